@@ -120,10 +120,10 @@ void BM_RecordList500(benchmark::State &state)
     QList<KRecordRowData> data;
     for (const kjson::Object &row : rows) {
         KRecordRowData shown;
-        shown.key = receipts::text(row, "id");
-        shown.title = receipts::text(row, "store_name");
-        shown.subtitle = receipts::text(row, "receipt_date") + QStringLiteral("  ") +
-                         receipts::text(row, "category");
+        shown.key = kjson::str(row, "id");
+        shown.title = kjson::str(row, "store_name");
+        shown.subtitle =
+            kjson::str(row, "receipt_date") + QStringLiteral("  ") + kjson::str(row, "category");
         shown.trailing = receipts::money(kjson::at(row, "amount"));
         data.append(shown);
     }

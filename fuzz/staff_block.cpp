@@ -1,6 +1,7 @@
 // A staff block as the team location page or the operations page sends it: every board rule
 // (entries, filters, groups, counts, zone words and pills, ages and clock texts) and every map
 // rule (positions, further devices, layout, trails, badges, cluster taps) over any JSON.
+#include "core/json_read.h"
 #include "kits/tv_presentation/model/staff_map.h"
 #include "kits/tv_presentation/model/staff_pins.h"
 
@@ -35,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)staff_map::zoneLabel(item, ts);
             (void)staff_map::zoneTag(item, ts, true);
             (void)item.stale();
-            (void)staff_map::ago(ts, staff_map::text(item.entry, "last_at"), now);
-            (void)staff_map::hm(staff_map::text(item.entry, "last_at"));
+            (void)staff_map::ago(ts, kjson::textOrJson(item.entry, "last_at"), now);
+            (void)staff_map::hm(kjson::textOrJson(item.entry, "last_at"));
         }
     }
     (void)staff_map::offsetMs(staff_map::payloadOf(block), now);

@@ -65,6 +65,32 @@ std::optional<QDateTime> dateTime(const Value *value)
     return moment.toLocalTime();
 }
 
+bool has(const Value *value)
+{
+    return value && !value->is_null();
+}
+
+QString strOr(const Value *value, const QString &fallback)
+{
+    QString shown = str(value);
+    return shown.isEmpty() ? fallback : shown;
+}
+
+QString undashed(const Value *value)
+{
+    QString shown = trimmed(value);
+    if (shown == QLatin1String("-"))
+        return {};
+    return shown;
+}
+
+qint64 wholeNumber(const Value *value, qint64 fallback)
+{
+    if (!value || !value->is_number())
+        return fallback;
+    return integer(value, fallback);
+}
+
 std::optional<QColor> color(const Value *value)
 {
     if (!value || !value->is_string())
@@ -91,6 +117,20 @@ QString label(const Object &texts, std::string_view key)
     if (!shown.isEmpty())
         return shown;
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+QString label(const Object &texts, QStringView key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    const QString shown = str(texts, std::string_view(utf8.constData(), size_t(utf8.size())));
+    return shown.isEmpty() ? key.toString() : shown;
+}
+
+QString label(const Value *texts, QStringView key)
+{
+    if (const Object *map = obj(texts))
+        return label(*map, key);
+    return key.toString();
 }
 
 } // namespace kjson

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <string_view>
@@ -35,6 +36,16 @@ namespace kjson {
 /// allowed for the "T" ("2024-03-07 09:30:00"); a bare day reads as its midnight. A moment with
 /// an offset is given in local time, one without stays as written. None for anything else.
 [[nodiscard]] std::optional<QDateTime> dateTime(const Value *value);
+/// True when the value is there and is not null (an empty text, 0 and false are there).
+[[nodiscard]] bool has(const Value *value);
+/// `str`, or `fallback` when that is empty (missing, null, a list or map, or an empty text;
+/// blanks are kept).
+[[nodiscard]] QString strOr(const Value *value, const QString &fallback);
+/// `trimmed`, where a lone "-" (the server's mark for "none") reads as empty.
+[[nodiscard]] QString undashed(const Value *value);
+/// A whole number like `integer`, but only from a JSON number: a text ("12") gives `fallback`
+/// as well.
+[[nodiscard]] qint64 wholeNumber(const Value *value, qint64 fallback = 0);
 /// A colour: a text "#rrggbb" or "rrggbb" (hexadecimal, either case, blanks around ignored);
 /// none for anything else (names, "#rgb", alpha forms).
 [[nodiscard]] std::optional<QColor> color(const Value *value);
@@ -72,6 +83,28 @@ namespace kjson {
 {
     return objectList(at(object, key));
 }
+[[nodiscard]] inline qint64 integerOrHex(const Object &object, std::string_view key)
+{
+    return integerOrHex(at(object, key));
+}
+[[nodiscard]] inline bool has(const Object &object, std::string_view key)
+{
+    return has(at(object, key));
+}
+[[nodiscard]] inline QString strOr(const Object &object, std::string_view key,
+                                   const QString &fallback)
+{
+    return strOr(at(object, key), fallback);
+}
+[[nodiscard]] inline QString undashed(const Object &object, std::string_view key)
+{
+    return undashed(at(object, key));
+}
+[[nodiscard]] inline qint64 wholeNumber(const Object &object, std::string_view key,
+                                        qint64 fallback = 0)
+{
+    return wholeNumber(at(object, key), fallback);
+}
 [[nodiscard]] inline std::optional<QString> text(const Object &object, std::string_view key)
 {
     return text(at(object, key));
@@ -100,5 +133,9 @@ namespace kjson {
 /// The text of a texts map under `key`, or the key itself when the map has no text for it (a
 /// missing, null or empty member): the label tables the server sends beside a page.
 [[nodiscard]] QString label(const Object &texts, std::string_view key);
+/// `label` with the key as a Qt text (the key itself comes back unchanged when there is no text).
+[[nodiscard]] QString label(const Object &texts, QStringView key);
+/// `label` read in place from a texts map value: a value that is no map gives the key.
+[[nodiscard]] QString label(const Value *texts, QStringView key);
 
 } // namespace kjson

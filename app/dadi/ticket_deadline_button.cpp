@@ -1,4 +1,5 @@
 #include "dadi/ticket_deadline_button.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr QColor kDeadlineInk = KRole::kAccentStrong;
 
-QString deadlineCopy(const kjson::Object &editor, std::string_view key)
-{
-    const kjson::Object *copy = kjson::obj(kjson::at(editor, "copy"));
-    return copy ? kjson::str(kjson::at(*copy, key)) : QString();
-}
-
 } // namespace
 
 DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qint64 ticketId,
@@ -50,7 +45,7 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
         hide();
         return;
     }
-    const QString action = deadlineCopy(m_editor, "edit_action");
+    const QString action = kjson::str(kjson::object(m_editor, "copy"), "edit_action");
     if (iconOnly) {
         auto *tool = new QToolButton(this);
         tool->setIcon(KIcons::named(QStringLiteral("edit"), kDeadlineInk));
@@ -62,7 +57,7 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
     } else {
         QString text = action;
         if (text.isEmpty())
-            text = deadlineCopy(m_editor, "modal_title");
+            text = kjson::str(kjson::object(m_editor, "copy"), "modal_title");
         if (text.isEmpty())
             text = m_texts.due();
         auto *push = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),

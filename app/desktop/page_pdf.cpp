@@ -1,4 +1,5 @@
 #include "desktop/page_pdf.h"
+#include "core/json_read.h"
 #include "ui/theme/roles.h"
 
 #include <QBuffer>
@@ -28,11 +29,6 @@ double pt(double points)
 bool missing(const kjson::Value *value)
 {
     return !value || value->is_null();
-}
-
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
 }
 
 /// One piece of text broken into lines at a width; the lines are drawn one at a time, so a
@@ -347,20 +343,20 @@ QList<std::pair<QString, QString>> pairsOf(const kjson::Object &block, const QSt
     QList<std::pair<QString, QString>> out;
     for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
         if (type == u"kpis") {
-            out.append({textOf(item, "label"), textOf(item, "value")});
+            out.append({kjson::str(item, "label"), kjson::str(item, "value")});
         } else if (type == u"fields") {
-            out.append({textOf(item, "label"), KPagePdf::cap(textOf(item, "value"))});
+            out.append({kjson::str(item, "label"), KPagePdf::cap(kjson::str(item, "value"))});
         } else if (type == u"bars") {
             const kjson::Value *display = kjson::at(item, "display");
-            out.append({textOf(item, "label"),
+            out.append({kjson::str(item, "label"),
                         kjson::str(missing(display) ? kjson::at(item, "value") : display)});
         } else { // cards
             QStringList detail;
-            const QString subtitle = textOf(item, "subtitle");
+            const QString subtitle = kjson::str(item, "subtitle");
             if (!subtitle.isEmpty())
                 detail << subtitle;
             if (const kjson::Object *badge = kjson::obj(kjson::at(item, "badge")))
-                detail << textOf(*badge, "text");
+                detail << kjson::str(*badge, "text");
             if (const kjson::Array *meta = kjson::arr(kjson::at(item, "meta"))) {
                 for (const kjson::Value &entry : *meta) {
                     const kjson::Array *pair = entry.if_array();
@@ -369,7 +365,7 @@ QList<std::pair<QString, QString>> pairsOf(const kjson::Object &block, const QSt
                                       kjson::str(&(*pair)[1]);
                 }
             }
-            out.append({KPagePdf::cap(textOf(item, "title"), 200),
+            out.append({KPagePdf::cap(kjson::str(item, "title"), 200),
                         KPagePdf::cap(detail.join(QStringLiteral("  \u00B7  ")))});
         }
     }
@@ -406,12 +402,12 @@ void layTable(Flow &flow, const kjson::Object &block)
     Flow::Row head;
     head.background = KTone::kGrey200;
     for (const kjson::Object &column : columns) {
-        const QString kind = textOf(column, "kind");
+        const QString kind = kjson::str(column, "kind");
         const Qt::Alignment align =
             kind == u"number" || kind == u"money" ? Qt::AlignRight : Qt::AlignLeft;
         aligns.push_back(align);
         head.cells.push_back(
-            {flow.lines(textOf(column, "label"), kTableHead, inner, align), align});
+            {flow.lines(kjson::str(column, "label"), kTableHead, inner, align), align});
     }
     auto body = std::make_shared<std::vector<Flow::Row>>();
     body->reserve(size_t(rows.size()));
@@ -419,7 +415,7 @@ void layTable(Flow &flow, const kjson::Object &block)
         const kjson::Object *cells = kjson::obj(kjson::at(row, "cells"));
         Flow::Row r;
         for (qsizetype c = 0; c < columns.size(); ++c) {
-            const QString text = cellText(cells, textOf(columns.at(c), "key"));
+            const QString text = cellText(cells, kjson::str(columns.at(c), "key"));
             r.cells.push_back(
                 {flow.lines(text, kBody, inner, aligns[size_t(c)]), aligns[size_t(c)]});
         }
@@ -480,7 +476,7 @@ QList<kjson::Object> KPagePdf::flat(const kjson::Value *blocks)
 {
     QList<kjson::Object> out;
     for (kjson::Object &block : kjson::objects(blocks)) {
-        const QString type = textOf(block, "type");
+        const QString type = kjson::str(block, "type");
         if (type == u"stack" || type == u"grid")
             out += flat(kjson::at(block, "blocks"));
         else
@@ -511,7 +507,7 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
         layout = QPageLayout(format->pageSize(), format->orientation(), raised, QPageLayout::Point);
     } else {
         const bool wide = std::any_of(blocks.cbegin(), blocks.cend(), [](const kjson::Object &b) {
-            return textOf(b, "type") == u"table" &&
+            return kjson::str(b, "type") == u"table" &&
                    kjson::objects(kjson::at(b, "columns")).size() >= kLandscapeColumns;
         });
         layout = QPageLayout(QPageSize(QPageSize::A4),
@@ -525,7 +521,7 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
     QPdfWriter writer(&buffer);
     writer.setResolution(int(72 * kUnit));
     writer.setCreator(QStringLiteral("BRISEL"));
-    writer.setTitle(textOf(model, "title"));
+    writer.setTitle(kjson::str(model, "title"));
     if (!writer.setPageLayout(layout))
         throw std::runtime_error("the page format is not usable");
 
@@ -543,22 +539,22 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
     const double contentTop = ruleY + pt(0.5) + pt(8);
 
     Flow flow(&writer, family, width, contentTop, height);
-    flow.paragraph(textOf(model, "title"), kTitle);
-    const QString subtitle = textOf(model, "subtitle");
+    flow.paragraph(kjson::str(model, "title"), kTitle);
+    const QString subtitle = kjson::str(model, "subtitle");
     if (!subtitle.isEmpty()) {
         flow.space(2);
         flow.paragraph(subtitle, kSubtitle);
     }
     if (const kjson::Object *notice = kjson::obj(kjson::at(model, "notice"))) {
         flow.space(6);
-        flow.text(flow.lines(textOf(*notice, "text"), kBody, width - pt(12)), kBody.color, 6,
+        flow.text(flow.lines(kjson::str(*notice, "text"), kBody, width - pt(12)), kBody.color, 6,
                   KTone::kAmberPale);
     }
     if (const kjson::Object *pagination = kjson::obj(kjson::at(model, "pagination"))) {
         const kjson::Value *pages = kjson::at(*pagination, "pages");
         if (pagesOf(pages) > 1) {
             flow.space(4);
-            flow.paragraph(QStringLiteral("p. ") + textOf(*pagination, "page") +
+            flow.paragraph(QStringLiteral("p. ") + kjson::str(*pagination, "page") +
                                QStringLiteral(" / ") +
                                (missing(pages) ? QStringLiteral("1") : kjson::str(pages)),
                            kPaginationLine);
@@ -566,17 +562,17 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
     }
     flow.space(8);
     for (const kjson::Object &block : blocks) {
-        const QString title = textOf(block, "title");
+        const QString title = kjson::str(block, "title");
         if (!title.isEmpty()) {
             flow.space(8);
             flow.paragraph(title, kHeading);
             flow.space(4);
         }
-        const QString type = textOf(block, "type");
+        const QString type = kjson::str(block, "type");
         if (type == u"table") {
             layTable(flow, block);
         } else if (type == u"text") {
-            for (const QString &p : paragraphs(textOf(block, "body"))) {
+            for (const QString &p : paragraphs(kjson::str(block, "body"))) {
                 flow.paragraph(p, kBody);
                 flow.space(3);
             }

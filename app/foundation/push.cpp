@@ -1,4 +1,5 @@
 #include "foundation/push.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -19,11 +20,6 @@ namespace {
 const QString kEnabledKey = QStringLiteral("brisel_push_enabled");
 const QString kAskedKey = QStringLiteral("brisel_push_asked");
 const QString kTokenKey = QStringLiteral("brisel_push_token");
-
-QString lowered(const kjson::Object &data, std::string_view key)
-{
-    return kjson::trimmed(kjson::at(data, key)).toLower();
-}
 
 // A decimal whole number of the text; 0 when it is none or does not fit.
 qint64 wholeNumber(const QString &text)
@@ -157,17 +153,17 @@ qint64 KPush::notificationIdFromUrl(const QString &url)
 
 bool KPush::isChatPush(const kjson::Object &data)
 {
-    return !lowered(data, "conversation_id").isEmpty() ||
-           lowered(data, "app") == QLatin1String("velchat") ||
-           lowered(data, "type") == QLatin1String("velchat") ||
-           lowered(data, "source").startsWith(QLatin1String("chat_")) ||
-           lowered(data, "type") == QLatin1String("incoming_call");
+    return !kjson::trimmed(data, "conversation_id").toLower().isEmpty() ||
+           kjson::trimmed(data, "app").toLower() == QLatin1String("velchat") ||
+           kjson::trimmed(data, "type").toLower() == QLatin1String("velchat") ||
+           kjson::trimmed(data, "source").toLower().startsWith(QLatin1String("chat_")) ||
+           kjson::trimmed(data, "type").toLower() == QLatin1String("incoming_call");
 }
 
 bool KPush::isDoorbellPush(const kjson::Object &data)
 {
-    return lowered(data, "type") == QLatin1String("doorbell") ||
-           lowered(data, "source") == QLatin1String("reception_doorbell");
+    return kjson::trimmed(data, "type").toLower() == QLatin1String("doorbell") ||
+           kjson::trimmed(data, "source").toLower() == QLatin1String("reception_doorbell");
 }
 
 bool KPushForegroundMedia::isSilent(const kjson::Object &data)

@@ -138,11 +138,6 @@ QWidget *infoPhotoTile(bool withIcon)
     return tile;
 }
 
-QString infoText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::trimmed(kjson::at(object, key));
-}
-
 } // namespace
 
 QString kViewerInfoUrl()
@@ -270,7 +265,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
                                QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("vw-info-mat-") + infoText(material, "material_id"));
+    setObjectName(QStringLiteral("vw-info-mat-") + kjson::trimmed(material, "material_id"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("VwMaterialCard { background: " KCSS_SURFACE
                                  "; border: 1px solid " KCSS_BORDER ";"
@@ -281,7 +276,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
 
     auto *header = new QHBoxLayout;
     header->setSpacing(KTheme::kSpaceM);
-    const QString photo = infoText(material, "photo_url");
+    const QString photo = kjson::trimmed(material, "photo_url");
     if (photo.isEmpty()) {
         header->addWidget(infoPhotoTile(true), 0, Qt::AlignTop);
     } else {
@@ -300,7 +295,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
         image->setFixedSize(72, 72);
         header->addWidget(image, 0, Qt::AlignTop);
     }
-    const QString nameText = infoText(material, "name");
+    const QString nameText = kjson::trimmed(material, "name");
     auto *name = new QLabel(nameText.isEmpty() ? QStringLiteral("—") : nameText);
     name->setObjectName(QStringLiteral("vw-info-mat-name"));
     name->setTextFormat(Qt::PlainText);
@@ -314,20 +309,22 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
     column->addLayout(header);
     column->addSpacing(6);
 
-    const QString quantity = infoText(material, "quantity");
+    const QString quantity = kjson::trimmed(material, "quantity");
     const QList<std::pair<const char *, QString>> facts{
-        {"specification", infoText(material, "specification")},
-        {"grade", infoText(material, "grade")},
+        {"specification", kjson::trimmed(material, "specification")},
+        {"grade", kjson::trimmed(material, "grade")},
         {"thickness",
-         vwMeasure(infoText(material, "thickness_mm"), QStringLiteral("mm"), texts.lang())},
-        {"sizeLabel", infoText(material, "size")},
-        {"weight", vwMeasure(infoText(material, "weight_kg"), QStringLiteral("kg"), texts.lang())},
-        {"quantity",
-         quantity.isEmpty() ? QString() : (quantity + u' ' + infoText(material, "unit")).trimmed()},
-        {"mark", infoText(material, "mark")},
-        {"caseNo", infoText(material, "case_no")},
-        {"productNo", infoText(material, "product_no")},
-        {"drawingNo", infoText(material, "drawing_no")},
+         vwMeasure(kjson::trimmed(material, "thickness_mm"), QStringLiteral("mm"), texts.lang())},
+        {"sizeLabel", kjson::trimmed(material, "size")},
+        {"weight",
+         vwMeasure(kjson::trimmed(material, "weight_kg"), QStringLiteral("kg"), texts.lang())},
+        {"quantity", quantity.isEmpty()
+                         ? QString()
+                         : (quantity + u' ' + kjson::trimmed(material, "unit")).trimmed()},
+        {"mark", kjson::trimmed(material, "mark")},
+        {"caseNo", kjson::trimmed(material, "case_no")},
+        {"productNo", kjson::trimmed(material, "product_no")},
+        {"drawingNo", kjson::trimmed(material, "drawing_no")},
     };
     for (const auto &[key, value] : facts) {
         if (value.isEmpty())
@@ -340,7 +337,8 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
     QStringList processes;
     for (const kjson::Object &process : kjson::objects(kjson::at(material, "processes"))) {
         QStringList parts;
-        for (const QString &part : {infoText(process, "letter"), infoText(process, "name")}) {
+        for (const QString &part :
+             {kjson::trimmed(process, "letter"), kjson::trimmed(process, "name")}) {
             if (!part.isEmpty())
                 parts.append(part);
         }

@@ -398,6 +398,110 @@ private Q_SLOTS:
         QCOMPARE(kjson::label(value->get_object(), "save"), shown);
     }
 
+    // The readers the screens' own wrappers restated: presence, a text with a fallback for the
+    // empty, the server's "-" for none, a whole number that must be a number, and 0x integers
+    // on a member. Broken and hostile values included: NaN and infinities written as texts, a
+    // number beyond 64 bits, numbers written as texts, and values of the wrong kind.
+    void memberReaders_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("present");       // has()
+        QTest::addColumn<QString>("orFallback"); // strOr(value, "fb")
+        QTest::addColumn<QString>("undashed");   // undashed()
+        QTest::addColumn<qint64>("whole");       // wholeNumber(value, -1)
+        QTest::addColumn<qint64>("wholeOrHex");  // integerOrHex()
+        QTest::addColumn<double>("real");        // real(value, -1)
+        QTest::newRow("missing") << QByteArray() << false << "fb"
+                                 << "" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("null") << QByteArray("null") << false << "fb"
+                              << "" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("empty text") << QByteArray("\"\"") << true << "fb"
+                                    << "" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("blank text") << QByteArray("\"  \"") << true << "  "
+                                    << "" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("dash") << QByteArray("\" - \"") << true << " - "
+                              << "" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("two dashes") << QByteArray("\"--\"") << true << "--"
+                                    << "--" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("zero") << QByteArray("0") << true << "0"
+                              << "0" << qint64(0) << qint64(0) << 0.0;
+        QTest::newRow("false") << QByteArray("false") << true << "false"
+                               << "false" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("integer") << QByteArray("42") << true << "42"
+                                 << "42" << qint64(42) << qint64(42) << 42.0;
+        QTest::newRow("fraction") << QByteArray("-2.75") << true << "-2.75"
+                                  << "-2.75" << qint64(-2) << qint64(-2) << -2.75;
+        QTest::newRow("number as text") << QByteArray("\" 12 \"") << true << " 12 "
+                                        << "12" << qint64(-1) << qint64(12) << 12.0;
+        QTest::newRow("hex text") << QByteArray("\"0x1F\"") << true << "0x1F"
+                                  << "0x1F" << qint64(-1) << qint64(31) << -1.0;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << true << "1e+20"
+                                        << "1e+20" << qint64(-1) << qint64(0) << 1e20;
+        QTest::newRow("huge") << QByteArray("1e308") << true << "1e+308"
+                              << "1e+308" << qint64(-1) << qint64(0) << 1e308;
+        QTest::newRow("NaN text") << QByteArray("\"NaN\"") << true << "NaN"
+                                  << "NaN" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("infinity text") << QByteArray("\"-inf\"") << true << "-inf"
+                                       << "-inf" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("list") << QByteArray("[1]") << true << "fb"
+                              << "" << qint64(-1) << qint64(0) << -1.0;
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << true << "fb"
+                             << "" << qint64(-1) << qint64(0) << -1.0;
+    }
+    void memberReaders()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, present);
+        QFETCH(QString, orFallback);
+        QFETCH(QString, undashed);
+        QFETCH(qint64, whole);
+        QFETCH(qint64, wholeOrHex);
+        QFETCH(double, real);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const kjson::Value *value = kjson::at(answer, "v");
+        const QString fallback = QStringLiteral("fb");
+        QCOMPARE(kjson::has(answer, "v"), present);
+        QCOMPARE(kjson::has(value), present);
+        QCOMPARE(kjson::strOr(answer, "v", fallback), orFallback);
+        QCOMPARE(kjson::strOr(value, fallback), orFallback);
+        QCOMPARE(kjson::undashed(answer, "v"), undashed);
+        QCOMPARE(kjson::undashed(value), undashed);
+        QCOMPARE(kjson::wholeNumber(answer, "v", -1), whole);
+        QCOMPARE(kjson::wholeNumber(value, -1), whole);
+        QCOMPARE(kjson::integerOrHex(answer, "v"), wholeOrHex);
+        QCOMPARE(kjson::real(answer, "v", -1.0), real);
+    }
+
+    // A label read in place from a texts value: the key comes back for anything but a text.
+    void labelsInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QByteArray("{\"t\":{\"sa ve\":\"Salvar\"}}") << "Salvar";
+        QTest::newRow("no texts") << QByteArray("{}") << "sa ve";
+        QTest::newRow("texts not a map") << QByteArray("{\"t\":[\"Salvar\"]}") << "sa ve";
+        QTest::newRow("texts null") << QByteArray("{\"t\":null}") << "sa ve";
+        QTest::newRow("empty text") << QByteArray("{\"t\":{\"sa ve\":\"\"}}") << "sa ve";
+    }
+    void labelsInPlace()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, shown);
+        const std::optional<kjson::Value> value = kjson::parse(page);
+        QVERIFY(value && value->is_object());
+        const QString key = QStringLiteral("sa ve");
+        QCOMPARE(kjson::label(kjson::at(value->get_object(), "t"), key), shown);
+        QCOMPARE(kjson::label(kjson::object(value->get_object(), "t"), key), shown);
+        // A key the map spells in another script comes back as it was given.
+        const QString japanese = QStringLiteral("\u4fdd\u5b58");
+        QCOMPARE(kjson::label(kjson::object(value->get_object(), "t"), japanese), japanese);
+    }
+
     // The member forms give what the value forms give on the member.
     void memberFormsMatchValueForms()
     {

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(answered(before));
         const QList<kjson::Object> steps = ftList(kjson::at(*s->page(), "steps"));
         QCOMPARE(steps.size(), 1);
-        QCOMPARE(ftText(steps.first(), "key"), QStringLiteral("dobra"));
+        QCOMPARE(kjson::str(steps.first(), "key"), QStringLiteral("dobra"));
         // The bottleneck is a step the page lists, so its card opens that step.
         s->showBottleneck();
         QVERIFY(kSettle());

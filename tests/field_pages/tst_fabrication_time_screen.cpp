@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "route_screen_test.h"
 #include "screen_test_env.h"
 
@@ -279,11 +280,11 @@ private Q_SLOTS:
         // Numbers read tolerantly: a numeric text as its number, anything else as 0.
         const kjson::Object o =
             kjson::parse(quoted("{'a':'12.5','b':'x','c':[1],'d':3}"))->as_object();
-        QCOMPARE(ftNum(o, "a"), 12.5);
-        QCOMPARE(ftNum(o, "b"), 0.0);
-        QCOMPARE(ftNum(o, "c"), 0.0);
-        QCOMPARE(ftNum(o, "d"), 3.0);
-        QCOMPARE(ftNum(o, "missing"), 0.0);
+        QCOMPARE(kjson::real(o, "a"), 12.5);
+        QCOMPARE(kjson::real(o, "b"), 0.0);
+        QCOMPARE(kjson::real(o, "c"), 0.0);
+        QCOMPARE(kjson::real(o, "d"), 3.0);
+        QCOMPARE(kjson::real(o, "missing"), 0.0);
         QCOMPARE(ftList(kjson::at(o, "d")).size(), 0);
     }
 

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "core/session.h"
 #include "screens/finance/model/dashboard_values.h"
 #include "screens/finance/model/finance_monthly_page.h"
@@ -141,12 +142,12 @@ private slots:
     void texts()
     {
         const kjson::Object page = kjson::parse("{\"texts\":{\"a\":\"A\",\"n\":2}}")->as_object();
-        QCOMPARE(fin::textOf(page, "a"), QStringLiteral("A"));
-        QCOMPARE(fin::textOf(page, "n"), QStringLiteral("2"));
-        QCOMPARE(fin::textOf(page, "none"), QString());
-        QCOMPARE(fin::textOf(kjson::Object(), "a"), QString());
+        QCOMPARE(kjson::textOrJson(kjson::object(page, "texts"), "a"), QStringLiteral("A"));
+        QCOMPARE(kjson::textOrJson(kjson::object(page, "texts"), "n"), QStringLiteral("2"));
+        QCOMPARE(kjson::textOrJson(kjson::object(page, "texts"), "none"), QString());
+        QCOMPARE(kjson::textOrJson(kjson::object(kjson::Object(), "texts"), "a"), QString());
         const kjson::Object listed = kjson::parse("{\"texts\":[\"a\"]}")->as_object();
-        QCOMPARE(fin::textOf(listed, "a"), QString());
+        QCOMPARE(kjson::textOrJson(kjson::object(listed, "texts"), "a"), QString());
     }
 
     void changes_data()

@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(keys, expectedKeys(true, true));
         for (const std::string_view key : receipts::kDraftFields)
             QCOMPARE(values.value(QString::fromLatin1(key.data(), qsizetype(key.size()))),
-                     receipts::text(row, key));
+                     kjson::str(row, key));
         QCOMPARE(values.value("source"), QStringLiteral("manual"));
         QCOMPARE(values.value("op"), QStringLiteral("update"));
         QCOMPARE(values.value("id"), QStringLiteral("7"));

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "home_test_env.h"
 
 #include "screens/home/desk_home.h"
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(khome::objectAt(page, "hero").empty());
         QVERIFY(kjson::objects(page, "kpis").isEmpty());
         QVERIFY(khome::dedupedAttention(page).empty());
-        QCOMPARE(khome::number(khome::objectAt(page, "approvals"), "count", 1), 1);
+        QCOMPARE(kjson::wholeNumber(khome::objectAt(page, "approvals"), "count", 1), 1);
         const QList<kjson::Object> items =
             kjson::objects(khome::objectAt(page, "notifications"), "items");
         QCOMPARE(items.size(), 1);

@@ -1,6 +1,7 @@
 // The staff board's rules: presence, the server clock, zones and counts, the filters, the
 // groups and their member order, the age and clock texts, zone labels and pills, and the
 // location filter switch on a board host.
+#include "core/json_read.h"
 #include "kits/tv_presentation/model/staff_map.h"
 #include "kits/tv_presentation/staff_board.h"
 
@@ -96,7 +97,7 @@ QStringList names(const QList<StaffItem> &items)
 {
     QStringList out;
     for (const StaffItem &item : items)
-        out << staff_map::text(item.entry, "name");
+        out << kjson::textOrJson(item.entry, "name");
     return out;
 }
 
@@ -282,7 +283,7 @@ private Q_SLOTS:
             QStringList out;
             for (const StaffItem &item : all)
                 if (staff_map::passesLoc(item, loc, kNow, 0))
-                    out << staff_map::text(item.entry, "name");
+                    out << kjson::textOrJson(item.entry, "name");
             return out;
         };
         QCOMPARE(shown(QString()).size(), 7);
@@ -597,14 +598,14 @@ private Q_SLOTS:
     void staleLastPosition()
     {
         StaffItem stale{json("{'status':'stale','last_at':'x'}"), false, std::nullopt};
-        QCOMPARE(staff_map::text(*stale.stale(), "last_at"), u"x"_qs);
+        QCOMPARE(kjson::textOrJson(*stale.stale(), "last_at"), u"x"_qs);
         StaffItem located{json("{'status':'stale'}"), true, std::nullopt};
         QVERIFY(!located.stale());
         StaffItem app{json("{'status':'online','last_pos':{'last_place':'Gate'}}"), false,
                       std::nullopt};
         QVERIFY(!app.stale());
         app.app = app.entry;
-        QCOMPARE(staff_map::text(*app.stale(), "last_place"), u"Gate"_qs);
+        QCOMPARE(kjson::textOrJson(*app.stale(), "last_place"), u"Gate"_qs);
         app.app = json("{'last_pos':'Gate'}");
         QVERIFY(!app.stale());
     }

@@ -1,6 +1,7 @@
 // The staff map: who stands on it and where, further devices, the camera's target and framing
 // key, the pin layout (rings, clusters, the grid), cluster taps, trails, accuracy circles,
 // heading arrows, badges, and the map state over a loopback tile host.
+#include "core/json_read.h"
 #include "screen_test_env.h"
 
 #include "core/map/geodesy.h"
@@ -94,10 +95,10 @@ private Q_SLOTS:
         const MapEntry &tab = shown[1];
         QCOMPARE(tab.key, u"p~tab"_qs);
         QCOMPARE(tab.status, u"online"_qs);
-        QCOMPARE(staff_map::text(tab.person, "zone"), u"office"_qs);
-        QCOMPARE(staff_map::text(tab.person, "platform"), u"android"_qs);
+        QCOMPARE(kjson::textOrJson(tab.person, "zone"), u"office"_qs);
+        QCOMPARE(kjson::textOrJson(tab.person, "platform"), u"android"_qs);
         QCOMPARE(kjson::integer(tab.person, "accuracy_m"), qint64(20));
-        QCOMPARE(staff_map::text(tab.person, "_owner"), u"p"_qs);
+        QCOMPARE(kjson::textOrJson(tab.person, "_owner"), u"p"_qs);
         QVERIFY(kjson::at(tab.person, "live")->is_null());
         QCOMPARE(tab.pos, (KLatLng{35.2, 137.2}));
         // With a window of 700 s the old device (601 s) shows too.
@@ -562,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(pins.last()->label(), u"l"_qs);
         pins.last()->tap();
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(staff_map::text(opened.first(), "key"), u"l"_qs);
+        QCOMPARE(kjson::textOrJson(opened.first(), "key"), u"l"_qs);
     }
 };
 

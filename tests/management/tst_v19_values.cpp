@@ -78,15 +78,15 @@ private Q_SLOTS:
             kjson::parse("[{\"a\":1},\"x\",3,{\"b\":2},null,[{\"c\":3}]]").value();
         const QList<kjson::Object> maps = v19l(&list);
         QCOMPARE(maps.size(), 2);
-        QCOMPARE(v19i(maps[0], "a"), 1);
-        QCOMPARE(v19i(maps[1], "b"), 2);
+        QCOMPARE(kjson::integer(maps[0], "a"), 1);
+        QCOMPARE(kjson::integer(maps[1], "b"), 2);
         const kjson::Value text = kjson::parse("\"x\"").value();
         QVERIFY(v19l(&text).isEmpty());
         QVERIFY(v19l(nullptr).isEmpty());
         const kjson::Value map = kjson::parse("{\"k\":\"v\"}").value();
         kjson::Object copy = v19m(&map);
         copy["k"] = "changed";
-        QCOMPARE(v19s(*kjson::obj(&map), "k"), QStringLiteral("v"));
+        QCOMPARE(kjson::str(*kjson::obj(&map), "k"), QStringLiteral("v"));
         QVERIFY(v19m(&list).empty());
         QVERIFY(v19m(nullptr).empty());
     }

@@ -55,13 +55,13 @@ private Q_SLOTS:
     {
         const kjson::Value one = value("1"), oneText = value("\"1\""), yes = value("true"),
                            trueText = value("\"true\""), two = value("2"), oneDouble = value("1.0");
-        QVERIFY(mdkit::flag(&one));
-        QVERIFY(mdkit::flag(&oneText));
-        QVERIFY(mdkit::flag(&yes));
-        QVERIFY(mdkit::flag(&oneDouble));
-        QVERIFY(!mdkit::flag(&trueText));
-        QVERIFY(!mdkit::flag(&two));
-        QVERIFY(!mdkit::flag(nullptr));
+        QVERIFY(kjson::flag(&one));
+        QVERIFY(kjson::flag(&oneText));
+        QVERIFY(kjson::flag(&yes));
+        QVERIFY(kjson::flag(&oneDouble));
+        QVERIFY(!kjson::flag(&trueText));
+        QVERIFY(!kjson::flag(&two));
+        QVERIFY(!kjson::flag(nullptr));
         const kjson::Value decimal = value("\"12.5\""), word = value("\"abc\"");
         QCOMPARE(mdkit::number(&decimal), 12.5);
         QCOMPARE(mdkit::number(&word), 0.0);

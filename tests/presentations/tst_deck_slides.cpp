@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -138,8 +139,8 @@ private Q_SLOTS:
             json("{\"media\":{\"image\":{\"pt\":\"/a.png\",\"en\":null},\"model\":\"/w.glb\","
                  "\"model_native\":\"/n.glb\",\"gif\":null}}"),
             "en");
-        QCOMPARE(dxslide::mediaText(media, "image"), QString("/a.png"));
-        QCOMPARE(dxslide::mediaText(media, "model"), QString("/n.glb"));
+        QCOMPARE(kjson::textOrJson(media, "image"), QString("/a.png"));
+        QCOMPARE(kjson::textOrJson(media, "model"), QString("/n.glb"));
         QVERIFY(!kjson::at(media, "gif"));
         QCOMPARE(dxslide::number(0), QString("01"));
         QCOMPARE(dxslide::number(8), QString("09"));

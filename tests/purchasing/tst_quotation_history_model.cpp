@@ -1,4 +1,5 @@
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/purchasing/model/quotation_history_model.h"
 
 #include <QTest>
@@ -44,10 +45,10 @@ private slots:
     {
         const kjson::Object page =
             kjson::parse("{\"t\":{\"a\":\"Alpha\",\"b\":\"\"}}")->as_object();
-        QCOMPARE(purchasing::historyText(page, QStringLiteral("a")), QStringLiteral("Alpha"));
-        QCOMPARE(purchasing::historyText(page, QStringLiteral("b")), QStringLiteral("b"));
-        QCOMPARE(purchasing::historyText(page, QStringLiteral("c")), QStringLiteral("c"));
-        QCOMPARE(purchasing::historyText(kjson::Object(), QStringLiteral("c")),
+        QCOMPARE(kjson::label(kjson::at(page, "t"), QStringLiteral("a")), QStringLiteral("Alpha"));
+        QCOMPARE(kjson::label(kjson::at(page, "t"), QStringLiteral("b")), QStringLiteral("b"));
+        QCOMPARE(kjson::label(kjson::at(page, "t"), QStringLiteral("c")), QStringLiteral("c"));
+        QCOMPARE(kjson::label(kjson::at(kjson::Object(), "t"), QStringLiteral("c")),
                  QStringLiteral("c"));
     }
 

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "test_support.h"
 
 #include "screens/receivables/model/receivables_ledger.h"
@@ -215,13 +216,13 @@ private Q_SLOTS:
         QCOMPARE(rvread::num(kjson::at(page, "b")), 7.0);
         QCOMPARE(rvread::num(kjson::at(page, "c")), 0.0);
         QCOMPARE(rvread::num(kjson::at(page, "zz")), 0.0);
-        QCOMPARE(rvread::str(page, "b"), QStringLiteral("7"));
-        QCOMPARE(rvread::str(page, "d"), QString());
-        QVERIFY(rvread::flag(page, "e"));
-        QVERIFY(!rvread::flag(page, "f"));
-        QCOMPARE(rvread::label(page, "title"), QString());
-        QVERIFY(rvread::can(page, "settle"));
-        QVERIFY(!rvread::can(page, "edit"));
+        QCOMPARE(kjson::str(page, "b"), QStringLiteral("7"));
+        QCOMPARE(kjson::str(page, "d"), QString());
+        QVERIFY(kjson::isTrue(page, "e"));
+        QVERIFY(!kjson::isTrue(page, "f"));
+        QCOMPARE(kjson::str(kjson::object(page, "labels"), "title"), QString());
+        QVERIFY(kjson::isTrue(kjson::object(page, "permissions"), "settle"));
+        QVERIFY(!kjson::isTrue(kjson::object(page, "permissions"), "edit"));
     }
 };
 

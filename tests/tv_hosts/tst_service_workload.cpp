@@ -4,6 +4,7 @@
 // cards, the quality panel, the orders, the ranking and the fortnight chart.
 #include "../support/manual_clock.h"
 #include "../support/screen_test_env.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "kits/tv_overlays/tv_overlays.h"
@@ -485,8 +486,8 @@ private Q_SLOTS:
         QCOMPARE(workload::name(obj(group("none", {{"label", "Other"}})), t), QString("<none>"));
         QCOMPARE(workload::name(obj(group("all")), t), QString("<all>"));
         QCOMPARE(workload::name(obj(group("cut", {{"label", "Corte"}})), t), QString("Corte"));
-        QCOMPARE(workload::num(obj(QJsonObject{{"v", "90"}}), "v"), 90.0);
-        QCOMPARE(workload::num(obj(QJsonObject{{"v", "x"}}), "v"), 0.0);
+        QCOMPARE(kjson::real(obj(QJsonObject{{"v", "90"}}), "v"), 90.0);
+        QCOMPARE(kjson::real(obj(QJsonObject{{"v", "x"}}), "v"), 0.0);
     }
 
     void periodCardsAndTheirTap()

@@ -4,6 +4,7 @@
 // empty states and the clock that moves ages without new data. Driven on the manual clock.
 #include "../support/manual_clock.h"
 #include "../support/screen_test_env.h"
+#include "core/json_read.h"
 
 #include "kits/tv_presentation/team_map_view.h"
 #include "screens/tv_hosts/team_map_pokes.h"
@@ -287,8 +288,8 @@ private Q_SLOTS:
         // "4" appears once, named and coloured by "groups".
         const QList<kjson::Object> depts = view.depts();
         QCOMPARE(depts.size(), 3);
-        QCOMPARE(staff_map::text(depts[0], "name"), QString("Install"));
-        QCOMPARE(staff_map::text(depts[0], "color"), QString("#0e7490"));
+        QCOMPARE(kjson::textOrJson(depts[0], "name"), QString("Install"));
+        QCOMPARE(kjson::textOrJson(depts[0], "color"), QString("#0e7490"));
         // Chip counts: unfiltered, 0 included; the all-departments chip has none.
         view.board().staffSetLoc(QStringLiteral("home"));
         view.flush();
@@ -566,7 +567,7 @@ private Q_SLOTS:
         const staff_map::Board board = view.board().derive();
         QHash<QString, QString> presence;
         for (const staff_map::StaffItem &item : board.shown)
-            presence[staff_map::text(item.entry, "key")] = view.board().presenceText(board, item);
+            presence[kjson::textOrJson(item.entry, "key")] = view.board().presenceText(board, item);
         QCOMPARE(presence["live"], QString("st_live · until 19:00"));
         QCOMPARE(presence["recent"], QString("st_recent · 3 h"));
         QCOMPARE(presence["s1"], QString("st_stale · last 03/07 16:00 2 h"));

@@ -3,6 +3,7 @@
 // the department board route showing the sample map, the factory V2 page, and the staff
 // boards' pages that follow today.
 #include "../support/screen_test_env.h"
+#include "core/json_read.h"
 #include "manual_clock.h"
 #include "sample_workspace.h"
 
@@ -363,7 +364,7 @@ private Q_SLOTS:
         // The department "4" only, in its three section groups.
         QVERIFY(!derived.shown.isEmpty());
         for (const staff_map::StaffItem &item : derived.shown)
-            QCOMPARE(staff_map::text(item.entry, "dept_key"), QString("4"));
+            QCOMPARE(kjson::textOrJson(item.entry, "dept_key"), QString("4"));
         QCOMPARE(derived.groups.size(), 3);
         QCOMPARE(board.ts(QStringLiteral("title")), QString("Team on the map"));
         // The list shows a head per section and every shown entry; the chips name every
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(list->lines.size(), qsizetype(3 + derived.shown.size()));
         const QList<kjson::Object> depts = view->depts();
         QVERIFY(depts.size() >= 5);
-        QCOMPARE(staff_map::text(depts.first(), "key"), QString("4"));
+        QCOMPARE(kjson::textOrJson(depts.first(), "key"), QString("4"));
         QCOMPARE(view->deptCount(QStringLiteral("4")), int(derived.shown.size()));
         // The map lays out its people once it is ready, and a pin opens the person sheet.
         StaffMapState &map = board.mapState();

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/capacity_board.h"
+#include "core/json_read.h"
 
 #include "core/timers.h"
 #include "kits/tv_boards/pieces.h"
@@ -29,11 +30,6 @@ const QColor kBarLight{0x1B, 0x4A, 0x7E};
 tvb::Style t(int weight, qreal em, QColor color = kInk, qreal height = 1.2, qreal spacing = 0)
 {
     return tvb::Style{em * 16, color, weight, spacing * em * 16, height, tvb::appFamilies(), true};
-}
-
-QString text(const kjson::Object &map, const char *key)
-{
-    return tvb::s(kjson::at(map, key));
 }
 
 /// The logo drawn in white whatever its colours (on the dark bar).
@@ -194,7 +190,7 @@ V2Item *CapacityBoard::topbar(qreal width)
     bar->setObjectName(QStringLiteral("topbar"));
     bar->resize({width, 78});
     qreal x = 20;
-    const QString logo = tcb::text(data(), "logo");
+    const QString logo = kjson::textOrJson(data(), "logo");
     if (!logo.isEmpty()) {
         tvb::Avatar::Config picture;
         picture.photo = logo;
@@ -215,13 +211,14 @@ V2Item *CapacityBoard::topbar(qreal width)
     }
     const qreal clockWidth = 190;
     const qreal titleWidth = std::max<qreal>(0, width - x - clockWidth - 24);
-    auto *title = new tvb::Line(tcb::text(data(), "title"), tcb::t(800, 1.45, Qt::white));
-    auto *subtitle = new tvb::Line(tcb::text(data(), "subtitle"), tcb::t(500, 0.82, tcb::kHeadSub));
+    auto *title = new tvb::Line(kjson::textOrJson(data(), "title"), tcb::t(800, 1.45, Qt::white));
+    auto *subtitle =
+        new tvb::Line(kjson::textOrJson(data(), "subtitle"), tcb::t(500, 0.82, tcb::kHeadSub));
     const qreal block = title->size().height() + 3 + subtitle->size().height();
     tvp::place(title, bar, x, (78 - block) / 2, titleWidth);
     tvp::place(subtitle, bar, x, (78 - block) / 2 + title->size().height() + 3, titleWidth);
 
-    auto *date = new tvb::Line(tcb::text(data(), "date").toUpper(),
+    auto *date = new tvb::Line(kjson::textOrJson(data(), "date").toUpper(),
                                tcb::t(700, 0.7, tcb::kHeadSub, 1.2, 0.08), Qt::AlignRight);
     const tvb::Style timeStyle = tcb::t(800, 1.6, Qt::white, 1.0);
     const QFont timeFont = tvb::font(timeStyle);
@@ -271,10 +268,13 @@ V2Item *CapacityBoard::situation(qreal width)
     const QColor labelColor = ok ? QColor(0xD4, 0xFF, 0xEF) : QColor(0xFF, 0xD9, 0xD9);
     const qreal innerWidth = std::max<qreal>(0, cardWidth - 36);
     tvp::place(tvp::icon(0xF071, 15, labelColor), card, 18, 18, 15);
-    tvp::place(tcb::label(tcb::text(signal, "label"), labelColor), card, 40, 18, innerWidth - 22);
-    auto *value = new tvb::Line(tcb::text(signal, "value"), tcb::t(900, 2.9, Qt::white, 1.0));
+    tvp::place(tcb::label(kjson::textOrJson(signal, "label"), labelColor), card, 40, 18,
+               innerWidth - 22);
+    auto *value =
+        new tvb::Line(kjson::textOrJson(signal, "value"), tcb::t(900, 2.9, Qt::white, 1.0));
     tvp::place(value, card, 18, 40, innerWidth);
-    auto *note = new tvb::Txt(tcb::text(signal, "text"), tcb::t(500, 0.8, labelColor, 1.25), 2);
+    auto *note =
+        new tvb::Txt(kjson::textOrJson(signal, "text"), tcb::t(500, 0.8, labelColor, 1.25), 2);
     tvp::place(note, card, 18, 40 + value->size().height() + 8, innerWidth);
 
     qreal x = cardWidth;
@@ -282,7 +282,7 @@ V2Item *CapacityBoard::situation(qreal width)
         x += 8;
         const qreal w = unit * 10;
         tvb::EdgeBox::Config look;
-        look.edgeColor = tvp::toneStrip(tcb::text(metric, "tone"));
+        look.edgeColor = tvp::toneStrip(kjson::textOrJson(metric, "tone"));
         look.fill = Qt::white;
         look.borderColor = tcb::kLine;
         look.edge = tvb::Edge::Top;
@@ -295,19 +295,20 @@ V2Item *CapacityBoard::situation(qreal width)
         box->setObjectName(QStringLiteral("metric"));
         tvp::place(box, row, x, 0, w, 154);
         const qreal cw = content->size().width();
-        auto *caption = new tvb::Txt(tcb::text(metric, "label").toUpper(),
+        auto *caption = new tvb::Txt(kjson::textOrJson(metric, "label").toUpper(),
                                      tcb::t(700, 0.66, tcb::kMuted, 1.2, 0.05), 2);
         tvp::place(caption, content, 0, 0, cw);
         V2TextStyle big;
-        big.color = tvp::valueTone(tcb::text(metric, "value_tone"));
+        big.color = tvp::valueTone(kjson::textOrJson(metric, "value_tone"));
         big.size = 34;
         big.weight = 900;
         big.lineHeight = 1.1;
         big.tabular = true;
-        auto *figure = new V2Text(tcb::text(metric, "value"), big);
+        auto *figure = new V2Text(kjson::textOrJson(metric, "value"), big);
         figure->setShrink(true);
         tvp::place(figure, content, 0, 34, cw);
-        auto *sub = new tvb::Txt(tcb::text(metric, "sub"), tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
+        auto *sub =
+            new tvb::Txt(kjson::textOrJson(metric, "sub"), tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
         tvp::place(sub, content, 0, 34 + figure->size().height() + 6, cw);
         x += w;
     }
@@ -321,15 +322,15 @@ V2Item *CapacityBoard::queue(QSizeF size)
     const int rowsPerPage = tvp::capacityPageSize(queue);
     const int pages = tvp::pagesOf(all.size(), rowsPerPage);
     const int page = int(((m_counter % pages) + pages) % pages);
-    V2Box *box = tcb::panel(size, 0xF275, tcb::text(queue, "title"),
-                            tvp::capacitySubtitle(tcb::text(queue, "sub"), page, pages),
+    V2Box *box = tcb::panel(size, 0xF275, kjson::textOrJson(queue, "title"),
+                            tvp::capacitySubtitle(kjson::textOrJson(queue, "sub"), page, pages),
                             QStringLiteral("queue"));
     m_rows = tvp::capacityRows(all.size(), rowsPerPage, page);
     const qreal top = tcb::kHeadH;
     const qreal area = std::max<qreal>(0, size.height() - top);
     if (all.isEmpty()) {
-        auto *empty = new tvb::Line(tcb::text(queue, "empty"), tcb::t(600, 1.0, tcb::kMuted),
-                                    Qt::AlignHCenter);
+        auto *empty = new tvb::Line(kjson::textOrJson(queue, "empty"),
+                                    tcb::t(600, 1.0, tcb::kMuted), Qt::AlignHCenter);
         tvp::place(tvp::icon(0xF058, 34, QColor(0x22, 0xC5, 0x8B)), box, (size.width() - 34) / 2,
                    top + area / 2 - 34, 34);
         tvp::place(empty, box, 20, top + area / 2 + 8, size.width() - 40);
@@ -360,7 +361,7 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
     V2Box *row = tvp::plate(Qt::white, 0);
     row->setObjectName(QStringLiteral("order"));
     row->resize(size);
-    const QString risk = tcb::text(order, "risk");
+    const QString risk = kjson::textOrJson(order, "risk");
     V2Box *strip = tvp::plate(tvp::riskStrip(risk), 0);
     strip->setObjectName(QStringLiteral("risk-strip"));
     tvp::place(strip, row, 0, 0, 6, size.height());
@@ -386,7 +387,7 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
     qreal x = 6;
     {
         V2Item *line = tvp::holder({rest - 2 * pad, 24});
-        auto *chipText = new tvb::Line(tcb::text(order, "risk_label").toUpper(),
+        auto *chipText = new tvb::Line(kjson::textOrJson(order, "risk_label").toUpper(),
                                        tcb::t(800, 0.62, Qt::white, 1.2, 0.04));
         V2Box *chip = tvb::pill(chipText, tvp::riskChip(risk), QMarginsF(8, 3, 8, 3));
         chip->setObjectName(QStringLiteral("risk-chip"));
@@ -394,18 +395,20 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
         const qreal chipWidth = std::min(chip->size().width(), line->size().width() * 0.5);
         tvp::place(chip, line, 0, (24 - chip->size().height()) / 2, chipWidth,
                    chip->size().height());
-        auto *ref = new tvb::Line(tcb::text(order, "ref"), tcb::t(900, 1.2, tcb::kInk, 1.0));
+        auto *ref =
+            new tvb::Line(kjson::textOrJson(order, "ref"), tcb::t(900, 1.2, tcb::kInk, 1.0));
         tvp::place(ref, line, chipWidth + 8, (24 - ref->size().height()) / 2,
                    std::max<qreal>(0, line->size().width() - chipWidth - 8));
-        auto *title = new tvb::Line(tcb::text(order, "title"), tcb::t(500, 0.8, tcb::kMuted));
+        auto *title =
+            new tvb::Line(kjson::textOrJson(order, "title"), tcb::t(500, 0.8, tcb::kMuted));
         V2Item *tags = tvp::holder({rest - 2 * pad, 20});
         qreal tx = 0;
         for (const kjson::Object &tag : tvb::maps(kjson::at(order, "tags"))) {
             const bool warn = kjson::isTrue(kjson::at(tag, "warn"));
             const QColor ink = warn ? QColor(0x9A, 0x5D, 0x00) : QColor(0x34, 0x53, 0x6F);
             auto *content = new V2Strip;
-            content->add(tvp::icon(tvp::tagIcon(tcb::text(tag, "icon")), 10, ink));
-            content->add(new tvb::Line(tcb::text(tag, "text"), tcb::t(600, 0.66, ink)), 5);
+            content->add(tvp::icon(tvp::tagIcon(kjson::textOrJson(tag, "icon")), 10, ink));
+            content->add(new tvb::Line(kjson::textOrJson(tag, "text"), tcb::t(600, 0.66, ink)), 5);
             V2Box *pill =
                 tvb::pill(content, warn ? QColor(0xFF, 0xF2, 0xDB) : QColor(0xEA, 0xF2, 0xFB),
                           QMarginsF(7, 2, 7, 2));
@@ -433,18 +436,18 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
         if (!zangyo.empty()) {
             const bool need = kjson::isTrue(kjson::at(zangyo, "need"));
             auto *note = new tvb::Line(
-                QStringLiteral(" · ") + tcb::text(zangyo, "text"),
+                QStringLiteral(" · ") + kjson::textOrJson(zangyo, "text"),
                 tcb::t(700, 0.66, need ? QColor(0xB4, 0x3C, 0x28) : QColor(0x08, 0x74, 0x57)));
             note->setObjectName(QStringLiteral("zangyo"));
             tvp::place(note, head, labelWidth, 0,
                        std::max<qreal>(0, head->size().width() - labelWidth));
         }
         const bool late = kjson::isTrue(kjson::at(order, "late"));
-        auto *date = new tvb::Line(tcb::text(order, "due"),
+        auto *date = new tvb::Line(kjson::textOrJson(order, "due"),
                                    tcb::t(800, 1.05, late ? QColor(0xEF, 0x50, 0x50) : tcb::kInk));
         date->setObjectName(QStringLiteral("due"));
         auto *forecast =
-            new tvb::Line(tcb::text(order, "forecast"), tcb::t(500, 0.72, tcb::kMuted));
+            new tvb::Line(kjson::textOrJson(order, "forecast"), tcb::t(500, 0.72, tcb::kMuted));
         column(x, due, {head, date, forecast}, 4);
     }
     x += due;
@@ -455,12 +458,13 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
         auto *head = tcb::label(tvb::s(kjson::at(labels, "stage")));
         auto *step = new V2Strip;
         step->add(tvp::icon(0xF013, 12, QColor(0x2F, 0x87, 0xFF)));
-        auto *stepText = new tvb::Line(tcb::text(order, "step"), tcb::t(700, 0.86, tcb::kInk));
+        auto *stepText =
+            new tvb::Line(kjson::textOrJson(order, "step"), tcb::t(700, 0.86, tcb::kInk));
         stepText->flex = 1;
         step->add(stepText, 6);
         step->resize({stage - 2 * pad, stepText->size().height()});
         auto *remaining =
-            new tvb::Line(tcb::text(order, "remaining"), tcb::t(500, 0.72, tcb::kMuted));
+            new tvb::Line(kjson::textOrJson(order, "remaining"), tcb::t(500, 0.72, tcb::kMuted));
         auto *bar = new tcb::Bar(tvp::progressShare(tvb::num0(kjson::at(order, "progress"))),
                                  QColor(0x2F, 0x87, 0xFF), QColor(0xE6, 0xEC, 0xF3));
         bar->setObjectName(QStringLiteral("progress"));
@@ -477,8 +481,8 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
         const qreal each = (pair->size().width() - 6) / 2;
         for (int i = 0; i < std::min<int>(2, persons.size()); ++i) {
             tvb::Avatar::Config look;
-            look.photo = tcb::text(persons.at(i), "photo");
-            look.name = tcb::text(persons.at(i), "name");
+            look.photo = kjson::textOrJson(persons.at(i), "photo");
+            look.name = kjson::textOrJson(persons.at(i), "name");
             look.size = 27;
             look.border = Qt::white;
             auto *avatar = new tvb::Avatar(look, host());
@@ -497,8 +501,8 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
 V2Item *CapacityBoard::aside(QSizeF size)
 {
     const kjson::Object decision = tvb::map(kjson::at(data(), "decision"));
-    V2Box *box = tcb::panel(size, 0xF14E, tcb::text(decision, "title"), tcb::text(decision, "sub"),
-                            QStringLiteral("aside"));
+    V2Box *box = tcb::panel(size, 0xF14E, kjson::textOrJson(decision, "title"),
+                            kjson::textOrJson(decision, "sub"), QStringLiteral("aside"));
     const qreal pad = 12;
     const qreal w = size.width() - 2 * pad;
     qreal y = tcb::kHeadH + 10;
@@ -507,18 +511,18 @@ V2Item *CapacityBoard::aside(QSizeF size)
     {
         V2Box *card = tvp::plate(QColor(0xFF, 0xF6, 0xE5), 12, QColor(0xF6, 0xDD, 0xAE));
         card->setObjectName(QStringLiteral("decision"));
-        auto *headline =
-            new tvb::Txt(tcb::text(decision, "headline"), tcb::t(800, 0.9, tcb::kInk, 1.2), 2);
-        auto *note =
-            new tvb::Txt(tcb::text(decision, "text"), tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
+        auto *headline = new tvb::Txt(kjson::textOrJson(decision, "headline"),
+                                      tcb::t(800, 0.9, tcb::kInk, 1.2), 2);
+        auto *note = new tvb::Txt(kjson::textOrJson(decision, "text"),
+                                  tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
         tvp::place(headline, card, 12, 9, w - 24);
         qreal cy = 9 + headline->size().height() + 4;
         tvp::place(note, card, 12, cy, w - 24);
         cy += note->size().height() + 6;
-        auto *otLabel = new tvb::Line(tcb::text(decision, "ot_label"),
+        auto *otLabel = new tvb::Line(kjson::textOrJson(decision, "ot_label"),
                                       tcb::t(600, 0.74, QColor(0x9A, 0x5D, 0x00)));
         auto *otValue =
-            new tvb::Txt(tcb::text(decision, "ot_value"),
+            new tvb::Txt(kjson::textOrJson(decision, "ot_value"),
                          tcb::t(900, 1.05, QColor(0xB4, 0x3C, 0x28), 1.1), 2, Qt::AlignRight);
         const qreal valueWidth = (w - 24) * 0.55;
         tvp::place(otValue, card, 12 + (w - 24) - valueWidth, cy, valueWidth);
@@ -533,7 +537,7 @@ V2Item *CapacityBoard::aside(QSizeF size)
     // The scenarios, side by side.
     {
         const kjson::Object scenarios = tvb::map(kjson::at(data(), "scenarios"));
-        auto *head = tcb::label(tcb::text(scenarios, "title"));
+        auto *head = tcb::label(kjson::textOrJson(scenarios, "title"));
         tvp::place(head, box, pad, y, w);
         y += head->size().height() + 5;
         const QList<kjson::Object> items = tvb::maps(kjson::at(scenarios, "items"));
@@ -541,7 +545,7 @@ V2Item *CapacityBoard::aside(QSizeF size)
             const qreal each = (w - 6 * qreal(items.size() - 1)) / qreal(items.size());
             for (int i = 0; i < items.size(); ++i) {
                 const kjson::Object &item = items.at(i);
-                const tvp::ScenarioLook look = tvp::scenarioLook(tcb::text(item, "key"));
+                const tvp::ScenarioLook look = tvp::scenarioLook(kjson::textOrJson(item, "key"));
                 tvb::EdgeBox::Config config;
                 config.edgeColor = look.strip;
                 config.fill = look.ground;
@@ -557,14 +561,15 @@ V2Item *CapacityBoard::aside(QSizeF size)
                 tvp::place(card, box, pad + i * (each + 6), y, each, 91);
                 const qreal cw = content->size().width();
                 tvp::place(tvp::icon(look.icon, 11, look.text), content, 0, 2, 11);
-                tvp::place(new tvb::Line(tcb::text(item, "label"), tcb::t(700, 0.68, look.text)),
-                           content, 15, 0, std::max<qreal>(0, cw - 15));
+                tvp::place(
+                    new tvb::Line(kjson::textOrJson(item, "label"), tcb::t(700, 0.68, look.text)),
+                    content, 15, 0, std::max<qreal>(0, cw - 15));
                 V2TextStyle big;
                 big.color = look.text;
                 big.size = 19;
                 big.weight = 900;
                 big.tabular = true;
-                auto *date = new V2Text(tcb::text(item, "date"), big);
+                auto *date = new V2Text(kjson::textOrJson(item, "date"), big);
                 date->setShrink(true);
                 tvp::place(date, content, 0, 17, cw);
                 const auto foot = [&](char32_t glyph, const QString &figure, const QString &word,
@@ -583,8 +588,10 @@ V2Item *CapacityBoard::aside(QSizeF size)
                     tvp::place(tvp::icon(glyph, 10, look.text), content, 0, fy + 2, 10);
                     tvp::place(line, content, 14, fy, std::max<qreal>(0, cw - 14));
                 };
-                foot(0xF0C0, tcb::text(item, "workers"), tcb::text(item, "workers_label"), 44);
-                foot(0xF017, tcb::text(item, "zangyo"), tcb::text(item, "zangyo_label"), 60);
+                foot(0xF0C0, kjson::textOrJson(item, "workers"),
+                     kjson::textOrJson(item, "workers_label"), 44);
+                foot(0xF017, kjson::textOrJson(item, "zangyo"),
+                     kjson::textOrJson(item, "zangyo_label"), 60);
             }
             y += 91 + 10;
         }
@@ -593,7 +600,7 @@ V2Item *CapacityBoard::aside(QSizeF size)
     // The crew: people two a row in the height left, then the coverage chips.
     {
         const kjson::Object crew = tvb::map(kjson::at(data(), "crew"));
-        auto *head = tcb::label(tcb::text(crew, "title"));
+        auto *head = tcb::label(kjson::textOrJson(crew, "title"));
         tvp::place(head, box, pad, y, w);
         y += head->size().height() + 5;
         const QList<kjson::Object> coverage = tvb::maps(kjson::at(crew, "coverage"));
@@ -609,8 +616,8 @@ V2Item *CapacityBoard::aside(QSizeF size)
             chip->setObjectName(QStringLiteral("crew-person"));
             tvp::place(chip, box, pad + (i % 2) * (each + 6), y + (i / 2) * 39, each, 34);
             tvb::Avatar::Config look;
-            look.photo = tcb::text(person, "photo");
-            look.name = tcb::text(person, "name");
+            look.photo = kjson::textOrJson(person, "photo");
+            look.name = kjson::textOrJson(person, "name");
             look.size = 25;
             look.border = QColor(0xD5, 0xE0, 0xEC);
             look.icon = VaduIcon{0xF007};
@@ -626,9 +633,9 @@ V2Item *CapacityBoard::aside(QSizeF size)
                 V2Box *chip = tvp::plate(QColor(0xEA, 0xF2, 0xFB), 10);
                 chip->setObjectName(QStringLiteral("coverage"));
                 tvp::place(chip, box, pad + i * (cw + 6), cy, cw, chipsHeight);
-                auto *caption = new tvb::Line(tcb::text(coverage.at(i), "label"),
+                auto *caption = new tvb::Line(kjson::textOrJson(coverage.at(i), "label"),
                                               tcb::t(600, 0.62, tcb::kMuted), Qt::AlignHCenter);
-                auto *figure = new tvb::Line(tcb::text(coverage.at(i), "value"),
+                auto *figure = new tvb::Line(kjson::textOrJson(coverage.at(i), "value"),
                                              tcb::t(900, 0.86, tcb::kInk, 1.1), Qt::AlignHCenter);
                 const qreal block = caption->size().height() + figure->size().height();
                 tvp::place(caption, chip, 4, (chipsHeight - block) / 2, cw - 8);
@@ -644,15 +651,15 @@ V2Item *CapacityBoard::footer(qreal width)
 {
     V2Item *line = tvp::holder({width, 28});
     const kjson::Object foot = tvb::map(kjson::at(data(), "footer"));
-    auto *updated =
-        new tvb::Line(tcb::text(foot, "updated"), tcb::t(600, 0.74, tcb::kMuted), Qt::AlignRight);
+    auto *updated = new tvb::Line(kjson::textOrJson(foot, "updated"),
+                                  tcb::t(600, 0.74, tcb::kMuted), Qt::AlignRight);
     const qreal updatedWidth = std::min(updated->naturalWidth() + 2, width * 0.35);
     tvp::place(updated, line, width - updatedWidth, (28 - updated->size().height()) / 2,
                updatedWidth);
     V2Box *dot = tvp::plate(QColor(0x22, 0xC5, 0x8B), 4);
     tvp::place(dot, line, width - updatedWidth - 14, 10, 8, 8);
     tvp::place(tvp::icon(0xF05A, 13, tcb::kFaint), line, 2, 7.5, 13);
-    auto *method = new tvb::Line(tcb::text(foot, "method"), tcb::t(500, 0.74, tcb::kMuted));
+    auto *method = new tvb::Line(kjson::textOrJson(foot, "method"), tcb::t(500, 0.74, tcb::kMuted));
     tvp::place(method, line, 22, (28 - method->size().height()) / 2,
                std::max<qreal>(0, width - 22 - updatedWidth - 30));
     return line;

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/groups_board.h"
+#include "core/json_read.h"
 
 #include "core/timers.h"
 #include "kits/tv_boards/groups_parts.h"
@@ -35,11 +36,6 @@ tvb::Txt *text(const QString &value, const tvb::Style &style, int lines = 1,
                Qt::Alignment align = Qt::AlignLeft)
 {
     return new tvb::Txt(value, style, lines, align);
-}
-
-QString str(const kjson::Object &map, std::string_view key)
-{
-    return tvb::s(kjson::at(map, key));
 }
 
 V2Item *spring()
@@ -470,12 +466,12 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
         m_page = 0;
 
     const QColor from = m_variant.name == u"calendar"
-                            ? tvb::hexColor(tgb::str(data, "bg"), tgb::argb(0xFFF5F7FB))
+                            ? tvb::hexColor(kjson::textOrJson(data, "bg"), tgb::argb(0xFFF5F7FB))
                             : tgb::argb(0xFFF1F5F9);
     auto *back = new tgb::Backdrop({width, height}, from, tgb::argb(0xFFE2E8F0));
     back->setObjectName(QStringLiteral("groups-backdrop"));
     back->setParentItem(root);
-    m_frame->setBackground(tvb::hexColor(tgb::str(data, "bg"), tgb::argb(0xFFF8FAFC)));
+    m_frame->setBackground(tvb::hexColor(kjson::textOrJson(data, "bg"), tgb::argb(0xFFF8FAFC)));
 
     qreal y = 8;
     V2Item *top = header(width - 24, hh);
@@ -522,8 +518,8 @@ V2Item *GroupsBoard::header(qreal width, qreal height)
     const bool rudazo = m_variant.bare;
     const qreal r = m_variant.rem;
     auto *row = new V2Strip;
-    row->add(new tgb::Logo(tgb::str(head, "logo"), tgb::str(head, "platform"), rudazo ? 36 : 43,
-                           m_context.host));
+    row->add(new tgb::Logo(kjson::textOrJson(head, "logo"), kjson::textOrJson(head, "platform"),
+                           rudazo ? 36 : 43, m_context.host));
     if (!rudazo) {
         auto *divider = new V2Box;
         divider->fill = tgb::kFaint;
@@ -532,9 +528,9 @@ V2Item *GroupsBoard::header(qreal width, qreal height)
         row->add(divider, 14);
     }
     auto *titles = new tvg::Stack;
-    const QString title = tgb::str(head, "title");
+    const QString title = kjson::textOrJson(head, "title");
     titles->add(tgb::text(rudazo ? title : title.toUpper(), tvg::bc(900, 1.2 * r, tgb::kInk)));
-    titles->add(tgb::text(tgb::str(head, "subtitle").toUpper(),
+    titles->add(tgb::text(kjson::textOrJson(head, "subtitle").toUpper(),
                           tvg::bc(700, (rudazo ? 0.6 : 0.68) * r, tgb::kSlate)));
     qreal titleWidth = 0;
     for (QGraphicsItem *child : titles->childItems()) {
@@ -567,13 +563,13 @@ V2Item *GroupsBoard::kpis(qreal width, qreal height)
         bool first = true;
         for (const kjson::Object &kpi : list) {
             auto *content = new tvg::Stack;
-            content->add(
-                tgb::text(tgb::str(kpi, "label").toUpper(), tvg::bc(800, 0.5 * r, tgb::kSlate)));
-            content->add(tgb::text(tgb::str(kpi, "value"),
+            content->add(tgb::text(kjson::textOrJson(kpi, "label").toUpper(),
+                                   tvg::bc(800, 0.5 * r, tgb::kSlate)));
+            content->add(tgb::text(kjson::textOrJson(kpi, "value"),
                                    tvg::bc(900, 1.9 * r, tgb::kInk, 1.0, 0, true), 1));
             tvb::EdgeBox::Config config;
             config.edge = tvb::Edge::Top;
-            config.edgeColor = tvb::hexColor(tgb::str(kpi, "color"), tgb::kLightSlate);
+            config.edgeColor = tvb::hexColor(kjson::textOrJson(kpi, "color"), tgb::kLightSlate);
             config.fill = Qt::white;
             config.borderColor = tgb::kFaint;
             config.radius = 10;
@@ -596,11 +592,11 @@ V2Item *GroupsBoard::kpis(qreal width, qreal height)
     auto *tiles = new V2Strip;
     bool first = true;
     for (const kjson::Object &kpi : list) {
-        const auto [edge, value] = tvg::kpiColors(tgb::str(kpi, "color"));
+        const auto [edge, value] = tvg::kpiColors(kjson::textOrJson(kpi, "color"));
         auto *content = new tvg::Stack;
-        tvb::Txt *label = tgb::text(tgb::str(kpi, "label").toUpper(),
+        tvb::Txt *label = tgb::text(kjson::textOrJson(kpi, "label").toUpper(),
                                     tvg::bc(800, 10.2, tgb::kSlate), 1, Qt::AlignHCenter);
-        tvb::Txt *number = tgb::text(tgb::str(kpi, "value"),
+        tvb::Txt *number = tgb::text(kjson::textOrJson(kpi, "value"),
                                      tvg::bc(900, 32.3, value, 1.0, 0, true), 1, Qt::AlignHCenter);
         number->setObjectName(QStringLiteral("groups-kpi-value"));
         const qreal inner = std::max({minTile - 20, label->naturalWidth(), number->naturalWidth()});
@@ -638,7 +634,7 @@ V2Item *GroupsBoard::clock(qreal height)
     const tvb::Style timeStyle = tvg::bc(900, rudazo ? 2 * r : 34, tgb::kInk, 1.0, 0, true);
     const tvb::Style dateStyle = tvg::bc(700, (rudazo ? 0.7 : 0.74) * r, tgb::kSlate, 1.2);
     const tvb::Style dayStyle = tvg::bc(800, (rudazo ? 0.6 : 0.62) * r, tgb::kSlate, 1.2);
-    const QString weekday = tgb::str(data, "weekday");
+    const QString weekday = kjson::textOrJson(data, "weekday");
     const QFont timeFont = tvb::font(timeStyle);
     const QFont dateFont = tvb::font(dateStyle);
     const QFont dayFont = tvb::font(dayStyle);
@@ -688,15 +684,16 @@ V2Item *GroupsBoard::legend(qreal width)
     const kjson::Object legend = tvb::map(kjson::at(*m_context.data, "legend"));
     const qreal r = m_variant.rem;
     auto *row = new V2Strip;
-    row->add(tgb::text(tgb::str(legend, "title").toUpper(), tvg::bc(800, 0.52 * r, tgb::kSlate)));
+    row->add(tgb::text(kjson::textOrJson(legend, "title").toUpper(),
+                       tvg::bc(800, 0.52 * r, tgb::kSlate)));
     for (const kjson::Object &item : tvb::maps(kjson::at(legend, "items"))) {
         auto *dot = new V2Box;
-        dot->fill = tvb::hexColor(tgb::str(item, "color"));
+        dot->fill = tvb::hexColor(kjson::textOrJson(item, "color"));
         dot->radius = 4;
         dot->minSize = {8, 8};
         dot->fit();
         row->add(dot, 14);
-        row->add(tgb::text(tgb::str(item, "label"), tvg::bc(500, 0.58 * r, tgb::kInk)), 5);
+        row->add(tgb::text(kjson::textOrJson(item, "label"), tvg::bc(500, 0.58 * r, tgb::kInk)), 5);
     }
     V2Box *box = tgb::panel(row, 18, QMarginsF(12, 0, 12, 0));
     box->resize({width, 22});
@@ -713,7 +710,7 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
     const auto live = [&] {
         auto *row = new V2Strip;
         row->add(new tgb::LiveDot);
-        row->add(tgb::text(tgb::str(data, "live").toUpper(), liveStyle), 7);
+        row->add(tgb::text(kjson::textOrJson(data, "live").toUpper(), liveStyle), 7);
         row->setObjectName(QStringLiteral("groups-live"));
         return row;
     };
@@ -724,8 +721,8 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
     };
     auto *row = new V2Strip;
     if (m_variant.bare) {
-        auto *updated = new tgb::Updated(tgb::str(data, "updated_label"), &m_context.updated,
-                                         tvg::bc(500, 0.58 * r, tgb::kSlate));
+        auto *updated = new tgb::Updated(kjson::textOrJson(data, "updated_label"),
+                                         &m_context.updated, tvg::bc(500, 0.58 * r, tgb::kSlate));
         updated->setObjectName(QStringLiteral("groups-updated"));
         connect(this, &GroupsBoard::updatedChanged, updated, [updated] { updated->update(); });
         row->add(updated);
@@ -733,8 +730,8 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
         if (!label.isEmpty()) {
             auto *content = new V2Strip;
             const kjson::Object labels = tvb::map(kjson::at(data, "labels"));
-            content->add(
-                tgb::text(tgb::str(labels, "page").toUpper(), tvg::bc(900, 0.62 * r, tgb::kSlate)));
+            content->add(tgb::text(kjson::textOrJson(labels, "page").toUpper(),
+                                   tvg::bc(900, 0.62 * r, tgb::kSlate)));
             content->add(tgb::text(label, tvg::bc(900, 0.74 * r, tgb::kInk, 1.2, 0, true)), 8);
             V2Box *pill =
                 tvb::box(content, tgb::argb(0xFFF1F5F9), 0, QMarginsF(12, 2, 12, 2), tgb::kFaint);
@@ -747,7 +744,8 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
         row->add(tgb::spring());
         row->add(page());
     } else if (m_variant.name == u"services") {
-        row->add(tgb::text((tgb::str(data, "footer") + QStringLiteral(" ·")).toUpper(), liveStyle));
+        row->add(tgb::text((kjson::textOrJson(data, "footer") + QStringLiteral(" ·")).toUpper(),
+                           liveStyle));
         row->add(live(), 8);
         row->add(tgb::spring());
         row->add(page());
@@ -915,10 +913,10 @@ V2Item *GroupsBoard::emptyState(QSizeF size)
         row->resize({width, 38});
         column->add(row);
     }
-    column->add(tgb::text(tgb::str(empty, "title"), tvg::bc(900, services ? 17 : 23.8, tgb::kInk),
-                          2, Qt::AlignHCenter),
+    column->add(tgb::text(kjson::textOrJson(empty, "title"),
+                          tvg::bc(900, services ? 17 : 23.8, tgb::kInk), 2, Qt::AlignHCenter),
                 services ? 10 : 0);
-    if (const QString note = tgb::str(empty, "text"); !note.isEmpty())
+    if (const QString note = kjson::textOrJson(empty, "text"); !note.isEmpty())
         column->add(tgb::text(note, tvg::bc(800, 15.64, tgb::kSlate), 2, Qt::AlignHCenter), 6);
     column->resize({width, 0});
     V2Item *shown = column;
@@ -963,23 +961,23 @@ void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
         const QColor textColor = rudazo ? tgb::kSlate : tgb::argb(0xFFBFDBFE);
         V2Item *layer = notice(rudazo ? tgb::argb(0xB3F8FAFC) : tgb::argb(0xCC0B1530),
                                rudazo ? tgb::argb(0xFAFFFFFF) : tgb::argb(0xF2102A4C), 800,
-                               {tgb::text(tgb::str(maintenance, "title"),
+                               {tgb::text(kjson::textOrJson(maintenance, "title"),
                                           tvg::bc(900, 34, titleColor), 2, Qt::AlignHCenter),
-                                tgb::text(tgb::str(maintenance, "text"),
+                                tgb::text(kjson::textOrJson(maintenance, "text"),
                                           tvg::bc(500, 17, textColor, 1.3), 8, Qt::AlignHCenter)});
         layer->setObjectName(QStringLiteral("groups-maintenance"));
     }
     const kjson::Object urgent = tvb::map(kjson::at(data, "urgent"));
     if (!urgent.empty()) {
-        const QString title = tgb::str(urgent, "title");
+        const QString title = kjson::textOrJson(urgent, "title");
         V2Item *layer = notice(
             rudazo ? tgb::argb(0x99020617) : tgb::argb(0x33DC2626), tgb::argb(0xF07F1D1D), 980,
             {tgb::text(rudazo ? title.toUpper() : title,
                        rudazo ? tvg::bc(900, 21.216, tgb::argb(0xFFFECACA))
                               : tvg::bc(900, 34, Qt::white),
                        1, Qt::AlignHCenter),
-             tgb::text(tgb::str(urgent, "text"), tvg::bc(600, 21.25, tgb::argb(0xFFFED7AA), 1.3), 8,
-                       Qt::AlignHCenter)});
+             tgb::text(kjson::textOrJson(urgent, "text"),
+                       tvg::bc(600, 21.25, tgb::argb(0xFFFED7AA), 1.3), 8, Qt::AlignHCenter)});
         layer->setObjectName(QStringLiteral("groups-urgent"));
         layer->setZValue(60);
         layer->setVisible(m_urgentVisible);

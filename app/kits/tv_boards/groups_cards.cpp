@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "kits/tv_boards/groups_parts.h"
 
 #include "kits/tv_boards/pieces.h"
@@ -45,11 +46,6 @@ tvb::Txt *text(const QString &value, const tvb::Style &style, int lines = 1,
                Qt::Alignment align = Qt::AlignLeft)
 {
     return new tvb::Txt(value, style, lines, align);
-}
-
-QString str(const kjson::Object &map, std::string_view key)
-{
-    return tvb::s(kjson::at(map, key));
 }
 
 /// A horizontal rule one unit high.
@@ -214,17 +210,17 @@ V2Item *siteCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size
     const qreal w = inner.width();
 
     // Top row: reference, title and client beside the status pill.
-    const tvg::ToneSet tone = tvg::siteStatusTone(str(card, "status"));
+    const tvg::ToneSet tone = tvg::siteStatusTone(kjson::textOrJson(card, "status"));
     tvb::Style statusStyle = tvg::siteStatus(r);
     statusStyle.color = tone.text;
     V2Box *status =
-        tvb::box(text(str(card, "status_label").toUpper(), statusStyle), tone.fill, 0,
+        tvb::box(text(kjson::textOrJson(card, "status_label").toUpper(), statusStyle), tone.fill, 0,
                  QMarginsF(0.45 * r + 1, 0.24 * r + 1, 0.45 * r + 1, 0.24 * r + 1), tone.border);
     status->radius = status->size().height() / 2;
     auto *left = new tvg::Stack;
-    left->add(text(str(card, "ref").toUpper(), tvg::bc(900, 0.56 * r, kGreen)));
-    left->add(text(str(card, "title"), tvg::siteTitle(r), 2));
-    left->add(text(str(card, "client"), tvg::bc(500, 0.56 * r, kSlate, 1.3)));
+    left->add(text(kjson::textOrJson(card, "ref").toUpper(), tvg::bc(900, 0.56 * r, kGreen)));
+    left->add(text(kjson::textOrJson(card, "title"), tvg::siteTitle(r), 2));
+    left->add(text(kjson::textOrJson(card, "client"), tvg::bc(500, 0.56 * r, kSlate, 1.3)));
     left->resize({std::max<qreal>(0, w - status->size().width() - 6), 0});
     auto *top = new V2Item;
     left->setParentItem(top);
@@ -238,10 +234,11 @@ V2Item *siteCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size
         return QString::number(
             qint64(std::trunc(std::clamp(tvb::num0(kjson::at(card, key)), -1e15, 1e15))));
     };
-    V2Strip *boxes = strip({{siteBox(str(labels, "due"), str(card, "due"), third, r), 0},
-                            {siteBox(str(labels, "steps"), count("step_count"), third, r), 5},
-                            {siteBox(str(labels, "boxes"), count("box_count"), third, r), 5}},
-                           w, 0.42 * r * 1.2 + 1 + 0.66 * r * 1.15 + 12);
+    V2Strip *boxes = strip(
+        {{siteBox(kjson::textOrJson(labels, "due"), kjson::textOrJson(card, "due"), third, r), 0},
+         {siteBox(kjson::textOrJson(labels, "steps"), count("step_count"), third, r), 5},
+         {siteBox(kjson::textOrJson(labels, "boxes"), count("box_count"), third, r), 5}},
+        w, 0.42 * r * 1.2 + 1 + 0.66 * r * 1.15 + 12);
     const auto list = [&](std::string_view key) {
         QStringList items;
         const kjson::Value *value = kjson::at(card, key);
@@ -255,15 +252,17 @@ V2Item *siteCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size
     auto *content = new tvg::Stack;
     content->add(top);
     content->add(boxes, 5);
-    content->add(siteSection(str(labels, "selected_steps"), list("steps"),
-                             str(labels, "steps_empty"), u"check", w, r),
+    content->add(siteSection(kjson::textOrJson(labels, "selected_steps"), list("steps"),
+                             kjson::textOrJson(labels, "steps_empty"), u"check", w, r),
                  5);
-    content->add(siteSection(str(labels, "selected_boxes"), list("boxes"),
-                             str(labels, "boxes_empty"), u"box", w, r),
+    content->add(siteSection(kjson::textOrJson(labels, "selected_boxes"), list("boxes"),
+                             kjson::textOrJson(labels, "boxes_empty"), u"box", w, r),
                  5);
-    content->addBottom(text(str(card, "install"), tvg::bc(500, 0.56 * r, kSlate, 1.3)));
+    content->addBottom(
+        text(kjson::textOrJson(card, "install"), tvg::bc(500, 0.56 * r, kSlate, 1.3)));
     content->resize(inner);
-    return tvg::cardBox(tvb::hexColor(str(card, "accent"), kLightSlate), content, size, frame);
+    return tvg::cardBox(tvb::hexColor(kjson::textOrJson(card, "accent"), kLightSlate), content,
+                        size, frame);
 }
 
 // ---- service card
@@ -274,13 +273,15 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     const tvg::CardBox frame;
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
-    const QColor accent = tvb::hexColor(str(card, "accent"), kLightSlate);
+    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kLightSlate);
 
-    V2Box *ref = tvb::box(text(str(card, "ref"), tvg::bc(800, 0.66 * r, kDarkGrey, 1.2, 0, true)),
-                          argb(0x0F0F172A), 4, QMarginsF(7, 1, 7, 1));
+    V2Box *ref = tvb::box(
+        text(kjson::textOrJson(card, "ref"), tvg::bc(800, 0.66 * r, kDarkGrey, 1.2, 0, true)),
+        argb(0x0F0F172A), 4, QMarginsF(7, 1, 7, 1));
     QColor dueFill = mixWhite(accent, 0.14);
     dueFill.setAlphaF(0.9f);
-    tvb::Txt *dueText = text(str(card, "due_label").toUpper(), tvg::bc(900, 0.6 * r, accent, 1.2));
+    tvb::Txt *dueText =
+        text(kjson::textOrJson(card, "due_label").toUpper(), tvg::bc(900, 0.6 * r, accent, 1.2));
     dueText->flex = 1;
     V2Strip *dueRow = strip({{icon(u"flag", 0.56 * r, accent), 0}, {dueText, 4}}, 0, 0);
     // Up to three shares of the free width: three quarters of what the reference leaves.
@@ -291,10 +292,12 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     due->radius = due->size().height() / 2;
     V2Strip *head = strip({{ref, 0}, {spring(), 0}, {due, 0}}, w, 16);
 
-    tvb::Txt *client = text(str(card, "client"), tvg::bc(700, 0.7 * r, kDarkGrey, 1.2));
+    tvb::Txt *client =
+        text(kjson::textOrJson(card, "client"), tvg::bc(700, 0.7 * r, kDarkGrey, 1.2));
     client->flex = 62;
     client->loose = true;
-    tvb::Txt *dueDate = text(str(card, "due_date"), tvg::bc(700, 0.7 * r, kDarkGrey, 1.2, 0, true));
+    tvb::Txt *dueDate =
+        text(kjson::textOrJson(card, "due_date"), tvg::bc(700, 0.7 * r, kDarkGrey, 1.2, 0, true));
     dueDate->flex = 38;
     dueDate->loose = true;
     V2Strip *meta = strip({{icon(u"building", 11, kLightSlate), 0},
@@ -306,9 +309,11 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     const double started = tvb::num0(kjson::at(card, "started_ts"));
     V2Strip *state = nullptr;
     if (started < 1) {
-        state = strip({{icon(u"hourglass-half", 0.68 * r, kAmber), 0},
-                       {text(str(card, "waiting"), tvg::bc(800, 0.68 * r, kDarkAmber, 1.1)), 4}},
-                      0, 0);
+        state = strip(
+            {{icon(u"hourglass-half", 0.68 * r, kAmber), 0},
+             {text(kjson::textOrJson(card, "waiting"), tvg::bc(800, 0.68 * r, kDarkAmber, 1.1)),
+              4}},
+            0, 0);
     } else {
         auto *live = new tvg::LiveText(
             [started](qint64 epoch) {
@@ -318,17 +323,18 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
         live->setObjectName(QStringLiteral("groups-elapsed"));
         state = strip({{icon(u"hourglass-half", 0.82 * r, kTeal), 0}, {live, 4}}, 0, 0);
     }
-    tvb::Txt *resp = text(str(card, "resp"), tvg::bc(800, 0.76 * r, kInk, 1.2));
+    tvb::Txt *resp = text(kjson::textOrJson(card, "resp"), tvg::bc(800, 0.76 * r, kInk, 1.2));
     resp->flex = 1;
-    V2Strip *bottom =
-        strip({{ringed(env, str(card, "resp_photo"), str(card, "initial"), 32, 2, accent), 0},
-               {resp, 6},
-               {state, 7}},
-              w, 32);
+    V2Strip *bottom = strip({{ringed(env, kjson::textOrJson(card, "resp_photo"),
+                                     kjson::textOrJson(card, "initial"), 32, 2, accent),
+                              0},
+                             {resp, 6},
+                             {state, 7}},
+                            w, 32);
 
     auto *content = new tvg::Stack;
     content->add(head);
-    content->add(text(str(card, "title"), tvg::serviceTitle(r), 2), 5);
+    content->add(text(kjson::textOrJson(card, "title"), tvg::serviceTitle(r), 2), 5);
     content->add(meta, 5);
     content->addBottom(rule());
     content->addBottom(bottom, 6);
@@ -351,19 +357,20 @@ V2Item *stat(const QString &label, V2Item *value, qreal r)
 
 V2Item *actTag(const kjson::Object &act, qreal width, qreal r)
 {
-    const tvg::ToneSet tone = tvg::actTone(str(act, "tone"));
+    const tvg::ToneSet tone = tvg::actTone(kjson::textOrJson(act, "tone"));
     QList<std::pair<V2Item *, qreal>> items;
-    if (str(act, "tone") == u"done")
+    if (kjson::textOrJson(act, "tone") == u"done")
         items.append({icon(u"flag-checkered", 0.7 * r, tone.text), 0});
-    items.append({new tvb::IconItem(tvb::faIcon(str(act, "icon")), 0.7 * r, tone.text),
-                  items.isEmpty() ? 0 : 5});
-    const QString verb = str(act, "verb");
+    items.append(
+        {new tvb::IconItem(tvb::faIcon(kjson::textOrJson(act, "icon")), 0.7 * r, tone.text),
+         items.isEmpty() ? 0 : 5});
+    const QString verb = kjson::textOrJson(act, "verb");
     if (!verb.isEmpty())
         items.append({text(verb.toUpper(), tvg::bc(900, 0.62 * r, tone.text)), 5});
-    tvb::Txt *title = text(str(act, "title"), tvg::bc(700, 0.62 * r, tone.text, 1.1));
+    tvb::Txt *title = text(kjson::textOrJson(act, "title"), tvg::bc(700, 0.62 * r, tone.text, 1.1));
     title->flex = 1;
     items.append({title, 5});
-    const QString time = str(act, "time");
+    const QString time = kjson::textOrJson(act, "time");
     if (!time.isEmpty())
         items.append({text(time, tvg::bc(900, 0.62 * r, tone.text, 1.2, 0, true)), 5});
     V2Strip *row = strip(items, std::max<qreal>(0, width - 14), 16);
@@ -376,7 +383,7 @@ V2Item *actTag(const kjson::Object &act, qreal width, qreal r)
 V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool compact, QSizeF size)
 {
     const qreal r = env.variant->rem;
-    const QColor accent = tvb::hexColor(str(card, "accent"), kGreyAccent);
+    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kGreyAccent);
     const bool off = kjson::isTrue(kjson::at(card, "off"));
     const bool muted = kjson::isTrue(kjson::at(card, "muted"));
     tvg::CardBox frame;
@@ -397,20 +404,21 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
     tvg::PillBox kind;
     kind.border = kFaint;
     kind.pad = compact ? QMarginsF(6, 1, 6, 1) : QMarginsF(8, 2, 8, 2);
-    addPill(tvg::pillBox(str(card, "kind"), kSlate, (compact ? 0.48 : 0.56) * r, kind));
-    if (const QString loc = str(card, "loc"); !loc.isEmpty()) {
+    addPill(
+        tvg::pillBox(kjson::textOrJson(card, "kind"), kSlate, (compact ? 0.48 : 0.56) * r, kind));
+    if (const QString loc = kjson::textOrJson(card, "loc"); !loc.isEmpty()) {
         tvg::PillBox pill;
         pill.pad = QMarginsF(8, 2, 8, 2);
         addPill(tvg::pillBox(loc, accent, 0.56 * r, pill));
     }
-    if (const QString interval = str(card, "interval"); !interval.isEmpty()) {
+    if (const QString interval = kjson::textOrJson(card, "interval"); !interval.isEmpty()) {
         tvg::PillBox pill;
         pill.pad = QMarginsF(8, 2, 8, 2);
         pill.bg = argb(0x1F06B6D4);
         pill.border = Qt::transparent;
         addPill(tvg::pillBox(interval, argb(0xFF0E7490), 0.56 * r, pill));
     }
-    const QString dot = str(card, "dot");
+    const QString dot = kjson::textOrJson(card, "dot");
     if (!dot.isEmpty()) {
         auto *mark =
             dot == u"idle" ? new Dot(11, kAmber, argb(0x40F59E0B)) : new Dot(11, accent, {});
@@ -420,17 +428,18 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
     }
     const qreal nameWidth = std::max<qreal>(0, w - avatar - (compact ? 7 : 8));
     auto *names = new tvg::Stack;
-    names->add(text(str(card, "name"), compact ? tvg::bc(900, 0.82 * r, kInk, 0.95)
-                                               : tvg::bc(900, 0.9 * r, kInk, 0.98)));
+    names->add(text(kjson::textOrJson(card, "name"), compact ? tvg::bc(900, 0.82 * r, kInk, 0.95)
+                                                             : tvg::bc(900, 0.9 * r, kInk, 0.98)));
     names->add(strip(pills, nameWidth, (compact ? 0.48 : 0.56) * r + (compact ? 4 : 6)),
                compact ? 3 : 4);
     names->resize({nameWidth, 0});
     names->flex = 1;
-    V2Strip *head = strip(
-        {{ringed(env, str(card, "photo"), str(card, "initial"), avatar, compact ? 1 : 2, accent),
-          0},
-         {names, compact ? 7 : 8}},
-        w, compact ? std::max(avatar, names->size().height()) : 36);
+    V2Strip *head =
+        strip({{ringed(env, kjson::textOrJson(card, "photo"), kjson::textOrJson(card, "initial"),
+                       avatar, compact ? 1 : 2, accent),
+                0},
+               {names, compact ? 7 : 8}},
+              w, compact ? std::max(avatar, names->size().height()) : 36);
 
     if (compact) {
         V2Item *box = tvg::cardBox(accent, head, size, frame);
@@ -442,15 +451,16 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
     content->add(head);
     if (off) {
         content->add(rule(), 5);
-        content->add(
-            text(str(card, "off_label"), tvg::bc(900, 0.9 * r, kSlate), 1, Qt::AlignHCenter), 8);
+        content->add(text(kjson::textOrJson(card, "off_label"), tvg::bc(900, 0.9 * r, kSlate), 1,
+                          Qt::AlignHCenter),
+                     8);
     } else {
         const kjson::Object labels = tvb::map(kjson::at(card, "labels"));
         const double openTs = tvb::num0(kjson::at(card, "worked_open_ts"));
         V2Item *worked = nullptr;
         const tvb::Style workedStyle = tvg::bc(900, 1.06 * r, accent, 1.0, 0, true);
         if (openTs < 1) {
-            worked = text(str(card, "worked"), workedStyle);
+            worked = text(kjson::textOrJson(card, "worked"), workedStyle);
         } else {
             const double base = tvb::num0(kjson::at(card, "worked_base"));
             auto *live = new tvg::LiveText(
@@ -460,16 +470,18 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
             worked = live;
         }
         const tvb::Style valueStyle = tvg::bc(900, r, kInk, 1.06, 0, true);
-        V2Item *entry = stat(str(labels, "entry"), text(str(card, "entry"), valueStyle), r);
-        V2Item *exit = stat(str(labels, "exit"), text(str(card, "exit"), valueStyle), r);
-        V2Item *hours = stat(str(labels, "worked"), worked, r);
+        V2Item *entry = stat(kjson::textOrJson(labels, "entry"),
+                             text(kjson::textOrJson(card, "entry"), valueStyle), r);
+        V2Item *exit = stat(kjson::textOrJson(labels, "exit"),
+                            text(kjson::textOrJson(card, "exit"), valueStyle), r);
+        V2Item *hours = stat(kjson::textOrJson(labels, "worked"), worked, r);
         entry->flex = 10;
         exit->flex = 10;
         hours->flex = 14;
         content->add(rule(), 5);
         content->add(strip({{entry, 0}, {exit, 5}, {hours, 5}}, w, 0.52 * r + 3 + 1.06 * r), 6);
         const QList<kjson::Object> acts = tvb::maps(kjson::at(card, "acts"));
-        const QString place = str(card, "place");
+        const QString place = kjson::textOrJson(card, "place");
         if (!acts.isEmpty() || !place.isEmpty()) {
             content->add(rule(), 9);
             qreal before = 4;
@@ -498,7 +510,7 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
 V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size)
 {
     const qreal r = env.variant->rem;
-    const QColor accent = tvb::hexColor(str(card, "accent"), kGreyAccent);
+    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kGreyAccent);
     tvg::CardBox frame;
     const bool live = kjson::isTrue(kjson::at(card, "live"));
     if (live) {
@@ -509,7 +521,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     const qreal w = inner.width();
 
     const kjson::Object pill = tvb::map(kjson::at(card, "pill"));
-    const QString mode = str(pill, "mode");
+    const QString mode = kjson::textOrJson(pill, "mode");
     tvg::PillBox state;
     state.pad = QMarginsF(7, 2, 7, 2);
     QColor stateText = argb(0xFF475569);
@@ -528,42 +540,43 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
         state.border = kFaint;
         state.icon = fa(u"calendar-day");
     }
-    V2Item *statePill = tvg::pillBox(str(pill, "text"), stateText, 0.56 * r, state);
+    V2Item *statePill = tvg::pillBox(kjson::textOrJson(pill, "text"), stateText, 0.56 * r, state);
     statePill->setObjectName(QStringLiteral("groups-state-") + (mode.isEmpty() ? "other" : mode));
     // The pill may shrink: it leaves the date and the weekday their room.
     const qreal pillRoom = std::max<qreal>(0, w * 0.6);
     if (statePill->size().width() > pillRoom)
         statePill->resize({pillRoom, statePill->size().height()});
-    V2Strip *head =
-        strip({{statePill, 0},
-               {spring(), 6},
-               {text(str(card, "date"), tvg::bc(900, 0.74 * r, kBlue, 1.0, 0, true)), 0},
-               {text(str(card, "weekday").toUpper(), tvg::bc(800, 0.54 * r, kSlate, 1.0)), 3}},
-              w, 16);
+    V2Strip *head = strip(
+        {{statePill, 0},
+         {spring(), 6},
+         {text(kjson::textOrJson(card, "date"), tvg::bc(900, 0.74 * r, kBlue, 1.0, 0, true)), 0},
+         {text(kjson::textOrJson(card, "weekday").toUpper(), tvg::bc(800, 0.54 * r, kSlate, 1.0)),
+          3}},
+        w, 16);
 
     QList<V2Item *> metaItems;
     {
         QList<std::pair<V2Item *, qreal>> time{
             {icon(u"clock", 0.7 * r, kLightSlate), 0},
-            {text(str(card, "time"), tvg::bc(900, 0.76 * r, kInk, 1.0, 0, true)), 4}};
-        if (const QString d = str(card, "duration"); !d.isEmpty())
+            {text(kjson::textOrJson(card, "time"), tvg::bc(900, 0.76 * r, kInk, 1.0, 0, true)), 4}};
+        if (const QString d = kjson::textOrJson(card, "duration"); !d.isEmpty())
             time.append({text(d.toUpper(), tvg::bc(700, 0.54 * r, kSlate)), 4});
         metaItems.append(strip(time, 0, 16));
     }
-    if (const QString room = str(card, "room"); !room.isEmpty()) {
+    if (const QString room = kjson::textOrJson(card, "room"); !room.isEmpty()) {
         QList<std::pair<V2Item *, qreal>> items{{icon(u"door-open", 0.62 * r, kLightSlate), 0},
                                                 {text(room, tvg::bc(800, 0.66 * r, kDarkGrey)), 4}};
-        if (const QString no = str(card, "room_no"); !no.isEmpty())
+        if (const QString no = kjson::textOrJson(card, "room_no"); !no.isEmpty())
             items.append({text(no, tvg::bc(700, 0.66 * r, kLightSlate)), 4});
         metaItems.append(strip(items, 0, 16));
     }
     tvg::PillBox modePill;
     modePill.border = kFaint;
-    metaItems.append(tvg::pillBox(str(card, "mode"), kSlate, 0.5 * r, modePill));
+    metaItems.append(tvg::pillBox(kjson::textOrJson(card, "mode"), kSlate, 0.5 * r, modePill));
     const kjson::Object tag = tvb::map(kjson::at(card, "tag"));
     tvg::PillBox tagPill;
     QColor tagColor = kDarkAmber;
-    if (str(tag, "kind") == u"internal") {
+    if (kjson::textOrJson(tag, "kind") == u"internal") {
         tagColor = argb(0xFF1D4ED8);
         tagPill.bg = argb(0x141D4ED8);
         tagPill.border = argb(0x551D4ED8);
@@ -573,7 +586,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
         tagPill.border = argb(0x55B45309);
         tagPill.icon = fa(u"handshake");
     }
-    metaItems.append(tvg::pillBox(str(tag, "text"), tagColor, 0.5 * r, tagPill));
+    metaItems.append(tvg::pillBox(kjson::textOrJson(tag, "text"), tagColor, 0.5 * r, tagPill));
     for (V2Item *item : metaItems) {
         if (item->size().height() < 16)
             item->setY(0);
@@ -581,7 +594,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
 
     auto *content = new tvg::Stack;
     content->add(head);
-    content->add(text(str(card, "title"), tvg::meetingTitle(r), 2), 5);
+    content->add(text(kjson::textOrJson(card, "title"), tvg::meetingTitle(r), 2), 5);
     content->add(new Flow(metaItems, w, 6, 4), 5);
 
     const QList<kjson::Object> people = tvb::maps(kjson::at(card, "people"));
@@ -592,7 +605,8 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
             std::optional<tvb::Shadow> glow;
             if (resp)
                 glow = tvb::Shadow{argb(0x55FBBF24), QPointF(), 10};
-            faces.append({ringed(env, str(person, "photo"), str(person, "initials"), 38, 2,
+            faces.append({ringed(env, kjson::textOrJson(person, "photo"),
+                                 kjson::textOrJson(person, "initials"), 38, 2,
                                  resp ? argb(0xFFFBBF24) : kFaint, glow),
                           faces.isEmpty() ? 0 : 5});
         }
@@ -626,13 +640,13 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
 
 V2Item *calendarCard(const kjson::Object &card, qreal r, QSizeF size)
 {
-    const QColor accent = tvb::hexColor(str(card, "accent"), kSlate);
+    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kSlate);
     const tvg::CardBox frame;
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
 
     // The weekday breaks after its first hyphen.
-    const QString weekday = str(card, "weekday").toUpper();
+    const QString weekday = kjson::textOrJson(card, "weekday").toUpper();
     const qsizetype hyphen = weekday.indexOf(QLatin1Char('-'));
     auto *days = new tvg::Stack;
     days->setObjectName(QStringLiteral("groups-weekday"));
@@ -648,21 +662,23 @@ V2Item *calendarCard(const kjson::Object &card, qreal r, QSizeF size)
             dayWidth = std::max(dayWidth, line->naturalWidth());
     }
     days->resize({dayWidth, 0});
-    V2Strip *head =
-        strip({{text(str(card, "date"), tvg::bc(900, 0.96 * r, kInk, 1.0, 0, true)), 0},
-               {days, 6},
-               {spring(), 0},
-               {text(str(card, "time"), tvg::bc(900, 0.86 * r, accent, 1.0, 0, true)), 0}},
-              w, 20);
+    V2Strip *head = strip(
+        {{text(kjson::textOrJson(card, "date"), tvg::bc(900, 0.96 * r, kInk, 1.0, 0, true)), 0},
+         {days, 6},
+         {spring(), 0},
+         {text(kjson::textOrJson(card, "time"), tvg::bc(900, 0.86 * r, accent, 1.0, 0, true)), 0}},
+        w, 20);
 
     tvg::PillBox typePill;
-    V2Item *type = tvg::pillBox(str(card, "type"), accent, 0.52 * r, typePill);
+    V2Item *type = tvg::pillBox(kjson::textOrJson(card, "type"), accent, 0.52 * r, typePill);
     V2Strip *typeSlot = strip({{type, 0}, {spring(), 0}}, w, 13);
 
-    tvb::Txt *owner = text(str(card, "owner"), tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
+    tvb::Txt *owner =
+        text(kjson::textOrJson(card, "owner"), tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
     owner->flex = 1;
     owner->loose = true;
-    tvb::Txt *where = text(str(card, "location"), tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
+    tvb::Txt *where =
+        text(kjson::textOrJson(card, "location"), tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
     where->flex = 1;
     where->loose = true;
     V2Strip *bar = strip({{icon(u"user", 11, kLightSlate), 0},
@@ -674,8 +690,8 @@ V2Item *calendarCard(const kjson::Object &card, qreal r, QSizeF size)
     auto *content = new tvg::Stack;
     content->add(head);
     content->add(typeSlot, 5);
-    content->add(text(str(card, "title"), tvg::calendarTitle(r), 2), 5);
-    content->add(text(str(card, "desc"), tvg::calendarDesc(r), 2), 5);
+    content->add(text(kjson::textOrJson(card, "title"), tvg::calendarTitle(r), 2), 5);
+    content->add(text(kjson::textOrJson(card, "desc"), tvg::calendarDesc(r), 2), 5);
     content->addBottom(rule());
     content->addBottom(bar, 5);
     content->resize(inner);

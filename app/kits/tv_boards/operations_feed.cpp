@@ -1,5 +1,6 @@
 // The operations board's feed cards: one arrangement of status bar, avatar or icon tile, texts,
 // tags and small charts per domain id, read tolerantly from the item map.
+#include "core/json_read.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_boards/operations_parts.h"
@@ -11,11 +12,6 @@ namespace tob = tvb_operations_board;
 namespace tvo = tvb::operations;
 
 namespace tvb_operations_feed {
-
-QString text(const kjson::Object &item, const char *key)
-{
-    return tvb::s(kjson::at(item, key));
-}
 
 /// A fully rounded tag 15 high, as wide as its heavy text.
 V2Box *tag(const QString &words, QColor bg, QColor fg, qreal height = 15, int weight = 900)
@@ -75,8 +71,8 @@ V2Item *people(const QList<kjson::Object> &persons, qreal size, const BoardHost 
     auto *stack = new tob::Painted({width, size}, [](QPainter &, const QRectF &) {});
     for (qsizetype i = 0; i < persons.size(); ++i) {
         tvb::Avatar::Config face;
-        face.photo = text(persons[i], "avatar");
-        face.name = text(persons[i], "name");
+        face.photo = kjson::textOrJson(persons[i], "avatar");
+        face.name = kjson::textOrJson(persons[i], "name");
         face.size = size;
         face.border = QColor(0xFF, 0xFF, 0xFF);
         auto *avatar = new tvb::Avatar(face, host);
@@ -133,7 +129,7 @@ VaduIcon fa(const char *name)
 V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSizeF size)
 {
     using namespace tvb_operations_feed;
-    const QString status = text(item, "status");
+    const QString status = kjson::textOrJson(item, "status");
     const qreal inner = size.width() - 16;
     const qreal high = size.height() - 14;
     auto *row = new V2Strip;
@@ -157,29 +153,31 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
 
     if (id == u"overview") {
         const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
-        const QColor color = tvb::hexColor(text(domain, "color"));
+        const QColor color = tvb::hexColor(kjson::textOrJson(domain, "color"));
         row->add(tob::statusBar(status, false, 40, 5));
-        row->add(
-            iconTile(tvo::domainIcon(text(domain, "icon")), 31, 15, color, mixWhite(color, 0.13)),
-            8);
-        row->add(tob::texts(text(item, "title"), text(item, "meta"), {}, inner - 52), 8);
+        row->add(iconTile(tvo::domainIcon(kjson::textOrJson(domain, "icon")), 31, 15, color,
+                          mixWhite(color, 0.13)),
+                 8);
+        row->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"), {},
+                            inner - 52),
+                 8);
     } else if (id == u"factory") {
         const bool overdue = kjson::isTrue(kjson::at(item, "overdue"));
         row->add(tob::statusBar(status, true, std::min<qreal>(44, high), 7));
         auto *c = column();
         const qreal w = inner - 15;
-        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
         title->resize({w, 0});
         c->add(title);
-        QString state = text(item, "state_label");
-        const auto [stateBg, stateFg] = tvo::factoryStateTone(text(item, "state_key"));
+        QString state = kjson::textOrJson(item, "state_label");
+        const auto [stateBg, stateFg] = tvo::factoryStateTone(kjson::textOrJson(item, "state_key"));
         QList<V2Item *> states{
             chip(state.isEmpty() ? QStringLiteral("—") : state, stateBg, stateFg)};
         if (overdue)
             states.append(
                 chip(label("overdue"), QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)));
         c->add(clipRow(states, 16, w), 2);
-        const QString meta = text(item, "meta");
+        const QString meta = kjson::textOrJson(item, "meta");
         if (!meta.isEmpty()) {
             auto *line = new tvb::Line(meta, tob::st(10, tob::kSlate, 700));
             line->resize({w, 0});
@@ -201,23 +199,25 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             frameBorder = QColor(0xFE, 0xCA, 0xCA);
     } else if (id == u"people") {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(text(item, "avatar"), text(item, "title"), 36, 9), 8);
+        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 36, 9),
+                 8);
         auto *c = column();
         const qreal w = inner - 59;
-        auto *title = new tvb::Line(text(item, "title"), tob::st(12.5, tob::kDark, 900));
+        auto *title =
+            new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12.5, tob::kDark, 900));
         title->resize({w, 0});
         c->add(title);
         auto *times = new V2Strip;
-        const QString in = text(item, "in_time");
+        const QString in = kjson::textOrJson(item, "in_time");
         times->add(timeTag(QStringLiteral("IN"), in.isEmpty() ? QStringLiteral("—") : in,
                            QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)));
-        if (const QString out = text(item, "out_time"); !out.isEmpty())
+        if (const QString out = kjson::textOrJson(item, "out_time"); !out.isEmpty())
             times->add(timeTag(QStringLiteral("OUT"), out, QColor(0xFF, 0xED, 0xD5),
                                QColor(0xC2, 0x41, 0x0C)),
                        5);
         times->setObjectName(QStringLiteral("feed-times"));
         c->add(times, 3);
-        if (const QString detail = text(item, "detail"); !detail.isEmpty()) {
+        if (const QString detail = kjson::textOrJson(item, "detail"); !detail.isEmpty()) {
             auto *line = new tvb::Line(detail, tob::st(10, tob::kSlateDark, 700));
             line->resize({w, 0});
             c->add(line, 3);
@@ -233,18 +233,20 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         badge->fit();
         badge->setObjectName(QStringLiteral("feed-rank"));
         row->add(badge);
-        row->add(avatar(text(item, "avatar"), text(item, "title"), 32, 16), 8);
+        row->add(
+            avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 32, 16), 8);
         auto *c = column();
         const qreal w = inner - 70;
         auto *head = new V2Strip;
-        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
         title->flex = 1;
         head->add(title);
-        if (const QString share = text(item, "share"); !share.isEmpty())
+        if (const QString share = kjson::textOrJson(item, "share"); !share.isEmpty())
             head->add(tag(share, QColor(0xEE, 0xEC, 0xFF), QColor(0x4F, 0x46, 0xE5)), 6);
         head->resize({w, 16});
         c->add(head);
-        auto *dept = new tvb::Line(text(item, "department"), tob::st(9.5, tob::kSlate, 700));
+        auto *dept =
+            new tvb::Line(kjson::textOrJson(item, "department"), tob::st(9.5, tob::kSlate, 700));
         dept->resize({w, 0});
         c->add(dept, 2);
         auto *figures = new V2Strip;
@@ -254,19 +256,23 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             t->resize({w / 3, 0});
             figures->add(t);
         };
-        third(text(item, "calls") + QLatin1Char(' ') + label("aiCalls"), tob::kSlateDark, 800);
-        third(text(item, "tokens") + QLatin1Char(' ') + label("aiTokens"), tob::kSlateDark, 800);
-        third(text(item, "cost"), QColor(0xBE, 0x12, 0x3C), 900, Qt::AlignRight);
+        third(kjson::textOrJson(item, "calls") + QLatin1Char(' ') + label("aiCalls"),
+              tob::kSlateDark, 800);
+        third(kjson::textOrJson(item, "tokens") + QLatin1Char(' ') + label("aiTokens"),
+              tob::kSlateDark, 800);
+        third(kjson::textOrJson(item, "cost"), QColor(0xBE, 0x12, 0x3C), 900, Qt::AlignRight);
         c->add(figures, 3);
         row->add(c, 8);
     } else if (id == u"reports") {
-        const auto [pillBg, pillFg] = tvo::reportTone(text(item, "status_key"));
+        const auto [pillBg, pillFg] = tvo::reportTone(kjson::textOrJson(item, "status_key"));
         row->add(tob::statusBar(status, false, std::min<qreal>(32, high), 5));
-        row->add(avatar(text(item, "avatar"), text(item, "meta"), 32, 16), 8);
+        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "meta"), 32, 16),
+                 8);
         auto *c = column();
-        c->add(tob::texts(text(item, "title"), text(item, "meta"), {}, inner - 190));
+        c->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"), {},
+                          inner - 190));
         row->add(c, 8);
-        if (const QString detail = text(item, "detail"); !detail.isEmpty()) {
+        if (const QString detail = kjson::textOrJson(item, "detail"); !detail.isEmpty()) {
             V2Box *pill = tag(detail, pillBg, pillFg, 20);
             if (pill->size().width() > 128)
                 pill->resize({128, pill->size().height()});
@@ -275,11 +281,12 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         }
     } else if (id == u"zangyo-limit") {
         row->add(tob::statusBar(status, false, std::min<qreal>(38, high), 5));
-        row->add(avatar(text(item, "avatar"), text(item, "title"), 32, 16), 8);
+        row->add(
+            avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 32, 16), 8);
         auto *c = column();
         const qreal w = inner - 53;
         auto *head = new V2Strip;
-        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
         head->add(title);
         const qint64 pending = qint64(std::trunc(tvb::num0(kjson::at(item, "pending_count"))));
         if (pending > 0) {
@@ -292,10 +299,11 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         head->resize({w, 16});
         c->add(head);
         auto *lines = new V2Strip;
-        auto *meta = new tvb::Line(text(item, "meta"), tob::st(9.5, tob::kSlate, 700));
+        auto *meta = new tvb::Line(kjson::textOrJson(item, "meta"), tob::st(9.5, tob::kSlate, 700));
         meta->flex = 1;
         lines->add(meta);
-        auto *detail = new tvb::Line(text(item, "detail"), tob::st(9.5, tob::kSlateDark, 700));
+        auto *detail =
+            new tvb::Line(kjson::textOrJson(item, "detail"), tob::st(9.5, tob::kSlateDark, 700));
         detail->flex = 1;
         lines->add(detail, 8);
         lines->resize({w, 13});
@@ -326,10 +334,12 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             8);
         const qreal free = inner - 5 - 8 - 25 - 8 * 3;
         auto *name = new V2Column;
-        auto *title = new tvb::Line(text(item, "title"), tob::st(11.5, tob::kDark, 900));
+        auto *title =
+            new tvb::Line(kjson::textOrJson(item, "title"), tob::st(11.5, tob::kDark, 900));
         title->resize({free * 65 / 248, 0});
         name->add(title);
-        auto *pending = new tvb::Line(text(item, "pending"), tob::st(9, tob::kSlate, 700));
+        auto *pending =
+            new tvb::Line(kjson::textOrJson(item, "pending"), tob::st(9, tob::kSlate, 700));
         pending->resize({free * 65 / 248, 0});
         name->add(pending, 2);
         name->resize({free * 65 / 248, high});
@@ -337,11 +347,11 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         auto *flow = new V2Column;
         const qreal flowWidth = free * 125 / 248;
         auto *amounts = new V2Strip;
-        auto *out = new tvb::Line(QStringLiteral("↑ ") + text(item, "outflow"),
+        auto *out = new tvb::Line(QStringLiteral("↑ ") + kjson::textOrJson(item, "outflow"),
                                   tob::st(10, QColor(0xBE, 0x12, 0x3C), 800));
         out->flex = 1;
         amounts->add(out);
-        auto *in = new tvb::Txt(QStringLiteral("↓ ") + text(item, "inflow"),
+        auto *in = new tvb::Txt(QStringLiteral("↓ ") + kjson::textOrJson(item, "inflow"),
                                 tob::st(10, QColor(0x04, 0x78, 0x57), 800), 1, Qt::AlignRight);
         in->flex = 1;
         amounts->add(in);
@@ -360,11 +370,12 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
         auto *net = new V2Column;
         const qreal netWidth = free * 58 / 248 - 12;
-        auto *caption = new tvb::Txt(text(item, "net_label").toUpper(), tob::st(8, netFg, 900), 1,
-                                     Qt::AlignRight);
+        auto *caption = new tvb::Txt(kjson::textOrJson(item, "net_label").toUpper(),
+                                     tob::st(8, netFg, 900), 1, Qt::AlignRight);
         caption->resize({netWidth, 0});
         net->add(caption);
-        auto *amount = new tvb::Txt(text(item, "net"), tob::st(11, netFg, 900), 1, Qt::AlignRight);
+        auto *amount = new tvb::Txt(kjson::textOrJson(item, "net"), tob::st(11, netFg, 900), 1,
+                                    Qt::AlignRight);
         amount->resize({netWidth, 0});
         net->add(amount, 1);
         V2Box *box = tvb::box(net, netBg, 8, QMarginsF(6, 3, 6, 3));
@@ -372,7 +383,8 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         box->setObjectName(loss ? QStringLiteral("feed-net-loss") : QStringLiteral("feed-net"));
         row->add(box, 8);
     } else if (id == u"cleaning") {
-        const QColor dept = tvb::hexColor(text(item, "department_color"), QColor(0x0F, 0x76, 0x6E));
+        const QColor dept =
+            tvb::hexColor(kjson::textOrJson(item, "department_color"), QColor(0x0F, 0x76, 0x6E));
         const bool municipal = kjson::isTrue(kjson::at(item, "is_municipal"));
         const QColor violet(0x6D, 0x28, 0xD9);
         const QColor lilac(0xED, 0xE9, 0xFE);
@@ -385,21 +397,21 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         const qreal stackBox = shown.isEmpty() ? 0 : qreal(shown.size()) * 20 + 7;
         const qreal w = inner - 5 - 8 - 30 - 8 - (stackBox > 0 ? stackBox + 8 : 0);
         auto *c = column();
-        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
         title->resize({w, 0});
         c->add(title);
         auto *tags = new V2Strip;
-        const QString department = text(item, "department");
+        const QString department = kjson::textOrJson(item, "department");
         tags->add(tag(department.isEmpty() ? QStringLiteral("—") : department,
                       municipal ? lilac : mixWhite(dept, 0.12), municipal ? violet : dept));
-        if (const QString origin = text(item, "origin"); !origin.isEmpty())
+        if (const QString origin = kjson::textOrJson(item, "origin"); !origin.isEmpty())
             tags->add(tag(origin, lilac, violet), 4);
-        auto *meta = new tvb::Line(text(item, "meta"), tob::st(9.5, tob::kSlate, 700));
+        auto *meta = new tvb::Line(kjson::textOrJson(item, "meta"), tob::st(9.5, tob::kSlate, 700));
         meta->flex = 1;
         tags->add(meta, 6);
         tags->resize({w, 15});
         c->add(tags, 3);
-        if (const QString detail = text(item, "detail"); !detail.isEmpty()) {
+        if (const QString detail = kjson::textOrJson(item, "detail"); !detail.isEmpty()) {
             auto *line = new tvb::Line(detail, tob::st(9.5, tob::kSlateDark, 700));
             line->resize({w, 0});
             c->add(line, 3);
@@ -421,27 +433,29 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         }
     } else if (id == u"agents") {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(text(item, "avatar"), text(item, "title"), 36, 9), 8);
+        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 36, 9),
+                 8);
         auto *c = column();
         const qreal w = inner - 59;
-        c->add(tob::texts(text(item, "title"), text(item, "meta"), text(item, "detail"), w));
+        c->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"),
+                          kjson::textOrJson(item, "detail"), w));
         auto *foot = new V2Strip;
         tvb::Avatar::Config face;
-        face.photo = text(item, "requester_avatar");
-        face.name = text(item, "requester");
+        face.photo = kjson::textOrJson(item, "requester_avatar");
+        face.name = kjson::textOrJson(item, "requester");
         face.size = 18;
         face.icon = fa("user");
         foot->add(new tvb::Avatar(face, m_context.host));
         const auto orDash = [](const QString &v) { return v.isEmpty() ? QStringLiteral("—") : v; };
         auto *who = new tvb::Line(label("requester") + QStringLiteral(": ") +
-                                      orDash(text(item, "requester")),
+                                      orDash(kjson::textOrJson(item, "requester")),
                                   tob::st(9.5, tob::kSlateDark, 700));
         who->flex = 1;
         foot->add(who, 5);
         foot->add(new V2Glyph(fa("hourglass-half"), 10, tob::kSlate), 8);
-        auto *when =
-            new tvb::Line(label("forecast") + QStringLiteral(": ") + orDash(text(item, "forecast")),
-                          tob::st(9.5, tob::kSlateDark, 700));
+        auto *when = new tvb::Line(label("forecast") + QStringLiteral(": ") +
+                                       orDash(kjson::textOrJson(item, "forecast")),
+                                   tob::st(9.5, tob::kSlateDark, 700));
         when->flex = 1;
         foot->add(when, 4);
         foot->resize({w, 18});
@@ -453,10 +467,11 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         row->add(c, 8);
     } else {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(text(item, "avatar"), text(item, "title"), 36, 9), 8);
-        row->add(
-            tob::texts(text(item, "title"), text(item, "meta"), text(item, "detail"), inner - 59),
-            8);
+        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 36, 9),
+                 8);
+        row->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"),
+                            kjson::textOrJson(item, "detail"), inner - 59),
+                 8);
     }
     row->resize({inner, high});
     V2Box *frame = tvb::box(row, frameFill, 10, QMarginsF(8, 7, 8, 7), frameBorder);
@@ -496,9 +511,9 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
     title->flex = 1;
     head->add(title, 7);
     auto *net = new V2Strip;
-    net->add(new tvb::Line(text(chart, "net_label").toUpper() + QLatin1Char(' '),
+    net->add(new tvb::Line(kjson::textOrJson(chart, "net_label").toUpper() + QLatin1Char(' '),
                            tob::st(8.5, netFg, 900)));
-    net->add(new tvb::Line(text(chart, "net"), tob::st(14, netFg, 900)));
+    net->add(new tvb::Line(kjson::textOrJson(chart, "net"), tob::st(14, netFg, 900)));
     V2Box *netBox = tvb::box(net, netBg, 8, QMarginsF(8, 2, 8, 2));
     netBox->fit();
     netBox->setObjectName(loss ? QStringLiteral("finance-net-loss")
@@ -511,10 +526,11 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
     auto *totals = new V2Strip;
     const auto side = [&](const char *caption, const char *amount, QColor color) {
         auto *part = new V2Strip;
-        auto *left = new tvb::Line(text(chart, caption).toUpper(), tob::st(8.5, color, 900));
+        auto *left =
+            new tvb::Line(kjson::textOrJson(chart, caption).toUpper(), tob::st(8.5, color, 900));
         left->flex = 1;
         part->add(left);
-        part->add(new tvb::Line(text(chart, amount), tob::st(12, color, 800)), 6);
+        part->add(new tvb::Line(kjson::textOrJson(chart, amount), tob::st(12, color, 800)), 6);
         part->resize({half, 16});
         return part;
     };
@@ -531,7 +547,7 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
     column->add(bar, 6);
 
     auto *legend = new V2Strip;
-    auto *out = new tvb::Line(QStringLiteral("● ") + text(chart, "outflow_label"),
+    auto *out = new tvb::Line(QStringLiteral("● ") + kjson::textOrJson(chart, "outflow_label"),
                               tob::st(8.5, tob::kSlate, 800));
     out->flex = 1;
     legend->add(out);
@@ -539,7 +555,7 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
                                 tob::st(8.5, tob::kSlate, 900), 1, Qt::AlignHCenter);
     middle->flex = 1;
     legend->add(middle);
-    auto *in = new tvb::Txt(text(chart, "inflow_label") + QStringLiteral(" ●"),
+    auto *in = new tvb::Txt(kjson::textOrJson(chart, "inflow_label") + QStringLiteral(" ●"),
                             tob::st(8.5, tob::kSlate, 800), 1, Qt::AlignRight);
     in->flex = 1;
     legend->add(in);

@@ -1,4 +1,5 @@
 // The material card.
+#include "core/json_read.h"
 #include "kits/tv_overlays/overlay_cards.h"
 #include "kits/tv_overlays/overlay_palette.h"
 
@@ -17,11 +18,6 @@ constexpr qreal kBarHeight = 3;
 constexpr qreal kRadius = 18;
 constexpr int kEnterMs = 400;
 
-QString text(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
-
 } // namespace vud_material
 
 VudMaterialCard::VudMaterialCard(std::shared_ptr<const VudMaterialState> state, QObject *parent)
@@ -33,7 +29,7 @@ QStringList VudMaterialCard::recentIds() const
 {
     QStringList ids;
     for (const kjson::Object &entry : m_recent)
-        ids << vud_material::text(entry, "id");
+        ids << kjson::str(entry, "id");
     return ids;
 }
 
@@ -45,44 +41,44 @@ void VudMaterialCard::layout(const QSizeF &screen)
     const kjson::Object &copy = m_state->copy;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    const bool arrived = text(event, "kind") == u"arrived";
+    const bool arrived = kjson::str(event, "kind") == u"arrived";
     m_color = arrived ? vud_palette::kMint : vud_palette::kAmber;
     m_icon = VaduIcon{arrived ? char32_t(0xF0D1) : char32_t(0xF07A)};
-    m_title = text(event, "title");
+    m_title = kjson::str(event, "title");
     if (m_title.isEmpty())
-        m_title = text(copy, arrived ? "arrived" : "purchased");
-    const QString preview = text(copy, "preview");
+        m_title = kjson::str(copy, arrived ? "arrived" : "purchased");
+    const QString preview = kjson::str(copy, "preview");
     m_pill = kjson::isTrue(kjson::at(event, "demo"))
                  ? (preview.isEmpty() ? QStringLiteral("PREVIEW") : preview)
                  : QString();
-    m_time = text(event, "time");
-    m_requester = text(event, "requester");
-    m_requesterLabel = text(copy, "requester");
-    m_recentTitle = text(copy, "recent");
+    m_time = kjson::str(event, "time");
+    m_requester = kjson::str(event, "requester");
+    m_requesterLabel = kjson::str(copy, "requester");
+    m_recentTitle = kjson::str(copy, "recent");
     m_avatar = m_compact ? 32 : 40;
     m_pad = m_compact ? 12 : 18;
     m_gap = m_compact ? 8 : 12;
     if (!m_photo)
-        m_photo = photo(text(event, "requester_photo"), {}, int(m_avatar * 2));
+        m_photo = photo(kjson::str(event, "requester_photo"), {}, int(m_avatar * 2));
 
     m_rows.clear();
-    const QString os = text(event, "os");
+    const QString os = kjson::str(event, "os");
     if (!os.isEmpty()) {
-        const QString label = text(copy, "os");
-        const QString title = text(event, "os_title");
+        const QString label = kjson::str(copy, "os");
+        const QString title = kjson::str(event, "os_title");
         m_rows.append({label.isEmpty() ? QStringLiteral("O.S.") : label,
                        title.isEmpty() ? os : os + u' ' + title});
     }
-    if (const QString po = text(event, "po"); !po.isEmpty())
-        m_rows.append({text(copy, "po"), po});
-    if (const QString supplier = text(event, "supplier"); !supplier.isEmpty())
-        m_rows.append({text(copy, "supplier"), supplier});
+    if (const QString po = kjson::str(event, "po"); !po.isEmpty())
+        m_rows.append({kjson::str(copy, "po"), po});
+    if (const QString supplier = kjson::str(event, "supplier"); !supplier.isEmpty())
+        m_rows.append({kjson::str(copy, "supplier"), supplier});
 
-    const QString id = text(event, "id");
+    const QString id = kjson::str(event, "id");
     m_recent.clear();
     const int keep = m_compact ? 2 : 3;
     for (const kjson::Object &entry : m_state->recent) {
-        if (text(entry, "id") == id)
+        if (kjson::str(entry, "id") == id)
             continue;
         if (m_recent.size() == keep)
             break;
@@ -102,15 +98,15 @@ void VudMaterialCard::layout(const QSizeF &screen)
     qreal y = m_pad;
     m_tops << y; // header
     y += std::max({m_iconSize, m_titleText.lineHeight, m_timeText.lineHeight}) + m_gap;
-    const QString item = text(event, "item");
-    const QString qty = text(event, "qty");
+    const QString item = kjson::str(event, "item");
+    const QString qty = kjson::str(event, "qty");
     m_item = VudText::make(qty.isEmpty() ? item : item + QStringLiteral("  × ") + qty,
                            vudFont(vudVw(w, 18, 1.8, 28), 800), inner, 2, 1.2);
     m_tops << y; // item
     y += m_item.height();
     QStringList details;
     for (const char *key : {"spec", "more"})
-        if (const QString part = text(event, key); !part.isEmpty())
+        if (const QString part = kjson::str(event, key); !part.isEmpty())
             details << part;
     m_details =
         VudText::make(details.join(QStringLiteral(" · ")), vudFont(vudVw(w, 12, 1, 15)), inner, 1);
@@ -147,11 +143,11 @@ void VudMaterialCard::layout(const QSizeF &screen)
         y += m_recentTitleText.height() + 4;
         const QFont lineFont = vudFont(12);
         for (const kjson::Object &entry : std::as_const(m_recent)) {
-            const QString prefix = text(entry, "time") + QStringLiteral("  ");
-            QString rest = text(entry, "item");
-            if (const QString q = text(entry, "qty"); !q.isEmpty())
+            const QString prefix = kjson::str(entry, "time") + QStringLiteral("  ");
+            QString rest = kjson::str(entry, "item");
+            if (const QString q = kjson::str(entry, "qty"); !q.isEmpty())
                 rest += QStringLiteral(" × ") + q;
-            if (const QString o = text(entry, "os"); !o.isEmpty())
+            if (const QString o = kjson::str(entry, "os"); !o.isEmpty())
                 rest += QStringLiteral(" · ") + o;
             const qreal prefixWidth = VudText::make(prefix, lineFont, inner, 1).width;
             m_recentLines.append(

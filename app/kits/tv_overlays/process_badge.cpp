@@ -1,4 +1,5 @@
 // The process badge.
+#include "core/json_read.h"
 #include "kits/tv_overlays/overlay_cards.h"
 #include "kits/tv_overlays/overlay_palette.h"
 #include "ui/kit/tabular.h"
@@ -21,11 +22,6 @@ constexpr int kEnterMs = 350;
 constexpr int kLeaveMs = 250;
 constexpr qreal kPillPadX = 8;
 constexpr qreal kPillGap = 6;
-
-QString text(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
 
 double leaveProgress(std::optional<qint64> leftAt, qint64 ms)
 {
@@ -87,7 +83,7 @@ void VudProcessBadge::layout(const QSizeF &screen)
     const kjson::Object &event = *m_state->event;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    const QString action = text(event, "action");
+    const QString action = kjson::str(event, "action");
     if (action == u"pause") {
         m_actionColor = vud_palette::kActionPause;
         m_actionIcon = VaduIcon{0xF04C};
@@ -98,9 +94,9 @@ void VudProcessBadge::layout(const QSizeF &screen)
         m_actionColor = vud_palette::kActionStart;
         m_actionIcon = VaduIcon{0xF04B};
     }
-    m_processColor = hex(text(event, "process_color"));
-    m_processIcon = Fa::byName(text(event, "process_icon")).value_or(VaduIcon{0xF013});
-    const QString preview = text(m_state->copy, "preview");
+    m_processColor = hex(kjson::str(event, "process_color"));
+    m_processIcon = Fa::byName(kjson::str(event, "process_icon")).value_or(VaduIcon{0xF013});
+    const QString preview = kjson::str(m_state->copy, "preview");
     m_pill = kjson::isTrue(kjson::at(event, "demo"))
                  ? (preview.isEmpty() ? QStringLiteral("PREVIEW") : preview)
                  : QString();
@@ -113,31 +109,31 @@ void VudProcessBadge::layout(const QSizeF &screen)
     const qreal width = std::clamp(w * kWidthShare, kMinWidth, kMaxWidth);
     const qreal inner = width - kStrip - 2 * m_pad - m_avatar - 10;
     const QFont timeFont = vudFont(vudVw(w, 11, 0.85, 14));
-    const QString time = text(event, "time");
+    const QString time = kjson::str(event, "time");
     const qreal timeWidth = time.isEmpty() ? 0 : kTabularAdvance(QFontMetricsF(timeFont), time);
     m_time = VudText::make(time, timeFont, timeWidth + 2, 1);
     m_time.width = timeWidth;
-    m_name = VudText::make(text(event, "name"), vudFont(vudVw(w, 14, 1.1, 18), 700),
+    m_name = VudText::make(kjson::str(event, "name"), vudFont(vudVw(w, 14, 1.1, 18), 700),
                            std::max<qreal>(1, inner - timeWidth - 8), 1);
     const QFont pillFont = vudFont(m_base, 700);
     const qreal iconSize = m_base * 0.85;
     m_pillHeight = m_base * 1.9;
     // The action pill keeps its natural width; the process pill takes what is left.
-    m_actionText = VudText::make(text(event, "action_label"), pillFont, inner, 1);
+    m_actionText = VudText::make(kjson::str(event, "action_label"), pillFont, inner, 1);
     m_actionPillWidth = kPillPadX * 2 + iconSize + 5 + m_actionText.width;
     m_pillText = VudText::make(m_pill, vudFont(m_base * 0.78, 700), inner / 3, 1);
     const qreal previewWidth = m_pill.isEmpty() ? 0 : m_pillText.width + 12 + kPillGap;
     const qreal room = inner - m_actionPillWidth - kPillGap - previewWidth;
     const qreal labelRoom = std::max<qreal>(0, room - kPillPadX * 2 - iconSize - 5);
-    m_processText = VudText::make(text(event, "process_label"), pillFont, labelRoom, 1);
+    m_processText = VudText::make(kjson::str(event, "process_label"), pillFont, labelRoom, 1);
     m_processPillWidth =
         std::max<qreal>(0, std::min(room, kPillPadX * 2 + iconSize + 5 + m_processText.width));
     const QFont osFont = vudFont(m_base, 700);
-    const QString os = text(event, "os");
+    const QString os = kjson::str(event, "os");
     const qreal osWidth = os.isEmpty() ? 0 : kTabularAdvance(QFontMetricsF(osFont), os);
     m_os = VudText::make(os, osFont, osWidth + 2, 1);
     m_os.width = osWidth;
-    m_osTitle = VudText::make(text(event, "os_title"), vudFont(m_base),
+    m_osTitle = VudText::make(kjson::str(event, "os_title"), vudFont(m_base),
                               std::max<qreal>(1, inner - osWidth - 6), 1);
     const qreal lines = std::max(m_name.lineHeight, m_time.lineHeight) + 4 + m_pillHeight + 4 +
                         std::max(m_os.lineHeight, m_osTitle.lineHeight);
@@ -170,7 +166,7 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
     painter.setClipPath(shape);
     painter.fillRect(QRectF(0, 0, kStrip, m_size.height()), m_processColor);
     const qreal x = kStrip + m_pad;
-    VudAvatar{text(event, "name"), m_photo, m_avatar, 10, 1.5, m_processColor}.paint(
+    VudAvatar{kjson::str(event, "name"), m_photo, m_avatar, 10, 1.5, m_processColor}.paint(
         painter, QPointF(x, m_pad));
     const qreal tx = x + m_avatar + 10;
     const qreal inner = m_size.width() - tx - m_pad;
@@ -186,7 +182,7 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
                 vud_palette::kWhite);
     painter.setFont(m_time.font);
     painter.setPen(vud_palette::kMuted);
-    const QString time = text(event, "time");
+    const QString time = kjson::str(event, "time");
     if (!time.isEmpty())
         kDrawTabular(painter,
                      QRectF(tx + m_name.width + 8, baseline - timeMetrics.ascent(), m_time.width,

@@ -1,4 +1,5 @@
 // The punch card, the punch badge and the corner note.
+#include "core/json_read.h"
 #include "kits/tv_overlays/overlay_cards.h"
 #include "kits/tv_overlays/overlay_palette.h"
 #include "ui/kit/tabular.h"
@@ -21,17 +22,6 @@ constexpr int kLeaveMs = 250;
 constexpr qreal kBadgeMaxWidth = 360;
 constexpr qreal kCornerMaxWidth = 390;
 constexpr qreal kBarHeight = 3;
-
-QString text(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
-
-QString entry(const kjson::Object &copy, std::string_view table, const QString &key)
-{
-    const kjson::Object *map = kjson::obj(kjson::at(copy, table));
-    return map ? kjson::str(kjson::at(*map, key.toStdString())) : QString();
-}
 
 QColor actionColor(const QString &action)
 {
@@ -81,15 +71,15 @@ VudPunchCard::VudPunchCard(std::shared_ptr<const VudPunchState> state, QObject *
 QStringList VudPunchCard::chipsOf(const kjson::Object &event, const kjson::Object &copy)
 {
     using namespace vud_punch;
-    const QString action = text(event, "action");
+    const QString action = kjson::str(event, "action");
     QStringList chips;
     if (action == u"out") {
-        chips << text(copy, "thanks");
-        if (text(event, "phrase") == u"out_overtime")
-            chips << text(copy, "overtime");
-        chips << text(copy, "report");
+        chips << kjson::str(copy, "thanks");
+        if (kjson::str(event, "phrase") == u"out_overtime")
+            chips << kjson::str(copy, "overtime");
+        chips << kjson::str(copy, "report");
     } else {
-        chips << entry(copy, "actions", action);
+        chips << kjson::str(kjson::object(copy, "actions"), action.toStdString());
     }
     chips.removeAll(QString());
     return chips;
@@ -103,16 +93,16 @@ void VudPunchCard::layout(const QSizeF &screen)
     const kjson::Object &copy = m_state->copy;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    const QString action = text(event, "action");
+    const QString action = kjson::str(event, "action");
     m_color = vud_punch::actionColor(action);
-    const QString actionText = entry(copy, "actions", action);
+    const QString actionText = kjson::str(kjson::object(copy, "actions"), action.toStdString());
     m_header = actionText.isEmpty() ? action : actionText;
-    m_time = text(event, "time");
-    m_location = text(event, "location");
-    m_name = text(event, "name");
+    m_time = kjson::str(event, "time");
+    m_location = kjson::str(event, "location");
+    m_name = kjson::str(event, "name");
     m_chips = chipsOf(event, copy);
-    m_footer = text(copy, "return");
-    m_demoMark = kjson::isTrue(kjson::at(event, "demo")) ? text(copy, "demo") : QString();
+    m_footer = kjson::str(copy, "return");
+    m_demoMark = kjson::isTrue(kjson::at(event, "demo")) ? kjson::str(copy, "demo") : QString();
     m_avatar = m_compact ? 72 : vudVw(w, 88, 10, 145);
     m_nameSize = vudVw(w, 25, 3.5, 52);
     m_phraseMax = m_compact ? 4 : 6;
@@ -137,7 +127,8 @@ void VudPunchCard::layout(const QSizeF &screen)
     m_nameText = VudText::make(m_name, nameFont, side, 2, 1.15);
     y += std::max(m_avatar, m_locationText.height() + m_nameText.height()) + m_gap;
     m_phraseTop = y;
-    const QString phrase = entry(copy, "phrases", text(event, "phrase"));
+    const QString phrase =
+        kjson::str(kjson::object(copy, "phrases"), kjson::str(event, "phrase").toStdString());
     m_phrase = VudText::make(phrase, vudFont(m_compact ? 18 : vudVw(w, 19, 2, 30)), inner,
                              m_phraseMax, 1.5);
     y += m_phrase.height();
@@ -248,7 +239,7 @@ void VudPunchBadge::layout(const QSizeF &screen)
     const kjson::Object &event = *m_state->event;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    m_color = vud_punch::actionColor(text(event, "action"));
+    m_color = vud_punch::actionColor(kjson::str(event, "action"));
     m_avatar = m_compact ? 36 : 44;
     m_pad = m_compact ? 8 : 10;
     if (!m_photo)
@@ -257,21 +248,23 @@ void VudPunchBadge::layout(const QSizeF &screen)
     const qreal strip = 4;
     const qreal textMax = maxWidth - strip - 2 * m_pad - m_avatar - 10;
     const qreal small = vudVw(w, 12, 0.95, 15);
-    m_name = VudText::make(text(event, "name"), vudFont(vudVw(w, 14, 1.15, 18), 700), textMax, 1);
+    m_name =
+        VudText::make(kjson::str(event, "name"), vudFont(vudVw(w, 14, 1.15, 18), 700), textMax, 1);
     m_pill = kjson::isTrue(kjson::at(event, "demo"))
-                 ? (text(m_state->copy, "demo").isEmpty() ? QStringLiteral("PREVIEW")
-                                                          : text(m_state->copy, "demo"))
+                 ? (kjson::str(m_state->copy, "demo").isEmpty() ? QStringLiteral("PREVIEW")
+                                                                : kjson::str(m_state->copy, "demo"))
                  : QString();
     m_pillText = VudText::make(m_pill, vudFont(small * 0.8, 700), textMax / 3, 1);
     const QFontMetricsF smallMetrics(vudFont(small, 600));
-    const QString time = text(event, "time");
+    const QString time = kjson::str(event, "time");
     const qreal timeWidth = time.isEmpty() ? 0 : kTabularAdvance(smallMetrics, time) + 8;
     m_time = VudText::make(time, vudFont(small, 600), timeWidth + 1, 1);
     m_time.width = timeWidth;
     const qreal pillWidth = m_pill.isEmpty() ? 0 : m_pillText.width + 14;
     m_action =
-        VudText::make(entry(m_state->copy, "actions", text(event, "action")), vudFont(small, 600),
-                      std::max<qreal>(0, textMax - timeWidth - pillWidth), 1);
+        VudText::make(kjson::str(kjson::object(m_state->copy, "actions"),
+                                 kjson::str(event, "action").toStdString()),
+                      vudFont(small, 600), std::max<qreal>(0, textMax - timeWidth - pillWidth), 1);
     const qreal second = m_action.width + timeWidth + pillWidth;
     const qreal content = std::max(m_name.width, second);
     const qreal height = std::max(m_avatar, m_name.height() + m_action.lineHeight) + 2 * m_pad;
@@ -302,7 +295,7 @@ void VudPunchBadge::paint(QPainter &painter, qint64 ms) const
     painter.setClipPath(shape);
     painter.fillRect(QRectF(0, 0, 4, m_size.height()), m_color);
     const qreal x = 4 + m_pad;
-    VudAvatar{text(*m_state->event, "name"), m_photo, m_avatar, 10, 1.5, m_color}.paint(
+    VudAvatar{kjson::str(*m_state->event, "name"), m_photo, m_avatar, 10, 1.5, m_color}.paint(
         painter, QPointF(x, (m_size.height() - m_avatar) / 2));
     const qreal tx = x + m_avatar + 10;
     const qreal top = (m_size.height() - m_name.height() - m_action.lineHeight) / 2;
@@ -313,7 +306,7 @@ void VudPunchBadge::paint(QPainter &painter, qint64 ms) const
     painter.setFont(m_time.font);
     painter.setPen(vud_palette::kMuted);
     kDrawTabular(painter, QRectF(after, y2, m_time.width, m_action.lineHeight), Qt::AlignLeft,
-                 text(*m_state->event, "time"));
+                 kjson::str(*m_state->event, "time"));
     after += m_time.width;
     if (!m_pill.isEmpty())
         paintPill(painter,

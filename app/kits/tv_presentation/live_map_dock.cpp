@@ -20,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace lm_dock {
 
-QString s(const kjson::Object &o, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
-}
-
 /// The number of map items of a payload list (read in place: the drivers' list may be long).
 qint64 mapsIn(const kjson::Object &payload, std::string_view key)
 {
@@ -369,11 +364,11 @@ QStringList LiveMapView::sourceNotices() const
         const bool ok = kjson::isTrue(kjson::at(source, "ok"));
         if (ok && !kjson::isTrue(kjson::at(source, "stale")))
             continue;
-        QString at = lm_dock::s(source, "at");
+        QString at = kjson::textOrJson(source, "at");
         if (at.isEmpty())
             at = u"—"_s;
         QString text = pattern;
-        text.replace(u"{s}"_s, lm_dock::s(source, "label"));
+        text.replace(u"{s}"_s, kjson::textOrJson(source, "label"));
         text.replace(u"{t}"_s, at);
         out.append(text);
     }

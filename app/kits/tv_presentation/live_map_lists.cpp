@@ -55,20 +55,6 @@ bool isBlank(char32_t c)
     return c == 0xFEFF || QChar::isSpace(c);
 }
 
-QString textOf(const kjson::Object &record, std::string_view key)
-{
-    return kjson::textOrJson(record, key);
-}
-
-/// A record's text member, or `fallback` when it is absent or null.
-QString textOrFallback(const kjson::Object &record, std::string_view key, const QString &fallback)
-{
-    const kjson::Value *value = kjson::at(record, key);
-    if (!value || value->is_null())
-        return fallback;
-    return kjson::textOrJson(value);
-}
-
 /// Whether a record's member is the text `word` (what `textOf` would read as `word`, without
 /// making the text).
 bool textIs(const kjson::Object &record, std::string_view key, std::string_view word)
@@ -82,7 +68,7 @@ QHash<QString, kjson::Object> byKey(const QList<kjson::Object> &list)
     QHash<QString, kjson::Object> out;
     out.reserve(list.size());
     for (const kjson::Object &item : list)
-        out.insert(textOf(item, "key"), item);
+        out.insert(kjson::textOrJson(item, "key"), item);
     return out;
 }
 
@@ -156,8 +142,12 @@ QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &active
                 made["color"] = kjson::jstr(kNoColor);
                 group.company = std::make_shared<const kjson::Object>(std::move(made));
             }
-            group.name = textOrFallback(*group.company, "name", key);
-            group.color = textOrFallback(*group.company, "color", kNoColor);
+            group.name =
+                (kjson::has(*group.company, "name") ? kjson::textOrJson(*group.company, "name")
+                                                    : key);
+            group.color =
+                (kjson::has(*group.company, "color") ? kjson::textOrJson(*group.company, "color")
+                                                     : kNoColor);
             group.alerts = alertCounts.value(key, 0);
             group.order = index.positions.value(key, kAbsentOrder);
         }
@@ -185,7 +175,7 @@ QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTe
 {
     CompanyIndex index;
     for (qsizetype i = 0; i < companies.size(); ++i)
-        index.positions.insert(textOf(companies[i], "key"), int(i));
+        index.positions.insert(kjson::textOrJson(companies[i], "key"), int(i));
     for (auto it = companiesByKey.cbegin(); it != companiesByKey.cend(); ++it)
         index.records.insert(it.key(), std::make_shared<const kjson::Object>(it.value()));
     return groupItems(items, activeTest, alertCounts, index, coreName);
@@ -268,7 +258,7 @@ QString lmNorm(const kjson::Value *value)
 
 int lmDriverRank(const kjson::Object &driver, const QHash<QString, int> &alertsByDriver)
 {
-    if (!alertsByDriver.isEmpty() && alertsByDriver.value(textOf(driver, "key"), 0) > 0)
+    if (!alertsByDriver.isEmpty() && alertsByDriver.value(kjson::textOrJson(driver, "key"), 0) > 0)
         return 0;
     if (textIs(driver, "status", "moving"))
         return 1;
@@ -557,20 +547,20 @@ void LmRecords::read(const kjson::Object &payload)
     routes = byKey(routeList);
     companies = byKey(companyList);
     for (const kjson::Object &entry : selector) {
-        const QString key = textOf(entry, "key");
+        const QString key = kjson::textOrJson(entry, "key");
         if (!companies.contains(key))
             companies.insert(key, entry);
     }
     stops.clear();
     for (qsizetype r = 0; r < routeList.size(); ++r) {
         for (const kjson::Object &stop : routeStops[r])
-            stops.insert(textOf(stop, "key"), {stop, routeList[r]});
+            stops.insert(kjson::textOrJson(stop, "key"), {stop, routeList[r]});
     }
     online = byKey(onlineList);
     driverPhotos.clear();
     for (const kjson::Object &person : onlineList) {
-        const QString driver = textOf(person, "driver_key");
-        const QString photo = textOf(person, "photo_key");
+        const QString driver = kjson::textOrJson(person, "driver_key");
+        const QString photo = kjson::textOrJson(person, "photo_key");
         if (!driver.isEmpty() && !photo.isEmpty())
             driverPhotos.insert(driver, photo);
     }
@@ -578,8 +568,8 @@ void LmRecords::read(const kjson::Object &payload)
     alertsByDriver.clear();
     alertsByCompany.clear();
     for (const kjson::Object &alert : alerts) {
-        const QString driver = textOf(alert, "driver");
-        const QString company = textOf(alert, "company");
+        const QString driver = kjson::textOrJson(alert, "driver");
+        const QString company = kjson::textOrJson(alert, "company");
         if (!driver.isEmpty())
             ++alertsByDriver[driver];
         if (!company.isEmpty())
@@ -618,12 +608,12 @@ void LmRecords::buildSpecs(const QString &coreName)
     companyKeys.reserve(companyList.size());
     CompanyIndex index;
     for (qsizetype i = 0; i < companyList.size(); ++i) {
-        companyKeys.append(textOf(*companyList[i], "key"));
+        companyKeys.append(kjson::textOrJson(*companyList[i], "key"));
         index.positions.insert(companyKeys.last(), int(i));
         index.records.insert(companyKeys.last(), companyList[i]);
     }
     for (const std::shared_ptr<const kjson::Object> &entry : sharedObjects(page, "selector")) {
-        const QString key = textOf(*entry, "key");
+        const QString key = kjson::textOrJson(*entry, "key");
         if (!index.records.contains(key))
             index.records.insert(key, entry);
     }
@@ -653,11 +643,11 @@ void LmRecords::buildSpecs(const QString &coreName)
     const auto companyOf = [&companyTexts](const kjson::Object &record) {
         const kjson::Value *value = kjson::at(record, "company");
         if (!value || !value->is_string())
-            return textOf(record, "company");
+            return kjson::textOrJson(record, "company");
         const std::string_view raw(value->get_string());
         auto found = companyTexts.find(raw);
         if (found == companyTexts.end())
-            found = companyTexts.emplace(raw, textOf(record, "company")).first;
+            found = companyTexts.emplace(raw, kjson::textOrJson(record, "company")).first;
         return found->second;
     };
 

@@ -31,18 +31,6 @@ namespace live_map {
 
 namespace {
 
-QString textOf(const kjson::Object &o, std::string_view key)
-{
-    return kjson::textOr(o, key, QString());
-}
-
-/// A finite number of `o[key]`, else `fallback`.
-double numberOr(const kjson::Object &o, std::string_view key, double fallback)
-{
-    const std::optional<double> v = kjson::number(o, key);
-    return v && std::isfinite(*v) ? *v : fallback;
-}
-
 std::optional<KLatLng> positionOf(const kjson::Object &record)
 {
     const auto p = lmPosition(record);
@@ -101,14 +89,14 @@ Settings Settings::of(const kjson::Object &map)
                 s.home = {lat, lng};
         }
     }
-    s.homeZoom = numberOr(map, "home_zoom", s.homeZoom);
+    s.homeZoom = kjson::number(map, "home_zoom").value_or(s.homeZoom);
     const kjson::Object fit = kjson::object(map, "fit");
-    s.minZoom = numberOr(fit, "min_zoom", s.minZoom);
-    s.maxZoom = numberOr(fit, "max_zoom", s.maxZoom);
-    s.singleZoom = numberOr(fit, "single_zoom", s.singleZoom);
-    const double hold = numberOr(fit, "hold_ms", 0);
+    s.minZoom = kjson::number(fit, "min_zoom").value_or(s.minZoom);
+    s.maxZoom = kjson::number(fit, "max_zoom").value_or(s.maxZoom);
+    s.singleZoom = kjson::number(fit, "single_zoom").value_or(s.singleZoom);
+    const double hold = kjson::number(fit, "hold_ms").value_or(0);
     s.holdMs = hold < 1 ? 30000 : int(std::min(hold, 1e9));
-    s.overlay = !textOf(map, "overlay_tiles").isEmpty();
+    s.overlay = !kjson::str(map, "overlay_tiles").isEmpty();
     return s;
 }
 
@@ -120,7 +108,7 @@ QList<KLatLng> framedPoints(const LmRecords &records)
     QList<KLatLng> active;
     for (const kjson::Object &driver : drivers) {
         const std::optional<KLatLng> at = positionOf(driver);
-        const QString status = textOf(driver, "status");
+        const QString status = kjson::str(driver, "status");
         if (!at || (status != u"moving" && status != u"stopped"))
             continue;
         active.append(*at);
@@ -130,7 +118,7 @@ QList<KLatLng> framedPoints(const LmRecords &records)
                 continue;
             for (const kjson::Object &stop : listIn(*route, "stops")) {
                 const std::optional<KLatLng> s = positionOf(stop);
-                if (s && isOpenStop(textOf(stop, "status")))
+                if (s && isOpenStop(kjson::str(stop, "status")))
                     active.append(*s);
             }
         }
@@ -161,11 +149,11 @@ QSet<QString> positionKeys(const LmRecords &records)
     QSet<QString> keys;
     for (const kjson::Object &driver : listIn(payload, "drivers")) {
         if (positionOf(driver))
-            keys.insert(u"d:"_s + textOf(driver, "key"));
+            keys.insert(u"d:"_s + kjson::str(driver, "key"));
     }
     for (const kjson::Object &person : listIn(payload, "online")) {
         if (positionOf(kjson::object(person, "shared")))
-            keys.insert(u"o:"_s + textOf(person, "key"));
+            keys.insert(u"o:"_s + kjson::str(person, "key"));
     }
     return keys;
 }
@@ -279,11 +267,11 @@ QList<KTileLayer> tileLayers(const kjson::Object &map, bool dark)
 {
     QList<KTileLayer> layers;
     KTileLayer base;
-    base.urlTemplate = textOf(map, "tiles");
+    base.urlTemplate = kjson::str(map, "tiles");
     // A template the maps may not fetch (no https, placeholders missing) takes the pale map.
     if (!kIsTileTemplate(base.urlTemplate))
         base.urlTemplate = kPaleTileTemplate();
-    const double native = numberOr(map, "max_native_zoom", 0);
+    const double native = kjson::number(map, "max_native_zoom").value_or(0);
     base.maxNativeZoom = native >= 1 ? int(std::min(native, 20.0)) : 18;
     base.minZoom = 0;
     base.maxZoom = 20;
@@ -292,14 +280,14 @@ QList<KTileLayer> tileLayers(const kjson::Object &map, bool dark)
     if (dark)
         base.colourMatrix = darkTiles();
     layers.append(base);
-    QString overlay = textOf(map, "overlay_tiles");
+    QString overlay = kjson::str(map, "overlay_tiles");
     if (!overlay.isEmpty()) {
         overlay.replace("{r}"_L1, "2"_L1);
         if (kIsTileTemplate(overlay)) {
             KTileLayer layer;
             layer.urlTemplate = overlay;
-            layer.minZoom =
-                int(std::ceil(std::clamp(numberOr(map, "overlay_min_zoom", 16), 0.0, 20.0)));
+            layer.minZoom = int(std::ceil(
+                std::clamp(kjson::number(map, "overlay_min_zoom").value_or(16), 0.0, 20.0)));
             layer.maxZoom = 20;
             layer.maxNativeZoom = 20;
             layer.keepBuffer = 1;
@@ -318,7 +306,7 @@ QColor companyColour(const LmRecords &records, const QString &key)
     const auto company = records.companies.constFind(key);
     if (key.isEmpty() || company == records.companies.constEnd())
         return fallback;
-    return vaduHex(textOf(*company, "color"), fallback);
+    return vaduHex(kjson::str(*company, "color"), fallback);
 }
 
 QList<KMapPolyline> routeLines(const LmRecords &records)
@@ -328,12 +316,13 @@ QList<KMapPolyline> routeLines(const LmRecords &records)
         QList<KLatLng> points;
         for (const kjson::Object &stop : listIn(route, "stops")) {
             const std::optional<KLatLng> at = positionOf(stop);
-            if (at && !isClosedStop(textOf(stop, "status")))
+            if (at && !isClosedStop(kjson::str(stop, "status")))
                 points.append(*at);
         }
         if (!points.isEmpty()) {
-            const auto driver = records.drivers.constFind(textOf(route, "driver_key"));
-            if (driver != records.drivers.constEnd() && textOf(*driver, "status") != u"offline") {
+            const auto driver = records.drivers.constFind(kjson::str(route, "driver_key"));
+            if (driver != records.drivers.constEnd() &&
+                kjson::str(*driver, "status") != u"offline") {
                 if (const std::optional<KLatLng> at = positionOf(*driver))
                     points.prepend(*at);
             }
@@ -342,7 +331,7 @@ QList<KMapPolyline> routeLines(const LmRecords &records)
             continue;
         KMapPolyline line;
         line.points = points;
-        line.colour = withAlpha(companyColour(records, textOf(route, "company")), 0.45);
+        line.colour = withAlpha(companyColour(records, kjson::str(route, "company")), 0.45);
         line.width = 2;
         line.dash = {4, 7};
         line.wholeDashes = true;
@@ -374,7 +363,7 @@ QList<KMapPolyline> trails(const LmRecords &records)
         }
         if (line.points.size() < 2)
             continue;
-        line.colour = withAlpha(companyColour(records, textOf(driver, "company")), 0.75);
+        line.colour = withAlpha(companyColour(records, kjson::str(driver, "company")), 0.75);
         line.width = 4;
         lines.append(line);
     }
@@ -391,16 +380,16 @@ QList<StopDot> stopDots(const LmRecords &records, Band band)
     };
     QList<Ranked> all;
     for (const kjson::Object &route : listIn(payloadOf(records), "routes")) {
-        const QColor glow = companyColour(records, textOf(route, "company"));
+        const QColor glow = companyColour(records, kjson::str(route, "company"));
         for (const kjson::Object &stop : listIn(route, "stops")) {
             const std::optional<KLatLng> at = positionOf(stop);
             if (!at)
                 continue;
             StopDot dot;
             dot.position = *at;
-            dot.key = textOf(stop, "key");
-            dot.status = textOf(stop, "status");
-            dot.number = textOf(stop, "n");
+            dot.key = kjson::str(stop, "key");
+            dot.status = kjson::str(stop, "status");
+            dot.number = kjson::str(stop, "n");
             dot.glow = glow;
             const bool done = dot.status == u"delivered" || dot.status == u"skipped";
             switch (band) {
@@ -439,8 +428,8 @@ namespace {
 
 void fillIdentity(PersonMarker &m, const kjson::Object &record)
 {
-    const QString name = textOf(record, "name");
-    m.initial = textOf(record, "initial");
+    const QString name = kjson::str(record, "name");
+    m.initial = kjson::str(record, "initial");
     if (m.initial.isEmpty())
         m.initial = name.isEmpty() ? u"?"_s : QString(name.at(0));
     m.label = name.trimmed().section(QRegularExpression(u"\\s+"_s), 0, 0);
@@ -458,7 +447,7 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
             continue;
         std::optional<kjson::Object> driver;
         if (kjson::isTrue(person, "on_map")) {
-            const auto d = records.drivers.constFind(textOf(person, "driver_key"));
+            const auto d = records.drivers.constFind(kjson::str(person, "driver_key"));
             if (d != records.drivers.constEnd())
                 driver = *d;
         }
@@ -466,13 +455,14 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
         PersonMarker m;
         m.position = *at;
         m.kind = u"online"_s;
-        m.key = textOf(person, "key");
-        m.status = textOf(shown, "status");
+        m.key = kjson::str(person, "key");
+        m.status = kjson::str(shown, "status");
         fillIdentity(m, shown);
-        const QString company = textOf(person, "company");
+        const QString company = kjson::str(person, "company");
         m.colour = company.isEmpty() ? QColor(0xFF7C4DD1) : companyColour(records, company);
-        m.photoKey = driver && kjson::isTrue(*driver, "has_photo") ? textOf(*driver, "key")
-                                                                   : textOf(person, "photo_key");
+        m.photoKey = driver && kjson::isTrue(*driver, "has_photo")
+                         ? kjson::str(*driver, "key")
+                         : kjson::str(person, "photo_key");
         m.shared = true;
         markers.append(m);
     }
@@ -484,10 +474,10 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
         PersonMarker m;
         m.position = *at;
         m.kind = u"driver"_s;
-        m.key = textOf(driver, "key");
-        m.status = textOf(driver, "status");
+        m.key = kjson::str(driver, "key");
+        m.status = kjson::str(driver, "status");
         fillIdentity(m, driver);
-        m.colour = companyColour(records, textOf(driver, "company"));
+        m.colour = companyColour(records, kjson::str(driver, "company"));
         m.photoKey = kjson::isTrue(driver, "has_photo") ? m.key : records.driverPhotos.value(m.key);
         if (m.status == u"moving") {
             const std::optional<double> heading = kjson::number(driver, "heading");
@@ -495,7 +485,7 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
                 m.heading = *heading;
         }
         const kjson::Object duty = kjson::object(driver, "duty");
-        m.free = textOf(duty, "kind") == u"shift" && kjson::isTrue(duty, "free");
+        m.free = kjson::str(duty, "kind") == u"shift" && kjson::isTrue(duty, "free");
         m.gpsOff = kjson::isTrue(duty, "gps_off");
         (m.status == u"moving" ? moving : still).append(m);
     }

@@ -1,6 +1,7 @@
 // The live map's detail panels: a driver, a stop, a person online and a company, each an
 // information card of the kit's modal with a head and a body built from what the panel read
 // when it opened (the company's driver list excepted, read from the current page).
+#include "core/json_read.h"
 #include "kits/tv_presentation/live_map.h"
 #include "kits/tv_presentation/live_map_map.h"
 #include "kits/tv_presentation/modal_items.h"
@@ -23,22 +24,6 @@ constexpr int kCompanyDrivers = 60;
 constexpr int kDriverNext = 8;
 constexpr int kStopNext = 3;
 
-QString s(const kjson::Object &o, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
-}
-
-qint64 n(const kjson::Object &o, std::string_view key)
-{
-    return kjson::integerOrHex(kjson::at(o, key));
-}
-
-bool present(const kjson::Object &o, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(o, key);
-    return value && !value->is_null();
-}
-
 QString orDash(const QString &text)
 {
     return text.isEmpty() ? kDash : text;
@@ -57,7 +42,7 @@ QList<kjson::Object> stopsListOf(const kjson::Object &o, std::string_view key)
 
 bool upcoming(const kjson::Object &stop)
 {
-    const QString status = s(stop, "status");
+    const QString status = kjson::textOrJson(stop, "status");
     return status == u"pending" || status == u"late" || status == u"in_progress";
 }
 
@@ -266,12 +251,12 @@ QString LiveMapView::f(const QString &key, const kjson::Value *value) const
 QString LiveMapView::statusText(const kjson::Object &driver) const
 {
     using namespace lm_panels;
-    const QString status = s(driver, "status");
+    const QString status = kjson::textOrJson(driver, "status");
     const kjson::Object duty = kjson::object(driver, "duty");
-    const QString state = s(duty, "state");
+    const QString state = kjson::textOrJson(duty, "state");
     const bool working = state == u"on_duty" || state == u"preparing";
     if (!duty.empty() && (status == u"nogps" || (status == u"offline" && !working))) {
-        QString out = s(duty, "text");
+        QString out = kjson::textOrJson(duty, "text");
         if (working)
             out += kDot + t(u"duty_no_gps"_s);
         return out;
@@ -281,7 +266,7 @@ QString LiveMapView::statusText(const kjson::Object &driver) const
     if (status == u"stopped")
         return f(u"st_stopped"_s, kjson::at(driver, "still_min"));
     if (status == u"offline") {
-        const qint64 age = n(driver, "age_min");
+        const qint64 age = kjson::integerOrHex(driver, "age_min");
         if (age < 120)
             return f(u"st_offline"_s, kjson::at(driver, "age_min"));
         const kjson::Value hours = number(age / 60);
@@ -296,13 +281,13 @@ bool LiveMapView::hideProgress(const kjson::Object &driver)
     if (kjson::object(driver, "duty").empty())
         return false;
     const kjson::Array *keys = kjson::arr(kjson::at(driver, "route_keys"));
-    return (!keys || keys->empty()) && !present(kjson::object(driver, "duty"), "out");
+    return (!keys || keys->empty()) && !kjson::has(kjson::object(driver, "duty"), "out");
 }
 
 QString LiveMapView::routeStatus(const kjson::Object &route) const
 {
     using namespace lm_panels;
-    const QString status = s(route, "status");
+    const QString status = kjson::textOrJson(route, "status");
     const QString word = status.isEmpty() ? QString() : t(u"m_route_st_"_s + status);
     return word.isEmpty() ? status : word;
 }
@@ -321,7 +306,7 @@ kjson::Object LiveMapView::companyOf(const QString &key) const
 QColor LiveMapView::coColor(const QString &key) const
 {
     using namespace lm_panels;
-    return vaduHex(s(companyOf(key), "color"), lm_ink::kNoCompany);
+    return vaduHex(kjson::textOrJson(companyOf(key), "color"), lm_ink::kNoCompany);
 }
 
 namespace lm_panels {
@@ -337,8 +322,8 @@ VaduV2Head personHead(const kjson::Object &record, QColor accent, QString kicker
 {
     VaduV2Head head;
     kjson::Object person;
-    person["name"] = kjson::jstr(s(record, "name"));
-    person["initial"] = kjson::jstr(s(record, "initial"));
+    person["name"] = kjson::jstr(kjson::textOrJson(record, "name"));
+    person["initial"] = kjson::jstr(kjson::textOrJson(record, "initial"));
     head.person = person;
     head.accent = accent;
     head.kicker = std::move(kicker);
@@ -350,21 +335,23 @@ VaduV2Head personHead(const kjson::Object &record, QColor accent, QString kicker
 /// One stop line: dot, area over reference and packages, window, status word and time.
 VaduPart stopRow(const LiveMapView &view, const kjson::Object &stop, bool highlighted)
 {
-    const QString status = s(stop, "status");
+    const QString status = kjson::textOrJson(stop, "status");
     const QString word = stopWord(view, status);
-    QString sub = s(stop, "ref");
-    const QString packages = s(stop, "packages");
+    QString sub = kjson::textOrJson(stop, "ref");
+    const QString packages = kjson::textOrJson(stop, "packages");
     if (!packages.isEmpty() && packages != u"0")
         sub += kDot + view.t(u"m_packages"_s) + u' ' + packages;
-    const QString time = s(stop, "done").isEmpty() ? s(stop, "arrived") : s(stop, "done");
+    const QString time = kjson::textOrJson(stop, "done").isEmpty()
+                             ? kjson::textOrJson(stop, "arrived")
+                             : kjson::textOrJson(stop, "done");
     live_map::StopDot dot;
     dot.size = 22;
     dot.status = status;
-    dot.number = s(stop, "n");
+    dot.number = kjson::textOrJson(stop, "n");
     dot.showNumber = true;
-    const QString key = s(stop, "key");
-    const QString area = orDash(s(stop, "area"));
-    const QString window = orDash(s(stop, "window"));
+    const QString key = kjson::textOrJson(stop, "key");
+    const QString area = orDash(kjson::textOrJson(stop, "area"));
+    const QString window = orDash(kjson::textOrJson(stop, "window"));
     return [=](QGraphicsItem *parent, QSizeF box) -> qreal {
         const qreal h = 46;
         auto *row =
@@ -480,12 +467,12 @@ void LiveMapView::openDriver(const QString &key)
     if (it == m_records.drivers.constEnd())
         return;
     const kjson::Object driver = *it;
-    const QString coKey = s(driver, "company");
+    const QString coKey = kjson::textOrJson(driver, "company");
     const kjson::Object company = companyOf(coKey);
     const QColor accent = coColor(coKey);
     const kjson::Object progress = kjson::object(driver, "progress");
     const kjson::Object duty = kjson::object(driver, "duty");
-    const QString status = s(driver, "status");
+    const QString status = kjson::textOrJson(driver, "status");
     QList<kjson::Object> routes;
     if (const kjson::Array *keys = kjson::arr(kjson::at(driver, "route_keys"))) {
         for (const kjson::Value &value : *keys) {
@@ -497,18 +484,18 @@ void LiveMapView::openDriver(const QString &key)
     const QString word = statusText(driver);
     const bool hide = hideProgress(driver);
 
-    QString kicker = s(company, "name");
-    if (!s(driver, "code").isEmpty())
-        kicker += kDot + s(driver, "code");
+    QString kicker = kjson::textOrJson(company, "name");
+    if (!kjson::textOrJson(driver, "code").isEmpty())
+        kicker += kDot + kjson::textOrJson(driver, "code");
     QStringList lines{word};
-    if (!s(driver, "at").isEmpty()) {
+    if (!kjson::textOrJson(driver, "at").isEmpty()) {
         kjson::Object at;
-        at["t"] = kjson::jstr(s(driver, "at"));
+        at["t"] = kjson::jstr(kjson::textOrJson(driver, "at"));
         const kjson::Value value(at);
         lines.append(f(u"last_update"_s, &value));
     }
     VaduV2Info info;
-    info.head = personHead(driver, accent, kicker, s(driver, "name"), lines);
+    info.head = personHead(driver, accent, kicker, kjson::textOrJson(driver, "name"), lines);
     const QPointer<LiveMapView> self(this);
     info.body = [self, driver, progress, duty, status, routes, word,
                  hide](VaduModalKit &kit) -> QList<VaduPart> {
@@ -516,44 +503,45 @@ void LiveMapView::openDriver(const QString &key)
             return {};
         const LiveMapView &v = *self;
         const LmPalette &light = LmPalette::lightSet();
-        const QString state = s(duty, "state");
+        const QString state = kjson::textOrJson(duty, "state");
         QList<VaduFact> facts;
         facts.append({v.t(u"m_status"_s), spans({V2Span{word, light.st(status, state), {}, {}}})});
-        facts.append({v.t(u"m_last"_s), tx(s(driver, "at"))});
-        facts.append(
-            {v.t(u"m_speed"_s),
-             tx(present(driver, "speed") ? v.f(u"m_kmh"_s, kjson::at(driver, "speed")) : kDash)});
-        QList<V2Span> prog{V2Span{hide ? kDash
-                                       : QString::number(n(progress, "done")) + u" / "_s +
-                                             QString::number(n(progress, "total")),
-                                  {},
-                                  {},
-                                  {}}};
-        if (n(progress, "late") > 0)
-            prog.append(
-                V2Span{kDot + v.t(u"k_late"_s) + u' ' + QString::number(n(progress, "late")),
-                       lm_ink::kLate,
-                       {},
-                       {}});
-        if (n(progress, "failed") > 0)
-            prog.append(
-                V2Span{kDot + v.t(u"k_failed"_s) + u' ' + QString::number(n(progress, "failed")),
-                       lm_ink::kFailed,
-                       {},
-                       {}});
+        facts.append({v.t(u"m_last"_s), tx(kjson::textOrJson(driver, "at"))});
+        facts.append({v.t(u"m_speed"_s),
+                      tx(kjson::has(driver, "speed") ? v.f(u"m_kmh"_s, kjson::at(driver, "speed"))
+                                                     : kDash)});
+        QList<V2Span> prog{
+            V2Span{hide ? kDash
+                        : QString::number(kjson::integerOrHex(progress, "done")) + u" / "_s +
+                              QString::number(kjson::integerOrHex(progress, "total")),
+                   {},
+                   {},
+                   {}}};
+        if (kjson::integerOrHex(progress, "late") > 0)
+            prog.append(V2Span{kDot + v.t(u"k_late"_s) + u' ' +
+                                   QString::number(kjson::integerOrHex(progress, "late")),
+                               lm_ink::kLate,
+                               {},
+                               {}});
+        if (kjson::integerOrHex(progress, "failed") > 0)
+            prog.append(V2Span{kDot + v.t(u"k_failed"_s) + u' ' +
+                                   QString::number(kjson::integerOrHex(progress, "failed")),
+                               lm_ink::kFailed,
+                               {},
+                               {}});
         facts.append({v.t(u"m_progress"_s), spans(prog)});
         if (!duty.empty()) {
             const QColor ink = light.st(QString(), state);
-            if (s(duty, "kind") == u"shift") {
-                facts.append({v.t(u"m_shift"_s), tx(s(duty, "text"), ink), true});
-                facts.append(
-                    {v.t(u"m_shift_msg"_s), tx(s(duty, "detail"), lm_ink::kText, 3), true});
+            if (kjson::textOrJson(duty, "kind") == u"shift") {
+                facts.append({v.t(u"m_shift"_s), tx(kjson::textOrJson(duty, "text"), ink), true});
+                facts.append({v.t(u"m_shift_msg"_s),
+                              tx(kjson::textOrJson(duty, "detail"), lm_ink::kText, 3), true});
             } else {
-                facts.append({v.t(u"m_duty"_s), tx(s(duty, "text"), ink)});
-                facts.append({v.t(u"m_duty_detail"_s), tx(s(duty, "detail"))});
-                facts.append({v.t(u"m_pieces"_s), tx(s(duty, "pieces"))});
+                facts.append({v.t(u"m_duty"_s), tx(kjson::textOrJson(duty, "text"), ink)});
+                facts.append({v.t(u"m_duty_detail"_s), tx(kjson::textOrJson(duty, "detail"))});
+                facts.append({v.t(u"m_pieces"_s), tx(kjson::textOrJson(duty, "pieces"))});
                 facts.append({v.t(u"m_gps"_s),
-                              tx(n(duty, "gps_points") < 1
+                              tx(kjson::integerOrHex(duty, "gps_points") < 1
                                      ? v.t(u"m_gps_none"_s)
                                      : v.f(u"m_gps_portal"_s, kjson::at(duty, "gps_points")))});
             }
@@ -563,10 +551,10 @@ void LiveMapView::openDriver(const QString &key)
             parts.append(kit.empty(v.t(u"m_no_route"_s), VaduIcon{kRouteIcon}));
         for (const kjson::Object &route : routes) {
             QStringList bits{v.routeStatus(route)};
-            if (!s(route, "vehicle").isEmpty())
-                bits.append(s(route, "vehicle"));
-            if (!s(route, "started").isEmpty())
-                bits.append(v.t(u"m_started"_s) + u' ' + s(route, "started"));
+            if (!kjson::textOrJson(route, "vehicle").isEmpty())
+                bits.append(kjson::textOrJson(route, "vehicle"));
+            if (!kjson::textOrJson(route, "started").isEmpty())
+                bits.append(v.t(u"m_started"_s) + u' ' + kjson::textOrJson(route, "started"));
             const kjson::Value *duration = kjson::at(route, "duration_min");
             qint64 minutes = 0;
             if (const std::optional<double> number = kjson::number(duration))
@@ -578,7 +566,9 @@ void LiveMapView::openDriver(const QString &key)
             const kjson::Value *distance = kjson::at(route, "distance_km");
             if (distance && !distance->is_null() && kjson::textOrJson(distance) != u"0")
                 bits.append(kjson::textOrJson(distance) + u" km"_s);
-            parts.append(routeBox(s(route, "code") + kDot + s(route, "name"), bits.join(kDot)));
+            parts.append(
+                routeBox(kjson::textOrJson(route, "code") + kDot + kjson::textOrJson(route, "name"),
+                         bits.join(kDot)));
             const QList<kjson::Object> stops = stopsListOf(route, "stops");
             QList<VaduPart> next{h4(v.t(u"m_next"_s))};
             int shown = 0;
@@ -614,28 +604,30 @@ void LiveMapView::openStop(const QString &key)
         return;
     const kjson::Object stop = it->first;
     const kjson::Object route = it->second;
-    const kjson::Object company = companyOf(s(route, "company"));
+    const kjson::Object company = companyOf(kjson::textOrJson(route, "company"));
     std::optional<kjson::Object> driver;
-    const QString driverKey = s(route, "driver_key");
+    const QString driverKey = kjson::textOrJson(route, "driver_key");
     if (!driverKey.isEmpty()) {
         if (const auto d = m_records.drivers.constFind(driverKey);
             d != m_records.drivers.constEnd())
             driver = *d;
     }
-    const QString status = s(stop, "status");
+    const QString status = kjson::textOrJson(stop, "status");
     const QString word = stopWord(*this, status);
     QColor accent = c().stop(status);
     if (accent == c().stopPending)
         accent = lm_ink::kPendingAccent;
-    QString title = s(stop, "area");
+    QString title = kjson::textOrJson(stop, "area");
     if (title.isEmpty())
-        title = orDash(s(stop, "ref"));
+        title = orDash(kjson::textOrJson(stop, "ref"));
     VaduV2Info info;
     kjson::Object person;
-    person["name"] = kjson::jstr(s(stop, "n"));
-    person["initial"] = kjson::jstr(s(stop, "n"));
+    person["name"] = kjson::jstr(kjson::textOrJson(stop, "n"));
+    person["initial"] = kjson::jstr(kjson::textOrJson(stop, "n"));
     info.head =
-        personHead(person, accent, s(company, "name") + kDot + s(route, "code"), title, {word});
+        personHead(person, accent,
+                   kjson::textOrJson(company, "name") + kDot + kjson::textOrJson(route, "code"),
+                   title, {word});
     const QPointer<LiveMapView> self(this);
     info.body = [self, stop, route, driver, status, word,
                  key](VaduModalKit &kit) -> QList<VaduPart> {
@@ -644,31 +636,33 @@ void LiveMapView::openStop(const QString &key)
         const LiveMapView &v = *self;
         QList<VaduFact> facts;
         facts.append({v.t(u"m_status"_s), tx(word, lm_ink::stop(status))});
-        facts.append({v.t(u"m_window"_s), tx(s(stop, "window"))});
-        facts.append({v.t(u"m_ref"_s), tx(s(stop, "ref"))});
-        facts.append({v.t(u"m_packages"_s), tx(s(stop, "packages"))});
-        facts.append({v.t(u"m_arrived_at"_s), tx(s(stop, "arrived"))});
-        facts.append({v.t(u"m_done_at"_s), tx(s(stop, "done"))});
+        facts.append({v.t(u"m_window"_s), tx(kjson::textOrJson(stop, "window"))});
+        facts.append({v.t(u"m_ref"_s), tx(kjson::textOrJson(stop, "ref"))});
+        facts.append({v.t(u"m_packages"_s), tx(kjson::textOrJson(stop, "packages"))});
+        facts.append({v.t(u"m_arrived_at"_s), tx(kjson::textOrJson(stop, "arrived"))});
+        facts.append({v.t(u"m_done_at"_s), tx(kjson::textOrJson(stop, "done"))});
         if (!driver) {
             facts.append({v.t(u"m_driver"_s), tx(kDash)});
         } else {
-            const QString driverStatus = s(*driver, "status");
+            const QString driverStatus = kjson::textOrJson(*driver, "status");
             facts.append(
                 {v.t(u"m_driver"_s),
-                 spans({V2Span{s(*driver, "name") + kDot, {}, {}, {}},
+                 spans({V2Span{kjson::textOrJson(*driver, "name") + kDot, {}, {}, {}},
                         V2Span{v.statusText(*driver), lm_ink::driver(driverStatus), {}, {}}})});
         }
-        facts.append({v.t(u"m_route"_s), tx(s(route, "code") + kDot + s(route, "name") + kDot +
-                                            v.routeStatus(route))});
-        if (!s(stop, "reason").isEmpty())
-            facts.append({v.t(u"m_reason"_s), tx(s(stop, "reason"), lm_ink::kText, 3), true});
-        facts.append({v.t(u"m_area"_s), tx(s(stop, "area")), true});
+        facts.append({v.t(u"m_route"_s),
+                      tx(kjson::textOrJson(route, "code") + kDot +
+                         kjson::textOrJson(route, "name") + kDot + v.routeStatus(route))});
+        if (!kjson::textOrJson(stop, "reason").isEmpty())
+            facts.append({v.t(u"m_reason"_s),
+                          tx(kjson::textOrJson(stop, "reason"), lm_ink::kText, 3), true});
+        facts.append({v.t(u"m_area"_s), tx(kjson::textOrJson(stop, "area")), true});
         QList<VaduPart> parts{live_map::factGrid(kit, facts, 4)};
         QList<VaduPart> next;
         for (const kjson::Object &other : stopsListOf(route, "stops")) {
             if (!upcoming(other))
                 continue;
-            next.append(stopRow(v, other, s(other, "key") == key));
+            next.append(stopRow(v, other, kjson::textOrJson(other, "key") == key));
             if (next.size() >= kStopNext)
                 break;
         }
@@ -691,12 +685,12 @@ void LiveMapView::openOnline(const QString &key)
         return;
     const kjson::Object person = *it;
     const bool onMap = kjson::isTrue(kjson::at(person, "on_map"));
-    const QString driverKey = s(person, "driver_key");
+    const QString driverKey = kjson::textOrJson(person, "driver_key");
     if (onMap && !driverKey.isEmpty() && m_records.drivers.contains(driverKey)) {
         openDriver(driverKey);
         return;
     }
-    const QString coKey = s(person, "company");
+    const QString coKey = kjson::textOrJson(person, "company");
     std::optional<kjson::Object> company;
     if (!coKey.isEmpty())
         company = companyOf(coKey);
@@ -706,21 +700,21 @@ void LiveMapView::openOnline(const QString &key)
         position = t(onMap ? u"m_pos_map"_s : u"m_pos_none"_s);
     } else {
         position = f(u"m_pos_shared"_s, kjson::at(shared, "age_min"));
-        if (present(shared, "acc"))
+        if (kjson::has(shared, "acc"))
             position += kDot + f(u"m_pos_acc"_s, kjson::at(shared, "acc"));
     }
     QString kicker = t(u"h_online"_s);
     if (company)
-        kicker += kDot + s(*company, "name");
+        kicker += kDot + kjson::textOrJson(*company, "name");
     VaduV2Info info;
     info.head = personHead(person, company ? coColor(coKey) : lm_ink::kNoCompany, kicker,
-                           s(person, "name"), {roleText(person), seenText(person)});
+                           kjson::textOrJson(person, "name"), {roleText(person), seenText(person)});
     const QPointer<LiveMapView> self(this);
     info.body = [self, person, company, position](VaduModalKit &kit) -> QList<VaduPart> {
         if (!self)
             return {};
         const LiveMapView &v = *self;
-        auto [bg, ink] = live_map::roleColors(s(person, "role"), v.c());
+        auto [bg, ink] = live_map::roleColors(kjson::textOrJson(person, "role"), v.c());
         if (bg == v.c().roleBg && ink == v.c().ink) {
             bg = lm_ink::kChip;
             ink = lm_ink::kDark;
@@ -740,12 +734,13 @@ void LiveMapView::openOnline(const QString &key)
         } else {
             facts.append({v.t(u"company"_s), tx(v.t(u"role_core"_s))});
         }
+        facts.append({v.t(u"m_seen"_s),
+                      tx(v.seenText(person), lm_ink::driver(kjson::textOrJson(person, "status")))});
         facts.append(
-            {v.t(u"m_seen"_s), tx(v.seenText(person), lm_ink::driver(s(person, "status")))});
-        facts.append({v.t(u"m_devices"_s), tx(QString::number(n(person, "sessions")))});
+            {v.t(u"m_devices"_s), tx(QString::number(kjson::integerOrHex(person, "sessions")))});
         QList<V2Span> app{V2Span{orDash(appText(person)), {}, {}, {}}};
-        const QString version = s(person, "version");
-        const QString latest = s(person, "latest");
+        const QString version = kjson::textOrJson(person, "version");
+        const QString latest = kjson::textOrJson(person, "latest");
         if (kjson::isTrue(kjson::at(person, "outdated"))) {
             kjson::Object fills;
             fills["v"] = kjson::jstr(version);
@@ -771,7 +766,7 @@ void LiveMapView::openCompany(const QString &key)
 {
     using namespace lm_panels;
     const auto it = m_records.companies.constFind(key);
-    if (it == m_records.companies.constEnd() || !present(*it, "counts"))
+    if (it == m_records.companies.constEnd() || !kjson::has(*it, "counts"))
         return;
     const kjson::Object company = *it;
     const kjson::Object counts = kjson::object(company, "counts");
@@ -780,13 +775,13 @@ void LiveMapView::openCompany(const QString &key)
     info.head.icon = VaduIcon{kBuildingIcon};
     info.head.accent = accent;
     info.head.kicker = t(u"company"_s);
-    info.head.title = s(company, "name");
+    info.head.title = kjson::textOrJson(company, "name");
     const QPointer<LiveMapView> self(this);
     info.body = [self, key, counts, accent](VaduModalKit &kit) -> QList<VaduPart> {
         if (!self)
             return {};
         LiveMapView &v = *self;
-        const auto count = [&](const char *name) { return n(counts, name); };
+        const auto count = [&](const char *name) { return kjson::integerOrHex(counts, name); };
         const auto ink = [](const QString &name) -> std::optional<QColor> {
             if (name == u"moving" || name == u"delivered")
                 return lm_ink::kGood;
@@ -843,7 +838,7 @@ void LiveMapView::openCompany(const QString &key)
         QList<Ranked> ranked;
         const QList<kjson::Object> drivers = kjson::objects(kjson::at(v.p(), "drivers"));
         for (int i = 0; i < drivers.size(); ++i)
-            if (s(drivers[i], "company") == key)
+            if (kjson::textOrJson(drivers[i], "company") == key)
                 ranked.append(
                     {drivers[i], lmDriverRank(drivers[i], v.records().alertsByDriver), i});
         std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
@@ -866,7 +861,7 @@ void LiveMapView::openCompany(const QString &key)
                 auto *line =
                     new VaduModalBox(QRectF(0, 0, box.width(), h), Qt::transparent, 0, parent);
                 line->setObjectName(u"lm-modal-driver"_s);
-                const QString driverKey = s(driver, "key");
+                const QString driverKey = kjson::textOrJson(driver, "key");
                 line->setData(0, driverKey);
                 line->setOnTap([owner, driverKey] {
                     if (!owner)
@@ -876,7 +871,7 @@ void LiveMapView::openCompany(const QString &key)
                 });
                 new VaduModalBox(QRectF(0, 4, 3, h - 8), accent, 1.5, line);
                 new VaduModalBox(QRectF(0, h - 1, box.width(), 1), lm_ink::kHairline, 0, line);
-                const QString status = s(driver, "status");
+                const QString status = kjson::textOrJson(driver, "status");
                 V2Item *face = owner->avatar(driver, status, accent, photo, 32);
                 face->setParentItem(line);
                 face->setPos(10, (h - face->size().height()) / 2);
@@ -885,22 +880,24 @@ void LiveMapView::openCompany(const QString &key)
                     const kjson::Object progress = kjson::object(driver, "progress");
                     V2TextStyle style = valueStyle(14, 900);
                     style.tabular = true;
-                    auto *prog =
-                        new V2Text({V2Span{QString::number(n(progress, "done")), {}, {}, {}},
-                                    V2Span{u"/"_s + QString::number(n(progress, "total")),
-                                           lm_ink::kGrey, 700, 11.5}},
-                                   style, line);
+                    auto *prog = new V2Text(
+                        {V2Span{QString::number(kjson::integerOrHex(progress, "done")), {}, {}, {}},
+                         V2Span{u"/"_s + QString::number(kjson::integerOrHex(progress, "total")),
+                                lm_ink::kGrey, 700, 11.5}},
+                        style, line);
                     prog->setPos(right - prog->naturalWidth(), (h - prog->size().height()) / 2);
                     right -= prog->naturalWidth() + 10;
                 }
                 const qreal left = 10 + face->size().width() + 10;
                 const qreal width = std::max<qreal>(10, right - left);
-                auto *name = new VaduModalText(s(driver, "name"), vaduFont(13.5, 800),
-                                               lm_ink::kText, width, 1, Qt::AlignLeft, line);
+                auto *name =
+                    new VaduModalText(kjson::textOrJson(driver, "name"), vaduFont(13.5, 800),
+                                      lm_ink::kText, width, 1, Qt::AlignLeft, line);
                 name->setPos(left, 8);
                 auto *sub = new VaduModalText(
                     word, vaduFont(12, 700),
-                    LmPalette::lightSet().st(status, s(kjson::object(driver, "duty"), "state")),
+                    LmPalette::lightSet().st(
+                        status, kjson::textOrJson(kjson::object(driver, "duty"), "state")),
                     width, 1, Qt::AlignLeft, line);
                 sub->setPos(left, 8 + name->height() + 1);
                 return h;

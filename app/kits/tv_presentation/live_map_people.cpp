@@ -1,6 +1,7 @@
 // The live map's people pieces: the round avatar with its photo from the view's source, the
 // person texts (seen, role, app), the role chip colours, the company dot and name, the count
 // chip and the three rows of the companies tab.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/live_map.h"
 #include "kits/tv_presentation/live_map_map.h"
@@ -13,16 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace lm_people {
-
-QString s(const kjson::Object &o, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
-}
-
-qint64 n(const kjson::Object &o, std::string_view key)
-{
-    return kjson::integerOrHex(kjson::at(o, key));
-}
 
 V2TextStyle styleOf(QColor color, qreal size, int weight, bool tabular = false)
 {
@@ -176,8 +167,8 @@ V2Item *coName(const kjson::Object &company, qreal size, QColor ink)
     using namespace lm_people;
     auto *strip = new V2Strip;
     strip->setObjectName(u"lm-co-name"_s);
-    strip->add(coDot(vaduHex(s(company, "color"), lm_ink::kNoCompany), 0.7 * size));
-    auto *name = new V2Text(s(company, "name"), lm_people::styleOf(ink, size, 800));
+    strip->add(coDot(vaduHex(kjson::textOrJson(company, "color"), lm_ink::kNoCompany), 0.7 * size));
+    auto *name = new V2Text(kjson::textOrJson(company, "name"), lm_people::styleOf(ink, size, 800));
     name->flex = 1;
     name->loose = true;
     strip->add(name, 0.45 * size);
@@ -216,7 +207,7 @@ V2Item *countChip(const LmMetrics &lmm, qint64 count, QColor colour, char32_t ic
 QString LiveMapView::seenText(const kjson::Object &person) const
 {
     using namespace lm_people;
-    if (n(person, "age_min") > 0)
+    if (kjson::integerOrHex(person, "age_min") > 0)
         return f(u"seen_min"_s, kjson::at(person, "age_min"));
     return t(u"seen_now"_s);
 }
@@ -224,7 +215,7 @@ QString LiveMapView::seenText(const kjson::Object &person) const
 QString LiveMapView::roleText(const kjson::Object &person) const
 {
     using namespace lm_people;
-    const QString role = s(person, "role");
+    const QString role = kjson::textOrJson(person, "role");
     const QString word = role.isEmpty() ? QString() : t(u"role_"_s + role);
     return word.isEmpty() ? role : word;
 }
@@ -232,9 +223,9 @@ QString LiveMapView::roleText(const kjson::Object &person) const
 QString LiveMapView::appText(const kjson::Object &person)
 {
     using namespace lm_people;
-    const QString platform = s(person, "platform");
+    const QString platform = kjson::textOrJson(person, "platform");
     QString out = platform == u"ios" ? u"iOS"_s : platform == u"android" ? u"Android"_s : QString();
-    const QString version = s(person, "version");
+    const QString version = kjson::textOrJson(person, "version");
     if (!version.isEmpty())
         out += u' ' + version;
     return out;
@@ -243,7 +234,7 @@ QString LiveMapView::appText(const kjson::Object &person)
 QString LiveMapView::photoKey(const kjson::Object &driver) const
 {
     using namespace lm_people;
-    const QString key = s(driver, "key");
+    const QString key = kjson::textOrJson(driver, "key");
     if (kjson::isTrue(kjson::at(driver, "has_photo")))
         return key;
     return m_records.driverPhotos.value(key);
@@ -253,9 +244,9 @@ V2Item *LiveMapView::avatar(const kjson::Object &record, const QString &status, 
                             const QString &photoKey, qreal size) const
 {
     using namespace lm_people;
-    QString letter = s(record, "initial");
+    QString letter = kjson::textOrJson(record, "initial");
     if (letter.isEmpty())
-        letter = VaduAvatar::firstGrapheme(s(record, "name"));
+        letter = VaduAvatar::firstGrapheme(kjson::textOrJson(record, "name"));
     if (letter.isEmpty())
         letter = u"?"_s;
     const LmPalette &pal = c();
@@ -271,10 +262,10 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
 {
     using namespace lm_people;
     const kjson::Object co = kjson::object(item, "co");
-    const QString key = s(co, "key");
+    const QString key = kjson::textOrJson(co, "key");
     const kjson::Object counts = kjson::object(co, "counts");
-    const QColor colour = vaduHex(s(co, "color"), lm_ink::kNoCompany);
-    const QString kind = s(item, "_kind");
+    const QColor colour = vaduHex(kjson::textOrJson(co, "color"), lm_ink::kNoCompany);
+    const QString kind = kjson::textOrJson(item, "_kind");
     const LmPalette &pal = c();
     const QPointer<LiveMapView> self(this);
     const auto detail = [self, key] {
@@ -336,15 +327,15 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
     QList<V2Item *> chips;
     QString title;
     const auto chip = [&](const char *name, QColor tone, char32_t icon, const char *tip) {
-        if (V2Item *made =
-                live_map::countChip(lmm, n(counts, name), tone, icon, t(QString::fromLatin1(tip))))
+        if (V2Item *made = live_map::countChip(lmm, kjson::integerOrHex(counts, name), tone, icon,
+                                               t(QString::fromLatin1(tip))))
             chips.append(made);
     };
     if (people) {
-        title = t(u"k_drivers"_s) + u' ' + QString::number(n(counts, "drivers"));
+        title = t(u"k_drivers"_s) + u' ' + QString::number(kjson::integerOrHex(counts, "drivers"));
         kjson::Object fills;
-        fills["d"] = n(counts, "drivers");
-        fills["o"] = n(counts, "online");
+        fills["d"] = kjson::integerOrHex(counts, "drivers");
+        fills["o"] = kjson::integerOrHex(counts, "online");
         const kjson::Value value(fills);
         second.append(V2Span{f(u"co_people"_s, &value), {}, {}, {}});
         chip("on_duty", pal.toneTeal, 0xF46C, "k_on_duty");
@@ -352,23 +343,26 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
         chip("stopped", pal.toneAmber, 0xF28B, "k_stopped");
         chip("offline", pal.toneSlate, 0xF012, "k_offline");
     } else {
-        title = t(u"k_stops"_s) + u' ' + QString::number(n(counts, "stops"));
+        title = t(u"k_stops"_s) + u' ' + QString::number(kjson::integerOrHex(counts, "stops"));
         QString line;
-        if (n(counts, "pieces_out") >= 1) {
+        if (kjson::integerOrHex(counts, "pieces_out") >= 1) {
             kjson::Object fills;
-            fills["d"] = n(counts, "pieces_done");
-            fills["o"] = n(counts, "pieces_out");
+            fills["d"] = kjson::integerOrHex(counts, "pieces_done");
+            fills["o"] = kjson::integerOrHex(counts, "pieces_out");
             const kjson::Value value(fills);
             line = f(u"duty_pieces"_s, &value);
         }
-        if (n(counts, "stops") > 0) {
+        if (kjson::integerOrHex(counts, "stops") > 0) {
             if (!line.isEmpty())
                 line += u" · "_s;
-            line += t(u"k_delivered"_s) + u' ' + QString::number(n(counts, "delivered"));
-            if (n(counts, "late") >= 1)
-                line += u" · "_s + t(u"k_late"_s) + u' ' + QString::number(n(counts, "late"));
-            if (n(counts, "failed") >= 1)
-                line += u" · "_s + t(u"k_failed"_s) + u' ' + QString::number(n(counts, "failed"));
+            line += t(u"k_delivered"_s) + u' ' +
+                    QString::number(kjson::integerOrHex(counts, "delivered"));
+            if (kjson::integerOrHex(counts, "late") >= 1)
+                line += u" · "_s + t(u"k_late"_s) + u' ' +
+                        QString::number(kjson::integerOrHex(counts, "late"));
+            if (kjson::integerOrHex(counts, "failed") >= 1)
+                line += u" · "_s + t(u"k_failed"_s) + u' ' +
+                        QString::number(kjson::integerOrHex(counts, "failed"));
         }
         second.append(V2Span{line.isEmpty() ? u"—"_s : line, {}, {}, {}});
         chip("online", pal.toneViolet, 0xF3CD, "k_online");

@@ -19,16 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace lm_rows {
 
-QString s(const kjson::Object &o, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
-}
-
-qint64 n(const kjson::Object &o, std::string_view key)
-{
-    return kjson::integerOrHex(kjson::at(o, key));
-}
-
 V2Item *spring()
 {
     V2Item *gap = v2Gap(0);
@@ -135,12 +125,12 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
                                std::optional<int> cursor, bool indent)
 {
     const LmPalette &pal = c();
-    const QString key = lm_rows::s(driver, "key");
-    const QColor accent = coColor(lm_rows::s(driver, "company"));
+    const QString key = kjson::textOrJson(driver, "key");
+    const QColor accent = coColor(kjson::textOrJson(driver, "company"));
     const kjson::Object progress = kjson::object(driver, "progress");
     const kjson::Object duty = kjson::object(driver, "duty");
-    const QString dutyState = lm_rows::s(duty, "state");
-    const QString status = lm_rows::s(driver, "status");
+    const QString dutyState = kjson::textOrJson(duty, "state");
+    const QString status = kjson::textOrJson(driver, "status");
 
     auto *first = new V2Strip;
     if (m_records.alertsByDriver.value(key) > 0) {
@@ -149,11 +139,11 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
         first->add(warn);
         first->space(5);
     }
-    auto *name = new V2Text(lm_rows::s(driver, "name"), v2Style(lmm.fs(), 800, pal.ink));
+    auto *name = new V2Text(kjson::textOrJson(driver, "name"), v2Style(lmm.fs(), 800, pal.ink));
     name->flex = 1;
     name->loose = true;
     first->add(name);
-    const QString code = lm_rows::s(driver, "code");
+    const QString code = kjson::textOrJson(driver, "code");
     if (!st(u"drivers"_s).norm.isEmpty() && !code.isEmpty()) {
         auto *codeText = new V2Text(code, v2Style(0.72 * lmm.fs(), 700, pal.inkMuted));
         codeText->setObjectName(u"tlm-driver-code"_s);
@@ -162,7 +152,7 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
 
     QList<V2Span> second;
     QString statusLine = statusText(driver);
-    const QString at = lm_rows::s(driver, "at");
+    const QString at = kjson::textOrJson(driver, "at");
     if (!at.isEmpty())
         statusLine += u" · "_s + at;
     const bool noPosition = status == u"nogps" || status == u"offline";
@@ -171,14 +161,14 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
     QString tail;
     const kjson::Object next = kjson::object(driver, "next");
     if (!next.empty()) {
-        tail = lm_rows::s(next, "n") + u' ' + lm_rows::s(next, "area");
-        const QString window = lm_rows::s(next, "window");
+        tail = kjson::textOrJson(next, "n") + u' ' + kjson::textOrJson(next, "area");
+        const QString window = kjson::textOrJson(next, "window");
         if (!window.isEmpty())
             tail += u" · "_s + window;
     } else if (!duty.empty()) {
         QStringList parts;
         for (const char *part : {"pieces", "detail"}) {
-            const QString text = lm_rows::s(duty, part);
+            const QString text = kjson::textOrJson(duty, part);
             if (!text.isEmpty())
                 parts.append(text);
         }
@@ -189,11 +179,11 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
 
     auto *right = new V2Strip;
     if (!hideProgress(driver)) {
-        auto *done = new V2Text(QString::number(lm_rows::n(progress, "done")),
+        auto *done = new V2Text(QString::number(kjson::integerOrHex(progress, "done")),
                                 v2Style(lmm.fs(), 900, pal.ink, true));
         done->setObjectName(u"tlm-done"_s);
         right->add(done);
-        auto *total = new V2Text(u"/"_s + QString::number(lm_rows::n(progress, "total")),
+        auto *total = new V2Text(u"/"_s + QString::number(kjson::integerOrHex(progress, "total")),
                                  v2Style(0.65 * lmm.fs(), 700, pal.inkMuted, true));
         total->setObjectName(u"tlm-total"_s);
         right->add(total);
@@ -206,10 +196,10 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
         pill->setObjectName(u"tlm-prog-em"_s);
         right->add(pill, 3);
     };
-    if (lm_rows::n(progress, "late") > 0)
-        progEm(lm_rows::n(progress, "late"), pal.orange, t(u"k_late"_s));
-    if (lm_rows::n(progress, "failed") > 0)
-        progEm(lm_rows::n(progress, "failed"), pal.red, t(u"k_failed"_s));
+    if (kjson::integerOrHex(progress, "late") > 0)
+        progEm(kjson::integerOrHex(progress, "late"), pal.orange, t(u"k_late"_s));
+    if (kjson::integerOrHex(progress, "failed") > 0)
+        progEm(kjson::integerOrHex(progress, "failed"), pal.red, t(u"k_failed"_s));
 
     auto *strip = new V2Strip;
     strip->add(avatar(driver, status, accent, photoKey(driver), lmm.av()));
@@ -241,7 +231,7 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
 
 V2Item *LiveMapView::roleChip(const kjson::Object &person, qreal size) const
 {
-    const auto [fill, ink] = live_map::roleColors(lm_rows::s(person, "role"), c());
+    const auto [fill, ink] = live_map::roleColors(kjson::textOrJson(person, "role"), c());
     V2Box *box = lm_rows::chip(roleText(person), v2Style(0.9 * size, 900, ink), fill, 5);
     box->setObjectName(u"tlm-role"_s);
     return box;
@@ -249,26 +239,26 @@ V2Item *LiveMapView::roleChip(const kjson::Object &person, qreal size) const
 
 V2Item *LiveMapView::onlineAvatar(const kjson::Object &person, qreal size) const
 {
-    const QString driverKey = lm_rows::s(person, "driver_key");
+    const QString driverKey = kjson::textOrJson(person, "driver_key");
     const auto driver = m_records.drivers.constFind(driverKey);
     if (kjson::isTrue(kjson::at(person, "on_map")) && !driverKey.isEmpty() &&
         driver != m_records.drivers.constEnd())
-        return avatar(*driver, lm_rows::s(*driver, "status"),
-                      coColor(lm_rows::s(*driver, "company")), photoKey(*driver), size);
-    const QString company = lm_rows::s(person, "company");
-    return avatar(person, lm_rows::s(person, "status"),
+        return avatar(*driver, kjson::textOrJson(*driver, "status"),
+                      coColor(kjson::textOrJson(*driver, "company")), photoKey(*driver), size);
+    const QString company = kjson::textOrJson(person, "company");
+    return avatar(person, kjson::textOrJson(person, "status"),
                   company.isEmpty() ? live_map::kNoCompany : coColor(company),
-                  lm_rows::s(person, "photo_key"), size);
+                  kjson::textOrJson(person, "photo_key"), size);
 }
 
 V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person,
                                std::optional<int> cursor, bool indent)
 {
     const LmPalette &pal = c();
-    const QString company = lm_rows::s(person, "company");
+    const QString company = kjson::textOrJson(person, "company");
     const QColor accent = company.isEmpty() ? live_map::kNoCompany : coColor(company);
-    const QString status = lm_rows::s(person, "status");
-    const QString driverKey = lm_rows::s(person, "driver_key");
+    const QString status = kjson::textOrJson(person, "status");
+    const QString driverKey = kjson::textOrJson(person, "driver_key");
     const bool knownDriver = !driverKey.isEmpty() && m_records.drivers.contains(driverKey);
     const QString position = !kjson::object(person, "shared").empty() && !knownDriver
                                  ? t(u"shared_pos"_s)
@@ -276,7 +266,7 @@ V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person
 
     V2TextStyle nameStyle = v2Style(lmm.fs(), 800, pal.ink);
     nameStyle.lineHeight = 1.15;
-    auto *name = new V2Text(lm_rows::s(person, "name"), nameStyle);
+    auto *name = new V2Text(kjson::textOrJson(person, "name"), nameStyle);
 
     auto *second = new V2Strip;
     second->add(roleChip(person, lmm.fsS()));
@@ -314,8 +304,8 @@ V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person
         V2Box *old = lm_rows::chip(t(u"outdated_short"_s), v2Style(lmm.fsXs(), 800, inks.text),
                                    inks.fill, 6, inks.border);
         kjson::Object fills;
-        fills["v"] = kjson::jstr(lm_rows::s(person, "version"));
-        fills["l"] = kjson::jstr(lm_rows::s(person, "latest"));
+        fills["v"] = kjson::jstr(kjson::textOrJson(person, "version"));
+        fills["l"] = kjson::jstr(kjson::textOrJson(person, "latest"));
         const kjson::Value value(fills);
         old->setToolTip(f(u"outdated"_s, &value));
         old->setObjectName(u"tlm-outdated"_s);
@@ -338,7 +328,7 @@ V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person
     live_map::RowShellOptions options;
     options.opacity = status == u"recent" ? 0.72 : 1.0;
     options.padL = indent ? 14 : 7;
-    const QString key = lm_rows::s(person, "key");
+    const QString key = kjson::textOrJson(person, "key");
     const QPointer<LiveMapView> self(this);
     V2Item *row = live_map::rowShell(
         *this, lmm, strip, cursor.has_value(), accent,
@@ -358,9 +348,9 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
                               std::optional<int> cursor)
 {
     const LmPalette &pal = c();
-    const bool danger = lm_rows::s(alert, "severity") == u"danger";
+    const bool danger = kjson::textOrJson(alert, "severity") == u"danger";
     const QColor ink = danger ? pal.toneRed : pal.toneAmber;
-    const QString type = lm_rows::s(alert, "type");
+    const QString type = kjson::textOrJson(alert, "type");
     V2Item *icon = nullptr;
     if (type == u"no_signal")
         icon = live_map::material(u"signal_cellular_off"_s, lmm.fs(), ink);
@@ -382,8 +372,8 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
     iconBox->setObjectName(u"tlm-alert-icon"_s);
     iconBox->setData(0, type);
 
-    const QString text = lm_rows::s(alert, "text");
-    const QString company = lm_rows::s(alert, "company");
+    const QString text = kjson::textOrJson(alert, "text");
+    const QString company = kjson::textOrJson(alert, "company");
     V2Item *content = nullptr;
     const kjson::Array *companies = kjson::arr(kjson::at(p(), "companies"));
     const auto listed = companies
@@ -412,7 +402,7 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
     live_map::RowShellOptions options;
     options.gradient = V2Box::Gradient{danger ? live_map::kDangerTint : live_map::kWarnTint,
                                        QColor(Qt::transparent)};
-    const QString driver = lm_rows::s(alert, "driver");
+    const QString driver = kjson::textOrJson(alert, "driver");
     const QPointer<LiveMapView> self(this);
     V2Item *row = live_map::rowShell(
         *this, lmm, strip, cursor.has_value(), coColor(company),
@@ -514,7 +504,7 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
         strip->add(mark, 4);
     strip->add(lm_rows::spring());
     const kjson::Object counts = g.company ? kjson::object(*g.company, "counts") : kjson::Object();
-    const qint64 number = key == u"companies" ? lm_rows::n(counts, "drivers") : head.count;
+    const qint64 number = key == u"companies" ? kjson::integerOrHex(counts, "drivers") : head.count;
     auto *count = new V2Text(QString::number(number), v2Style(lmm.fsS(), 800, pal.inkMuted, true));
     count->setObjectName(u"tlm-group-count"_s);
     strip->add(count, 6);
@@ -546,7 +536,7 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
     if (key == u"online") {
         qint64 online = 0, onMap = 0, outdated = 0;
         for (const LmItem &item : g.items) {
-            online += lm_rows::s(item.data(), "status") == u"online";
+            online += kjson::textOrJson(item.data(), "status") == u"online";
             onMap += kjson::isTrue(kjson::at(item.data(), "on_map"));
             outdated += kjson::isTrue(kjson::at(item.data(), "outdated"));
         }
@@ -554,13 +544,17 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
         counter(onMap, pal.toneGreen, 0xF3C5, "on_map", "on_map");
         counter(outdated, pal.toneOrange, 0xF093, "k_outdated", "outdated");
     } else {
-        counter(lm_rows::n(counts, "on_duty"), pal.toneTeal, 0xF46C, "k_on_duty", "on_duty");
-        counter(lm_rows::n(counts, "moving"), pal.toneGreen, 0xF0D1, "k_moving", "moving");
+        counter(kjson::integerOrHex(counts, "on_duty"), pal.toneTeal, 0xF46C, "k_on_duty",
+                "on_duty");
+        counter(kjson::integerOrHex(counts, "moving"), pal.toneGreen, 0xF0D1, "k_moving", "moving");
         if (key != u"companies") {
-            counter(lm_rows::n(counts, "stopped"), pal.toneAmber, 0xF28B, "k_stopped", "stopped");
-            counter(lm_rows::n(counts, "offline"), pal.toneSlate, 0xF012, "k_offline", "offline");
+            counter(kjson::integerOrHex(counts, "stopped"), pal.toneAmber, 0xF28B, "k_stopped",
+                    "stopped");
+            counter(kjson::integerOrHex(counts, "offline"), pal.toneSlate, 0xF012, "k_offline",
+                    "offline");
         }
-        counter(lm_rows::n(counts, "online"), pal.toneViolet, 0xF3CD, "k_online", "online");
+        counter(kjson::integerOrHex(counts, "online"), pal.toneViolet, 0xF3CD, "k_online",
+                "online");
     }
     if (head.pages > 1) {
         if (V2Item *control = pager(lmm, key, g.key, head.page, head.pages))

@@ -1,6 +1,7 @@
 // The detail modal's building blocks, which views also use through `VaduModalKit`, and the
 // bodies made of them: the order overview, the client list and the event.
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "core/media_cache.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal.h"
@@ -16,11 +17,6 @@ namespace {
 
 const QColor kPartGrey(0xFF5B6B82);
 const QColor kPartInk(0xFF0F172A);
-
-QString partStr(const kjson::Object &object, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(object, key));
-}
 
 QFont partSpaced(qreal size, int weight, qreal spacing)
 {
@@ -155,7 +151,7 @@ VaduPart vaduEta(QString text, bool late, qreal size)
 VaduChipLook vaduMaterialState(const kjson::Object &row,
                                const std::function<QString(const QString &)> &t, qreal size)
 {
-    const bool waiting = partStr(row, "state") == QLatin1String("purchase_wait");
+    const bool waiting = kjson::textOrJson(row, "state") == QLatin1String("purchase_wait");
     const bool released = kjson::isTrue(kjson::at(row, "released"));
     VaduChipLook chip;
     chip.size = size;
@@ -165,7 +161,7 @@ VaduChipLook vaduMaterialState(const kjson::Object &row,
     } else {
         chip.tone = kjson::isTrue(kjson::at(row, "eta_late")) ? QStringLiteral("red")
                                                               : QStringLiteral("cyan");
-        chip.label = partStr(row, "state_label");
+        chip.label = kjson::textOrJson(row, "state_label");
     }
     return chip;
 }
@@ -308,7 +304,7 @@ VaduPart VaduModal::center(std::optional<VaduIcon> icon, QString text, QColor co
 VaduPart VaduModal::stageRow(const kjson::Object &stage)
 {
     return [stage](QGraphicsItem *parent, QSizeF box) -> qreal {
-        const QString state = partStr(stage, "state");
+        const QString state = kjson::textOrJson(stage, "state");
         QColor ink(0xFF475569), fill(Qt::white), border(0xFFDCE6F2);
         VaduIcon icon{0xF056};
         if (state == QLatin1String("done")) {
@@ -332,7 +328,8 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
         glyph->setPos(12, (height - 16) / 2);
         const QString tail = [&] {
             QStringList parts;
-            for (const QString &piece : {partStr(stage, "due"), partStr(stage, "state_label")}) {
+            for (const QString &piece :
+                 {kjson::textOrJson(stage, "due"), kjson::textOrJson(stage, "state_label")}) {
                 if (!piece.isEmpty())
                     parts << piece;
             }
@@ -345,13 +342,13 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
             new VaduModalText(tail, tailFont, kPartGrey, tailWidth, 1, Qt::AlignRight, row);
         right->setPos(box.width() - 12 - tailWidth, (height - right->height()) / 2);
         const qreal room = box.width() - 40 - tailWidth - 20;
-        const QString label = partStr(stage, "label");
+        const QString label = kjson::textOrJson(stage, "label");
         const QFont labelFont = vaduFont(14, 800);
         const qreal labelWidth = std::min(room, VaduModalText::widthOf(label, labelFont) + 2);
         auto *name =
             new VaduModalText(label, labelFont, kPartInk, labelWidth, 1, Qt::AlignLeft, row);
         name->setPos(36, (height - name->height()) / 2);
-        const QString person = partStr(kjson::object(kjson::at(stage, "person")), "name");
+        const QString person = kjson::textOrJson(kjson::object(kjson::at(stage, "person")), "name");
         if (!person.isEmpty() && room - labelWidth > 30) {
             auto *who = new VaduModalText(QStringLiteral("  ") + person, vaduFont(12.5, 500),
                                           kPartGrey, room - labelWidth, 1, Qt::AlignLeft, row);
@@ -386,19 +383,20 @@ VaduPart VaduModal::history(QList<kjson::Object> list)
         rows << [entry](QGraphicsItem *parent, QSizeF box) -> qreal {
             const QFont atFont = partTabular(12, 700);
             const qreal atWidth = 92;
-            auto *at = new VaduModalText(partStr(entry, "at"), atFont, kPartGrey, atWidth, 1,
-                                         Qt::AlignLeft, parent);
+            auto *at = new VaduModalText(kjson::textOrJson(entry, "at"), atFont, kPartGrey, atWidth,
+                                         1, Qt::AlignLeft, parent);
             at->setPos(0, 4);
             const kjson::Object person = kjson::object(kjson::at(entry, "person"));
             auto *avatar = new VaduAvatar(person.empty() ? nullptr : &person, 26, parent);
             avatar->setPos(atWidth + 4, 0);
             const qreal x = atWidth + 4 + 26 + 10;
-            auto *what = new VaduModalText(partStr(entry, "what"), vaduFont(13.5, 800), kPartInk,
-                                           box.width() - x, 2, Qt::AlignLeft, parent);
+            auto *what = new VaduModalText(kjson::textOrJson(entry, "what"), vaduFont(13.5, 800),
+                                           kPartInk, box.width() - x, 2, Qt::AlignLeft, parent);
             what->setPos(x, 2);
             QStringList tail;
             for (const QString &piece :
-                 {partStr(entry, "value"), partStr(person, "name"), partStr(entry, "via")}) {
+                 {kjson::textOrJson(entry, "value"), kjson::textOrJson(person, "name"),
+                  kjson::textOrJson(entry, "via")}) {
                 if (!piece.isEmpty())
                     tail << piece;
             }
@@ -424,7 +422,7 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
     if (list.isEmpty())
         return center(std::nullopt, t(QStringLiteral("m_no_bom")));
     const bool photos = std::any_of(list.cbegin(), list.cend(), [](const kjson::Object &row) {
-        return !partStr(row, "photo").isEmpty();
+        return !kjson::textOrJson(row, "photo").isEmpty();
     });
     const auto tr = [this](const QString &key) { return t(key); };
     // Column starts of one width: photo 40, item flex 30, qty 62, gap 8, state 94, eta 78,
@@ -450,27 +448,27 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
     for (const kjson::Object &material : std::as_const(list)) {
         rows << [material, photos, columns, tr](QGraphicsItem *parent, QSizeF box) -> qreal {
             const Columns c = columns(box.width());
-            const QString photo = partStr(material, "photo");
+            const QString photo = kjson::textOrJson(material, "photo");
             if (photos && !photo.isEmpty()) {
                 auto *image = new PartPhoto(vaduPhoto(photo), 34, parent);
                 image->setObjectName(QStringLiteral("vadu-bom-photo"));
                 image->setPos(c.photo, 0);
             }
-            const QString nameText = partStr(material, "name");
+            const QString nameText = kjson::textOrJson(material, "name");
             auto *name = new VaduModalText(nameText, vaduFont(13.8, 800), kPartInk, c.itemW, 2,
                                            Qt::AlignLeft, parent);
             name->setPos(c.item, 0);
             qreal height = name->height();
-            const QString look = partStr(material, "look");
+            const QString look = kjson::textOrJson(material, "look");
             if (!look.isEmpty() && look != nameText) {
                 auto *line = new VaduModalText(look, vaduFont(12, 500), kPartGrey, c.itemW, 1,
                                                Qt::AlignLeft, parent);
                 line->setPos(c.item, height);
                 height += line->height();
             }
-            const QString unit = partStr(material, "unit");
-            const QString qty =
-                partStr(material, "qty") + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+            const QString unit = kjson::textOrJson(material, "unit");
+            const QString qty = kjson::textOrJson(material, "qty") +
+                                (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
             auto *amount = new VaduModalText(qty, partTabular(13, 700), QColor(0xFF334155), 62, 1,
                                              Qt::AlignRight, parent);
             amount->setPos(c.qty, 2);
@@ -479,10 +477,11 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
             VaduModal::chipPart({vaduMaterialState(material, tr, 11.5)})(state, QSizeF(94, 0));
             auto *eta = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
             eta->setPos(c.eta, 2);
-            vaduEta(partStr(material, "eta"), kjson::isTrue(kjson::at(material, "eta_late")),
-                    11.8)(eta, QSizeF(78, 0));
-            auto *supplier = new VaduModalText(partStr(material, "supplier"), vaduFont(12, 500),
-                                               kPartGrey, c.supplierW, 2, Qt::AlignLeft, parent);
+            vaduEta(kjson::textOrJson(material, "eta"),
+                    kjson::isTrue(kjson::at(material, "eta_late")), 11.8)(eta, QSizeF(78, 0));
+            auto *supplier =
+                new VaduModalText(kjson::textOrJson(material, "supplier"), vaduFont(12, 500),
+                                  kPartGrey, c.supplierW, 2, Qt::AlignLeft, parent);
             supplier->setPos(c.supplier, 2);
             height = std::max({height, photos ? 34.0 : 0.0, supplier->height() + 2});
             auto *rule =
@@ -552,27 +551,29 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
     if (!quote.empty()) {
         const kjson::Object status = kjson::object(kjson::at(quote, "status"));
         VaduChipLook pill;
-        pill.label = partStr(status, "label");
-        pill.icon = vaduIcon(partStr(status, "icon"));
-        pill.colours = std::make_pair(vaduHex(partStr(status, "bg"), QColor(0xFFE2E8F0)),
-                                      vaduHex(partStr(status, "color"), QColor(0xFF475569)));
+        pill.label = kjson::textOrJson(status, "label");
+        pill.icon = vaduIcon(kjson::textOrJson(status, "icon"));
+        pill.colours =
+            std::make_pair(vaduHex(kjson::textOrJson(status, "bg"), QColor(0xFFE2E8F0)),
+                           vaduHex(kjson::textOrJson(status, "color"), QColor(0xFF475569)));
         cells << VaduFact{t(QStringLiteral("c_status")), chipPart({pill})};
-        const QString amount = partStr(quote, "amount");
+        const QString amount = kjson::textOrJson(quote, "amount");
         cells << VaduFact{t(QStringLiteral("c_amount")),
                           txt(amount.isEmpty() ? QStringLiteral("—") : amount)};
         QList<VaduChipLook> approvals;
         for (const kjson::Object &approval : modalListOf(quote, "approvals")) {
             const bool done = kjson::isTrue(kjson::at(approval, "done"));
             VaduChipLook chip;
-            const QString name = partStr(approval, "name");
-            chip.label =
-                partStr(approval, "label") + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+            const QString name = kjson::textOrJson(approval, "name");
+            chip.label = kjson::textOrJson(approval, "label") +
+                         (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
             chip.tone = done ? QStringLiteral("green") : QStringLiteral("slate");
             chip.icon = VaduIcon{done ? char32_t(0xF00C) : char32_t(0xF254)};
             approvals << chip;
         }
         cells << VaduFact{t(QStringLiteral("m_approvals")), chipPart(approvals)};
-        cells << VaduFact{t(QStringLiteral("c_blockers")), txt(partStr(status, "blocked"))};
+        cells << VaduFact{t(QStringLiteral("c_blockers")),
+                          txt(kjson::textOrJson(status, "blocked"))};
     }
     const qint64 id = kjson::integerOrHex(kjson::at(detail, "id"));
     const auto row = std::find_if(m_config.orders.cbegin(), m_config.orders.cend(),
@@ -583,8 +584,8 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         QList<VaduChipLook> blockers;
         for (const kjson::Object &blocker : modalListOf(*row, "blockers")) {
             VaduChipLook chip;
-            chip.label = partStr(blocker, "label");
-            chip.tone = partStr(blocker, "tone");
+            chip.label = kjson::textOrJson(blocker, "label");
+            chip.tone = kjson::textOrJson(blocker, "tone");
             chip.n = kjson::integerOrHex(kjson::at(blocker, "n"));
             blockers << chip;
         }
@@ -592,17 +593,18 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
             blockers << VaduChipLook{t(QStringLiteral("ready")), QStringLiteral("green"), 0,
                                      VaduIcon{0xF00C}};
         cells << VaduFact{t(QStringLiteral("c_blockers")), chipPart(blockers), true};
-        const QString stage = partStr(*row, "stage");
+        const QString stage = kjson::textOrJson(*row, "stage");
         const QString tone = stage == QLatin1String("project")      ? QStringLiteral("violet")
                              : stage == QLatin1String("purchase")   ? QStringLiteral("amber")
                              : stage == QLatin1String("production") ? QStringLiteral("cyan")
                                                                     : QStringLiteral("slate");
         QStringList more;
-        const QString sub = partStr(*row, "sub_status");
+        const QString sub = kjson::textOrJson(*row, "sub_status");
         if (!sub.isEmpty())
             more << sub;
         more << QLatin1Char('#') + QString::number(kjson::integerOrHex(kjson::at(*row, "exec")));
-        const VaduPart chip = chipPart({VaduChipLook{partStr(*row, "stage_label"), tone}});
+        const VaduPart chip =
+            chipPart({VaduChipLook{kjson::textOrJson(*row, "stage_label"), tone}});
         const VaduPart tail = txt(more.join(QStringLiteral(" · ")));
         cells << VaduFact{t(QStringLiteral("c_stage")),
                           [chip, tail](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -613,14 +615,14 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
                           }};
     }
     const kjson::Object deadline = kjson::object(kjson::at(detail, "deadline"));
-    const QString date = partStr(deadline, "date");
-    const QString dueText = partStr(deadline, "text");
+    const QString date = kjson::textOrJson(deadline, "date");
+    const QString dueText = kjson::textOrJson(deadline, "text");
     QString due = date.isEmpty() ? t(QStringLiteral("no_due")) : date;
     if (!dueText.isEmpty())
         due += QStringLiteral(" · ") + dueText;
     cells << VaduFact{t(QStringLiteral("c_due")), txt(due)};
-    cells << VaduFact{t(QStringLiteral("m_created")), txt(partStr(detail, "created"))};
-    const QString endUser = partStr(detail, "end_user");
+    cells << VaduFact{t(QStringLiteral("m_created")), txt(kjson::textOrJson(detail, "created"))};
+    const QString endUser = kjson::textOrJson(detail, "end_user");
     if (!endUser.isEmpty())
         cells << VaduFact{t(QStringLiteral("m_end_user")), txt(endUser, true), true};
     const kjson::Object summary = kjson::object(kjson::at(detail, "material_summary"));
@@ -657,14 +659,14 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
     QList<VaduPart> parts{sec(t(QStringLiteral("m_quotes_os")))};
     const auto open = m_config.onOpen;
     for (const kjson::Object &item : modalListOf(client, "items")) {
-        const bool quote = partStr(item, "kind") == QLatin1String("quote");
+        const bool quote = kjson::textOrJson(item, "kind") == QLatin1String("quote");
         const VaduPart kindChip =
             chipPart({VaduChipLook{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
                                    quote ? QStringLiteral("amber") : QStringLiteral("violet")}});
         const qint64 id = kjson::integerOrHex(kjson::at(item, "id"));
         QPointer<VaduModal> self(this);
         parts << [item, kindChip, id, self](QGraphicsItem *parent, QSizeF box) -> qreal {
-            const QString status = partStr(item, "status");
+            const QString status = kjson::textOrJson(item, "status");
             const qreal height = status.isEmpty() ? 52 : 66;
             auto *card = new VaduModalBox(QRectF(0, 0, box.width(), height), Qt::white, 12, parent);
             card->setObjectName(QStringLiteral("vadu-client-item"));
@@ -678,7 +680,7 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
             auto *chipHolder = new VaduModalBox(QRectF(), Qt::transparent, 0, card);
             chipHolder->setPos(14, 14);
             kindChip(chipHolder, QSizeF(110, 0));
-            const QString due = partStr(item, "due");
+            const QString due = kjson::textOrJson(item, "due");
             const QFont dueFont = vaduFont(13, 700);
             const qreal dueWidth =
                 std::min(box.width() * 0.3, VaduModalText::widthOf(due, dueFont) + 2);
@@ -686,10 +688,11 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
                 new VaduModalText(due, dueFont, kPartGrey, dueWidth, 1, Qt::AlignRight, card);
             dueText->setPos(box.width() - 14 - dueWidth, 16);
             const qreal x = 14 + 110;
-            auto *title = new VaduModalText(
-                partStr(item, "code") + QStringLiteral(" · ") + partStr(item, "title"),
-                vaduFont(14.5, 800), kPartInk, box.width() - x - dueWidth - 28, 1, Qt::AlignLeft,
-                card);
+            auto *title =
+                new VaduModalText(kjson::textOrJson(item, "code") + QStringLiteral(" · ") +
+                                      kjson::textOrJson(item, "title"),
+                                  vaduFont(14.5, 800), kPartInk, box.width() - x - dueWidth - 28, 1,
+                                  Qt::AlignLeft, card);
             title->setPos(x, 14);
             if (!status.isEmpty()) {
                 auto *line = new VaduModalText(status, vaduFont(12.5, 500), kPartGrey,
@@ -704,20 +707,20 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
 
 VaduPart VaduModal::eventBody(const kjson::Object &event)
 {
-    const QString location = partStr(event, "location");
+    const QString location = kjson::textOrJson(event, "location");
     QList<VaduPart> parts;
-    parts << facts(
-        {VaduFact{t(QStringLiteral("m_when")),
-                  txt(partStr(event, "day_label") + QLatin1Char(' ') + partStr(event, "time"))},
-         VaduFact{t(QStringLiteral("m_location")),
-                  txt(location.isEmpty() ? QStringLiteral("—") : location)}});
+    parts << facts({VaduFact{t(QStringLiteral("m_when")),
+                             txt(kjson::textOrJson(event, "day_label") + QLatin1Char(' ') +
+                                 kjson::textOrJson(event, "time"))},
+                    VaduFact{t(QStringLiteral("m_location")),
+                             txt(location.isEmpty() ? QStringLiteral("—") : location)}});
     parts << sec(t(QStringLiteral("m_participants")));
     const QList<kjson::Object> people = modalListOf(event, "participants");
     parts << [people](QGraphicsItem *parent, QSizeF box) -> qreal {
         qreal x = 0, y = 0;
         const QFont font = vaduFont(13.5, 700);
         for (const kjson::Object &person : people) {
-            const QString name = partStr(person, "name");
+            const QString name = kjson::textOrJson(person, "name");
             const qreal width =
                 std::min(box.width(), 4 + 30 + 8 + VaduModalText::widthOf(name, font) + 14);
             if (x > 0 && x + width > box.width()) {
@@ -736,7 +739,7 @@ VaduPart VaduModal::eventBody(const kjson::Object &event)
         }
         return people.isEmpty() ? 0 : y + 38;
     };
-    const QString description = partStr(event, "description");
+    const QString description = kjson::textOrJson(event, "description");
     if (!description.isEmpty()) {
         parts << sec(t(QStringLiteral("m_description")));
         parts << [description](QGraphicsItem *parent, QSizeF box) -> qreal {

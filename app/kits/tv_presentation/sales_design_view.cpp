@@ -1,4 +1,5 @@
 #include "kits/tv_presentation/sales_design_view.h"
+#include "core/json_read.h"
 
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/v2_cells.h"
@@ -25,22 +26,9 @@ const kjson::Value *at(const kjson::Object &o, const char *key)
 {
     return kjson::at(o, key);
 }
-QString str(const kjson::Object &o, const char *key)
-{
-    return kjson::textOrJson(at(o, key));
-}
-qint64 num(const kjson::Object &o, const char *key)
-{
-    return kjson::integerOrHex(at(o, key));
-}
 kjson::Object obj(const kjson::Object &o, const char *key)
 {
     return kjson::object(at(o, key));
-}
-bool flag(const kjson::Object &o, const char *key)
-{
-    const kjson::Value *v = at(o, key);
-    return v && v->is_bool() && v->as_bool();
 }
 
 V2TextStyle ts(qreal size, int weight = 400, QColor color = QColor(kDark))
@@ -142,8 +130,8 @@ V2Item *mainCell(const VaduMetrics &m, const QString &code, const QString &title
 V2Item *dueCell(const VaduMetrics &m, const kjson::Object &deadline, const QString &noDue)
 {
     auto *column = new V2Column;
-    const QString tone = str(deadline, "tone");
-    QString line = str(deadline, "text");
+    const QString tone = kjson::textOrJson(deadline, "tone");
+    QString line = kjson::textOrJson(deadline, "text");
     if (line.isEmpty())
         line = QStringLiteral("—");
     if (tone == QLatin1String("late")) {
@@ -161,7 +149,7 @@ V2Item *dueCell(const VaduMetrics &m, const kjson::Object &deadline, const QStri
         first->setShrink(true);
         column->add(first);
     }
-    const QString date = str(deadline, "date");
+    const QString date = kjson::textOrJson(deadline, "date");
     column->add(tx(date.isEmpty() ? noDue : date, ts(m.fsXs(), 400, QColor(kGreyText))));
     return column;
 }
@@ -224,7 +212,7 @@ QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const Q
     using namespace sdv;
     QList<kjson::Object> left;
     for (const kjson::Object &b : blockers) {
-        if (str(b, "key") != QLatin1String("overdue"))
+        if (kjson::textOrJson(b, "key") != QLatin1String("overdue"))
             left.append(b);
     }
     if (left.isEmpty())
@@ -233,7 +221,8 @@ QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const Q
     QList<Chip> out;
     const int shown = left.size() > n ? n - 1 : int(left.size());
     for (int i = 0; i < shown; ++i)
-        out.append(Chip{str(left[i], "label"), str(left[i], "tone"), num(left[i], "n")});
+        out.append(Chip{kjson::textOrJson(left[i], "label"), kjson::textOrJson(left[i], "tone"),
+                        kjson::integerOrHex(left[i], "n")});
     if (left.size() > n)
         out.append(
             Chip{QStringLiteral("+%1").arg(left.size() - n + 1), QStringLiteral("slate"), 0});
@@ -243,20 +232,20 @@ QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const Q
 QColor rowBar(const QString &id, const kjson::Object &row)
 {
     using namespace sdv;
-    const bool late = flag(obj(row, "deadline"), "overdue") ||
-                      (id == kMatIn && str(row, "eta_tone") == QLatin1String("late"));
+    const bool late = kjson::isTrue(obj(row, "deadline"), "overdue") ||
+                      (id == kMatIn && kjson::textOrJson(row, "eta_tone") == QLatin1String("late"));
     if (late)
         return QColor(kRed);
     if (id == kMatBuy)
-        return flag(row, "released") ? QColor(0xFFF59E0B) : QColor(kRed);
+        return kjson::isTrue(row, "released") ? QColor(0xFFF59E0B) : QColor(kRed);
     if (id == kMatIn)
         return QColor(0xFF0E7490);
-    if (id == kMeetings && flag(row, "live"))
+    if (id == kMeetings && kjson::isTrue(row, "live"))
         return QColor(0xFF22C55E);
     if (id == kOrders) {
-        if (flag(row, "blocked"))
+        if (kjson::isTrue(row, "blocked"))
             return QColor(0xFFF97316);
-        if (flag(row, "ready"))
+        if (kjson::isTrue(row, "ready"))
             return QColor(0xFF22C55E);
     }
     return Qt::transparent;
@@ -380,7 +369,7 @@ QList<kjson::Object> SalesDesignTvView::items(const QString &id) const
             return kjson::requireObjects<VaduTypeError>(at(d, own));
         QList<kjson::Object> out;
         for (const kjson::Object &row : kjson::requireObjects<VaduTypeError>(at(d, "materials"))) {
-            if ((str(row, "state") == QLatin1String("purchase_wait")) == buy)
+            if ((kjson::textOrJson(row, "state") == QLatin1String("purchase_wait")) == buy)
                 out.append(row);
         }
         return out;
@@ -450,13 +439,13 @@ void SalesDesignTvView::openRow(const QString &id, int index)
     const kjson::Object &row = rows[index];
     VaduModalRequest::Ptr request;
     if (id == kMeetings)
-        request = VaduModalRequest::event(num(row, "id"));
+        request = VaduModalRequest::event(kjson::integerOrHex(row, "id"));
     else if (id == kClients)
         request = VaduModalRequest::client(row);
     else if (id == kMatBuy || id == kMatIn)
-        request = VaduModalRequest::ticket(num(row, "ticket_id"));
+        request = VaduModalRequest::ticket(kjson::integerOrHex(row, "ticket_id"));
     else
-        request = VaduModalRequest::ticket(num(row, "id"));
+        request = VaduModalRequest::ticket(kjson::integerOrHex(row, "id"));
     openModal(std::move(request));
 }
 
@@ -512,7 +501,7 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
         QStringList labels;
         for (const kjson::Object &d :
              kjson::requireObjects<VaduTypeError>(at(obj(p(), "scope"), "departments")))
-            labels << str(d, "label");
+            labels << kjson::textOrJson(d, "label");
         auto *scope = iconText(VaduIcon{0xF0C0},
                                t(QStringLiteral("scope")) + QStringLiteral(": ") +
                                    labels.join(QStringLiteral(" ＋ ")),
@@ -601,24 +590,25 @@ V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, boo
     head->add(titles, 10);
     QList<V2Item *> tiles;
     if (salesSide) {
-        const qint64 sent = num(k, "quotes_sent");
-        tiles << kpi(m, QString::number(num(k, "quotes")), t(QStringLiteral("k_quotes")),
-                     QColor(0xFF10264C),
+        const qint64 sent = kjson::integerOrHex(k, "quotes_sent");
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "quotes")),
+                     t(QStringLiteral("k_quotes")), QColor(0xFF10264C),
                      sent >= 1 ? fmt(QStringLiteral("k_sent"), sent) : QString());
-        tiles << kpi(m, str(k, "amount"), t(QStringLiteral("k_amount")), QColor(0xFF10264C), {},
-                     true);
-        tiles << kpi(m, QString::number(num(k, "meetings_today")), t(QStringLiteral("k_meetings")),
-                     QColor(0xFF0E7490));
-        tiles << kpi(m, QString::number(num(k, "clients")), t(QStringLiteral("k_clients")),
-                     QColor(0xFF6D28D9));
+        tiles << kpi(m, kjson::textOrJson(k, "amount"), t(QStringLiteral("k_amount")),
+                     QColor(0xFF10264C), {}, true);
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "meetings_today")),
+                     t(QStringLiteral("k_meetings")), QColor(0xFF0E7490));
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "clients")),
+                     t(QStringLiteral("k_clients")), QColor(0xFF6D28D9));
     } else {
-        tiles << kpi(m, QString::number(num(k, "orders")), t(QStringLiteral("k_orders")));
-        tiles << kpi(m, QString::number(num(k, "in_design")), t(QStringLiteral("k_in_design")),
-                     QColor(0xFF6D28D9));
-        tiles << kpi(m, QString::number(num(k, "blocked")), t(QStringLiteral("k_blocked")),
-                     QColor(kRed));
-        tiles << kpi(m, QString::number(num(k, "to_buy")), t(QStringLiteral("k_to_buy")),
-                     QColor(0xFFB45309));
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "orders")),
+                     t(QStringLiteral("k_orders")));
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "in_design")),
+                     t(QStringLiteral("k_in_design")), QColor(0xFF6D28D9));
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "blocked")),
+                     t(QStringLiteral("k_blocked")), QColor(kRed));
+        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "to_buy")),
+                     t(QStringLiteral("k_to_buy")), QColor(0xFFB45309));
     }
     auto *tileRow = new V2Strip;
     tileRow->addAll(tiles, 6);
@@ -742,10 +732,10 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                     config.onTap = open;
                     config.accent = rowBar(id, row);
                     config.padding = QMarginsF(m.padX(), 3, m.padX(), 3);
-                    const bool late =
-                        flag(obj(row, "deadline"), "overdue") ||
-                        (id == kMatIn && str(row, "eta_tone") == QLatin1String("late"));
-                    const bool live = id == kMeetings && flag(row, "live");
+                    const bool late = kjson::isTrue(obj(row, "deadline"), "overdue") ||
+                                      (id == kMatIn &&
+                                       kjson::textOrJson(row, "eta_tone") == QLatin1String("late"));
+                    const bool live = id == kMeetings && kjson::isTrue(row, "live");
                     if (live)
                         config.gradient =
                             V2Box::Gradient{QColor(0xFFECFDF5), Qt::white, {-1, 0}, {0, 0}};
@@ -777,7 +767,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     // `whole`: the cell grows to the amount's width, where it ends the row and so keeps the
     // amounts of the rows aligned on their right edge.
     const auto amountCell = [&](qreal width, bool whole = false) {
-        const QString amount = str(row, "amount");
+        const QString amount = kjson::textOrJson(row, "amount");
         V2Text *label = amount.isEmpty()
                             ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
                             : tx(amount, ts(m.fs(), 900, QColor(kDark)));
@@ -790,10 +780,10 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         if (person.empty())
             person = obj(row, "person");
         V2Item *item = avatar(person, m.av() * 0.85);
-        const QString name = str(person, "name");
+        const QString name = kjson::textOrJson(person, "name");
         if (!name.isEmpty()) {
             const QString tip =
-                str(row, "requester").isEmpty()
+                kjson::textOrJson(row, "requester").isEmpty()
                     ? name
                     : t(QStringLiteral("requested_by")) + QStringLiteral(": ") + name;
             item->setToolTip(tip.toHtmlEscaped());
@@ -802,8 +792,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         return item;
     };
     const auto matTitle = [&] {
-        const QString name = str(row, "name");
-        const QString spec = str(row, "spec");
+        const QString name = kjson::textOrJson(row, "name");
+        const QString spec = kjson::textOrJson(row, "spec");
         QList<V2Span> spans{V2Span{name, {}, {}, {}}};
         if (!spec.isEmpty() && spec != name)
             spans << V2Span{QStringLiteral("  ") + spec, QColor(kGreyText), 600, m.fsS()};
@@ -834,36 +824,38 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     };
 
     if (id == kOrders) {
-        const bool overdue = flag(obj(row, "deadline"), "overdue");
+        const bool overdue = kjson::isTrue(obj(row, "deadline"), "overdue");
         auto *badge = new V2Box;
         badge->fill = overdue ? QColor(kRed) : QColor(0xFF10264C);
         badge->radius = 7;
         badge->minSize = {m.exec(), m.exec()};
-        badge->setChild(tx(QString::number(num(row, "exec")), ts(m.fsS(), 900, Qt::white)));
+        badge->setChild(
+            tx(QString::number(kjson::integerOrHex(row, "exec")), ts(m.fsS(), 900, Qt::white)));
         badge->fit();
         badge->setObjectName(QStringLiteral("tv-sd-exec"));
         cells << badge << avatar(obj(row, "person"), m.av());
-        cells << flexCell(mainCell(m, str(row, "code"), str(row, "title"),
-                                   v2Join({v2Bold(str(row, "client")),
-                                           v2Plain(str(obj(row, "person"), "name"))})),
-                          100);
+        cells << flexCell(
+            mainCell(m, kjson::textOrJson(row, "code"), kjson::textOrJson(row, "title"),
+                     v2Join({v2Bold(kjson::textOrJson(row, "client")),
+                             v2Plain(kjson::textOrJson(obj(row, "person"), "name"))})),
+            100);
         // Stage chip and the materials line.
         auto *stage = new V2Column;
         stage->stretch = false;
-        const QString stageName = str(row, "stage");
-        const QString colorText = str(row, "stage_color");
+        const QString stageName = kjson::textOrJson(row, "stage");
+        const QString colorText = kjson::textOrJson(row, "stage_color");
         const QColor fg = vaduHex(colorText, stageTone(stageName));
         QColor bg = vaduTone(stageToneName(stageName)).first;
         if (!colorText.isEmpty()) {
             bg = fg;
             bg.setAlphaF(0.12);
         }
-        V2Item *stageChip = chip(str(row, "stage_label"), bg, fg, m.fsS());
+        V2Item *stageChip = chip(kjson::textOrJson(row, "stage_label"), bg, fg, m.fsS());
         stageChip->setObjectName(QStringLiteral("tv-sd-stage"));
         stage->add(stageChip);
-        const QString sub = str(row, "sub_status");
+        const QString sub = kjson::textOrJson(row, "sub_status");
         const kjson::Object mats = obj(row, "materials");
-        const qint64 total = num(mats, "total");
+        const qint64 total = kjson::integerOrHex(mats, "total");
         if (!sub.isEmpty() || total > 0) {
             const V2TextStyle lineStyle = ts(m.fsXs(), 600, QColor(kGreyText));
             auto *line = new V2Strip;
@@ -871,8 +863,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
                 line->add(tx(total > 0 ? sub + QStringLiteral(" · ") : sub, lineStyle));
             if (total > 0)
                 line->add(iconText(VaduIcon{0xF1B2},
-                                   QString::number(num(mats, "received")) + QLatin1Char('/') +
-                                       QString::number(total),
+                                   QString::number(kjson::integerOrHex(mats, "received")) +
+                                       QLatin1Char('/') + QString::number(total),
                                    lineStyle));
             stage->add(line, 2);
         }
@@ -901,35 +893,37 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << clip;
     } else if (id == kQuotes) {
         cells << avatar(obj(row, "person"), m.av());
-        V2Item *tag = flag(row, "draft_kept") ? toneChip(t(QStringLiteral("draft_kept")),
-                                                         QStringLiteral("slate"), m.fsXs())
-                                              : nullptr;
-        cells << flexCell(
-            mainCell(m, str(row, "code"), str(row, "title"),
-                     v2Join({v2Bold(str(row, "client")), v2Plain(str(row, "end_user")),
-                             v2Plain(str(obj(row, "person"), "name")), v2Plain(str(row, "age"))}),
-                     tag),
-            100);
+        V2Item *tag = kjson::isTrue(row, "draft_kept") ? toneChip(t(QStringLiteral("draft_kept")),
+                                                                  QStringLiteral("slate"), m.fsXs())
+                                                       : nullptr;
+        cells << flexCell(mainCell(m, kjson::textOrJson(row, "code"),
+                                   kjson::textOrJson(row, "title"),
+                                   v2Join({v2Bold(kjson::textOrJson(row, "client")),
+                                           v2Plain(kjson::textOrJson(row, "end_user")),
+                                           v2Plain(kjson::textOrJson(obj(row, "person"), "name")),
+                                           v2Plain(kjson::textOrJson(row, "age"))}),
+                                   tag),
+                          100);
         cells << amountCell(qAmount(m));
         const kjson::Object status = obj(row, "status");
-        const QColor color = vaduHex(str(status, "color"), QColor(0xFF475569));
+        const QColor color = vaduHex(kjson::textOrJson(status, "color"), QColor(0xFF475569));
         auto *statusColumn = new V2Column;
         statusColumn->stretch = false;
         auto *pill = new V2Box;
-        pill->fill = vaduHex(str(status, "bg"), QColor(0xFFE2E8F0));
+        pill->fill = vaduHex(kjson::textOrJson(status, "bg"), QColor(0xFFE2E8F0));
         pill->padding = QMarginsF(8, 2, 8, 2);
-        pill->setChild(
-            iconText(vaduIcon(str(status, "icon")), str(status, "label"), ts(m.fsS(), 800, color)));
+        pill->setChild(iconText(vaduIcon(kjson::textOrJson(status, "icon")),
+                                kjson::textOrJson(status, "label"), ts(m.fsS(), 800, color)));
         pill->fit();
         pill->radius = pill->size().height() / 2;
         statusColumn->add(pill);
-        const QString blocked = str(status, "blocked");
+        const QString blocked = kjson::textOrJson(status, "blocked");
         if (!blocked.isEmpty())
             statusColumn->add(tx(blocked, ts(m.fsXs(), 600, QColor(kGreyText))), 2);
         cells << flexCell(statusColumn, 95);
         cells << fixedCell(dueCell(m, obj(row, "deadline"), noDue), qDue(m));
     } else if (id == kClients) {
-        const QString next = str(row, "next_due");
+        const QString next = kjson::textOrJson(row, "next_due");
         QList<V2Span> spans;
         if (!next.isEmpty()) {
             spans << V2Span{t(QStringLiteral("c_next")) + QLatin1Char(' '), {}, {}, {}}
@@ -937,31 +931,31 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         } else {
             spans << V2Span{noDue, {}, {}, {}};
         }
-        cells << flexCell(mainCell(m, {}, str(row, "name"), spans), 1);
+        cells << flexCell(mainCell(m, {}, kjson::textOrJson(row, "name"), spans), 1);
         auto *counters = new V2Strip;
-        if (num(row, "quotes") > 0)
+        if (kjson::integerOrHex(row, "quotes") > 0)
             counters->add(toneChip(t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
-                                       QString::number(num(row, "quotes")),
+                                       QString::number(kjson::integerOrHex(row, "quotes")),
                                    QStringLiteral("amber"), m.fsXs()));
-        if (num(row, "orders") > 0)
+        if (kjson::integerOrHex(row, "orders") > 0)
             counters->add(toneChip(t(QStringLiteral("c_os_n")) + QLatin1Char(' ') +
-                                       QString::number(num(row, "orders")),
+                                       QString::number(kjson::integerOrHex(row, "orders")),
                                    QStringLiteral("violet"), m.fsXs()),
                           counters->items().isEmpty() ? 0 : 4);
         counters->setObjectName(QStringLiteral("tv-sd-counters"));
         cells << counters;
         cells << amountCell(VaduMetrics::clamp(68, m.vw(5.4), 104), true);
     } else if (id == kMeetings) {
-        const bool live = flag(row, "live");
+        const bool live = kjson::isTrue(row, "live");
         auto *day = new V2Column;
-        day->add(
-            tx(str(row, "day_label"), ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
-        day->add(tx(str(row, "time"), ts(m.fsXs(), 600, QColor(kGreyText))));
+        day->add(tx(kjson::textOrJson(row, "day_label"),
+                    ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
+        day->add(tx(kjson::textOrJson(row, "time"), ts(m.fsXs(), 600, QColor(kGreyText))));
         cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
         QStringList names;
         const QList<kjson::Object> people = kjson::requireObjects<VaduTypeError>(at(row, "people"));
         for (const kjson::Object &person : people)
-            names << str(person, "name");
+            names << kjson::textOrJson(person, "name");
         // Second line: type · location (with its pin) · people.
         const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));
         auto *line2 = new V2Strip;
@@ -972,14 +966,14 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
             part->loose = true;
             line2->add(part);
         };
-        if (const QString type = str(row, "type_label"); !type.isEmpty())
+        if (const QString type = kjson::textOrJson(row, "type_label"); !type.isEmpty())
             addPart(tx(type, subStyle));
-        if (const QString location = str(row, "location"); !location.isEmpty())
+        if (const QString location = kjson::textOrJson(row, "location"); !location.isEmpty())
             addPart(iconText(VaduIcon{0xF3C5}, location, subStyle));
         if (!names.isEmpty() && !names.join(QString()).isEmpty())
             addPart(tx(names.join(QStringLiteral("、")), subStyle));
         auto *main = new V2Column;
-        main->add(tx(str(row, "title"), ts(m.fs(), 800)));
+        main->add(tx(kjson::textOrJson(row, "title"), ts(m.fs(), 800)));
         main->add(line2, 2);
         cells << flexCell(main, 1);
         // Up to four overlapping faces, each person map as it came.
@@ -996,17 +990,17 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         }
         cells << faces;
     } else if (id == kMatBuy) {
-        const bool released = flag(row, "released");
+        const bool released = kjson::isTrue(row, "released");
         const QString tone = released ? QStringLiteral("amber") : QStringLiteral("red");
-        cells << matLeft(str(row, "qty"), str(row, "unit"), true, std::nullopt, QColor(kDark),
-                         QColor(kGreyText));
-        QString state = str(row, "state_text");
+        cells << matLeft(kjson::textOrJson(row, "qty"), kjson::textOrJson(row, "unit"), true,
+                         std::nullopt, QColor(kDark), QColor(kGreyText));
+        QString state = kjson::textOrJson(row, "state_text");
         if (state.isEmpty())
             state = t(released ? QStringLiteral("b_to_order") : QStringLiteral("b_not_released"));
         auto *line2 = new V2Strip;
         line2->add(toneChip(state, tone, m.fsXs()));
-        QList<V2Span> rest{codeSpan(str(row, "code"))};
-        const QString who = str(obj(row, "photo_person"), "name");
+        QList<V2Span> rest{codeSpan(kjson::textOrJson(row, "code"))};
+        const QString who = kjson::textOrJson(obj(row, "photo_person"), "name");
         if (!who.isEmpty())
             rest << V2Span{QStringLiteral("· ") + who, {}, {}, {}};
         auto *restText = new V2Text(rest, ts(m.fsS(), 600, QColor(kGreyText)));
@@ -1017,22 +1011,23 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         main->add(line2, 2);
         cells << flexCell(main, 1) << face();
     } else if (id == kMatIn) {
-        QString tone = str(row, "eta_tone");
+        QString tone = kjson::textOrJson(row, "eta_tone");
         if (tone.isEmpty())
             tone = QStringLiteral("none");
-        const QString top = arrival(str(row, "eta"));
+        const QString top = arrival(kjson::textOrJson(row, "eta"));
         if (tone == QLatin1String("late"))
-            cells << matLeft(top, str(row, "eta_text"), false, QColor(kRed), Qt::white,
-                             QColor(kRed));
+            cells << matLeft(top, kjson::textOrJson(row, "eta_text"), false, QColor(kRed),
+                             Qt::white, QColor(kRed));
         else
-            cells << matLeft(top, str(row, "eta_text"), false, std::nullopt,
+            cells << matLeft(top, kjson::textOrJson(row, "eta_text"), false, std::nullopt,
                              tone == QLatin1String("none") ? QColor(0xFF94A3B8)
                                                            : QColor(0xFF0E7490),
                              QColor(kGreyText));
-        QList<V2Span> line2{codeSpan(str(row, "code"))};
-        line2 << v2Join(
-            {v2Bold(str(row, "supplier")),
-             v2Plain((str(row, "qty") + QLatin1Char(' ') + str(row, "unit")).trimmed())});
+        QList<V2Span> line2{codeSpan(kjson::textOrJson(row, "code"))};
+        line2 << v2Join({v2Bold(kjson::textOrJson(row, "supplier")),
+                         v2Plain((kjson::textOrJson(row, "qty") + QLatin1Char(' ') +
+                                  kjson::textOrJson(row, "unit"))
+                                     .trimmed())});
         auto *main = new V2Column;
         main->add(matTitle());
         main->add(new V2Text(line2, ts(m.fsS(), 600, QColor(kGreyText))), 2);

@@ -1,5 +1,6 @@
 // The staff board as laid out: the map panel beside the list of the shown entries, grouped by
 // department or section under heads that fold, each entry a row that opens its sheet.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/staff_board.h"
 #include "kits/tv_presentation/v2_cells.h"
@@ -109,16 +110,16 @@ QString StaffBoard::presenceText(const staff_map::Board &board,
             const kjson::Object live = kjson::object(item.entry, "live");
             return ts(QStringLiteral("st_live")) + sbl::kDot +
                    sbl::replaced(ts(QStringLiteral("until")), QStringLiteral("{t}"),
-                                 staff_map::text(live, "until_hm"));
+                                 kjson::textOrJson(live, "until_hm"));
         }
         const QString word =
             ts(status == u"online" ? QStringLiteral("st_online") : QStringLiteral("st_recent"));
         return word + sbl::kDot +
-               staff_map::ago(texts(), staff_map::text(item.entry, "last_at"), board.nowMs);
+               staff_map::ago(texts(), kjson::textOrJson(item.entry, "last_at"), board.nowMs);
     }
     QStringList parts{ts(QStringLiteral("st_stale"))};
     if (const std::optional<kjson::Object> last = item.stale()) {
-        const QString at = staff_map::text(*last, "last_at");
+        const QString at = kjson::textOrJson(*last, "last_at");
         if (!at.isEmpty()) {
             QString text = ts(QStringLiteral("stale_last"));
             text.replace(QStringLiteral("{t}"), staff_map::hm(at));
@@ -173,16 +174,16 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
         const QString status =
             located ? staff_map::status(entry, board.nowMs, board.onlineS) : QString();
         const QString presence = presenceText(board, item);
-        QStringList details{staff_map::text(entry, "section")};
+        QStringList details{kjson::textOrJson(entry, "section")};
         if (located)
-            details << staff_map::text(entry, "place");
+            details << kjson::textOrJson(entry, "place");
         details.removeAll(QString());
         const QString detail = details.join(sbl::kDot);
         const QColor ink = located ? staff_map::statusColor(status) : sbl::kStaleText;
         const QColor ring = located ? staff_map::statusColor(status) : sbl::kStaleRing;
-        const QColor person = vaduHex(staff_map::text(entry, "color"), sbl::kSlate);
+        const QColor person = vaduHex(kjson::textOrJson(entry, "color"), sbl::kSlate);
         const bool faded =
-            located ? status == u"recent" : staff_map::text(entry, "status") != u"online";
+            located ? status == u"recent" : kjson::textOrJson(entry, "status") != u"online";
         std::function<void()> action =
             located ? std::function<void()>([this, entry] { openStaff(entry); })
                     : std::function<void()>([this, entry] { openApp(entry); });
@@ -202,7 +203,7 @@ QList<V2Line> StaffBoard::staffLines(const VaduMetrics &m, const staff_map::Boar
             avatar->radius = avatar->size().height() / 2;
 
             auto *top = new V2Strip;
-            auto *name = new V2Text(staff_map::text(entry, "name"), v2Style(n, 800, sbl::kInk));
+            auto *name = new V2Text(kjson::textOrJson(entry, "name"), v2Style(n, 800, sbl::kInk));
             name->flex = 1;
             name->loose = true;
             top->add(name);

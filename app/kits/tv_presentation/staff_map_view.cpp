@@ -32,7 +32,7 @@ const QString kAttribution = QStringLiteral("地理院タイル (GSI)");
 /// A person's colour, or `fallback` when it is not six hexadecimal digits.
 QColor personColour(const kjson::Object &person, const QColor &fallback)
 {
-    return staff_map::colour(person, "color", fallback);
+    return kjson::color(person, "color").value_or(fallback);
 }
 
 /// The box the map is built in: the map item, the attribution and the empty pill above it.
@@ -102,7 +102,7 @@ QList<KTileLayer> staffTileLayers(const kjson::Object &cfg)
 {
     QList<KTileLayer> layers;
     KTileLayer base;
-    base.urlTemplate = staff_map::text(cfg, "tiles");
+    base.urlTemplate = kjson::textOrJson(cfg, "tiles");
     // A template the maps may not fetch (no https, placeholders missing) takes the pale map.
     if (base.urlTemplate.isEmpty() || !kIsTileTemplate(base.urlTemplate))
         base.urlTemplate = kPaleTileTemplate();
@@ -113,14 +113,14 @@ QList<KTileLayer> staffTileLayers(const kjson::Object &cfg)
     base.keepBuffer = 2;
     base.userAgentPackage = QStringLiteral("com.velmar.tv");
     layers.append(base);
-    QString overlay = staff_map::text(cfg, "overlay_tiles");
+    QString overlay = kjson::textOrJson(cfg, "overlay_tiles");
     if (!overlay.isEmpty()) {
         overlay.replace(QLatin1String("{r}"), QLatin1String("2"));
         if (kIsTileTemplate(overlay)) {
-            const double top = staff_map::setting(cfg, "map_max_zoom", 20);
+            const double top = kjson::number(cfg, "map_max_zoom").value_or(20);
             KTileLayer layer;
             layer.urlTemplate = overlay;
-            layer.minZoom = int(std::lround(staff_map::setting(cfg, "overlay_min_zoom", 16)));
+            layer.minZoom = int(std::lround(kjson::number(cfg, "overlay_min_zoom").value_or(16)));
             layer.maxZoom = int(std::floor(top));
             layer.maxNativeZoom = int(std::floor(top));
             layer.keepBuffer = 1;
@@ -168,9 +168,9 @@ void StaffMapState::onCamera()
 
 void StaffMapState::buildOptions(const kjson::Object &cfg, QSizeF size)
 {
-    using staff_map::setting;
     KMapCore &core = m_surface->core();
-    core.setZoomRange(setting(cfg, "min_zoom", 5), setting(cfg, "map_max_zoom", 18));
+    core.setZoomRange(kjson::number(cfg, "min_zoom").value_or(5),
+                      kjson::number(cfg, "map_max_zoom").value_or(18));
     core.setBackground(staff_map_view::kMapBackground);
     for (const KTileLayer &layer : staffTileLayers(cfg))
         core.addLayer(layer);
@@ -184,7 +184,8 @@ void StaffMapState::buildOptions(const kjson::Object &cfg, QSizeF size)
     core.moveTo(home.centre, home.zoom);
     if (points.size() > 1)
         core.fitBounds(KLatLngBounds::around(points), QMarginsF(60, 70, 60, 72),
-                       setting(cfg, "min_zoom", 5), setting(cfg, "max_zoom", 16));
+                       kjson::number(cfg, "min_zoom").value_or(5),
+                       kjson::number(cfg, "max_zoom").value_or(16));
     m_surface->requestTiles();
     m_fitKey = staff_map::fitKey(m_entries);
     m_optionsBuilt = true;
@@ -192,7 +193,6 @@ void StaffMapState::buildOptions(const kjson::Object &cfg, QSizeF size)
 
 void StaffMapState::refit()
 {
-    using staff_map::setting;
     if (!m_ready)
         return;
     const QString key = staff_map::fitKey(m_entries);
@@ -212,7 +212,8 @@ void StaffMapState::refit()
         m_surface->moveTo(home.centre, home.zoom);
     } else {
         m_surface->fitBounds(KLatLngBounds::around(points), QMarginsF(60, 70, 60, 72),
-                             setting(m_cfg, "min_zoom", 5), setting(m_cfg, "max_zoom", 16));
+                             kjson::number(m_cfg, "min_zoom").value_or(5),
+                             kjson::number(m_cfg, "max_zoom").value_or(16));
     }
 }
 
@@ -269,7 +270,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
     for (const MapEntry &e : std::as_const(m_entries))
         offsets.append(m_ready ? core.project(e.pos)
                                : QPointF(1000 * e.pos.lng, -1000 * e.pos.lat));
-    m_layoutZoom = m_ready ? core.zoom() : staff_map::setting(m_cfg, "home_zoom", 11);
+    m_layoutZoom = m_ready ? core.zoom() : kjson::number(m_cfg, "home_zoom").value_or(11);
     m_layout = staff_map::layout(m_entries, offsets, m_layoutZoom);
 
     // Accuracy circles and heading arrows of the single pins, from zoom 15.
@@ -341,7 +342,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
         }
     }
 
-    QString attribution = staff_map::text(m_cfg, "attribution");
+    QString attribution = kjson::textOrJson(m_cfg, "attribution");
     if (attribution.isEmpty())
         attribution = kAttribution;
     QColor veil(Qt::white);
@@ -380,10 +381,10 @@ StaffPin::StaffPin(const staff_map::MapEntry &entry, std::function<void()> onTap
     m_showZone = zone != u"unknown";
     m_border = m_showZone ? m_zoneColor : person;
     m_zoneIcon = staff_map::zoneIcon(zone);
-    m_label = staff_map::firstName(staff_map::text(entry.person, "name"));
+    m_label = staff_map::firstName(kjson::textOrJson(entry.person, "name"));
     if (kjson::isTrue(entry.person, "zone_approx"))
         m_label += QStringLiteral("≈");
-    const QString platform = staff_map::text(entry.person, "platform");
+    const QString platform = kjson::textOrJson(entry.person, "platform");
     if (!platform.isEmpty())
         m_platform = staff_map::platformIcon(platform);
     VaduAvatar::Options options;
@@ -392,7 +393,7 @@ StaffPin::StaffPin(const staff_map::MapEntry &entry, std::function<void()> onTap
     auto *avatar = new VaduAvatar(&entry.person, 44, options, this);
     avatar->setPos(14, 4);
     if (!m_label.isEmpty())
-        setToolTip(staff_map::text(entry.person, "name"));
+        setToolTip(kjson::textOrJson(entry.person, "name"));
 }
 
 void StaffPin::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -30,10 +30,10 @@ QString joined(const QStringList &parts)
 
 QString kickerOf(const kjson::Object &entry, const staff_map::Texts &ts)
 {
-    QString dept = staff_map::text(entry, "dept");
+    QString dept = kjson::textOrJson(entry, "dept");
     if (dept.isEmpty())
         dept = ts(QStringLiteral("no_dept"));
-    return joined({dept, staff_map::text(entry, "section")});
+    return joined({dept, kjson::textOrJson(entry, "section")});
 }
 
 QString filled(const staff_map::Texts &ts, const char *key, const char *slot, const QString &value)
@@ -87,21 +87,22 @@ PersonFacts personFacts(const kjson::Object &person, const kjson::Object &payloa
     f.status = staff_map::status(person, nowMs, staff_map::onlineSeconds(payload));
     const kjson::Object live = kjson::object(person, "live");
     const bool isLive = f.status == u"live";
-    f.time = staff_map::text(isLive ? live : person, isLive ? "at" : "last_at");
+    f.time = kjson::textOrJson(isLive ? live : person, isLive ? "at" : "last_at");
     const qint64 liveAccuracy = kjson::integer(live, "accuracy_m");
     const qint64 accuracy =
         isLive && liveAccuracy > 0 ? liveAccuracy : kjson::integer(person, "accuracy_m");
     f.accuracy = accuracy >= 1 ? QStringLiteral(" ±%1 m").arg(accuracy) : QString();
     f.precision = filled(ts, "m_precision_val", "{a}", f.accuracy);
     f.device = joined(
-        {platformName(staff_map::text(person, "platform")), staff_map::text(person, "device")});
-    f.department = joined({staff_map::text(person, "dept"), staff_map::text(person, "section")});
+        {platformName(kjson::textOrJson(person, "platform")), kjson::textOrJson(person, "device")});
+    f.department =
+        joined({kjson::textOrJson(person, "dept"), kjson::textOrJson(person, "section")});
     f.statusWord = ts(isLive                  ? QStringLiteral("st_live")
                       : f.status == u"online" ? QStringLiteral("st_online")
                                               : QStringLiteral("st_recent"));
     f.last = staff_map::hm(f.time) + QStringLiteral(" · ") + staff_map::ago(ts, f.time, nowMs);
     if (isLive) {
-        f.liveUntil = filled(ts, "m_live_val", "{t}", staff_map::text(live, "until_hm"));
+        f.liveUntil = filled(ts, "m_live_val", "{t}", kjson::textOrJson(live, "until_hm"));
         const std::optional<double> speed = kjson::number(kjson::at(live, "speed_kmh"));
         f.speed = speed ? filled(ts, "kmh", "{n}", QString::number(std::llround(*speed)))
                         : QStringLiteral("—");
@@ -110,7 +111,7 @@ PersonFacts personFacts(const kjson::Object &person, const kjson::Object &payloa
         if (const std::optional<QUrl> url = kMapDirectionsUrl(pos->lat, pos->lng))
             f.destination = url->toString();
     } else {
-        f.destination = staff_map::text(person, "maps_url");
+        f.destination = kjson::textOrJson(person, "maps_url");
     }
     f.kicker = kickerOf(person, ts);
     const staff_map::StaffItem item{person, true, std::nullopt};
@@ -122,9 +123,9 @@ std::optional<kjson::Object> handOver(const kjson::Object &entry, const kjson::O
 {
     if (!kjson::isTrue(entry, "on_map"))
         return std::nullopt;
-    const QString key = staff_map::text(entry, "key");
+    const QString key = kjson::textOrJson(entry, "key");
     for (const kjson::Object &person : kjson::objects(payload, "people"))
-        if (staff_map::text(person, "key") == key)
+        if (kjson::textOrJson(person, "key") == key)
             return person;
     return std::nullopt;
 }
@@ -134,30 +135,30 @@ EntryFacts entryFacts(const kjson::Object &entry, const kjson::Object &payload, 
 {
     using namespace staff_sheets_parts;
     EntryFacts f;
-    const QString status = staff_map::text(entry, "status");
+    const QString status = kjson::textOrJson(entry, "status");
     f.stale = status == u"stale";
     f.item = staff_map::StaffItem{entry, false, f.stale ? std::nullopt : std::optional(entry)};
     const std::optional<kjson::Object> last = f.item.stale();
-    f.lastTime = last ? staff_map::text(*last, "last_at") : QString();
+    f.lastTime = last ? kjson::textOrJson(*last, "last_at") : QString();
     const qint64 onlineS = staff_map::onlineSeconds(payload);
     const qint64 window = onlineS < 1 ? 600 : onlineS;
     f.rule = !f.lastTime.isEmpty()
                  ? filled(ts, "m_stale_rule", "{m}", QString::number(std::llround(window / 60.0)))
                  : ts(QStringLiteral("app_no_pos_long"));
     if (!f.lastTime.isEmpty()) {
-        const QString place = last ? staff_map::text(*last, "last_place") : QString();
+        const QString place = last ? kjson::textOrJson(*last, "last_place") : QString();
         f.lastPos = staff_map::hm(f.lastTime) + QStringLiteral(" · ") +
                     staff_map::ago(ts, f.lastTime, nowMs);
         if (!place.isEmpty())
             f.lastPos += QStringLiteral(" · ") + place;
     }
-    const QString seenAt = staff_map::text(entry, "seen_at");
+    const QString seenAt = kjson::textOrJson(entry, "seen_at");
     if (!f.stale) {
         f.app = ts(status == u"online" ? QStringLiteral("st_app_online")
                                        : QStringLiteral("st_app_away"));
         f.seen = staff_map::hm(seenAt) + QStringLiteral(" · ") + staff_map::ago(ts, seenAt, nowMs);
     }
-    f.department = joined({staff_map::text(entry, "dept"), staff_map::text(entry, "section")});
+    f.department = joined({kjson::textOrJson(entry, "dept"), kjson::textOrJson(entry, "section")});
     f.kicker = kickerOf(entry, ts);
     const QString first = f.stale ? ts(QStringLiteral("st_stale"))
                           : status == u"online"
@@ -315,7 +316,7 @@ void StaffBoard::openStaff(const kjson::Object &person)
     VaduV2Info info;
     info.head.person = person;
     info.head.kicker = f.kicker;
-    info.head.title = staff_map::text(person, "name");
+    info.head.title = kjson::textOrJson(person, "name");
     info.head.lines = f.lines;
     const staff_map::StaffItem item{person, true, std::nullopt};
     info.body = [this, f, item](VaduModalKit &kit) {
@@ -325,7 +326,7 @@ void StaffBoard::openStaff(const kjson::Object &person)
             {ts(QStringLiteral("m_status")),
              value(f.statusWord, staff_map::statusColor(f.status), 2), false},
             {ts(QStringLiteral("m_last")), value(f.last, kInk, 2), false},
-            {ts(QStringLiteral("m_place")), value(staff_map::text(item.entry, "place"), kInk, 2),
+            {ts(QStringLiteral("m_place")), value(kjson::textOrJson(item.entry, "place"), kInk, 2),
              true},
             {ts(QStringLiteral("m_precision")), value(f.precision, kInk, 2), false},
             {ts(QStringLiteral("m_department")), value(f.department, kInk, 2), false},
@@ -356,7 +357,7 @@ void StaffBoard::openApp(const kjson::Object &entry)
     VaduV2Info info;
     info.head.person = entry;
     info.head.kicker = opened.kicker;
-    info.head.title = staff_map::text(entry, "name");
+    info.head.title = kjson::textOrJson(entry, "name");
     info.head.lines = opened.lines;
     info.body = [this, entry](VaduModalKit &kit) {
         // The ages follow the board's clock at each build.
@@ -368,7 +369,7 @@ void StaffBoard::openApp(const kjson::Object &entry)
         facts.append({ts(QStringLiteral("m_zone")),
                       staff_sheets_board::zoneFact(*this, kit.m(), f.item), true});
         if (!f.stale) {
-            const QString status = staff_map::text(entry, "status");
+            const QString status = kjson::textOrJson(entry, "status");
             facts.append({ts(QStringLiteral("m_app")),
                           value(f.app, staff_sheets::appColor(status), 3), false});
             facts.append({ts(QStringLiteral("m_seen")), value(f.seen, kInk, 3), false});

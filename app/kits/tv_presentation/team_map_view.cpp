@@ -1,4 +1,5 @@
 #include "kits/tv_presentation/team_map_view.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "core/timers.h"
@@ -69,7 +70,7 @@ const QColor kSlate(0xFF475569);
 QColor deptColor(const kjson::Object &dept)
 {
     static const QRegularExpression kHex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    const QString text = staff_map::text(dept, "color");
+    const QString text = kjson::textOrJson(dept, "color");
     return kHex.match(text).hasMatch() ? QColor(text) : kSlate;
 }
 
@@ -313,7 +314,7 @@ QList<kjson::Object> TeamMapView::depts() const
     QSet<QString> seen;
     for (const char *list : {"groups", "departments", "app_departments"}) {
         for (const kjson::Object &dept : kjson::objects(payload, list)) {
-            const QString key = staff_map::text(dept, "key");
+            const QString key = kjson::textOrJson(dept, "key");
             if (seen.contains(key))
                 continue;
             seen.insert(key);
@@ -327,7 +328,7 @@ int TeamMapView::deptCount(const QString &key) const
 {
     int count = 0;
     for (const staff_map::StaffItem &item : m_board->staffItems()) {
-        if (staff_map::text(item.entry, "dept_key") == key)
+        if (kjson::textOrJson(item.entry, "dept_key") == key)
             ++count;
     }
     return count;
@@ -369,7 +370,7 @@ void TeamMapView::onData()
     if (m_dept.isEmpty())
         return;
     for (const kjson::Object &dept : depts()) {
-        if (staff_map::text(dept, "key") == m_dept)
+        if (kjson::textOrJson(dept, "key") == m_dept)
             return;
     }
     m_dept.clear();
@@ -401,7 +402,7 @@ bool TeamMapView::sideKey(VaduKey key)
         return false;
     QStringList keys{QString()};
     for (const kjson::Object &dept : depts())
-        keys << staff_map::text(dept, "key");
+        keys << kjson::textOrJson(dept, "key");
     const int at = std::max<qsizetype>(0, keys.indexOf(m_dept));
     const int n = int(keys.size());
     const int next = key == VaduKey::right ? (at + 1) % n : (at + n - 1) % n;
@@ -541,7 +542,7 @@ V2Item *TeamMapView::chip(const VaduMetrics &m, int index, const QString &label,
     box->radius = box->size().height() / 2;
     box->setOnTap([this, index] {
         const QList<kjson::Object> all = depts();
-        setDept(index == 0 ? m_dept : staff_map::text(all.value(index - 1), "key"));
+        setDept(index == 0 ? m_dept : kjson::textOrJson(all.value(index - 1), "key"));
     });
     return box;
 }
@@ -554,7 +555,7 @@ V2Item *TeamMapView::chips(const VaduMetrics &m, qreal width, V2Item **searchSlo
     QList<std::function<void()>> cells;
     cells << [this] { setDept(m_dept); };
     for (const kjson::Object &dept : all) {
-        const QString key = staff_map::text(dept, "key");
+        const QString key = kjson::textOrJson(dept, "key");
         cells << [this, key] { setDept(key); };
     }
     const std::optional<int> cursor = staticLine(kDepts, cells);
@@ -565,8 +566,8 @@ V2Item *TeamMapView::chips(const VaduMetrics &m, qreal width, V2Item **searchSlo
              m_dept.isEmpty(), cursor));
     for (int i = 0; i < all.size(); ++i) {
         const kjson::Object &dept = all.at(i);
-        const QString key = staff_map::text(dept, "key");
-        QString label = staff_map::text(dept, "name");
+        const QString key = kjson::textOrJson(dept, "key");
+        QString label = kjson::textOrJson(dept, "name");
         if (label.isEmpty())
             label = m_board->ts(QStringLiteral("no_dept"));
         add(chip(m, i + 1, label, tmv::deptColor(dept), QString::number(deptCount(key)),

@@ -33,9 +33,9 @@ class DecisionSheet final : public QWidget {
 public:
     DecisionSheet(const kjson::Object &item, bool approve, int count, int skipped, bool panel,
                   const QString &approveCaption, const QString &rejectCaption)
-        : m_purchase(KRequestViews::textOf(item, "kind") == u"purchase"), m_approve(approve),
-          m_receipt(KRequestViews::textOf(item, "receipt_deadline")),
-          m_due(KRequestViews::textOf(item, "finance_due_date"))
+        : m_purchase(kjson::str(item, "kind") == u"purchase"), m_approve(approve),
+          m_receipt(kjson::str(item, "receipt_deadline")),
+          m_due(kjson::str(item, "finance_due_date"))
     {
         setObjectName(QStringLiteral("appr-decision-sheet"));
         auto *column = new QVBoxLayout(this);
@@ -58,10 +58,10 @@ public:
             subtitle = S::t(approve ? QStringLiteral("appr_bulk_hint_approve")
                                     : QStringLiteral("appr_bulk_hint_reject"));
         else if (panel)
-            subtitle = KRequestViews::textOf(item, "label");
+            subtitle = kjson::str(item, "label");
         else
-            subtitle = KRequestViews::textOf(item, "person_name") + QStringLiteral(" · ") +
-                       KRequestViews::textOf(item, "subtype_label");
+            subtitle = kjson::str(item, "person_name") + QStringLiteral(" · ") +
+                       kjson::str(item, "subtype_label");
         column->addWidget(KRequestViews::wrapped(subtitle, 13, QFont::Normal, KTheme::kHint));
         if (bulk && skipped > 0) {
             auto *skip = KRequestViews::wrapped(
@@ -214,10 +214,10 @@ kjson::Object ApprovalsScreen::decisionBody(const kjson::Object &item, bool appr
     body["id"] = id ? *id : kjson::Value(nullptr);
     body["ticket_id"] = ticket && !ticket->is_null() ? *ticket : kjson::Value(0);
     body["decision"] = approve ? "approve" : "reject";
-    if (KRequestViews::textOf(item, "kind") == u"purchase" &&
+    if (kjson::str(item, "kind") == u"purchase" &&
         !answer.contains(QStringLiteral("receipt_deadline"))) {
-        body["receipt_deadline"] = kjson::jstr(KRequestViews::textOf(item, "receipt_deadline"));
-        body["finance_due_date"] = kjson::jstr(KRequestViews::textOf(item, "finance_due_date"));
+        body["receipt_deadline"] = kjson::jstr(kjson::str(item, "receipt_deadline"));
+        body["finance_due_date"] = kjson::jstr(kjson::str(item, "finance_due_date"));
     }
     // The sheet's answer last, in its own order.
     for (const char *key : {"reason", "receipt_deadline", "finance_due_date"}) {
@@ -279,9 +279,9 @@ QCoro::Task<void> ApprovalsScreen::decide(kjson::Object item, bool approve)
             co_return;
         m_posting.remove(id);
         if (result) {
-            QString text = KRequestViews::textOf(*result, "warning");
+            QString text = kjson::str(*result, "warning");
             if (text.isEmpty() && panel)
-                text = KRequestViews::textOf(*result, "message");
+                text = kjson::str(*result, "message");
             if (text.isEmpty())
                 text = S::t(QStringLiteral("appr_done"));
             KSnackBar::show(this, text, KTheme::kSnackPositive);

@@ -1,4 +1,5 @@
 #include "screens/approvals/approvals_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -121,13 +122,13 @@ QString ApprovalsScreen::who(const kjson::Object &item) const
 QString ApprovalsScreen::whoOf(const kjson::Object &item, bool panel)
 {
     if (panel) {
-        const QString name = KRequestViews::textOf(item, "label");
-        return name.isEmpty() ? QStringLiteral("#") + KRequestViews::textOf(item, "task_id") : name;
+        const QString name = kjson::str(item, "label");
+        return name.isEmpty() ? QStringLiteral("#") + kjson::str(item, "task_id") : name;
     }
-    QString when = KRequestViews::textOf(item, "date");
+    QString when = kjson::str(item, "date");
     if (when.isEmpty())
-        when = KRequestViews::textOf(item, "title");
-    return (KRequestViews::textOf(item, "person_name") + QLatin1Char(' ') + when).trimmed();
+        when = kjson::str(item, "title");
+    return (kjson::str(item, "person_name") + QLatin1Char(' ') + when).trimmed();
 }
 
 // Loading -------------------------------------------------------------------------------------
@@ -354,10 +355,10 @@ QCoro::Task<void> ApprovalsScreen::openTaskPage(kjson::Object task)
     QPointer<ApprovalsScreen> guard(this);
     KOpenParams params;
     params.id = kjson::integer(kjson::at(task, "id"));
-    params.webUrl = KRequestViews::textOf(task, "page_url");
+    params.webUrl = kjson::str(task, "page_url");
     if (const kjson::Object *args = kjson::obj(kjson::at(task, "args")))
         params.args = *args;
-    QString route = KRequestViews::textOf(task, "route");
+    QString route = kjson::str(task, "route");
     if (route.isEmpty())
         route = QStringLiteral("web");
     co_await KNav::instance().open(route, params);
@@ -436,9 +437,9 @@ QWidget *ApprovalsScreen::body()
     auto *flow = new KFlowLayout(chips, 8, 8);
     for (const kjson::Object &extra : std::as_const(m_extras)) {
         const qint64 count = kjson::integer(kjson::at(extra, "count"));
-        const QString key = KRequestViews::textOf(extra, "key");
+        const QString key = kjson::str(extra, "key");
         auto *chip = KRequestViews::styledButton(
-            KRequestViews::textOf(extra, "label") + QStringLiteral("  ") + QString::number(count),
+            kjson::str(extra, "label") + QStringLiteral("  ") + QString::number(count),
             QStringLiteral("open_in_new"), Qt::white, KTheme::kText, KRP::kSegmentLine,
             QStringLiteral("appr_extra_") + key);
         chip->setIcon(
@@ -562,8 +563,8 @@ QHBoxLayout *ApprovalsScreen::decisionButtons(const kjson::Object &item, const Q
 
 QWidget *ApprovalsScreen::card(const kjson::Object &item)
 {
-    const QString kind = KRequestViews::textOf(item, "kind");
-    const QString id = KRequestViews::textOf(item, "id");
+    const QString kind = kjson::str(item, "kind");
+    const QString id = kjson::str(item, "id");
     const bool board = kjson::isTrue(kjson::at(item, "needs_board"));
     QVBoxLayout *column = nullptr;
     QHBoxLayout *head = nullptr;
@@ -571,19 +572,17 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     auto *avatar = apprTile(KRole::kAccentTint, 36, 18);
     auto *avatarLayout = new QVBoxLayout(avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
-    auto *initial =
-        new KKitLabel(KRequestViews::initialOf(KRequestViews::textOf(item, "person_name")), 15,
-                      QFont::Bold, KTheme::kPrimary);
+    auto *initial = new KKitLabel(KRequestViews::initialOf(kjson::str(item, "person_name")), 15,
+                                  QFont::Bold, KTheme::kPrimary);
     initial->setObjectName(QStringLiteral("appr-initial"));
     initial->setAlignment(Qt::AlignCenter);
     avatarLayout->addWidget(initial);
     head->addWidget(avatar, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(KRequestViews::wrapped(KRequestViews::textOf(item, "person_name"), 14.5,
-                                            QFont::Bold, KTheme::kText));
-    const QString sub = kind == u"purchase" ? KRequestViews::textOf(item, "title")
-                                            : KRequestViews::textOf(item, "date");
+    names->addWidget(
+        KRequestViews::wrapped(kjson::str(item, "person_name"), 14.5, QFont::Bold, KTheme::kText));
+    const QString sub = kind == u"purchase" ? kjson::str(item, "title") : kjson::str(item, "date");
     if (!sub.isEmpty())
         names->addWidget(KRequestViews::wrapped(sub, 12.5, QFont::Normal, KTheme::kHint));
     head->addLayout(names, 1);
@@ -591,10 +590,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         head->addWidget(
             new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)),
             0, Qt::AlignTop);
-    if (!KRequestViews::textOf(item, "subtype_label").isEmpty())
-        head->addWidget(new KStatusChip(KRequestViews::textOf(item, "subtype_label"),
-                                        QStringLiteral(KCSS_BRAND)),
-                        0, Qt::AlignTop);
+    if (!kjson::str(item, "subtype_label").isEmpty())
+        head->addWidget(
+            new KStatusChip(kjson::str(item, "subtype_label"), QStringLiteral(KCSS_BRAND)), 0,
+            Qt::AlignTop);
     column->addLayout(head);
     if (board)
         column->addWidget(ZangyoBoardUi::badge(item), 0, Qt::AlignLeft);
@@ -609,31 +608,31 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     };
     if (kind == u"overtime") {
         info("appr_time", kMinutes(int(kjson::integer(kjson::at(item, "minutes")))));
-        info("appr_linked", KRequestViews::textOf(item, "linked_label"));
+        info("appr_linked", kjson::str(item, "linked_label"));
     } else if (kind == u"absence") {
-        QStringList parts{KRequestViews::textOf(item, "date")};
-        const QString end = KRequestViews::textOf(item, "end_date");
-        if (!end.isEmpty() && end != KRequestViews::textOf(item, "date"))
+        QStringList parts{kjson::str(item, "date")};
+        const QString end = kjson::str(item, "end_date");
+        if (!end.isEmpty() && end != kjson::str(item, "date"))
             parts.append(QStringLiteral("→ ") + end);
-        if (!KRequestViews::textOf(item, "start_time").isEmpty())
-            parts.append(KRequestViews::textOf(item, "start_time") + QStringLiteral("–") +
-                         KRequestViews::textOf(item, "end_time"));
+        if (!kjson::str(item, "start_time").isEmpty())
+            parts.append(kjson::str(item, "start_time") + QStringLiteral("–") +
+                         kjson::str(item, "end_time"));
         info("appr_period", parts.join(QLatin1Char(' ')));
     } else if (kind == u"correction") {
-        info("appr_recorded", kDashIfEmpty(KRequestViews::textOf(item, "original_in_time")) +
+        info("appr_recorded", kDashIfEmpty(kjson::str(item, "original_in_time")) +
                                   QStringLiteral(" – ") +
-                                  kDashIfEmpty(KRequestViews::textOf(item, "original_out_time")));
-        info("appr_requested", kDashIfEmpty(KRequestViews::textOf(item, "requested_in_time")) +
+                                  kDashIfEmpty(kjson::str(item, "original_out_time")));
+        info("appr_requested", kDashIfEmpty(kjson::str(item, "requested_in_time")) +
                                    QStringLiteral(" – ") +
-                                   kDashIfEmpty(KRequestViews::textOf(item, "requested_out_time")));
+                                   kDashIfEmpty(kjson::str(item, "requested_out_time")));
     } else if (kind == u"purchase") {
-        info("appr_supplier", KRequestViews::textOf(item, "supplier"));
+        info("appr_supplier", kjson::str(item, "supplier"));
         info("appr_total", kYen(kjson::num(kjson::at(item, "total_amount")).value_or(0.0)));
-        const QString code = KRequestViews::textOf(item, "ticket_code");
-        info("appr_linked", code.isEmpty() ? QString()
-                                           : (code + QLatin1Char(' ') +
-                                              KRequestViews::textOf(item, "ticket_title"))
-                                                 .trimmed());
+        const QString code = kjson::str(item, "ticket_code");
+        info("appr_linked",
+             code.isEmpty()
+                 ? QString()
+                 : (code + QLatin1Char(' ') + kjson::str(item, "ticket_title")).trimmed());
         const QList<kjson::Object> lines = KRequestViews::list(
             kjson::arr(kjson::at(item, "items")) ? kjson::at(item, "items") : nullptr);
         if (!lines.isEmpty()) {
@@ -642,7 +641,7 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
             column->addWidget(rule);
             for (const kjson::Object &line : lines) {
                 auto *lineRow = new QHBoxLayout;
-                lineRow->addWidget(KRequestViews::wrapped(KRequestViews::textOf(line, "name"), 13,
+                lineRow->addWidget(KRequestViews::wrapped(kjson::str(line, "name"), 13,
                                                           QFont::Normal, KTheme::kText),
                                    1);
                 auto *quantity = KRequestViews::wrapped(
@@ -662,10 +661,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
             auto *stageBox = new QWidget;
             auto *stageFlow = new KFlowLayout(stageBox, 6, 6);
             for (const kjson::Object &stage : stages) {
-                QString text = KRequestViews::textOf(stage, "label");
-                if (!KRequestViews::textOf(stage, "decided_by").isEmpty())
-                    text += QStringLiteral(" · ") + KRequestViews::textOf(stage, "decided_by");
-                const QString status = KRequestViews::textOf(stage, "status");
+                QString text = kjson::str(stage, "label");
+                if (!kjson::str(stage, "decided_by").isEmpty())
+                    text += QStringLiteral(" · ") + kjson::str(stage, "decided_by");
+                const QString status = kjson::str(stage, "status");
                 stageFlow->addWidget(new KStatusChip(
                     text, status == u"approved"   ? QStringLiteral(KCSS_SUCCESS)
                           : status == u"rejected" ? QStringLiteral(KCSS_DANGER_STRONG)
@@ -719,19 +718,19 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
     head->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(KRequestViews::wrapped(KRequestViews::textOf(task, "label"), 14.5, QFont::Bold,
-                                            KTheme::kText));
+    texts->addWidget(
+        KRequestViews::wrapped(kjson::str(task, "label"), 14.5, QFont::Bold, KTheme::kText));
     QStringList subline;
     for (const char *key : {"origin_label", "dept_label"}) {
-        if (!KRequestViews::textOf(task, key).isEmpty())
-            subline.append(KRequestViews::textOf(task, key));
+        if (!kjson::str(task, key).isEmpty())
+            subline.append(kjson::str(task, key));
     }
     if (!subline.isEmpty())
         texts->addWidget(KRequestViews::wrapped(subline.join(QStringLiteral(" · ")), 12.5,
                                                 QFont::Normal, KTheme::kHint));
-    if (!KRequestViews::textOf(task, "hint").isEmpty())
+    if (!kjson::str(task, "hint").isEmpty())
         texts->addWidget(KRequestViews::wrapped(
-            KRequestViews::textOf(task, "hint"), 12, QFont::Normal,
+            kjson::str(task, "hint"), 12, QFont::Normal,
             kjson::isTrue(kjson::at(task, "overdue")) ? KRP::kFailure : KTheme::kHint));
     const QList<kjson::Object> tags = KRequestViews::list(
         kjson::arr(kjson::at(task, "tags")) ? kjson::at(task, "tags") : nullptr);
@@ -739,9 +738,9 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
         for (const kjson::Object &tag : tags)
-            tagFlow->addWidget(new KStatusChip(
-                KRequestViews::textOf(tag, "label"),
-                KRP::kTagTones.of(KRequestViews::textOf(tag, "tone")).fg.name().toUpper()));
+            tagFlow->addWidget(
+                new KStatusChip(kjson::str(tag, "label"),
+                                KRP::kTagTones.of(kjson::str(tag, "tone")).fg.name().toUpper()));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);
@@ -750,7 +749,7 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         const QString id = idOf(task);
         QHBoxLayout *actions = decisionButtons(task, QStringLiteral("panel_") + id, rejectLabel(),
                                                approveLabel(), true);
-        if (!KRequestViews::textOf(task, "page_url").isEmpty()) {
+        if (!kjson::str(task, "page_url").isEmpty()) {
             auto *page = KRequestViews::styledButton(
                 S::t(QStringLiteral("appr_page")), QStringLiteral("description"), Qt::white,
                 KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_page_") + id);

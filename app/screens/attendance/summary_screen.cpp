@@ -1,4 +1,5 @@
 #include "screens/attendance/summary_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -65,13 +66,6 @@ QWidget *sumPair(QWidget *first, QWidget *second)
     h->addWidget(first, 1);
     h->addWidget(second ? second : new QWidget, 1);
     return row;
-}
-
-/// A figure sent in any form, as text; "0" when missing or null.
-QString sumAny(const kjson::Object &block, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(block, key);
-    return value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
 }
 
 QWidget *sumSection(const QString &title, QWidget *trailing = nullptr)
@@ -317,9 +311,9 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
     column->addWidget(sumSection(S::t(QStringLiteral("sum_team_today"))));
     column->addWidget(
         sumPair(sumTile(QStringLiteral("present"), S::t(QStringLiteral("sum_present")),
-                        sumAny(block, "present"), kSumGreen),
+                        kjson::textOr(block, "present", QStringLiteral("0")), kSumGreen),
                 sumTile(QStringLiteral("on-leave"), S::t(QStringLiteral("sum_on_leave")),
-                        sumAny(block, "on_leave"), kSumAmber)));
+                        kjson::textOr(block, "on_leave", QStringLiteral("0")), kSumAmber)));
     const QList<kjson::Object> people = kjson::objects(block, "people");
     if (people.isEmpty())
         return host;
@@ -365,13 +359,13 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
     column->addWidget(sumSection(S::t(QStringLiteral("sum_production"))));
     column->addWidget(sumPair(
         sumTile(QStringLiteral("steps-started"), S::t(QStringLiteral("sum_steps_started")),
-                sumAny(block, "steps_started")),
+                kjson::textOr(block, "steps_started", QStringLiteral("0"))),
         sumTile(QStringLiteral("steps-completed"), S::t(QStringLiteral("sum_steps_completed")),
-                sumAny(block, "steps_completed"), kSumGreen)));
-    column->addWidget(
-        sumPair(sumTile(QStringLiteral("in-production"), S::t(QStringLiteral("sum_in_production")),
-                        sumAny(block, "orders_in_production"), kSumBlue),
-                nullptr));
+                kjson::textOr(block, "steps_completed", QStringLiteral("0")), kSumGreen)));
+    column->addWidget(sumPair(
+        sumTile(QStringLiteral("in-production"), S::t(QStringLiteral("sum_in_production")),
+                kjson::textOr(block, "orders_in_production", QStringLiteral("0")), kSumBlue),
+        nullptr));
     const QList<kjson::Object> tickets = kjson::objects(block, "tickets");
     for (int i = 0; i < tickets.size(); ++i) {
         const kjson::Object &ticket = tickets.at(i);

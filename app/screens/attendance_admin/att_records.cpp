@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/att_records.h"
+#include "core/json_read.h"
 
 #include "l10n/s.h"
 #include "screens/attendance_admin/att_manage.h"
@@ -40,16 +41,6 @@ QFont punchFont()
 QFont notesFont()
 {
     return KKitStyle::font(12.5, QFont::Normal);
-}
-
-QString text(const kjson::Object &row, std::string_view key)
-{
-    return attmanage::ms(kjson::at(row, key));
-}
-
-qint64 minutes(const kjson::Object &row, std::string_view key)
-{
-    return attmanage::mi(kjson::at(row, key));
 }
 
 QSize pillSize(const QString &label)
@@ -155,8 +146,8 @@ QString AttRecordCard::shortDate(const QString &date)
 
 QString AttRecordCard::punchLine(const kjson::Object &row)
 {
-    const QString in = ar::text(row, "in");
-    const QString out = ar::text(row, "out");
+    const QString in = kjson::str(row, "in");
+    const QString out = kjson::str(row, "out");
     QString end = out;
     if (end.isEmpty())
         end = kjson::isTrue(kjson::at(row, "open")) ? S::t(QStringLiteral("attc_working"))
@@ -167,7 +158,7 @@ QString AttRecordCard::punchLine(const kjson::Object &row)
 QColor AttRecordCard::statusColour(const kjson::Object &row)
 {
     const kjson::Object *status = kjson::obj(kjson::at(row, "status"));
-    const QString css = status ? ar::text(*status, "color").trimmed() : QString();
+    const QString css = status ? kjson::str(*status, "color").trimmed() : QString();
     const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
     return parsed.isValid() ? parsed : aapal::kStatusFallback;
 }
@@ -175,16 +166,16 @@ QColor AttRecordCard::statusColour(const kjson::Object &row)
 AttRecordCard AttRecordCard::from(const kjson::Object &row)
 {
     AttRecordCard card;
-    card.name = ar::text(row, "name");
-    card.date = shortDate(ar::text(row, "date"));
+    card.name = kjson::str(row, "name");
+    card.date = shortDate(kjson::str(row, "date"));
     card.accent = statusColour(row);
     const kjson::Object *status = kjson::obj(kjson::at(row, "status"));
-    card.statusLabel = status ? ar::text(*status, "label") : QString();
-    if (!ar::text(row, "in").isEmpty() || !ar::text(row, "out").isEmpty())
+    card.statusLabel = status ? kjson::str(*status, "label") : QString();
+    if (!kjson::str(row, "in").isEmpty() || !kjson::str(row, "out").isEmpty())
         card.punch = punchLine(row);
-    const qint64 worked = ar::minutes(row, "worked");
-    const qint64 late = ar::minutes(row, "late");
-    const qint64 extra = ar::minutes(row, "overtime") + ar::minutes(row, "zangyo");
+    const qint64 worked = kjson::integer(row, "worked");
+    const qint64 late = kjson::integer(row, "late");
+    const qint64 extra = kjson::integer(row, "overtime") + kjson::integer(row, "zangyo");
     if (worked > 0)
         card.chips.append(
             {kHm(worked), KIcons::named(QStringLiteral("schedule"), aapal::kTeal), aapal::kTeal});
@@ -195,11 +186,11 @@ AttRecordCard AttRecordCard::from(const kjson::Object &row)
     if (extra > 0)
         card.chips.append({S::t(QStringLiteral("attc_overtime")) + QLatin1Char(' ') + kHm(extra),
                            QIcon(), aapal::kOrange});
-    const QString type = ar::text(row, "absence_type");
-    const QString notes = ar::text(row, "notes");
+    const QString type = kjson::str(row, "absence_type");
+    const QString notes = kjson::str(row, "notes");
     if (!type.isEmpty() || !notes.isEmpty()) {
         QStringList parts;
-        for (const QString &part : {type, ar::text(row, "absence_reason"), notes})
+        for (const QString &part : {type, kjson::str(row, "absence_reason"), notes})
             if (!part.isEmpty() && !parts.contains(part))
                 parts.append(part);
         card.notes = parts.join(QStringLiteral(" · "));

@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/attendance_control_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -34,11 +35,6 @@
 #include <QVBoxLayout>
 
 namespace attendance_control {
-
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return attmanage::ms(kjson::at(object, key));
-}
 
 /// A map member, or an empty map when it is absent or of another kind.
 kjson::Object map(const kjson::Object &object, std::string_view key)
@@ -166,7 +162,7 @@ kjson::Object AttendanceControlScreen::query(const QString &from, const QString 
 
 QString AttendanceControlScreen::titleText() const
 {
-    const QString title = m_page ? ac::text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_attendance_control")) : title;
 }
 
@@ -225,9 +221,9 @@ void AttendanceControlScreen::apply(kjson::Object answer, int pageNo, bool next)
     m_page = std::move(answer);
     m_pageNo = pageNo;
     m_loadingMore = false;
-    m_from = ac::text(*m_page, "from");
-    m_to = ac::text(*m_page, "to");
-    const QString status = ac::text(*m_page, "status");
+    m_from = kjson::str(*m_page, "from");
+    m_to = kjson::str(*m_page, "to");
+    const QString status = kjson::str(*m_page, "status");
     if (!status.isEmpty())
         m_status = status;
     const QList<kjson::Object> rows = attmanage::ml(kjson::at(*m_page, "rows"));
@@ -272,8 +268,8 @@ void AttendanceControlScreen::loadMore()
 
 void AttendanceControlScreen::chooseRange(const kjson::Object &chip)
 {
-    m_from = ac::text(chip, "from");
-    m_to = ac::text(chip, "to");
+    m_from = kjson::str(chip, "from");
+    m_to = kjson::str(chip, "to");
     reload();
 }
 
@@ -406,7 +402,7 @@ void AttendanceControlScreen::render()
         column->addWidget(absences);
 
     const kjson::Object labels = ac::map(*m_page, "labels");
-    KKitLabel *heading = ac::label(ac::text(labels, "records") + QStringLiteral(" (") +
+    KKitLabel *heading = ac::label(kjson::str(labels, "records") + QStringLiteral(" (") +
                                        QString::number(attmanage::mi(kjson::at(*m_page, "count"))) +
                                        QLatin1Char(')'),
                                    15, QFont::ExtraBold, aapal::kInk);
@@ -488,7 +484,7 @@ QWidget *AttendanceControlScreen::buildChips()
         auto *button = new QPushButton(S::t(QStringLiteral("attc_") + QLatin1String(period)));
         button->setObjectName(name);
         button->setCheckable(true);
-        button->setChecked(ac::text(*chip, "from") == m_from && ac::text(*chip, "to") == m_to);
+        button->setChecked(kjson::str(*chip, "from") == m_from && kjson::str(*chip, "to") == m_to);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(32);
         button->setStyleSheet(ac::chipSheet(name));
@@ -511,8 +507,8 @@ QWidget *AttendanceControlScreen::buildFilters()
     QString current;
     const QList<kjson::Object> statuses = attmanage::ml(kjson::at(*m_page, "statuses"));
     for (const kjson::Object &entry : statuses)
-        if (ac::text(entry, "key") == m_status)
-            current = ac::text(entry, "label");
+        if (kjson::str(entry, "key") == m_status)
+            current = kjson::str(entry, "label");
     auto *button =
         new QPushButton(KIcons::named(QStringLiteral("filter_list"), aapal::kInk), current);
     button->setObjectName(QStringLiteral("attendance-control-status"));
@@ -531,8 +527,8 @@ QWidget *AttendanceControlScreen::buildFilters()
         menu->setObjectName(QStringLiteral("attendance-control-status-menu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const kjson::Object &entry : statuses) {
-            const QString key = ac::text(entry, "key");
-            QString shown = ac::text(entry, "label");
+            const QString key = kjson::str(entry, "key");
+            QString shown = kjson::str(entry, "label");
             QAction *action = menu->addAction(shown.replace(u'&', QStringLiteral("&&")));
             action->setCheckable(true);
             action->setChecked(key == m_status);
@@ -576,14 +572,15 @@ QWidget *AttendanceControlScreen::buildMissing()
     list->setSpacing(0);
     for (const kjson::Object &person : people) {
         const qint64 late = attmanage::mi(kjson::at(person, "late"));
-        list->addWidget(ac::personLine(
-            ac::text(person, "name"), KIcons::named(QStringLiteral("person"), aapal::kAmber),
-            aapal::kAmber,
-            S::t(QStringLiteral("attc_start")) + QLatin1Char(' ') + ac::text(person, "work_start"),
-            late >= 1 ? QStringLiteral("+") + kHm(late) : QString()));
+        list->addWidget(ac::personLine(kjson::str(person, "name"),
+                                       KIcons::named(QStringLiteral("person"), aapal::kAmber),
+                                       aapal::kAmber,
+                                       S::t(QStringLiteral("attc_start")) + QLatin1Char(' ') +
+                                           kjson::str(person, "work_start"),
+                                       late >= 1 ? QStringLiteral("+") + kHm(late) : QString()));
     }
     KPanelParams params;
-    params.title = ac::text(ac::map(*m_page, "labels"), "missing") + QStringLiteral(" (") +
+    params.title = kjson::str(ac::map(*m_page, "labels"), "missing") + QStringLiteral(" (") +
                    QString::number(people.size()) + QLatin1Char(')');
     params.icon = KIcons::named(QStringLiteral("person_search"), aapal::kAmber);
     params.child = body;
@@ -604,16 +601,17 @@ QWidget *AttendanceControlScreen::buildAbsences()
     for (const kjson::Object &absence : absences) {
         QStringList parts;
         for (const char *key : {"date", "type", "reason"}) {
-            const QString part = ac::text(absence, key);
+            const QString part = kjson::str(absence, key);
             if (!part.isEmpty())
                 parts.append(part);
         }
-        list->addWidget(ac::personLine(
-            ac::text(absence, "name"), KIcons::named(QStringLiteral("event_busy"), aapal::kPurple),
-            aapal::kPurple, parts.join(QStringLiteral(" · ")), QString()));
+        list->addWidget(ac::personLine(kjson::str(absence, "name"),
+                                       KIcons::named(QStringLiteral("event_busy"), aapal::kPurple),
+                                       aapal::kPurple, parts.join(QStringLiteral(" · ")),
+                                       QString()));
     }
     KPanelParams params;
-    params.title = ac::text(ac::map(*m_page, "labels"), "absences") + QStringLiteral(" (") +
+    params.title = kjson::str(ac::map(*m_page, "labels"), "absences") + QStringLiteral(" (") +
                    QString::number(absences.size()) + QLatin1Char(')');
     params.icon = KIcons::named(QStringLiteral("beach_access"), aapal::kPurple);
     params.child = body;

@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/bulk_page.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace bulk_page {
-
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return attmanage::ms(kjson::at(object, key));
-}
 
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
@@ -85,7 +81,7 @@ void AttBulkStaffModel::setSearch(const QString &text)
     beginResetModel();
     m_shown.clear();
     for (int i = 0; i < m_staff.size(); ++i)
-        if (needle.isEmpty() || bp::text(m_staff.at(i), "name").toLower().contains(needle))
+        if (needle.isEmpty() || kjson::str(m_staff.at(i), "name").toLower().contains(needle))
             m_shown.append(i);
     endResetModel();
 }
@@ -139,7 +135,7 @@ QVariant AttBulkStaffModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return bp::text(m_staff.at(m_shown.at(index.row())), "name");
+        return kjson::str(m_staff.at(m_shown.at(index.row())), "name");
     case Qt::CheckStateRole:
         return m_selection.contains(idAt(index.row())) ? Qt::Checked : Qt::Unchecked;
     default:
@@ -168,7 +164,7 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     : QWidget(parent), m_meta(std::move(meta))
 {
     setObjectName(QStringLiteral("AttendanceBulkPage"));
-    m_from = bp::text(m_meta->meta(), "today");
+    m_from = kjson::str(m_meta->meta(), "today");
     m_to = m_from;
     m_model = new AttBulkStaffModel(attmanage::ml(kjson::at(m_meta->meta(), "bulk_staff")), this);
     connect(m_model, &AttBulkStaffModel::selectionChanged, this, [this] { refresh(); });
@@ -354,9 +350,9 @@ void AttendanceBulkPage::setRange(const QString &from, const QString &to)
 QStringList AttendanceBulkPage::dates() const
 {
     if (m_period == u"today")
-        return {bp::text(m_meta->meta(), "today")};
+        return {kjson::str(m_meta->meta(), "today")};
     if (m_period == u"yesterday")
-        return {bp::text(m_meta->meta(), "yesterday")};
+        return {kjson::str(m_meta->meta(), "yesterday")};
     const QDate from = QDate::fromString(m_from, Qt::ISODate);
     const QDate to = QDate::fromString(m_to, Qt::ISODate);
     QStringList out;

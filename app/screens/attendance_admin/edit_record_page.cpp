@@ -25,11 +25,6 @@
 
 namespace edit_record_page {
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return attmanage::ms(kjson::at(object, key));
-}
-
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *shown = new KKitLabel(value, px, weight, color);
@@ -55,7 +50,7 @@ AttendanceEditRecordPage::AttendanceEditRecordPage(qint64 recordId,
 QString AttendanceEditRecordPage::t(const QString &key) const
 {
     const kjson::Object *table = m_data ? kjson::obj(kjson::at(*m_data, "t")) : nullptr;
-    const QString own = table ? erp::text(*table, key.toStdString()) : QString();
+    const QString own = table ? kjson::str(*table, key.toStdString()) : QString();
     return own.isEmpty() ? m_meta->t(key) : own;
 }
 
@@ -70,7 +65,7 @@ QList<kjson::Object> AttendanceEditRecordPage::fields() const
     if (!m_data)
         return out;
     for (const kjson::Object &field : attmanage::ml(kjson::at(*m_data, "fields")))
-        if (!erp::text(field, "name").isEmpty() && erp::text(field, "kind") != u"file")
+        if (!kjson::str(field, "name").isEmpty() && kjson::str(field, "kind") != u"file")
             out.append(field);
     return out;
 }
@@ -87,7 +82,7 @@ QCoro::Task<void> AttendanceEditRecordPage::load(KLoadTicket ticket)
         co_return;
     m_data = std::move(answer);
     for (const kjson::Object &field : fields())
-        m_values.insert(erp::text(field, "name"), erp::text(field, "value"));
+        m_values.insert(kjson::str(field, "name"), kjson::str(field, "value"));
     render();
 }
 
@@ -95,7 +90,7 @@ kjson::Object AttendanceEditRecordPage::outgoing() const
 {
     kjson::Object out = m_data ? kjson::object(kjson::at(*m_data, "hidden")) : kjson::Object();
     for (const kjson::Object &field : fields()) {
-        const QString name = erp::text(field, "name");
+        const QString name = kjson::str(field, "name");
         const QString value = m_texts.contains(name) ? m_texts.value(name) : m_values.value(name);
         // A field named like a hidden member takes its place.
         out[name.toStdString()] = kjson::jstr(value);
@@ -130,7 +125,7 @@ QCoro::Task<void> AttendanceEditRecordPage::save()
         co_return;
     m_saving = false;
     if (answer) {
-        mdToast(this, erp::text(*answer, "message"));
+        mdToast(this, kjson::str(*answer, "message"));
         if (KNavigator *navigator = KNavigator::of(this))
             navigator->pop(QVariant(true));
         co_return;
@@ -152,11 +147,11 @@ void AttendanceEditRecordPage::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(4);
-    KKitLabel *name = erp::label(erp::text(*m_data, "name"), 17, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name = erp::label(kjson::str(*m_data, "name"), 17, QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-edit-name"));
     column->addWidget(name);
-    column->addWidget(
-        erp::label(erp::text(*m_data, "date").replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted));
+    column->addWidget(erp::label(kjson::str(*m_data, "date").replace(u'-', u'/'), 13, QFont::Bold,
+                                 aapal::kMuted));
     if (!m_saveError.isEmpty()) {
         column->addSpacing(10);
         KKitLabel *box = erp::label(m_saveError, 13, QFont::DemiBold, aapal::kSaveErrorInk);
@@ -178,7 +173,7 @@ void AttendanceEditRecordPage::render()
     web->setObjectName(QStringLiteral("attendance-edit-web"));
     web->setProperty("kind", QStringLiteral("text"));
     web->setMinimumHeight(44);
-    const QString webUrl = erp::text(*m_data, "web");
+    const QString webUrl = kjson::str(*m_data, "web");
     connect(web, &QPushButton::clicked, this, [webUrl] { kOpenWeb(webUrl); });
     buttons->addWidget(web);
     buttons->addStretch(1);
@@ -205,10 +200,10 @@ void AttendanceEditRecordPage::render()
 
 QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
 {
-    const QString name = erp::text(field, "name");
-    const QString kind = erp::text(field, "kind");
+    const QString name = kjson::str(field, "name");
+    const QString kind = kjson::str(field, "kind");
     const bool readOnly = attmanage::flag(kjson::at(field, "readonly"));
-    QString caption = erp::text(field, "label");
+    QString caption = kjson::str(field, "label");
     if (caption.isEmpty())
         caption = name;
     auto *host = new QWidget;
@@ -223,9 +218,10 @@ QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
         const QString current = m_values.value(name);
         int chosen = -1;
         for (const kjson::Object &option : attmanage::ml(kjson::at(field, "options"))) {
-            const QString shown = erp::text(option, "label");
-            box->addItem(shown.isEmpty() ? QStringLiteral("—") : shown, erp::text(option, "value"));
-            if (erp::text(option, "value") == current && chosen < 0)
+            const QString shown = kjson::str(option, "label");
+            box->addItem(shown.isEmpty() ? QStringLiteral("—") : shown,
+                         kjson::str(option, "value"));
+            if (kjson::str(option, "value") == current && chosen < 0)
                 chosen = box->count() - 1;
         }
         // A value no option has shows no option: saving untouched still sends it.
@@ -257,7 +253,7 @@ QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
         editor = area;
     } else {
         auto *line = new QLineEdit(m_texts.value(name, m_values.value(name)));
-        line->setPlaceholderText(erp::text(field, "placeholder"));
+        line->setPlaceholderText(kjson::str(field, "placeholder"));
         line->setReadOnly(readOnly);
         line->setMinimumHeight(40);
         if (kind == u"number")
@@ -271,7 +267,7 @@ QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
     editor->setAccessibleName(caption);
     m_editors.insert(name, editor);
     column->addWidget(editor);
-    const QString help = erp::text(field, "help");
+    const QString help = kjson::str(field, "help");
     if (!help.isEmpty()) {
         column->addSpacing(4);
         column->addWidget(erp::label(help, 12, QFont::Normal, aapal::kMuted));

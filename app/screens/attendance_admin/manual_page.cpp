@@ -29,11 +29,6 @@ namespace manual_page {
 
 constexpr int kMargin = 16;
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return attmanage::ms(kjson::at(object, key));
-}
-
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *shown = new KKitLabel(value, px, weight, color);
@@ -111,7 +106,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_date = new AttDateField;
     m_date->setObjectName(QStringLiteral("attendance-manual-date"));
     m_date->setAccessibleName(t("date"));
-    m_date->setValue(mp::text(m_meta->meta(), "today"));
+    m_date->setValue(kjson::str(m_meta->meta(), "today"));
     m_in = new AttTimeField;
     m_in->setObjectName(QStringLiteral("attendance-manual-in"));
     m_in->setAccessibleName(t("ponto_manual_in_time_label"));
@@ -131,7 +126,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_type->setAccessibleName(t("request_absence_type"));
     m_type->addItem(t("ponto_manual_absence_type_none"), QString());
     for (const kjson::Object &type : attmanage::ml(kjson::at(m_meta->meta(), "absence_types")))
-        m_type->addItem(mp::text(type, "label"), mp::text(type, "value"));
+        m_type->addItem(kjson::str(type, "label"), kjson::str(type, "value"));
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { showAbsence(); });
     column->addWidget(mp::labelled(t("request_absence_type"), m_type));
 
@@ -223,19 +218,19 @@ void AttendanceManualPage::showAbsence()
     const QString type = m_type->currentData().toString();
     QString period;
     for (const kjson::Object &entry : attmanage::ml(kjson::at(m_meta->meta(), "absence_types")))
-        if (!type.isEmpty() && mp::text(entry, "value") == type)
-            period = mp::text(entry, "period");
+        if (!type.isEmpty() && kjson::str(entry, "value") == type)
+            period = kjson::str(entry, "period");
     m_period->setText(period);
     m_absence->setVisible(!type.isEmpty());
 }
 
 QString AttendanceManualPage::hitLine(const kjson::Object &person) const
 {
-    QString line = mp::text(person, "entity_type") == u"outsourced"
+    QString line = kjson::str(person, "entity_type") == u"outsourced"
                        ? t("ponto_manual_entity_outsourced")
                        : t("ponto_manual_entity_staff");
-    const QString code = mp::text(person, "employee_code");
-    const QString extra = code.isEmpty() ? mp::text(person, "meta") : code;
+    const QString code = kjson::str(person, "employee_code");
+    const QString extra = code.isEmpty() ? kjson::str(person, "meta") : code;
     if (!extra.isEmpty())
         line += QStringLiteral(" • ") + extra;
     return line;
@@ -307,12 +302,12 @@ void AttendanceManualPage::renderHits()
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(1);
         lines->addWidget(
-            mp::label(mp::text(person, "display_name"), 13.5, QFont::Bold, aapal::kInk));
+            mp::label(kjson::str(person, "display_name"), 13.5, QFont::Bold, aapal::kInk));
         lines->addWidget(mp::label(hitLine(person), 12, QFont::Normal, aapal::kMuted));
         auto *row = new KTapArea(inner, QMargins(10, 6, 10, 6));
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->setObjectName(QStringLiteral("attendance-manual-hit-%1").arg(i));
-        row->setAccessibleName(mp::text(person, "display_name"));
+        row->setAccessibleName(kjson::str(person, "display_name"));
         connect(row, &KTapArea::clicked, this, [this, person] { choose(person); });
         m_hitsList->addWidget(row);
     }
@@ -320,15 +315,15 @@ void AttendanceManualPage::renderHits()
 
 void AttendanceManualPage::choose(const kjson::Object &person)
 {
-    QStringList parts{mp::text(person, "display_name")};
-    const QString code = mp::text(person, "employee_code");
+    QStringList parts{kjson::str(person, "display_name")};
+    const QString code = kjson::str(person, "employee_code");
     if (!code.isEmpty())
         parts.append(code);
-    parts.append(mp::text(person, "entity_type") == u"outsourced"
+    parts.append(kjson::str(person, "entity_type") == u"outsourced"
                      ? t("ponto_manual_entity_outsourced")
                      : t("ponto_manual_entity_staff"));
     m_target->setText(parts.join(QStringLiteral(" • ")));
-    m_payload = mp::text(person, "payload");
+    m_payload = kjson::str(person, "payload");
     // A search still on its way is for the text before the choice.
     m_timer->stop();
     ++m_searchSeq;

@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/record_sheet.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -34,16 +35,6 @@ constexpr int kDialogWidth = 620;
 constexpr int kDialogHeight = 760;
 constexpr int kDialogBreakpoint = 900;
 constexpr int kTileWidth = 132;
-
-QString text(const kjson::Object &record, std::string_view key)
-{
-    return attmanage::ms(kjson::at(record, key));
-}
-
-qint64 number(const kjson::Object &record, std::string_view key)
-{
-    return attmanage::mi(kjson::at(record, key));
-}
 
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
                  bool wrap = true)
@@ -168,7 +159,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     column->setSpacing(10);
     column->addWidget(buildFigures());
 
-    const QString location = rs::text(m_record, "location");
+    const QString location = kjson::str(m_record, "location");
     if (!location.isEmpty()) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
@@ -182,7 +173,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
         line->addWidget(where, 1);
         column->addLayout(line);
     }
-    const QString notes = rs::text(m_record, "notes");
+    const QString notes = kjson::str(m_record, "notes");
     if (!notes.isEmpty()) {
         KKitLabel *shown = rs::label(notes, 12.5, QFont::Normal, aapal::kMuted);
         shown->setObjectName(QStringLiteral("attendance-record-notes"));
@@ -242,7 +233,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
         auto *fieldsHost = new QWidget;
         auto *fields = new KFlowLayout(fieldsHost, 8, 8);
         fields->setContentsMargins(0, 0, 0, 0);
-        const qint64 worked = rs::number(m_record, "worked");
+        const qint64 worked = kjson::integer(m_record, "worked");
         const auto field = [this, fields](const char *key, const QString &name, qint64 start,
                                           bool show) {
             auto *host = new QWidget;
@@ -349,7 +340,7 @@ QString AttRecordSheet::t(const char *key) const
 
 qint64 AttRecordSheet::recordId() const
 {
-    return rs::number(m_record, "id");
+    return kjson::integer(m_record, "id");
 }
 
 QWidget *AttRecordSheet::buildHeader()
@@ -360,18 +351,18 @@ QWidget *AttRecordSheet::buildHeader()
     row->setSpacing(10);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    KKitLabel *name = rs::label(rs::text(m_record, "name"), 18, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name = rs::label(kjson::str(m_record, "name"), 18, QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-record-name"));
     titles->addWidget(name);
     KKitLabel *date =
-        rs::label(rs::text(m_record, "date").replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted);
+        rs::label(kjson::str(m_record, "date").replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted);
     date->setObjectName(QStringLiteral("attendance-record-date"));
     titles->addWidget(date);
     row->addLayout(titles, 1);
     const kjson::Object *status = kjson::obj(kjson::at(m_record, "status"));
-    const QString statusLabel = status ? rs::text(*status, "label") : QString();
+    const QString statusLabel = status ? kjson::str(*status, "label") : QString();
     if (!statusLabel.isEmpty()) {
-        const QString css = rs::text(*status, "color").trimmed();
+        const QString css = kjson::str(*status, "color").trimmed();
         const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
         const QColor colour = parsed.isValid() ? parsed : aapal::kStatusFallback;
         auto *pill = new rs::Pill(statusLabel, colour);
@@ -396,29 +387,30 @@ QWidget *AttRecordSheet::buildFigures()
     host->setObjectName(QStringLiteral("attendance-record-figures"));
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    const QString in = rs::text(m_record, "in");
-    QString out = rs::text(m_record, "out");
+    const QString in = kjson::str(m_record, "in");
+    QString out = kjson::str(m_record, "out");
     if (out.isEmpty())
         out = attmanage::flag(kjson::at(m_record, "open")) ? S::t(QStringLiteral("attc_working"))
                                                            : QStringLiteral("--:--");
     flow->addWidget(rs::tile(
         QStringLiteral("attendance-figure-punch"), S::t(QStringLiteral("attc_start")),
         (in.isEmpty() ? QStringLiteral("--:--") : in) + QStringLiteral(" – ") + out, aapal::kInk));
-    const qint64 worked = rs::number(m_record, "worked");
+    const qint64 worked = kjson::integer(m_record, "worked");
     flow->addWidget(rs::tile(QStringLiteral("attendance-figure-worked"), t("worked_minutes"),
                              worked < 1 ? QStringLiteral("—") : kHm(worked), aapal::kTeal));
     const QString min = S::t(QStringLiteral("attr_min"));
     flow->addWidget(rs::tile(QStringLiteral("attendance-figure-break"), t("break_minutes"),
-                             QString::number(rs::number(m_record, "break")) + min, aapal::kInk));
-    const qint64 late = rs::number(m_record, "late");
+                             QString::number(kjson::integer(m_record, "break")) + min,
+                             aapal::kInk));
+    const qint64 late = kjson::integer(m_record, "late");
     if (late > 0)
         flow->addWidget(rs::tile(QStringLiteral("attendance-figure-late"), t("late_minutes"),
                                  QString::number(late) + min, aapal::kAmber));
-    const qint64 extra = rs::number(m_record, "overtime") + rs::number(m_record, "zangyo");
+    const qint64 extra = kjson::integer(m_record, "overtime") + kjson::integer(m_record, "zangyo");
     if (extra > 0)
         flow->addWidget(rs::tile(QStringLiteral("attendance-figure-overtime"), t("overtime"),
                                  kHm(extra), aapal::kOrange));
-    const qint64 early = rs::number(m_record, "early_leave");
+    const qint64 early = kjson::integer(m_record, "early_leave");
     if (early > 0)
         flow->addWidget(rs::tile(QStringLiteral("attendance-figure-early"), t("early_leave"),
                                  QString::number(early) + min, aapal::kRed));
@@ -493,8 +485,8 @@ QCoro::Task<void> AttRecordSheet::deleteRecord()
         co_return;
     QPointer<AttRecordSheet> guard(this);
     const QString message = t("ponto_delete_record_confirm") + QLatin1Char(' ') +
-                            rs::text(m_record, "name") + QStringLiteral("?\n") + t("date") +
-                            QStringLiteral(": ") + rs::text(m_record, "date");
+                            kjson::str(m_record, "name") + QStringLiteral("?\n") + t("date") +
+                            QStringLiteral(": ") + kjson::str(m_record, "date");
     QCoro::Task<std::optional<QString>> asking =
         attmanage::askDeleteReason(this, message, t("cancel"), t("ponto_delete_reason_placeholder"),
                                    t("ponto_delete_reason_label"), t("delete"));
@@ -516,10 +508,11 @@ QString AttRecordSheet::zangyoQuestion() const
     };
     return t(on ? "ponto_holiday_work_day_disable_confirm"
                 : "ponto_holiday_work_day_enable_confirm") +
-           QLatin1Char(' ') + rs::text(m_record, "name") + QStringLiteral("?\n") + t("date") +
-           QStringLiteral(": ") + rs::text(m_record, "date") + QLatin1Char('\n') +
+           QLatin1Char(' ') + kjson::str(m_record, "name") + QStringLiteral("?\n") + t("date") +
+           QStringLiteral(": ") + kjson::str(m_record, "date") + QLatin1Char('\n') +
            t("ponto_holiday_work_day_time_label") + QStringLiteral(": ") +
-           dash(rs::text(m_record, "in")) + QStringLiteral(" – ") + dash(rs::text(m_record, "out"));
+           dash(kjson::str(m_record, "in")) + QStringLiteral(" – ") +
+           dash(kjson::str(m_record, "out"));
 }
 
 QCoro::Task<void> AttRecordSheet::toggleZangyo()
@@ -592,16 +585,16 @@ QCoro::Task<void> AttRecordSheet::runPreview()
     if (!guard || seq != m_previewSeq)
         co_return;
     if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-        const QString error = rs::text(answer, "error");
+        const QString error = kjson::str(answer, "error");
         setPreview(error.isEmpty() ? t("ponto_total_edit_invalid") : error);
         co_return;
     }
-    const qint64 actual = rs::number(answer, "actual_minutes");
-    const qint64 worked = rs::number(answer, "worked_minutes");
+    const qint64 actual = kjson::integer(answer, "actual_minutes");
+    const qint64 worked = kjson::integer(answer, "worked_minutes");
     const qint64 extra =
-        rs::number(answer, "overtime_minutes") + rs::number(answer, "zangyo_minutes");
+        kjson::integer(answer, "overtime_minutes") + kjson::integer(answer, "zangyo_minutes");
     QString line = rs::fill(t("ponto_total_edit_preview"),
-                            {rs::text(answer, "out_time"), kHm(actual), kHm(worked)});
+                            {kjson::str(answer, "out_time"), kHm(actual), kHm(worked)});
     if (actual != worked || extra > 0)
         line += QLatin1Char(' ') + rs::fill(t("ponto_total_edit_preview_diff"), {kHm(extra)});
     setPreview(line);

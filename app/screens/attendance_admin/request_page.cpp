@@ -36,11 +36,6 @@ namespace request_page {
 
 constexpr int kMargin = 16;
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return attmanage::ms(kjson::at(object, key));
-}
-
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *shown = new KKitLabel(value, px, weight, color);
@@ -110,7 +105,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
 {
     setObjectName(QStringLiteral("AttendanceManagedRequestPage"));
     m_type = m_kind;
-    m_start = rqp::text(m_manage->meta(), "today");
+    m_start = kjson::str(m_manage->meta(), "today");
     m_end = m_start;
 
     auto *outer = new QVBoxLayout(this);
@@ -164,7 +159,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
         m_typeBox = rqp::choice(QStringLiteral("attendance-request-type"));
         m_typeBox->setAccessibleName(t(QStringLiteral("request_absence_type")));
         for (const kjson::Object &type : types)
-            m_typeBox->addItem(rqp::text(type, "label"), rqp::text(type, "value"));
+            m_typeBox->addItem(kjson::str(type, "label"), kjson::str(type, "value"));
         m_typeBox->setCurrentIndex(-1);
         connect(m_typeBox, &QComboBox::activated, this,
                 [this](int index) { pickType(m_typeBox->itemData(index).toString()); });
@@ -417,11 +412,11 @@ bool AttendanceManagedRequestPage::singleDay() const
 
 QString AttendanceManagedRequestPage::displayTarget(const kjson::Object &target) const
 {
-    QStringList parts{rqp::text(target, "name")};
-    const QString code = rqp::text(target, "code");
+    QStringList parts{kjson::str(target, "name")};
+    const QString code = kjson::str(target, "code");
     if (!code.isEmpty())
         parts.append(code);
-    parts.append(rqp::text(target, "type") == u"outsourced"
+    parts.append(kjson::str(target, "type") == u"outsourced"
                      ? t(QStringLiteral("ponto_manual_entity_outsourced"))
                      : t(QStringLiteral("ponto_manual_entity_staff")));
     return parts.join(QStringLiteral(" • "));
@@ -580,7 +575,7 @@ QCoro::Task<void> AttendanceManagedRequestPage::refreshSuggestion()
     if (!m_minutesEdited)
         m_minutes->setText(QStringLiteral("0"));
     refresh();
-    const QString key = m_target ? rqp::text(*m_target, "key") : QString();
+    const QString key = m_target ? kjson::str(*m_target, "key") : QString();
     if (key.isEmpty() || m_start.isEmpty())
         co_return;
     kjson::Object query;
@@ -712,7 +707,7 @@ kjson::Object AttendanceManagedRequestPage::body() const
 {
     kjson::Object out;
     out["action"] = overtime() ? "create_overtime" : "create_absence";
-    out["target"] = kjson::jstr(m_target ? rqp::text(*m_target, "key") : QString());
+    out["target"] = kjson::jstr(m_target ? kjson::str(*m_target, "key") : QString());
     out["authorized_by"] = kjson::jstr(m_authorized->text().trimmed());
     out["comment"] = kjson::jstr(m_comment->toPlainText().trimmed());
     if (overtime()) {

@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/work_schedule_rules_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -30,14 +31,9 @@ namespace work_schedule_rules {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/work_schedule_rules_page.php");
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return attmanage::ms(kjson::at(object, key));
-}
-
 QString keyOf(const kjson::Object &rule)
 {
-    return QStringLiteral("work-schedule-rule-") + text(rule, "id");
+    return QStringLiteral("work-schedule-rule-") + kjson::str(rule, "id");
 }
 
 } // namespace work_schedule_rules
@@ -69,7 +65,7 @@ WorkScheduleRulesScreen::WorkScheduleRulesScreen(QString label, QString webUrl,
 
 QString WorkScheduleRulesScreen::titleText() const
 {
-    const QString title = m_page ? wsr::text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return title.isEmpty() ? m_label : title;
 }
 
@@ -85,7 +81,7 @@ QString WorkScheduleRulesScreen::label(const QString &key) const
 
 QString WorkScheduleRulesScreen::endDate(const kjson::Object &rule)
 {
-    const QString to = wsr::text(rule, "to");
+    const QString to = kjson::str(rule, "to");
     return to.isEmpty() ? QStringLiteral("∞") : to;
 }
 
@@ -118,7 +114,7 @@ QStringList WorkScheduleRulesScreen::menuEntries(const kjson::Object &rule) cons
 {
     QStringList out{QStringLiteral("edit")};
     const kjson::Object profile = kjson::object(kjson::at(rule, "user_profile"));
-    if (kIsTrustedWebUrl(wsr::text(profile, "url")))
+    if (kIsTrustedWebUrl(kjson::str(profile, "url")))
         out.append(QStringLiteral("user"));
     out.append(QStringLiteral("delete"));
     return out;
@@ -150,13 +146,13 @@ void WorkScheduleRulesScreen::showMenu(const kjson::Object &rule)
 void WorkScheduleRulesScreen::openPerson(const kjson::Object &rule)
 {
     const kjson::Object profile = kjson::object(kjson::at(rule, "user_profile"));
-    QString route = wsr::text(profile, "route");
+    QString route = kjson::str(profile, "route");
     if (route.isEmpty())
         route = QStringLiteral("web");
     KOpenParams params;
     params.id = kjson::integer(kjson::at(rule, "user_id"), 0);
-    params.label = wsr::text(rule, "name");
-    params.webUrl = wsr::text(profile, "url");
+    params.label = kjson::str(rule, "name");
+    params.webUrl = kjson::str(profile, "url");
     params.args = kjson::object(kjson::at(profile, "args"));
     kDetach(KNav::instance().open(route, std::move(params)), QStringLiteral("opening a person"));
 }
@@ -171,7 +167,7 @@ QCoro::Task<kjson::Object> WorkScheduleRulesScreen::loadForm(kjson::Value id)
     QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
     kjson::Object answer = co_await std::move(request);
     if (guard)
-        m_formNonce = wsr::text(answer, "form_nonce");
+        m_formNonce = kjson::str(answer, "form_nonce");
     co_return answer;
 }
 
@@ -231,8 +227,8 @@ QCoro::Task<void> WorkScheduleRulesScreen::edit(kjson::Value id)
 QString WorkScheduleRulesScreen::deleteQuestion(const kjson::Object &rule) const
 {
     return label(QStringLiteral("work_schedule_rules_delete_confirm")) + QLatin1Char(' ') +
-           wsr::text(rule, "name") + QLatin1Char('\n') + wsr::text(rule, "label") +
-           QLatin1Char('\n') + wsr::text(rule, "from") + QStringLiteral(" – ") + endDate(rule) +
+           kjson::str(rule, "name") + QLatin1Char('\n') + kjson::str(rule, "label") +
+           QLatin1Char('\n') + kjson::str(rule, "from") + QStringLiteral(" – ") + endDate(rule) +
            QStringLiteral("\n\n") + label(QStringLiteral("work_schedule_rules_delete_hint"));
 }
 
@@ -320,8 +316,8 @@ void WorkScheduleRulesScreen::render()
     chips->setObjectName(QStringLiteral("work-schedule-rules-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("calendar_month"), KRole::kOnAccent);
-    hero.title = wsr::text(*m_page, "title");
-    hero.subtitle = wsr::text(*m_page, "subtitle");
+    hero.title = kjson::str(*m_page, "title");
+    hero.subtitle = kjson::str(*m_page, "subtitle");
     hero.accent = aapal::kNavy;
     hero.bottom = chips;
     auto *head = new KPageHero(std::move(hero));
@@ -362,18 +358,18 @@ void WorkScheduleRulesScreen::render()
             row.leadingIcon = KLucide::icon(
                 person ? QStringLiteral("user") : QStringLiteral("building"), aapal::kNavy);
             row.leadingColor = aapal::kNavy;
-            row.title = wsr::text(rule, "name");
+            row.title = kjson::str(rule, "name");
             QStringList sub;
             for (const QString &part :
-                 {label(QStringLiteral("work_schedule_rules_scope_") + wsr::text(rule, "scope")),
-                  wsr::text(rule, "label")})
+                 {label(QStringLiteral("work_schedule_rules_scope_") + kjson::str(rule, "scope")),
+                  kjson::str(rule, "label")})
                 if (!part.isEmpty())
                     sub.append(part);
             row.subtitle = sub.join(QStringLiteral(" · "));
             row.chips.append(
-                {wsr::text(rule, "from") + QStringLiteral(" – ") + endDate(rule), QIcon(), {}});
+                {kjson::str(rule, "from") + QStringLiteral(" – ") + endDate(rule), QIcon(), {}});
             row.chips.append(
-                {wsr::text(rule, "start") + QStringLiteral(" – ") + wsr::text(rule, "end"),
+                {kjson::str(rule, "start") + QStringLiteral(" – ") + kjson::str(rule, "end"),
                  QIcon(),
                  {}});
             const qint64 rest = attmanage::mi(kjson::at(rule, "break"));

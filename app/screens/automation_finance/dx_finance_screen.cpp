@@ -48,12 +48,6 @@ bool oneOf(const QString &value, std::initializer_list<const char *> words)
     return false;
 }
 
-/// The text of an argument as the route hands it over (a text or a number).
-QString argText(const kjson::Object &args, std::string_view key)
-{
-    return dxfText(kjson::at(args, key));
-}
-
 /// A row of two groups spread to its two ends that wrap under each other when narrow.
 QWidget *spread(QWidget *left, QWidget *right)
 {
@@ -116,7 +110,7 @@ DxFinanceScreen::~DxFinanceScreen() = default;
 
 QString DxFinanceScreen::tabOf(const kjson::Object &args)
 {
-    const QString tab = dfs::argText(args, "fintab");
+    const QString tab = kjson::str(args, "fintab");
     if (dfs::oneOf(tab, {"overview", "invoices", "furikomi", "costs"}))
         return tab;
     return tab == u"approvals" ? QStringLiteral("invoices") : QStringLiteral("overview");
@@ -124,15 +118,15 @@ QString DxFinanceScreen::tabOf(const kjson::Object &args)
 
 QString DxFinanceScreen::invSubOf(const kjson::Object &args)
 {
-    if (dfs::argText(args, "fintab") == u"approvals")
+    if (kjson::str(args, "fintab") == u"approvals")
         return QStringLiteral("analysis");
-    const QString sub = dfs::argText(args, "invsub");
+    const QString sub = kjson::str(args, "invsub");
     return dfs::oneOf(sub, {"all", "open", "overdue", "analysis"}) ? sub : QStringLiteral("open");
 }
 
 QString DxFinanceScreen::costSubOf(const kjson::Object &args)
 {
-    const QString sub = dfs::argText(args, "costsub");
+    const QString sub = kjson::str(args, "costsub");
     return dfs::oneOf(sub, {"services", "payroll", "reports"}) ? sub : QStringLiteral("services");
 }
 

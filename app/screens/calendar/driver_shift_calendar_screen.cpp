@@ -1,4 +1,5 @@
 #include "screens/calendar/driver_shift_calendar_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -28,20 +29,12 @@ namespace {
 // A month grid wider than this only stretches its cells; the page keeps it centred.
 constexpr int kShiftPageWidth = 1000;
 
-std::optional<QString> argText(const kjson::Object &args, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(args, key);
-    if (value == nullptr || value->is_null())
-        return std::nullopt;
-    return kjson::str(value);
-}
-
 } // namespace
 
 DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString webUrl,
                                                      QWidget *parent)
-    : KScreen(parent), m_webUrl(std::move(webUrl)), m_month(argText(args, "month")),
-      m_driver(argText(args, "driver"))
+    : KScreen(parent), m_webUrl(std::move(webUrl)), m_month(kjson::text(args, "month")),
+      m_driver(kjson::text(args, "driver"))
 {
     setObjectName(QStringLiteral("DriverShiftCalendarScreen"));
     // A failed reload shows the failed-load pane, never the month that was shown before.

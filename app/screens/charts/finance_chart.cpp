@@ -1,4 +1,5 @@
 #include "screens/charts/finance_chart.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -52,11 +53,6 @@ const QString kSep = QStringLiteral(" · ");
 kjson::Object objectAt(const kjson::Object &object, std::string_view key)
 {
     return kjson::object(kjson::at(object, key));
-}
-
-double numberAt(const kjson::Object &object, std::string_view key)
-{
-    return kFinanceNumber(kjson::at(object, key));
 }
 
 /// A bucket list's values; anything but a list counts as empty.
@@ -661,16 +657,16 @@ void FinanceChart::charts(QVBoxLayout *column)
         const kjson::Object prev = finance_chart::objectAt(totals, "previous");
         const kjson::Object delta = finance_chart::objectAt(totals, "delta_pct");
         tile(name + sep + t(money ? QStringLiteral("value") : QStringLiteral("quantity")),
-             finance_chart::numberAt(cur, metric), finance_chart::numberAt(prev, metric),
-             finance_chart::numberAt(delta, metric), false);
+             kjson::real(cur, metric), kjson::real(prev, metric), kjson::real(delta, metric),
+             false);
         tile(t(receivable ? QStringLiteral("financial_receivable_received_total")
                           : QStringLiteral("financial_payable_paid_total")),
-             finance_chart::numberAt(cur, "settled"), finance_chart::numberAt(prev, "settled"),
-             finance_chart::numberAt(delta, "settled"), true);
+             kjson::real(cur, "settled"), kjson::real(prev, "settled"),
+             kjson::real(delta, "settled"), true);
         if (key == QLatin1String("receivable") || key == QLatin1String("payable")) {
             const double sign = receivable ? 1 : -1;
-            net[0] += sign * finance_chart::numberAt(cur, "amount");
-            net[1] += sign * finance_chart::numberAt(prev, "amount");
+            net[0] += sign * kjson::real(cur, "amount");
+            net[1] += sign * kjson::real(prev, "amount");
         }
         const kjson::Object buckets = finance_chart::objectAt(side, "buckets");
         const QColor color = receivable ? KTone::kGreen700 : KTone::kRed700;
@@ -729,7 +725,7 @@ void FinanceChart::charts(QVBoxLayout *column)
         QList<KFinanceRing::Item> ringItems;
         double total = 0;
         for (const kjson::Object &item : items) {
-            const double v = finance_chart::numberAt(item, "value");
+            const double v = kjson::real(item, "value");
             total += v;
             ringItems.append({v, kFinanceHex(kjson::str(item, "color"))});
         }
@@ -742,7 +738,7 @@ void FinanceChart::charts(QVBoxLayout *column)
             h->setSpacing(8);
             h->addWidget(new finance_chart::Swatch(kFinanceHex(kjson::str(item, "color")), line), 0,
                          Qt::AlignVCenter);
-            const double v = finance_chart::numberAt(item, "value");
+            const double v = kjson::real(item, "value");
             const QString share =
                 total > 0 ? QString::number(v / total * 100, 'f', 1) : QStringLiteral("0");
             const QString valueText = kjson::str(kjson::at(item, "value"));

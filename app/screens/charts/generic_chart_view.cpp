@@ -1,4 +1,5 @@
 #include "screens/charts/generic_chart_view.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -59,11 +60,6 @@ double numberOf(const kjson::Value *value)
     return kjson::finiteNum(value).value_or(0.0);
 }
 
-double numberAt(const kjson::Object &object, std::string_view key)
-{
-    return numberOf(kjson::at(object, key));
-}
-
 QList<double> seriesAt(const kjson::Object &object, std::string_view key)
 {
     QList<double> out;
@@ -72,11 +68,6 @@ QList<double> seriesAt(const kjson::Object &object, std::string_view key)
             out.append(numberOf(&v));
     }
     return out;
-}
-
-QString textAt(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
 }
 
 kjson::Object objectAt(const kjson::Object &object, std::string_view key)
@@ -497,7 +488,7 @@ QString GenericChartView::t(const QString &key) const
 
 QString GenericChartView::currency() const
 {
-    return m_chart ? textAt(*m_chart, "currency") : QString();
+    return m_chart ? kjson::str(*m_chart, "currency") : QString();
 }
 
 kjson::Object GenericChartView::query() const
@@ -750,13 +741,13 @@ QWidget *GenericChartView::buildContent()
 QWidget *GenericChartView::cards(const kjson::Object &chart)
 {
     const kjson::Object periods = objectAt(chart, "periods");
-    const QString cur = textAt(objectAt(periods, "current"), "label");
-    const QString prev = textAt(objectAt(periods, "previous"), "label");
+    const QString cur = kjson::str(objectAt(periods, "current"), "label");
+    const QString prev = kjson::str(objectAt(periods, "previous"), "label");
     const kjson::Object totals = objectAt(chart, "totals");
     const kjson::Object current = objectAt(totals, "current");
     const kjson::Object previous = objectAt(totals, "previous");
     const kjson::Object deltas = objectAt(totals, "delta_pct");
-    const QString currencyText = textAt(chart, "currency");
+    const QString currencyText = kjson::str(chart, "currency");
     const QString sep = QStringLiteral(" · ");
 
     auto *grid = new CardGrid;
@@ -766,19 +757,19 @@ QWidget *GenericChartView::cards(const kjson::Object &chart)
         grid->add(card);
     };
     add(QStringLiteral("chart-card-1"),
-        new FigureCard(cur + sep + t(QStringLiteral("records")), fmt(numberAt(current, "count")),
-                       delta(numberAt(deltas, "count")), grid));
+        new FigureCard(cur + sep + t(QStringLiteral("records")), fmt(kjson::real(current, "count")),
+                       delta(kjson::real(deltas, "count")), grid));
     add(QStringLiteral("chart-card-2"),
-        new FigureCard(prev + sep + t(QStringLiteral("records")), fmt(numberAt(previous, "count")),
-                       std::nullopt, grid));
+        new FigureCard(prev + sep + t(QStringLiteral("records")),
+                       fmt(kjson::real(previous, "count")), std::nullopt, grid));
     if (kjson::isTrue(kjson::at(chart, "has_amount"))) {
         add(QStringLiteral("chart-card-3"),
             new FigureCard(cur + sep + t(QStringLiteral("value")),
-                           fmt(numberAt(current, "amount"), true, currencyText),
-                           delta(numberAt(deltas, "amount")), grid));
+                           fmt(kjson::real(current, "amount"), true, currencyText),
+                           delta(kjson::real(deltas, "amount")), grid));
         add(QStringLiteral("chart-card-4"),
             new FigureCard(prev + sep + t(QStringLiteral("value")),
-                           fmt(numberAt(previous, "amount"), true, currencyText), std::nullopt,
+                           fmt(kjson::real(previous, "amount"), true, currencyText), std::nullopt,
                            grid));
     }
     return grid;
@@ -916,8 +907,8 @@ QWidget *GenericChartView::chartBox(const QString &objectName, const QString &ti
                                     const kjson::Object &chart, bool currentSuffix, QWidget *canvas)
 {
     const kjson::Object periods = objectAt(chart, "periods");
-    QString cur = textAt(objectAt(periods, "current"), "label");
-    QString prev = textAt(objectAt(periods, "previous"), "label");
+    QString cur = kjson::str(objectAt(periods, "current"), "label");
+    QString prev = kjson::str(objectAt(periods, "previous"), "label");
     if (currentSuffix) {
         cur += QLatin1Char(' ') + t(QStringLiteral("label_current"));
         prev += QLatin1Char(' ') + t(QStringLiteral("label_previous"));
@@ -942,7 +933,7 @@ QWidget *GenericChartView::chartBox(const QString &objectName, const QString &ti
 QWidget *GenericChartView::dailyChart(const kjson::Object &chart)
 {
     const kjson::Object daily = objectAt(chart, "daily");
-    const QString mode = textAt(chart, "mode");
+    const QString mode = kjson::str(chart, "mode");
     const bool year = mode == QLatin1String("year");
     const bool range = mode == QLatin1String("range");
     const bool amount = money();
@@ -961,8 +952,8 @@ QWidget *GenericChartView::dailyChart(const kjson::Object &chart)
             labels[i] = names[i];
     }
     const kjson::Object periods = objectAt(chart, "periods");
-    const QString cur = textAt(objectAt(periods, "current"), "label");
-    const QString prev = textAt(objectAt(periods, "previous"), "label");
+    const QString cur = kjson::str(objectAt(periods, "current"), "label");
+    const QString prev = kjson::str(objectAt(periods, "previous"), "label");
     const QString lead = t(year    ? QStringLiteral("compare_monthly")
                            : range ? QStringLiteral("compare_range")
                                    : QStringLiteral("compare_daily"));
@@ -993,7 +984,7 @@ QStringList GenericChartView::breakdownCaptions(const kjson::Object &chart)
 {
     QStringList labels;
     for (const kjson::Object &row : breakdownRows(chart)) {
-        const QString label = textAt(row, "label");
+        const QString label = kjson::str(row, "label");
         labels.append(label.isEmpty() ? QStringLiteral("—") : label);
     }
     return labels;
@@ -1014,8 +1005,8 @@ QWidget *GenericChartView::breakdownChart(const kjson::Object &chart)
     QList<double> current;
     QList<double> previous;
     for (const kjson::Object &row : rows) {
-        current.append(numberAt(row, amount ? "current_amount" : "current_count"));
-        previous.append(numberAt(row, amount ? "previous_amount" : "previous_count"));
+        current.append(kjson::real(row, amount ? "current_amount" : "current_count"));
+        previous.append(kjson::real(row, amount ? "previous_amount" : "previous_count"));
     }
     const QString currencyText = currency();
     KComparisonChartPainter painter(

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screens/common/common.h"
 
 #include "ui/kit/chips.h"
@@ -21,12 +22,6 @@ const QColor kStageGrey = KTone::kSteelGrey;
 const QColor kStageRed = KRole::kDangerStrong;
 const QColor kStageGreen = KRole::kSuccessStrong;
 const QColor kStageLine = KRole::kDivider;
-
-// Texts of a stage map: the text form, null as empty.
-QString stageText(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
 
 // One stage card: a left stripe in the stage's accent; focused, a 2-pixel accent border on a
 // light tint of it. Tappable only with a web page.
@@ -135,32 +130,32 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
     }
     const kjson::Object *labelsMap = kjson::obj(kjson::at(stages, "labels"));
     const auto l = [labelsMap](std::string_view name) {
-        return labelsMap ? stageText(*labelsMap, name) : QString();
+        return labelsMap ? kjson::str(*labelsMap, name) : QString();
     };
 
     // Focused stages first, then the others, each in their order.
     QList<kjson::Object> ordered;
     QList<bool> focus;
     for (const kjson::Object &item : std::as_const(items)) {
-        if (!focusStage.isEmpty() && stageText(item, "key") == focusStage) {
+        if (!focusStage.isEmpty() && kjson::str(item, "key") == focusStage) {
             ordered.append(item);
             focus.append(true);
         }
     }
     for (const kjson::Object &item : std::as_const(items)) {
-        if (focusStage.isEmpty() || stageText(item, "key") != focusStage) {
+        if (focusStage.isEmpty() || kjson::str(item, "key") != focusStage) {
             ordered.append(item);
             focus.append(false);
         }
     }
 
-    column->addWidget(new KSectionTitle(stageText(stages, "title"), nullptr, this));
+    column->addWidget(new KSectionTitle(kjson::str(stages, "title"), nullptr, this));
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const kjson::Object &stage = ordered.at(i);
-        const QColor accent = KTheme::fromCss(stageText(stage, "accent"), KTone::kSteelGrey);
-        const QString webUrl = stageText(stage, "web_url");
+        const QColor accent = KTheme::fromCss(kjson::str(stage, "accent"), KTone::kSteelGrey);
+        const QString webUrl = kjson::str(stage, "web_url");
         auto *card = new StageCard(accent, focus.at(i), webUrl, this);
-        card->setObjectName(QStringLiteral("ticket-stage-") + stageText(stage, "key"));
+        card->setObjectName(QStringLiteral("ticket-stage-") + kjson::str(stage, "key"));
         auto *body = new QVBoxLayout(card);
         body->setContentsMargins(16, 12, 12, 12);
         body->setSpacing(6);
@@ -169,14 +164,15 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         head->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *flow = new KFlowLayout(head, 8, 6);
         flow->setContentsMargins(0, 0, 0, 0);
-        const QString emoji = stageText(stage, "emoji");
+        const QString emoji = kjson::str(stage, "emoji");
         if (!emoji.isEmpty())
             flow->addWidget(new KKitLabel(emoji, 18, QFont::Normal, KTheme::kText, head));
-        auto *name = new KKitLabel(stageText(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
+        auto *name =
+            new KKitLabel(kjson::str(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
         name->setObjectName(QStringLiteral("ticket-stage-label"));
         flow->addWidget(name);
-        auto *status = new KStatusChip(stageText(stage, "status_label"),
-                                       toneColor(stageText(stage, "tone")), head);
+        auto *status = new KStatusChip(kjson::str(stage, "status_label"),
+                                       toneColor(kjson::str(stage, "tone")), head);
         status->setObjectName(QStringLiteral("ticket-stage-status"));
         flow->addWidget(status);
         if (kjson::isTrue(kjson::at(stage, "delayed"))) {
@@ -192,8 +188,8 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         }
         body->addWidget(head);
 
-        const QString responsible = stageText(stage, "responsible");
-        const QString due = stageText(stage, "due_date");
+        const QString responsible = kjson::str(stage, "responsible");
+        const QString due = kjson::str(stage, "due_date");
         if (!responsible.isEmpty() || !due.isEmpty()) {
             QStringList parts;
             if (!responsible.isEmpty())
@@ -206,7 +202,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         }
 
         if (const kjson::Object *timeline = kjson::obj(kjson::at(stage, "timeline"))) {
-            QString start = stageText(*timeline, "start");
+            QString start = kjson::str(*timeline, "start");
             if (start.isEmpty())
                 start = QStringLiteral("—");
             QString end;
@@ -217,14 +213,14 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             else
                 end = QStringLiteral("—");
             QString s = QStringLiteral("▶ ") + start + QStringLiteral("  →  🏁 ") + end;
-            const QString elapsed = stageText(*timeline, "elapsed");
+            const QString elapsed = kjson::str(*timeline, "elapsed");
             s += QStringLiteral("  ·  ⏳ ") + elapsed;
             auto *timeLine = stageGreyLine(s, 12.5, card);
             timeLine->setObjectName(QStringLiteral("ticket-stage-timeline"));
             body->addWidget(timeLine);
         }
 
-        const QString planned = stageText(stage, "planned");
+        const QString planned = kjson::str(stage, "planned");
         if (!planned.isEmpty()) {
             auto *row = new QWidget(card);
             auto *figures = new QHBoxLayout(row);
@@ -234,7 +230,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
                                                  QStringLiteral("  ·  ") + l("actual") +
                                                  QLatin1Char(' '),
                                              12.5, row));
-            const QString actual = stageText(stage, "actual");
+            const QString actual = kjson::str(stage, "actual");
             const QColor color = actual.isEmpty()                               ? kStageGrey
                                  : kjson::isTrue(kjson::at(stage, "over_plan")) ? kStageRed
                                                                                 : kStageGreen;
@@ -246,7 +242,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             body->addWidget(row);
         }
 
-        const QString notes = stageText(stage, "notes");
+        const QString notes = kjson::str(stage, "notes");
         if (!notes.isEmpty()) {
             auto *n = new KKitLabel(l("notes") + QStringLiteral(": ") + notes, 13, QFont::Normal,
                                     KTheme::kText, card);

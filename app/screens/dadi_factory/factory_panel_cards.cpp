@@ -1,4 +1,5 @@
 #include "screens/dadi_factory/factory_panel_cards.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
@@ -34,11 +35,6 @@ constexpr QColor kCardBlue = KRole::kAccent;
 constexpr QColor kUrgentRed = KRole::kFloorDanger;
 constexpr QColor kActivateGreen = KRole::kSuccess;
 constexpr int kFactCell = 190;
-
-QString cardText(const kjson::Object &item, std::string_view key)
-{
-    return kjson::str(kjson::at(item, key));
-}
 
 /// A card's frame: white with rounded corners; with an accent a 4 px bar of it on the left
 /// edge and the other edges in the accent at 20 %.
@@ -224,7 +220,7 @@ QList<std::pair<QString, QString>> DadiFactoryCards::siteFacts(DadiFactoryPanel 
         const kjson::Object *given = kjson::obj(kjson::at(item, "rudazo_plan"));
         const kjson::Object plan = given ? *given : kjson::Object();
         facts.append({ft("設置日", "Data de instalação", "Installation date"),
-                      cardText(plan, "installation_date")});
+                      kjson::str(plan, "installation_date")});
         facts.append({ft("工程", "Etapas", "Steps"), joined(plan, "selected_steps")});
         facts.append({ft("工具箱", "Caixas", "Toolboxes"), joined(plan, "box_labels")});
     } else if (panel.m_tab == QLatin1String("transit")) {
@@ -248,7 +244,7 @@ QList<std::pair<QString, QString>> DadiFactoryCards::siteFacts(DadiFactoryPanel 
             {"service_note", "備考", "Observações", "Notes"},
         };
         for (const ShipmentFact &fact : kFacts)
-            facts.append({ft(fact.jp, fact.pt, fact.en), cardText(shipment, fact.key)});
+            facts.append({ft(fact.jp, fact.pt, fact.en), kjson::str(shipment, fact.key)});
     }
     return facts;
 }
@@ -269,7 +265,7 @@ QWidget *DadiFactoryCards::thumb(DadiFactoryPanel &panel, const kjson::Object &i
         modelTexts ? kjson::obj(kjson::at(*modelTexts, "drawing")) : nullptr;
     auto *view = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt,
                                   52, overrides ? *overrides : kjson::Object(),
-                                  panel.m_texts.lang(), cardText(item, "ref"), parent);
+                                  panel.m_texts.lang(), kjson::str(item, "ref"), parent);
     view->setObjectName(QStringLiteral("factory-card-drawing"));
     return view;
 }
@@ -278,7 +274,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
                                         QWidget *parent)
 {
     const bool urgent = kjson::isTrue(kjson::at(item, "urgent"));
-    const bool activate = cardText(item, "bucket") == QLatin1String("activate");
+    const bool activate = kjson::str(item, "bucket") == QLatin1String("activate");
     const bool readOnly = kjson::isTrue(kjson::at(item, "read_only"));
     const bool enabled = !panel.m_busy;
     const qint64 id = kjson::integer(kjson::at(item, "id"));
@@ -290,7 +286,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     const QColor accent = urgent ? kUrgentRed : activate ? kActivateGreen : kCardBlue;
 
     auto *frame = new FactoryCardFrame(accent, parent);
-    frame->setAccessibleName(cardText(item, "ref"));
+    frame->setAccessibleName(kjson::str(item, "ref"));
     frame->setProperty("ticketId", id);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(4 + 12, 12, 12, 12);
@@ -299,7 +295,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     // Status, size of the plan and the expand button.
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
-    QString status = cardText(item, "workflow_status");
+    QString status = kjson::str(item, "workflow_status");
     if (urgent)
         status = panel.tx(QStringLiteral("fab_planning_urgent_badge"), QStringLiteral("Urgent")) +
                  QStringLiteral(" · ") + status;
@@ -342,12 +338,13 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     head->setSpacing(10);
     auto *names = new QVBoxLayout;
     names->setSpacing(KTheme::kSpaceXs);
-    auto *refBox = new KKitLabel(cardText(item, "ref"), 12, QFont::Bold, KRole::kAccentDeep, frame);
+    auto *refBox =
+        new KKitLabel(kjson::str(item, "ref"), 12, QFont::Bold, KRole::kAccentDeep, frame);
     refBox->setObjectName(QStringLiteral("factory-card-ref"));
     refBox->setContentsMargins(8, 3, 8, 3);
     refBox->setStyleSheet(QStringLiteral("background: " KCSS_ACCENT_SOFT "; border-radius: 6px;"));
     names->addWidget(refBox, 0, Qt::AlignLeft);
-    names->addWidget(new FactoryTitle(cardText(item, "title"), openItem, frame));
+    names->addWidget(new FactoryTitle(kjson::str(item, "title"), openItem, frame));
     head->addLayout(names, 1);
     if (panel.production())
         head->addWidget(thumb(panel, item, frame), 0, Qt::AlignTop);
@@ -359,16 +356,16 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     auto *factsBox = new QWidget(frame);
     auto *facts = new KFlowLayout(factsBox, 14, 6);
     facts->setContentsMargins(0, 0, 0, 0);
-    const QString quantity = cardText(item, "piece_quantity");
-    facts->addWidget(iconFact(QStringLiteral("business"), cardText(item, "client"),
+    const QString quantity = kjson::str(item, "piece_quantity");
+    facts->addWidget(iconFact(QStringLiteral("business"), kjson::str(item, "client"),
                               panel.tx(QStringLiteral("client"), QStringLiteral("Client")),
                               factsBox));
-    facts->addWidget(iconFact(QStringLiteral("person"), cardText(item, "end_user"),
+    facts->addWidget(iconFact(QStringLiteral("person"), kjson::str(item, "end_user"),
                               ft("エンドユーザー", "Cliente final", "End user"), factsBox));
-    facts->addWidget(iconFact(QStringLiteral("calendar_month"), cardText(item, "due_label"),
+    facts->addWidget(iconFact(QStringLiteral("calendar_month"), kjson::str(item, "due_label"),
                               panel.tx(QStringLiteral("due_date"), QStringLiteral("Due")),
                               factsBox));
-    facts->addWidget(iconFact(QStringLiteral("hourglass_empty"), cardText(item, "planned_time"),
+    facts->addWidget(iconFact(QStringLiteral("hourglass_empty"), kjson::str(item, "planned_time"),
                               ft("計画時間", "Tempo previsto", "Planned time"), factsBox));
     facts->addWidget(iconFact(
         QStringLiteral("inventory_2"),
@@ -433,7 +430,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     secondaryBox->setObjectName(QStringLiteral("factory-card-secondary"));
     auto *secondary = new KFlowLayout(secondaryBox, 4, 4);
     secondary->setContentsMargins(0, 0, 0, 0);
-    const QString cutList = cardText(item, "cut_list_url");
+    const QString cutList = kjson::str(item, "cut_list_url");
     if (panel.production() && !cutList.isEmpty()) {
         secondary->addWidget(cardButton(
             QStringLiteral("cut-list"), QStringLiteral("content_cut"),
@@ -459,7 +456,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             secondary->addWidget(deadline);
     }
     if (!readOnly && panel.can("edit")) {
-        const QString editUrl = cardText(item, "edit_url");
+        const QString editUrl = kjson::str(item, "edit_url");
         secondary->addWidget(cardButton(
             QStringLiteral("edit-source"), QStringLiteral("edit"),
             ft("元データを編集", "Editar cadastro", "Edit source"), ButtonLook::Flat, kCardBlue,
@@ -471,7 +468,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             },
             secondaryBox));
     }
-    const QString ref = cardText(item, "ref");
+    const QString ref = kjson::str(item, "ref");
     secondary->addWidget(cardButton(
         QStringLiteral("print-kanban"), QStringLiteral("print"),
         ft("カンバン印刷", "Imprimir kanban", "Print kanban"), ButtonLook::Flat, kCardBlue, enabled,
@@ -506,33 +503,33 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         return text.isEmpty() ? QStringLiteral("—") : text;
     };
     auto *worked = new KKitLabel(ft("実績時間", "Tempo realizado", "Worked time") +
-                                     QStringLiteral(": ") + orDash(cardText(item, "worked_time")),
+                                     QStringLiteral(": ") + orDash(kjson::str(item, "worked_time")),
                                  12.5, QFont::Normal, kCardInk, frame);
     worked->setObjectName(QStringLiteral("factory-card-worked"));
     column->addWidget(worked);
     if (steps.isEmpty()) {
         auto *responsible =
             new KKitLabel(panel.tx(QStringLiteral("responsible"), QStringLiteral("Responsible")) +
-                              QStringLiteral(": ") + orDash(cardText(item, "responsible")),
+                              QStringLiteral(": ") + orDash(kjson::str(item, "responsible")),
                           12.5, QFont::Normal, kCardInk, frame);
         responsible->setObjectName(QStringLiteral("factory-card-responsible"));
         column->addWidget(responsible);
     }
     for (const kjson::Object &step : steps) {
-        const QString key = cardText(step, "key");
+        const QString key = kjson::str(step, "key");
         auto *body = new QWidget;
         auto *line = new QHBoxLayout(body);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new KKitLabel(cardText(step, "label") + QStringLiteral(" · ") +
-                                           cardText(step, "minutes") + QStringLiteral(" min"),
+        texts->addWidget(new KKitLabel(kjson::str(step, "label") + QStringLiteral(" · ") +
+                                           kjson::str(step, "minutes") + QStringLiteral(" min"),
                                        13, QFont::Bold, kCardInk, body));
-        texts->addWidget(new KKitLabel(orDash(cardText(step, "responsible")), 12, QFont::Normal,
+        texts->addWidget(new KKitLabel(orDash(kjson::str(step, "responsible")), 12, QFont::Normal,
                                        kCardSlate, body));
         line->addLayout(texts, 1);
-        line->addWidget(new StatusPill(cardText(step, "status"), cardText(step, "tone"), body));
+        line->addWidget(new StatusPill(kjson::str(step, "status"), kjson::str(step, "tone"), body));
         auto *tappable = new DadiPanel(
             body, QMargins(10, 8, 10, 8),
             [self, item, key] {
@@ -553,7 +550,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     const bool urgent = kjson::isTrue(kjson::at(item, "urgent"));
     const bool enabled = !panel.m_busy;
     const qint64 id = kjson::integer(kjson::at(item, "id"));
-    const QString ref = cardText(item, "ref");
+    const QString ref = kjson::str(item, "ref");
     const QString &tab = panel.m_tab;
     const QPointer<DadiFactoryPanel> self(&panel);
     const auto ft = [&panel](const char *jp, const char *pt, const char *en) {
@@ -576,7 +573,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     auto *refLabel = new KKitLabel(ref, 11.5, QFont::Bold, kCardBlue, frame);
     refLabel->setObjectName(QStringLiteral("factory-card-ref"));
     names->addWidget(refLabel);
-    auto *title = new KKitLabel(cardText(item, "title"), 14.5, QFont::Bold, kCardInk, frame);
+    auto *title = new KKitLabel(kjson::str(item, "title"), 14.5, QFont::Bold, kCardInk, frame);
     title->setObjectName(QStringLiteral("factory-card-title"));
     title->setWordWrap(true);
     names->addWidget(title);
@@ -595,19 +592,19 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     QString status;
     KToneKind tone = KToneKind::Accent;
     if (tab == QLatin1String("completed")) {
-        status = cardText(item, "completion_label");
-        const QString mode = cardText(item, "completion_mode");
+        status = kjson::str(item, "completion_label");
+        const QString mode = kjson::str(item, "completion_mode");
         tone = mode == QLatin1String("transport") ? KToneKind::Accent
                : mode == QLatin1String("rudazo")  ? KToneKind::Warning
                                                   : KToneKind::Success;
     } else if (tab == QLatin1String("transit")) {
         const kjson::Object *delivery = kjson::obj(kjson::at(item, "delivery_status"));
-        status = delivery ? cardText(*delivery, "label") : QString();
-        const QString given = delivery ? cardText(*delivery, "class") : QString();
+        status = delivery ? kjson::str(*delivery, "label") : QString();
+        const QString given = delivery ? kjson::str(*delivery, "class") : QString();
         if (!given.isEmpty())
             tone = kToneKindOf(given);
     } else if (tab == QLatin1String("rudazo")) {
-        status = cardText(item, "rudazo_status");
+        status = kjson::str(item, "rudazo_status");
     }
     auto *pill = new StatusPill(status, tone, frame);
     pill->setObjectName(QStringLiteral("factory-card-status"));
@@ -641,7 +638,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     auto *flow = new KFlowLayout(factsBox, 0, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const Fact &fact : facts) {
-        const QString value = cardText(item, fact.key);
+        const QString value = kjson::str(item, fact.key);
         if (!value.isEmpty() || fact.always)
             flow->addWidget(
                 cellFact(fact.label, value.isEmpty() ? QStringLiteral("—") : value, factsBox));

@@ -1,4 +1,5 @@
 #include "screens/dadi_ticket/planned_demands.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
@@ -32,11 +33,6 @@ constexpr QColor kPlannedSlate = KRole::kTextMuted;
 constexpr QColor kPlannedDark = KRole::kFloorInk;
 constexpr QColor kPlannedGreen = KRole::kFloorSuccess;
 constexpr int kMaxFaces = 8;
-
-QString plannedText(const kjson::Object &row, std::string_view key)
-{
-    return kjson::str(kjson::at(row, key));
-}
 
 QString orDash(const QString &text)
 {
@@ -241,7 +237,7 @@ QString PlannedDemandsPanel::code(qint64 id) const
 {
     for (const kjson::Object &row : m_rows) {
         if (rowId(row) == id) {
-            const QString given = plannedText(row, "code");
+            const QString given = kjson::str(row, "code");
             if (!given.isEmpty())
                 return given;
             break;
@@ -510,12 +506,12 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     auto *line = new KFlowLayout(first, 12, 6);
     line->setContentsMargins(0, 0, 0, 0);
     for (const kjson::Object &material : dadiTl(kjson::at(summary, "materials"))) {
-        const DadiTone tone = bsBadge(plannedText(material, "color"));
+        const DadiTone tone = bsBadge(kjson::str(material, "color"));
         const QColor background =
-            chipColor(plannedText(material, "background_color"), tone.background);
-        const QColor ink = chipColor(plannedText(material, "text_color"), tone.text);
-        auto *chip = new QLabel(plannedText(material, "label") + QLatin1Char(' ') +
-                                    plannedText(material, "count"),
+            chipColor(kjson::str(material, "background_color"), tone.background);
+        const QColor ink = chipColor(kjson::str(material, "text_color"), tone.text);
+        auto *chip = new QLabel(kjson::str(material, "label") + QLatin1Char(' ') +
+                                    kjson::str(material, "count"),
                                 first);
         chip->setObjectName(QStringLiteral("planned-chip"));
         chip->setTextFormat(Qt::PlainText);
@@ -527,7 +523,7 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
         line->addWidget(chip);
     }
     const auto note = [&](std::string_view key, QColor color) {
-        const QString value = plannedText(summary, key);
+        const QString value = kjson::str(summary, key);
         if (value.isEmpty())
             return;
         auto *label = new KKitLabel(value, 12, QFont::Normal, color, first);
@@ -548,7 +544,7 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
         auto *image = new KImage(options, first);
         image->setObjectName(QStringLiteral("planned-photo"));
         image->setFixedSize(24, 24);
-        image->setToolTip(plannedText(photo, "name").toHtmlEscaped());
+        image->setToolTip(kjson::str(photo, "name").toHtmlEscaped());
         line->addWidget(image);
     }
     const QList<kjson::Object> team = dadiTl(kjson::at(summary, "team"));
@@ -569,15 +565,15 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
         auto *row = new QHBoxLayout(pair);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(new KKitLabel(plannedText(summary, labelKey) + QStringLiteral(": "), 12,
+        row->addWidget(new KKitLabel(kjson::str(summary, labelKey) + QStringLiteral(": "), 12,
                                      QFont::Normal, kPlannedSlate, pair));
         row->addWidget(
-            new KKitLabel(plannedText(summary, valueKey), 12, QFont::Bold, kPlannedDark, pair));
+            new KKitLabel(kjson::str(summary, valueKey), 12, QFont::Bold, kPlannedDark, pair));
         facts->addWidget(pair);
     }
-    const QString schedule = plannedText(summary, "schedule_label");
-    if (!schedule.isEmpty() && !plannedText(summary, "schedule_key").isEmpty()) {
-        const DadiTone tone = bsBadge(plannedText(summary, "schedule_class"));
+    const QString schedule = kjson::str(summary, "schedule_label");
+    if (!schedule.isEmpty() && !kjson::str(summary, "schedule_key").isEmpty()) {
+        const DadiTone tone = bsBadge(kjson::str(summary, "schedule_class"));
         auto *badge = new DadiRoundPill(schedule, tone.text, tone.background, 11, second);
         badge->setObjectName(QStringLiteral("planned-schedule"));
         facts->addWidget(badge);
@@ -599,7 +595,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
         };
     }
     auto *frame = new PlannedRowFrame(ticked, onOpen, parent);
-    frame->setAccessibleName(plannedText(row, "code"));
+    frame->setAccessibleName(kjson::str(row, "code"));
     frame->setProperty("rowId", id);
     const Arrangement arrangement = m_arrangement;
     const bool narrow = arrangement == Arrangement::Narrow;
@@ -612,7 +608,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
 
     // Code cell.
     const bool legacy = kjson::isTrue(kjson::at(row, "is_legacy_number"));
-    auto *codeCell = new QLabel(orDash(plannedText(row, "code")), frame);
+    auto *codeCell = new QLabel(orDash(kjson::str(row, "code")), frame);
     codeCell->setObjectName(QStringLiteral("planned-code"));
     codeCell->setTextFormat(Qt::PlainText);
     codeCell->setWordWrap(narrow);
@@ -633,8 +629,8 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *names = new QVBoxLayout(nameCell);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
-    auto *name = new KKitLabel(orDash(plannedText(row, "name")), 16, QFont::DemiBold, KRole::kText,
-                               nameCell);
+    auto *name =
+        new KKitLabel(orDash(kjson::str(row, "name")), 16, QFont::DemiBold, KRole::kText, nameCell);
     name->setObjectName(QStringLiteral("planned-name"));
     name->setWordWrap(narrow);
     names->addWidget(name);
@@ -654,7 +650,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     const kjson::Object *drawingTexts = kjson::obj(kjson::at(m_serverTexts, "drawing"));
     auto *thumb = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt,
                                    52, drawingTexts ? *drawingTexts : kjson::Object(),
-                                   m_texts.lang(), plannedText(row, "code"), frame);
+                                   m_texts.lang(), kjson::str(row, "code"), frame);
     thumb->setObjectName(QStringLiteral("planned-drawing"));
 
     // Due column with the deadline button.
@@ -662,7 +658,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *dueColumn = new QVBoxLayout(due);
     dueColumn->setContentsMargins(0, 0, 0, 0);
     dueColumn->setSpacing(2);
-    auto *dueLabel = new KKitLabel(orDash(plannedText(row, "due_label")),
+    auto *dueLabel = new KKitLabel(orDash(kjson::str(row, "due_label")),
                                    arrangement == Arrangement::Wide ? 16 : 12.5, QFont::DemiBold,
                                    kPlannedDark, due);
     dueLabel->setObjectName(QStringLiteral("planned-due"));
@@ -670,17 +666,17 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     const kjson::Object *editor = kjson::obj(kjson::at(row, "deadline_editor"));
     dueColumn->addWidget(
         new DadiTicketDeadlineButton(m_api, m_texts, id, editor ? *editor : kjson::Object(),
-                                     plannedText(row, "code") + QStringLiteral(" · ") +
-                                         plannedText(row, "name"),
+                                     kjson::str(row, "code") + QStringLiteral(" · ") +
+                                         kjson::str(row, "name"),
                                      true, m_reload, due),
         0, Qt::AlignLeft);
 
     // Status badge.
-    const QString color = plannedText(row, "status_color");
-    DadiTone tone = bsBadge(plannedText(row, "status_class"));
+    const QString color = kjson::str(row, "status_color");
+    DadiTone tone = bsBadge(kjson::str(row, "status_class"));
     if (!color.isEmpty())
         tone = {Qt::white, DadiGyoumuBadge::hex(color)};
-    auto *status = new DadiRoundPill(orDash(plannedText(row, "status_label")), tone.text,
+    auto *status = new DadiRoundPill(orDash(kjson::str(row, "status_label")), tone.text,
                                      tone.background, 12, frame);
     status->setObjectName(QStringLiteral("planned-status"));
 

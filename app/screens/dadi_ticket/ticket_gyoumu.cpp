@@ -1,4 +1,5 @@
 #include "screens/dadi_ticket/ticket_gyoumu.h"
+#include "core/json_read.h"
 
 #include "dadi/dadi.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
@@ -31,11 +32,6 @@ constexpr QColor kBlue = KRole::kAccentStrong;
 constexpr QColor kGreen = KRole::kSuccessStrong;
 constexpr QColor kAmber = KRole::kWarningStrong;
 constexpr QColor kRust = KRole::kAttentionDeep;
-
-QString field(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 /// The object under `key`, empty when it is absent or of another type.
 kjson::Object objectAt(const kjson::Object &object, std::string_view key)
@@ -107,8 +103,8 @@ public:
         m_current = kjson::isTrue(kjson::at(product, "is_current"));
         setTappable(!m_current);
         setCursor(m_current ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        const QString number = field(product, "product_no");
-        const QString title = field(product, "title");
+        const QString number = kjson::str(product, "product_no");
+        const QString title = kjson::str(product, "title");
         setAccessibleName(joined(number, title));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 10, 8);
@@ -123,10 +119,11 @@ public:
         name->setText(QFontMetrics(name->font()).elidedText(title, Qt::ElideRight, 220));
         name->setToolTip(title.toHtmlEscaped());
         row->addWidget(passive(name));
-        const QString state = field(product, "state_label");
+        const QString state = kjson::str(product, "state_label");
         if (!state.isEmpty()) {
-            auto *pill = new DadiRoundPill(
-                state, Qt::white, DadiGyoumuBadge::hex(field(product, "state_color")), 11, this);
+            auto *pill = new DadiRoundPill(state, Qt::white,
+                                           DadiGyoumuBadge::hex(kjson::str(product, "state_color")),
+                                           11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
@@ -202,7 +199,7 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     auto *card =
         new DadiPaintedBox(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
     card->setObjectName(QStringLiteral("dadi-gy-row"));
-    const QString name = field(row, "label");
+    const QString name = kjson::str(row, "label");
     card->setAccessibleName(name);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(18, 12, 14, 12);
@@ -212,10 +209,11 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(plain(name, 17, QFont::Black, kInk, head));
-    const QString state = inPlan ? field(row, "status_label") : field(row, "planned_source_label");
+    const QString state =
+        inPlan ? kjson::str(row, "status_label") : kjson::str(row, "planned_source_label");
     if (!state.isEmpty())
         headFlow->addWidget(
-            badge(state, inPlan ? field(row, "tone") : QStringLiteral("light"), head));
+            badge(state, inPlan ? kjson::str(row, "tone") : QStringLiteral("light"), head));
     if (kjson::isTrue(kjson::at(row, "diff"))) {
         KIconView *arrows = glyph(QStringLiteral("compare_arrows"), 18, kRust, head);
         arrows->setObjectName(QStringLiteral("dadi-gy-row-diff"));
@@ -231,15 +229,15 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
         for (const kjson::Value &part : *list)
             parts << kjson::str(&part);
     }
-    figureFlow->addWidget(cell(field(labels, "gyoumu_st"), field(row, "gyoumu_label"), wide,
-                               figures, kPurple, parts.join(QStringLiteral(" + "))));
+    figureFlow->addWidget(cell(kjson::str(labels, "gyoumu_st"), kjson::str(row, "gyoumu_label"),
+                               wide, figures, kPurple, parts.join(QStringLiteral(" + "))));
     if (inPlan) {
-        figureFlow->addWidget(cell(field(labels, "plan"), field(row, "planned_label"), wide,
-                                   figures, kInk, field(row, "planned_source_label")));
-        figureFlow->addWidget(
-            cell(field(labels, "worked"), field(row, "worked_label"), wide, figures, kGreen));
-        figureFlow->addWidget(
-            cell(field(labels, "remaining"), field(row, "remaining_label"), wide, figures, kAmber));
+        figureFlow->addWidget(cell(kjson::str(labels, "plan"), kjson::str(row, "planned_label"),
+                                   wide, figures, kInk, kjson::str(row, "planned_source_label")));
+        figureFlow->addWidget(cell(kjson::str(labels, "worked"), kjson::str(row, "worked_label"),
+                                   wide, figures, kGreen));
+        figureFlow->addWidget(cell(kjson::str(labels, "remaining"),
+                                   kjson::str(row, "remaining_label"), wide, figures, kAmber));
     }
     column->addWidget(figures);
 
@@ -259,7 +257,7 @@ qint64 dadiGyoumuTicketId(const kjson::Object &product)
 {
     using namespace ticket_gyoumu;
     bool whole = false;
-    const qint64 id = field(product, "ticket_id").toLongLong(&whole);
+    const qint64 id = kjson::str(product, "ticket_id").toLongLong(&whole);
     return whole ? id : 0;
 }
 
@@ -267,11 +265,11 @@ QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
 {
     using namespace ticket_gyoumu;
     const kjson::Object state = objectAt(holder, "state");
-    const QString label = field(state, "label");
+    const QString label = kjson::str(state, "label");
     if (label.isEmpty())
         return nullptr;
-    auto *pill = new DadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(field(state, "color")),
-                                   pt, parent);
+    auto *pill = new DadiRoundPill(label, Qt::white,
+                                   DadiGyoumuBadge::hex(kjson::str(state, "color")), pt, parent);
     pill->setObjectName(QStringLiteral("dadi-gy-state"));
     return pill;
 }
@@ -289,8 +287,8 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
 
     QWidget *head = group(strip, 6);
     put(head, glyph(QStringLiteral("account_tree"), 16, kViolet, head));
-    KKitLabel *name = plain(joined(field(labels, "tab"), field(gyoumuCase, "case_label")), 13.5,
-                            QFont::Black, kViolet, head);
+    KKitLabel *name = plain(joined(kjson::str(labels, "tab"), kjson::str(gyoumuCase, "case_label")),
+                            13.5, QFont::Black, kViolet, head);
     name->setObjectName(QStringLiteral("dadi-gy-strip-case"));
     put(head, name);
     if (QWidget *state = dadiGyoumuState(gyoumuCase, 12.5, head))
@@ -301,45 +299,45 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
         QWidget *item = group(strip, 4);
         item->setObjectName(QStringLiteral("dadi-gy-strip-date"));
         put(item,
-            plain(field(date, "label") + QStringLiteral(": "), 13, QFont::Normal, dark, item));
-        put(item, plain(field(date, "value"), 13, QFont::Bold, kInk, item));
-        if (const QString hint = field(date, "hint"); !hint.isEmpty())
-            put(item, badge(hint, field(date, "tone"), item));
+            plain(kjson::str(date, "label") + QStringLiteral(": "), 13, QFont::Normal, dark, item));
+        put(item, plain(kjson::str(date, "value"), 13, QFont::Bold, kInk, item));
+        if (const QString hint = kjson::str(date, "hint"); !hint.isEmpty())
+            put(item, badge(hint, kjson::str(date, "tone"), item));
         flow->addWidget(item);
     }
 
     if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-responsible"));
-        put(item, plain(field(labels, "responsible") + QStringLiteral(": "), 13, QFont::Normal,
+        put(item, plain(kjson::str(labels, "responsible") + QStringLiteral(": "), 13, QFont::Normal,
                         dark, item));
         put(item, new DadiFace(*person, 22, item));
-        put(item, plain(field(*person, "name"), 13, QFont::Bold, kInk, item));
+        put(item, plain(kjson::str(*person, "name"), 13, QFont::Bold, kInk, item));
         flow->addWidget(item);
     }
 
     const kjson::Object current = objectAt(gyoumuCase, "current");
-    const QString kind = field(current, "kind");
+    const QString kind = kjson::str(current, "kind");
     if (!kind.isEmpty() && kind != QLatin1String("none")) {
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-current"));
-        const QString title = field(current, "title");
-        const QString label = field(current, "label");
+        const QString title = kjson::str(current, "title");
+        const QString label = kjson::str(current, "label");
         if (!label.isEmpty()) {
             put(item, plain(title + QStringLiteral(": "), 13, QFont::Normal, dark, item));
             put(item, plain(label, 13, QFont::Bold, kInk, item));
-            if (const QString status = field(current, "status_label"); !status.isEmpty())
-                put(item, badge(status, field(current, "tone"), item));
+            if (const QString status = kjson::str(current, "status_label"); !status.isEmpty())
+                put(item, badge(status, kjson::str(current, "tone"), item));
         } else {
             put(item, plain(title, 13, QFont::Normal, dark, item));
         }
-        if (const QString position = field(current, "position"); !position.isEmpty())
+        if (const QString position = kjson::str(current, "position"); !position.isEmpty())
             put(item, plain(position, 11.5, QFont::Normal, kGrey, item));
         flow->addWidget(item);
     }
 
     auto *see = new QPushButton(KIcons::named(QStringLiteral("expand_more"), kViolet),
-                                field(labels, "see_tab"), strip);
+                                kjson::str(labels, "see_tab"), strip);
     see->setObjectName(QStringLiteral("dadi-gy-see-tab"));
     see->setCursor(Qt::PointingHandCursor);
     see->setFlat(true);
@@ -372,14 +370,15 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("folder"), 20, kPurple, head));
-    KKitLabel *title = plain(joined(field(labels, "case_title"), field(gyoumuCase, "case_label")),
-                             18, QFont::Black, kInk, head);
+    KKitLabel *title =
+        plain(joined(kjson::str(labels, "case_title"), kjson::str(gyoumuCase, "case_label")), 18,
+              QFont::Black, kInk, head);
     title->setObjectName(QStringLiteral("dadi-gy-case-title"));
     headFlow->addWidget(title);
     if (QWidget *state = dadiGyoumuState(gyoumuCase, 13, head))
         headFlow->addWidget(state);
     column->addWidget(head);
-    if (const QString hint = field(labels, "case_hint"); !hint.isEmpty())
+    if (const QString hint = kjson::str(labels, "case_hint"); !hint.isEmpty())
         column->addWidget(plain(hint, 12, QFont::Normal, kGrey, inner, true));
 
     // Identity pairs.
@@ -412,55 +411,55 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         }
         gridFlow->addWidget(pair);
     };
-    const QString productNo = field(gyoumuCase, "product_no");
-    kv(field(labels, "case_no") + QStringLiteral(" / ") + field(labels, "product_no"),
-       field(gyoumuCase, "order_no") + QStringLiteral(" / ") +
+    const QString productNo = kjson::str(gyoumuCase, "product_no");
+    kv(kjson::str(labels, "case_no") + QStringLiteral(" / ") + kjson::str(labels, "product_no"),
+       kjson::str(gyoumuCase, "order_no") + QStringLiteral(" / ") +
            (productNo.isEmpty() ? QStringLiteral("—") : productNo));
-    const QString qty = field(gyoumuCase, "qty_label");
+    const QString qty = kjson::str(gyoumuCase, "qty_label");
     if (qty.isEmpty()) {
-        kv(field(labels, "product"), field(gyoumuCase, "product_name"));
+        kv(kjson::str(labels, "product"), kjson::str(gyoumuCase, "product_name"));
     } else {
         QWidget *value = group(nullptr, 8);
         static_cast<QHBoxLayout *>(value->layout())
-            ->addWidget(valueLabel(field(gyoumuCase, "product_name"), value), 0);
-        put(value, badge(joined(field(labels, "qty"), qty), QStringLiteral("primary"), value));
+            ->addWidget(valueLabel(kjson::str(gyoumuCase, "product_name"), value), 0);
+        put(value, badge(joined(kjson::str(labels, "qty"), qty), QStringLiteral("primary"), value));
         static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
-        kv(field(labels, "product"), {}, value);
+        kv(kjson::str(labels, "product"), {}, value);
     }
-    kv(field(labels, "client"), field(gyoumuCase, "client"));
-    kv(field(labels, "end_user"), field(gyoumuCase, "end_user"));
+    kv(kjson::str(labels, "client"), kjson::str(gyoumuCase, "client"));
+    kv(kjson::str(labels, "end_user"), kjson::str(gyoumuCase, "end_user"));
     if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
         QWidget *value = group(nullptr, 8);
         put(value, new DadiFace(*person, 26, value));
         static_cast<QHBoxLayout *>(value->layout())
-            ->addWidget(valueLabel(field(*person, "name"), value), 1);
-        kv(field(labels, "responsible"), {}, value);
+            ->addWidget(valueLabel(kjson::str(*person, "name"), value), 1);
+        kv(kjson::str(labels, "responsible"), {}, value);
     } else {
-        kv(field(labels, "responsible"), {});
+        kv(kjson::str(labels, "responsible"), {});
     }
     for (const kjson::Object &date : dadiTl(kjson::at(gyoumuCase, "dates"))) {
-        const QString hint = field(date, "hint");
+        const QString hint = kjson::str(date, "hint");
         if (hint.isEmpty()) {
-            kv(field(date, "label"), field(date, "value"));
+            kv(kjson::str(date, "label"), kjson::str(date, "value"));
             continue;
         }
         QWidget *value = group(nullptr, 8);
         static_cast<QHBoxLayout *>(value->layout())
-            ->addWidget(valueLabel(field(date, "value"), value));
-        put(value, badge(hint, field(date, "tone"), value));
+            ->addWidget(valueLabel(kjson::str(date, "value"), value));
+        put(value, badge(hint, kjson::str(date, "tone"), value));
         static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
-        kv(field(date, "label"), {}, value);
+        kv(kjson::str(date, "label"), {}, value);
     }
-    if (const QString po = field(gyoumuCase, "customer_po"); !po.isEmpty())
-        kv(field(labels, "customer_po"), po);
+    if (const QString po = kjson::str(gyoumuCase, "customer_po"); !po.isEmpty())
+        kv(kjson::str(labels, "customer_po"), po);
     column->addWidget(grid);
 
     // Pipeline.
     const kjson::Object state = objectAt(gyoumuCase, "state");
-    const QColor stateColour = DadiGyoumuBadge::hex(field(state, "color"));
+    const QColor stateColour = DadiGyoumuBadge::hex(kjson::str(state, "color"));
     const QList<kjson::Object> stages = dadiTl(kjson::at(gyoumuCase, "pipeline"));
     if (!stages.isEmpty()) {
-        column->addWidget(caption(field(labels, "flow"), inner));
+        column->addWidget(caption(kjson::str(labels, "flow"), inner));
         auto *line = new QWidget(inner);
         line->setObjectName(QStringLiteral("dadi-gy-pipeline"));
         auto *lineFlow = new KFlowLayout(line, 6, 6);
@@ -480,8 +479,8 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
                 ground = KRole::kSurfaceMuted;
                 ink = KRole::kTextSecondary;
             }
-            const QString label =
-                done ? QStringLiteral("✓ ") + field(stage, "label") : field(stage, "label");
+            const QString label = done ? QStringLiteral("✓ ") + kjson::str(stage, "label")
+                                       : kjson::str(stage, "label");
             KKitLabel *box = plain(label, 12.5, current ? QFont::Black : QFont::Bold, ink, line);
             box->setObjectName(QStringLiteral("dadi-gy-stage"));
             box->setProperty("ground", ground.name(QColor::HexRgb).toUpper());
@@ -496,20 +495,20 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
 
     // The step the case is at.
     const kjson::Object current = objectAt(gyoumuCase, "current");
-    if (const QString currentTitle = field(current, "title"); !currentTitle.isEmpty()) {
+    if (const QString currentTitle = kjson::str(current, "title"); !currentTitle.isEmpty()) {
         auto *box = new DadiPaintedBox(kPaleViolet, std::nullopt, kPurple, 6, inner);
         box->setObjectName(QStringLiteral("dadi-gy-current"));
         auto *boxFlow = new KFlowLayout(box, 10, 6);
         boxFlow->setContentsMargins(16, 10, 12, 10);
-        const QString label = field(current, "label");
+        const QString label = kjson::str(current, "label");
         KKitLabel *line =
             plain(label.isEmpty() ? currentTitle : currentTitle + QStringLiteral(": ") + label, 16,
                   QFont::Black, kInk, box, true);
         line->setObjectName(QStringLiteral("dadi-gy-current-text"));
         boxFlow->addWidget(line);
-        if (const QString status = field(current, "status_label"); !status.isEmpty())
-            boxFlow->addWidget(badge(status, field(current, "tone"), box));
-        if (const QString position = field(current, "position"); !position.isEmpty())
+        if (const QString status = kjson::str(current, "status_label"); !status.isEmpty())
+            boxFlow->addWidget(badge(status, kjson::str(current, "tone"), box));
+        if (const QString position = kjson::str(current, "position"); !position.isEmpty())
             boxFlow->addWidget(plain(position, 12, QFont::Normal, kGrey, box));
         column->addWidget(box);
     }
@@ -517,7 +516,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     // The case's products, each with its work order.
     const QList<kjson::Object> products = dadiTl(kjson::at(gyoumuCase, "products"));
     if (!products.isEmpty()) {
-        column->addWidget(caption(field(labels, "products"), inner));
+        column->addWidget(caption(kjson::str(labels, "products"), inner));
         auto *chips = new QWidget(inner);
         chips->setObjectName(QStringLiteral("dadi-gy-products"));
         auto *chipFlow = new KFlowLayout(chips, 8, 8);
@@ -563,11 +562,11 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("account_tree"), 20, kPurple, head));
-    headFlow->addWidget(plain(field(gyoumu, "title"), 18, QFont::Black, kInk, head));
-    if (const QString source = field(gyoumu, "source_label"); !source.isEmpty())
+    headFlow->addWidget(plain(kjson::str(gyoumu, "title"), 18, QFont::Black, kInk, head));
+    if (const QString source = kjson::str(gyoumu, "source_label"); !source.isEmpty())
         headFlow->addWidget(badge(source, QStringLiteral("light"), head));
     inner->addWidget(head);
-    if (const QString hint = field(gyoumu, "hint"); !hint.isEmpty())
+    if (const QString hint = kjson::str(gyoumu, "hint"); !hint.isEmpty())
         inner->addWidget(plain(hint, 12, QFont::Normal, kGrey, summary, true));
 
     auto *tiles = new QWidget(summary);
@@ -575,19 +574,19 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     auto *tileFlow = new KFlowLayout(tiles, 10, 10);
     tileFlow->setContentsMargins(0, 0, 0, 0);
     tileFlow->addWidget(
-        kpi(field(labels, "gyoumu_st"), field(gyoumu, "total_label"), kPurple, tiles));
+        kpi(kjson::str(labels, "gyoumu_st"), kjson::str(gyoumu, "total_label"), kPurple, tiles));
     if (hasPlan) {
         tileFlow->addWidget(
-            kpi(field(labels, "plan_total"), field(gyoumu, "plan_label"), kBlue, tiles));
+            kpi(kjson::str(labels, "plan_total"), kjson::str(gyoumu, "plan_label"), kBlue, tiles));
         tileFlow->addWidget(
-            kpi(field(labels, "worked"), field(gyoumu, "worked_label"), kGreen, tiles));
-        tileFlow->addWidget(
-            kpi(field(labels, "remaining"), field(gyoumu, "remaining_label"), kAmber, tiles));
+            kpi(kjson::str(labels, "worked"), kjson::str(gyoumu, "worked_label"), kGreen, tiles));
+        tileFlow->addWidget(kpi(kjson::str(labels, "remaining"),
+                                kjson::str(gyoumu, "remaining_label"), kAmber, tiles));
     }
     inner->addWidget(tiles);
     if (hasPlan) {
-        KKitLabel *note = plain(field(labels, "remaining") + QStringLiteral(": ") +
-                                    field(labels, "remaining_scope"),
+        KKitLabel *note = plain(kjson::str(labels, "remaining") + QStringLiteral(": ") +
+                                    kjson::str(labels, "remaining_scope"),
                                 12, QFont::Normal, kGrey, summary, true);
         note->setObjectName(QStringLiteral("dadi-gy-remaining-note"));
         inner->addWidget(note);
@@ -602,16 +601,16 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         row->addWidget(glyph(QStringLiteral("compare_arrows"), 18, kRust, warning), 0,
                        Qt::AlignTop);
         KKitLabel *line =
-            plain(field(labels, "diff") + QStringLiteral(": ") +
-                      joined(field(labels, "gyoumu_st"), field(gyoumu, "total_label")) +
+            plain(kjson::str(labels, "diff") + QStringLiteral(": ") +
+                      joined(kjson::str(labels, "gyoumu_st"), kjson::str(gyoumu, "total_label")) +
                       QStringLiteral(" · ") +
-                      joined(field(labels, "plan_total"), field(gyoumu, "plan_label")),
+                      joined(kjson::str(labels, "plan_total"), kjson::str(gyoumu, "plan_label")),
                   13, QFont::DemiBold, kRust, warning, true);
         line->setObjectName(QStringLiteral("dadi-gy-diff-text"));
         row->addWidget(line, 1);
         inner->addWidget(warning);
     }
-    if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
+    if (const QString note = kjson::str(gyoumu, "no_plan_text"); !note.isEmpty()) {
         auto *box =
             new DadiPaintedBox(DadiTokens::kCaseTint, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
@@ -658,14 +657,15 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);
         stack->setSpacing(KTheme::kSpaceS);
-        stack->addWidget(
-            plain(field(labels, "no_step"), 13, QFont::Bold, KRole::kTextSecondary, card, true));
+        stack->addWidget(plain(kjson::str(labels, "no_step"), 13, QFont::Bold,
+                               KRole::kTextSecondary, card, true));
         auto *entries = new QWidget(card);
         auto *entryFlow = new KFlowLayout(entries, 6, 6);
         entryFlow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &entry : extra) {
-            QString line = field(entry, "label") + QLatin1Char(' ') + field(entry, "minutes_label");
-            if (const QString unit = field(entry, "unit"); !unit.isEmpty())
+            QString line =
+                kjson::str(entry, "label") + QLatin1Char(' ') + kjson::str(entry, "minutes_label");
+            if (const QString unit = kjson::str(entry, "unit"); !unit.isEmpty())
                 line += QStringLiteral(" (") + unit + QLatin1Char(')');
             entryFlow->addWidget(badge(line, QStringLiteral("light"), entries));
         }

@@ -1,4 +1,5 @@
 #include "screens/dadi_ticket/ticket_materials_tab.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
@@ -36,12 +37,6 @@ constexpr int kThumb = 56;
 constexpr int kChevron = 20;
 constexpr int kItemGap = 10;
 constexpr int kLineGap = 4;
-
-QString matState(const kjson::Object &material, const char *key)
-{
-    const kjson::Object *state = kjson::obj(kjson::at(material, "state"));
-    return state ? kjson::str(kjson::at(*state, key)) : QString();
-}
 
 KKitLabel *matPlain(const QString &text, qreal px, QFont::Weight weight, const QColor &colour,
                     QWidget *parent, bool wrap = true)
@@ -299,8 +294,9 @@ QList<DadiMaterialItem> dadiMaterialItems(const kjson::Object &material)
     using Kind = DadiMaterialItem::Kind;
     QList<DadiMaterialItem> items;
     // No state, no pill: an empty one would be a bare coloured dot.
-    if (const QString state = matState(material, "label"); !state.isEmpty())
-        items.append({Kind::Pill, state, matState(material, "tone")});
+    if (const QString state = kjson::str(kjson::object(material, "state"), "label");
+        !state.isEmpty())
+        items.append({Kind::Pill, state, kjson::str(kjson::object(material, "state"), "tone")});
     items.append({Kind::Text, kjson::str(kjson::at(material, "qty_label")), {}});
     if (const QString ordered = kjson::str(kjson::at(material, "ordered")); !ordered.isEmpty())
         items.append({Kind::Text, ordered, {}});
@@ -527,8 +523,11 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     KKitLabel *nameLabel = matPlain(name, 17, QFont::Bold, kMatInk, body);
     nameLabel->setObjectName(QStringLiteral("dadi-material-detail-name"));
     facts->addWidget(nameLabel);
-    if (const QString state = matState(material, "label"); !state.isEmpty())
-        facts->addWidget(dadiPill(state, matState(material, "tone"), body), 0, Qt::AlignLeft);
+    if (const QString state = kjson::str(kjson::object(material, "state"), "label");
+        !state.isEmpty())
+        facts->addWidget(
+            dadiPill(state, kjson::str(kjson::object(material, "state"), "tone"), body), 0,
+            Qt::AlignLeft);
     if (const QString sku = kjson::str(kjson::at(material, "sku")); !sku.isEmpty()) {
         KKitLabel *label = matPlain(sku, 13, QFont::Normal, kMatGrey, body);
         label->setObjectName(QStringLiteral("dadi-material-detail-sku"));

@@ -1,4 +1,5 @@
 #include "screens/field_pages/fabrication_time_charts.h"
+#include "core/json_read.h"
 
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
@@ -37,7 +38,7 @@ constexpr double kTrendFill = 0.18;
 
 QWidget *emptyPane(const kjson::Object &labels, const QString &icon)
 {
-    return new KEmpty(ftLabel(labels, "no_data", QStringLiteral("No data")),
+    return new KEmpty(kjson::strOr(labels, "no_data", QStringLiteral("No data")),
                       KIcons::named(icon, KRole::kTextMuted));
 }
 
@@ -117,7 +118,8 @@ protected:
             const double left = i * FtExpectedActualChart::kColumn;
             const double mid = left + FtExpectedActualChart::kColumn / 2.0;
             const double bottom = fieldTop + FtExpectedActualChart::kField;
-            const double pair[2] = {ftNum(row, "expected_minutes"), ftNum(row, "avg_minutes")};
+            const double pair[2] = {kjson::real(row, "expected_minutes"),
+                                    kjson::real(row, "avg_minutes")};
             const QColor colors[2] = {kExpected, kActual};
             for (int b = 0; b < 2; ++b) {
                 const double h = ftBarHeight(pair[b], m_scale, FtExpectedActualChart::kField);
@@ -301,12 +303,6 @@ QString ftShareText(double value, double total)
     return QString::number(qint64(std::floor(share + 0.5))) + u'%';
 }
 
-QString ftLabel(const kjson::Object &labels, std::string_view key, const QString &fallback)
-{
-    const QString text = v18s(kjson::at(labels, key));
-    return text.isEmpty() ? fallback : text;
-}
-
 double ftBarHeight(double value, double max, double field)
 {
     if (max <= 0)
@@ -318,7 +314,8 @@ double ftBarScale(const QList<kjson::Object> &rows)
 {
     double max = 1;
     for (const kjson::Object &row : rows)
-        max = std::max({max, ftNum(row, "expected_minutes"), ftNum(row, "avg_minutes")});
+        max =
+            std::max({max, kjson::real(row, "expected_minutes"), kjson::real(row, "avg_minutes")});
     return max;
 }
 
@@ -388,10 +385,10 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     }
     auto *legend = new QHBoxLayout;
     legend->setSpacing(16);
+    legend->addWidget(legendEntry(
+        kExpected, kjson::strOr(labels, "legend_expected", QStringLiteral("Expected"))));
     legend->addWidget(
-        legendEntry(kExpected, ftLabel(labels, "legend_expected", QStringLiteral("Expected"))));
-    legend->addWidget(
-        legendEntry(kActual, ftLabel(labels, "legend_actual", QStringLiteral("Actual"))));
+        legendEntry(kActual, kjson::strOr(labels, "legend_actual", QStringLiteral("Actual"))));
     legend->addStretch(1);
     column->addLayout(legend);
     auto *scroll = new QScrollArea;
@@ -401,9 +398,9 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *bars = new Bars(rows, std::move(onTap));
-    bars->setAccessibleName(ftLabel(labels, "legend_expected", QStringLiteral("Expected")) +
+    bars->setAccessibleName(kjson::strOr(labels, "legend_expected", QStringLiteral("Expected")) +
                             QStringLiteral(" / ") +
-                            ftLabel(labels, "legend_actual", QStringLiteral("Actual")));
+                            kjson::strOr(labels, "legend_actual", QStringLiteral("Actual")));
     scroll->setWidget(bars);
     scroll->setFixedHeight(kArea + scroll->horizontalScrollBar()->sizeHint().height());
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -420,7 +417,7 @@ FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows, const kjs
     QList<QColor> colors;
     double total = 0;
     for (const kjson::Object &row : rows) {
-        const double minutes = ftNum(row, "total_minutes");
+        const double minutes = kjson::real(row, "total_minutes");
         if (minutes <= 0)
             continue;
         colors.append(ftGroupColor(int(shown.size())));
@@ -506,7 +503,7 @@ FtTrendChart::FtTrendChart(const kjson::Object &trend, const kjson::Object &labe
         axis->addSpacing(12);
     column->addLayout(axis);
     column->addSpacing(2);
-    auto *unit = new KKitLabel(ftLabel(labels, "hours_abbr", QStringLiteral("h")), 10,
+    auto *unit = new KKitLabel(kjson::strOr(labels, "hours_abbr", QStringLiteral("h")), 10,
                                QFont::Normal, kMuted);
     unit->setObjectName(QStringLiteral("ft-trend-unit"));
     column->addWidget(unit);

@@ -30,23 +30,15 @@ inline constexpr QColor kTotal = KTone::kBrand;
 inline constexpr QColor kMuted = KTone::kSteelGrey;
 } // namespace ft_tone
 
-/// A count of a record (`v18i`) and a text of it (`v18s`).
+/// A count of a record (`v18i`).
 [[nodiscard]] inline qint64 ftCount(const kjson::Object &o, std::string_view key)
 {
     return v18i(kjson::at(o, key));
-}
-[[nodiscard]] inline QString ftText(const kjson::Object &o, std::string_view key)
-{
-    return v18s(kjson::at(o, key));
 }
 
 /// A number of the page: a JSON number, or a text that reads as one; anything else, and a
 /// value that is not finite, gives 0.
 [[nodiscard]] double ftNum(const kjson::Value *value);
-[[nodiscard]] inline double ftNum(const kjson::Object &object, std::string_view key)
-{
-    return ftNum(kjson::at(object, key));
-}
 /// The maps of a list value, in order; anything that is not a list gives none.
 [[nodiscard]] QList<kjson::Object> ftList(const kjson::Value *value);
 /// `value` with `decimals` fixed decimals, halves rounded away from zero; a negative value
@@ -56,9 +48,6 @@ inline constexpr QColor kMuted = KTone::kSteelGrey;
 [[nodiscard]] QString ftDevText(double value);
 /// A share of `total` as a whole percentage, halves rounded up ("33%"); "0%" without a total.
 [[nodiscard]] QString ftShareText(double value, double total);
-/// The label of `labels[key]` when it is not empty, else `fallback`.
-[[nodiscard]] QString ftLabel(const kjson::Object &labels, std::string_view key,
-                              const QString &fallback = {});
 
 /// The height of a bar of `value` on a field of `field` pixels scaled to `max` (0…field).
 [[nodiscard]] double ftBarHeight(double value, double max, double field);

@@ -1,4 +1,5 @@
 #include "screens/field_pages/fabrication_time_screen.h"
+#include "core/json_read.h"
 
 #include "core/config.h"
 #include "core/detach.h"
@@ -141,22 +142,22 @@ QWidget *stepRow(const kjson::Object &step, const kjson::Object &labels,
     line->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = new KKitLabel(ftText(step, "label"), 14, QFont::DemiBold, KTheme::kText);
+    auto *title = new KKitLabel(kjson::str(step, "label"), 14, QFont::DemiBold, KTheme::kText);
     title->setObjectName(QStringLiteral("ft-step-title"));
     texts->addWidget(title);
     const QString sub =
-        ftLabel(labels, "demands_label", QStringLiteral("Demands")) + QStringLiteral(": ") +
+        kjson::strOr(labels, "demands_label", QStringLiteral("Demands")) + QStringLiteral(": ") +
         QString::number(ftCount(step, "demand_count")) + QStringLiteral(" · ") +
-        ftLabel(labels, "completed_label", QStringLiteral("Completed")) + QStringLiteral(": ") +
-        QString::number(ftCount(step, "completed_count")) + QStringLiteral(" · ") +
-        ftLabel(labels, "avg_time_label", QStringLiteral("Avg")) + QStringLiteral(": ") +
-        ftText(step, "avg_minutes_label");
+        kjson::strOr(labels, "completed_label", QStringLiteral("Completed")) +
+        QStringLiteral(": ") + QString::number(ftCount(step, "completed_count")) +
+        QStringLiteral(" · ") + kjson::strOr(labels, "avg_time_label", QStringLiteral("Avg")) +
+        QStringLiteral(": ") + kjson::str(step, "avg_minutes_label");
     auto *subtitle = new KKitLabel(sub, 12, QFont::Normal, kMuted);
     subtitle->setObjectName(QStringLiteral("ft-step-subtitle"));
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
-    const double dev = ftNum(step, "deviation_pct");
+    const double dev = kjson::real(step, "deviation_pct");
     auto *figure =
         new KKitLabel((dev > 0 ? QStringLiteral("+") : QString()) + ftFixed(dev, 0) + u'%', 14,
                       QFont::Bold, ftStepDeviationTone(dev));
@@ -164,7 +165,7 @@ QWidget *stepRow(const kjson::Object &step, const kjson::Object &labels,
     line->addWidget(figure);
     auto *row = new KTapArea(content, QMargins(4, 8, 4, 8));
     row->setObjectName(QStringLiteral("ft-step-row"));
-    row->setAccessibleName(ftText(step, "label"));
+    row->setAccessibleName(kjson::str(step, "label"));
     QObject::connect(row, &QAbstractButton::clicked, row, std::move(onTap));
     return row;
 }
@@ -348,9 +349,9 @@ void FabricationTimeScreen::chooseMachine(qint64 machine)
 void FabricationTimeScreen::readPage(const kjson::Object &answer)
 {
     m_payload = answer;
-    m_period = ftText(answer, "period");
+    m_period = kjson::str(answer, "period");
     setQuery(queryFor());
-    const QString title = ftText(answer, "title");
+    const QString title = kjson::str(answer, "title");
     frame().bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("ft_title")) : title);
 }
 
@@ -361,7 +362,7 @@ QWidget *FabricationTimeScreen::buildPage()
     const kjson::Object kpis = v18m(kjson::at(p, "kpis"));
     const QList<kjson::Object> steps = ftList(kjson::at(p, "steps"));
     const auto lb = [&labels](std::string_view key, const char *fallback) {
-        return ftLabel(labels, key, QString::fromUtf8(fallback));
+        return kjson::strOr(labels, key, QString::fromUtf8(fallback));
     };
     QPointer<FabricationTimeScreen> self(this);
 
@@ -387,8 +388,8 @@ QWidget *FabricationTimeScreen::buildPage()
     column->addWidget(chips);
 
     auto *range =
-        new KKitLabel(ftText(p, "date_from") + QStringLiteral(" → ") + ftText(p, "date_to"), 12,
-                      QFont::Normal, kMuted);
+        new KKitLabel(kjson::str(p, "date_from") + QStringLiteral(" → ") + kjson::str(p, "date_to"),
+                      12, QFont::Normal, kMuted);
     range->setObjectName(QStringLiteral("ft-range"));
     column->addWidget(range);
 
@@ -398,8 +399,8 @@ QWidget *FabricationTimeScreen::buildPage()
         QList<std::pair<QString, QString>> out;
         for (const kjson::Object &o : ftList(kjson::at(filters, key))) {
             const QString value =
-                integers ? QString::number(ftCount(o, "value")) : ftText(o, "value");
-            out.append({value, ftText(o, "label")});
+                integers ? QString::number(ftCount(o, "value")) : kjson::str(o, "value");
+            out.append({value, kjson::str(o, "label")});
         }
         return out;
     };
@@ -431,7 +432,7 @@ QWidget *FabricationTimeScreen::buildPage()
     column->addLayout(filterRow);
 
     // The key figures.
-    const double onTime = ftNum(kpis, "on_time_pct");
+    const double onTime = kjson::real(kpis, "on_time_pct");
     const qint64 delayed = ftCount(kpis, "delayed_count");
     const QColor delayTone = delayed < 1 ? kGood : kBad;
     const auto tile = [self](const QString &name, const QString &value, const QString &label,
@@ -445,10 +446,10 @@ QWidget *FabricationTimeScreen::buildPage()
     };
     auto *tiles1 = new QHBoxLayout;
     tiles1->setSpacing(8);
-    tiles1->addWidget(tile(QStringLiteral("ft-kpi-total"), ftText(kpis, "total_minutes_label"),
+    tiles1->addWidget(tile(QStringLiteral("ft-kpi-total"), kjson::str(kpis, "total_minutes_label"),
                            lb("kpi_total_time", "Total time"), kTotal,
                            &FabricationTimeScreen::showTotal));
-    tiles1->addWidget(tile(QStringLiteral("ft-kpi-on-time"), ftText(kpis, "on_time_pct") + u'%',
+    tiles1->addWidget(tile(QStringLiteral("ft-kpi-on-time"), kjson::str(kpis, "on_time_pct") + u'%',
                            lb("kpi_on_time_pct", "On time"), onTime >= 85 ? kGood : kWarn,
                            &FabricationTimeScreen::showOnTime));
     column->addLayout(tiles1);
@@ -458,7 +459,7 @@ QWidget *FabricationTimeScreen::buildPage()
                            lb("kpi_delayed_steps", "Delayed"), delayTone,
                            &FabricationTimeScreen::showDelayed));
     tiles2->addWidget(tile(QStringLiteral("ft-kpi-delay"),
-                           ftText(kpis, "total_delay_minutes_label"),
+                           kjson::str(kpis, "total_delay_minutes_label"),
                            lb("kpi_delay_accum", "Total delay"), delayTone,
                            &FabricationTimeScreen::showDelayAccumulated));
     column->addLayout(tiles2);
@@ -476,7 +477,7 @@ QWidget *FabricationTimeScreen::buildPage()
         texts->setSpacing(2);
         texts->addWidget(
             new KKitLabel(lb("kpi_bottleneck", "Bottleneck"), 12, QFont::Normal, kMuted));
-        const QString neck = ftText(kpis, "bottleneck_step");
+        const QString neck = kjson::str(kpis, "bottleneck_step");
         auto *value = new KKitLabel(neck.isEmpty() ? QStringLiteral("-") : neck, 15, QFont::Bold,
                                     KTheme::kText);
         value->setObjectName(QStringLiteral("ft-bottleneck-value"));
@@ -511,7 +512,7 @@ QWidget *FabricationTimeScreen::buildPage()
         auto *flow = new KFlowLayout(box, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &s : running)
-            flow->addWidget(new ExecTile(ftCount(s, "in_progress_count"), ftText(s, "label"),
+            flow->addWidget(new ExecTile(ftCount(s, "in_progress_count"), kjson::str(s, "label"),
                                          lb("in_progress_label", "In progress")));
         auto *card = new KCard(box);
         card->setObjectName(QStringLiteral("ft-exec"));
@@ -536,30 +537,30 @@ QWidget *FabricationTimeScreen::buildPage()
     column->addWidget(new KCard(new FtTrendChart(v18m(kjson::at(p, "trend")), labels)));
 
     // The most delayed steps.
-    const QString rankTitle = ftText(labels, "rank_delayed");
+    const QString rankTitle = kjson::str(labels, "rank_delayed");
     column->addWidget(new KSectionTitle(rankTitle.isEmpty() ? S::t(QStringLiteral("ft_top_delayed"))
                                                             : rankTitle));
     const QList<kjson::Object> top = ftList(kjson::at(p, "top_delayed"));
     if (!top.isEmpty()) {
         QList<FtCol> cols{
             {lb("kpi_expected_time", "Expected"),
-             [](const kjson::Object &r) { return ftText(r, "expected_minutes_label"); }},
+             [](const kjson::Object &r) { return kjson::str(r, "expected_minutes_label"); }},
             {lb("avg_time_label", "Avg"),
-             [](const kjson::Object &r) { return ftText(r, "avg_minutes_label"); }},
+             [](const kjson::Object &r) { return kjson::str(r, "avg_minutes_label"); }},
             {lb("deviation_label", "Dev"),
-             [](const kjson::Object &r) { return ftDevText(ftNum(r, "deviation_pct")); }},
+             [](const kjson::Object &r) { return ftDevText(kjson::real(r, "deviation_pct")); }},
             {lb("delay_total_label", "Delay"),
-             [](const kjson::Object &r) { return ftText(r, "total_delay_minutes_label"); }},
+             [](const kjson::Object &r) { return kjson::str(r, "total_delay_minutes_label"); }},
         };
         auto *table =
             new FtRankTable(lb("step_label", "Step"), cols, top, [self](const kjson::Object &r) {
                 if (self)
-                    self->showStep(ftText(r, "key"));
+                    self->showStep(kjson::str(r, "key"));
             });
         table->setObjectName(QStringLiteral("ft-top-delayed"));
         column->addWidget(new KCard(inScroller(table)));
     } else {
-        const QString none = ftText(labels, "no_delays");
+        const QString none = kjson::str(labels, "no_delays");
         auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("ft_no_delays")) : none,
                                  KIcons::named(QStringLiteral("check_circle"), kGood));
         empty->setObjectName(QStringLiteral("ft-no-delays"));
@@ -577,7 +578,7 @@ QWidget *FabricationTimeScreen::buildPage()
         for (int i = 0; i < steps.size(); ++i) {
             if (i > 0)
                 rows->addWidget(divider());
-            const QString key = ftText(steps.at(i), "key");
+            const QString key = kjson::str(steps.at(i), "key");
             rows->addWidget(stepRow(steps.at(i), labels, [self, key] {
                 if (self)
                     self->showStep(key);
@@ -585,7 +586,7 @@ QWidget *FabricationTimeScreen::buildPage()
         }
         column->addWidget(new KCard(list, QMargins(8, 4, 8, 4)));
     } else {
-        const QString none = ftText(labels, "no_data");
+        const QString none = kjson::str(labels, "no_data");
         auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("v18_empty")) : none,
                                  KIcons::named(QStringLiteral("list"), kMuted));
         empty->setObjectName(QStringLiteral("ft-no-steps"));

@@ -1,5 +1,6 @@
 // The drill-down sheets of the fabrication time page: one step, one group, the bottleneck, the
 // accumulated delay, the delayed steps, the on-time share and the total time by group.
+#include "core/json_read.h"
 #include "screens/field_pages/fabrication_time_charts.h"
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
@@ -28,8 +29,8 @@ QList<kjson::Object> sortedBy(QList<kjson::Object> rows, std::string_view key, b
 {
     std::stable_sort(rows.begin(), rows.end(),
                      [key, decreasing](const kjson::Object &a, const kjson::Object &b) {
-                         return decreasing ? ftNum(a, key) > ftNum(b, key)
-                                           : ftNum(a, key) < ftNum(b, key);
+                         return decreasing ? kjson::real(a, key) > kjson::real(b, key)
+                                           : kjson::real(a, key) < kjson::real(b, key);
                      });
     return rows;
 }
@@ -123,7 +124,7 @@ std::optional<kjson::Object> firstWith(const QList<kjson::Object> &rows, std::st
                                        const QString &value)
 {
     for (const kjson::Object &r : rows)
-        if (ftText(r, key) == value)
+        if (kjson::str(r, key) == value)
             return r;
     return std::nullopt;
 }
@@ -137,7 +138,7 @@ struct Parts {
 
     [[nodiscard]] QString lb(std::string_view key, const char *fallback) const
     {
-        return ftLabel(labels, key, QString::fromUtf8(fallback));
+        return kjson::strOr(labels, key, QString::fromUtf8(fallback));
     }
 };
 
@@ -217,12 +218,12 @@ void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> 
     }
     const kjson::Object &s = *found;
     const Parts l{{}, labels, {}, {}};
-    const QString group = ftText(s, "group");
-    const QString parent = ftText(s, "parent_label");
+    const QString group = kjson::str(s, "group");
+    const QString parent = kjson::str(s, "parent_label");
     const QString subtitle =
         !parent.isEmpty() && parent != group ? group + QStringLiteral(" · ") + parent : group;
-    const double dev = ftNum(s, "deviation_pct");
-    const double onTime = ftNum(s, "on_time_pct");
+    const double dev = kjson::real(s, "deviation_pct");
+    const double onTime = kjson::real(s, "on_time_pct");
     const QColor avgTone = dev > 15 ? kBad : dev >= -15 ? kWarn : kGood;
     QWidget *tiles = miniStats({
         {l.lb("demands_label", "Demands"), QString::number(ftCount(s, "demand_count")), {}},
@@ -230,19 +231,19 @@ void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> 
         {l.lb("in_progress_label", "In progress"),
          QString::number(ftCount(s, "in_progress_count")),
          {}},
-        {l.lb("kpi_expected_time", "Expected"), ftText(s, "expected_minutes_label"), {}},
-        {l.lb("avg_time_label", "Avg"), ftText(s, "avg_minutes_label"), avgTone},
-        {l.lb("total_time_label", "Total"), ftText(s, "total_minutes_label"), {}},
-        {l.lb("min_time_label", "Min"), ftText(s, "min_minutes_label"), {}},
-        {l.lb("max_time_label", "Max"), ftText(s, "max_minutes_label"), {}},
+        {l.lb("kpi_expected_time", "Expected"), kjson::str(s, "expected_minutes_label"), {}},
+        {l.lb("avg_time_label", "Avg"), kjson::str(s, "avg_minutes_label"), avgTone},
+        {l.lb("total_time_label", "Total"), kjson::str(s, "total_minutes_label"), {}},
+        {l.lb("min_time_label", "Min"), kjson::str(s, "min_minutes_label"), {}},
+        {l.lb("max_time_label", "Max"), kjson::str(s, "max_minutes_label"), {}},
         {l.lb("deviation_label", "Deviation"), ftDevText(dev), {}},
         {l.lb("kpi_on_time_pct", "On time"), ftFixed(onTime, 1) + u'%', onTimeTone(onTime)},
-        {l.lb("delay_total_label", "Delay"), ftText(s, "total_delay_minutes_label"),
-         ftNum(s, "total_delay_minutes") > 0 ? kBad : kGood},
+        {l.lb("delay_total_label", "Delay"), kjson::str(s, "total_delay_minutes_label"),
+         kjson::real(s, "total_delay_minutes") > 0 ? kBad : kGood},
         {l.lb("delayed_count_label", "Delayed"), QString::number(ftCount(s, "delayed_count")),
          ftCount(s, "delayed_count") < 1 ? kGood : kBad},
     });
-    openSheetOver(context, QStringLiteral("ft-sheet-step"), ftText(s, "label"), subtitle,
+    openSheetOver(context, QStringLiteral("ft-sheet-step"), kjson::str(s, "label"), subtitle,
                   column({tiles}), from);
 }
 
@@ -257,7 +258,7 @@ QWidget *stepTable(QWidget *context, const Parts &l, QList<FtCol> cols, QList<kj
         new FtRankTable(l.lb("step_label", "Step"), std::move(cols), std::move(rows),
                         [holder, where, steps, labels](const kjson::Object &r) {
                             if (where)
-                                stepSheet(where, ftText(r, "key"), steps, labels, *holder);
+                                stepSheet(where, kjson::str(r, "key"), steps, labels, *holder);
                         });
     table->setObjectName(QStringLiteral("ft-sheet-table"));
     *holder = table;
@@ -267,7 +268,7 @@ QWidget *stepTable(QWidget *context, const Parts &l, QList<FtCol> cols, QList<kj
 FtCol col(const QString &header, std::string_view key)
 {
     const std::string k(key);
-    return {header, [k](const kjson::Object &r) { return ftText(r, k); }};
+    return {header, [k](const kjson::Object &r) { return kjson::str(r, k); }};
 }
 
 FtCol countCol(const QString &header, std::string_view key)
@@ -278,7 +279,8 @@ FtCol countCol(const QString &header, std::string_view key)
 
 FtCol devCol(const QString &header)
 {
-    return {header, [](const kjson::Object &r) { return ftDevText(ftNum(r, "deviation_pct")); }};
+    return {header,
+            [](const kjson::Object &r) { return ftDevText(kjson::real(r, "deviation_pct")); }};
 }
 
 } // namespace ft_sheet
@@ -306,11 +308,11 @@ void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
     const double share = a + b >= 1 ? double(a) / double(a + b) * 100.0 : 0.0;
     QList<kjson::Object> rows;
     for (const kjson::Object &s : l.steps)
-        if (ftText(s, "group") == label)
+        if (kjson::str(s, "group") == label)
             rows.append(s);
     rows = sortedBy(rows, "total_minutes", true);
     QWidget *tiles = miniStats({
-        {l.lb("total_time_label", "Total"), ftText(g, "total_minutes_label"), {}},
+        {l.lb("total_time_label", "Total"), kjson::str(g, "total_minutes_label"), {}},
         {l.lb("demands_label", "Demands"), QString::number(ftCount(g, "demand_count")), {}},
         {l.lb("completed_label", "Completed"), QString::number(ftCount(g, "completed_count")), {}},
         {l.lb("on_time_count_label", "On time"), QString::number(a), kGood},
@@ -332,9 +334,9 @@ void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
 void FabricationTimeScreen::showBottleneck()
 {
     const Parts l = partsOf(m_payload);
-    const QString neck = ftText(l.kpis, "bottleneck_step");
+    const QString neck = kjson::str(l.kpis, "bottleneck_step");
     if (const std::optional<kjson::Object> step = firstWith(l.steps, "label", neck)) {
-        stepSheet(this, ftText(*step, "key"), l.steps, l.labels, nullptr);
+        stepSheet(this, kjson::str(*step, "key"), l.steps, l.labels, nullptr);
         return;
     }
     openSheetOver(this, QStringLiteral("ft-sheet-bottleneck"), l.lb("kpi_bottleneck", "Bottleneck"),
@@ -346,13 +348,14 @@ void FabricationTimeScreen::showDelayAccumulated()
     const Parts l = partsOf(m_payload);
     QList<kjson::Object> rows;
     for (const kjson::Object &s : l.steps)
-        if (ftNum(s, "total_delay_minutes") > 0)
+        if (kjson::real(s, "total_delay_minutes") > 0)
             rows.append(s);
     rows = sortedBy(rows, "total_delay_minutes", true);
     const qint64 delayed = ftCount(l.kpis, "delayed_count");
     const QColor tone = delayed < 1 ? kGood : kBad;
     QWidget *tiles = miniStats({
-        {l.lb("kpi_delay_accum", "Total delay"), ftText(l.kpis, "total_delay_minutes_label"), tone},
+        {l.lb("kpi_delay_accum", "Total delay"), kjson::str(l.kpis, "total_delay_minutes_label"),
+         tone},
         {l.lb("delayed_count_label", "Delayed"), QString::number(delayed), tone},
     });
     QWidget *body =
@@ -365,7 +368,7 @@ void FabricationTimeScreen::showDelayAccumulated()
                          devCol(l.lb("deviation_label", "Dev"))},
                         rows);
     openSheetOver(this, QStringLiteral("ft-sheet-delay"), l.lb("kpi_delay_accum", "Total delay"),
-                  ftText(l.kpis, "most_delayed_step"), column({tiles, body}), nullptr);
+                  kjson::str(l.kpis, "most_delayed_step"), column({tiles, body}), nullptr);
 }
 
 void FabricationTimeScreen::showDelayed()
@@ -401,8 +404,8 @@ void FabricationTimeScreen::showOnTime()
             rows.append(s);
     rows = sortedBy(rows, "on_time_pct", false);
     QWidget *tiles = miniStats({
-        {l.lb("kpi_on_time_pct", "On time"), ftText(l.kpis, "on_time_pct") + u'%',
-         ftNum(l.kpis, "on_time_pct") >= 85 ? kGood : kWarn},
+        {l.lb("kpi_on_time_pct", "On time"), kjson::str(l.kpis, "on_time_pct") + u'%',
+         kjson::real(l.kpis, "on_time_pct") >= 85 ? kGood : kWarn},
         {l.lb("on_time_count_label", "On time"), QString::number(a), kGood},
         {l.lb("delayed_count_label", "Delayed"), QString::number(b), b < 1 ? kGood : kBad},
         {QStringLiteral("Σ"), QString::number(a + b), {}},
@@ -411,7 +414,7 @@ void FabricationTimeScreen::showOnTime()
         this, l,
         {countCol(l.lb("completed_label", "Completed"), "completed_count"),
          {l.lb("kpi_on_time_pct", "On time"),
-          [](const kjson::Object &r) { return ftFixed(ftNum(r, "on_time_pct"), 1) + u'%'; }},
+          [](const kjson::Object &r) { return ftFixed(kjson::real(r, "on_time_pct"), 1) + u'%'; }},
          countCol(l.lb("delayed_count_label", "Delayed"), "delayed_count")},
         rows);
     openSheetOver(this, QStringLiteral("ft-sheet-on-time"), l.lb("kpi_on_time_pct", "On time"),
@@ -424,11 +427,11 @@ void FabricationTimeScreen::showTotal()
     const QList<kjson::Object> rows = sortedBy(l.groups, "total_minutes", true);
     double sum = 0;
     for (const kjson::Object &g : l.groups)
-        sum += ftNum(g, "total_minutes");
+        sum += kjson::real(g, "total_minutes");
     QWidget *tiles = miniStats({
-        {l.lb("kpi_total_time", "Total"), ftText(l.kpis, "total_minutes_label"), {}},
-        {l.lb("kpi_expected_time", "Expected"), ftText(l.kpis, "expected_minutes_label"), {}},
-        {l.lb("deviation_label", "Deviation"), ftDevText(ftNum(l.kpis, "deviation_pct")), {}},
+        {l.lb("kpi_total_time", "Total"), kjson::str(l.kpis, "total_minutes_label"), {}},
+        {l.lb("kpi_expected_time", "Expected"), kjson::str(l.kpis, "expected_minutes_label"), {}},
+        {l.lb("deviation_label", "Deviation"), ftDevText(kjson::real(l.kpis, "deviation_pct")), {}},
         {l.lb("demands_label", "Demands"), QString::number(ftCount(l.kpis, "total_demands")), {}},
     });
     QWidget *body = nullptr;
@@ -442,13 +445,14 @@ void FabricationTimeScreen::showTotal()
             {col(l.lb("total_time_label", "Total"), "total_minutes_label"),
              {QStringLiteral("%"),
               [sum](const kjson::Object &r) {
-                  return ftFixed(sum > 0 ? ftNum(r, "total_minutes") / sum * 100.0 : 0.0, 1) + u'%';
+                  return ftFixed(sum > 0 ? kjson::real(r, "total_minutes") / sum * 100.0 : 0.0, 1) +
+                         u'%';
               }},
              countCol(l.lb("demands_label", "Demands"), "demand_count")},
             rows, [self, holder](const kjson::Object &r) {
                 // The group view reads the page shown now, not the one this sheet was given.
                 if (self)
-                    self->showGroup(ftText(r, "label"), *holder);
+                    self->showGroup(kjson::str(r, "label"), *holder);
             });
         table->setObjectName(QStringLiteral("ft-sheet-table"));
         *holder = table;

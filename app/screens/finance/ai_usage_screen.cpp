@@ -1,4 +1,5 @@
 #include "screens/finance/ai_usage_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -86,11 +87,6 @@ QWidget *column(const QList<QWidget *> &children, int gap, const QString &name =
 QString num(const kjson::Object &row, std::string_view key)
 {
     return area::finance::number(kjson::at(row, key));
-}
-
-QString txt(const kjson::Object &row, std::string_view key)
-{
-    return ds(kjson::at(row, key));
 }
 
 QString fixed1(const kjson::Object &row, std::string_view key)
@@ -201,7 +197,7 @@ QStringList AiDailyBars::labels() const
 {
     QStringList out;
     for (const kjson::Object &day : m_days)
-        out.append(aiDayLabel(aus::txt(day, "label")));
+        out.append(aiDayLabel(kjson::textOrJson(day, "label")));
     return out;
 }
 
@@ -210,8 +206,9 @@ QString AiDailyBars::tipOf(int index) const
     if (index < 0 || index >= m_days.size())
         return {};
     const kjson::Object &day = m_days.at(index);
-    return aus::txt(day, "label") + aus::kSep + aus::num(day, "tokens_total") + QLatin1Char(' ') +
-           m_tokens + aus::kSep + aus::num(day, "calls") + QLatin1Char(' ') + m_calls;
+    return kjson::textOrJson(day, "label") + aus::kSep + aus::num(day, "tokens_total") +
+           QLatin1Char(' ') + m_tokens + aus::kSep + aus::num(day, "calls") + QLatin1Char(' ') +
+           m_calls;
 }
 
 QSize AiDailyBars::sizeHint() const
@@ -557,19 +554,20 @@ QWidget *AiUsageScreen::buildOverview()
     if (!page.people.isEmpty()) {
         const kjson::Object &top = page.people.first();
         lines.append(aus::listRow(t("top_user"),
-                                  aus::txt(top, "name") + aus::kSep + aus::fixed1(top, "share") +
-                                      QLatin1Char('%'),
+                                  kjson::textOrJson(top, "name") + aus::kSep +
+                                      aus::fixed1(top, "share") + QLatin1Char('%'),
                                   QStringLiteral("ai-usage-top-user")));
     }
     if (!page.subdepartments.isEmpty())
         lines.append(aus::listRow(t("top_subdepartment"),
-                                  aus::txt(page.subdepartments.first(), "name"),
+                                  kjson::textOrJson(page.subdepartments.first(), "name"),
                                   QStringLiteral("ai-usage-top-subdepartment")));
     if (!page.models.isEmpty())
         lines.append(aus::listRow(t("top_model"), aiModelName(page.models.first(), false),
                                   QStringLiteral("ai-usage-top-model")));
     if (!page.sources.isEmpty())
-        lines.append(aus::listRow(t("top_source"), aus::txt(page.sources.first(), "source"),
+        lines.append(aus::listRow(t("top_source"),
+                                  kjson::textOrJson(page.sources.first(), "source"),
                                   QStringLiteral("ai-usage-top-source")));
     lines.append(aus::listRow(t("top3_concentration"),
                               dashboardFixed(dn(page.top("top_three_share")), 1) + QLatin1Char('%'),
@@ -579,8 +577,8 @@ QWidget *AiUsageScreen::buildOverview()
 
     QList<DashboardBar> parts;
     for (const kjson::Object &part : page.tokenParts)
-        parts.append(
-            {aus::num(part, "value"), aus::txt(part, "label"), dn(kjson::at(part, "value"))});
+        parts.append({aus::num(part, "value"), kjson::textOrJson(part, "label"),
+                      dn(kjson::at(part, "value"))});
     auto *mixBars = new DashboardBarList(parts);
     mixBars->setObjectName(QStringLiteral("ai-usage-token-mix"));
     auto *mix = new DashboardPanel(t("token_mix"), QString(), mixBars);
@@ -590,7 +588,7 @@ QWidget *AiUsageScreen::buildOverview()
         const kjson::Object &sub = page.subdepartments.at(i);
         QList<QWidget *> members;
         for (const kjson::Object &member : dl(kjson::at(sub, "members"))) {
-            auto *tap = new KTapArea(aus::listRow(aus::txt(member, "name"),
+            auto *tap = new KTapArea(aus::listRow(kjson::textOrJson(member, "name"),
                                                   aus::num(member, "tokens_total") +
                                                       QLatin1Char(' ') + t("tokens") + aus::kSep +
                                                       aus::fixed1(member, "unit_share") +
@@ -598,13 +596,13 @@ QWidget *AiUsageScreen::buildOverview()
                                                   QStringLiteral("ai-usage-member")),
                                      QMargins(16, 4, 4, 4));
             tap->setObjectName(QStringLiteral("ai-usage-member-row"));
-            tap->setAccessibleName(aus::txt(member, "name"));
+            tap->setAccessibleName(kjson::textOrJson(member, "name"));
             connect(tap, &KTapArea::clicked, this, [this, member] {
                 kDetach(showSummary(member), QStringLiteral("ai usage summary"));
             });
             members.append(tap);
         }
-        subRows.append(expandable(QStringLiteral("sub:%1").arg(i), aus::txt(sub, "name"),
+        subRows.append(expandable(QStringLiteral("sub:%1").arg(i), kjson::textOrJson(sub, "name"),
                                   aus::num(sub, "tokens_total") + QLatin1Char(' ') + t("tokens") +
                                       aus::kSep + yen(kjson::at(sub, "cost_jpy")) + aus::kSep +
                                       aus::fixed1(sub, "share") + QLatin1Char('%'),
@@ -677,20 +675,20 @@ void AiUsageScreen::renderPeople()
                                QStringLiteral("ai-usage-no-results")));
     for (int i = 0; i < rows.size(); ++i) {
         const kjson::Object &person = rows.at(i);
-        QString initials = aus::txt(person, "initials");
+        QString initials = kjson::textOrJson(person, "initials");
         if (initials.isEmpty())
             initials = QString::number(i + 1);
         auto *tap = new KTapArea(QMargins(4, 6, 4, 6), nullptr);
         tap->setObjectName(QStringLiteral("ai-usage-person"));
-        tap->setAccessibleName(aus::txt(person, "name"));
+        tap->setAccessibleName(kjson::textOrJson(person, "name"));
         auto *rowContent = new QWidget(tap);
         auto *line = new QHBoxLayout(rowContent);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        line->addWidget(new aus::Avatar(initials, aus::txt(person, "photo_url")), 0,
+        line->addWidget(new aus::Avatar(initials, kjson::textOrJson(person, "photo_url")), 0,
                         Qt::AlignVCenter);
-        line->addWidget(aus::listRow(aus::txt(person, "name"),
-                                     aus::txt(person, "department") + QLatin1Char('\n') +
+        line->addWidget(aus::listRow(kjson::textOrJson(person, "name"),
+                                     kjson::textOrJson(person, "department") + QLatin1Char('\n') +
                                          aus::num(person, "tokens_total") + QLatin1Char(' ') +
                                          t("tokens") + aus::kSep + aus::num(person, "calls") +
                                          QLatin1Char(' ') + t("calls") + aus::kSep +
@@ -738,9 +736,10 @@ QWidget *AiUsageScreen::buildDepartments()
     auto *tiles = new DashboardMetrics({
         {aus::kBlue,
          departments.isEmpty() ? QString() : aus::num(first, "total") + QLatin1Char(' ') + reports,
-         t("most_impacted"), departments.isEmpty() ? QStringLiteral("—") : aus::txt(first, "name")},
+         t("most_impacted"),
+         departments.isEmpty() ? QStringLiteral("—") : kjson::textOrJson(first, "name")},
         {aus::kRed, QString(), t("current_backlog"), aus::num(totals, "open")},
-        {aus::kBlue, aus::txt(totals, "hour_rate_source"), t("forecast_cost"),
+        {aus::kBlue, kjson::textOrJson(totals, "hour_rate_source"), t("forecast_cost"),
          priced ? yen(kjson::at(totals, "forecast_cost")) : QStringLiteral("—")},
         {aus::kGreen, QString(), t("classified_origin"),
          aus::num(totals, "coverage") + QLatin1Char('%')},
@@ -750,7 +749,7 @@ QWidget *AiUsageScreen::buildDepartments()
     QList<DashboardBar> bars;
     for (int i = 0; i < std::min<qsizetype>(aus::kTopDepartments, departments.size()); ++i) {
         const kjson::Object &department = departments.at(i);
-        bars.append({aus::num(department, "total"), aus::txt(department, "name"),
+        bars.append({aus::num(department, "total"), kjson::textOrJson(department, "name"),
                      dn(kjson::at(department, "total"))});
     }
     auto *barList = new DashboardBarList(bars);
@@ -772,7 +771,7 @@ QWidget *AiUsageScreen::buildDepartments()
         QList<QWidget *> inner;
         for (const kjson::Object &system : dl(kjson::at(department, "systems")))
             inner.append(aus::listRow(
-                aus::txt(system, "name"),
+                kjson::textOrJson(system, "name"),
                 aus::num(system, "total") + QLatin1Char(' ') + reports + aus::kSep +
                     aus::num(system, "total_all") + QLatin1Char(' ') + t("all_history") +
                     aus::kSep + aus::num(system, "open") + QLatin1Char(' ') + t("open_reports"),
@@ -780,7 +779,8 @@ QWidget *AiUsageScreen::buildDepartments()
         QList<QStringList> rows;
         for (const kjson::Object &page : dl(kjson::at(department, "pages"))) {
             const kjson::Value pageMinutes(dn(kjson::at(page, "minutes")) * 60000.0);
-            rows.append({aus::txt(page, "label") + QLatin1Char('\n') + aus::txt(page, "url"),
+            rows.append({kjson::textOrJson(page, "label") + QLatin1Char('\n') +
+                             kjson::textOrJson(page, "url"),
                          aus::num(page, "total"), aus::num(page, "open"),
                          aus::num(page, "rate") + QLatin1Char('%'), duration(&pageMinutes)});
         }
@@ -789,10 +789,11 @@ QWidget *AiUsageScreen::buildDepartments()
             rows);
         table->setObjectName(QStringLiteral("ai-usage-pages-table"));
         inner.append(table);
-        QWidget *row = expandable(QStringLiteral("dept:") + aus::txt(department, "id") +
-                                      QLatin1Char(':') + aus::txt(department, "name"),
-                                  aus::txt(department, "name"), subtitle, aus::column(inner, 6));
-        row->setProperty("department", aus::txt(department, "name"));
+        QWidget *row =
+            expandable(QStringLiteral("dept:") + kjson::textOrJson(department, "id") +
+                           QLatin1Char(':') + kjson::textOrJson(department, "name"),
+                       kjson::textOrJson(department, "name"), subtitle, aus::column(inner, 6));
+        row->setProperty("department", kjson::textOrJson(department, "name"));
         parts.append(row);
     }
     parts.append(aus::text(t("estimate_note"), 12, QFont::Normal, finance_style::kSlate,
@@ -812,11 +813,12 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
                               QStringLiteral("ai-usage-breakdown-none")));
     for (int i = 0; i < entries.size(); ++i) {
         const kjson::Object &entry = entries.at(i);
-        const QString title = models ? aiModelName(entry, true) : aus::txt(entry, "source");
+        const QString title =
+            models ? aiModelName(entry, true) : kjson::textOrJson(entry, "source");
         auto *tiles = new DashboardMetrics({
             {aus::kBlue, QString(), t("calls"), aus::num(entry, "calls")},
             {aus::kBlue, QString(), t("time"), duration(kjson::at(entry, "duration_ms"))},
-            {aus::kBlue, models ? aus::txt(entry, "provider") : QString(), t("cache"),
+            {aus::kBlue, models ? kjson::textOrJson(entry, "provider") : QString(), t("cache"),
              aus::num(entry, "cache_read")},
         });
         QList<QWidget *> inner{tiles};
@@ -862,10 +864,10 @@ QCoro::Task<void> AiUsageScreen::showSummary(kjson::Object person)
     layout->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->addWidget(
-        aus::column({aus::text(aus::txt(summary, "name"), 22, QFont::ExtraBold, KTheme::kText,
-                               QStringLiteral("ai-summary-name")),
-                     aus::text(aus::txt(summary, "department") + aus::kSep + m_page->month, 13,
-                               QFont::Normal, finance_style::kSlate,
+        aus::column({aus::text(kjson::textOrJson(summary, "name"), 22, QFont::ExtraBold,
+                               KTheme::kText, QStringLiteral("ai-summary-name")),
+                     aus::text(kjson::textOrJson(summary, "department") + aus::kSep + m_page->month,
+                               13, QFont::Normal, finance_style::kSlate,
                                QStringLiteral("ai-summary-department"))},
                     4),
         1);
@@ -896,7 +898,7 @@ QCoro::Task<void> AiUsageScreen::showSummary(kjson::Object person)
         row->setObjectName(QStringLiteral("ai-summary-model"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(aus::listRow(aus::txt(modelRow, "model_name"),
+        line->addWidget(aus::listRow(kjson::textOrJson(modelRow, "model_name"),
                                      aus::num(modelRow, "calls") + QLatin1Char(' ') + t("calls") +
                                          aus::kSep + aus::num(modelRow, "tokens_total") +
                                          QLatin1Char(' ') + t("tokens"),

@@ -1,4 +1,5 @@
 #include "screens/finance/finance_entry_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/attempt.h"
@@ -62,11 +63,6 @@ constexpr int kBrokenIcon = 60;
 constexpr int kSavedIcon = 48;
 constexpr int kFolderIndent = 14;
 constexpr int kIconSize = 20;
-
-QString text(const kjson::Object &map, std::string_view key)
-{
-    return ds(kjson::at(map, key));
-}
 
 QLabel *label(const QString &value, const QString &name = {}, bool bold = false, int px = 0)
 {
@@ -914,7 +910,7 @@ void FinanceEntryScreen::valuesChanged()
     if (m_composition)
         m_composition->setFormValues(m_values);
     if (m_fxButton)
-        m_fxButton->setVisible(fes::text(m_values, "original_currency") != u"JPY");
+        m_fxButton->setVisible(kjson::textOrJson(m_values, "original_currency") != u"JPY");
 }
 
 void FinanceEntryScreen::fieldChanged(const QString &name, const kjson::Object &next)
@@ -924,11 +920,11 @@ void FinanceEntryScreen::fieldChanged(const QString &name, const kjson::Object &
     const std::string key = name.toStdString();
     const kjson::Value *edited = kjson::at(next, key);
     values[key] = edited ? *edited : kjson::Value(nullptr);
-    if (fes::text(values, "exchange_rate") != fes::text(m_values, "exchange_rate"))
+    if (kjson::textOrJson(values, "exchange_rate") != kjson::textOrJson(m_values, "exchange_rate"))
         values["exchange_rate_mode"] = "manual";
     const bool layoutChanged =
-        fes::text(values, "entry_type") != fes::text(m_values, "entry_type") ||
-        fes::text(values, "payment_type") != fes::text(m_values, "payment_type");
+        kjson::textOrJson(values, "entry_type") != kjson::textOrJson(m_values, "entry_type") ||
+        kjson::textOrJson(values, "payment_type") != kjson::textOrJson(m_values, "payment_type");
     m_values = std::move(values);
     touch();
     valuesChanged();
@@ -950,11 +946,11 @@ void FinanceEntryScreen::scheduleSingle()
 QWidget *FinanceEntryScreen::buildField(const kjson::Object &source)
 {
     kjson::Object spec = source;
-    const QString name = fes::text(spec, "name");
+    const QString name = kjson::textOrJson(spec, "name");
     spec["section"] = "";
     if (m_takenKey && name == *m_takenKey)
         spec["readonly"] = true;
-    const QString type = fes::text(spec, "type");
+    const QString type = kjson::textOrJson(spec, "type");
     if (type == u"hidden") // a field shown by its own rule, whatever the schema says
         spec["type"] = name == u"supplier_create_new" ? "checkbox" : "text";
     auto *form = new NativeFormFields;
@@ -973,11 +969,11 @@ QStringList FinanceEntryScreen::lookupOffer(const QString &name) const
     if (!m_page)
         return out;
     for (const kjson::Object &spec : m_page->schema) {
-        if (fes::text(spec, "name") != name)
+        if (kjson::textOrJson(spec, "name") != name)
             continue;
         for (const kjson::Object &option :
-             financeLookupOptions(spec, fes::text(m_values, name.toStdString())))
-            out.append(fes::text(option, "value"));
+             financeLookupOptions(spec, kjson::textOrJson(m_values, name.toStdString())))
+            out.append(kjson::textOrJson(option, "value"));
         break;
     }
     return out;
@@ -998,10 +994,10 @@ void FinanceEntryScreen::chooseLookup(const QString &name, int index)
     if (!m_page)
         return;
     for (const kjson::Object &spec : m_page->schema) {
-        if (fes::text(spec, "name") != name)
+        if (kjson::textOrJson(spec, "name") != name)
             continue;
         const QList<kjson::Object> offer =
-            financeLookupOptions(spec, fes::text(m_values, name.toStdString()));
+            financeLookupOptions(spec, kjson::textOrJson(m_values, name.toStdString()));
         if (index < 0 || index >= offer.size())
             return;
         const kjson::Object &option = offer.at(index);
@@ -1012,26 +1008,26 @@ void FinanceEntryScreen::chooseLookup(const QString &name, int index)
         touch();
         valuesChanged();
         if (QLineEdit *edit = m_lookups.value(name))
-            edit->setText(fes::text(option, "value"));
+            edit->setText(kjson::textOrJson(option, "value"));
         return;
     }
 }
 
 QWidget *FinanceEntryScreen::buildLookup(const kjson::Object &spec)
 {
-    const QString name = fes::text(spec, "name");
+    const QString name = kjson::textOrJson(spec, "name");
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("finance-lookup-box-") + name);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 14);
     column->setSpacing(4);
-    column->addWidget(fes::label(fes::text(spec, "label"), {}, true));
+    column->addWidget(fes::label(kjson::textOrJson(spec, "label"), {}, true));
     auto *edit = new QLineEdit(box);
     edit->setObjectName(QStringLiteral("finance-lookup-") + name);
     edit->setProperty("viewKey", name + QLatin1Char('/') + QString::number(m_formRev));
-    edit->setPlaceholderText(fes::text(spec, "placeholder"));
-    edit->setAccessibleName(fes::text(spec, "label"));
-    edit->setText(fes::text(m_values, name.toStdString()));
+    edit->setPlaceholderText(kjson::textOrJson(spec, "placeholder"));
+    edit->setAccessibleName(kjson::textOrJson(spec, "label"));
+    edit->setText(kjson::textOrJson(m_values, name.toStdString()));
     auto *model = new QStringListModel(edit);
     auto *completer = new QCompleter(model, edit);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -1068,9 +1064,9 @@ void FinanceEntryScreen::selectFolder(const kjson::Object &node, const QString &
 QWidget *FinanceEntryScreen::buildFolderNode(const kjson::Object &node, const QString &category,
                                              int depth)
 {
-    QString title = fes::text(node, "label");
+    QString title = kjson::textOrJson(node, "label");
     if (!kjson::at(node, "label"))
-        title = fes::text(node, "name");
+        title = kjson::textOrJson(node, "name");
     const QList<kjson::Object> children = dl(kjson::at(node, "children"));
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -1099,17 +1095,17 @@ QWidget *FinanceEntryScreen::buildFolders()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    const QString entry = fes::text(m_values, "entry_type");
+    const QString entry = kjson::textOrJson(m_values, "entry_type");
     for (const kjson::Object &category : dl(kjson::at(m_page->folders, "categories"))) {
-        if (fes::text(category, "entry") != entry)
+        if (kjson::textOrJson(category, "entry") != entry)
             continue;
-        column->addWidget(fes::label(fes::text(category, "label"), {}, true));
-        const QString key = fes::text(category, "key");
+        column->addWidget(fes::label(kjson::textOrJson(category, "label"), {}, true));
+        const QString key = kjson::textOrJson(category, "key");
         for (const kjson::Object &node : dl(kjson::at(category, "tree")))
             column->addWidget(buildFolderNode(node, key, 0));
     }
-    auto *panel =
-        new DashboardPanel(fes::text(labels, "destination"), fes::text(labels, "monthHint"), body);
+    auto *panel = new DashboardPanel(kjson::textOrJson(labels, "destination"),
+                                     kjson::textOrJson(labels, "monthHint"), body);
     panel->setObjectName(QStringLiteral("finance-entry-folders"));
     return panel;
 }
@@ -1151,7 +1147,7 @@ void FinanceEntryScreen::rebuildSingle()
     for (const kjson::Object &spec : m_page->schema) {
         if (!financeFieldVisible(spec, m_values))
             continue;
-        const QString section = fes::text(spec, "section");
+        const QString section = kjson::textOrJson(spec, "section");
         if (!sections.contains(section))
             sections.append(section);
         grouped[section].append(spec);
@@ -1167,7 +1163,7 @@ void FinanceEntryScreen::rebuildSingle()
             const bool lookup = kjson::arr(kjson::at(spec, "suggestions")) != nullptr;
             QWidget *field = lookup ? buildLookup(spec) : buildField(spec);
             field->setParent(fields);
-            flow->addField(field, fes::text(spec, "type") == u"textarea");
+            flow->addField(field, kjson::textOrJson(spec, "type") == u"textarea");
         }
         auto *panel = new DashboardPanel(section, QString(), fields);
         panel->setAccessibleName(section);
@@ -1193,12 +1189,13 @@ void FinanceEntryScreen::rebuildComposition()
     if (m_page->compositionCopy.empty() || amounts.size() != 4)
         return;
     m_composition = new FinanceComposition(
-        m_page->compositionCopy, amounts, m_values, fes::text(m_values, "original_currency"),
+        m_page->compositionCopy, amounts, m_values,
+        kjson::textOrJson(m_values, "original_currency"),
         [this](const FinanceCompositionChange &change) { compositionChanged(change); }, !m_busy);
     m_composition->setProperty("viewKey",
                                QStringLiteral("finance-composition/") + QString::number(m_compRev));
-    auto *panel =
-        new DashboardPanel(fes::text(m_page->compositionCopy, "title"), QString(), m_composition);
+    auto *panel = new DashboardPanel(kjson::textOrJson(m_page->compositionCopy, "title"), QString(),
+                                     m_composition);
     panel->setObjectName(QStringLiteral("finance-entry-composition"));
     layout->addWidget(panel);
 }
@@ -1320,7 +1317,7 @@ QCoro::Task<void> FinanceEntryScreen::refreshRateStep()
 {
     QPointer<FinanceEntryScreen> guard(this);
     kjson::Object body;
-    body["currency"] = kjson::jstr(fes::text(m_values, "original_currency"));
+    body["currency"] = kjson::jstr(kjson::textOrJson(m_values, "original_currency"));
     body["force"] = "1";
     QCoro::Task<kjson::Object> request = post(QStringLiteral("exchange_rate"), std::move(body));
     const kjson::Object answer = co_await std::move(request);
@@ -1373,7 +1370,7 @@ QCoro::Task<void> FinanceEntryScreen::saveStep()
     m_touched = false;
     rebuildComposition();
     const QString message =
-        kjson::at(answer, "message") ? fes::text(answer, "message") : t("registered");
+        kjson::at(answer, "message") ? kjson::textOrJson(answer, "message") : t("registered");
     QCoro::Task<void> showing = saved(message);
     co_await std::move(showing);
     if (!guard)
@@ -1429,18 +1426,19 @@ void FinanceEntryScreen::rebuildBatch()
     layout->addWidget(new DashboardPanel(c("batch_title"), c("batch_hint"), addBody));
 
     for (const kjson::Object &queue : m_page->queues) {
-        const QString token = fes::text(queue, "token");
+        const QString token = kjson::textOrJson(queue, "token");
         auto *card = new fes::Card(QStringLiteral("finance-queue"));
-        card->setAccessibleName(fes::text(queue, "name"));
+        card->setAccessibleName(kjson::textOrJson(queue, "name"));
         auto *row = new QHBoxLayout;
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::named(QStringLiteral("inbox"), finance_style::kBrandBlue)
                             .pixmap(fes::kIconSize + 8, fes::kIconSize + 8));
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(fes::label(fes::text(queue, "name"), {}, true));
-        texts->addWidget(fes::label(fes::text(queue, "count") + QLatin1Char(' ') + t("docs") +
-                                    QStringLiteral(" · ") + fes::text(queue, "received_at")));
+        texts->addWidget(fes::label(kjson::textOrJson(queue, "name"), {}, true));
+        texts->addWidget(fes::label(kjson::textOrJson(queue, "count") + QLatin1Char(' ') +
+                                    t("docs") + QStringLiteral(" · ") +
+                                    kjson::textOrJson(queue, "received_at")));
         row->addLayout(texts, 1);
         auto *chevron = new QLabel;
         chevron->setPixmap(KIcons::named(QStringLiteral("chevron_right"), KTheme::kSlate)
@@ -1494,10 +1492,12 @@ QWidget *FinanceEntryScreen::buildBatchCard(const FinanceBatchRef &batch)
         const int shown = batch->shownItem();
         for (int i = 0; i < batch->items.size(); ++i) {
             const kjson::Object &item = batch->items.at(i);
-            const QString index = kjson::at(item, "item_index") ? fes::text(item, "item_index")
-                                                                : fes::text(item, "id");
+            const QString index = kjson::at(item, "item_index")
+                                      ? kjson::textOrJson(item, "item_index")
+                                      : kjson::textOrJson(item, "id");
             const QString words = t("document") + QLatin1Char(' ') +
-                                  fes::text(item, "page_number") + QStringLiteral(" · ") + index;
+                                  kjson::textOrJson(item, "page_number") + QStringLiteral(" · ") +
+                                  index;
             auto *chip = new QPushButton(words);
             chip->setObjectName(QStringLiteral("finance-item-chip"));
             chip->setCheckable(true);
@@ -1521,7 +1521,8 @@ QWidget *FinanceEntryScreen::buildBatchCard(const FinanceBatchRef &batch)
         }
         card->column->addWidget(chips);
         if (shown >= 0) {
-            const int group = batch->groupIndex(fes::text(batch->items.at(shown), "groupKey"));
+            const int group =
+                batch->groupIndex(kjson::textOrJson(batch->items.at(shown), "groupKey"));
             if (group >= 0)
                 card->column->addWidget(buildReview(batch, shown, group));
         }
@@ -1545,11 +1546,11 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     const kjson::Object &item = batch->items.at(itemIndex);
     const kjson::Object &group = batch->groups.at(groupIndex);
     const kjson::Object data = dm(kjson::at(item, "data"));
-    const QString itemId = fes::text(item, "id");
-    const QString groupKey = fes::text(group, "key");
+    const QString itemId = kjson::textOrJson(item, "id");
+    const QString groupKey = kjson::textOrJson(group, "key");
     const QString reviewKey = batch->token() + QLatin1Char('/') + itemId + QLatin1Char('/') +
-                              fes::text(item, "crop_url") + QLatin1Char('/') +
-                              fes::text(item, "revision");
+                              kjson::textOrJson(item, "crop_url") + QLatin1Char('/') +
+                              kjson::textOrJson(item, "revision");
     auto *review = new QWidget;
     review->setObjectName(QStringLiteral("finance-review"));
     review->setProperty("reviewKey", reviewKey);
@@ -1575,15 +1576,16 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     auto *groupForm = new NativeFormFields;
     groupForm->setObjectName(QStringLiteral("finance-group-form"));
     const QList<kjson::Object> groupSchema = financeGroupSchema(m_page->workspace);
-    groupForm->setForm(reviewKey + QStringLiteral("/group/") + fes::text(group, "record_id"),
+    groupForm->setForm(reviewKey + QStringLiteral("/group/") +
+                           kjson::textOrJson(group, "record_id"),
                        groupSchema, group, true, groupSchema.size() == 1);
     groupForm->setOnChanged([this, batch, groupKey](const kjson::Object &next) {
         const int index = batch->groupIndex(groupKey);
         if (index < 0 || m_busy)
             return;
-        const QString before = fes::text(batch->groups.at(index), "record_id");
+        const QString before = kjson::textOrJson(batch->groups.at(index), "record_id");
         financeEditGroup(batch->groups[index], next, dl(kjson::at(m_page->workspace, "records")));
-        if (fes::text(batch->groups.at(index), "record_id") != before)
+        if (kjson::textOrJson(batch->groups.at(index), "record_id") != before)
             scheduleBatch();
     });
     lockable(groupForm);
@@ -1598,8 +1600,8 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     kjson::Array options;
     for (const kjson::Object &each : batch->groups) {
         kjson::Object option;
-        option["value"] = kjson::jstr(fes::text(each, "key"));
-        option["label"] = kjson::jstr(fes::text(each, "title"));
+        option["value"] = kjson::jstr(kjson::textOrJson(each, "key"));
+        option["label"] = kjson::jstr(kjson::textOrJson(each, "title"));
         options.push_back(std::move(option));
     }
     kjson::Object fresh;
@@ -1609,20 +1611,21 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     put["options"] = std::move(options);
     documentSchema.append(put);
     kjson::Object documentValues = data;
-    documentValues["groupKey"] = kjson::jstr(fes::text(item, "groupKey"));
+    documentValues["groupKey"] = kjson::jstr(kjson::textOrJson(item, "groupKey"));
     auto *documentForm = new NativeFormFields;
     documentForm->setObjectName(QStringLiteral("finance-document-form"));
-    documentForm->setForm(reviewKey + QStringLiteral("/document/") + fes::text(item, "groupKey"),
+    documentForm->setForm(reviewKey + QStringLiteral("/document/") +
+                              kjson::textOrJson(item, "groupKey"),
                           documentSchema, documentValues, true, false);
     documentForm->setOnChanged([this, batch, itemId](const kjson::Object &next) {
         if (m_busy)
             return;
         for (int i = 0; i < batch->items.size(); ++i) {
-            if (fes::text(batch->items.at(i), "id") != itemId)
+            if (kjson::textOrJson(batch->items.at(i), "id") != itemId)
                 continue;
-            const QString before = fes::text(batch->items.at(i), "groupKey");
+            const QString before = kjson::textOrJson(batch->items.at(i), "groupKey");
             financeEditDocument(*batch, i, next, fes::nowMicros());
-            if (fes::text(batch->items.at(i), "groupKey") != before)
+            if (kjson::textOrJson(batch->items.at(i), "groupKey") != before)
                 scheduleBatch();
             return;
         }
@@ -1655,7 +1658,7 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     flow->addWidget(viewCrop);
     const kjson::Value *original = kjson::at(batch->server, "original_url");
     const kjson::Value originalAddress = original ? *original : kjson::Value(nullptr);
-    const bool pdf = fes::text(batch->server, "original_mime") == u"application/pdf";
+    const bool pdf = kjson::textOrJson(batch->server, "original_mime") == u"application/pdf";
     QPushButton *viewOriginal = fes::flatButton(t("view_original"), QStringLiteral("description"),
                                                 QStringLiteral("finance-review-original"));
     connect(viewOriginal, &QPushButton::clicked, this, [this, originalAddress, pdf] {
@@ -1679,8 +1682,8 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     }
     imageColumn->addWidget(buttons);
     imageColumn->addWidget(fes::label(t("page") + QLatin1Char(' ') +
-                                      fes::text(item, "page_number") + QStringLiteral(" · ") +
-                                      t("crop_compressed")));
+                                      kjson::textOrJson(item, "page_number") +
+                                      QStringLiteral(" · ") + t("crop_compressed")));
     column->addWidget(new fes::SideBySide(documentForm, images, kSideBySideFrom));
 
     QPushButton *remove = fes::flatButton(t("del_item"), QStringLiteral("delete"),
@@ -1762,7 +1765,7 @@ QCoro::Task<void> FinanceEntryScreen::deleteItem(FinanceBatchRef batch, QString 
     if (!guard || !yes)
         co_return;
     batch->items.removeIf(
-        [&itemId](const kjson::Object &item) { return fes::text(item, "id") == itemId; });
+        [&itemId](const kjson::Object &item) { return kjson::textOrJson(item, "id") == itemId; });
     rebuildBatch();
 }
 
@@ -1784,7 +1787,7 @@ QCoro::Task<void> FinanceEntryScreen::commitStep(FinanceBatchRef batch)
     QPointer<FinanceEntryScreen> guard(this);
     kjson::Object body;
     body["batch_token"] = kjson::jstr(batch->token());
-    body["revision"] = kjson::jstr(fes::text(batch->server, "revision"));
+    body["revision"] = kjson::jstr(kjson::textOrJson(batch->server, "revision"));
     body["groups_json"] = kjson::jstr(financeBatchPayloadJson(*batch));
     QCoro::Task<kjson::Object> request = post(QStringLiteral("ocr_commit"), std::move(body));
     co_await std::move(request);
@@ -1810,20 +1813,20 @@ QCoro::Task<void> FinanceEntryScreen::imageStep(FinanceBatchRef batch, QString i
     QPointer<FinanceEntryScreen> guard(this);
     kjson::Object body;
     for (const kjson::Object &item : batch->items) {
-        if (fes::text(item, "id") == itemId) {
+        if (kjson::textOrJson(item, "id") == itemId) {
             const kjson::Value *id = kjson::at(item, "id");
             body["item_id"] = id ? *id : kjson::Value(nullptr);
             break;
         }
     }
     body["batch_token"] = kjson::jstr(batch->token());
-    body["revision"] = kjson::jstr(fes::text(batch->server, "revision"));
+    body["revision"] = kjson::jstr(kjson::textOrJson(batch->server, "revision"));
     QCoro::Task<kjson::Object> request = post(std::move(action), std::move(body));
     const kjson::Object answer = co_await std::move(request);
     if (!guard)
         co_return;
     for (int i = 0; i < batch->items.size(); ++i) {
-        if (fes::text(batch->items.at(i), "id") == itemId) {
+        if (kjson::textOrJson(batch->items.at(i), "id") == itemId) {
             financeApplyImageAction(*batch, i, answer);
             break;
         }

@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/financial_receipts_screen.h"
+#include "core/json_read.h"
 
 #include "screens/financial_receipts/receipt_files.h"
 #include "screens/financial_receipts/receipt_widgets.h"
@@ -107,7 +108,7 @@ FinancialReceiptsScreen::FinancialReceiptsScreen(kjson::Object args, QWidget *pa
     // A failed load hides the page until a load works again.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
     m_month = receipts::initialMonth(m_args);
-    m_dept = receipts::text(m_args, "dept");
+    m_dept = kjson::str(m_args, "dept");
     if (m_dept.isEmpty())
         m_dept = QStringLiteral("all");
     m_frame = kScreenFrame(this, QStringLiteral("rc"));
@@ -133,13 +134,13 @@ bool FinancialReceiptsScreen::isWide() const
 
 QString FinancialReceiptsScreen::t(std::string_view key) const
 {
-    return m_page ? receipts::text(receipts::map(*m_page, "labels"), key) : QString();
+    return m_page ? kjson::str(receipts::map(*m_page, "labels"), key) : QString();
 }
 
 QString FinancialReceiptsScreen::ml(std::string_view key, const QString &fallback) const
 {
     const QString own =
-        m_page ? receipts::text(receipts::map(*m_page, "month_labels"), key) : QString();
+        m_page ? kjson::str(receipts::map(*m_page, "month_labels"), key) : QString();
     return own.isEmpty() ? fallback : own;
 }
 
@@ -150,7 +151,7 @@ bool FinancialReceiptsScreen::can(std::string_view right) const
 
 QString FinancialReceiptsScreen::titleText() const
 {
-    const QString title = m_page ? receipts::text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return m_page ? title : S::t(QStringLiteral("mod_finance"));
 }
 
@@ -166,22 +167,22 @@ QString FinancialReceiptsScreen::windowText(const kjson::Object &window, bool fi
     const QString range = receipts::cardDay(kjson::at(window, "start")) + QStringLiteral("〜") +
                           receipts::cardDay(kjson::at(window, "end"));
     const bool unset = kjson::isTrue(kjson::at(window, "unset"));
-    const QString closeDay = receipts::text(window, "close_day");
+    const QString closeDay = kjson::str(window, "close_day");
     if (first && closeDay == QLatin1String("31") && !unset)
         return range;
     if (unset)
-        return range + QStringLiteral(" · ") + receipts::text(deptLabels, "card_close_unset");
+        return range + QStringLiteral(" · ") + kjson::str(deptLabels, "card_close_unset");
     bool ok = false;
     const int day = closeDay.trimmed().toInt(&ok);
     const int shown = ok ? day : 0;
     if (shown < 28) {
-        QString text = receipts::text(deptLabels, "card_close_day");
+        QString text = kjson::str(deptLabels, "card_close_day");
         if (text.isEmpty())
             text = QStringLiteral("%d");
         return range + QStringLiteral(" · ") +
                text.replace(QStringLiteral("%d"), QString::number(shown));
     }
-    return range + QStringLiteral(" · ") + receipts::text(deptLabels, "card_close_eom");
+    return range + QStringLiteral(" · ") + kjson::str(deptLabels, "card_close_eom");
 }
 
 // ---- loading
@@ -198,7 +199,7 @@ QCoro::Task<void> FinancialReceiptsScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    const QString settled = receipts::text(answer, "month");
+    const QString settled = kjson::str(answer, "month");
     if (receipts::isMonthText(settled))
         m_month = settled;
     m_page = std::move(answer);
@@ -206,7 +207,7 @@ QCoro::Task<void> FinancialReceiptsScreen::load(KLoadTicket ticket)
     render();
     // The route's "editor" opens the editor once over the first page: "add", "ocr", or the id
     // of a row of the page to edit.
-    const QString editor = receipts::text(m_args, "editor");
+    const QString editor = kjson::str(m_args, "editor");
     if (!editor.isEmpty() && !std::exchange(m_editorOpened, true)) {
         if (editor == u"add" || editor == u"ocr") {
             if (can("create"))
@@ -214,7 +215,7 @@ QCoro::Task<void> FinancialReceiptsScreen::load(KLoadTicket ticket)
                         QStringLiteral("opening the receipt editor"));
         } else if (can("edit")) {
             for (const kjson::Object &row : m_rows)
-                if (receipts::text(row, "id") == editor)
+                if (kjson::str(row, "id") == editor)
                     kDetach(edit(row, false), QStringLiteral("opening the receipt editor"));
         }
     }
@@ -287,9 +288,9 @@ QWidget *FinancialReceiptsScreen::buildHeader()
     const bool wide = m_shownWide.value_or(false);
     QVBoxLayout *text = nullptr;
     QWidget *titleBlock = frs::column(text, 2);
-    text->addWidget(frs::label(receipts::text(*m_page, "title"), 18, QFont::Bold, KTheme::kText,
+    text->addWidget(frs::label(kjson::str(*m_page, "title"), 18, QFont::Bold, KTheme::kText,
                                QStringLiteral("rc-title")));
-    const QString subtitle = receipts::text(*m_page, "subtitle");
+    const QString subtitle = kjson::str(*m_page, "subtitle");
     if (!subtitle.isEmpty())
         text->addWidget(
             frs::label(subtitle, 13, QFont::Normal, rc::kHint, QStringLiteral("rc-subtitle")));
@@ -397,7 +398,7 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
         const kjson::Object deptLabels = receipts::map(*m_page, "dept_labels");
         for (int i = 0; i < windows.size(); ++i) {
             KMetaChipData chip;
-            chip.label = receipts::text(windows.at(i), "label") + QStringLiteral("  ") +
+            chip.label = kjson::str(windows.at(i), "label") + QStringLiteral("  ") +
                          windowText(windows.at(i), i == 0, deptLabels);
             chip.color = rc::kCard;
             auto *shown = new KMetaChip(chip);
@@ -435,7 +436,7 @@ QWidget *FinancialReceiptsScreen::buildKpis()
                                     yen + receipts::money(none), rc::kNone));
     row->addWidget(frs::kpiTile(QStringLiteral("count"),
                                 ml("l_kpi_count", QStringLiteral("Receipts")),
-                                receipts::text(sums, "count"), rc::kInk));
+                                kjson::str(sums, "count"), rc::kInk));
     return host;
 }
 
@@ -559,25 +560,25 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
     QWidget *body = frs::column(col, KTheme::kSpaceXs);
     KFlowLayout *first = nullptr;
     QWidget *firstLine = frs::flow(first);
-    first->addWidget(frs::label(receipts::text(row, "receipt_date"), 13, QFont::Normal, rc::kHint));
-    first->addWidget(frs::label(receipts::text(row, "category"), 14, QFont::Bold, KTheme::kText));
-    const QString brand = receipts::text(row, "card_brand");
+    first->addWidget(frs::label(kjson::str(row, "receipt_date"), 13, QFont::Normal, rc::kHint));
+    first->addWidget(frs::label(kjson::str(row, "category"), 14, QFont::Bold, KTheme::kText));
+    const QString brand = kjson::str(row, "card_brand");
     if (!brand.isEmpty()) {
         KMetaChipData chip;
         chip.label = brand;
         chip.color = rc::kCard;
         first->addWidget(new KMetaChip(chip));
     }
-    if (receipts::text(row, "source") == QLatin1String("ocr"))
+    if (kjson::str(row, "source") == QLatin1String("ocr"))
         first->addWidget(frs::label(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));
     col->addWidget(firstLine);
-    col->addWidget(frs::label(receipts::text(row, "store_name"), 13, QFont::Normal, KTheme::kText));
+    col->addWidget(frs::label(kjson::str(row, "store_name"), 13, QFont::Normal, KTheme::kText));
     const kjson::Object labels = receipts::map(*m_page, "labels");
     KFlowLayout *figures = nullptr;
     QWidget *figureLine = frs::flow(figures, KTheme::kSpaceM);
     auto figure = [&](const char *key, const QString &value) {
-        figures->addWidget(frs::label(receipts::text(labels, key) + QStringLiteral(": ") + value,
-                                      13, QFont::DemiBold, KTheme::kText));
+        figures->addWidget(frs::label(kjson::str(labels, key) + QStringLiteral(": ") + value, 13,
+                                      QFont::DemiBold, KTheme::kText));
     };
     figure("col_amount", receipts::money(kjson::at(row, "amount")));
     figure("col_tax", receipts::money(kjson::at(row, "tax_amount")));
@@ -587,7 +588,7 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
     col->addWidget(figureLine);
     col->addWidget(buildActions(row));
     auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("rc-row-") + receipts::text(row, "id"));
+    card->setObjectName(QStringLiteral("rc-row-") + kjson::str(row, "id"));
     card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
                                        "border-radius: 10px; }")
                             .arg(card->objectName(), KTheme::kSurface.name(), rc::kOutline.name()));
@@ -603,7 +604,7 @@ QWidget *FinancialReceiptsScreen::buildActions(const kjson::Object &row)
     auto *line = new QHBoxLayout(host);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(KTheme::kSpaceXs);
-    const QString id = receipts::text(row, "id");
+    const QString id = kjson::str(row, "id");
     auto add = [&](const QString &name, const QString &icon, const QString &tip, const QColor &tone,
                    std::function<void()> run) {
         auto *b = new QToolButton;
@@ -618,7 +619,7 @@ QWidget *FinancialReceiptsScreen::buildActions(const kjson::Object &row)
         line->addWidget(b);
     };
     QPointer<FinancialReceiptsScreen> guard(this);
-    if (!receipts::text(row, "image_path").isEmpty())
+    if (!kjson::str(row, "image_path").isEmpty())
         add(QStringLiteral("rc-file-"), QStringLiteral("attach_file"),
             S::t(QStringLiteral("rc_pick_files")), KTheme::kText, [guard, row] {
                 if (guard)
@@ -724,7 +725,7 @@ QCoro::Task<void> FinancialReceiptsScreen::goBack()
 {
     QPointer<FinancialReceiptsScreen> guard(this);
     const kjson::Object back = m_page ? receipts::map(*m_page, "back") : kjson::Object();
-    const QString route = receipts::text(back, "route");
+    const QString route = kjson::str(back, "route");
     if (route.isEmpty()) {
         KNavigator *navigator = KNavigator::of(this);
         if (navigator && navigator->depth() > 1)
@@ -745,7 +746,7 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
     setActionBusy(true);
     const receipts::Period range = period();
     const QString month = m_month;
-    const QString title = receipts::text(*m_page, "title");
+    const QString title = kjson::str(*m_page, "title");
     kjson::Object query;
     query["op"] = "export";
     query["format"] = kjson::jstr(format);
@@ -791,7 +792,7 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
         co_return;
     QPointer<FinancialReceiptsScreen> guard(this);
     setActionBusy(true);
-    const QString title = receipts::text(*m_page, "title");
+    const QString title = kjson::str(*m_page, "title");
     kjson::Object query;
     query["op"] = "attachment";
     if (const kjson::Value *id = kjson::at(row, "id"))
@@ -802,7 +803,7 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
         const kjson::Object answer = co_await std::move(fetching);
         if (!guard)
             co_return;
-        QByteArray bytes = receiptDecodeContent(receipts::text(answer, "content"));
+        QByteArray bytes = receiptDecodeContent(kjson::str(answer, "content"));
         if (receiptIsPdf(bytes)) {
             QCoro::Task<void> showing = KPdfPreviewPage::open(
                 this, std::move(bytes), QStringLiteral("receipts.pdf"), title);

@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/receipt_editor.h"
+#include "core/json_read.h"
 
 #include "screens/financial_receipts/model/receipt_ocr.h"
 #include "screens/financial_receipts/receipt_widgets.h"
@@ -330,12 +331,12 @@ ReceiptFields::~ReceiptFields()
 
 QString ReceiptFields::t(std::string_view key) const
 {
-    return receipts::text(receipts::map(m_page, "labels"), key);
+    return kjson::str(receipts::map(m_page, "labels"), key);
 }
 
 QString ReceiptFields::ct(std::string_view key) const
 {
-    return receipts::text(receipts::map(m_page, "capture_labels"), key);
+    return kjson::str(receipts::map(m_page, "capture_labels"), key);
 }
 
 QWidget *ReceiptFields::field(QWidget *host, std::string_view key, const QString &caption,
@@ -466,9 +467,9 @@ QWidget *ReceiptFields::buildCapture()
             const QString own = m_draft->value("card_id");
             for (const kjson::Object &card : receipts::rows(m_page, "capture_cards")) {
                 const kjson::Value *active = kjson::at(card, "active");
-                const QString id = receipts::text(card, "id");
+                const QString id = kjson::str(card, "id");
                 if ((active && active->is_bool() && active->get_bool()) || id == own)
-                    cards.append({id, receipts::text(card, "label")});
+                    cards.append({id, kjson::str(card, "label")});
             }
             add("card_id", ct("card"), cards);
         }
@@ -689,7 +690,7 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
     setObjectName(QStringLiteral("ReceiptEditor"));
     if (const kjson::Value *row = kjson::at(values, "row"); row && row->is_object())
         m_row = row->as_object();
-    m_period = {receipts::text(values, "period_from"), receipts::text(values, "period_to")};
+    m_period = {kjson::str(values, "period_from"), kjson::str(values, "period_to")};
     // The dialog takes the room the overlay gives it (up to 1000 wide, 90 % high); the middle
     // scrolls.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -810,7 +811,7 @@ ReceiptEditor::~ReceiptEditor() = default;
 
 QString ReceiptEditor::t(std::string_view key) const
 {
-    return receipts::text(receipts::map(m_page, "labels"), key);
+    return kjson::str(receipts::map(m_page, "labels"), key);
 }
 
 receipts::Sums ReceiptEditor::totals() const

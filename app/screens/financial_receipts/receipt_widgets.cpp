@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/receipt_widgets.h"
+#include "core/json_read.h"
 
 #include "screens/financial_receipts/receipts_palette.h"
 
@@ -25,11 +26,6 @@
 #include <cmath>
 
 namespace receipt_widgets {
-
-QString labelOf(const kjson::Object &labels, const char *key)
-{
-    return receipts::text(labels, key);
-}
 
 KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
                  const QString &name = {}, QWidget *parent = nullptr)
@@ -291,11 +287,11 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &la
     auto *band = new QWidget(this);
     auto *flow = new KFlowLayout(band, KTheme::kSpaceL, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(rw::plain(rw::labelOf(labels, "total"), 15, QFont::Bold, rc::kInk,
+    flow->addWidget(rw::plain(kjson::str(labels, "total"), 15, QFont::Bold, rc::kInk,
                               QStringLiteral("rc-totals-title"), band));
     const char *const keys[] = {"col_amount", "col_tax", "col_balance"};
     for (int i = 0; i < 3; ++i) {
-        m_captions[i] = rw::labelOf(labels, keys[i]) + QStringLiteral(": ");
+        m_captions[i] = kjson::str(labels, keys[i]) + QStringLiteral(": ");
         m_sums[i] =
             rw::plain({}, 14, QFont::DemiBold, rc::kInk,
                       QStringLiteral("rc-totals-") + QString::fromLatin1(keys[i] + 4), band);
@@ -307,10 +303,10 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &la
     auto *proofFlow = new KFlowLayout(proof, KTheme::kSpaceS, KTheme::kSpaceXs);
     proofFlow->setContentsMargins(0, 0, 0, 0);
     proofFlow->addWidget(
-        rw::plain(rw::labelOf(labels, "proof"), 13, QFont::DemiBold, rc::kHint, {}, proof));
+        rw::plain(kjson::str(labels, "proof"), 13, QFont::DemiBold, rc::kHint, {}, proof));
     m_proof = rw::plain({}, 13, QFont::Normal, rc::kInk, QStringLiteral("rc-proof"), proof);
     proofFlow->addWidget(m_proof);
-    m_check = rw::plain(QStringLiteral("\u2713 ") + rw::labelOf(labels, "proof_ok"), 13,
+    m_check = rw::plain(QStringLiteral("\u2713 ") + kjson::str(labels, "proof_ok"), 13,
                         QFont::DemiBold, rc::kCash, QStringLiteral("rc-proof-ok"), proof);
     proofFlow->addWidget(m_check);
     column->addWidget(proof);
@@ -431,19 +427,19 @@ const ReceiptLedgerModel::Cells &ReceiptLedgerModel::cells(int index) const
     if (cells.ready)
         return cells;
     const kjson::Object &row = *m_rows.at(index);
-    cells.date = receipts::text(row, "receipt_date");
-    if (receipts::text(row, "source") == QLatin1String("ocr"))
+    cells.date = kjson::str(row, "receipt_date");
+    if (kjson::str(row, "source") == QLatin1String("ocr"))
         cells.date += QStringLiteral(" ✧");
-    cells.category = receipts::text(row, "category");
-    cells.store = receipts::text(row, "store_name");
-    cells.brand = receipts::text(row, "card_brand");
+    cells.category = kjson::str(row, "category");
+    cells.store = kjson::str(row, "store_name");
+    cells.brand = kjson::str(row, "card_brand");
     if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
         cells.rate = receipts::text(rate) + QLatin1Char('%');
     cells.amount = receipts::money(kjson::at(row, "amount"));
     cells.tax = receipts::money(kjson::at(row, "tax_amount"));
     cells.balance = receipts::money(m_balances.at(index));
     cells.actions = m_actions;
-    if (!receipts::text(row, "image_path").isEmpty())
+    if (!kjson::str(row, "image_path").isEmpty())
         cells.actions |= File;
     cells.ready = true;
     return cells;
@@ -677,7 +673,7 @@ void ReceiptLedgerTable::mouseReleaseEvent(QMouseEvent *event)
 
 QString ReceiptDepartmentTotals::label(const kjson::Object &labels, const QString &key)
 {
-    const QString own = receipts::text(labels, key.toStdString());
+    const QString own = kjson::str(labels, key.toStdString());
     return own.isEmpty() ? S::t(QStringLiteral("rc_dept_") + key) : own;
 }
 
@@ -789,7 +785,7 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
         false);
     for (int c = 0; c < keys.size(); ++c)
         put(row, c + 1,
-            rw::plain(receipts::text(depts, keys.at(c).toStdString()), 13, QFont::Bold, rc::kHint,
+            rw::plain(kjson::str(depts, keys.at(c).toStdString()), 13, QFont::Bold, rc::kHint,
                       QStringLiteral("rc-dept-head-") + keys.at(c)),
             true);
     put(row, int(keys.size()) + 1,
@@ -798,7 +794,7 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
         true);
     ++row;
     for (const kjson::Object &month : months) {
-        const QString name = receipts::text(month, "month");
+        const QString name = kjson::str(month, "month");
         const kjson::Object by = receipts::map(month, "by");
         put(row, 0, rw::plain(name, 13, QFont::DemiBold, KTheme::kText), false);
         for (int c = 0; c < keys.size(); ++c)
@@ -812,7 +808,7 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
             true);
         ++row;
         for (const kjson::Object &card : receipts::rows(month, "cards")) {
-            const QString brand = receipts::text(card, "brand");
+            const QString brand = kjson::str(card, "brand");
             auto *first = new QWidget;
             auto *lines = new QVBoxLayout(first);
             lines->setContentsMargins(KTheme::kSpaceM, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "screens/home/desk_home.h"
+#include "core/json_read.h"
 #include "screens/home/home_palette.h"
 
 #include "core/detach.h"
@@ -444,8 +445,8 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
         layout->addWidget(khome::pill(pillText, homepal::kUrgent, KRole::kDangerTint));
     } else if (khome::isNumber(rowMap, "count")) {
         const bool alert = kjson::isTrue(kjson::at(rowMap, "alert"));
-        QWidget *count = label(QString::number(khome::number(rowMap, "count")), 14, QFont::Bold,
-                               alert ? homepal::kUrgent : homepal::kSlate);
+        QWidget *count = label(QString::number(kjson::wholeNumber(rowMap, "count")), 14,
+                               QFont::Bold, alert ? homepal::kUrgent : homepal::kSlate);
         count->setObjectName(QStringLiteral("desk_home_count"));
         layout->addWidget(count);
     }
@@ -553,8 +554,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
             QVBoxLayout *headlineLines = vcol(0);
             tap->setContent(group(tap->parts(), headlineLines));
             const bool alert = kjson::isTrue(kjson::at(card, "alert"));
-            KHomeTextItem *n = text(tap->parts(), QString::number(khome::number(card, "n")), 26,
-                                    QFont::Bold, alert ? homepal::kUrgent : homepal::kInk);
+            KHomeTextItem *n = text(tap->parts(), QString::number(kjson::wholeNumber(card, "n")),
+                                    26, QFont::Bold, alert ? homepal::kUrgent : homepal::kInk);
             n->setName(QStringLiteral("desk_home_kpc_n"));
             put(headlineLines, n);
             put(headlineLines, text(tap->parts(), kjson::str(card, "n_label"), 11, QFont::Normal,
@@ -574,7 +575,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
             put(figureRow, group(parts, gridLayout), 1, Qt::AlignTop);
             for (qsizetype i = 0; i < stats.size(); ++i) {
                 const kjson::Object &stat = stats.at(i);
-                const qint64 v = khome::number(stat, "v");
+                const qint64 v = kjson::wholeNumber(stat, "v");
                 const auto tone =
                     v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
                           : khome::stateTone(kjson::str(stat, "tone"), QStringLiteral("muted"));
@@ -627,7 +628,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
     }
 
     const QList<kjson::Object> items = kjson::objects(card, "items");
-    if (hasN && khome::number(card, "n") == 0 && items.isEmpty()) {
+    if (hasN && kjson::wholeNumber(card, "n") == 0 && items.isEmpty()) {
         QHBoxLayout *clearRow = hrow(6);
         put(layout, group(parts, clearRow));
         put(clearRow,
@@ -699,7 +700,7 @@ void KDeskHome::company()
             linkRow->addWidget(
                 label(kjson::str(link, "label"), 13, QFont::DemiBold, homepal::kInk));
             if (khome::isNumber(link, "count")) {
-                QWidget *badge = khome::pill(QString::number(khome::number(link, "count")),
+                QWidget *badge = khome::pill(QString::number(kjson::wholeNumber(link, "count")),
                                              homepal::kLink, KRole::kAccentTint);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);

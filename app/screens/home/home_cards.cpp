@@ -1,4 +1,5 @@
 #include "screens/home/home_cards.h"
+#include "core/json_read.h"
 #include "screens/home/home_palette.h"
 
 #include "screens/home/home_model.h"
@@ -169,7 +170,7 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
         layout->addWidget(pill(pillText, Qt::white, homepal::kUrgent));
     } else if (isNumber(row, "count")) {
         const bool alert = kjson::isTrue(kjson::at(row, "alert"));
-        layout->addWidget(text(QString::number(number(row, "count")), 14, QFont::Bold,
+        layout->addWidget(text(QString::number(kjson::wholeNumber(row, "count")), 14, QFont::Bold,
                                alert ? homepal::kUrgent : homepal::kInk));
     } else {
         layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
@@ -200,7 +201,7 @@ QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
     if (!hint.isEmpty())
         titleLines->addWidget(text(hint, 12, QFont::Normal, homepal::kMuted, 2));
     headRow->addWidget(titles, 1);
-    const qint64 count = number(approvals, "count", items.size());
+    const qint64 count = kjson::wholeNumber(approvals, "count", items.size());
     QWidget *chip = pill(QString::number(count), Qt::white, homepal::kLate);
     chip->setObjectName(QStringLiteral("home_approvals_count"));
     headRow->addWidget(chip, 0, Qt::AlignTop);

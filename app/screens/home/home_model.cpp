@@ -1,4 +1,5 @@
 #include "screens/home/home_model.h"
+#include "core/json_read.h"
 
 #include "screens/home/home_palette.h"
 #include "ui/theme/theme.h"
@@ -44,11 +45,6 @@ bool isNumber(const kjson::Object &object, std::string_view key)
     return value && value->is_number();
 }
 
-qint64 number(const kjson::Object &object, std::string_view key, qint64 fallback)
-{
-    return isNumber(object, key) ? kjson::integer(kjson::at(object, key), fallback) : fallback;
-}
-
 kjson::Object dedupedAttention(const kjson::Object &page)
 {
     kjson::Object attention = objectAt(page, "attention");
@@ -86,7 +82,7 @@ Target rowTarget(const kjson::Object &row)
     Target target;
     const kjson::Value *route = kjson::at(row, "route");
     target.route = route && !route->is_null() ? kjson::str(route) : QStringLiteral("web");
-    target.id = number(row, "id");
+    target.id = kjson::wholeNumber(row, "id");
     target.webUrl = kjson::str(row, "web_url");
     return target;
 }
@@ -98,7 +94,7 @@ Target deskNoticeTarget(const kjson::Object &item)
     target.route = route && !route->is_null() ? kjson::str(route) : QString();
     if (target.route.isEmpty() || target.route == u"web")
         target.route = QStringLiteral("notification");
-    target.id = number(item, "id");
+    target.id = kjson::wholeNumber(item, "id");
     return target;
 }
 

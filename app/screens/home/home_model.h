@@ -19,8 +19,6 @@ namespace khome {
 [[nodiscard]] const kjson::Object &objectAt(const kjson::Object &object, std::string_view key);
 /// The number of entries of the list member `key`, objects or not (0 when it is not a list).
 [[nodiscard]] qsizetype entriesAt(const kjson::Object &object, std::string_view key);
-/// The whole part of a numeric member, else `fallback` (texts do not count as numbers).
-[[nodiscard]] qint64 number(const kjson::Object &object, std::string_view key, qint64 fallback = 0);
 /// True when the member is a JSON number.
 [[nodiscard]] bool isNumber(const kjson::Object &object, std::string_view key);
 

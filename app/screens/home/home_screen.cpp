@@ -1,4 +1,5 @@
 #include "screens/home/home_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -382,7 +383,7 @@ QCoro::Task<void> HomeScreen::openNotice(kjson::Object item)
     const kjson::Value *routeValue = kjson::at(item, "route");
     const QString route = routeValue && !routeValue->is_null() ? kjson::str(routeValue)
                                                                : QStringLiteral("notification");
-    const qint64 id = khome::number(item, "id");
+    const qint64 id = kjson::wholeNumber(item, "id");
     if (route != u"web") {
         co_await open(route, id);
         co_return;

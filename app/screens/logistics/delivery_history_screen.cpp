@@ -1,4 +1,5 @@
 #include "screens/logistics/delivery_history_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -33,11 +34,6 @@
 namespace delivery_history {
 
 constexpr int kPad = 16;
-
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 /// Tiles in columns of equal width ((W − 10 (c − 1)) / c), rows as high as their highest tile.
 class TileGrid final : public QWidget {
@@ -226,12 +222,12 @@ QCoro::Task<void> DeliveryHistoryScreen::load(KLoadTicket ticket)
     m_page = std::move(page);
     const kjson::Object period = kjson::object(*m_page, "period");
     const kjson::Object applied = kjson::object(*m_page, "filters");
-    m_month = delivery_history::text(period, "month");
-    m_year = delivery_history::text(period, "year");
-    m_priority = delivery_history::text(applied, "priority");
+    m_month = kjson::str(period, "month");
+    m_year = kjson::str(period, "year");
+    m_priority = kjson::str(applied, "priority");
     if (m_priority.isEmpty())
         m_priority = QStringLiteral("all");
-    m_photo = delivery_history::text(applied, "photo");
+    m_photo = kjson::str(applied, "photo");
     if (m_photo.isEmpty())
         m_photo = QStringLiteral("all");
     render();
@@ -328,7 +324,7 @@ void DeliveryHistoryScreen::render()
             column->addWidget(card);
     }
     column->addWidget(table());
-    auto *web = new KOpenWebButton(delivery_history::text(*m_page, "web_url"));
+    auto *web = new KOpenWebButton(kjson::str(*m_page, "web_url"));
     web->setObjectName(QStringLiteral("dh_web"));
     column->addWidget(web);
     column->addStretch(1);
@@ -340,9 +336,9 @@ QWidget *DeliveryHistoryScreen::hero()
     const kjson::Object period = kjson::object(*m_page, "period");
     const QList<kjson::Object> figures = kjson::objects(*m_page, "kpis");
     const QString completed =
-        figures.isEmpty() ? QStringLiteral("0") : delivery_history::text(figures.first(), "value");
+        figures.isEmpty() ? QStringLiteral("0") : kjson::str(figures.first(), "value");
     KStat first;
-    first.label = delivery_history::text(period, "label");
+    first.label = kjson::str(period, "label");
     KStat second;
     second.label =
         t(QStringLiteral("report_delivery_kpi_completed")) + QStringLiteral(": ") + completed;
@@ -409,7 +405,7 @@ QWidget *DeliveryHistoryScreen::filters()
     const auto pairs = [&](std::string_view key) {
         QList<std::pair<QString, QString>> out;
         for (const kjson::Object &o : kjson::objects(options, key))
-            out.append({delivery_history::text(o, "value"), delivery_history::text(o, "label")});
+            out.append({kjson::str(o, "value"), kjson::str(o, "label")});
         return out;
     };
     QList<std::pair<QString, QString>> years;
@@ -473,11 +469,11 @@ QWidget *DeliveryHistoryScreen::kpis()
     int i = 0;
     for (const kjson::Object &figure : kjson::objects(*m_page, "kpis")) {
         const KSection tile = kCardSection(QStringLiteral("dh_kpi_") + QString::number(i++));
-        tile.column->addWidget(delivery_history::label(delivery_history::text(figure, "label"), 12,
+        tile.column->addWidget(delivery_history::label(kjson::str(figure, "label"), 12,
                                                        QFont::Normal, logipal::kMuted));
-        tile.column->addWidget(delivery_history::label(delivery_history::text(figure, "value"), 24,
-                                                       QFont::Bold, logipal::kInk));
-        if (const QString hint = delivery_history::text(figure, "hint"); !hint.isEmpty())
+        tile.column->addWidget(
+            delivery_history::label(kjson::str(figure, "value"), 24, QFont::Bold, logipal::kInk));
+        if (const QString hint = kjson::str(figure, "hint"); !hint.isEmpty())
             tile.column->addWidget(
                 delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
         tiles.append(tile.frame);
@@ -506,13 +502,13 @@ QWidget *DeliveryHistoryScreen::compare()
         auto *col = new QVBoxLayout(tile);
         col->setContentsMargins(12, 10, 12, 10);
         col->setSpacing(2);
-        col->addWidget(delivery_history::label(delivery_history::text(entry, "label"), 12,
-                                               QFont::DemiBold, logipal::kMuted));
-        col->addWidget(delivery_history::label(delivery_history::text(entry, "value"), 22,
-                                               QFont::Bold, logipal::kInk));
-        col->addWidget(delivery_history::label(delivery_history::text(entry, "previous"), 12,
-                                               QFont::Normal, logipal::kMuted));
-        col->addWidget(delivery_history::label(delivery_history::text(entry, "previous_year"), 12,
+        col->addWidget(delivery_history::label(kjson::str(entry, "label"), 12, QFont::DemiBold,
+                                               logipal::kMuted));
+        col->addWidget(
+            delivery_history::label(kjson::str(entry, "value"), 22, QFont::Bold, logipal::kInk));
+        col->addWidget(delivery_history::label(kjson::str(entry, "previous"), 12, QFont::Normal,
+                                               logipal::kMuted));
+        col->addWidget(delivery_history::label(kjson::str(entry, "previous_year"), 12,
                                                QFont::Normal, logipal::kMuted));
         col->addStretch(1);
         row->addWidget(tile, 1);
@@ -586,16 +582,15 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(6);
         auto *line = new QHBoxLayout;
-        line->addWidget(delivery_history::label(delivery_history::text(item, "label"), 13,
-                                                QFont::Bold, logipal::kInk),
-                        1);
+        line->addWidget(
+            delivery_history::label(kjson::str(item, "label"), 13, QFont::Bold, logipal::kInk), 1);
         const kjson::Value *count = kjson::at(item, "count");
         line->addWidget(delivery_history::label(count ? kjson::str(count) : QStringLiteral("0"), 13,
                                                 QFont::DemiBold, logipal::kInk, false));
         col->addLayout(line);
         auto *bar = new delivery_history::Bar(
             double(barCount(item)) / double(scale),
-            toned ? logipal::kHistoryTones.of(delivery_history::text(item, "tone")).fg : colour);
+            toned ? logipal::kHistoryTones.of(kjson::str(item, "tone")).fg : colour);
         bar->setObjectName(QStringLiteral("dh_bar"));
         col->addWidget(bar);
         card.column->addWidget(panel);

@@ -1,4 +1,5 @@
 #include "screens/logistics/dh_shipments.h"
+#include "core/json_read.h"
 
 #include "screens/logistics/logistics_palette.h"
 #include "ui/kit/links.h"
@@ -14,11 +15,6 @@ constexpr int kWeights[8] = {2, 3, 2, 2, 2, 1, 1, 2};
 constexpr int kCardGap = 10;
 constexpr int kPad = 12;
 constexpr int kLine = 18;
-
-QString text(const kjson::Object &row, std::string_view key)
-{
-    return kjson::str(kjson::at(row, key));
-}
 
 QFont sized(QFont font, int px, bool bold)
 {
@@ -42,7 +38,7 @@ QStringList DhShipmentsView::rowKeys() const
 {
     QStringList keys;
     for (const kjson::Object &row : m_rows)
-        keys << QStringLiteral("dh_row_") + dh_shipments::text(row, "shipment_id");
+        keys << QStringLiteral("dh_row_") + kjson::str(row, "shipment_id");
     return keys;
 }
 
@@ -83,7 +79,7 @@ bool DhShipmentsView::hasPhoto(int index) const
 
 bool DhShipmentsView::printable(int index) const
 {
-    return kIsTrustedWebUrl(dh_shipments::text(m_rows[index], "print_url").trimmed());
+    return kIsTrustedWebUrl(kjson::str(m_rows[index], "print_url").trimmed());
 }
 
 QRect DhShipmentsView::paintChip(QPainter &p, QPoint at, const QString &label,
@@ -178,31 +174,30 @@ void DhShipmentsView::paintTableRow(QPainter &p, int index, const QRect &r) cons
         };
         switch (c) {
         case 0:
-            line(dh_shipments::text(row, "code"), bold, logipal::kInk, cell.top());
-            line(dh_shipments::text(row, "recipient"), small, logipal::kMuted, cell.top() + 22);
+            line(kjson::str(row, "code"), bold, logipal::kInk, cell.top());
+            line(kjson::str(row, "recipient"), small, logipal::kMuted, cell.top() + 22);
             break;
         case 1:
-            line(dh_shipments::text(row, "title"), bold, logipal::kLink, cell.top());
-            paintChip(p, QPoint(cell.left(), cell.top() + 22),
-                      dh_shipments::text(row, "priority_label"),
-                      logipal::kHistoryTones.of(dh_shipments::text(row, "priority_tone")).fg);
+            line(kjson::str(row, "title"), bold, logipal::kLink, cell.top());
+            paintChip(p, QPoint(cell.left(), cell.top() + 22), kjson::str(row, "priority_label"),
+                      logipal::kHistoryTones.of(kjson::str(row, "priority_tone")).fg);
             break;
         case 2:
-            line(dh_shipments::text(row, "client"), plain, logipal::kInk, cell.top());
+            line(kjson::str(row, "client"), plain, logipal::kInk, cell.top());
             break;
         case 3:
-            line(dh_shipments::text(row, "delivered_at"), plain, logipal::kInk, cell.top());
-            line(dh_shipments::text(row, "mode"), small, logipal::kMuted, cell.top() + 22);
+            line(kjson::str(row, "delivered_at"), plain, logipal::kInk, cell.top());
+            line(kjson::str(row, "mode"), small, logipal::kMuted, cell.top() + 22);
             break;
         case 4:
-            line(dh_shipments::text(row, "provider"), plain, logipal::kInk, cell.top());
+            line(kjson::str(row, "provider"), plain, logipal::kInk, cell.top());
             break;
         case 5:
-            line(dh_shipments::text(row, "route"), plain, logipal::kInk, cell.top());
-            line(dh_shipments::text(row, "distance"), small, logipal::kMuted, cell.top() + 22);
+            line(kjson::str(row, "route"), plain, logipal::kInk, cell.top());
+            line(kjson::str(row, "distance"), small, logipal::kMuted, cell.top() + 22);
             break;
         case 6:
-            line(dh_shipments::text(row, "lead"), plain, logipal::kInk, cell.top());
+            line(kjson::str(row, "lead"), plain, logipal::kInk, cell.top());
             break;
         default:
             paintProof(p, cell.topLeft(), index);
@@ -232,29 +227,26 @@ void DhShipmentsView::paintCard(QPainter &p, int index, const QRect &r) const
         const QFont f = dh_shipments::sized(font(), 12, true);
         p.setFont(f);
         p.setPen(logipal::kMuted);
-        const QString code = dh_shipments::text(row, "code");
+        const QString code = kjson::str(row, "code");
         const int cw = QFontMetrics(f).horizontalAdvance(code);
         p.drawText(QRect(left, y, cw, dh_shipments::kLine), Qt::AlignLeft | Qt::AlignVCenter, code);
-        paintChip(p, QPoint(left + cw + 8, y), dh_shipments::text(row, "priority_label"),
-                  logipal::kHistoryTones.of(dh_shipments::text(row, "priority_tone")).fg);
+        paintChip(p, QPoint(left + cw + 8, y), kjson::str(row, "priority_label"),
+                  logipal::kHistoryTones.of(kjson::str(row, "priority_tone")).fg);
         y += dh_shipments::kLine + 4;
     }
-    line(dh_shipments::text(row, "title"), 15, true, logipal::kInk);
-    line(dh_shipments::text(row, "client") + QStringLiteral(" → ") +
-             dh_shipments::text(row, "recipient"),
-         12, false, logipal::kMuted);
+    line(kjson::str(row, "title"), 15, true, logipal::kInk);
+    line(kjson::str(row, "client") + QStringLiteral(" → ") + kjson::str(row, "recipient"), 12,
+         false, logipal::kMuted);
     line(m_t(QStringLiteral("logistics_delivery_status_delivered")) + QStringLiteral(": ") +
-             dh_shipments::text(row, "delivered_at") + QStringLiteral(" · ") +
-             dh_shipments::text(row, "mode"),
+             kjson::str(row, "delivered_at") + QStringLiteral(" · ") + kjson::str(row, "mode"),
          12, false, logipal::kInk);
     line(m_t(QStringLiteral("report_delivery_column_provider")) + QStringLiteral(": ") +
-             dh_shipments::text(row, "provider"),
+             kjson::str(row, "provider"),
          12, false, logipal::kInk);
     line(m_t(QStringLiteral("report_delivery_column_route")) + QStringLiteral(": ") +
-             dh_shipments::text(row, "route") + QStringLiteral(" · ") +
-             dh_shipments::text(row, "distance") + QStringLiteral("   ") +
-             m_t(QStringLiteral("report_delivery_column_lead")) + QStringLiteral(": ") +
-             dh_shipments::text(row, "lead"),
+             kjson::str(row, "route") + QStringLiteral(" · ") + kjson::str(row, "distance") +
+             QStringLiteral("   ") + m_t(QStringLiteral("report_delivery_column_lead")) +
+             QStringLiteral(": ") + kjson::str(row, "lead"),
          12, false, logipal::kInk);
     paintProof(p, QPoint(left, r.top() + dh_shipments::kPad + 6 * dh_shipments::kLine + 4), index);
 }
@@ -319,7 +311,7 @@ void DhShipmentsView::mouseReleaseEvent(QMouseEvent *event)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (printRect(i).contains(event->position().toPoint())) {
-            kOpenWeb(dh_shipments::text(m_rows[i], "print_url").trimmed());
+            kOpenWeb(kjson::str(m_rows[i], "print_url").trimmed());
             return;
         }
     }

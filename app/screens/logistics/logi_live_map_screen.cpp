@@ -1,4 +1,5 @@
 #include "screens/logistics/logi_live_map_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -44,11 +45,6 @@ constexpr double kFitInset = 48;
 constexpr double kFocusZoom = 13;
 constexpr KLatLng kDefaultCentre{34.7692, 137.3915};
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 QDateTime readStamp(QString text)
 {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -58,12 +54,6 @@ QDateTime readStamp(QString text)
     if (at.isValid())
         at.setTimeSpec(Qt::LocalTime);
     return at;
-}
-
-QString lookup(const kjson::Object &texts, const QString &key)
-{
-    const QString value = kjson::str(kjson::at(texts, key.toStdString()));
-    return value.isEmpty() ? key : value;
 }
 
 /// The driver's pin: a teardrop with its point on the position and the name's first letter.
@@ -238,7 +228,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
         reference = now;
     const qint64 seconds = std::max<qint64>(0, at.secsTo(reference));
     if (seconds < 60)
-        return logi_live_map::lookup(texts, QStringLiteral("logi_live_map_just_now"));
+        return kjson::label(texts, QStringLiteral("logi_live_map_just_now"));
     QString amount;
     if (seconds < 3600)
         amount = QString::number(seconds / 60) + QStringLiteral(" min");
@@ -246,7 +236,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
         amount = QString::number(seconds / 3600) + QStringLiteral(" h");
     else
         amount = QString::number(seconds / 86'400) + QStringLiteral(" d");
-    QString pattern = logi_live_map::lookup(texts, QStringLiteral("logi_live_map_updated_ago"));
+    QString pattern = kjson::label(texts, QStringLiteral("logi_live_map_updated_ago"));
     const qsizetype slot = pattern.indexOf(QLatin1String("%s"));
     if (slot >= 0)
         pattern.replace(slot, 2, amount);
@@ -255,7 +245,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
 
 QString LogiLiveMapScreen::t(const QString &key) const
 {
-    return logi_live_map::lookup(m_page ? kjson::object(*m_page, "t") : kjson::Object(), key);
+    return kjson::label(m_page ? kjson::object(*m_page, "t") : kjson::Object(), key);
 }
 
 QColor LogiLiveMapScreen::routeColour(qint64 uid) const
@@ -366,7 +356,7 @@ void LogiLiveMapScreen::ensureMap()
     options.zoom = 11;
     options.maxZoom = 20;
     KTileLayer base;
-    const QString pageTiles = m_page ? logi_live_map::text(*m_page, "tiles").trimmed() : QString();
+    const QString pageTiles = m_page ? kjson::str(*m_page, "tiles").trimmed() : QString();
     base.urlTemplate = kIsTileTemplate(pageTiles) ? pageTiles : kMapTileTemplate();
     base.userAgentPackage = QStringLiteral("com.velmar.brisel");
     base.minZoom = 0;
@@ -550,7 +540,7 @@ void LogiLiveMapScreen::renderPanel()
                 self->focusDriver(driver);
         });
         card->setObjectName(QStringLiteral("glm_driver_") + QString::number(uid));
-        const QString name = logi_live_map::text(driver, "name");
+        const QString name = kjson::str(driver, "name");
         card->setAccessibleName(name);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(12, 10, 12, 10);
@@ -570,16 +560,16 @@ void LogiLiveMapScreen::renderPanel()
             line->addWidget(label);
             return pair;
         };
-        const QString vehicle = logi_live_map::text(driver, "vehicle");
+        const QString vehicle = kjson::str(driver, "vehicle");
         if (!vehicle.isEmpty())
             facts->addWidget(fact(QStringLiteral("local_shipping"),
                                   new KKitLabel(vehicle, 12, QFont::Normal, logipal::kMuted)));
-        auto *when = new KKitLabel(ago(logi_live_map::text(driver, "recorded_at"), m_server, texts,
-                                       QDateTime::currentDateTime()),
-                                   12, QFont::Normal, logipal::kMuted);
+        auto *when = new KKitLabel(
+            ago(kjson::str(driver, "recorded_at"), m_server, texts, QDateTime::currentDateTime()),
+            12, QFont::Normal, logipal::kMuted);
         when->setObjectName(QStringLiteral("glm_ago_") + QString::number(uid));
         facts->addWidget(fact(QStringLiteral("schedule"), when));
-        const bool gps = logi_live_map::text(driver, "source") == u"gps";
+        const bool gps = kjson::str(driver, "source") == u"gps";
         auto *badge =
             new KKitLabel(t(gps ? QStringLiteral("logi_live_map_source_gps")
                                 : QStringLiteral("logi_live_map_source_clock")),
@@ -621,8 +611,8 @@ void LogiLiveMapScreen::renderMap()
         const std::optional<KLatLng> at = positionOf(driver);
         if (!at)
             continue;
-        auto *pin = new logi_live_map::DriverPin(logi_live_map::text(driver, "name"),
-                                                 logi_live_map::text(driver, "source") == u"gps");
+        auto *pin = new logi_live_map::DriverPin(kjson::str(driver, "name"),
+                                                 kjson::str(driver, "source") == u"gps");
         pin->setObjectName(QStringLiteral("glm_pin_") +
                            QString::number(kjson::integer(driver, "uid")));
         QPointer<LogiLiveMapScreen> self(this);
@@ -651,7 +641,7 @@ QCoro::Task<void> LogiLiveMapScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     m_page = std::move(page);
-    m_date = logi_live_map::text(*m_page, "today");
+    m_date = kjson::str(*m_page, "today");
     render();
     loadCycle().setHasContent(true);
     QPointer<LogiLiveMapScreen> self(this);
@@ -697,11 +687,10 @@ QCoro::Task<void> LogiLiveMapScreen::refreshPositions(bool supersede)
         QList<kjson::Object> drivers = kjson::objects(answer, "drivers");
         std::stable_sort(drivers.begin(), drivers.end(),
                          [](const kjson::Object &a, const kjson::Object &b) {
-                             return logi_live_map::text(a, "recorded_at") >
-                                    logi_live_map::text(b, "recorded_at");
+                             return kjson::str(a, "recorded_at") > kjson::str(b, "recorded_at");
                          });
         m_drivers = std::move(drivers);
-        m_server = logi_live_map::text(answer, "server");
+        m_server = kjson::str(answer, "server");
         m_busy = false;
         render();
         if (!m_firstFit) {
@@ -748,17 +737,17 @@ void LogiLiveMapScreen::showInfo(const kjson::Object &driver)
 {
     m_selected = kjson::integer(driver, "uid");
     renderPanel();
-    QStringList lines{logi_live_map::text(driver, "name")};
-    const QString vehicle = logi_live_map::text(driver, "vehicle");
+    QStringList lines{kjson::str(driver, "name")};
+    const QString vehicle = kjson::str(driver, "vehicle");
     if (!vehicle.isEmpty())
         lines << t(QStringLiteral("logi_live_map_vehicle")) + QStringLiteral(": ") + vehicle;
-    lines << t(logi_live_map::text(driver, "source") == u"gps"
+    lines << t(kjson::str(driver, "source") == u"gps"
                    ? QStringLiteral("logi_live_map_source_gps")
                    : QStringLiteral("logi_live_map_source_clock"));
     if (kjson::at(driver, "accuracy_m"))
         lines << t(QStringLiteral("logi_live_map_accuracy")) + QStringLiteral(": ±") +
-                     logi_live_map::text(driver, "accuracy_m") + QStringLiteral("m");
-    const QString recorded = logi_live_map::text(driver, "recorded_at");
+                     kjson::str(driver, "accuracy_m") + QStringLiteral("m");
+    const QString recorded = kjson::str(driver, "recorded_at");
     lines << t(QStringLiteral("logi_live_map_last_update")) + QStringLiteral(": ") + recorded +
                  QStringLiteral(" (") +
                  ago(recorded, m_server, kjson::object(*m_page, "t"),

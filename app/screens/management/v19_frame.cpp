@@ -431,7 +431,7 @@ QCoro::Task<bool> v19PostDecision(QPointer<QWidget> owner, QString url, kjson::O
         v19snack(owner, v19err(answer.failure()), false);
         co_return false;
     }
-    QString message = v19s(answer.value(), "message");
+    QString message = kjson::str(answer.value(), "message");
     // A success without words still says that it worked.
     if (message.trimmed().isEmpty())
         message = S::t(QStringLiteral("appr_done"));

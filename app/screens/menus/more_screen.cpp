@@ -1,4 +1,5 @@
 #include "screens/menus/more_screen.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "core/session.h"
@@ -106,12 +107,6 @@ qint64 moduleBadge(const QString &key)
     return 0;
 }
 
-QString moreText(const kjson::Object &object, std::string_view key, const QString &fallback = {})
-{
-    const kjson::Value *v = kjson::at(object, key);
-    return v && !v->is_null() ? kjson::str(v) : fallback;
-}
-
 /// A card entry: icon, title, optional subtitle, a trailing mark; the whole entry taps.
 KMenuPress *moreEntry(const QString &icon, const QString &title, const QString &subtitle,
                       const QString &trailing)
@@ -211,8 +206,8 @@ QWidget *MoreScreen::moduleList()
     column->setSpacing(0);
     QList<std::pair<QString, QStringList>> sections;
     for (const kjson::Object &module : KHub::instance().modules()) {
-        const QString key = moreText(module, "key");
-        const QString section = moreText(module, "section", QStringLiteral("daily"));
+        const QString key = kjson::str(module, "key");
+        const QString section = kjson::textOr(module, "section", QStringLiteral("daily"));
         auto it = std::find_if(sections.begin(), sections.end(),
                                [&](const auto &entry) { return entry.first == section; });
         if (it == sections.end())

@@ -31,11 +31,6 @@ namespace {
 QString s_lastSel;
 std::optional<bool> s_lastOpen;
 
-QString railText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 /// Whether the text holds kana, CJK ideographs or full-width forms: such labels are not cut.
 bool hasCjk(const QString &text)
 {
@@ -110,18 +105,18 @@ QString KRailNav::current() const
     const std::optional<kjson::Object> settings = KRailMenu::instance().settingsSection();
     QStringList valid;
     for (const kjson::Object &section : sections)
-        valid << railText(section, "id");
-    valid << (settings ? railText(*settings, "id") : QString()) << QStringLiteral("_profile")
+        valid << kjson::str(section, "id");
+    valid << (settings ? kjson::str(*settings, "id") : QString()) << QStringLiteral("_profile")
           << QStringLiteral("_modules") << QStringLiteral("_market");
     if (!m_sel.isEmpty() && valid.contains(m_sel))
         return m_sel;
     if (!m_options.currentUrl.isEmpty()) {
         for (const kjson::Object &section : sections) {
             if (KWebMenu::containsUrl(KWebMenu::sectionItems(section), m_options.currentUrl))
-                return railText(section, "id");
+                return kjson::str(section, "id");
         }
     }
-    return sections.isEmpty() ? QStringLiteral("_modules") : railText(sections.first(), "id");
+    return sections.isEmpty() ? QStringLiteral("_modules") : kjson::str(sections.first(), "id");
 }
 
 void KRailNav::tap(const QString &id)
@@ -179,7 +174,7 @@ void KRailNav::openItem(const kjson::Object &item)
 {
     if (m_options.inDrawer)
         closeDrawer();
-    const QString url = railText(item, "url");
+    const QString url = kjson::str(item, "url");
     if (const std::optional<kjson::Object> tree = treeItem(url)) {
         if (m_options.onOpenItem)
             m_options.onOpenItem(*tree);
@@ -192,7 +187,7 @@ void KRailNav::openItem(const kjson::Object &item)
     const kjson::Object *args = kjson::obj(kjson::at(item, "args"));
     kDetach(KNav::instance().openNotice(route ? kjson::str(route) : QStringLiteral("web"),
                                         id && id->is_number() ? kjson::integer(id) : 0, url,
-                                        args ? *args : kjson::Object(), railText(item, "label")),
+                                        args ? *args : kjson::Object(), kjson::str(item, "label")),
             QStringLiteral("opening a rail item"));
 }
 

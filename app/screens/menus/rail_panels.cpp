@@ -1,4 +1,5 @@
 // The rail column and the four panel bodies of KRailNav.
+#include "core/json_read.h"
 #include "screens/menus/menus.h"
 #include "screens/menus/menus_palette.h"
 
@@ -33,12 +34,6 @@
 #include "ui/theme/theme.h"
 
 namespace {
-
-QString panelText(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *v = kjson::at(object, key);
-    return v && !v->is_object() && !v->is_array() ? kjson::str(v) : QString();
-}
 
 QList<kjson::Object> panelObjects(const kjson::Object &object, std::string_view key)
 {
@@ -142,7 +137,7 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
                            const QString &subtitle, std::function<void()> onTap)
 {
     auto *press = new KMenuPress;
-    press->setObjectName(QStringLiteral("rail_item_") + panelText(item, "url"));
+    press->setObjectName(QStringLiteral("rail_item_") + kjson::str(item, "url"));
     press->setMinimumHeight(40);
     if (active)
         press->setLook(menupal::kChosenFill);
@@ -152,13 +147,13 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     const QColor iconColor = active   ? menupal::kActive
                              : hidden ? menupal::kHiddenIcon
                                       : menupal::kMuted;
-    QString icon = KLucide::forItem(panelText(item, "icon"));
+    QString icon = KLucide::forItem(kjson::str(item, "icon"));
     if (icon.isEmpty())
         icon = QStringLiteral("link");
     press->row()->addWidget(new KLucide(icon, 17, iconColor));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new KKitLabel(panelText(item, "label"), 13.5,
+    auto *label = new KKitLabel(kjson::str(item, "label"), 13.5,
                                 active ? QFont::Bold : QFont::Medium, labelColor);
     label->setWordWrap(true);
     texts->addWidget(label);
@@ -171,7 +166,7 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     if (badge && badge->is_number() && kjson::integer(badge) >= 1)
         press->row()->addWidget(
             new KMenuCount(kjson::integer(badge), KRole::kDivider, menupal::kBody, 11, 22));
-    if (kjson::isTrue(kjson::at(item, "external")) || panelText(item, "route") == u"browser")
+    if (kjson::isTrue(kjson::at(item, "external")) || kjson::str(item, "route") == u"browser")
         press->row()->addWidget(new KLucide(QStringLiteral("external-link"), 13, menupal::kMuted));
     connect(press, &KMenuPress::clicked, this, std::move(onTap));
     return press;
@@ -191,10 +186,10 @@ QWidget *KRailNav::railColumn()
     layout->setSpacing(0);
 
     const std::optional<kjson::Object> &profile = rail.profile();
-    QString name = profile ? panelText(*profile, "name") : QString();
+    QString name = profile ? kjson::str(*profile, "name") : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
-    const QString photo = profile ? KRailMenu::absolute(panelText(*profile, "photo")) : QString();
+    const QString photo = profile ? KRailMenu::absolute(kjson::str(*profile, "photo")) : QString();
     auto *avatar = new KRailAvatar(small ? 32 : 40, open && cur == u"_profile", photo, name);
     avatar->setObjectName(QStringLiteral("rail_avatar"));
     connect(avatar, &KRailAvatar::clicked, this, [this] { tap(QStringLiteral("_profile")); });
@@ -218,9 +213,9 @@ QWidget *KRailNav::railColumn()
     listLayout->setContentsMargins(0, 0, 0, 6);
     listLayout->setSpacing(0);
     for (const kjson::Object &section : rail.railSections()) {
-        const QString id = panelText(section, "id");
-        const QString label = panelText(section, "label");
-        listLayout->addWidget(button(id, KLucide::forSection(id, panelText(section, "icon")),
+        const QString id = kjson::str(section, "id");
+        const QString label = kjson::str(section, "label");
+        listLayout->addWidget(button(id, KLucide::forSection(id, kjson::str(section, "icon")),
                                      KRailMenu::shortLabel(label), label,
                                      rail.sectionBadge(section), QStringLiteral("rail_sec_") + id));
     }
@@ -240,8 +235,8 @@ QWidget *KRailNav::railColumn()
                              S::t(QStringLiteral("rail_market")), QString(), 0,
                              QStringLiteral("rail_market")));
     if (const std::optional<kjson::Object> settings = rail.settingsSection()) {
-        const QString label = panelText(*settings, "label");
-        layout->addWidget(button(panelText(*settings, "id"), QStringLiteral("settings"),
+        const QString label = kjson::str(*settings, "label");
+        layout->addWidget(button(kjson::str(*settings, "id"), QStringLiteral("settings"),
                                  KRailMenu::shortLabel(label), label, rail.sectionBadge(*settings),
                                  QStringLiteral("rail_settings")));
     }
@@ -257,7 +252,7 @@ QWidget *KRailNav::panel()
     if (const std::optional<kjson::Object> settings = rail.settingsSection())
         candidates.append(*settings);
     for (const kjson::Object &entry : candidates) {
-        if (panelText(entry, "id") == cur)
+        if (kjson::str(entry, "id") == cur)
             section = entry;
     }
     QString icon;
@@ -272,8 +267,8 @@ QWidget *KRailNav::panel()
         icon = QStringLiteral("store");
         title = S::t(QStringLiteral("rail_market"));
     } else {
-        icon = KLucide::forSection(cur, section ? panelText(*section, "icon") : QString());
-        title = section ? panelText(*section, "label") : QString();
+        icon = KLucide::forSection(cur, section ? kjson::str(*section, "icon") : QString());
+        title = section ? kjson::str(*section, "label") : QString();
     }
     auto *frame = new KRailSurface(!m_options.inDrawer);
     frame->setObjectName(QStringLiteral("rail_panel"));
@@ -337,7 +332,7 @@ void KRailNav::rebuildList()
         if (const std::optional<kjson::Object> settings = KRailMenu::instance().settingsSection())
             candidates.append(*settings);
         for (const kjson::Object &entry : candidates) {
-            if (panelText(entry, "id") == cur)
+            if (kjson::str(entry, "id") == cur)
                 section = entry;
         }
         list = section ? sectionList(*section) : new QWidget;
@@ -366,10 +361,10 @@ QWidget *KRailNav::sectionList(const kjson::Object &section)
     layout->setSpacing(0);
     bool any = false;
     for (const kjson::Object &group : panelObjects(section, "groups")) {
-        const QString label = panelText(group, "label");
+        const QString label = kjson::str(group, "label");
         QList<kjson::Object> kept;
         for (const kjson::Object &item : panelObjects(group, "items")) {
-            if (query.isEmpty() || norm(panelText(item, "label") + u' ' + label).contains(query))
+            if (query.isEmpty() || norm(kjson::str(item, "label") + u' ' + label).contains(query))
                 kept.append(item);
         }
         if (kept.isEmpty())
@@ -403,17 +398,17 @@ QWidget *KRailNav::modulesList()
     layout->setSpacing(2);
     bool any = false;
     for (const kjson::Object &section : KRailMenu::instance().modules()) {
-        const QString id = panelText(section, "id");
-        const QString sectionLabel = panelText(section, "label");
+        const QString id = kjson::str(section, "id");
+        const QString sectionLabel = kjson::str(section, "label");
         const bool hidden = kjson::isTrue(kjson::at(section, "hidden"));
         QList<std::pair<QString, QList<kjson::Object>>> groups;
         int count = 0;
         for (const kjson::Object &group : panelObjects(section, "groups")) {
-            const QString label = panelText(group, "label");
+            const QString label = kjson::str(group, "label");
             QList<kjson::Object> kept;
             for (const kjson::Object &item : panelObjects(group, "items")) {
                 if (!searching ||
-                    norm(sectionLabel + u' ' + label + u' ' + panelText(item, "label"))
+                    norm(sectionLabel + u' ' + label + u' ' + kjson::str(item, "label"))
                         .contains(query))
                     kept.append(item);
             }
@@ -430,7 +425,7 @@ QWidget *KRailNav::modulesList()
         const bool expanded = m_moduleFolds.value(foldKey, searching);
         auto *tile = new KMenuPress;
         tile->setObjectName(foldKey);
-        QString icon = KLucide::forSection(id, panelText(section, "icon"));
+        QString icon = KLucide::forSection(id, kjson::str(section, "icon"));
         tile->row()->addWidget(
             new KLucide(icon, 18, hidden ? menupal::kHiddenLabel : menupal::kAccent));
         tile->row()->addWidget(new KKitLabel(sectionLabel, 13.5, QFont::DemiBold,
@@ -496,7 +491,7 @@ QWidget *KRailNav::profilePanel()
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
     const QString photo =
-        profile && !failed ? KRailMenu::absolute(panelText(*profile, "photo")) : QString();
+        profile && !failed ? KRailMenu::absolute(kjson::str(*profile, "photo")) : QString();
     if (!photo.isEmpty()) {
         KImage::Options options;
         options.url = photo;
@@ -516,20 +511,20 @@ QWidget *KRailNav::profilePanel()
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    QString name = profile && !failed ? panelText(*profile, "name") : QString();
+    QString name = profile && !failed ? kjson::str(*profile, "name") : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
     auto *nameLabel = new KKitLabel(name, 15, QFont::Bold, menupal::kBody);
     nameLabel->setObjectName(QStringLiteral("rail_profile_name"));
     nameLabel->setWordWrap(true);
     names->addWidget(nameLabel);
-    const QString romaji = profile && !failed ? panelText(*profile, "romaji") : QString();
+    const QString romaji = profile && !failed ? kjson::str(*profile, "romaji") : QString();
     if (!romaji.isEmpty() && romaji != name) {
         auto *r = new KKitLabel(romaji, 12, QFont::Normal, menupal::kMuted);
         r->setObjectName(QStringLiteral("rail_profile_romaji"));
         names->addWidget(r);
     }
-    QString role = profile && !failed ? panelText(*profile, "position") : QString();
+    QString role = profile && !failed ? kjson::str(*profile, "position") : QString();
     if (role.isEmpty())
         role = menu.roleLabel();
     if (!role.isEmpty()) {
@@ -547,7 +542,7 @@ QWidget *KRailNav::profilePanel()
                                            ";border-radius:" KCSS_RADIUS_SMALL ";}"));
     auto *badgeLayout = new QVBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(6, 6, 6, 6);
-    const QString badge = profile && !failed ? panelText(*profile, "badge") : QString();
+    const QString badge = profile && !failed ? kjson::str(*profile, "badge") : QString();
     const auto unavailable = [&] {
         auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")), 12, QFont::Normal,
                                    menupal::kMuted);
@@ -635,7 +630,7 @@ QWidget *KRailNav::marketPanel()
     const bool core = kjson::isTrue(kjson::at(data, "core"));
     const kjson::Object *accountPtr = kjson::obj(kjson::at(data, "account"));
     const kjson::Object account = accountPtr ? *accountPtr : kjson::Object();
-    const QString status = panelText(account, "billing_status").toLower();
+    const QString status = kjson::str(account, "billing_status").toLower();
     QString tone = QStringLiteral("rail_mk_ok");
     QColor bg = menupal::kAccountOkFill, fg = menupal::kAccountOk;
     if (core) {
@@ -649,7 +644,7 @@ QWidget *KRailNav::marketPanel()
         bg = KRole::kWarningSoft;
         fg = KRole::kWarningStrong;
     }
-    QString address = panelText(data, "url");
+    QString address = kjson::str(data, "url");
     if (address.isEmpty())
         address = rail.marketplaceUrl();
     address = KRailMenu::absolute(address);
@@ -672,9 +667,9 @@ QWidget *KRailNav::marketPanel()
     toneLabel->setObjectName(QStringLiteral("rail_mk_tone"));
     toneLabel->setWordWrap(true);
     statusLayout->addWidget(toneLabel);
-    const QString nextDue = panelText(account, "next_due_on");
+    const QString nextDue = kjson::str(account, "next_due_on");
     if (!core) {
-        const QString plan = panelText(account, "plan");
+        const QString plan = kjson::str(account, "plan");
         if (!plan.isEmpty())
             statusLayout->addWidget(
                 new KKitLabel(S::t(QStringLiteral("rail_mk_plan")) + QStringLiteral(": ") + plan,
@@ -696,21 +691,22 @@ QWidget *KRailNav::marketPanel()
         if (kjson::isTrue(kjson::at(module, "in_plan")) ||
             kjson::isTrue(kjson::at(module, "is_free")))
             subtitle = S::t(QStringLiteral("rail_mk_inplan"));
-        else if (panelText(module, "cycle") == u"one_time")
+        else if (kjson::str(module, "cycle") == u"one_time")
             subtitle = S::t(QStringLiteral("rail_mk_life"));
         else if (!nextDue.isEmpty())
             subtitle = S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue;
         else
-            subtitle = panelText(module, "price");
+            subtitle = kjson::str(module, "price");
         kjson::Object shown;
-        shown["label"] = kjson::jstr(panelText(module, "label"));
-        shown["icon"] = kjson::jstr(panelText(module, "icon"));
-        const QString link = address + QStringLiteral("#module-") +
-                             QString::fromLatin1(QUrl::toPercentEncoding(panelText(module, "key")));
+        shown["label"] = kjson::jstr(kjson::str(module, "label"));
+        shown["icon"] = kjson::jstr(kjson::str(module, "icon"));
+        const QString link =
+            address + QStringLiteral("#module-") +
+            QString::fromLatin1(QUrl::toPercentEncoding(kjson::str(module, "key")));
         QWidget *row = itemRow(shown, false, false, subtitle, [this, link] {
             openWeb(link, S::t(QStringLiteral("rail_market")));
         });
-        row->setObjectName(QStringLiteral("rail_mk_module_") + panelText(module, "key"));
+        row->setObjectName(QStringLiteral("rail_mk_module_") + kjson::str(module, "key"));
         return row;
     };
     const QString count = QStringLiteral(" · ") + QString::number(modules.size());
@@ -718,7 +714,7 @@ QWidget *KRailNav::marketPanel()
         layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_all")) + count));
         QList<std::pair<QString, QList<kjson::Object>>> categories;
         for (const kjson::Object &module : modules) {
-            QString category = panelText(module, "category");
+            QString category = kjson::str(module, "category");
             if (category.isEmpty())
                 category = QStringLiteral("—");
             auto it = std::find_if(categories.begin(), categories.end(),

@@ -1,4 +1,5 @@
 #include "screens/menus/web_menu_view.h"
+#include "core/json_read.h"
 #include "screens/menus/menus_palette.h"
 
 #include "core/detach.h"
@@ -58,28 +59,23 @@ qint64 badgeOf(const kjson::Object &item)
     return badge && badge->is_number() ? kjson::integer(badge) : 0;
 }
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 QIcon itemIcon(const kjson::Object &item, bool extra, const QColor &color)
 {
     if (extra) {
-        const QString key = text(item, "key");
+        const QString key = kjson::str(item, "key");
         if (key == u"approvals")
             return KIcons::named(QStringLiteral("approval"), color);
         if (key == u"notifications")
             return KIcons::named(QStringLiteral("notifications"), color);
         return KIcons::named(QStringLiteral("forum"), color);
     }
-    return KIcons::of(text(item, "icon"), color);
+    return KIcons::of(kjson::str(item, "icon"), color);
 }
 
 QString itemKey(const kjson::Object &item)
 {
-    const QString url = text(item, "url");
-    return url.isEmpty() ? text(item, "key") : url;
+    const QString url = kjson::str(item, "url");
+    return url.isEmpty() ? kjson::str(item, "key") : url;
 }
 
 } // namespace
@@ -125,12 +121,12 @@ KWebMenuView::~KWebMenuView() = default;
 
 QColor KWebMenuView::colorFor(const kjson::Object &section)
 {
-    const QString id = text(section, "id");
+    const QString id = kjson::str(section, "id");
     for (const SectionColour &entry : kSectionColours) {
         if (id == QLatin1String(entry.id))
             return QColor::fromRgba(entry.rgb);
     }
-    QString hex = text(section, "color");
+    QString hex = kjson::str(section, "color");
     const qsizetype hash = hex.indexOf(u'#');
     if (hash >= 0)
         hex.remove(hash, 1);
@@ -144,7 +140,7 @@ QColor KWebMenuView::colorFor(const kjson::Object &section)
 QString KWebMenuView::sectionIdentity(const kjson::Object &section)
 {
     const kjson::Value *id = kjson::at(section, "id");
-    return id && !id->is_null() ? kjson::str(id) : text(section, "label");
+    return id && !id->is_null() ? kjson::str(id) : kjson::str(section, "label");
 }
 
 void KWebMenuView::resetOpenState()
@@ -232,7 +228,7 @@ void KWebMenuView::buildHome(QVBoxLayout *column)
     for (const kjson::Object &item : menu.recents()) {
         if (recents.size() >= 6)
             break;
-        if (!menu.isFavorite(text(item, "url")))
+        if (!menu.isFavorite(kjson::str(item, "url")))
             recents.append(item);
     }
     if (!recents.isEmpty()) {
@@ -307,7 +303,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
 
     auto *header = new KMenuPress;
     header->setObjectName(QStringLiteral("wm_sec_") + identity);
-    header->setAccessibleName(text(entry, "label"));
+    header->setAccessibleName(kjson::str(entry, "label"));
     auto *bar = new QWidget;
     bar->setFixedWidth(4);
     bar->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(color.name()));
@@ -320,13 +316,13 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
         QStringLiteral("background:%1;border-radius:9px;").arg(tint.name(QColor::HexArgb)));
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(8, 8, 8, 8);
-    const QString iconClass = text(entry, "icon");
+    const QString iconClass = kjson::str(entry, "icon");
     tileLayout->addWidget(
         new KIconView(KIcons::of(iconClass, color, QStringLiteral("folder")), 20, color));
     header->row()->addWidget(tile);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *label = new KKitLabel(text(entry, "label"), 15, QFont::DemiBold, KTheme::kText);
+    auto *label = new KKitLabel(kjson::str(entry, "label"), 15, QFont::DemiBold, KTheme::kText);
     label->setWordWrap(false);
     titles->addWidget(label);
     titles->addWidget(new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", items.size()}}), 12,
@@ -352,7 +348,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
             if (!groupValue.is_object())
                 continue;
             const kjson::Object &group = groupValue.as_object();
-            const QString groupLabel = text(group, "label");
+            const QString groupLabel = kjson::str(group, "label");
             const QString key = identity + u'/' + QString::number(position++) + u'/' + groupLabel;
             QList<kjson::Object> groupItems;
             if (const kjson::Array *list = kjson::arr(kjson::at(group, "items"))) {
@@ -412,23 +408,23 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
 QWidget *KWebMenuView::row(const kjson::Object &item, const QString &secondLine, bool extra)
 {
     auto *press = new KMenuPress;
-    press->setObjectName(QStringLiteral("wm_item_") + text(item, "url"));
+    press->setObjectName(QStringLiteral("wm_item_") + kjson::str(item, "url"));
     press->setMinimumHeight(44);
     press->row()->addWidget(
         new KIconView(itemIcon(item, extra, KTheme::kMuted), 20, KTheme::kMuted));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new KKitLabel(text(item, "label"), 14, QFont::Medium, KTheme::kText);
+    auto *label = new KKitLabel(kjson::str(item, "label"), 14, QFont::Medium, KTheme::kText);
     label->setWordWrap(true);
     texts->addWidget(label);
-    const QString second = secondLine.isEmpty() ? text(item, "sub") : secondLine;
+    const QString second = secondLine.isEmpty() ? kjson::str(item, "sub") : secondLine;
     if (!second.isEmpty()) {
         auto *sub = new KKitLabel(second, 12, QFont::Normal, KTheme::kMuted);
         sub->setObjectName(QStringLiteral("wm_second"));
         texts->addWidget(sub);
     }
     press->row()->addLayout(texts, 1);
-    if (!extra && KWebMenu::instance().isFavorite(text(item, "url"))) {
+    if (!extra && KWebMenu::instance().isFavorite(kjson::str(item, "url"))) {
         auto *star = new KIconView(KIcons::named(QStringLiteral("star"), menupal::kFavourite), 14,
                                    menupal::kFavourite);
         star->setObjectName(QStringLiteral("wm_star"));
@@ -482,7 +478,7 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
         count->move(40 - count->width() + 4, -2);
         count->raise();
         tile->row()->addWidget(iconBox, 0, Qt::AlignHCenter);
-        auto *label = new KKitLabel(text(item, "label"), 12, QFont::Medium, KTheme::kText);
+        auto *label = new KKitLabel(kjson::str(item, "label"), 12, QFont::Medium, KTheme::kText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
@@ -513,14 +509,14 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
     layout->setSpacing(KTheme::kSpaceS);
     for (const kjson::Object &item : items) {
         auto *chip = new KMenuPress;
-        chip->setObjectName(QStringLiteral("wm_chip_") + text(item, "url"));
+        chip->setObjectName(QStringLiteral("wm_chip_") + kjson::str(item, "url"));
         chip->setLook(Qt::white, menupal::kLine, 16);
         chip->row()->setContentsMargins(10, 5, 12, 5);
         chip->row()->setSpacing(6);
         chip->row()->addWidget(
             new KIconView(itemIcon(item, false, KTheme::kPrimary), 16, KTheme::kPrimary));
         chip->row()->addWidget(
-            new KKitLabel(text(item, "label"), 13, QFont::Medium, KTheme::kText));
+            new KKitLabel(kjson::str(item, "label"), 13, QFont::Medium, KTheme::kText));
         connect(chip, &KMenuPress::clicked, this, [this, item] { tapItem(item, false); });
         layout->addWidget(chip);
     }
@@ -533,7 +529,7 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
 void KWebMenuView::tapItem(const kjson::Object &item, bool extra)
 {
     if (extra) {
-        const QString route = text(item, "route");
+        const QString route = kjson::str(item, "route");
         kDetach(
             [](QString route) -> QCoro::Task<void> {
                 co_await KNav::instance().open(route);
@@ -553,11 +549,11 @@ void KWebMenuView::tapItem(const kjson::Object &item, bool extra)
 
 void KWebMenuView::toggleFavorite(const kjson::Object &item)
 {
-    const QString link = text(item, "url");
+    const QString link = kjson::str(item, "url");
     if (link.isEmpty())
         return;
     const bool was = KWebMenu::instance().isFavorite(link);
-    const QString name = text(item, "label");
+    const QString name = kjson::str(item, "label");
     QPointer<KWebMenuView> guard(this);
     kDetach(
         [](QPointer<KWebMenuView> guard, QString link, bool was,

@@ -223,9 +223,9 @@ QWidget *history(const kjson::Object &data)
         line->setObjectName(QStringLiteral("md-history-line"));
         auto *flow = new KFlowLayout(line, 10, 2);
         flow->setContentsMargins(0, 3, 0, 4);
-        flow->addWidget(label(mdkit::text(entry, "time"), 12, QFont::Normal, mdpal::kCaption));
-        flow->addWidget(label(mdkit::text(entry, "action"), 12, QFont::DemiBold, mdpal::kInk));
-        const QString reason = mdkit::text(entry, "reason");
+        flow->addWidget(label(kjson::str(entry, "time"), 12, QFont::Normal, mdpal::kCaption));
+        flow->addWidget(label(kjson::str(entry, "action"), 12, QFont::DemiBold, mdpal::kInk));
+        const QString reason = kjson::str(entry, "reason");
         if (!reason.isEmpty())
             flow->addWidget(label(reason, 12, QFont::Normal, mdpal::kSlate));
         lines->layout()->addWidget(line);
@@ -258,11 +258,11 @@ QWidget *returnNote(const kjson::Object &data)
                                   mdpal::kReturnTitle));
     flow->addWidget(label(S::t(QStringLiteral("md_return_reason_title")), 13.5, QFont::Bold,
                           mdpal::kReturnTitle, false));
-    const QString meta = (mdkit::text(last, "by") + u' ' + mdkit::text(last, "at")).trimmed();
+    const QString meta = (kjson::str(last, "by") + u' ' + kjson::str(last, "at")).trimmed();
     if (!meta.isEmpty())
         flow->addWidget(label(meta, 12, QFont::Normal, mdpal::kReturnMeta, false));
     layout->addWidget(first);
-    const QString reason = mdkit::text(last, "reason").trimmed();
+    const QString reason = kjson::str(last, "reason").trimmed();
     QLabel *text = reason.isEmpty() ? label(S::t(QStringLiteral("md_return_reason_none")), 13.5,
                                             QFont::Normal, mdpal::kMuted)
                                     : label(reason, 13.5, QFont::Normal, mdpal::kInk);
@@ -493,9 +493,9 @@ void SideScroll::resizeEvent(QResizeEvent *event)
 // ---- seals
 
 SealCard::SealCard(const kjson::Object &seal, QWidget *parent)
-    : QWidget(parent), m_state(mdkit::text(seal, "state")),
-      m_role(mddetail::sealLabel(mdkit::text(seal, "label"))), m_seal(mdkit::text(seal, "seal")),
-      m_who(mdkit::text(seal, "who")), m_at(mddetail::sealAt(mdkit::text(seal, "at")))
+    : QWidget(parent), m_state(kjson::str(seal, "state")),
+      m_role(mddetail::sealLabel(kjson::str(seal, "label"))), m_seal(kjson::str(seal, "seal")),
+      m_who(kjson::str(seal, "who")), m_at(mddetail::sealAt(kjson::str(seal, "at")))
 {
     setAccessibleName(m_role + u' ' + m_who);
     setToolTip(m_who.toHtmlEscaped());

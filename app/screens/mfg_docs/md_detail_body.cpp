@@ -111,15 +111,15 @@ QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
     h->addLayout(left, 1);
     auto *right = new QVBoxLayout;
     right->setSpacing(0);
-    const QString group = mdkit::text(data, "group");
+    const QString group = kjson::str(data, "group");
     const QString label =
         (group == QLatin1String("canceled") || group == QLatin1String("deleted"))
-            ? mddetail::statusText(m_kind, mdkit::text(data, "status"))
+            ? mddetail::statusText(m_kind, kjson::str(data, "status"))
             : S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_g_") + group);
     auto *badge = new MdBadge(m_kind, group, label);
     badge->setObjectName(QStringLiteral("md-head-badge"));
     right->addWidget(badge, 0, Qt::AlignRight);
-    const QString substatus = mdkit::text(data, "substatus");
+    const QString substatus = kjson::str(data, "substatus");
     if (!substatus.isEmpty()) {
         right->addSpacing(KTheme::kSpaceXs);
         QLabel *shown = mdblocks::label(mddetail::statusText(m_kind, substatus), 12, QFont::Normal,
@@ -127,7 +127,7 @@ QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
         shown->setObjectName(QStringLiteral("md-head-substatus"));
         right->addWidget(shown, 0, Qt::AlignRight);
     }
-    const QString sendDue = mdkit::text(data, "send_due");
+    const QString sendDue = kjson::str(data, "send_due");
     if (!sendDue.isEmpty()) {
         right->addSpacing(2);
         QLabel *shown =
@@ -194,7 +194,7 @@ QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QS
         buttons << excel;
     }
     for (const kjson::Object &action : mdkit::list(data, "actions")) {
-        const QString to = mdkit::text(action, "to");
+        const QString to = kjson::str(action, "to");
         static const QHash<QString, QString> icons{
             {QStringLiteral("editing"), QStringLiteral("edit")},
             {QStringLiteral("draft"), QStringLiteral("edit")},
@@ -212,14 +212,14 @@ QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QS
             S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_to_") + to),
             icons.value(to, QStringLiteral("radio_button_unchecked")),
             [this, action] { runTask(transition(action), "changing a document's status"); },
-            mdkit::text(action, "tone"), false, true);
+            kjson::str(action, "tone"), false, true);
         button->setObjectName(QStringLiteral("md-to-") + to);
-        const bool director = mdkit::flag(action, "needs_director");
-        const bool section1 = mdkit::flag(action, "needs_section1");
+        const bool director = kjson::flag(action, "needs_director");
+        const bool section1 = kjson::flag(action, "needs_section1");
         if (director || section1) {
             const QString icon =
                 director ? QStringLiteral("admin_panel_settings") : QStringLiteral("approval");
-            const QColor tone = mdButtonTone(mdkit::text(action, "tone"), false).foreground;
+            const QColor tone = mdButtonTone(kjson::str(action, "tone"), false).foreground;
             button->setTrailing(new KIconView(KIcons::named(icon, tone), 14, tone));
             button->setToolTip(S::t(director ? QStringLiteral("md_needs_director")
                                              : QStringLiteral("md_needs_section1"))
@@ -239,7 +239,7 @@ QWidget *MdDetailPage::sendMethodCell(bool editable, const kjson::Object &fields
         {QStringLiteral("mail"), QStringLiteral("md_sm_mail")},
     };
     if (!editable) {
-        const QString held = mdkit::text(fields, "send_method");
+        const QString held = kjson::str(fields, "send_method");
         QString shown = held;
         for (const auto &[value, key] : methods) {
             if (value == held)
@@ -286,8 +286,8 @@ QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editab
     headLine->setObjectName(QStringLiteral("md-dns-head"));
     QList<QWidget *> lines{headLine};
     for (const kjson::Object &dn : dns) {
-        const qint64 dnId = mdkit::integer(dn, "id");
-        auto *number = new mdbody::TapLabel(mdbody::link(mdkit::text(dn, "number")), [this, dnId] {
+        const qint64 dnId = kjson::integer(dn, "id");
+        auto *number = new mdbody::TapLabel(mdbody::link(kjson::str(dn, "number")), [this, dnId] {
             runTask(openDn(dnId), "opening a delivery note of an invoice");
         });
         number->setObjectName(QStringLiteral("md-dn-open-%1").arg(dnId));
@@ -295,7 +295,7 @@ QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editab
                                         mdpal::kInk, false);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QList<QWidget *> cells{number,
-                               mdblocks::label(mddetail::shownDate(mdkit::text(dn, "date")), 13,
+                               mdblocks::label(mddetail::shownDate(kjson::str(dn, "date")), 13,
                                                QFont::Normal, mdpal::kInk, false),
                                total};
         if (editable) {
@@ -343,10 +343,10 @@ QWidget *MdDetailPage::invoiceItems(const QList<kjson::Object> &items)
     QList<QWidget *> lines{mdblocks::tableLine(headCells, flex, true)};
     for (const kjson::Object &item : items) {
         lines << mdblocks::tableLine(
-            {cell(mddetail::shownDate(mdkit::text(item, "date")), false, 12, mdpal::kMuted),
-             cell(mdkit::text(item, "note_number"), false, 12, mdpal::kInk),
-             cell(mdkit::text(item, "name"), false, 13, mdpal::kInk),
-             cell(mdkit::text(item, "qty"), true, 13, mdpal::kInk),
+            {cell(mddetail::shownDate(kjson::str(item, "date")), false, 12, mdpal::kMuted),
+             cell(kjson::str(item, "note_number"), false, 12, mdpal::kInk),
+             cell(kjson::str(item, "name"), false, 13, mdpal::kInk),
+             cell(kjson::str(item, "qty"), true, 13, mdpal::kInk),
              cell(mdkit::yen(kjson::at(item, "price")), true, 13, mdpal::kInk),
              cell(mdkit::yen(kjson::at(item, "amount")), true, 13, mdpal::kInk)},
             flex, false);
@@ -376,16 +376,16 @@ QWidget *MdDetailPage::addRow(const QList<kjson::Object> &addable)
     pick->setMaximumWidth(460);
     pick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const kjson::Object &dn : addable) {
-        QString when = mdkit::date(mdkit::text(dn, "date"), S::lang());
+        QString when = mdkit::date(kjson::str(dn, "date"), S::lang());
         if (when.isEmpty())
             when = QStringLiteral("—");
-        QString label = mdkit::text(dn, "number") + QStringLiteral("（") + when +
+        QString label = kjson::str(dn, "number") + QStringLiteral("（") + when +
                         QStringLiteral(" / ") + mdkit::yen(kjson::at(dn, "total")) +
                         QStringLiteral("）");
-        const QString from = mdkit::text(dn, "from_invoice");
+        const QString from = kjson::str(dn, "from_invoice");
         if (!from.isEmpty())
             label += u' ' + S::f(QStringLiteral("md_moved_from"), {{QStringLiteral("n"), from}});
-        pick->addItem(label, mdkit::integer(dn, "id"));
+        pick->addItem(label, kjson::integer(dn, "id"));
     }
     pick->setCurrentIndex(pick->findData(m_chosenDn));
     connect(pick, &QComboBox::currentIndexChanged, this, [this, pick](int index) {
@@ -404,8 +404,8 @@ QWidget *MdDetailPage::addRow(const QList<kjson::Object> &addable)
 void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
 {
     auto *column = static_cast<QVBoxLayout *>(host->layout());
-    const bool editable = mdkit::flag(data, "editable");
-    const QString number = mdkit::text(data, "number");
+    const bool editable = kjson::flag(data, "editable");
+    const QString number = kjson::str(data, "number");
     const kjson::Object fields = mdkit::map(data, "fields");
     const kjson::Object totalsMap = mdkit::map(data, "totals");
     const QList<kjson::Object> actions = mdkit::list(data, "actions");
@@ -420,7 +420,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         view->setObjectName(QStringLiteral("md-access"));
         column->addWidget(view);
     }
-    if (mdkit::text(data, "status") != QLatin1String("draft")) {
+    if (kjson::str(data, "status") != QLatin1String("draft")) {
         if (QWidget *seals = mdblocks::sealChain(data)) {
             column->addWidget(mdblocks::section(S::t(QStringLiteral("md_approval"))));
             column->addWidget(seals);
@@ -430,7 +430,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
     QList<QWidget *> buttons = commonActions(data, number);
     const kjson::Object restoreTo = mdkit::map(data, "restore");
     if (!restoreTo.empty()) {
-        const QString block = mdkit::text(restoreTo, "block");
+        const QString block = kjson::str(restoreTo, "block");
         if (!block.isEmpty()) {
             auto *blocked =
                 new MdButton(S::t(QStringLiteral("md_restore_blocked_inv")), QStringLiteral("lock"),
@@ -442,7 +442,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
             auto *restoring = new MdButton(
                 S::f(QStringLiteral("md_restore"),
                      {{QStringLiteral("st"),
-                       mddetail::statusText(m_kind, mdkit::text(restoreTo, "to"))}}),
+                       mddetail::statusText(m_kind, kjson::str(restoreTo, "to"))}}),
                 QStringLiteral("restore"),
                 [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
                 KToneKind::Success, true, true);
@@ -450,7 +450,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
             buttons << busyButton(restoring);
         }
     }
-    if (mdkit::flag(data, "canceled_tools")) {
+    if (kjson::flag(data, "canceled_tools")) {
         auto *regen = new MdButton(
             S::t(QStringLiteral("md_regen")), QStringLiteral("refresh"),
             [this] { runTask(regenerate(), "recreating an invoice"); }, QStringLiteral("primary"),
@@ -469,8 +469,8 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
     bool director = false;
     bool section1 = false;
     for (const kjson::Object &action : actions) {
-        director = director || mdkit::flag(action, "needs_director");
-        section1 = section1 || mdkit::flag(action, "needs_section1");
+        director = director || kjson::flag(action, "needs_director");
+        section1 = section1 || kjson::flag(action, "needs_section1");
     }
     if (director || section1) {
         auto *hints = new QWidget;
@@ -496,23 +496,23 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
 
     column->addWidget(mdblocks::grid(
         {mdblocks::field(S::t(QStringLiteral("md_l_cust_code")),
-                         mdblocks::value(mdkit::text(fields, "customer_code"))),
+                         mdblocks::value(kjson::str(fields, "customer_code"))),
          mdblocks::field(S::t(QStringLiteral("md_l_reg")),
-                         mdblocks::value(mdkit::text(fields, "registration_number"))),
+                         mdblocks::value(kjson::str(fields, "registration_number"))),
          mdblocks::field(S::t(QStringLiteral("md_l_period")),
-                         mdblocks::value(mdkit::text(fields, "period_start") +
+                         mdblocks::value(kjson::str(fields, "period_start") +
                                          QStringLiteral(" 〜 ") +
-                                         mdkit::text(fields, "period_end"))),
+                                         kjson::str(fields, "period_end"))),
          mdblocks::field(
              S::t(QStringLiteral("md_l_dn_count")),
              mdblocks::value(S::f(QStringLiteral("md_count_unit"),
-                                  {{QStringLiteral("n"), mdkit::integer(fields, "dn_count")}})))},
+                                  {{QStringLiteral("n"), kjson::integer(fields, "dn_count")}})))},
         3, {}, QStringLiteral("md-inv-fields")));
     column->addWidget(mdblocks::gap(12));
     const auto dateOrValue = [&](const char *key) -> QWidget * {
         if (editable)
             return dateInput(QString::fromLatin1(key));
-        return mdblocks::value(mdkit::date(mdkit::text(fields, key), S::lang()));
+        return mdblocks::value(mdkit::date(kjson::str(fields, key), S::lang()));
     };
     column->addWidget(mdblocks::grid(
         {mdblocks::field(S::t(QStringLiteral("md_l_inv_issue")), dateOrValue("issue_date")),
@@ -543,13 +543,13 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
     QList<std::tuple<QString, QString, bool>> rows;
     rows.append(
         {S::t(QStringLiteral("md_subtotal")), mdkit::yen(kjson::at(totalsMap, "subtotal")), false});
-    rows.append({S::f(QStringLiteral("md_tax"),
-                      {{QStringLiteral("r"), mdkit::text(totalsMap, "tax_rate")}}),
-                 mdkit::yen(kjson::at(totalsMap, "tax")), false});
+    rows.append(
+        {S::f(QStringLiteral("md_tax"), {{QStringLiteral("r"), kjson::str(totalsMap, "tax_rate")}}),
+         mdkit::yen(kjson::at(totalsMap, "tax")), false});
     const double adjustment = mdkit::number(kjson::at(totalsMap, "adjustment"));
     if (!editable && adjustment != 0) {
         QString caption = S::t(QStringLiteral("md_adjust"));
-        const QString why = mdkit::text(totalsMap, "adjustment_note");
+        const QString why = kjson::str(totalsMap, "adjustment_note");
         if (!why.isEmpty())
             caption += QStringLiteral("（") + why + QStringLiteral("）");
         rows.append({caption, mdkit::yen(adjustment), false});
@@ -610,7 +610,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         left->addStretch(1);
         column->addLayout(left);
     } else {
-        const QString remarks = mdkit::text(data, "remarks");
+        const QString remarks = kjson::str(data, "remarks");
         QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks, 13.5,
                                         QFont::Normal, mdpal::kMuted);
         shown->setObjectName(QStringLiteral("md-remarks-text"));

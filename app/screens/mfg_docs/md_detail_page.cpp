@@ -73,13 +73,13 @@ QString excelName(const QString &number)
 
 QString customerLine(const kjson::Object &data, const QString &lang)
 {
-    const QString day = mdkit::text(data, "closing_day");
+    const QString day = kjson::str(data, "closing_day");
     const QString closing =
         day == QStringLiteral("末日")
             ? S::tIn(lang, QStringLiteral("md_closing_end"))
             : S::fIn(lang, QStringLiteral("md_closing"), {{QStringLiteral("d"), day}});
     const QString head =
-        mdkit::text(data, "client") + QStringLiteral(" — ") + mdkit::text(data, "period_month");
+        kjson::str(data, "client") + QStringLiteral(" — ") + kjson::str(data, "period_month");
     if (lang == QLatin1String("jp") || lang == QLatin1String("ja"))
         return head + QStringLiteral("（") + closing + QStringLiteral("）");
     return head + QStringLiteral(" (") + closing + u')';
@@ -158,7 +158,7 @@ MdDetailPage::MdDetailPage(QString kind, qint64 id, bool panel, QWidget *parent)
         20, mdpal::kInk));
     m_bar->setTitle(S::t(isInvoice() ? QStringLiteral("md_inv") : QStringLiteral("md_dn")));
     m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md-detail"), [this] {
-        return m_page ? mdkit::text(*m_page, "web_url") : QString();
+        return m_page ? kjson::str(*m_page, "web_url") : QString();
     });
     m_openWeb->hide();
     if (m_panel) {
@@ -195,7 +195,7 @@ MdDetailPage::~MdDetailPage() = default;
 
 bool MdDetailPage::isEditable() const
 {
-    return m_page && mdkit::flag(*m_page, "editable");
+    return m_page && kjson::flag(*m_page, "editable");
 }
 
 void MdDetailPage::setText(const QString &name, const QString &text)
@@ -253,16 +253,16 @@ QCoro::Task<void> MdDetailPage::load(KLoadTicket ticket)
         co_return;
     const kjson::Object fields = mdkit::map(data, "fields");
     for (const char *name : {"order_number", "product_number", "customer_code"})
-        m_texts.insert(QString::fromLatin1(name), mdkit::text(fields, name));
+        m_texts.insert(QString::fromLatin1(name), kjson::str(fields, name));
     m_dates.clear();
     for (const char *key : {"issue_date", "delivery_date", "due_date"})
-        m_dates.insert(QString::fromLatin1(key), mdkit::text(fields, key));
-    const QString method = mdkit::text(fields, "send_method");
+        m_dates.insert(QString::fromLatin1(key), kjson::str(fields, key));
+    const QString method = kjson::str(fields, "send_method");
     m_sendMethod = method.isEmpty() ? QStringLiteral("portal") : method;
     const kjson::Object totalsMap = mdkit::map(data, "totals");
-    m_texts.insert(QStringLiteral("remarks"), mdkit::text(data, "remarks"));
-    m_texts.insert(QStringLiteral("adjustment_note"), mdkit::text(totalsMap, "adjustment_note"));
-    m_texts.insert(QStringLiteral("adjustment_amount"), mdkit::text(totalsMap, "adjustment_input"));
+    m_texts.insert(QStringLiteral("remarks"), kjson::str(data, "remarks"));
+    m_texts.insert(QStringLiteral("adjustment_note"), kjson::str(totalsMap, "adjustment_note"));
+    m_texts.insert(QStringLiteral("adjustment_amount"), kjson::str(totalsMap, "adjustment_input"));
     // Changes not saved yet stay over the server's values.
     for (auto typed = m_typedTexts.constBegin(); typed != m_typedTexts.constEnd(); ++typed)
         m_texts.insert(typed.key(), typed.value());
@@ -273,13 +273,13 @@ QCoro::Task<void> MdDetailPage::load(KLoadTicket ticket)
     m_rows.clear();
     if (!isInvoice()) {
         for (const kjson::Object &item : mdkit::list(data, "items"))
-            m_rows.append({mdkit::text(item, "name"), mdkit::text(item, "pn"),
-                           mdkit::text(item, "qty"), mdkit::text(item, "unit"),
-                           mdkit::text(item, "price")});
+            m_rows.append({kjson::str(item, "name"), kjson::str(item, "pn"),
+                           kjson::str(item, "qty"), kjson::str(item, "unit"),
+                           kjson::str(item, "price")});
     }
     m_savedRows = int(m_rows.size());
     const QList<kjson::Object> addable = mdkit::list(data, "addable_dns");
-    m_chosenDn = addable.isEmpty() ? 0 : mdkit::integer(addable.first(), "id");
+    m_chosenDn = addable.isEmpty() ? 0 : kjson::integer(addable.first(), "id");
     m_page = std::move(data);
     render();
 }
@@ -324,7 +324,7 @@ void MdDetailPage::render()
     m_dateCells.clear();
     m_amountLabels.clear();
     m_subtotalLabel.clear();
-    m_openWeb->setVisible(m_page && !mdkit::text(*m_page, "web_url").isEmpty());
+    m_openWeb->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
     if (!m_page) {
         m_body->setCurrentWidget(m_loadingView);
         return;
@@ -385,7 +385,7 @@ QCoro::Task<void> MdDetailPage::post(kjson::Object body)
     request["id"] = m_id;
     for (const auto &entry : body)
         request[entry.key()] = entry.value();
-    const bool deleting = mdkit::text(body, "action") == QLatin1String("delete_invoice");
+    const bool deleting = kjson::str(body, "action") == QLatin1String("delete_invoice");
     const bool savesDetails = body.contains("issue_date");
     try {
         QCoro::Task<kjson::Object> posting = KApi::instance().post(
@@ -394,12 +394,12 @@ QCoro::Task<void> MdDetailPage::post(kjson::Object body)
         if (!guard)
             co_return;
         m_changed = true;
-        mdkit::toast(this, mdkit::flash(mdkit::text(answer, "message")));
+        mdkit::toast(this, mdkit::flash(kjson::str(answer, "message")));
         if (deleting) {
             closeWith(true);
             co_return;
         }
-        const qint64 next = mdkit::integer(answer, "open");
+        const qint64 next = kjson::integer(answer, "open");
         if (savesDetails || (next > 0 && next != m_id)) {
             m_typedTexts.clear();
             m_typedDates.clear();
@@ -456,11 +456,11 @@ QCoro::Task<void> MdDetailPage::save()
 QCoro::Task<void> MdDetailPage::transition(kjson::Object action)
 {
     QPointer<MdDetailPage> guard(this);
-    const QString to = mdkit::text(action, "to");
+    const QString to = kjson::str(action, "to");
     kjson::Object body;
     body["action"] = "transition";
     body["to"] = kjson::jstr(to);
-    if (mdkit::flag(action, "needs_reason")) {
+    if (kjson::flag(action, "needs_reason")) {
         QCoro::Task<std::optional<QString>> asking = mdblocks::askReturnReason(this);
         const std::optional<QString> reason = co_await std::move(asking);
         if (!guard || !reason)
@@ -494,7 +494,7 @@ QCoro::Task<void> MdDetailPage::transition(kjson::Object action)
 QCoro::Task<void> MdDetailPage::restore(kjson::Object restoreTo)
 {
     QPointer<MdDetailPage> guard(this);
-    const QString to = mdkit::text(restoreTo, "to");
+    const QString to = kjson::str(restoreTo, "to");
     QString question;
     if (isInvoice()) {
         question = S::f(QStringLiteral("md_restore_confirm_inv"),
@@ -502,7 +502,7 @@ QCoro::Task<void> MdDetailPage::restore(kjson::Object restoreTo)
         if (to == QLatin1String("sent"))
             question += S::t(QStringLiteral("md_restore_confirm_inv_sent"));
     } else {
-        const QString from = m_page ? mdkit::text(*m_page, "status") : QString();
+        const QString from = m_page ? kjson::str(*m_page, "status") : QString();
         question = S::f(QStringLiteral("md_restore_confirm_dn"),
                         {{QStringLiteral("from"), S::t(QStringLiteral("md_dn_st_") + from)},
                          {QStringLiteral("to"), S::t(QStringLiteral("md_dn_st_") + to)}});
@@ -522,7 +522,7 @@ QCoro::Task<void> MdDetailPage::restore(kjson::Object restoreTo)
 QCoro::Task<void> MdDetailPage::reopen()
 {
     QPointer<MdDetailPage> guard(this);
-    const QString status = m_page ? mdkit::text(*m_page, "status") : QString();
+    const QString status = m_page ? kjson::str(*m_page, "status") : QString();
     QCoro::Task<bool> asking =
         mdkit::confirm(this, S::t(QStringLiteral("md_reopen_confirm_") + status));
     const bool yes = co_await std::move(asking);

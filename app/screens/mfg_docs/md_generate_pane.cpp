@@ -83,12 +83,12 @@ QCoro::Task<void> MdGeneratePane::load(KLoadTicket ticket)
         kjson::Object answer = co_await std::move(pending);
         if (!ticket)
             co_return;
-        const QString period = mdkit::text(answer, "gen_period");
+        const QString period = kjson::str(answer, "gen_period");
         if (!period.isEmpty())
             m_period = period;
         QList<qint64> offered;
         for (const kjson::Object &dn : mdkit::list(answer, "man_dns"))
-            offered.append(mdkit::integer(dn, "id"));
+            offered.append(kjson::integer(dn, "id"));
         m_selection.removeIf([&offered](qint64 id) { return !offered.contains(id); });
         m_model = std::move(answer);
         m_loading = false;
@@ -177,11 +177,11 @@ QCoro::Task<void> MdGeneratePane::post(kjson::Object fields)
             area::mfg_docs::endpoints::kMfgDocsPage.url(), kjson::Value(std::move(body)));
         const kjson::Object answer = co_await std::move(posting);
         if (guard) {
-            mdkit::toast(this, mdkit::flash(mdkit::text(answer, "message")));
+            mdkit::toast(this, mdkit::flash(kjson::str(answer, "message")));
             setBusy(false);
         }
         if (done) {
-            QCoro::Task<void> handing = done(mdkit::integer(answer, "open"));
+            QCoro::Task<void> handing = done(kjson::integer(answer, "open"));
             co_await std::move(handing);
         }
         co_return;
@@ -294,7 +294,7 @@ void MdGeneratePane::tickAll(bool on)
     m_selection.clear();
     if (on && m_model) {
         for (const kjson::Object &dn : mdkit::list(*m_model, "man_dns")) {
-            const qint64 id = mdkit::integer(dn, "id");
+            const qint64 id = kjson::integer(dn, "id");
             if (!m_selection.contains(id))
                 m_selection.append(id);
         }

@@ -245,22 +245,22 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
         cardColumn->setContentsMargins(0, 0, 0, 0);
         cardColumn->setSpacing(KTheme::kSpaceS);
         for (const kjson::Object &candidate : list) {
-            const qint64 clientId = mdkit::integer(candidate, "client_id");
-            const QString day = mdkit::text(candidate, "closing_day");
+            const qint64 clientId = kjson::integer(candidate, "client_id");
+            const QString day = kjson::str(candidate, "closing_day");
             const bool monthEnd = day == QStringLiteral("末日");
-            const QString period = mdkit::text(candidate, "period_start") + QStringLiteral(" 〜 ") +
-                                   mdkit::text(candidate, "period_end");
+            const QString period = kjson::str(candidate, "period_start") + QStringLiteral(" 〜 ") +
+                                   kjson::str(candidate, "period_end");
             QLabel *closing =
                 mdgen::plain(monthEnd ? S::t(QStringLiteral("md_closing_end_short")) : day, 13,
                              QFont::Normal, mdpal::kInk, false);
             closing->setObjectName(QStringLiteral("md-gen-closing-%1").arg(clientId));
             lines << mdgen::row(
-                {mdgen::plain(mdkit::text(candidate, "client_name"), 13, QFont::Bold, mdpal::kInk,
+                {mdgen::plain(kjson::str(candidate, "client_name"), 13, QFont::Bold, mdpal::kInk,
                               false),
-                 mdgen::plain(mdkit::text(candidate, "customer_code"), 13, QFont::Normal,
+                 mdgen::plain(kjson::str(candidate, "customer_code"), 13, QFont::Normal,
                               mdpal::kInk, false),
                  closing, mdgen::plain(period, 12, QFont::Normal, mdpal::kInk, false),
-                 mdgen::plain(QString::number(mdkit::integer(candidate, "dn_count")), 13,
+                 mdgen::plain(QString::number(kjson::integer(candidate, "dn_count")), 13,
                               QFont::Normal, mdpal::kInk, false),
                  mdgen::plain(mdkit::yen(kjson::at(candidate, "total")), 13, QFont::Bold,
                               mdpal::kInk, false),
@@ -274,9 +274,9 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
             auto *left = new QVBoxLayout;
             left->setSpacing(2);
             left->addWidget(
-                mdgen::plain(mdkit::text(candidate, "client_name"), 14, QFont::Bold, mdpal::kInk));
+                mdgen::plain(kjson::str(candidate, "client_name"), 14, QFont::Bold, mdpal::kInk));
             QLabel *codeLine = mdgen::plain(
-                mdkit::text(candidate, "customer_code") + QStringLiteral(" · ") +
+                kjson::str(candidate, "customer_code") + QStringLiteral(" · ") +
                     (monthEnd ? S::t(QStringLiteral("md_closing_end"))
                               : S::f(QStringLiteral("md_closing"), {{QStringLiteral("d"), day}})),
                 12.5, QFont::Normal, mdpal::kMuted);
@@ -284,7 +284,7 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
             left->addWidget(codeLine);
             left->addWidget(mdgen::plain(period + QStringLiteral(" · ") +
                                              S::t(QStringLiteral("md_c_dns")) + u' ' +
-                                             QString::number(mdkit::integer(candidate, "dn_count")),
+                                             QString::number(kjson::integer(candidate, "dn_count")),
                                          12.5, QFont::Normal, mdpal::kMuted));
             left->addWidget(mdgen::plain(mdkit::yen(kjson::at(candidate, "total")), 15,
                                          QFont::ExtraBold, mdpal::kInk));
@@ -326,7 +326,7 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
     v->addLayout(searchLine);
 
     const QList<kjson::Object> results = mdkit::list(model, "man_results");
-    if (!mdkit::text(model, "man_q").isEmpty() && results.isEmpty()) {
+    if (!kjson::str(model, "man_q").isEmpty() && results.isEmpty()) {
         QLabel *none =
             mdgen::plain(S::t(QStringLiteral("md_man_none")), 13, QFont::Normal, mdpal::kMuted);
         none->setObjectName(QStringLiteral("md-man-none"));
@@ -334,8 +334,8 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
     } else if (!results.isEmpty()) {
         QList<QWidget *> lines;
         for (const kjson::Object &client : results) {
-            const qint64 id = mdkit::integer(client, "id");
-            const QString code = mdkit::text(client, "code");
+            const qint64 id = kjson::integer(client, "id");
+            const QString code = kjson::str(client, "code");
             QWidget *codeCell = nullptr;
             if (code.isEmpty()) {
                 auto *warn = new QWidget;
@@ -359,7 +359,7 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
                 [this, id] { pickClient(id); }, QStringLiteral("primary"), true, true);
             pick->setObjectName(QStringLiteral("md-man-pick-%1").arg(id));
             lines << mdgen::row(
-                {mdgen::plain(mdkit::text(client, "name"), 13, QFont::Normal, mdpal::kInk, false),
+                {mdgen::plain(kjson::str(client, "name"), 13, QFont::Normal, mdpal::kInk, false),
                  codeCell, pick},
                 {5, 3, 2}, false, 2);
         }
@@ -377,10 +377,10 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
         h->setSpacing(6);
         h->addWidget(
             new KIconView(KIcons::named(QStringLiteral("business"), mdpal::kInk), 18, mdpal::kInk));
-        const QString name = mdkit::text(picked, "name");
+        const QString name = kjson::str(picked, "name");
         h->addWidget(mdgen::plain(name.isEmpty() ? S::t(QStringLiteral("md_man_noname")) : name, 14,
                                   QFont::Bold, mdpal::kInk, false));
-        const QString code = mdkit::text(picked, "customer_code");
+        const QString code = kjson::str(picked, "customer_code");
         if (!code.isEmpty())
             h->addWidget(mdgen::plain(QStringLiteral("（") + code + QStringLiteral("）"), 12,
                                       QFont::Normal, mdpal::kMuted, false));
@@ -401,12 +401,12 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
             connect(all, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
             lines << mdgen::row({all}, {1}, true, 1);
             for (const kjson::Object &dn : dns) {
-                const qint64 id = mdkit::integer(dn, "id");
-                auto *check = new QCheckBox(mdkit::text(dn, "number"));
+                const qint64 id = kjson::integer(dn, "id");
+                auto *check = new QCheckBox(kjson::str(dn, "number"));
                 check->setObjectName(QStringLiteral("md-man-dn-%1").arg(id));
                 check->setChecked(m_selection.contains(id));
                 connect(check, &QCheckBox::clicked, this, [this, id](bool on) { tick(id, on); });
-                QString date = mdkit::date(mdkit::text(dn, "date"), S::lang());
+                QString date = mdkit::date(kjson::str(dn, "date"), S::lang());
                 lines << mdgen::row({check,
                                      mdgen::plain(date, 13, QFont::Normal, mdpal::kInk, false),
                                      mdgen::plain(mdkit::yen(kjson::at(dn, "total")), 13,

@@ -1,4 +1,5 @@
 #include "screens/mfg_docs/md_kit.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -24,36 +25,6 @@
 Q_LOGGING_CATEGORY(lcMdKit, "brisel.mfg_docs.kit")
 
 namespace mdkit {
-
-QString text(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
-qint64 integer(const kjson::Value *value)
-{
-    return kjson::integer(value, 0);
-}
-
-qint64 integer(const kjson::Object &object, std::string_view key)
-{
-    return kjson::integer(kjson::at(object, key), 0);
-}
-
-bool flag(const kjson::Value *value)
-{
-    return kjson::flag(value);
-}
-
-bool flag(const kjson::Object &object, std::string_view key)
-{
-    return flag(kjson::at(object, key));
-}
 
 double number(const kjson::Value *value)
 {

@@ -13,15 +13,6 @@ class QWidget;
 /// confirmation dialog and the download of generated files. Stateless; UI thread.
 namespace mdkit {
 
-/// Text form of a value (absent: empty; not trimmed).
-[[nodiscard]] QString text(const kjson::Value *value);
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
-/// Whole number: a number cut toward zero, else its text parsed, else 0.
-[[nodiscard]] qint64 integer(const kjson::Value *value);
-[[nodiscard]] qint64 integer(const kjson::Object &object, std::string_view key);
-/// Flag: true only for true, 1 and "1".
-[[nodiscard]] bool flag(const kjson::Value *value);
-[[nodiscard]] bool flag(const kjson::Object &object, std::string_view key);
 /// A number, else its text parsed as a decimal, else 0 (non-finite values included).
 [[nodiscard]] double number(const kjson::Value *value);
 /// The map entries of a list (others skipped); anything else gives an empty list.

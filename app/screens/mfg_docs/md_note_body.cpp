@@ -90,7 +90,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
     QList<QWidget *> buttons;
     const kjson::Object reopenMap = mdkit::map(data, "reopen");
     if (!reopenMap.empty()) {
-        const QString block = mdkit::text(reopenMap, "block");
+        const QString block = kjson::str(reopenMap, "block");
         if (!block.isEmpty()) {
             auto *blocked =
                 new MdButton(S::t(QStringLiteral("md_reopen_blocked")), QStringLiteral("lock"), {},
@@ -99,7 +99,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
             blocked->setToolTip(block.toHtmlEscaped());
             buttons << blocked;
         } else {
-            const bool canceled = mdkit::text(data, "status") == QLatin1String("canceled");
+            const bool canceled = kjson::str(data, "status") == QLatin1String("canceled");
             auto *reopening = new MdButton(
                 S::t(canceled ? QStringLiteral("md_reopen_canceled") : QStringLiteral("md_reopen")),
                 QStringLiteral("edit_note"),
@@ -111,7 +111,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
     }
     const kjson::Object restoreTo = mdkit::map(data, "restore");
     if (!restoreTo.empty()) {
-        const QString block = mdkit::text(restoreTo, "block");
+        const QString block = kjson::str(restoreTo, "block");
         if (!block.isEmpty()) {
             auto *blocked =
                 new MdButton(S::t(QStringLiteral("md_restore_blocked_dn")), QStringLiteral("lock"),
@@ -123,7 +123,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
             auto *restoring = new MdButton(
                 S::f(QStringLiteral("md_restore"),
                      {{QStringLiteral("st"),
-                       mddetail::statusText(m_kind, mdkit::text(restoreTo, "to"))}}),
+                       mddetail::statusText(m_kind, kjson::str(restoreTo, "to"))}}),
                 QStringLiteral("restore"),
                 [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
                 KToneKind::Success, true, true);
@@ -193,9 +193,9 @@ QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const kjson::Obje
             mdblocks::addTableLine(
                 table,
                 mdblocks::tableLine(
-                    {cell(QString::number(n), false), cell(mdkit::text(item, "name"), false),
-                     cell(mdkit::text(item, "pn"), false), cell(mdkit::text(item, "qty"), true),
-                     cell(mdkit::text(item, "unit"), false),
+                    {cell(QString::number(n), false), cell(kjson::str(item, "name"), false),
+                     cell(kjson::str(item, "pn"), false), cell(kjson::str(item, "qty"), true),
+                     cell(kjson::str(item, "unit"), false),
                      cell(mdkit::yen(kjson::at(item, "price")), true),
                      cell(mdkit::yen(kjson::at(item, "amount")), true)},
                     mdnote::kFlex, false));
@@ -216,13 +216,13 @@ QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const kjson::Obje
 void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
 {
     auto *column = static_cast<QVBoxLayout *>(host->layout());
-    const bool editable = mdkit::flag(data, "editable");
-    const QString status = mdkit::text(data, "status");
-    const QString code = mdkit::text(data, "code");
+    const bool editable = kjson::flag(data, "editable");
+    const QString status = kjson::str(data, "status");
+    const QString code = kjson::str(data, "code");
     const kjson::Object fields = mdkit::map(data, "fields");
     const kjson::Object totalsMap = mdkit::map(data, "totals");
 
-    column->addWidget(head(data, code, mdkit::text(data, "client")));
+    column->addWidget(head(data, code, kjson::str(data, "client")));
     if (QWidget *note = mdblocks::returnNote(data))
         column->addWidget(note);
     if (status != QLatin1String("pre")) {
@@ -235,7 +235,7 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         QLabel *hint = mdblocks::label(
             S::f(status == QLatin1String("review") ? QStringLiteral("md_hint_review")
                                                    : QStringLiteral("md_hint_editing"),
-                 {{QStringLiteral("names"), mdkit::text(data, "section1_names")}}),
+                 {{QStringLiteral("names"), kjson::str(data, "section1_names")}}),
             12, QFont::Normal, mdpal::kMuted);
         hint->setObjectName(QStringLiteral("md-hint"));
         column->addWidget(mdblocks::gap(8));
@@ -245,7 +245,7 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
     column->addWidget(mdblocks::gap(8));
 
     const auto shown = [&](const char *key) -> QWidget * {
-        return mdblocks::value(mdkit::text(fields, key));
+        return mdblocks::value(kjson::str(fields, key));
     };
     QWidget *title = nullptr;
     {
@@ -253,10 +253,10 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         auto *v = new QVBoxLayout(box);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
-        QLabel *now = mdblocks::value(mdkit::text(fields, "title"));
+        QLabel *now = mdblocks::value(kjson::str(fields, "title"));
         now->setObjectName(QStringLiteral("md-title"));
         v->addWidget(now);
-        const QString old = mdkit::text(fields, "title_old");
+        const QString old = kjson::str(fields, "title_old");
         if (!old.isEmpty()) {
             QLabel *changed = mdblocks::label(
                 S::f(QStringLiteral("md_l_title_changed"), {{QStringLiteral("old"), old}}), 11.5,
@@ -269,7 +269,7 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
     const auto dateCell = [&](const char *key) -> QWidget * {
         if (editable)
             return dateInput(QString::fromLatin1(key));
-        return mdblocks::value(mddetail::shownDate(mdkit::text(fields, key)));
+        return mdblocks::value(mddetail::shownDate(kjson::str(fields, key)));
     };
     column->addWidget(mdblocks::grid(
         {mdblocks::field(S::t(QStringLiteral("md_l_dn_no")), shown("code")),
@@ -306,7 +306,7 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
     QWidget *totalsView = mdblocks::totals(
         {{S::t(QStringLiteral("md_subtotal")), subtotal, false},
          {S::f(QStringLiteral("md_tax"),
-               {{QStringLiteral("r"), mdkit::text(totalsMap, "tax_rate")}}),
+               {{QStringLiteral("r"), kjson::str(totalsMap, "tax_rate")}}),
           mdkit::yen(kjson::at(totalsMap, "tax")), false},
          {S::t(QStringLiteral("md_grand")), mdkit::yen(kjson::at(totalsMap, "total")), true}});
     m_subtotalLabel = totalsView->findChild<QLabel *>(QStringLiteral("md-totals-value-0"));
@@ -333,7 +333,7 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         left->addStretch(1);
         column->addLayout(left);
     } else {
-        const QString remarks = mdkit::text(data, "remarks");
+        const QString remarks = kjson::str(data, "remarks");
         QLabel *shownRemarks = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks,
                                                13.5, QFont::Normal, mdpal::kMuted);
         shownRemarks->setObjectName(QStringLiteral("md-remarks-text"));

@@ -112,7 +112,7 @@ QPushButton *lineButton(const QString &icon, const QString &text, bool filled)
 QString mdTemplateWebUrl(const QString &kind, const kjson::Object &page)
 {
     const bool dn = kind != QLatin1String("inv");
-    const QString text = mdkit::text(page, dn ? "web_url" : "settings_url");
+    const QString text = kjson::str(page, dn ? "web_url" : "settings_url");
     QUrl url(text);
     if (!url.isValid() || url.host().isEmpty())
         return {};
@@ -268,11 +268,11 @@ QCoro::Task<void> MdTemplateDialog::save(Action action)
     try {
         QCoro::Task<kjson::Object> running = action();
         const kjson::Object answer = co_await std::move(running);
-        message = mdkit::flash(mdkit::text(answer, "message"));
+        message = mdkit::flash(kjson::str(answer, "message"));
     } catch (const KApiError &failure) {
         error = true;
         // The server names the refusal in "code" (the client reads "error" as the code).
-        QString code = mdkit::text(failure.body(), "code");
+        QString code = kjson::str(failure.body(), "code");
         if (code.isEmpty())
             code = failure.code();
         if (code == u"invalid_template_upload")
@@ -378,14 +378,14 @@ QCoro::Task<void> MdTemplateDialog::upload()
 
 QCoro::Task<void> MdTemplateDialog::file(kjson::Object entry, QString mode)
 {
-    const QString name = mdkit::text(entry, "name");
+    const QString name = kjson::str(entry, "name");
     kjson::Object query;
     query["doc"] = kjson::jstr(m_kind);
     query["op"] = "template_file";
     query["mode"] = kjson::jstr(mode);
     const kjson::Value *id = kjson::at(entry, "id");
     if (id && !id->is_null())
-        query["id"] = kjson::jstr(mdkit::text(id));
+        query["id"] = kjson::jstr(kjson::str(id));
     QCoro::Task<void> opening = mdkit::openFile(this, fileName(name, mode), query, baseName(name),
                                                 mode == QLatin1String("draft"));
     co_await std::move(opening);
@@ -436,9 +436,9 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
     v->setSpacing(KTheme::kSpaceS);
     const kjson::Object active = mdkit::map(answer, "active");
     const kjson::Object labels = mdkit::map(answer, "labels");
-    const auto label = [&labels](const char *key) { return mdkit::text(labels, key); };
-    const bool manage = mdkit::flag(answer, "can_manage");
-    const QString activeName = mdkit::text(active, "name");
+    const auto label = [&labels](const char *key) { return kjson::str(labels, key); };
+    const bool manage = kjson::flag(answer, "can_manage");
+    const QString activeName = kjson::str(active, "name");
 
     QLabel *state = mdtpl::plain(active.empty() ? S::t(QStringLiteral("md_tpl_none"))
                                                 : S::f(QStringLiteral("md_tpl_active"),
@@ -446,7 +446,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
                                  14, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-templates-state"));
     v->addWidget(state);
-    const QString layout = mdkit::text(active, "layout");
+    const QString layout = kjson::str(active, "layout");
     if (!layout.isEmpty())
         v->addWidget(mdtpl::plain(layout, 12.5, QFont::Normal, mdpal::kMuted));
 
@@ -462,7 +462,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
             unknownKeys << key;
     }
     if (m_kind != QLatin1String("inv") && !active.empty() &&
-        (!mdkit::flag(scan, "readable") || detected.isEmpty())) {
+        (!kjson::flag(scan, "readable") || detected.isEmpty())) {
         QLabel *warn =
             mdtpl::plain(label("standard_warning"), 12.5, QFont::Normal, mdpal::kToastError);
         warn->setObjectName(QStringLiteral("md-templates-warning"));
@@ -488,7 +488,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
     QList<QPushButton *> busyButtons;
     auto *row = new QHBoxLayout;
     row->setSpacing(KTheme::kSpaceS);
-    if (mdkit::flag(active, "has_file")) {
+    if (kjson::flag(active, "has_file")) {
         auto *view = mdtpl::lineButton(QStringLiteral("eye"), label("view"), false);
         view->setObjectName(QStringLiteral("md-templates-view"));
         connect(view, &QPushButton::clicked, this,
@@ -513,7 +513,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
             off->setObjectName(QStringLiteral("md-templates-disable"));
             const QString question = label("disable") + QStringLiteral(" — ") + activeName + u'\n' +
                                      S::t(QStringLiteral("md_tpl_none"));
-            const qint64 id = mdkit::integer(active, "id");
+            const qint64 id = kjson::integer(active, "id");
             connect(off, &QPushButton::clicked, this, [this, id, question] {
                 kDetach(disable(id, question), QStringLiteral("disabling a template"));
             });
@@ -528,19 +528,19 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
     const kjson::Object sample = mdkit::map(answer, "sample");
     if (!draft.empty()) {
         v->addWidget(
-            mdtpl::plain(mdtpl::joined({mdkit::text(draft, "name"), mdkit::text(draft, "created")}),
+            mdtpl::plain(mdtpl::joined({kjson::str(draft, "name"), kjson::str(draft, "created")}),
                          13, QFont::DemiBold, mdpal::kInk));
         v->addWidget(
-            mdtpl::plain(mdkit::text(draft, "message"), 12.5, QFont::Normal, mdpal::kMuted));
+            mdtpl::plain(kjson::str(draft, "message"), 12.5, QFont::Normal, mdpal::kMuted));
         for (const QString &missing : mdtpl::texts(draft, "missing"))
             v->addWidget(
                 mdtpl::plain(QStringLiteral("• ") + missing, 12.5, QFont::Normal, mdpal::kMuted));
     }
-    if (mdkit::flag(draft, "has_file") || !sample.empty()) {
+    if (kjson::flag(draft, "has_file") || !sample.empty()) {
         auto *files = new QHBoxLayout;
-        if (mdkit::flag(draft, "has_file")) {
+        if (kjson::flag(draft, "has_file")) {
             auto *get =
-                mdtpl::lineButton(QStringLiteral("download"), mdkit::text(draft, "name"), false);
+                mdtpl::lineButton(QStringLiteral("download"), kjson::str(draft, "name"), false);
             get->setObjectName(QStringLiteral("md-templates-draft"));
             connect(get, &QPushButton::clicked, this,
                     [this, draft] { kDetach(file(draft, QStringLiteral("draft")), {}); });
@@ -569,14 +569,14 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
             words->addWidget(
-                mdtpl::plain(mdkit::text(entry, "name"), 13, QFont::DemiBold, mdpal::kInk));
+                mdtpl::plain(kjson::str(entry, "name"), 13, QFont::DemiBold, mdpal::kInk));
             words->addWidget(mdtpl::plain(
-                mdtpl::joined({mdkit::text(entry, "created"), mdkit::text(entry, "layout")}), 12,
+                mdtpl::joined({kjson::str(entry, "created"), kjson::str(entry, "layout")}), 12,
                 QFont::Normal, mdpal::kMuted));
             line->addLayout(words, 1);
             auto *on = new QToolButton;
-            const qint64 id = mdkit::integer(entry, "id");
-            const QString name = mdkit::text(entry, "name");
+            const qint64 id = kjson::integer(entry, "id");
+            const QString name = kjson::str(entry, "name");
             on->setObjectName(QStringLiteral("md-templates-enable-%1").arg(id));
             on->setIcon(KLucide::icon(QStringLiteral("check"), mdpal::kPrimary, mdtpl::kIcon));
             on->setIconSize(QSize(mdtpl::kIcon, mdtpl::kIcon));
@@ -600,16 +600,16 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
         lv->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &field : fields) {
             const QString braced =
-                QStringLiteral("{{") + mdkit::text(field, "key") + QStringLiteral("}}");
+                QStringLiteral("{{") + kjson::str(field, "key") + QStringLiteral("}}");
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
             words->addWidget(mdtpl::plain(braced, 13, QFont::DemiBold, mdpal::kInk));
             words->addWidget(mdtpl::plain(
-                mdtpl::joined({mdkit::text(field, "label"), mdkit::text(field, "source")}), 12,
+                mdtpl::joined({kjson::str(field, "label"), kjson::str(field, "source")}), 12,
                 QFont::Normal, mdpal::kMuted));
             line->addLayout(words, 1);
             auto *copy = new QToolButton;
-            copy->setObjectName(QStringLiteral("md-templates-copy-") + mdkit::text(field, "key"));
+            copy->setObjectName(QStringLiteral("md-templates-copy-") + kjson::str(field, "key"));
             copy->setIcon(KLucide::icon(QStringLiteral("copy"), mdpal::kPrimary, mdtpl::kIcon));
             copy->setIconSize(QSize(mdtpl::kIcon, mdtpl::kIcon));
             copy->setAutoRaise(true);
@@ -621,7 +621,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
             line->addWidget(copy);
             lv->addLayout(line);
         }
-        const qint64 itemSlots = mdkit::integer(answer, "item_slots");
+        const qint64 itemSlots = kjson::integer(answer, "item_slots");
         const QString subtitle = itemSlots >= 1 ? S::f(QStringLiteral("md_tpl_item_slots"),
                                                        {{QStringLiteral("count"), itemSlots}})
                                                 : QString();

@@ -283,10 +283,10 @@ void MdTapArea::mouseReleaseEvent(QMouseEvent *event)
 
 QString MfgDocsScreen::groupLabel(const kjson::Object &row) const
 {
-    const QString group = mdkit::text(row, "group");
+    const QString group = kjson::str(row, "group");
     if (group == QLatin1String("canceled") || group == QLatin1String("deleted"))
         return S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_st_") +
-                    mdkit::text(row, "status"));
+                    kjson::str(row, "status"));
     return S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_g_") + group);
 }
 
@@ -421,7 +421,7 @@ QWidget *MfgDocsScreen::buildFilters()
     }
     QList<std::pair<QString, QString>> statuses{{QString(), S::t(QStringLiteral("md_all"))}};
     for (const kjson::Object &status : mdkit::list(page, "statuses")) {
-        const QString key = mdkit::text(status, "key");
+        const QString key = kjson::str(status, "key");
         statuses.append(
             {key, S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_st_") + key)});
     }
@@ -469,23 +469,23 @@ QWidget *MfgDocsScreen::buildCards()
                            !m_filters.accessPending;
     QList<Card> cards;
     cards.append({QStringLiteral("all"), S::t(QStringLiteral("md_all")),
-                  mdkit::integer(page, "all_count"), mdpal::kIndigo,
+                  kjson::integer(page, "all_count"), mdpal::kIndigo,
                   m_filters.group.isEmpty() && plainList});
     for (const kjson::Object &group : mdkit::list(page, "groups")) {
-        const QString key = mdkit::text(group, "key");
+        const QString key = kjson::str(group, "key");
         cards.append({key, S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_g_") + key),
-                      mdkit::integer(group, "count"), mdDotColor(mdkit::text(group, "dot")),
+                      kjson::integer(group, "count"), mdDotColor(kjson::str(group, "dot")),
                       m_filters.group == key && plainList});
     }
     if (!isDn()) {
         if (const kjson::Object *access = kjson::obj(kjson::at(page, "access_summary"))) {
-            const bool overdue = mdkit::integer(*access, "overdue") >= 1;
+            const bool overdue = kjson::integer(*access, "overdue") >= 1;
             cards.append({QStringLiteral("access"), S::t(QStringLiteral("mia_pending")),
-                          mdkit::integer(*access, "pending"),
+                          kjson::integer(*access, "pending"),
                           overdue ? mdpal::kAccessAlert : mdpal::kAccessUnread,
                           m_filters.accessPending});
         }
-        if (const qint64 canceled = mdkit::integer(page, "canceled_count"); canceled > 0)
+        if (const qint64 canceled = kjson::integer(page, "canceled_count"); canceled > 0)
             cards.append({QStringLiteral("canceled"), S::t(QStringLiteral("md_canceled_card")),
                           canceled, mdpal::kCanceledDot,
                           m_filters.status == QLatin1String("canceled") || m_filters.showCanceled});
@@ -516,21 +516,21 @@ QWidget *MfgDocsScreen::pdfButton(const kjson::Object &row)
         {}, QStringLiteral("picture_as_pdf"),
         [this, row] { kDetach(openPdf(row), QStringLiteral("mfg_docs pdf")); },
         QStringLiteral("secondary"), true, true);
-    button->setObjectName(QStringLiteral("md-pdf-") + QString::number(mdkit::integer(row, "id")));
+    button->setObjectName(QStringLiteral("md-pdf-") + QString::number(kjson::integer(row, "id")));
     button->setToolTip(S::t(QStringLiteral("md_pdf")).toHtmlEscaped());
     return button;
 }
 
 QWidget *MfgDocsScreen::productCell(const kjson::Object &row)
 {
-    const QString product = mdkit::text(row, "product_no");
+    const QString product = kjson::str(row, "product_no");
     if (product.isEmpty())
         return mdlist::plain(QStringLiteral("—"), 13, QFont::Normal, mdpal::kMuted, 1);
-    const qint64 ticket = mdkit::integer(row, "ticket_id");
+    const qint64 ticket = kjson::integer(row, "ticket_id");
     if (ticket < 1)
         return mdlist::plain(product, 13, QFont::Normal, mdpal::kInk, 2);
     auto *link = new QPushButton(QStringLiteral("#") + product);
-    link->setObjectName(QStringLiteral("md-ticket-") + QString::number(mdkit::integer(row, "id")));
+    link->setObjectName(QStringLiteral("md-ticket-") + QString::number(kjson::integer(row, "id")));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     // The application sheet sizes push buttons: the link's own sheet sets its look whole.
@@ -551,14 +551,14 @@ QWidget *MfgDocsScreen::productCell(const kjson::Object &row)
 
 QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
 {
-    const qint64 id = mdkit::integer(row, "id");
+    const qint64 id = kjson::integer(row, "id");
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("md-ops-") + QString::number(id));
     auto *ops = new QHBoxLayout(box);
     ops->setContentsMargins(0, 0, 0, 0);
     ops->setSpacing(KTheme::kSpaceXs);
     ops->addStretch(1);
-    if (mdkit::flag(row, "canceled_tools")) {
+    if (kjson::flag(row, "canceled_tools")) {
         auto *regen = new MdButton(
             S::t(QStringLiteral("md_regen")), QStringLiteral("refresh"),
             [this, id] { runTask(regenerate(id)); }, QStringLiteral("primary"), true, true);
@@ -569,7 +569,7 @@ QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
             [this, id] { runTask(deleteInvoice(id)); }, KToneKind::Danger, true, true);
         del->setObjectName(QStringLiteral("md-delete-") + QString::number(id));
         ops->addWidget(del);
-    } else if (mdkit::flag(row, "can_cancel")) {
+    } else if (kjson::flag(row, "can_cancel")) {
         auto *cancel = new MdButton(
             {}, QStringLiteral("block"), [this, id] { runTask(cancelInvoice(id)); },
             KToneKind::Danger, true, true);
@@ -624,7 +624,7 @@ QWidget *MfgDocsScreen::buildTable()
     // A note's or an invoice's number has no place to wrap: its column is as wide as the
     // widest number of the page.
     for (const kjson::Object &row : rows) {
-        const KKitLabel number(mdkit::text(row, isDn() ? "code" : "number"), 13, QFont::Bold,
+        const KKitLabel number(kjson::str(row, isDn() ? "code" : "number"), 13, QFont::Bold,
                                mdpal::kInk);
         columns[0].least = std::max(columns[0].least, number.sizeHint().width());
     }
@@ -632,10 +632,9 @@ QWidget *MfgDocsScreen::buildTable()
         if (c.label != key("md_c_status"))
             continue;
         for (const kjson::Object &row : rows)
-            c.least =
-                std::max(c.least, MdBadge(m_args.kind, mdkit::text(row, "group"), groupLabel(row))
-                                      .sizeHint()
-                                      .width());
+            c.least = std::max(
+                c.least,
+                MdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)).sizeHint().width());
     }
     const auto line = [&columns](QWidget *host, const QList<QWidget *> &cells) {
         auto *row = new QHBoxLayout(host);
@@ -698,7 +697,7 @@ QWidget *MfgDocsScreen::buildTable()
         column->addWidget(empty);
     }
     for (const kjson::Object &row : rows) {
-        const qint64 id = mdkit::integer(row, "id");
+        const qint64 id = kjson::integer(row, "id");
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         divider->setFixedHeight(1);
@@ -709,30 +708,30 @@ QWidget *MfgDocsScreen::buildTable()
         host->setObjectName(QStringLiteral("md-row-") + QString::number(id));
         const QString lang = S::lang();
         QList<QWidget *> cells;
-        auto *badge = new MdBadge(m_args.kind, mdkit::text(row, "group"), groupLabel(row));
+        auto *badge = new MdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row));
         if (isDn()) {
-            cells = {plain(mdkit::text(row, "code"), 13, QFont::Bold, mdpal::kInk, 2),
+            cells = {plain(kjson::str(row, "code"), 13, QFont::Bold, mdpal::kInk, 2),
                      productCell(row),
-                     plain(mdkit::text(row, "client"), 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(dash(mdkit::text(row, "client_code")), 13, QFont::Normal,
-                           mdkit::text(row, "client_code").isEmpty() ? mdpal::kMuted : mdpal::kInk,
+                     plain(kjson::str(row, "client"), 13, QFont::Normal, mdpal::kInk, 2),
+                     plain(dash(kjson::str(row, "client_code")), 13, QFont::Normal,
+                           kjson::str(row, "client_code").isEmpty() ? mdpal::kMuted : mdpal::kInk,
                            1),
-                     plain(mdkit::text(row, "order_number"), 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(mdkit::text(row, "title"), 13, QFont::DemiBold, mdpal::kInk, 3),
-                     plain(mdkit::date(mdkit::text(row, "delivery_date"), lang), 13, QFont::Normal,
+                     plain(kjson::str(row, "order_number"), 13, QFont::Normal, mdpal::kInk, 2),
+                     plain(kjson::str(row, "title"), 13, QFont::DemiBold, mdpal::kInk, 3),
+                     plain(mdkit::date(kjson::str(row, "delivery_date"), lang), 13, QFont::Normal,
                            mdpal::kInk, 1),
                      plain(mdkit::yen(kjson::at(row, "total")), 13, QFont::Bold, mdpal::kInk, 1),
                      badge,
                      pdfButton(row)};
         } else {
-            cells = {plain(mdkit::text(row, "number"), 13, QFont::Bold, mdpal::kInk, 2),
-                     plain(mdkit::text(row, "client"), 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(mdkit::text(row, "period_month"), 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(mdkit::date(mdkit::text(row, "issue_date"), lang), 13, QFont::Normal,
+            cells = {plain(kjson::str(row, "number"), 13, QFont::Bold, mdpal::kInk, 2),
+                     plain(kjson::str(row, "client"), 13, QFont::Normal, mdpal::kInk, 2),
+                     plain(kjson::str(row, "period_month"), 13, QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::date(kjson::str(row, "issue_date"), lang), 13, QFont::Normal,
                            mdpal::kInk, 1),
-                     plain(mdkit::date(mdkit::text(row, "due_date"), lang), 13, QFont::Normal,
+                     plain(mdkit::date(kjson::str(row, "due_date"), lang), 13, QFont::Normal,
                            mdpal::kInk, 1),
-                     plain(QString::number(mdkit::integer(row, "dn_count")), 13, QFont::Normal,
+                     plain(QString::number(kjson::integer(row, "dn_count")), 13, QFont::Normal,
                            mdpal::kInk, 1),
                      plain(mdkit::yen(kjson::at(row, "total")), 13, QFont::Bold, mdpal::kInk, 1),
                      badge,
@@ -751,7 +750,7 @@ QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view hea
                                   QVBoxLayout *&column)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
-    const qint64 id = mdkit::integer(row, "id");
+    const qint64 id = kjson::integer(row, "id");
     auto *card = new MdTapArea([this, id] { runTask(openDetail(id)); }, true);
     card->setObjectName(QStringLiteral("md-row-") + QString::number(id));
     column = new QVBoxLayout(card);
@@ -759,8 +758,8 @@ QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view hea
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
-    top->addWidget(plain(mdkit::text(row, headKey), 14, QFont::Bold, mdpal::kInk, 1), 1);
-    top->addWidget(new MdBadge(m_args.kind, mdkit::text(row, "group"), groupLabel(row)));
+    top->addWidget(plain(kjson::str(row, headKey), 14, QFont::Bold, mdpal::kInk, 1), 1);
+    top->addWidget(new MdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)));
     top->addWidget(pdfButton(row));
     column->addLayout(top);
     return card;
@@ -769,12 +768,12 @@ QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view hea
 QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
-    const qint64 id = mdkit::integer(row, "id");
+    const qint64 id = kjson::integer(row, "id");
     QVBoxLayout *column = nullptr;
     QWidget *card = cardFrame(row, "code", column);
-    column->addWidget(plain(dash(mdkit::text(row, "title")), 14, QFont::DemiBold, mdpal::kInk));
-    QString client = mdkit::text(row, "client");
-    const QString code = mdkit::text(row, "client_code");
+    column->addWidget(plain(dash(kjson::str(row, "title")), 14, QFont::DemiBold, mdpal::kInk));
+    QString client = kjson::str(row, "client");
+    const QString code = kjson::str(row, "client_code");
     if (!code.isEmpty())
         client += QStringLiteral(" (") + code + u')';
     auto *clientLine = plain(client, 13, QFont::Normal, mdpal::kMuted);
@@ -782,13 +781,13 @@ QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
     column->addWidget(clientLine);
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(KTheme::kSpaceS);
-    const QString product = mdkit::text(row, "product_no");
+    const QString product = kjson::str(row, "product_no");
     if (!product.isEmpty()) {
         bottom->addWidget(
             new KIconView(KIcons::named(QStringLiteral("sell"), mdpal::kMuted), 14, mdpal::kMuted));
         bottom->addWidget(productCell(row));
     }
-    const QString delivery = mdkit::text(row, "delivery_date");
+    const QString delivery = kjson::str(row, "delivery_date");
     if (!delivery.isEmpty()) {
         bottom->addWidget(new KIconView(
             KIcons::named(QStringLiteral("local_shipping"), mdpal::kMuted), 14, mdpal::kMuted));
@@ -806,26 +805,26 @@ QWidget *MfgDocsScreen::invCard(const kjson::Object &row, bool canEdit)
     using namespace mdlist; // NOLINT: this function's own helpers
     QVBoxLayout *column = nullptr;
     QWidget *card = cardFrame(row, "number", column);
-    column->addWidget(plain(mdkit::text(row, "client"), 14, QFont::DemiBold, mdpal::kInk));
+    column->addWidget(plain(kjson::str(row, "client"), 14, QFont::DemiBold, mdpal::kInk));
     const kjson::Object access = mdkit::map(row, "customer_access");
     if (!access.empty())
         column->addWidget(new MdInvoiceAccess(kjson::Value(access), false));
     const QString lang = S::lang();
     column->addWidget(plain(S::t(QStringLiteral("md_c_period")) + u' ' +
-                                mdkit::text(row, "period_month") + QStringLiteral(" · ") +
+                                kjson::str(row, "period_month") + QStringLiteral(" · ") +
                                 S::t(QStringLiteral("md_c_issue")) + u' ' +
-                                mdkit::date(mdkit::text(row, "issue_date"), lang) +
+                                mdkit::date(kjson::str(row, "issue_date"), lang) +
                                 QStringLiteral(" · ") + S::t(QStringLiteral("md_c_due")) + u' ' +
-                                mdkit::date(mdkit::text(row, "due_date"), lang),
+                                mdkit::date(kjson::str(row, "due_date"), lang),
                             12, QFont::Normal, mdpal::kMuted));
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(KTheme::kSpaceS);
     bottom->addWidget(new KIconView(KIcons::named(QStringLiteral("description"), mdpal::kMuted), 14,
                                     mdpal::kMuted));
-    bottom->addWidget(plain(QString::number(mdkit::integer(row, "dn_count")), 13, QFont::Normal,
+    bottom->addWidget(plain(QString::number(kjson::integer(row, "dn_count")), 13, QFont::Normal,
                             mdpal::kMuted, 1));
     bottom->addStretch(1);
-    if (canEdit && (mdkit::flag(row, "canceled_tools") || mdkit::flag(row, "can_cancel")))
+    if (canEdit && (kjson::flag(row, "canceled_tools") || kjson::flag(row, "can_cancel")))
         bottom->addWidget(invRowOps(row));
     bottom->addWidget(plain(mdkit::yen(kjson::at(row, "total")), 14, QFont::Bold, mdpal::kInk, 1));
     column->addLayout(bottom);

@@ -58,7 +58,7 @@ MfgDocsScreen::MfgDocsScreen(MfgDocsArgs args, QWidget *parent)
     m_bar = kPageBar(this, QStringLiteral("md"));
     m_bar->setTitle(S::t(isDn() ? QStringLiteral("md_title_dn") : QStringLiteral("md_title_inv")));
     m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md"), [this] {
-        return m_page ? mdkit::text(*m_page, "web_url") : QString();
+        return m_page ? kjson::str(*m_page, "web_url") : QString();
     });
     m_openWeb->hide();
     outer->addWidget(m_bar);
@@ -80,7 +80,7 @@ MfgDocsScreen::~MfgDocsScreen() = default;
 
 bool MfgDocsScreen::canEdit() const
 {
-    return m_page && mdkit::flag(*m_page, "can_edit");
+    return m_page && kjson::flag(*m_page, "can_edit");
 }
 
 kjson::Object MfgDocsScreen::query() const
@@ -210,7 +210,7 @@ QCoro::Task<void> MfgDocsScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     m_page = std::move(answer);
-    if (!isDn() && !mdkit::flag(*m_page, "can_edit"))
+    if (!isDn() && !kjson::flag(*m_page, "can_edit"))
         m_tab = QStringLiteral("list");
     render();
     startOpen();
@@ -249,12 +249,12 @@ QCoro::Task<void> MfgDocsScreen::post(kjson::Object body, bool openAfter)
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return;
-        mdkit::toast(this, mdkit::flash(mdkit::text(answer, "message")));
+        mdkit::toast(this, mdkit::flash(kjson::str(answer, "message")));
         QCoro::Task<void> reloading = reloadAndWait();
         co_await std::move(reloading);
         if (!guard)
             co_return;
-        const qint64 open = mdkit::integer(answer, "open");
+        const qint64 open = kjson::integer(answer, "open");
         if (openAfter && open > 0) {
             if (m_tab != QLatin1String("list")) {
                 m_tab = QStringLiteral("list");
@@ -296,7 +296,7 @@ QCoro::Task<void> MfgDocsScreen::openDetail(qint64 id)
 QCoro::Task<void> MfgDocsScreen::syncDrafts()
 {
     QPointer<MfgDocsScreen> guard(this);
-    const qint64 n = m_page ? mdkit::integer(*m_page, "pending_source") : 0;
+    const qint64 n = m_page ? kjson::integer(*m_page, "pending_source") : 0;
     QCoro::Task<bool> asking =
         mdkit::confirm(this, S::f(QStringLiteral("md_sync_confirm"), {{QStringLiteral("n"), n}}));
     const bool yes = co_await std::move(asking);
@@ -347,8 +347,8 @@ QCoro::Task<void> MfgDocsScreen::cancelInvoice(qint64 id)
 
 QCoro::Task<void> MfgDocsScreen::openPdf(kjson::Object row)
 {
-    const qint64 id = mdkit::integer(row, "id");
-    const QString name = mdkit::text(row, isDn() ? "code" : "number");
+    const qint64 id = kjson::integer(row, "id");
+    const QString name = kjson::str(row, isDn() ? "code" : "number");
     kjson::Object q;
     q["doc"] = kjson::jstr(m_args.kind);
     q["op"] = "pdf";
@@ -383,7 +383,7 @@ void MfgDocsScreen::resizeEvent(QResizeEvent *event)
 
 void MfgDocsScreen::render()
 {
-    m_openWeb->setVisible(m_page && !mdkit::text(*m_page, "web_url").isEmpty());
+    m_openWeb->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
     if (!m_page) {
         m_body->setCurrentWidget(m_loadingView);
         return;
@@ -470,7 +470,7 @@ QWidget *MfgDocsScreen::buildHero()
             [this] { runTask(syncDrafts()); }, QStringLiteral("primary"), false, false);
         sync->setObjectName(QStringLiteral("md-sync"));
         sync->setBusy(m_busy);
-        sync->setCount(int(mdkit::integer(page, "pending_source")));
+        sync->setCount(int(kjson::integer(page, "pending_source")));
         controls->addWidget(sync);
     }
     if (isDn()) {
@@ -567,11 +567,11 @@ QWidget *MfgDocsScreen::buildSettings()
     tplColumn->setContentsMargins(0, 0, 0, 0);
     tplColumn->setSpacing(10);
     const kjson::Object active = mdkit::map(page, "template");
-    auto *state = new KKitLabel(active.empty()
-                                    ? S::t(QStringLiteral("md_tpl_none"))
-                                    : S::f(QStringLiteral("md_tpl_active"),
-                                           {{QStringLiteral("name"), mdkit::text(active, "name")}}),
-                                13.5, QFont::DemiBold, mdpal::kInk);
+    auto *state =
+        new KKitLabel(active.empty() ? S::t(QStringLiteral("md_tpl_none"))
+                                     : S::f(QStringLiteral("md_tpl_active"),
+                                            {{QStringLiteral("name"), kjson::str(active, "name")}}),
+                      13.5, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-set-tpl-state"));
     state->setTextFormat(Qt::PlainText);
     state->setWordWrap(true);

@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/mfg_payment_detail_page.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -92,7 +93,7 @@ QString MfgPaymentDetailPage::month() const
 QString MfgPaymentDetailPage::t(const QString &key) const
 {
     static const kjson::Object none;
-    return mpkit::t(m_data ? kjson::object(*m_data, "t") : none, key);
+    return kjson::label(m_data ? kjson::object(*m_data, "t") : none, key);
 }
 
 bool MfgPaymentDetailPage::templateActive() const

@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/mfg_payments_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -111,7 +112,7 @@ MfgPaymentsScreen::~MfgPaymentsScreen() = default;
 QString MfgPaymentsScreen::t(const QString &key) const
 {
     static const kjson::Object none;
-    return mpkit::t(m_data ? kjson::object(*m_data, "t") : none, key);
+    return kjson::label(m_data ? kjson::object(*m_data, "t") : none, key);
 }
 
 bool MfgPaymentsScreen::canEdit() const

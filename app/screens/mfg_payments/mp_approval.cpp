@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/mp_approval.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -63,7 +64,7 @@ QWidget *payAlert(const kjson::Object &alert, const MpApprovalHost &host)
     if (kjson::flag(alert, "portal_link")) {
         auto *link =
             new QPushButton(KIcons::named(QStringLiteral("badge"), tone.ink),
-                            mpkit::t(host.texts, QStringLiteral("mfg_pa_goto_portal_admin"))
+                            kjson::label(host.texts, QStringLiteral("mfg_pa_goto_portal_admin"))
                                 .replace(u'&', QStringLiteral("&&")));
         link->setObjectName(QStringLiteral("mp-pay-alert-portal"));
         link->setProperty("kind", QStringLiteral("text"));
@@ -245,7 +246,7 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(icon(QStringLiteral("approval"), 18, mppal::kPanelInk));
-    heading->addWidget(text(mpkit::t(host.texts, QStringLiteral("zvr_pa_column")), 14.5,
+    heading->addWidget(text(kjson::label(host.texts, QStringLiteral("zvr_pa_column")), 14.5,
                             QFont::Bold, mppal::kPanelInk),
                        1);
     column->addLayout(heading);
@@ -294,7 +295,9 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
         button->setObjectName(QStringLiteral("mp-pa-") + QString::fromLatin1(name));
         flow->addWidget(button);
     };
-    const auto T = [&](const char *key) { return mpkit::t(host.texts, QString::fromLatin1(key)); };
+    const auto T = [&](const char *key) {
+        return kjson::label(host.texts, QString::fromLatin1(key));
+    };
     const kjson::Object *submit = kjson::obj(kjson::at(acts, "submit"));
     if (submit && !submit->empty()) {
         kjson::Object body;

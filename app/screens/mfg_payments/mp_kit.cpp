@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/mp_kit.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -38,13 +39,6 @@ constexpr int kBtnRadius = 6;
 } // namespace mp_kit
 
 namespace mpkit {
-
-QString t(const kjson::Object &texts, const QString &key)
-{
-    const QByteArray utf8 = key.toUtf8();
-    const QString text = kjson::str(texts, std::string_view(utf8.constData(), size_t(utf8.size())));
-    return text.isEmpty() ? key : text;
-}
 
 double number(const kjson::Value *value)
 {

@@ -20,8 +20,6 @@ class QVBoxLayout;
 /// share. Stateless; UI thread for the views.
 namespace mpkit {
 
-/// The page's UI text for `key`: the `t` map's text when it is not empty, else the key.
-[[nodiscard]] QString t(const kjson::Object &texts, const QString &key);
 /// A number, or a text that reads as one; anything else 0.
 [[nodiscard]] double number(const kjson::Value *value);
 /// Whole yen: rounded half away from zero, grouped by three, "-" before the "¥" of a negative

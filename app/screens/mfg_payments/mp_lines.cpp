@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/mp_lines.h"
+#include "core/json_read.h"
 
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
@@ -284,7 +285,7 @@ QWidget *table(const MpLinesHost &host, bool deduct)
                 changed();
         }));
     }
-    auto *add = new MpBtn(mpkit::t(host.texts, QStringLiteral("logi_stmt_edit_addline")),
+    auto *add = new MpBtn(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_addline")),
                           QStringLiteral("add"), {}, true);
     QPointer<MpBtn> adder(add);
     add->setAction([adder, lines, deduct, changed] {
@@ -318,14 +319,14 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
     icon->setFixedSize(20, 20);
     icon->setScaledContents(true);
     heading->addWidget(icon);
-    heading->addWidget(text(mpkit::t(host.texts, QStringLiteral("logi_stmt_edit_title")), 17,
+    heading->addWidget(text(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_title")), 17,
                             QFont::Bold, mppal::kInk, QStringLiteral("mp-lines-title")),
                        1);
     c.column->addLayout(heading);
-    c.column->addWidget(text(mpkit::t(host.texts, QStringLiteral("logi_stmt_edit_pay")), 13,
+    c.column->addWidget(text(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_pay")), 13,
                              QFont::DemiBold, mppal::kMuted));
     c.column->addWidget(table(host, false));
-    c.column->addWidget(text(mpkit::t(host.texts, QStringLiteral("logi_stmt_edit_deduct")), 13,
+    c.column->addWidget(text(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_deduct")), 13,
                              QFont::DemiBold, mppal::kMuted));
     c.column->addWidget(table(host, true));
     auto *divider = new QFrame;
@@ -337,7 +338,7 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto *save = new MpBtn(mpkit::t(host.texts, QStringLiteral("save")), QStringLiteral("save"),
+    auto *save = new MpBtn(kjson::label(host.texts, QStringLiteral("save")), QStringLiteral("save"),
                            host.save, false, mppal::kBlue);
     save->setObjectName(QStringLiteral("mp-lines-save"));
     save->setEnabled(!host.busy);
@@ -345,7 +346,7 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
     buttons->addWidget(save);
     if (host.templateActive) {
         auto *preview =
-            new MpBtn(mpkit::t(host.texts, QStringLiteral("logi_stmt_preview_btn")),
+            new MpBtn(kjson::label(host.texts, QStringLiteral("logi_stmt_preview_btn")),
                       QStringLiteral("picture_as_pdf"), host.preview, true, mppal::kBlue);
         preview->setObjectName(QStringLiteral("mp-lines-preview"));
         preview->setEnabled(!host.busy);
@@ -353,7 +354,7 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
         buttons->addWidget(preview);
     }
     auto *cancel =
-        new MpBtn(mpkit::t(host.texts, QStringLiteral("cancel")), QString(), host.cancel, true);
+        new MpBtn(kjson::label(host.texts, QStringLiteral("cancel")), QString(), host.cancel, true);
     cancel->setObjectName(QStringLiteral("mp-lines-cancel"));
     buttons->addWidget(cancel);
     buttons->addStretch(1);

@@ -1,4 +1,5 @@
 #include "screens/monthly_report/dpr_blocks.h"
+#include "core/json_read.h"
 
 #include "screens/monthly_report/dpr_charts.h"
 #include "screens/monthly_report/dpr_model.h"
@@ -24,11 +25,6 @@
 namespace dpr {
 
 namespace {
-
-QString t(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
 
 QIcon iconOf(const QString &word, const QColor &color)
 {
@@ -188,34 +184,34 @@ QWidget *kpis(const kjson::Object &block, const BlockContext &context)
 {
     QList<QWidget *> tiles;
     for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
-        const Tone tn = tone(t(item, "tone"));
+        const Tone tn = tone(kjson::str(item, "tone"));
         auto *tile = new Box(kDprWhite, kDprCardBorder, 11);
         tile->setStrip(tn.main);
         tile->setWash(tn.soft);
-        tile->setObjectName(QStringLiteral("dpr_kpi_") + t(item, "key"));
+        tile->setObjectName(QStringLiteral("dpr_kpi_") + kjson::str(item, "key"));
         auto *box = column(tile, 10, 4);
         box->setContentsMargins(10, 12, 10, 10);
         auto *first = new QWidget;
         auto *firstRow = row(first);
-        firstRow->addWidget(new KIconView(iconOf(t(item, "icon"), tn.main), 16, tn.main), 0,
-                            Qt::AlignTop);
-        KKitLabel *caption = label(t(item, "label"), 11.5, QFont::DemiBold, kDprInk);
+        firstRow->addWidget(new KIconView(iconOf(kjson::str(item, "icon"), tn.main), 16, tn.main),
+                            0, Qt::AlignTop);
+        KKitLabel *caption = label(kjson::str(item, "label"), 11.5, QFont::DemiBold, kDprInk);
         caption->setFixedHeight(32);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         firstRow->addWidget(caption, 1);
         box->addWidget(first);
-        box->addWidget(new Figure(t(item, "text"), 22, tn.main));
+        box->addWidget(new Figure(kjson::str(item, "text"), 22, tn.main));
         auto *last = new QWidget;
         auto *lastRow = row(last);
-        lastRow->addWidget(new Elided(t(item, "sub"), 11, QFont::Normal, kDprGrey), 1);
+        lastRow->addWidget(new Elided(kjson::str(item, "sub"), 11, QFont::Normal, kDprGrey), 1);
         if (kjson::isTrue(kjson::at(item, "detail")))
             lastRow->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
         box->addWidget(last);
-        tiles.append(
-            kjson::isTrue(kjson::at(item, "detail"))
-                ? detailTap(tile, item, context, QStringLiteral("dpr_kpi_open_") + t(item, "key"))
-                : tile);
+        tiles.append(kjson::isTrue(kjson::at(item, "detail"))
+                         ? detailTap(tile, item, context,
+                                     QStringLiteral("dpr_kpi_open_") + kjson::str(item, "key"))
+                         : tile);
     }
     return grid(tiles, QStringLiteral("dpr_kpis"), [](int width) {
         return width >= 1100 ? 6 : width >= 640 ? 3 : 2;
@@ -230,17 +226,18 @@ QWidget *signalTiles(const kjson::Object &block, const BlockContext &context)
         content->setMinimumHeight(44);
         auto *line = row(content, 8);
         line->setContentsMargins(10, 8, 10, 8);
-        line->addWidget(new KIconView(iconOf(t(item, "icon"), kDprDefault), 18, kDprDefault));
-        KKitLabel *caption = label(t(item, "label"), 12, QFont::Normal, kDprInk);
+        line->addWidget(
+            new KIconView(iconOf(kjson::str(item, "icon"), kDprDefault), 18, kDprDefault));
+        KKitLabel *caption = label(kjson::str(item, "label"), 12, QFont::Normal, kDprInk);
         clampLines(caption, 3);
         line->addWidget(caption, 1);
-        line->addWidget(label(t(item, "text"), 13, QFont::Bold, kDprInk, false));
+        line->addWidget(label(kjson::str(item, "text"), 13, QFont::Bold, kDprInk, false));
         line->addWidget(
             new KIconView(KIcons::named(QStringLiteral("chevron_right"), kDprGrey), 16, kDprGrey));
         auto *tile = new KTapArea(content);
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tile->setObjectName(QStringLiteral("dpr_signal_") + t(item, "key"));
-        const QString group = t(item, "group");
+        tile->setObjectName(QStringLiteral("dpr_signal_") + kjson::str(item, "key"));
+        const QString group = kjson::str(item, "group");
         QObject::connect(tile, &QAbstractButton::clicked, tile, [goGroup = context.goGroup, group] {
             if (goGroup)
                 goGroup(group);
@@ -255,50 +252,50 @@ QWidget *quality(const kjson::Object &block)
 {
     auto *frame = new Box(kDprQualityGround, kDprQualityBorder, 9);
     const QList<kjson::Object> items = kjson::objects(kjson::at(block, "items"));
-    const QString title = t(block, "title");
-    const QString count = t(block, "count");
-    auto *body = new Expandable(
-        [title, count, items](QVBoxLayout *box, bool open, std::function<void()> flip) {
-            auto *head = new QWidget;
-            auto *headRow = row(head, 8);
-            headRow->setContentsMargins(12, 10, 12, 10);
-            headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQualityInk),
-                                             18, kDprQualityInk));
-            headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQualityInk), 1);
-            auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
-            auto *pillRow = row(pill);
-            pillRow->setContentsMargins(8, 2, 8, 2);
-            pillRow->addWidget(label(count, 11, QFont::Bold, kDprQualityInk, false));
-            headRow->addWidget(pill);
-            headRow->addWidget(new KIconView(
-                KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                              kDprQualityInk),
-                18, kDprQualityInk));
-            auto *tap = new KTapArea(head);
-            tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-            tap->setObjectName(QStringLiteral("dpr_quality"));
-            QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
-            box->addWidget(tap);
-            if (!open)
-                return;
-            for (const kjson::Object &item : items) {
-                auto *line = new QWidget;
-                auto *lineRow = row(line, 8);
-                lineRow->setContentsMargins(14, 2, 14, 4);
-                lineRow->addWidget(label(t(item, "label"), 12, QFont::Normal, kDprInk), 1);
-                lineRow->addWidget(label(t(item, "text"), 12, QFont::Bold, kDprInk, false));
-                box->addWidget(line);
-            }
-            box->addSpacing(8);
-        });
+    const QString title = kjson::str(block, "title");
+    const QString count = kjson::str(block, "count");
+    auto *body = new Expandable([title, count, items](QVBoxLayout *box, bool open,
+                                                      std::function<void()> flip) {
+        auto *head = new QWidget;
+        auto *headRow = row(head, 8);
+        headRow->setContentsMargins(12, 10, 12, 10);
+        headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQualityInk), 18,
+                                         kDprQualityInk));
+        headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQualityInk), 1);
+        auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
+        auto *pillRow = row(pill);
+        pillRow->setContentsMargins(8, 2, 8, 2);
+        pillRow->addWidget(label(count, 11, QFont::Bold, kDprQualityInk, false));
+        headRow->addWidget(pill);
+        headRow->addWidget(new KIconView(
+            KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                          kDprQualityInk),
+            18, kDprQualityInk));
+        auto *tap = new KTapArea(head);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        tap->setObjectName(QStringLiteral("dpr_quality"));
+        QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
+        box->addWidget(tap);
+        if (!open)
+            return;
+        for (const kjson::Object &item : items) {
+            auto *line = new QWidget;
+            auto *lineRow = row(line, 8);
+            lineRow->setContentsMargins(14, 2, 14, 4);
+            lineRow->addWidget(label(kjson::str(item, "label"), 12, QFont::Normal, kDprInk), 1);
+            lineRow->addWidget(label(kjson::str(item, "text"), 12, QFont::Bold, kDprInk, false));
+            box->addWidget(line);
+        }
+        box->addSpacing(8);
+    });
     column(frame)->addWidget(body);
     return frame;
 }
 
 QWidget *card(const kjson::Object &block, const BlockContext &context)
 {
-    const QString key = t(block, "key");
-    const QString toneWord = t(block, "tone");
+    const QString key = kjson::str(block, "key");
+    const QString toneWord = kjson::str(block, "tone");
     const bool toned = !toneWord.isEmpty();
     const Tone tn = tone(toneWord);
     auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
@@ -314,9 +311,10 @@ QWidget *card(const kjson::Object &block, const BlockContext &context)
     auto *headRow = row(head, 8);
     headRow->setContentsMargins(13, 10, 13, 10);
     const QColor iconColour = toned ? tn.main : kDprInk;
-    headRow->addWidget(new KIconView(iconOf(t(block, "icon"), iconColour), 18, iconColour));
-    headRow->addWidget(label(t(block, "title"), 14, QFont::Bold, kDprInk), 1);
-    const QString meta = t(block, "meta");
+    headRow->addWidget(
+        new KIconView(iconOf(kjson::str(block, "icon"), iconColour), 18, iconColour));
+    headRow->addWidget(label(kjson::str(block, "title"), 14, QFont::Bold, kDprInk), 1);
+    const QString meta = kjson::str(block, "meta");
     if (!meta.isEmpty()) {
         KKitLabel *metaLabel = label(meta, 11, QFont::Normal, kDprGrey);
         metaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -340,23 +338,23 @@ QWidget *section(const kjson::Object &block)
     auto *host = new QWidget;
     auto *box = column(host);
     box->addSpacing(14);
-    box->addWidget(label(t(block, "title"), 17, QFont::Bold, kDprInk));
+    box->addWidget(label(kjson::str(block, "title"), 17, QFont::Bold, kDprInk));
     box->addSpacing(2);
-    if (!t(block, "note").isEmpty())
-        box->addWidget(note(t(block, "note")));
+    if (!kjson::str(block, "note").isEmpty())
+        box->addWidget(note(kjson::str(block, "note")));
     return host;
 }
 
 QWidget *bar(const kjson::Object &item)
 {
-    const Tone tn = tone(t(item, "tone"));
+    const Tone tn = tone(kjson::str(item, "tone"));
     auto *host = new QWidget;
     auto *box = column(host, 0, 4);
     box->setContentsMargins(0, 6, 0, 2);
     auto *line = new QWidget;
     auto *lineRow = row(line, 8);
-    lineRow->addWidget(label(t(item, "label"), 12, QFont::Normal, kDprInk), 1);
-    lineRow->addWidget(label(t(item, "text"), 12, QFont::Bold, tn.main, false));
+    lineRow->addWidget(label(kjson::str(item, "label"), 12, QFont::Normal, kDprInk), 1);
+    lineRow->addWidget(label(kjson::str(item, "text"), 12, QFont::Bold, tn.main, false));
     box->addWidget(line);
     box->addWidget(new Bar(fraction(kjson::at(item, "pct")).value_or(0), tn.main, kDprTrack, 7, 4));
     return host;
@@ -370,12 +368,12 @@ QWidget *metrics(const kjson::Object &element, const BlockContext &context)
         auto *tile = new Box(compact ? QColor(Qt::transparent) : kDprTile,
                              compact ? QColor(Qt::transparent) : kDprTile, 8);
         auto *box = column(tile, 8, 2);
-        KKitLabel *caption = label(t(item, "label"), 11, QFont::Normal, kDprGrey);
+        KKitLabel *caption = label(kjson::str(item, "label"), 11, QFont::Normal, kDprGrey);
         clampLines(caption, 2);
         box->addWidget(caption);
-        box->addWidget(new Figure(t(item, "text"), 15,
+        box->addWidget(new Figure(kjson::str(item, "text"), 15,
                                   kjson::isTrue(kjson::at(item, "na")) ? kDprGrey : kDprInk));
-        const QString key = t(item, "key");
+        const QString key = kjson::str(item, "key");
         if (!key.isEmpty())
             tile->setObjectName(QStringLiteral("dpr_metric_") + key);
         tiles.append(kjson::isTrue(kjson::at(item, "detail")) && !key.isEmpty()
@@ -398,14 +396,14 @@ QWidget *columns(const kjson::Object &element)
         const bool estimate = kjson::isTrue(kjson::at(item, "estimate"));
         auto *line = new QWidget;
         auto *lineRow = row(line, 8);
-        KKitLabel *caption =
-            label(t(item, "label"), 11.5, QFont::Normal, estimate ? kDprDefault : kDprGrey, false);
+        KKitLabel *caption = label(kjson::str(item, "label"), 11.5, QFont::Normal,
+                                   estimate ? kDprDefault : kDprGrey, false);
         caption->setFixedWidth(82);
         lineRow->addWidget(caption);
         lineRow->addWidget(new Bar(fraction(kjson::at(item, "pct")).value_or(0),
                                    estimate ? kDprEstimateBar : kDprDefault, kDprTrack, 10, 3),
                            1);
-        KKitLabel *value = label(t(item, "text"), 11.5, QFont::Bold, kDprInk, false);
+        KKitLabel *value = label(kjson::str(item, "text"), 11.5, QFont::Bold, kDprInk, false);
         value->setFixedWidth(46);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lineRow->addWidget(value);
@@ -421,7 +419,7 @@ QWidget *compareBar(const kjson::Object &row_, std::string_view pct, std::string
     auto *lineRow = row(line, 0);
     lineRow->addWidget(
         new Bar(fraction(kjson::at(row_, pct)), colour, QColor(Qt::transparent), 11, 3, 2), 1);
-    KKitLabel *text = label(t(row_, value), 12, QFont::Bold, kDprInk, false);
+    KKitLabel *text = label(kjson::str(row_, value), 12, QFont::Bold, kDprInk, false);
     text->setFixedWidth(92);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineRow->addWidget(text);
@@ -434,7 +432,7 @@ QWidget *compare(const kjson::Object &block, bool framed, const BlockContext &co
     auto *box = column(host, framed ? 12 : 0, 4);
     if (!framed)
         box->setContentsMargins(0, 8, 0, 8);
-    box->addWidget(label(t(block, "title"), 14, QFont::Bold, kDprInk));
+    box->addWidget(label(kjson::str(block, "title"), 14, QFont::Bold, kDprInk));
     auto *legend = new QWidget;
     auto *legendRow = row(legend, 6);
     for (const auto &[colour, name, range] : {std::tuple{kDprPrev, "prev_label", "prev_range"},
@@ -442,8 +440,9 @@ QWidget *compare(const kjson::Object &block, bool framed, const BlockContext &co
         auto *square = new Box(colour, colour, 2);
         square->setFixedSize(10, 10);
         legendRow->addWidget(square);
-        legendRow->addWidget(label(t(block, name) + QStringLiteral(" · ") + t(block, range), 11,
-                                   QFont::Normal, kDprGrey, false));
+        legendRow->addWidget(
+            label(kjson::str(block, name) + QStringLiteral(" · ") + kjson::str(block, range), 11,
+                  QFont::Normal, kDprGrey, false));
         legendRow->addSpacing(8);
     }
     legendRow->addStretch(1);
@@ -451,20 +450,20 @@ QWidget *compare(const kjson::Object &block, bool framed, const BlockContext &co
     for (const kjson::Object &line : kjson::objects(kjson::at(block, "rows"))) {
         auto *head = new QWidget;
         auto *headRow = row(head, 8);
-        headRow->addWidget(label(t(line, "label"), 12.5, QFont::DemiBold, kDprInk), 1);
-        headRow->addWidget(label(t(line, "delta"), 11, QFont::Bold, kDprGrey, false));
+        headRow->addWidget(label(kjson::str(line, "label"), 12.5, QFont::DemiBold, kDprInk), 1);
+        headRow->addWidget(label(kjson::str(line, "delta"), 11, QFont::Bold, kDprGrey, false));
         box->addSpacing(4);
         box->addWidget(head);
         box->addWidget(compareBar(line, "prev_pct", "prev", kDprPrev));
         QWidget *current = compareBar(line, "cur_pct", "cur", kDprDefault);
-        current->setObjectName(QStringLiteral("dpr_compare_") + t(line, "key"));
+        current->setObjectName(QStringLiteral("dpr_compare_") + kjson::str(line, "key"));
         if (kjson::isTrue(kjson::at(line, "detail"))) {
             kjson::Object figure;
-            figure["key"] = kjson::jstr(t(line, "key"));
-            figure["label"] = kjson::jstr(t(line, "label"));
-            figure["text"] = kjson::jstr(t(line, "cur"));
+            figure["key"] = kjson::jstr(kjson::str(line, "key"));
+            figure["label"] = kjson::jstr(kjson::str(line, "label"));
+            figure["text"] = kjson::jstr(kjson::str(line, "cur"));
             current = detailTap(current, figure, context,
-                                QStringLiteral("dpr_compare_open_") + t(line, "key"));
+                                QStringLiteral("dpr_compare_open_") + kjson::str(line, "key"));
         }
         box->addWidget(current);
     }
@@ -476,15 +475,15 @@ QWidget *links(const kjson::Object &element, const BlockContext &context)
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 6, 0, 6);
-    flow->addWidget(label(t(element, "label"), 11.5, QFont::Normal, kDprGrey, false));
+    flow->addWidget(label(kjson::str(element, "label"), 11.5, QFont::Normal, kDprGrey, false));
     for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
-        KKitLabel *text = label(t(item, "label"), 12, QFont::Bold, kDprDefault, false);
+        KKitLabel *text = label(kjson::str(item, "label"), 12, QFont::Bold, kDprDefault, false);
         QFont font = text->font();
         font.setUnderline(true);
         text->setFont(font);
         auto *tap = new KTapArea(text);
         const kjson::Object link = kjson::object(kjson::at(item, "link"));
-        const QString name = t(item, "label");
+        const QString name = kjson::str(item, "label");
         QObject::connect(tap, &QAbstractButton::clicked, tap, [open = context.open, link, name] {
             if (open && !link.empty())
                 open(link, name);
@@ -498,8 +497,8 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
 {
     const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
     const int max = limit(element).value_or(5);
-    const QString linkLabel = t(element, "link_label");
-    const QString moreLabel = t(element, "more_label");
+    const QString linkLabel = kjson::str(element, "link_label");
+    const QString moreLabel = kjson::str(element, "more_label");
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
         for (qsizetype i = 0; i < shown; ++i) {
@@ -510,9 +509,9 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
             lineRow->setContentsMargins(0, 8, 0, 8);
             auto *left = new QWidget;
             auto *leftBox = column(left, 0, 2);
-            leftBox->addWidget(label(t(item, "title"), 12.5, QFont::Bold, kDprInk));
-            if (!t(item, "sub").isEmpty())
-                leftBox->addWidget(label(t(item, "sub"), 11, QFont::Normal, kDprGrey));
+            leftBox->addWidget(label(kjson::str(item, "title"), 12.5, QFont::Bold, kDprInk));
+            if (!kjson::str(item, "sub").isEmpty())
+                leftBox->addWidget(label(kjson::str(item, "sub"), 11, QFont::Normal, kDprGrey));
             lineRow->addWidget(left, 1);
             auto *right = new QWidget;
             auto *rightBox = column(right, 0, 2);
@@ -520,8 +519,8 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 rightBox->addWidget(l, 0, Qt::AlignRight);
             };
-            if (!t(item, "value").isEmpty())
-                addRight(label(t(item, "value"), 12.5, QFont::Bold, kDprInk, false));
+            if (!kjson::str(item, "value").isEmpty())
+                addRight(label(kjson::str(item, "value"), 12.5, QFont::Bold, kDprInk, false));
             for (const kjson::Value &extra : kjson::arr(kjson::at(item, "extra"))
                                                  ? *kjson::arr(kjson::at(item, "extra"))
                                                  : kjson::Array())
@@ -533,7 +532,7 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
                 auto *button = new KMrButton(linkLabel, QIcon(), false, true);
                 button->setObjectName(QStringLiteral("dpr_row_action"));
                 const kjson::Object record = kjson::object(hasPurchase ? purchase : link);
-                const QString title = t(item, "title");
+                const QString title = kjson::str(item, "title");
                 QObject::connect(button, &QAbstractButton::clicked, button, [=] {
                     if (hasPurchase) {
                         if (context.purchase)
@@ -578,7 +577,7 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
         }
     }
     const int max = limit(element).value_or(0);
-    const QString moreText = t(context.labels, "view_all");
+    const QString moreText = kjson::str(context.labels, "view_all");
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         auto *sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("dpr_table"));
@@ -613,13 +612,13 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
                     first->setMaximumWidth(260);
                     auto *firstRow = row(first, 6);
                     if (kjson::at(record, "photo"))
-                        firstRow->addWidget(avatar(t(record, "photo"), cells[0], 22));
-                    if (!t(record, "badge").isEmpty()) {
+                        firstRow->addWidget(avatar(kjson::str(record, "photo"), cells[0], 22));
+                    if (!kjson::str(record, "badge").isEmpty()) {
                         auto *chip = new Box(kDprBadge, kDprBadge, 4);
                         auto *chipRow = row(chip);
                         chipRow->setContentsMargins(5, 1, 5, 1);
-                        chipRow->addWidget(
-                            label(t(record, "badge"), 10.5, QFont::DemiBold, kDprGrey, false));
+                        chipRow->addWidget(label(kjson::str(record, "badge"), 10.5, QFont::DemiBold,
+                                                 kDprGrey, false));
                         firstRow->addWidget(chip);
                     }
                     const kjson::Value *link = kjson::at(record, "link");
@@ -680,20 +679,22 @@ QWidget *people(const kjson::Object &element)
 {
     const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
     if (items.isEmpty())
-        return label(t(element, "empty"), 12, QFont::Normal, kDprGrey);
+        return label(kjson::str(element, "empty"), 12, QFont::Normal, kDprGrey);
     const int max = limit(element).value_or(6);
-    const QString moreLabel = t(element, "more_label");
+    const QString moreLabel = kjson::str(element, "more_label");
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
         for (qsizetype i = 0; i < shown; ++i) {
             const kjson::Object &person = items[i];
             auto *card = new Box(kDprHeaderGround, kDprHeaderGround, 9);
-            card->setObjectName(QStringLiteral("dpr_person_") + t(person, "id"));
+            card->setObjectName(QStringLiteral("dpr_person_") + kjson::str(person, "id"));
             auto *cardBox = column(card, 10, 8);
             auto *first = new QWidget;
             auto *firstRow = row(first, 8);
-            firstRow->addWidget(avatar(t(person, "photo"), t(person, "name"), 30));
-            firstRow->addWidget(label(t(person, "name"), 13, QFont::ExtraBold, kDprInk), 1);
+            firstRow->addWidget(
+                avatar(kjson::str(person, "photo"), kjson::str(person, "name"), 30));
+            firstRow->addWidget(label(kjson::str(person, "name"), 13, QFont::ExtraBold, kDprInk),
+                                1);
             cardBox->addWidget(first);
             QList<QWidget *> tiles;
             for (const kjson::Object &metric : kjson::objects(kjson::at(person, "metrics"))) {
@@ -702,8 +703,10 @@ QWidget *people(const kjson::Object &element)
                 auto *tileBox = column(tile, 0, 2);
                 auto *line = new QWidget;
                 auto *lineRow = row(line, 4);
-                lineRow->addWidget(new Elided(t(metric, "label"), 11, QFont::Normal, kDprGrey), 1);
-                lineRow->addWidget(label(t(metric, "text"), 11.5, QFont::Bold, kDprInk, false));
+                lineRow->addWidget(
+                    new Elided(kjson::str(metric, "label"), 11, QFont::Normal, kDprGrey), 1);
+                lineRow->addWidget(
+                    label(kjson::str(metric, "text"), 11.5, QFont::Bold, kDprInk, false));
                 tileBox->addWidget(line);
                 tileBox->addWidget(new Bar(fraction(kjson::at(metric, "pct")).value_or(0),
                                            kDprGreen, kDprPersonTrack, 4, 3));
@@ -928,7 +931,7 @@ QWidget *note(const QString &text, const QString &style)
 
 QWidget *header(const kjson::Object &block)
 {
-    const Tone tn = tone(t(block, "tone"));
+    const Tone tn = tone(kjson::str(block, "tone"));
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("dpr_header"));
     auto *box = column(host, 0, 8);
@@ -937,14 +940,15 @@ QWidget *header(const kjson::Object &block)
     auto *square = new Box(tn.soft, tn.soft, 10);
     square->setFixedSize(40, 40);
     auto *squareRow = row(square);
-    squareRow->addWidget(new KIconView(iconOf(t(block, "icon"), tn.main), 22, tn.main), 0,
+    squareRow->addWidget(new KIconView(iconOf(kjson::str(block, "icon"), tn.main), 22, tn.main), 0,
                          Qt::AlignCenter);
     topRow->addWidget(square);
-    topRow->addWidget(label(t(block, "name"), 20, QFont::Bold, kDprInk), 1);
+    topRow->addWidget(label(kjson::str(block, "name"), 20, QFont::Bold, kDprInk), 1);
     auto *pill = new Box(kDprStateGreyGround, kDprStateGreyGround, 11);
     auto *pillRow = row(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    pillRow->addWidget(label(t(block, "people"), 11.5, QFont::DemiBold, kDprStateGreyInk, false));
+    pillRow->addWidget(
+        label(kjson::str(block, "people"), 11.5, QFont::DemiBold, kDprStateGreyInk, false));
     topRow->addWidget(pill);
     box->addWidget(top);
     QList<QWidget *> chips;
@@ -1003,13 +1007,13 @@ QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
 
 QWidget *element(const kjson::Object &el, const BlockContext &context)
 {
-    const QString type = t(el, "type");
+    const QString type = kjson::str(el, "type");
     if (type == u"bar")
         return bar(el);
     if (type == u"note")
-        return note(t(el, "text"), t(el, "style"));
+        return note(kjson::str(el, "text"), kjson::str(el, "style"));
     if (type == u"heading") {
-        KKitLabel *heading = label(t(el, "text"), 11, QFont::Bold, kDprGrey);
+        KKitLabel *heading = label(kjson::str(el, "text"), 11, QFont::Bold, kDprGrey);
         heading->setLetterSpacing(0.6);
         heading->setContentsMargins(0, 8, 0, 2);
         return heading;
@@ -1025,7 +1029,8 @@ QWidget *element(const kjson::Object &el, const BlockContext &context)
     if (type == u"columns")
         return columns(el);
     if (type == u"accordion")
-        return accordion(t(el, "title"), kjson::objects(kjson::at(el, "children")), context);
+        return accordion(kjson::str(el, "title"), kjson::objects(kjson::at(el, "children")),
+                         context);
     if (type == u"compare")
         return compare(el, false, context);
     if (type == u"links")
@@ -1042,7 +1047,7 @@ QWidget *element(const kjson::Object &el, const BlockContext &context)
 
 QWidget *block(const kjson::Object &b, const BlockContext &context)
 {
-    const QString type = t(b, "type");
+    const QString type = kjson::str(b, "type");
     if (type == u"header")
         return header(b);
     if (type == u"kpis")
@@ -1058,7 +1063,7 @@ QWidget *block(const kjson::Object &b, const BlockContext &context)
     if (type == u"section")
         return section(b);
     if (type == u"accordion")
-        return accordion(t(b, "title"), kjson::objects(kjson::at(b, "children")), context);
+        return accordion(kjson::str(b, "title"), kjson::objects(kjson::at(b, "children")), context);
     if (type == u"chart")
         return chart(b, true, context);
     return element(b, context);

@@ -23,11 +23,6 @@ constexpr double kPlotTop = 8;
 constexpr int kChartHeight = 170;
 constexpr int kDonutSide = 132;
 
-QString chartText(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
-
 QStringList textsOf(const kjson::Value *value)
 {
     QStringList out;
@@ -127,10 +122,10 @@ LineChartData lineChartData(const kjson::Object &block)
     data.min = dbl(kjson::at(block, "min"));
     data.max = dbl(kjson::at(block, "max"));
     for (const kjson::Object &tick : kjson::objects(kjson::at(block, "ticks")))
-        data.ticks.append({numberOf(kjson::at(tick, "v")), chartText(tick, "label")});
+        data.ticks.append({numberOf(kjson::at(tick, "v")), kjson::str(tick, "label")});
     for (const kjson::Object &entry : kjson::objects(kjson::at(block, "series"))) {
         Series series;
-        series.color = hex(chartText(entry, "color"));
+        series.color = hex(kjson::str(entry, "color"));
         if (const kjson::Array *values = kjson::arr(kjson::at(entry, "values"))) {
             for (const kjson::Value &value : *values) {
                 if (value.is_number())
@@ -306,9 +301,9 @@ QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &cont
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 6);
     headRow->setSpacing(8);
-    KKitLabel *title = chartLabel(chartText(block, "title"), 14, QFont::Bold, kDprInk, true);
+    KKitLabel *title = chartLabel(kjson::str(block, "title"), 14, QFont::Bold, kDprInk, true);
     headRow->addWidget(title, 1);
-    headRow->addWidget(chartLabel(chartText(block, "unit"), 11, QFont::Normal, kDprGrey), 0,
+    headRow->addWidget(chartLabel(kjson::str(block, "unit"), 11, QFont::Normal, kDprGrey), 0,
                        Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(head);
     auto *plot = new LineChart(lineChartData(block));
@@ -340,12 +335,12 @@ QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &cont
             auto *firstRow = new QHBoxLayout(first);
             firstRow->setContentsMargins(0, 0, 0, 0);
             firstRow->setSpacing(6);
-            firstRow->addWidget(swatch(hex(chartText(entry, "color")), 8));
-            firstRow->addWidget(chartLabel(chartText(entry, "label"), 12, QFont::DemiBold, kDprInk),
-                                1);
+            firstRow->addWidget(swatch(hex(kjson::str(entry, "color")), 8));
+            firstRow->addWidget(
+                chartLabel(kjson::str(entry, "label"), 12, QFont::DemiBold, kDprInk), 1);
             // Figures shrink to fit their column rather than being cut.
             auto figure = [&entry](std::string_view key, QFont::Weight weight, QColor color) {
-                auto *f = new Figure(chartText(entry, key), 12, color);
+                auto *f = new Figure(kjson::str(entry, key), 12, color);
                 f->setWeight(weight);
                 f->setAlignment(Qt::AlignRight);
                 f->setObjectName(QStringLiteral("dpr_summary_") +
@@ -365,7 +360,7 @@ QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &cont
         sheet["head"] = *value;
     if (const kjson::Value *value = kjson::at(block, "table"))
         sheet["rows"] = *value;
-    box->addWidget(accordion(chartText(block, "table_label"), {sheet}, context,
+    box->addWidget(accordion(kjson::str(block, "table_label"), {sheet}, context,
                              QStringLiteral("dpr_chart_table")));
     for (const kjson::Object &extra : kjson::objects(kjson::at(block, "extra")))
         box->addWidget(element(extra, context));
@@ -379,18 +374,18 @@ QWidget *donut(const kjson::Object &el)
     const QList<kjson::Object> slices = kjson::objects(kjson::at(el, "slices"));
     for (const kjson::Object &slice : slices) {
         values.append(numberOf(kjson::at(slice, "value")));
-        colors.append(hex(chartText(slice, "color")));
+        colors.append(hex(kjson::str(slice, "color")));
     }
     auto *ring = new Donut(values, colors);
     auto *centre = new QVBoxLayout(ring);
     centre->setContentsMargins(22, 22, 22, 22);
     centre->setSpacing(0);
     centre->addStretch(1);
-    auto *total = new Figure(chartText(el, "total"), 17, kDprInk);
+    auto *total = new Figure(kjson::str(el, "total"), 17, kDprInk);
     total->setAlignment(Qt::AlignHCenter);
     total->setObjectName(QStringLiteral("dpr_donut_total"));
     centre->addWidget(total);
-    KKitLabel *unit = chartLabel(chartText(el, "unit"), 10.5, QFont::Normal, kDprGrey);
+    KKitLabel *unit = chartLabel(kjson::str(el, "unit"), 10.5, QFont::Normal, kDprGrey);
     unit->setAlignment(Qt::AlignCenter);
     centre->addWidget(unit);
     centre->addStretch(1);
@@ -406,9 +401,9 @@ QWidget *donut(const kjson::Object &el)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(swatch(colors[i], 9));
-        row->addWidget(chartLabel(chartText(slices[i], "label"), 12, QFont::Normal, kDprInk, true),
+        row->addWidget(chartLabel(kjson::str(slices[i], "label"), 12, QFont::Normal, kDprInk, true),
                        1);
-        row->addWidget(chartLabel(chartText(slices[i], "text"), 12, QFont::Bold, kDprInk));
+        row->addWidget(chartLabel(kjson::str(slices[i], "text"), 12, QFont::Bold, kDprInk));
         lines->addWidget(line);
     }
     auto *view = new DonutElement(ring, legend);

@@ -30,11 +30,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kSearchDelay{450};
 
-QString field(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
-
 QToolButton *iconButton(const QString &icon, const QString &name)
 {
     auto *button = new QToolButton;
@@ -67,12 +62,12 @@ QString sortIcon(const QString &key)
 int compareRows(const kjson::Object &a, const kjson::Object &b, const QString &sort)
 {
     if (sort == u"value") {
-        const double x = valueNumber(field(a, "value_text"));
-        const double y = valueNumber(field(b, "value_text"));
+        const double x = valueNumber(kjson::str(a, "value_text"));
+        const double y = valueNumber(kjson::str(b, "value_text"));
         return x < y ? -1 : y < x ? 1 : 0;
     }
     const std::string_view key = sort == u"person" ? "name" : sort == u"title" ? "label" : "date";
-    return field(a, key).compare(field(b, key));
+    return kjson::str(a, key).compare(kjson::str(b, key));
 }
 
 } // namespace
@@ -99,8 +94,8 @@ QList<kjson::Object> localRows(const QList<kjson::Object> &rows, const QString &
     const QString needle = q.toLower();
     for (const kjson::Object &row : rows) {
         if (!needle.isEmpty()) {
-            const QString hay = QStringList{field(row, "label"), field(row, "name"),
-                                            field(row, "dept"), field(row, "date")}
+            const QString hay = QStringList{kjson::str(row, "label"), kjson::str(row, "name"),
+                                            kjson::str(row, "dept"), kjson::str(row, "date")}
                                     .join(u' ')
                                     .toLower();
             if (!hay.contains(needle))
@@ -140,10 +135,10 @@ KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::
     headRow->setContentsMargins(16, 12, 8, 8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *name = new KKitLabel(field(m_kpi, "label"), 14, QFont::Bold, kDprInk);
+    auto *name = new KKitLabel(kjson::str(m_kpi, "label"), 14, QFont::Bold, kDprInk);
     name->setWordWrap(true);
     titles->addWidget(name);
-    m_total = new KKitLabel(field(m_kpi, "text"), 22, QFont::Bold, kDprDefault);
+    m_total = new KKitLabel(kjson::str(m_kpi, "text"), 22, QFont::Bold, kDprDefault);
     m_total->setObjectName(QStringLiteral("dpr_detail_total"));
     titles->addWidget(m_total);
     headRow->addLayout(titles, 1);
@@ -208,7 +203,7 @@ KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::
             return;
         const kjson::Object link = kjson::object(kjson::at(m_shown[index], "link"));
         if (!link.empty())
-            m_open(link, field(m_shown[index], "label"));
+            m_open(link, kjson::str(m_shown[index], "label"));
     });
     listBox->addWidget(m_list, 1);
     bodyBox->addWidget(m_listHost, 1);
@@ -250,12 +245,12 @@ KpiDetailDialog::~KpiDetailDialog()
 
 QString KpiDetailDialog::label(std::string_view key) const
 {
-    return field(m_labels, key);
+    return kjson::str(m_labels, key);
 }
 
 bool KpiDetailDialog::serverMode() const
 {
-    return m_data && field(*m_data, "source") == u"dpr_kpi_details";
+    return m_data && kjson::str(*m_data, "source") == u"dpr_kpi_details";
 }
 
 QList<kjson::Object> KpiDetailDialog::visibleRows() const
@@ -382,8 +377,8 @@ void KpiDetailDialog::refresh()
     m_directionButton->setIcon(KIcons::named(
         m_direction == u"asc" ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
         kDprInk));
-    const QString total = m_data ? field(*m_data, "total") : QString();
-    m_total->setText(!total.isEmpty() ? total : field(m_kpi, "text"));
+    const QString total = m_data ? kjson::str(*m_data, "total") : QString();
+    m_total->setText(!total.isEmpty() ? total : kjson::str(m_kpi, "text"));
     m_shown = visibleRows();
 
     m_spinner->setVisible(!m_error && !m_data);
@@ -410,10 +405,10 @@ void KpiDetailDialog::refresh()
         const kjson::Object &row = m_shown[i];
         KRecordRowData data;
         data.key = QStringLiteral("dpr_detail_row_%1").arg(i);
-        const QString name = field(row, "name");
-        const QString rowLabel = field(row, "label");
+        const QString name = kjson::str(row, "name");
+        const QString rowLabel = kjson::str(row, "label");
         data.title = name.isEmpty() ? rowLabel : name;
-        data.leadingImage = field(row, "photo");
+        data.leadingImage = kjson::str(row, "photo");
         data.leadingRound = true;
         data.leadingSide = 32;
         data.leadingText = initial(name);
@@ -421,21 +416,21 @@ void KpiDetailDialog::refresh()
         data.leadingGround = kDprBlueSoft;
         QStringList lines;
         QStringList first;
-        if (!field(row, "dept").isEmpty())
-            first << field(row, "dept");
+        if (!kjson::str(row, "dept").isEmpty())
+            first << kjson::str(row, "dept");
         if (!name.isEmpty() && !rowLabel.isEmpty())
             first << rowLabel;
         if (!first.isEmpty())
             lines << first.join(QStringLiteral(" · "));
-        const QString date = field(row, "date");
+        const QString date = kjson::str(row, "date");
         const QString day = date.section(u' ', 0, 0);
         if (!date.isEmpty() && !rowLabel.contains(day))
             lines << date;
         data.subtitle = lines.join(u'\n');
         data.subtitleLines = 3;
-        if (!field(row, "section").isEmpty())
-            data.chips.append({field(row, "section"), QIcon(), kDprSectionChip});
-        data.trailing = field(row, "value_text");
+        if (!kjson::str(row, "section").isEmpty())
+            data.chips.append({kjson::str(row, "section"), QIcon(), kDprSectionChip});
+        data.trailing = kjson::str(row, "value_text");
         data.trailingColor = kDprInk;
         data.tappable = kjson::obj(kjson::at(row, "link")) != nullptr;
         rows.append(std::move(data));
@@ -445,8 +440,8 @@ void KpiDetailDialog::refresh()
     // The footer: summary, note and count, and the pager when there are pages.
     const int pages =
         m_data ? std::max<int>(1, int(kjson::integer(kjson::at(*m_data, "pages")))) : 1;
-    const QString sum = m_data ? field(*m_data, "sum_text") : QString();
-    const QString partial = m_data ? field(*m_data, "partial_note") : QString();
+    const QString sum = m_data ? kjson::str(*m_data, "sum_text") : QString();
+    const QString partial = m_data ? kjson::str(*m_data, "partial_note") : QString();
     const bool footer = m_data && (!sum.isEmpty() || !partial.isEmpty() || pages >= 2);
     m_footer->setVisible(footer);
     if (footer) {
@@ -468,7 +463,7 @@ void KpiDetailDialog::refresh()
 void showDetail(QWidget *context, const kjson::Object &kpi, kjson::Object query,
                 kjson::Object labels, LinkOpener open)
 {
-    const QString key = field(kpi, "key");
+    const QString key = kjson::str(kpi, "key");
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (key.isEmpty() || !host)
         return;

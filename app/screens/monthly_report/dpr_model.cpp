@@ -1,4 +1,5 @@
 #include "screens/monthly_report/dpr_model.h"
+#include "core/json_read.h"
 
 #include "screens/monthly_report/mr_palette.h"
 
@@ -12,11 +13,6 @@ namespace dpr {
 
 namespace {
 const char *const kRouteKeys[] = {"department", "period", "date", "month", "year", "from", "to"};
-
-QString periodText(const kjson::Object &page, std::string_view key)
-{
-    return kjson::str(kjson::object(page, "period"), key);
-}
 
 Params dated(const QString &mode, const QString &day)
 {
@@ -64,16 +60,16 @@ kjson::Object Query::begin(const LoadInputs &inputs, const QString &snapshot)
 void Query::apply(const kjson::Object &page)
 {
     put(m_values, "department", kjson::str(kjson::at(page, "department")));
-    const QString mode = periodText(page, "mode");
+    const QString mode = kjson::str(kjson::object(page, "period"), "mode");
     put(m_values, "period", mode);
     for (const char *key : {"date", "month", "year"}) {
-        const QString value = periodText(page, key);
+        const QString value = kjson::str(kjson::object(page, "period"), key);
         if (!value.isEmpty())
             put(m_values, key, value);
     }
     if (mode == u"custom") {
-        put(m_values, "from", periodText(page, "from"));
-        put(m_values, "to", periodText(page, "last"));
+        put(m_values, "from", kjson::str(kjson::object(page, "period"), "from"));
+        put(m_values, "to", kjson::str(kjson::object(page, "period"), "last"));
     }
 }
 
@@ -88,11 +84,11 @@ Params params(const kjson::Value *value)
 
 std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode, QDate today)
 {
-    if (mode == periodText(page, "mode"))
+    if (mode == kjson::str(kjson::object(page, "period"), "mode"))
         return std::nullopt;
     if (mode == u"custom") {
-        const QString from = periodText(page, "from");
-        QString to = periodText(page, "last");
+        const QString from = kjson::str(kjson::object(page, "period"), "from");
+        QString to = kjson::str(kjson::object(page, "period"), "last");
         if (to.isEmpty())
             to = from;
         Params out;
@@ -103,7 +99,7 @@ std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode,
     }
     QString day = today.toString(Qt::ISODate);
     if (!kjson::isTrue(kjson::at(kjson::object(page, "period"), "is_today"))) {
-        const QString shown = periodText(page, "date");
+        const QString shown = kjson::str(kjson::object(page, "period"), "date");
         const QString todays =
             kjson::str(kjson::object(kjson::object(page, "nav"), "today"), "date");
         if (!shown.isEmpty())
@@ -116,7 +112,7 @@ std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode,
 
 Params dayPeriod(const kjson::Object &page, QDate day)
 {
-    return dated(periodText(page, "mode"), day.toString(Qt::ISODate));
+    return dated(kjson::str(kjson::object(page, "period"), "mode"), day.toString(Qt::ISODate));
 }
 
 Params rangePeriod(QDate first, QDate last)

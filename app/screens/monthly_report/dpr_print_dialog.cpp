@@ -17,11 +17,6 @@ namespace dpr {
 
 namespace {
 
-QString printText(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
-
 KKitLabel *caption(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *l = new KKitLabel(text, px, weight, color);
@@ -91,16 +86,16 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(8);
-    column->addWidget(caption(printText(texts, "title"), 17, QFont::Bold, kDprInk));
-    column->addWidget(caption(printText(texts, "note"), 12, QFont::Normal, kDprGrey));
+    column->addWidget(caption(kjson::str(texts, "title"), 17, QFont::Bold, kDprInk));
+    column->addWidget(caption(kjson::str(texts, "note"), 12, QFont::Normal, kDprGrey));
 
     column->addSpacing(4);
-    column->addWidget(caption(printText(texts, "format_label"), 12, QFont::Bold, kDprInk));
+    column->addWidget(caption(kjson::str(texts, "format_label"), 12, QFont::Bold, kDprInk));
     QList<KSegmented::Segment> formats;
     bool formatKnown = false;
     for (const kjson::Object &entry : kjson::objects(kjson::at(texts, "formats"))) {
-        formats.append({printText(entry, "id"), printText(entry, "label")});
-        formatKnown = formatKnown || printText(entry, "id") == m_choices.format;
+        formats.append({kjson::str(entry, "id"), kjson::str(entry, "label")});
+        formatKnown = formatKnown || kjson::str(entry, "id") == m_choices.format;
     }
     // A preselected format the server does not list is still what is sent: it shows as is.
     if (!formatKnown)
@@ -112,11 +107,11 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     column->addWidget(format);
 
     column->addSpacing(4);
-    column->addWidget(caption(printText(texts, "lang_label"), 12, QFont::Bold, kDprInk));
+    column->addWidget(caption(kjson::str(texts, "lang_label"), 12, QFont::Bold, kDprInk));
     auto *lang = new QComboBox;
     lang->setObjectName(QStringLiteral("dpr_print_lang"));
     for (const kjson::Object &entry : kjson::objects(kjson::at(texts, "langs")))
-        lang->addItem(printText(entry, "label"), printText(entry, "id"));
+        lang->addItem(kjson::str(entry, "label"), kjson::str(entry, "id"));
     if (lang->findData(m_choices.lang) < 0)
         lang->insertItem(0, m_choices.lang, m_choices.lang);
     lang->setCurrentIndex(lang->findData(m_choices.lang));
@@ -131,7 +126,7 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     auto *pickRow = new QHBoxLayout(picks);
     pickRow->setContentsMargins(0, 0, 0, 0);
     pickRow->setSpacing(8);
-    QToolButton *all = flatButton(printText(texts, "all"), QStringLiteral("dpr_print_all"));
+    QToolButton *all = flatButton(kjson::str(texts, "all"), QStringLiteral("dpr_print_all"));
     connect(all, &QToolButton::clicked, this, [this] {
         for (const auto &[id, box] : std::as_const(m_boxes))
             if (!m_choices.departments.contains(id))
@@ -139,7 +134,7 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
         sync();
     });
     pickRow->addWidget(all);
-    QToolButton *none = flatButton(printText(texts, "none"), QStringLiteral("dpr_print_none"));
+    QToolButton *none = flatButton(kjson::str(texts, "none"), QStringLiteral("dpr_print_none"));
     connect(none, &QToolButton::clicked, this, [this] {
         m_choices.departments.clear();
         sync();
@@ -149,7 +144,7 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     column->addWidget(picks);
     for (const kjson::Object &entry : kjson::objects(kjson::at(page, "departments"))) {
         const qint64 id = kjson::integer(kjson::at(entry, "id"));
-        auto *box = new QCheckBox(printText(entry, "name"));
+        auto *box = new QCheckBox(kjson::str(entry, "name"));
         box->setObjectName(QStringLiteral("dpr_print_dep_%1").arg(id));
         connect(box, &QCheckBox::clicked, this, [this, id](bool ticked) {
             if (ticked && !m_choices.departments.contains(id))
@@ -161,13 +156,13 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
         m_boxes.append({id, box});
         column->addWidget(box);
     }
-    auto *unallocated = new QCheckBox(printText(texts, "include_unallocated"));
+    auto *unallocated = new QCheckBox(kjson::str(texts, "include_unallocated"));
     unallocated->setObjectName(QStringLiteral("dpr_print_unallocated"));
     connect(unallocated, &QCheckBox::toggled, this,
             [this](bool ticked) { m_choices.includeUnallocated = ticked; });
     column->addSpacing(4);
     column->addWidget(unallocated);
-    m_hint = caption(printText(texts, "select_department"), 12, QFont::Bold, kDprError);
+    m_hint = caption(kjson::str(texts, "select_department"), 12, QFont::Bold, kDprError);
     m_hint->setObjectName(QStringLiteral("dpr_print_hint"));
     column->addWidget(m_hint);
     outer->addWidget(new KContentScroll(body), 1);
@@ -177,12 +172,12 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     footRow->setContentsMargins(20, 8, 20, 16);
     footRow->setSpacing(8);
     footRow->addStretch(1);
-    auto *cancel = new KMrButton(printText(texts, "cancel"), QIcon(), false, false);
+    auto *cancel = new KMrButton(kjson::str(texts, "cancel"), QIcon(), false, false);
     cancel->setObjectName(QStringLiteral("dpr_print_cancel"));
     connect(cancel, &QAbstractButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(false)); });
     footRow->addWidget(cancel);
-    m_go = new KMrButton(printText(texts, "preview"), QIcon(), true, false);
+    m_go = new KMrButton(kjson::str(texts, "preview"), QIcon(), true, false);
     m_go->setObjectName(QStringLiteral("dpr_print_go"));
     connect(m_go, &QAbstractButton::clicked, this, [this] {
         if (m_choices.departments.isEmpty())

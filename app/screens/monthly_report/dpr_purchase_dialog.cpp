@@ -1,4 +1,5 @@
 #include "screens/monthly_report/dpr_purchase_dialog.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "screens/monthly_report/dpr_blocks.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kWidest = 720;
 constexpr int kHighest = 760;
-
-QString entryText(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
 
 KKitLabel *purchaseText(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
@@ -57,7 +53,7 @@ QWidget *itemBox(const kjson::Object &item, const QStringList &head, const LinkO
     auto *box = new QVBoxLayout(frame);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(0);
-    box->addWidget(purchaseText(entryText(item, "material"), 13, QFont::Bold, kDprInk));
+    box->addWidget(purchaseText(kjson::str(item, "material"), 13, QFont::Bold, kDprInk));
     box->addSpacing(4);
     static constexpr std::array<const char *, 6> kFields = {"quantity", "received", "unit_price",
                                                             "amount",   "supplier", "usage"};
@@ -76,7 +72,7 @@ QWidget *itemBox(const kjson::Object &item, const QStringList &head, const LinkO
         name->setObjectName(QStringLiteral("dpr_purchase_label"));
         name->setFixedWidth(120);
         row->addWidget(name, 0, Qt::AlignTop);
-        const QString value = entryText(item, field);
+        const QString value = kjson::str(item, field);
         const kjson::Object supplierLink = kjson::object(kjson::at(item, "supplier_link"));
         if (field == "supplier" && kjson::obj(kjson::at(item, "supplier_link"))) {
             KKitLabel *linked = purchaseText(value, 12.5, QFont::Bold, kDprDefault);
@@ -112,7 +108,7 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString title = entryText(purchase, "title");
+    const QString title = kjson::str(purchase, "title");
 
     auto *head = new QWidget;
     auto *headRow = new QHBoxLayout(head);
@@ -138,7 +134,7 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(0);
-    list->addWidget(purchaseText(entryText(purchase, "meta"), 12, QFont::Normal, kDprGrey));
+    list->addWidget(purchaseText(kjson::str(purchase, "meta"), 12, QFont::Normal, kDprGrey));
     list->addSpacing(8);
     QStringList headTexts;
     if (const kjson::Array *entries = kjson::arr(kjson::at(purchase, "head")))
@@ -148,7 +144,7 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
         list->addWidget(itemBox(item, headTexts, open));
         list->addSpacing(8);
     }
-    list->addWidget(purchaseText(entryText(purchase, "basis"), 12, QFont::Normal, kDprGrey));
+    list->addWidget(purchaseText(kjson::str(purchase, "basis"), 12, QFont::Normal, kDprGrey));
     list->addSpacing(8);
     for (const kjson::Object &group : kjson::objects(kjson::at(purchase, "totals"))) {
         for (const kjson::Object &entry : kjson::objects(kjson::at(group, "rows"))) {
@@ -163,19 +159,19 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
             auto *totalRow = new QHBoxLayout(total);
             totalRow->setContentsMargins(0, 6, 0, 6);
             totalRow->setSpacing(8);
-            totalRow->addWidget(purchaseText(entryText(entry, "label"), 13,
+            totalRow->addWidget(purchaseText(kjson::str(entry, "label"), 13,
                                              strong ? QFont::ExtraBold : QFont::Medium, kDprInk),
                                 1);
-            KKitLabel *figure = purchaseText(entryText(entry, "text"), 13,
+            KKitLabel *figure = purchaseText(kjson::str(entry, "text"), 13,
                                              strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
             figure->setWordWrap(false);
             totalRow->addWidget(figure);
             list->addWidget(total);
         }
     }
-    if (!entryText(purchase, "unpriced").isEmpty()) {
+    if (!kjson::str(purchase, "unpriced").isEmpty()) {
         KKitLabel *unpriced =
-            purchaseText(entryText(purchase, "unpriced"), 12, QFont::Normal, kDprGrey);
+            purchaseText(kjson::str(purchase, "unpriced"), 12, QFont::Normal, kDprGrey);
         unpriced->setObjectName(QStringLiteral("dpr_purchase_unpriced"));
         list->addSpacing(6);
         list->addWidget(unpriced);
@@ -199,7 +195,7 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
         auto *opener = new QToolButton;
         opener->setObjectName(QStringLiteral("dpr_purchase_source"));
         opener->setAutoRaise(true);
-        opener->setText(entryText(purchase, "source_label"));
+        opener->setText(kjson::str(purchase, "source_label"));
         opener->setCursor(Qt::PointingHandCursor);
         QPalette ink = opener->palette();
         ink.setColor(QPalette::ButtonText, kDprDefault);

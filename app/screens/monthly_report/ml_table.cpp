@@ -1,4 +1,5 @@
 #include "screens/monthly_report/ml_table.h"
+#include "core/json_read.h"
 
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -75,24 +76,19 @@ int toggleHeight()
     return std::max(lineHeight(fonts().toggle), 16) + 6;
 }
 
-QString text(const kjson::Object &row, std::string_view key)
-{
-    return kjson::str(kjson::at(row, key));
-}
-
 std::shared_ptr<const Line> readLine(const kjson::Object &row)
 {
     auto line = std::make_shared<Line>();
-    line->date = text(row, "date");
-    line->partner = text(row, "partner");
-    line->invoice = text(row, "invoice_no");
-    line->kind = text(row, "kind");
-    line->bank = text(row, "bank");
-    line->route = text(row, "route");
-    line->amount = text(row, "amount_label");
-    line->statusLabel = text(row, "status_label");
-    line->tone = text(row, "status_tone");
-    line->dept = text(row, "dept");
+    line->date = kjson::str(row, "date");
+    line->partner = kjson::str(row, "partner");
+    line->invoice = kjson::str(row, "invoice_no");
+    line->kind = kjson::str(row, "kind");
+    line->bank = kjson::str(row, "bank");
+    line->route = kjson::str(row, "route");
+    line->amount = kjson::str(row, "amount_label");
+    line->statusLabel = kjson::str(row, "status_label");
+    line->tone = kjson::str(row, "status_tone");
+    line->dept = kjson::str(row, "dept");
     line->cardGroup = kjson::isTrue(kjson::at(row, "card_group"));
     line->fixed = kjson::isTrue(kjson::at(row, "fixed"));
     line->manual = kjson::isTrue(kjson::at(row, "forecast_manual"));

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/dadi_contract_signature_screen.h"
+#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -73,7 +74,7 @@ DadiContractSignatureScreen::DadiContractSignatureScreen(qint64 id, QWidget *par
 
 QString DadiContractSignatureScreen::l(const char *key) const
 {
-    return workflow::ws(workflow::wm(kjson::at(m_page, "labels")), key);
+    return kjson::str(workflow::wm(kjson::at(m_page, "labels")), key);
 }
 
 QString DadiContractSignatureScreen::typedName() const
@@ -114,7 +115,7 @@ QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket)
     m_loading = false;
     if (answer) {
         m_page = std::move(*answer);
-        m_name = workflow::ws(m_page, "signer_name");
+        m_name = kjson::str(m_page, "signer_name");
     } else {
         m_error = failure;
     }
@@ -156,8 +157,8 @@ QCoro::Task<void> DadiContractSignatureScreen::sign()
         refreshForm();
     } else if (dcs::isFalse(kjson::at(*answer, "ok"))) {
         // A refusal is not the signed page: the contract and the input stay for another try.
-        const QString reason = workflow::ws(*answer, "error");
-        workflowError(this, reason.isEmpty() ? workflow::ws(*answer, "message") : reason);
+        const QString reason = kjson::str(*answer, "error");
+        workflowError(this, reason.isEmpty() ? kjson::str(*answer, "message") : reason);
         refreshForm();
     } else {
         m_page = std::move(*answer);
@@ -200,25 +201,24 @@ void DadiContractSignatureScreen::render()
 
 QWidget *DadiContractSignatureScreen::documentCard()
 {
-    using workflow::ws;
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-contract-signature-document"));
     QVBoxLayout *column = card->column();
     const auto add = [column](QWidget *widget) { column->addWidget(widget); };
-    const QString company = ws(m_page, "company");
+    const QString company = kjson::str(m_page, "company");
     add(dcs::text(company, 22, QFont::ExtraBold, KRole::kText,
                   QStringLiteral("dadi-contract-company")));
-    add(dcs::text(ws(m_page, "company_department"), 14, QFont::Normal, KRole::kTextMuted));
+    add(dcs::text(kjson::str(m_page, "company_department"), 14, QFont::Normal, KRole::kTextMuted));
     add(dcs::text(QStringLiteral("甲 · ") + company, 14, QFont::Normal, KRole::kTextBody,
                   QStringLiteral("dadi-contract-party-a")));
-    add(dcs::text(QStringLiteral("乙 · ") + ws(m_page, "client"), 14, QFont::Normal,
+    add(dcs::text(QStringLiteral("乙 · ") + kjson::str(m_page, "client"), 14, QFont::Normal,
                   KRole::kTextBody, QStringLiteral("dadi-contract-party-b")));
     add(dcs::divider());
-    add(dcs::text(ws(m_page, "title"), 20, QFont::Bold, KRole::kText,
+    add(dcs::text(kjson::str(m_page, "title"), 20, QFont::Bold, KRole::kText,
                   QStringLiteral("dadi-contract-title")));
-    add(dcs::text(ws(m_page, "term_summary"), 14, QFont::Normal, KRole::kTextBody));
-    add(dcs::text(ws(m_page, "billing_summary"), 14, QFont::Normal, KRole::kTextBody));
-    add(dcs::text(l("first_due") + QStringLiteral(": ") + ws(m_page, "first_due"), 14,
+    add(dcs::text(kjson::str(m_page, "term_summary"), 14, QFont::Normal, KRole::kTextBody));
+    add(dcs::text(kjson::str(m_page, "billing_summary"), 14, QFont::Normal, KRole::kTextBody));
+    add(dcs::text(l("first_due") + QStringLiteral(": ") + kjson::str(m_page, "first_due"), 14,
                   QFont::Normal, KRole::kTextBody));
     add(dcs::text(workflow::money(kjson::at(m_page, "gross")), 26, QFont::ExtraBold, KRole::kText,
                   QStringLiteral("dadi-contract-gross")));
@@ -227,10 +227,10 @@ QWidget *DadiContractSignatureScreen::documentCard()
     int row = 0;
     for (const kjson::Object &item : workflow::wl(kjson::at(m_page, "items"))) {
         const QString name = QStringLiteral("dadi-contract-item-") + QString::number(row++);
-        add(dcs::text(ws(item, "label"), 15, QFont::DemiBold, KRole::kText, name));
+        add(dcs::text(kjson::str(item, "label"), 15, QFont::DemiBold, KRole::kText, name));
         const kjson::Value rounded(std::round(workflow::wn(kjson::at(item, "unit_price"))));
-        add(dcs::text(ws(item, "qty") + QStringLiteral(" × ") + workflow::money(&rounded), 14,
-                      QFont::Normal, KRole::kTextMuted, name + QStringLiteral("-amount")));
+        add(dcs::text(kjson::str(item, "qty") + QStringLiteral(" × ") + workflow::money(&rounded),
+                      14, QFont::Normal, KRole::kTextMuted, name + QStringLiteral("-amount")));
     }
     add(dcs::divider());
     add(dcs::text(l("terms"), 20, QFont::Bold, KRole::kText));
@@ -239,11 +239,11 @@ QWidget *DadiContractSignatureScreen::documentCard()
         if (!first)
             column->addSpacing(18);
         first = false;
-        add(dcs::text(ws(clause, "title"), 18, QFont::Bold, KRole::kText));
+        add(dcs::text(kjson::str(clause, "title"), 18, QFont::Bold, KRole::kText));
         column->addSpacing(8);
-        add(dcs::text(ws(clause, "body"), 14, QFont::Normal, KRole::kTextBody));
+        add(dcs::text(kjson::str(clause, "body"), 14, QFont::Normal, KRole::kTextBody));
     }
-    const QString special = ws(m_page, "special_terms");
+    const QString special = kjson::str(m_page, "special_terms");
     if (!special.isEmpty()) {
         QFrame *line = dcs::divider();
         line->setObjectName(QStringLiteral("dadi-contract-special-divider"));
@@ -252,9 +252,9 @@ QWidget *DadiContractSignatureScreen::documentCard()
                       QStringLiteral("dadi-contract-special")));
     }
     add(dcs::divider());
-    add(dcs::text(ws(m_page, "company_representative") + QStringLiteral(" · 印"), 14, QFont::Normal,
-                  KRole::kTextBody));
-    const QString stamp = ws(m_page, "company_stamp");
+    add(dcs::text(kjson::str(m_page, "company_representative") + QStringLiteral(" · 印"), 14,
+                  QFont::Normal, KRole::kTextBody));
+    const QString stamp = kjson::str(m_page, "company_stamp");
     if (!stamp.isEmpty()) {
         auto *image = new WorkflowImage(stamp, 80);
         image->setObjectName(QStringLiteral("dadi-contract-stamp"));
@@ -269,8 +269,7 @@ QWidget *DadiContractSignatureScreen::documentCard()
 
 void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
 {
-    using workflow::ws;
-    const QString url = ws(m_page, "signature_url");
+    const QString url = kjson::str(m_page, "signature_url");
     if (!url.isEmpty()) {
         auto *image = new WorkflowImage(url, 150);
         image->setObjectName(QStringLiteral("dadi-contract-signature-image"));
@@ -278,14 +277,14 @@ void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
     }
     column->addWidget(dcs::text(l("signed"), 15, QFont::Bold, KRole::kSuccessStrong,
                                 QStringLiteral("dadi-contract-signed")));
-    column->addWidget(dcs::text(ws(m_page, "signer_name"), 14, QFont::Normal, KRole::kTextBody,
-                                QStringLiteral("dadi-contract-signer")));
+    column->addWidget(dcs::text(kjson::str(m_page, "signer_name"), 14, QFont::Normal,
+                                KRole::kTextBody, QStringLiteral("dadi-contract-signer")));
     column->addWidget(dcs::text(
-        l("date") + QStringLiteral(": ") + ws(m_page, "signed_at") + QStringLiteral(" JST"), 14,
-        QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
+        l("date") + QStringLiteral(": ") + kjson::str(m_page, "signed_at") + QStringLiteral(" JST"),
+        14, QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
     KKitLabel *hash =
-        dcs::text(QStringLiteral("SHA-256: ") + ws(m_page, "content_hash"), 13, QFont::Normal,
-                  KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
+        dcs::text(QStringLiteral("SHA-256: ") + kjson::str(m_page, "content_hash"), 13,
+                  QFont::Normal, KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
     hash->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(hash);
     auto *print =

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/dadi_contracts_screen.h"
+#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -33,7 +34,6 @@ namespace dadi_contracts {
 using workflow::wl;
 using workflow::wm;
 using workflow::wn;
-using workflow::ws;
 
 const QString kEndpoint = QStringLiteral("dadi_contracts");
 
@@ -47,7 +47,7 @@ qint64 wholeOf(const kjson::Value *value)
 
 QString titleLine(const kjson::Object &quote)
 {
-    return ws(quote, "code") + QStringLiteral(" · ") + ws(quote, "title");
+    return kjson::str(quote, "code") + QStringLiteral(" · ") + kjson::str(quote, "title");
 }
 
 QString builtInTitle()
@@ -71,7 +71,7 @@ public:
     DetailDialog(const kjson::Object &quote, const kjson::Object &copy, bool showTotal)
     {
         setObjectName(QStringLiteral("dadi-contracts-detail"));
-        const auto c = [&copy](const char *key) { return ws(copy, key); };
+        const auto c = [&copy](const char *key) { return kjson::str(copy, key); };
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 16);
         column->setSpacing(KTheme::kSpaceM);
@@ -88,10 +88,10 @@ public:
         auto *inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(KTheme::kSpaceS);
-        inner->addWidget(
-            workflowPlainLabel(ws(quote, "company_name"), 15, QFont::DemiBold, KRole::kText));
-        inner->addWidget(
-            workflowPlainLabel(ws(quote, "description"), 14, QFont::Normal, KRole::kTextMuted));
+        inner->addWidget(workflowPlainLabel(kjson::str(quote, "company_name"), 15, QFont::DemiBold,
+                                            KRole::kText));
+        inner->addWidget(workflowPlainLabel(kjson::str(quote, "description"), 14, QFont::Normal,
+                                            KRole::kTextMuted));
         for (const kjson::Object &item : wl(kjson::at(quote, "items"))) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("dadi-contracts-detail-item"));
@@ -99,9 +99,9 @@ public:
             rowColumn->setContentsMargins(0, 4, 0, 4);
             rowColumn->setSpacing(2);
             rowColumn->addWidget(
-                workflowPlainLabel(ws(item, "label"), 15, QFont::Normal, KRole::kText));
+                workflowPlainLabel(kjson::str(item, "label"), 15, QFont::Normal, KRole::kText));
             rowColumn->addWidget(
-                workflowPlainLabel(ws(item, "qty") + QStringLiteral(" × ") +
+                workflowPlainLabel(kjson::str(item, "qty") + QStringLiteral(" × ") +
                                        workflow::money(kjson::at(item, "unit_price")),
                                    13, QFont::Normal, KRole::kTextMuted));
             inner->addWidget(row);
@@ -117,8 +117,8 @@ public:
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         inner->addWidget(divider);
-        inner->addWidget(
-            workflowPlainLabel(ws(quote, "contract_terms"), 14, QFont::Normal, KRole::kText));
+        inner->addWidget(workflowPlainLabel(kjson::str(quote, "contract_terms"), 14, QFont::Normal,
+                                            KRole::kText));
         inner->addStretch(1);
         scroll->setWidget(content);
         m_content = content;
@@ -128,8 +128,8 @@ public:
         auto *print = new QPushButton(KIcons::named(QStringLiteral("print")), c("preview"));
         print->setObjectName(QStringLiteral("dadi-contracts-detail-print"));
         print->setProperty("kind", QStringLiteral("outlined"));
-        const DadiPairs params{{QStringLiteral("id"), ws(quote, "id")}};
-        const QString code = ws(quote, "code");
+        const DadiPairs params{{QStringLiteral("id"), kjson::str(quote, "id")}};
+        const QString code = kjson::str(quote, "code");
         connect(print, &QPushButton::clicked, this, [this, params, code] {
             kDetach(
                 [](QPointer<QWidget> self, DadiPairs pairs, QString title) -> QCoro::Task<void> {
@@ -179,7 +179,7 @@ DadiContractsScreen::DadiContractsScreen(std::optional<qint64> quoteId, QWidget 
 
 QString DadiContractsScreen::c(const char *key) const
 {
-    return workflow::ws(workflow::wm(kjson::at(m_meta, "copy")), key);
+    return kjson::str(workflow::wm(kjson::at(m_meta, "copy")), key);
 }
 
 bool DadiContractsScreen::amountShown(qint64 id) const
@@ -379,7 +379,7 @@ QCoro::Task<bool> DadiContractsScreen::act(QString action, kjson::Object quote, 
         if (!guard)
             co_return false;
         if (refused)
-            workflowError(this, workflow::ws(answer, "error"));
+            workflowError(this, kjson::str(answer, "error"));
         ok = !refused;
     } catch (...) {
         if (guard)
@@ -580,10 +580,10 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
         workflowPlainLabel(ddc::titleLine(quote), 19, QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("dadi-contracts-quote-title"));
     names->addWidget(title);
-    names->addWidget(workflowPlainLabel(workflow::ws(quote, "company_name"), 14, QFont::Normal,
+    names->addWidget(workflowPlainLabel(kjson::str(quote, "company_name"), 14, QFont::Normal,
                                         KRole::kTextMuted));
     head->addLayout(names, 1);
-    const QString state = workflow::ws(quote, "workflow_state");
+    const QString state = kjson::str(quote, "workflow_state");
     auto *chip = new KMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
     chip->setObjectName(QStringLiteral("dadi-contracts-quote-state"));
     head->addWidget(chip, 0, Qt::AlignTop);
@@ -604,8 +604,8 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
     card->column()->addLayout(amountRow);
 
     card->column()->addWidget(workflowPlainLabel(
-        c("delivery") + QStringLiteral(": ") + workflow::ws(quote, "delivery_days") + u' ' +
-            c("days") + QStringLiteral(" · ") + workflow::ws(quote, "period_months") + u' ' +
+        c("delivery") + QStringLiteral(": ") + kjson::str(quote, "delivery_days") + u' ' +
+            c("days") + QStringLiteral(" · ") + kjson::str(quote, "period_months") + u' ' +
             c("months"),
         14, QFont::Normal, KRole::kTextMuted));
 
@@ -653,7 +653,7 @@ DadiApproveDialog::DadiApproveDialog(kjson::Object copy, QList<kjson::Object> op
     : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("dadi-contracts-approve"));
-    const auto c = [&copy](const char *key) { return workflow::ws(copy, key); };
+    const auto c = [&copy](const char *key) { return kjson::str(copy, key); };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceS);
@@ -665,8 +665,8 @@ DadiApproveDialog::DadiApproveDialog(kjson::Object copy, QList<kjson::Object> op
             workflowPlainLabel(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
         for (const kjson::Object &option : m_options) {
             const int index = int(ddc::wholeOf(kjson::at(option, "index")));
-            auto *row = new QPushButton(workflow::ws(option, "title") + u'\n' +
-                                        workflow::ws(option, "description") + u'\n' +
+            auto *row = new QPushButton(kjson::str(option, "title") + u'\n' +
+                                        kjson::str(option, "description") + u'\n' +
                                         workflow::money(kjson::at(option, "gross_total")));
             row->setObjectName(QStringLiteral("dadi-contracts-option"));
             row->setProperty("optionIndex", index);

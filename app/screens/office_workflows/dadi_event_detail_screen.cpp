@@ -1,4 +1,5 @@
 #include "screens/office_workflows/dadi_event_detail_screen.h"
+#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -85,7 +86,7 @@ DadiEventDetailScreen::DadiEventDetailScreen(qint64 id, QWidget *parent) : KScre
 
 QString DadiEventDetailScreen::c(const char *key) const
 {
-    return workflow::ws(workflow::wm(kjson::at(m_page, "copy")), key);
+    return kjson::str(workflow::wm(kjson::at(m_page, "copy")), key);
 }
 
 bool DadiEventDetailScreen::canEdit() const
@@ -132,7 +133,7 @@ QCoro::Task<void> DadiEventDetailScreen::load(KLoadTicket ticket)
         co_return;
     }
     m_page = std::move(*fetched.answer);
-    m_phase = workflow::ws(m_page, "phase");
+    m_phase = kjson::str(m_page, "phase");
     m_error.clear();
     render();
 }
@@ -179,7 +180,7 @@ QCoro::Task<void> DadiEventDetailScreen::toggle(kjson::Object row)
     if (m_busy || !canEdit())
         co_return;
     QPointer<DadiEventDetailScreen> guard(this);
-    const bool done = workflow::ws(row, "status") == u"done";
+    const bool done = kjson::str(row, "status") == u"done";
     QCoro::Task<bool> asking =
         done ? workflowConfirm(this, c("cf_reopen_btn"), c("cf_reopen_msg"), c("cf_reopen_title"))
              : workflowConfirm(this, c("cf_complete_btn"), c("cf_complete_msg"),
@@ -203,7 +204,7 @@ QCoro::Task<void> DadiEventDetailScreen::remove(kjson::Object row)
         co_return;
     const kjson::Object current = record();
     const QList<kjson::Object> kept =
-        workflow::eventRowsWithout(workflow::eventRows(current), workflow::ws(row, "id"));
+        workflow::eventRowsWithout(workflow::eventRows(current), kjson::str(row, "id"));
     QCoro::Task<bool> saving = save(workflow::eventRowsPayload(current, kept));
     [[maybe_unused]] const bool saved = co_await std::move(saving);
 }
@@ -266,7 +267,7 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
         try {
             QCoro::Task<kjson::Object> posting = DadiNextApi::post(ded::kEndpoint, std::move(body));
             const kjson::Object answer = co_await std::move(posting);
-            sheets = workflow::eventSheetsOf(workflow::ws(answer, "url"));
+            sheets = workflow::eventSheetsOf(kjson::str(answer, "url"));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -346,11 +347,11 @@ void DadiEventDetailScreen::render()
 QWidget *DadiEventDetailScreen::headerPart()
 {
     const kjson::Object current = record();
-    QString city = workflow::ws(workflow::wm(kjson::at(m_page, "display")), "city");
+    QString city = kjson::str(workflow::wm(kjson::at(m_page, "display")), "city");
     if (city.isEmpty())
-        city = workflow::ws(current, "city");
-    const QString subtitle = city + QStringLiteral(" · ") + workflow::ws(current, "start_date") +
-                             QStringLiteral(" — ") + workflow::ws(current, "end_date");
+        city = kjson::str(current, "city");
+    const QString subtitle = city + QStringLiteral(" · ") + kjson::str(current, "start_date") +
+                             QStringLiteral(" — ") + kjson::str(current, "end_date");
     QList<QWidget *> actions;
     if (canEdit()) {
         auto *edit =
@@ -385,8 +386,8 @@ QWidget *DadiEventDetailScreen::eventPart()
     chipsRow->setObjectName(QStringLiteral("dadi-event-phases"));
     auto *chips = new KFlowLayout(chipsRow, KTheme::kSpaceS, KTheme::kSpaceS);
     for (const kjson::Object &phase : workflow::wl(kjson::at(m_page, "phases"))) {
-        const QString value = workflow::ws(phase, "value");
-        auto *chip = new QPushButton(workflow::ws(phase, "label"));
+        const QString value = kjson::str(phase, "value");
+        auto *chip = new QPushButton(kjson::str(phase, "label"));
         chip->setObjectName(QStringLiteral("dadi-event-phase-") + value);
         chip->setProperty("kRole", QStringLiteral("chip"));
         chip->setCheckable(true);
@@ -464,13 +465,13 @@ QWidget *DadiEventDetailScreen::sheetPart()
 
 QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
 {
-    const bool urgent = workflow::ws(row, "priority") == u"urgent";
-    const bool done = workflow::ws(row, "status") == u"done";
+    const bool urgent = kjson::str(row, "priority") == u"urgent";
+    const bool done = kjson::str(row, "status") == u"done";
     const bool editable = canEdit() && !m_busy;
     auto *box = new KPaintedBox(urgent ? event_style::kUrgentRow : KRole::kSurface, KRole::kDivider,
                                 1, KTheme::kRadiusSmall);
     box->setObjectName(QStringLiteral("dadi-event-row"));
-    box->setProperty("rowId", workflow::ws(row, "id"));
+    box->setProperty("rowId", kjson::str(row, "id"));
     box->setProperty("urgent", urgent);
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -500,13 +501,13 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
         heading->setFont(struck);
     }
     texts->addWidget(heading);
-    const QString kind = workflow::ws(row, "kind");
+    const QString kind = kjson::str(row, "kind");
     QString kindLabel =
-        workflow::ws(workflow::wm(kjson::at(m_page, "kind_labels")), kind.toStdString());
+        kjson::str(workflow::wm(kjson::at(m_page, "kind_labels")), kind.toStdString());
     if (kindLabel.isEmpty())
         kindLabel = kind;
     const QString times =
-        (workflow::ws(row, "when") + QStringLiteral(" ") + workflow::ws(row, "until")).trimmed();
+        (kjson::str(row, "when") + QStringLiteral(" ") + kjson::str(row, "until")).trimmed();
     QStringList meta;
     if (!times.isEmpty())
         meta << times;

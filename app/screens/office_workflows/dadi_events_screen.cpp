@@ -1,4 +1,5 @@
 #include "screens/office_workflows/dadi_events_screen.h"
+#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -26,14 +27,7 @@
 
 namespace dadi_events {
 
-using workflow::ws;
-
 const QString kEndpoint = QStringLiteral("dadi_events");
-
-QString copyText(const kjson::Object &page, const char *key)
-{
-    return workflow::ws(workflow::wm(kjson::at(page, "copy")), key);
-}
 
 /// The caption key of a metric.
 const char *metricCaption(const std::string_view key)
@@ -97,7 +91,7 @@ DadiEventsScreen::DadiEventsScreen(std::optional<qint64> initialId, QWidget *par
 
 QString DadiEventsScreen::c(const char *key) const
 {
-    return dde::copyText(m_page, key);
+    return kjson::str(kjson::object(m_page, "copy"), key);
 }
 
 QCoro::Task<void> DadiEventsScreen::load(KLoadTicket ticket)
@@ -143,10 +137,10 @@ bool DadiEventsScreen::matches(const kjson::Object &item, const QString &query)
 {
     if (query.isEmpty())
         return true;
-    const QString haystack = QStringList{workflow::ws(item, "title"), workflow::ws(item, "city"),
-                                         workflow::ws(item, "owner")}
-                                 .join(u' ')
-                                 .toLower();
+    const QString haystack =
+        QStringList{kjson::str(item, "title"), kjson::str(item, "city"), kjson::str(item, "owner")}
+            .join(u' ')
+            .toLower();
     return haystack.contains(query.toLower());
 }
 
@@ -275,17 +269,17 @@ QWidget *DadiEventsScreen::eventCard(const kjson::Object &item)
     card->setProperty("eventId", qint64(std::trunc(workflow::wn(kjson::at(item, "id")))));
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(workflowPlainLabel(workflow::ws(item, "title"), 18, QFont::Bold, KRole::kText),
+    head->addWidget(workflowPlainLabel(kjson::str(item, "title"), 18, QFont::Bold, KRole::kText),
                     1);
-    const QString status = workflow::ws(item, "status_label");
+    const QString status = kjson::str(item, "status_label");
     if (!status.isEmpty())
         head->addWidget(new KMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
     card->column()->addLayout(head);
-    card->column()->addWidget(workflowPlainLabel(
-        workflow::ws(item, "city") + QStringLiteral(" · ") + workflow::ws(item, "dates"), 14,
-        QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(kjson::str(item, "city") + QStringLiteral(" · ") +
+                                                     kjson::str(item, "dates"),
+                                                 14, QFont::Normal, KRole::kTextMuted));
     card->column()->addWidget(
-        workflowPlainLabel(c("team") + QStringLiteral(": ") + workflow::ws(item, "owner"), 14,
+        workflowPlainLabel(c("team") + QStringLiteral(": ") + kjson::str(item, "owner"), 14,
                            QFont::Normal, KRole::kTextMuted));
     const kjson::Object metrics = workflow::wm(kjson::at(item, "metrics"));
     auto *metricRow = new QWidget;
@@ -324,7 +318,7 @@ DadiEventEditScreen::DadiEventEditScreen(std::optional<qint64> id, QWidget *pare
 
 QString DadiEventEditScreen::c(const char *key) const
 {
-    return dde::copyText(m_page, key);
+    return kjson::str(kjson::object(m_page, "copy"), key);
 }
 
 bool DadiEventEditScreen::writable() const
@@ -460,8 +454,8 @@ QCoro::Task<void> DadiEventEditScreen::save()
     QPointer<DadiEventEditScreen> guard(this);
     if (!m_form->validate())
         co_return;
-    const QString start = workflow::ws(m_values, "start_date");
-    const QString end = workflow::ws(m_values, "end_date");
+    const QString start = kjson::str(m_values, "start_date");
+    const QString end = kjson::str(m_values, "end_date");
     if (end < start) {
         workflowError(this, c("end_before_start"));
         co_return;

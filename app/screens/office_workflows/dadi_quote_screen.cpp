@@ -1,4 +1,5 @@
 #include "screens/office_workflows/dadi_quote_screen.h"
+#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -112,7 +113,7 @@ DadiQuoteScreen::DadiQuoteScreen(std::optional<QString> preRegistration, QWidget
 
 QString DadiQuoteScreen::c(const QString &key) const
 {
-    return ddq::ws(ddq::wm(kjson::at(m_page, "copy")), key.toStdString());
+    return kjson::str(ddq::wm(kjson::at(m_page, "copy")), key.toStdString());
 }
 
 bool DadiQuoteScreen::allowed(const QString &department) const
@@ -321,7 +322,7 @@ QCoro::Task<void> DadiQuoteScreen::submit(bool create)
         co_return;
     const QStringList lines{c(QStringLiteral("current_destination")) + QStringLiteral(": ") +
                                 c(m_department),
-                            QStringLiteral("#") + ddq::ws(*answer, "target_id")};
+                            QStringLiteral("#") + kjson::str(*answer, "target_id")};
     KOverlayOptions options;
     options.objectName = QStringLiteral("dadi-quote-created");
     QCoro::Task<std::optional<QVariant>> shown =
@@ -432,7 +433,7 @@ namespace dadi_quote {
 kjson::Object processOf(const kjson::Object &page, const QString &key)
 {
     for (const kjson::Object &process : wl(kjson::at(page, "factory_processes")))
-        if (ws(process, "key") == key)
+        if (kjson::str(process, "key") == key)
             return process;
     return {};
 }
@@ -442,7 +443,7 @@ std::optional<kjson::Object> takeLines(QList<kjson::Object> &lines, const QStrin
 {
     std::optional<kjson::Object> last;
     for (qsizetype i = 0; i < lines.size();) {
-        if (ws(lines[i], "key") == key) {
+        if (kjson::str(lines[i], "key") == key) {
             last = lines[i];
             lines.removeAt(i);
         } else {
@@ -468,7 +469,7 @@ void DadiQuoteScreen::setProcessHours(const QString &key, const QString &text)
     const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
     kjson::Object line;
     line["key"] = kjson::jstr(key);
-    line["label"] = kjson::jstr(ddq::ws(process, "label"));
+    line["label"] = kjson::jstr(kjson::str(process, "label"));
     line["hours"] = ddq::typedNumber(text);
     const kjson::Value *oldRate = old ? kjson::at(*old, "hour_rate") : nullptr;
     const kjson::Value *rate = oldRate ? oldRate : kjson::at(process, "rate");
@@ -490,7 +491,7 @@ void DadiQuoteScreen::setProcessRate(const QString &key, const QString &text)
         line["hours"] = 0;
     }
     line["key"] = kjson::jstr(key);
-    line["label"] = kjson::jstr(ddq::ws(process, "label"));
+    line["label"] = kjson::jstr(kjson::str(process, "label"));
     line["hour_rate"] = ddq::typedNumber(text);
     m_processes << line;
     refreshSummary();
@@ -678,7 +679,7 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->addWidget(workflowPlainLabel(label, 13, QFont::DemiBold, KRole::kTextMuted));
-    const QString name = ddq::ws(ddq::wm(kjson::at(m_clientLinks, field.toStdString())), "name");
+    const QString name = kjson::str(ddq::wm(kjson::at(m_clientLinks, field.toStdString())), "name");
     KKitLabel *shown = workflowPlainLabel(name.isEmpty() ? QStringLiteral("—") : name, 15,
                                           QFont::Normal, KRole::kText);
     shown->setObjectName(QStringLiteral("dadi-quote-client-name"));
@@ -693,7 +694,7 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
         kDetach(pickClient(field, label), QStringLiteral("choosing a client"));
     });
     row->addWidget(find);
-    if (!ddq::ws(m_values, field.toStdString()).isEmpty()) {
+    if (!kjson::str(m_values, field.toStdString()).isEmpty()) {
         auto *unlink = new QToolButton;
         unlink->setObjectName(QStringLiteral("dadi-quote-client-unlink"));
         unlink->setIcon(KIcons::named(QStringLiteral("link_off"), KRole::kTextSecondary));
@@ -726,7 +727,7 @@ QWidget *DadiQuoteScreen::itemsCard()
         *entries = workflow::quoteSuggestions(m_page, m_department, m_productType, input);
         QStringList names;
         for (const kjson::Object &entry : *entries)
-            names << ddq::ws(entry, "name");
+            names << kjson::str(entry, "name");
         model->setStringList(names);
     };
     refill(QString());
@@ -750,11 +751,11 @@ QWidget *DadiQuoteScreen::itemsCard()
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->addWidget(
-            workflowPlainLabel(ddq::ws(item, "label"), 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(workflowPlainLabel(ddq::ws(item, "qty") + QStringLiteral(" × ") +
+            workflowPlainLabel(kjson::str(item, "label"), 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(workflowPlainLabel(kjson::str(item, "qty") + QStringLiteral(" × ") +
                                                 workflow::money(kjson::at(item, "unit_price")) +
                                                 QStringLiteral(" · ") +
-                                                ddq::ws(item, "pricing_mode"),
+                                                kjson::str(item, "pricing_mode"),
                                             13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *edit = new QToolButton;
@@ -799,12 +800,12 @@ QWidget *DadiQuoteScreen::factoryCard()
     auto *validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9]*([.,][0-9]*)?$")), card);
     for (const kjson::Object &process : ddq::wl(kjson::at(m_page, "factory_processes"))) {
-        const QString key = ddq::ws(process, "key");
+        const QString key = kjson::str(process, "key");
         if (!ticked.contains(key))
             continue;
         std::optional<kjson::Object> stored;
         for (const kjson::Object &own : m_processes)
-            if (ddq::ws(own, "key") == key)
+            if (kjson::str(own, "key") == key)
                 stored = own;
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dadi-quote-process-") + key);
@@ -812,7 +813,7 @@ QWidget *DadiQuoteScreen::factoryCard()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
         line->addWidget(
-            workflowPlainLabel(ddq::ws(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
+            workflowPlainLabel(kjson::str(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
             Qt::AlignBottom);
         const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
             auto *box = new QVBoxLayout;
@@ -828,7 +829,7 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *hours = new QLineEdit;
         hours->setObjectName(QStringLiteral("process/%1/%2").arg(m_formVersion).arg(key));
         hours->setValidator(validator);
-        hours->setText(stored ? ddq::ws(*stored, "hours") : QStringLiteral("0"));
+        hours->setText(stored ? kjson::str(*stored, "hours") : QStringLiteral("0"));
         hours->setEnabled(editable());
         connect(hours, &QLineEdit::textEdited, this,
                 [this, key](const QString &typed) { setProcessHours(key, typed); });
@@ -855,7 +856,7 @@ QWidget *DadiQuoteScreen::reviewCard()
     QStringList lines =
         workflow::quoteReviewLines(ddq::wl(kjson::at(m_page, "schema")), m_department, m_values);
     for (const kjson::Object &item : m_items)
-        lines << ddq::ws(item, "label") + QStringLiteral(" · ") +
+        lines << kjson::str(item, "label") + QStringLiteral(" · ") +
                      workflow::money(kjson::at(item, "unit_price"));
     for (const QString &line : lines) {
         KKitLabel *label = workflowPlainLabel(line, 14, QFont::Normal, KRole::kText);
@@ -918,12 +919,12 @@ QWidget *DadiQuoteScreen::draftsCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        QString name = ddq::ws(draft, "title");
+        QString name = kjson::str(draft, "title");
         if (name.isEmpty())
-            name = ddq::ws(draft, "department");
+            name = kjson::str(draft, "department");
         texts->addWidget(workflowPlainLabel(name, 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(
-            workflowPlainLabel(ddq::ws(draft, "updated_at"), 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(workflowPlainLabel(kjson::str(draft, "updated_at"), 13, QFont::Normal,
+                                            KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *resumeButton = new QPushButton(ddq::buttonText(c(QStringLiteral("resume"))));
         resumeButton->setObjectName(QStringLiteral("dadi-quote-resume"));
@@ -987,11 +988,11 @@ DadiClientPicker::DadiClientPicker(QString department, const QString &title, kjs
     auto *searchRow = new QHBoxLayout;
     m_input = new QLineEdit;
     m_input->setObjectName(QStringLiteral("dadi-client-picker-input"));
-    m_input->setAccessibleName(ddq::ws(m_copy, "search_client"));
-    m_input->setPlaceholderText(ddq::ws(m_copy, "search_hint"));
+    m_input->setAccessibleName(kjson::str(m_copy, "search_client"));
+    m_input->setPlaceholderText(kjson::str(m_copy, "search_hint"));
     searchRow->addWidget(m_input, 1);
     m_searchButton = new QPushButton(KIcons::named(QStringLiteral("search"), KTone::kWhite),
-                                     ddq::buttonText(ddq::ws(m_copy, "search_client")));
+                                     ddq::buttonText(kjson::str(m_copy, "search_client")));
     m_searchButton->setObjectName(QStringLiteral("dadi-client-picker-search"));
     searchRow->addWidget(m_searchButton);
     column->addLayout(searchRow);
@@ -1109,7 +1110,7 @@ void DadiClientPicker::showRows()
     for (const kjson::Object &client : m_rows) {
         QStringList details;
         for (const char *key : {"code", "contact", "address", "email"}) {
-            const QString value = ddq::ws(client, key);
+            const QString value = kjson::str(client, key);
             if (!value.isEmpty())
                 details << value;
         }
@@ -1119,7 +1120,7 @@ void DadiClientPicker::showRows()
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(8, 6, 8, 6);
         KKitLabel *name =
-            workflowPlainLabel(ddq::ws(client, "name"), 15, QFont::DemiBold, KRole::kText);
+            workflowPlainLabel(kjson::str(client, "name"), 15, QFont::DemiBold, KRole::kText);
         KKitLabel *line = workflowPlainLabel(details.join(QStringLiteral(" · ")), 12, QFont::Normal,
                                              KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);

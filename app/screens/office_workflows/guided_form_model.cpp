@@ -1,4 +1,5 @@
 #include "screens/office_workflows/guided_form_model.h"
+#include "core/json_read.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -155,11 +156,6 @@ namespace guided_form {
 
 namespace {
 
-bool flagOf(const kjson::Object &map, std::string_view key)
-{
-    return kjson::isTrue(kjson::at(map, key));
-}
-
 /// A text read as a decimal number, or `fallback` when it is none.
 double numberOr(const QString &text, double fallback)
 {
@@ -190,7 +186,7 @@ QList<kjson::Object> enabledOptions(const kjson::Object &field)
     if (!options || !options->is_array())
         return out;
     for (const kjson::Object &option : v18l(options))
-        if (!flagOf(option, "disabled"))
+        if (!kjson::isTrue(option, "disabled"))
             out << option;
     return out;
 }
@@ -209,7 +205,7 @@ QString shownOption(const kjson::Object &field, const kjson::Value *answer)
 bool textFails(const kjson::Object &field, const QString &text, const kjson::Object &answers)
 {
     const QString type = v18s(kjson::at(field, "type"));
-    if (flagOf(field, "required") && text.trimmed().isEmpty())
+    if (kjson::isTrue(field, "required") && text.trimmed().isEmpty())
         return true;
     static const QRegularExpression email(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
     if (type == u"email" && !text.isEmpty() && !email.match(text).hasMatch())
@@ -227,7 +223,7 @@ bool textFails(const kjson::Object &field, const QString &text, const kjson::Obj
 
 bool choiceFails(const kjson::Object &field, const kjson::Value *answer, int fileCount)
 {
-    if (!flagOf(field, "required"))
+    if (!kjson::isTrue(field, "required"))
         return false;
     const QString type = v18s(kjson::at(field, "type"));
     if (type == u"check")
@@ -239,7 +235,7 @@ bool choiceFails(const kjson::Object &field, const kjson::Value *answer, int fil
         const qsizetype chosen = list ? qsizetype(list->size()) : 0;
         if (chosen == 0)
             return true;
-        return flagOf(field, "require_all") && chosen != enabledOptions(field).size();
+        return kjson::isTrue(field, "require_all") && chosen != enabledOptions(field).size();
     }
     return v18s(answer).isEmpty();
 }
@@ -330,7 +326,7 @@ QStringList uploadNames(const QList<kjson::Object> &sections)
     QStringList out;
     for (const kjson::Object &section : sections) {
         for (const kjson::Object &field : fieldsOf(section)) {
-            if (v18s(kjson::at(field, "type")) != u"file" || !flagOf(field, "upload"))
+            if (v18s(kjson::at(field, "type")) != u"file" || !kjson::isTrue(field, "upload"))
                 continue;
             const QString name = v18s(kjson::at(field, "name"));
             if (!out.contains(name))

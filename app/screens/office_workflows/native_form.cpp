@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screens/office_workflows/office_workflows.h"
 
 #include "core/detach.h"
@@ -28,11 +29,10 @@
 namespace native_form {
 
 using workflow::ws;
-
 /// The control kind of a spec.
 QString kindOf(const kjson::Object &spec)
 {
-    const QString type = ws(spec, "type");
+    const QString type = kjson::str(spec, "type");
     const bool multiple = kjson::isTrue(kjson::at(spec, "multiple"));
     if (type == u"hidden")
         return type;
@@ -88,7 +88,7 @@ QString optionsSignature(const kjson::Object &spec)
 {
     QStringList parts;
     for (const kjson::Object &option : optionsOf(spec))
-        parts << ws(option, "value") + QStringLiteral("|") + ws(option, "label") +
+        parts << kjson::str(option, "value") + QStringLiteral("|") + kjson::str(option, "label") +
                      (kjson::isTrue(kjson::at(option, "disabled")) ? QStringLiteral("|x")
                                                                    : QString());
     return parts.join(u'/');
@@ -509,8 +509,9 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
         NativeFormInput *raw = made.get();
         QObject::connect(in.fileButton, &QPushButton::clicked, this, [self, raw, key] {
             KPickOptions options;
-            options.kind = ws(raw->spec, "accept").contains(u"image") ? KPickOptions::Kind::Images
-                                                                      : KPickOptions::Kind::Files;
+            options.kind = kjson::str(raw->spec, "accept").contains(u"image")
+                               ? KPickOptions::Kind::Images
+                               : KPickOptions::Kind::Files;
             options.multiple = kjson::isTrue(kjson::at(raw->spec, "multiple"));
             options.title = captionOf(raw->spec, key);
             kDetach(
@@ -622,7 +623,7 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
         in.caption->setText(caption);
     in.box->setEnabled(enabled);
     if (in.line) {
-        in.line->setPlaceholderText(ws(spec, "placeholder"));
+        in.line->setPlaceholderText(kjson::str(spec, "placeholder"));
         const qint64 limit = kjson::integer(kjson::at(spec, "max_length"));
         in.line->setMaxLength(limit >= 1 ? int(std::min<qint64>(limit, 32767)) : 32767);
         if (in.counter)
@@ -638,7 +639,7 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
             in.line->setReadOnly(!editable);
         }
     } else if (in.area && in.kind == u"textarea") {
-        in.area->setPlaceholderText(ws(spec, "placeholder"));
+        in.area->setPlaceholderText(kjson::str(spec, "placeholder"));
         in.area->setReadOnly(!editable);
         if (in.counter)
             in.counter->setVisible(kjson::integer(kjson::at(spec, "max_length")) >= 1);
@@ -650,14 +651,14 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
             in.combo->clear();
             auto *model = qobject_cast<QStandardItemModel *>(in.combo->model());
             for (const kjson::Object &option : optionsOf(spec)) {
-                in.combo->addItem(ws(option, "label"), ws(option, "value"));
+                in.combo->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
                 if (model && kjson::isTrue(kjson::at(option, "disabled")))
                     model->item(in.combo->count() - 1)->setEnabled(false);
             }
         }
         QSignalBlocker block(in.combo);
         in.combo->setCurrentIndex(in.combo->findData(ws(&current)));
-        in.combo->setPlaceholderText(ws(spec, "placeholder"));
+        in.combo->setPlaceholderText(kjson::str(spec, "placeholder"));
         in.combo->setEnabled(editable);
     } else if (in.chipsHost) {
         const QString signature = optionsSignature(spec);
@@ -669,12 +670,12 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
                     old->hide();
             flow->clear();
             for (const kjson::Object &option : optionsOf(spec)) {
-                auto *chip = new QPushButton(ws(option, "label"), in.chipsHost);
+                auto *chip = new QPushButton(kjson::str(option, "label"), in.chipsHost);
                 chip->setProperty("kRole", QStringLiteral("chip"));
                 chip->setCheckable(true);
-                chip->setProperty("nativeValue", ws(option, "value"));
+                chip->setProperty("nativeValue", kjson::str(option, "value"));
                 chip->setProperty("nativeOff", kjson::isTrue(kjson::at(option, "disabled")));
-                const QString value = ws(option, "value");
+                const QString value = kjson::str(option, "value");
                 connect(chip, &QPushButton::clicked, this, [this, key, value](bool on) {
                     const NativeFormInput *field = nullptr;
                     for (const auto &input : m_inputs)
@@ -721,7 +722,7 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
                 const kjson::Object *picked = file.if_object();
                 if (!picked || !kjson::at(*picked, "path"))
                     continue;
-                auto *line = new QLabel(ws(*picked, "name"));
+                auto *line = new QLabel(kjson::str(*picked, "name"));
                 line->setTextFormat(Qt::PlainText);
                 line->setObjectName(QStringLiteral("native-file-line"));
                 in.fileLines->addWidget(line);
@@ -737,12 +738,12 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
         in.language->setSettings(settings);
         in.language->setEnabled(editable);
         in.area->setReadOnly(!editable);
-        in.area->setPlaceholderText(ws(spec, "placeholder"));
+        in.area->setPlaceholderText(kjson::str(spec, "placeholder"));
         if (lang != in.shownLang) {
             // Another language shows its own text; a map without texts shows the plain value.
             in.shownLang = lang;
             const kjson::Object texts = languageMap(spec, m_values, key);
-            QString text = ws(texts, lang.toStdString());
+            QString text = kjson::str(texts, lang.toStdString());
             if (!kjson::at(texts, lang.toStdString()) && texts.empty())
                 text = ws(&current);
             m_applying = true;
@@ -785,8 +786,8 @@ void NativeFormFields::setForm(const QString &identity, const QList<kjson::Objec
             input = makeInput(spec);
         input->claimed = true;
         applyInput(*input, spec);
-        signature << ws(spec, "section") + QStringLiteral("\x1f") + key + QStringLiteral("\x1f") +
-                         kind;
+        signature << kjson::str(spec, "section") + QStringLiteral("\x1f") + key +
+                         QStringLiteral("\x1f") + kind;
         next.push_back(std::move(input));
     }
     m_applying = false;
@@ -813,7 +814,7 @@ void NativeFormFields::relayout()
     QStringList order;
     QHash<QString, QList<NativeFormInput *>> groups;
     for (const auto &input : m_inputs) {
-        const QString section = ws(input->spec, "section");
+        const QString section = kjson::str(input->spec, "section");
         if (!groups.contains(section))
             order << section;
         groups[section].append(input.get());
@@ -865,7 +866,7 @@ QList<QStringList> NativeFormFields::sectionKeys() const
     for (const QString &section : sectionTitles()) {
         QStringList keys;
         for (const auto &input : m_inputs)
-            if (workflow::ws(input->spec, "section") == section)
+            if (kjson::str(input->spec, "section") == section)
                 keys << input->key;
         out << keys;
     }
@@ -895,8 +896,8 @@ QString NativeFormFields::validateField(const kjson::Object &spec, const kjson::
     const std::optional<double> number = decimal(text);
     if (!number)
         return {};
-    const std::optional<double> min = decimal(ws(spec, "min"));
-    const std::optional<double> max = decimal(ws(spec, "max"));
+    const std::optional<double> min = decimal(kjson::str(spec, "min"));
+    const std::optional<double> max = decimal(kjson::str(spec, "max"));
     if ((min && *number < *min) || (max && *number > *max))
         return rangeText(lang);
     return {};

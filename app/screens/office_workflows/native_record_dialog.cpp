@@ -293,7 +293,7 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object lab
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         KKitLabel *title =
-            nrd::plain(workflow::ws(item, "label"), 15, QFont::DemiBold, KTheme::kText);
+            nrd::plain(kjson::str(item, "label"), 15, QFont::DemiBold, KTheme::kText);
         title->setObjectName(QStringLiteral("native-quote-item-label"));
         texts->addWidget(title);
         KKitLabel *amount = nrd::plain(amountLine(item), 14, QFont::Normal, KRole::kTextMuted);
@@ -326,12 +326,12 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object lab
 
 QString NativeQuoteItems::label(const char *key) const
 {
-    return workflow::ws(m_labels, key);
+    return kjson::str(m_labels, key);
 }
 
 QString NativeQuoteItems::amountLine(const kjson::Object &item)
 {
-    return workflow::ws(item, "qty") + QStringLiteral(" × ") +
+    return kjson::str(item, "qty") + QStringLiteral(" × ") +
            workflow::money(kjson::at(item, "unit_price"));
 }
 

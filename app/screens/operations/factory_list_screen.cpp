@@ -1,4 +1,5 @@
 #include "screens/operations/factory_list_screen.h"
+#include "core/json_read.h"
 
 #include "screens/operations/ops_widgets.h"
 
@@ -47,10 +48,6 @@ namespace factory_list {
 QString text(const kjson::Value *value)
 {
     return kjson::str(value);
-}
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
 }
 
 /// The `_fi` reading: a number truncated toward zero, any other value's text as a whole
@@ -546,7 +543,7 @@ QWidget *FactoryListScreen::buildHero()
         QPushButton *b = fl::button(t(mode.label), QString::fromLatin1(mode.icon), "outlined");
         const QString key = QString::fromLatin1(mode.key);
         b->setObjectName(QStringLiteral("factory-mode-") + key);
-        const QString url = fl::text(web, mode.key);
+        const QString url = kjson::str(web, mode.key);
         connect(b, &QPushButton::clicked, this, [this, key, url] {
             kDetach(openMode(key, url), QStringLiteral("opening a factory list mode"));
         });
@@ -613,7 +610,7 @@ QWidget *FactoryListScreen::buildFilters()
 
     QList<std::pair<qint64, QString>> people = {{0, t("all")}};
     for (const kjson::Object &user : fl::maps(*m_page, "users"))
-        people.append({fl::integer(kjson::at(user, "id")), fl::text(user, "name")});
+        people.append({fl::integer(kjson::at(user, "id")), kjson::str(user, "name")});
     QComboBox *responsible =
         fl::choices(QStringLiteral("factory-responsible"), people, m_filters.responsible);
     connect(responsible, &QComboBox::activated, this,
@@ -708,13 +705,13 @@ QWidget *FactoryListScreen::buildFilters()
 
 QWidget *FactoryListScreen::tag(const kjson::Object &tagMap) const
 {
-    return new fl::Chip(fl::text(tagMap, "label"), tagColours(fl::text(tagMap, "tone")));
+    return new fl::Chip(kjson::str(tagMap, "label"), tagColours(kjson::str(tagMap, "tone")));
 }
 
 QWidget *FactoryListScreen::avatar(const kjson::Object &row) const
 {
     constexpr int kSide = fl::kAvatarSide;
-    const QString photo = fl::text(row, "responsible_photo");
+    const QString photo = kjson::str(row, "responsible_photo");
     auto *person = new KIconView(KIcons::named(QStringLiteral("person"), ops::kFactoryMuted), 18,
                                  ops::kFactoryMuted);
     QWidget *shown = person;
@@ -729,7 +726,7 @@ QWidget *FactoryListScreen::avatar(const kjson::Object &row) const
         o.placeholder = new KIconView(KIcons::named(QStringLiteral("person"), ops::kFactoryMuted),
                                       18, ops::kFactoryMuted);
         o.fallback = person;
-        o.semanticLabel = fl::text(row, "responsible");
+        o.semanticLabel = kjson::str(row, "responsible");
         shown = new KImage(std::move(o));
     }
     shown->setFixedSize(kSide, kSide);
@@ -748,7 +745,7 @@ QWidget *FactoryListScreen::editButtons(const kjson::Object &row)
     QWidget *host = fl::flow(line, KTheme::kSpaceXs);
     QPushButton *edit = fl::button(t("edit"), QStringLiteral("square-pen"), "filled");
     edit->setObjectName(QStringLiteral("factory-edit"));
-    const QString url = fl::text(row, "edit_url");
+    const QString url = kjson::str(row, "edit_url");
     connect(edit, &QPushButton::clicked, this, [url] { kOpenWeb(url); });
     line->addWidget(edit);
     auto *full = new QToolButton;
@@ -832,7 +829,7 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         priorityTags.append(tag(fl::map(row, "priority")));
         least[3] = std::max(least[3], statusTags.last()->sizeHint().width());
         least[4] = std::max(least[4], priorityTags.last()->sizeHint().width());
-        for (const QString &word : fl::text(row, "responsible").split(u' ', Qt::SkipEmptyParts))
+        for (const QString &word : kjson::str(row, "responsible").split(u' ', Qt::SkipEmptyParts))
             least[5] =
                 std::max(least[5], fl::kAvatarSide + 6 + nameMetrics.horizontalAdvance(word) + 2);
     }
@@ -876,12 +873,13 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
         KKitLabel *code =
-            fl::label(fl::text(row, "code"), 13, QFont::Bold, ops::kFactoryInk, false);
+            fl::label(kjson::str(row, "code"), 13, QFont::Bold, ops::kFactoryInk, false);
         place(line, kColumns[0], code);
         place(line, kColumns[1],
-              new OpsClampLabel(fl::text(row, "title"), 13, QFont::Normal, ops::kFactoryInk, 2));
-        place(line, kColumns[2],
-              new OpsClampLabel(fl::text(row, "client"), 13, QFont::Normal, ops::kFactoryMuted, 2));
+              new OpsClampLabel(kjson::str(row, "title"), 13, QFont::Normal, ops::kFactoryInk, 2));
+        place(
+            line, kColumns[2],
+            new OpsClampLabel(kjson::str(row, "client"), 13, QFont::Normal, ops::kFactoryMuted, 2));
         place(line, kColumns[3], statusTags[index]);
         place(line, kColumns[4], priorityTags[index]);
         auto *person = new QWidget;
@@ -889,21 +887,23 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         personLine->setContentsMargins(0, 0, 0, 0);
         personLine->setSpacing(6);
         personLine->addWidget(avatar(row));
-        personLine->addWidget(
-            new OpsClampLabel(fl::text(row, "responsible"), 13, QFont::Normal, ops::kFactoryInk, 2),
-            1);
+        personLine->addWidget(new OpsClampLabel(kjson::str(row, "responsible"), 13, QFont::Normal,
+                                                ops::kFactoryInk, 2),
+                              1);
         place(line, kColumns[5], person);
         place(line, kColumns[6], count(QStringLiteral("package"), kjson::at(row, "parts")),
               Qt::AlignCenter);
         place(line, kColumns[7], count(QStringLiteral("images"), kjson::at(row, "media")),
               Qt::AlignCenter);
-        place(line, kColumns[8],
-              fl::label(fl::text(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
+        place(
+            line, kColumns[8],
+            fl::label(kjson::str(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
         place(line, kColumns[9], editButtons(row), Qt::AlignRight | Qt::AlignVCenter);
         auto *tap = new KTapArea(cells, QMargins(10, 8, 10, 8));
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tap->setObjectName(QStringLiteral("factory-row-") + fl::text(row, "id"));
-        tap->setAccessibleName(fl::text(row, "code") + QLatin1Char(' ') + fl::text(row, "title"));
+        tap->setObjectName(QStringLiteral("factory-row-") + kjson::str(row, "id"));
+        tap->setAccessibleName(kjson::str(row, "code") + QLatin1Char(' ') +
+                               kjson::str(row, "title"));
         connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
         table->addWidget(tap);
     }
@@ -919,12 +919,12 @@ QWidget *FactoryListScreen::buildCard(const kjson::Object &row)
     QWidget *inner = fl::column(6, lines);
     KFlowLayout *first = nullptr;
     QWidget *firstHost = fl::flow(first, 6);
-    first->addWidget(fl::label(fl::text(row, "code"), 13, QFont::Bold, ops::kFactoryInk, false));
+    first->addWidget(fl::label(kjson::str(row, "code"), 13, QFont::Bold, ops::kFactoryInk, false));
     first->addWidget(tag(fl::map(row, "status")));
     first->addWidget(tag(fl::map(row, "priority")));
     lines->addWidget(firstHost);
-    lines->addWidget(fl::label(fl::text(row, "title"), 14, QFont::DemiBold, ops::kFactoryInk));
-    const QString client = fl::text(row, "client");
+    lines->addWidget(fl::label(kjson::str(row, "title"), 14, QFont::DemiBold, ops::kFactoryInk));
+    const QString client = kjson::str(row, "client");
     if (client != u"—") {
         KKitLabel *clientLine = fl::label(client, 13, QFont::Normal, ops::kFactoryMuted);
         clientLine->setObjectName(QStringLiteral("factory-card-client"));
@@ -938,19 +938,19 @@ QWidget *FactoryListScreen::buildCard(const kjson::Object &row)
     personLine->setSpacing(6);
     personLine->addWidget(avatar(row));
     personLine->addWidget(
-        fl::label(fl::text(row, "responsible"), 13, QFont::Normal, ops::kFactoryInk, false));
+        fl::label(kjson::str(row, "responsible"), 13, QFont::Normal, ops::kFactoryInk, false));
     facts->addWidget(person);
     facts->addWidget(count(QStringLiteral("package"), kjson::at(row, "parts")));
     facts->addWidget(count(QStringLiteral("images"), kjson::at(row, "media")));
     facts->addWidget(
-        fl::label(fl::text(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
+        fl::label(kjson::str(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
     lines->addWidget(factsHost);
     lines->addWidget(editButtons(row));
     auto *tap = new KTapArea(inner, QMargins(12, 10, 12, 10));
     // The card narrows with the window: its lines wrap.
     tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    tap->setObjectName(QStringLiteral("factory-row-") + fl::text(row, "id"));
-    tap->setAccessibleName(fl::text(row, "code") + QLatin1Char(' ') + fl::text(row, "title"));
+    tap->setObjectName(QStringLiteral("factory-row-") + kjson::str(row, "id"));
+    tap->setAccessibleName(kjson::str(row, "code") + QLatin1Char(' ') + kjson::str(row, "title"));
     connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
     return tap;
 }

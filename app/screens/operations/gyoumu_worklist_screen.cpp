@@ -1,4 +1,5 @@
 #include "screens/operations/gyoumu_worklist_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -44,11 +45,6 @@
 using namespace std::chrono_literals;
 
 namespace gyoumu_screen {
-
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 QIcon icon(const QString &name, const QColor &color)
 {
@@ -606,7 +602,7 @@ GyoumuWorklistScreen::GyoumuWorklistScreen(QString kind, QWidget *parent)
     m_frame = kScreenFrame(this, QStringLiteral("gyoumu"));
     m_frame.bar->setTitle(titleText());
     m_openWeb = kOpenWebBarAction(m_frame.bar, QStringLiteral("gyoumu"), [this] {
-        return m_page ? gs::text(*m_page, "web_url") : QString();
+        return m_page ? kjson::str(*m_page, "web_url") : QString();
     });
     m_openWeb->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
     m_openWeb->hide();
@@ -633,7 +629,7 @@ GyoumuWorklistScreen::~GyoumuWorklistScreen()
 
 QString GyoumuWorklistScreen::titleText() const
 {
-    const QString title = m_page ? gs::text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_gyoumu_") + m_kind) : title;
 }
 
@@ -644,7 +640,7 @@ bool GyoumuWorklistScreen::isWide() const
 
 QString GyoumuWorklistScreen::label(std::string_view key) const
 {
-    return m_page ? gs::text(*m_page, key) : QString();
+    return m_page ? kjson::str(*m_page, key) : QString();
 }
 
 void GyoumuWorklistScreen::clearSearch()
@@ -698,7 +694,7 @@ QCoro::Task<bool> GyoumuWorklistScreen::post(QString key, kjson::Object fields, 
             area::operations::endpoints::kGyoumuWorklistPage.url(), kjson::Value(body));
         const kjson::Object answer = co_await std::move(request);
         accepted = true;
-        message = gs::text(answer, "message");
+        message = kjson::str(answer, "message");
     } catch (const KApiError &error) {
         message = error.message();
         failed = true;
@@ -804,7 +800,7 @@ QCoro::Task<void> GyoumuWorklistScreen::runInvoiceStep(kjson::Object invoice)
     fields["op"] = "to";
     const kjson::Value *id = kjson::at(invoice, "id");
     fields["invoice_id"] = id ? *id : kjson::Value(0);
-    fields["to"] = kjson::jstr(gs::text(invoice, "next"));
+    fields["to"] = kjson::jstr(kjson::str(invoice, "next"));
     const QString key = QStringLiteral("i%1").arg(gyoumu::whole(id));
     QCoro::Task<bool> posting = post(key, std::move(fields));
     co_await std::move(posting);
@@ -921,7 +917,7 @@ void GyoumuWorklistScreen::render()
         return;
     }
     const kjson::Object &page = *m_page;
-    m_openWeb->setVisible(!gs::text(page, "web_url").isEmpty());
+    m_openWeb->setVisible(!kjson::str(page, "web_url").isEmpty());
     m_shownWide = isWide();
     // The search field lives with the screen: it leaves the old content before that goes.
     m_search->hide();
@@ -933,13 +929,13 @@ void GyoumuWorklistScreen::render()
     layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     layout->setSpacing(KTheme::kSpaceM);
     layout->addWidget(buildHero());
-    const QString note = gs::text(page, "note");
+    const QString note = kjson::str(page, "note");
     if (!note.isEmpty())
         layout->addWidget(buildNote(note));
     layout->addWidget(buildSearch());
     const QList<kjson::Object> groups = kjson::objects(page, "groups");
     if (groups.isEmpty())
-        layout->addWidget(buildEmpty(gs::text(page, "empty")));
+        layout->addWidget(buildEmpty(kjson::str(page, "empty")));
     for (const kjson::Object &group : groups) {
         if (m_kind == u"receiving")
             layout->addWidget(receivingGroup(group));
@@ -955,11 +951,11 @@ void GyoumuWorklistScreen::render()
 QWidget *GyoumuWorklistScreen::buildHero()
 {
     const kjson::Object &page = *m_page;
-    const QString title = gs::text(page, "title");
-    const QString subtitle = gs::text(page, "subtitle");
+    const QString title = kjson::str(page, "title");
+    const QString subtitle = kjson::str(page, "subtitle");
     const QString icon = gs::kindIcon(m_kind);
     KHeroAction back;
-    back.label = gs::text(page, "back_label");
+    back.label = kjson::str(page, "back_label");
     back.icon = KLucide::icon(QStringLiteral("arrow-left"), m_palette.dark);
     back.kind = KActionKind::Outline;
     back.onPressed = [this] { goBack(); };
@@ -975,7 +971,7 @@ QWidget *GyoumuWorklistScreen::buildHero()
         texts->addWidget(heading);
         if (!subtitle.isEmpty())
             texts->addWidget(gs::label(subtitle, 13, QFont::Normal, ops::kGyoumuGrey));
-        texts->addWidget(gs::chip(m_palette, m_kind, gs::text(page, "chip")), 0, Qt::AlignLeft);
+        texts->addWidget(gs::chip(m_palette, m_kind, kjson::str(page, "chip")), 0, Qt::AlignLeft);
         line->addWidget(textHost, 1);
         auto *backButton = new KActionButton(back);
         backButton->setObjectName(QStringLiteral("gyoumu-back"));
@@ -991,7 +987,7 @@ QWidget *GyoumuWorklistScreen::buildHero()
     hero.subtitle = subtitle;
     hero.accent = m_palette.main;
     hero.actions = {back};
-    hero.bottom = gs::chip(m_palette, m_kind, gs::text(page, "chip"));
+    hero.bottom = gs::chip(m_palette, m_kind, kjson::str(page, "chip"));
     auto *head = new KPageHero(hero);
     head->setObjectName(QStringLiteral("gyoumu-hero"));
     return head;
@@ -1028,8 +1024,8 @@ QWidget *GyoumuWorklistScreen::buildEmpty(const QString &text)
 QWidget *GyoumuWorklistScreen::buildSearch()
 {
     const kjson::Object labels = kjson::object(*m_page, "labels");
-    m_search->setPlaceholderText(gs::text(labels, "search"));
-    m_search->clearAction()->setToolTip(gs::text(labels, "reset").toHtmlEscaped());
+    m_search->setPlaceholderText(kjson::str(labels, "search"));
+    m_search->clearAction()->setToolTip(kjson::str(labels, "reset").toHtmlEscaped());
     m_search->setMaximumWidth(isWide() ? 420 : QWIDGETSIZE_MAX);
     auto *host = new QWidget;
     auto *line = new QHBoxLayout(host);
@@ -1165,7 +1161,8 @@ QWidget *GyoumuWorklistScreen::table(const QList<kjson::Object> &columns,
     QWidget *host = gs::column(layout, 0);
     QList<QWidget *> head;
     for (const kjson::Object &columnMap : columns) {
-        auto *caption = gs::label(gs::text(columnMap, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
+        auto *caption =
+            gs::label(kjson::str(columnMap, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
         QFont font = caption->font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
         caption->setFont(font);
@@ -1234,15 +1231,15 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(
-        caseLink(gs::text(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
-                 gs::text(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
-                 gs::text(labels, "products_unit")));
-    flow->addWidget(gs::label(gs::text(group, "title"), 14, QFont::Bold, KTheme::kText, false));
-    flow->addWidget(new KMetaChip({gs::text(group, "client"),
+        caseLink(kjson::str(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
+                 kjson::str(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
+                 kjson::str(labels, "products_unit")));
+    flow->addWidget(gs::label(kjson::str(group, "title"), 14, QFont::Bold, KTheme::kText, false));
+    flow->addWidget(new KMetaChip({kjson::str(group, "client"),
                                    KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
                                    std::nullopt}));
     first->addWidget(flowHost, 1);
-    if (QWidget *web = webButton(gs::text(group, "web_url")))
+    if (QWidget *web = webButton(kjson::str(group, "web_url")))
         first->addWidget(web, 0, Qt::AlignTop);
     headLayout->addWidget(firstLine);
 
@@ -1270,7 +1267,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
     // Body.
     const auto partCell = [](const kjson::Object &row) {
         QList<gs::Run> runs;
-        const QString productNo = gs::text(row, "product_no");
+        const QString productNo = kjson::str(row, "product_no");
         if (!productNo.isEmpty())
             runs.append(
                 {productNo + QStringLiteral("  "), 13, QFont::Normal, ops::kGyoumuGrey, true});
@@ -1289,7 +1286,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
                 const kjson::Object cells = kjson::object(row, "cells");
                 QList<QWidget *> parts;
                 for (const kjson::Object &col : columns) {
-                    const QString key = gs::text(col, "key");
+                    const QString key = kjson::str(col, "key");
                     if (key == u"part") {
                         parts.append(partCell(row));
                     } else if (kjson::isTrue(kjson::at(col, "mono"))) {
@@ -1323,12 +1320,12 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
             auto *chips = new KFlowLayout(chipsHost, 6, 6);
             chips->setContentsMargins(0, 0, 0, 0);
             for (const kjson::Object &col : columns) {
-                const QString key = gs::text(col, "key");
+                const QString key = kjson::str(col, "key");
                 const QString value = kjson::str(kjson::at(cells, key.toStdString()));
                 if (key == u"part" || value == u"—")
                     continue;
                 chips->addWidget(
-                    new KMetaChip({(gs::text(col, "label") + QLatin1Char(' ') + value).trimmed(),
+                    new KMetaChip({(kjson::str(col, "label") + QLatin1Char(' ') + value).trimmed(),
                                    QIcon(), std::nullopt}));
             }
             texts->addWidget(chipsHost);
@@ -1382,16 +1379,16 @@ QWidget *GyoumuWorklistScreen::deliveryAction(const kjson::Object &row, bool sho
     QWidget *host = gs::row(line, 6);
     host->setObjectName(QStringLiteral("gyoumu-step"));
     if (action.empty()) {
-        const QString done = gs::text(link, "done");
+        const QString done = kjson::str(link, "done");
         if (showDone && !done.isEmpty()) {
             line->addWidget(new KLucide(QStringLiteral("circle-check"), 16, ops::kGyoumuGreen));
             auto *doneText = gs::label(done, 12, QFont::Normal, ops::kGyoumuGrey, false);
             doneText->setObjectName(QStringLiteral("gyoumu-step-done"));
             line->addWidget(doneText);
         }
-        const QString url = gs::text(link, "url");
+        const QString url = kjson::str(link, "url");
         line->addWidget(button(
-            gs::text(link, "label"), QStringLiteral("external-link"), [url] { kOpenWeb(url); },
+            kjson::str(link, "label"), QStringLiteral("external-link"), [url] { kOpenWeb(url); },
             false, true, QStringLiteral("gyoumu-step-link")));
         return host;
     }
@@ -1402,13 +1399,13 @@ QWidget *GyoumuWorklistScreen::deliveryAction(const kjson::Object &row, bool sho
                                                   {"deliver", "truck"}};
     const qint64 id = gyoumu::whole(kjson::at(row, "id"));
     line->addWidget(button(
-        gs::text(action, "label"),
-        icons.value(gs::text(action, "icon"), QStringLiteral("chevron-right")),
+        kjson::str(action, "label"),
+        icons.value(kjson::str(action, "icon"), QStringLiteral("chevron-right")),
         [this, row] { kDetach(runDeliveryStep(row), QStringLiteral("running a delivery step")); },
         m_busy.contains(QStringLiteral("r%1").arg(id)), false,
         QStringLiteral("gyoumu-step-%1").arg(id)));
     if (!link.empty())
-        if (QWidget *web = webButton(gs::text(link, "url")))
+        if (QWidget *web = webButton(kjson::str(link, "url")))
             line->addWidget(web);
     return host;
 }
@@ -1427,13 +1424,13 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KLucide(QStringLiteral("file-text"), 16, m_palette.dark));
     flow->addWidget(
-        caseLink(gs::text(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
-                 gs::text(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
-                 gs::text(labels, "products_unit")));
+        caseLink(kjson::str(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
+                 kjson::str(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
+                 kjson::str(labels, "products_unit")));
     flow->addWidget(
-        gs::label(gs::text(group, "client"), 13, QFont::Normal, ops::kGyoumuGrey, false));
+        gs::label(kjson::str(group, "client"), 13, QFont::Normal, ops::kGyoumuGrey, false));
     headLine->addWidget(flowHost, 1);
-    if (QWidget *web = webButton(gs::text(group, "web_url")))
+    if (QWidget *web = webButton(kjson::str(group, "web_url")))
         headLine->addWidget(web, 0, Qt::AlignTop);
 
     QWidget *body = nullptr;
@@ -1443,7 +1440,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
             [&](int i) {
                 QList<QWidget *> parts;
                 for (const kjson::Object &col : columns)
-                    parts.append(deliveryCell(rows.at(i), gs::text(col, "key")));
+                    parts.append(deliveryCell(rows.at(i), kjson::str(col, "key")));
                 parts.append(deliveryAction(rows.at(i), true));
                 return parts;
             },
@@ -1481,7 +1478,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
             customerChip->setObjectName(QStringLiteral("gyoumu-customer"));
             chips->addWidget(customerChip);
             const QString dueLabel =
-                columns.size() > 3 ? gs::text(columns.at(3), "label") : QString();
+                columns.size() > 3 ? kjson::str(columns.at(3), "label") : QString();
             auto *dueChip = new KMetaChip(
                 {dueLabel + QLatin1Char(' ') + kjson::str(kjson::at(cells, "due")),
                  KIcons::named(QStringLiteral("calendar_today"), ops::kGyoumuGrey), std::nullopt});
@@ -1504,19 +1501,19 @@ QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
 {
     const kjson::Object cells = kjson::object(row, "cells");
     gs::BillingRow::Cells shown;
-    const QString productNo = gs::text(row, "product_no");
-    shown.no.append({multi && !productNo.isEmpty() ? productNo : gs::text(cells, "no"), 14,
+    const QString productNo = kjson::str(row, "product_no");
+    shown.no.append({multi && !productNo.isEmpty() ? productNo : kjson::str(cells, "no"), 14,
                      QFont::Bold, m_palette.dark, true});
     if (!multi && !productNo.isEmpty())
         shown.no.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
     for (auto it = cells.begin(); it != cells.end(); ++it)
         shown.texts.insert(QString::fromUtf8(it->key().data(), qsizetype(it->key().size())),
                            kjson::str(&it->value()));
-    shown.invoice = gs::text(cells, "inv");
-    shown.invoiceColours = gyoumu::pillOf(gs::text(cells, "inv_tone"), m_palette);
+    shown.invoice = kjson::str(cells, "inv");
+    shown.invoiceColours = gyoumu::pillOf(kjson::str(cells, "inv_tone"), m_palette);
     QList<gs::BillingRow::Column> shownColumns;
     for (const kjson::Object &col : columns)
-        shownColumns.append({gs::text(col, "key"), kjson::isTrue(kjson::at(col, "num"))});
+        shownColumns.append({kjson::str(col, "key"), kjson::isTrue(kjson::at(col, "num"))});
     // A row without a ticket id opens nothing.
     const qint64 ticket = gyoumu::whole(kjson::at(row, "id"));
     std::function<void()> onNumber;
@@ -1547,25 +1544,25 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KLucide(QStringLiteral("building-2"), 16, m_palette.main));
-    flow->addWidget(gs::label(gs::text(group, "client"), 15, QFont::Bold, KTheme::kText, false));
-    if (!gs::text(group, "client_no").isEmpty())
+    flow->addWidget(gs::label(kjson::str(group, "client"), 15, QFont::Bold, KTheme::kText, false));
+    if (!kjson::str(group, "client_no").isEmpty())
         flow->addWidget(
-            gs::label(gs::text(group, "client_no"), 12, QFont::Normal, ops::kGyoumuGrey, false));
-    flow->addWidget(new KFigure(gs::text(group, "amount"), 15, QFont::Bold, KTheme::kText));
+            gs::label(kjson::str(group, "client_no"), 12, QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(new KFigure(kjson::str(group, "amount"), 15, QFont::Bold, KTheme::kText));
     flow->addWidget(
-        gs::label(QStringLiteral("（") + gs::text(group, "count") + QStringLiteral("）"), 12,
+        gs::label(QStringLiteral("（") + kjson::str(group, "count") + QStringLiteral("）"), 12,
                   QFont::Normal, ops::kGyoumuGrey, false));
     headLayout->addWidget(flowHost);
 
     QList<QWidget *> actions;
-    if (!invoice.empty() && !gs::text(invoice, "text").isEmpty())
-        actions.append(pill(gs::text(invoice, "text"), gs::text(invoice, "tone")));
-    if (!invoice.empty() && !gs::text(invoice, "next").isEmpty()) {
+    if (!invoice.empty() && !kjson::str(invoice, "text").isEmpty())
+        actions.append(pill(kjson::str(invoice, "text"), kjson::str(invoice, "tone")));
+    if (!invoice.empty() && !kjson::str(invoice, "next").isEmpty()) {
         const qint64 id = gyoumu::whole(kjson::at(invoice, "id"));
         actions.append(button(
-            gs::text(invoice, "next_label"),
-            gs::text(invoice, "next") == u"sent" ? QStringLiteral("send")
-                                                 : QStringLiteral("chevron-right"),
+            kjson::str(invoice, "next_label"),
+            kjson::str(invoice, "next") == u"sent" ? QStringLiteral("send")
+                                                   : QStringLiteral("chevron-right"),
             [this, invoice] {
                 kDetach(runInvoiceStep(invoice), QStringLiteral("moving an invoice"));
             },
@@ -1611,7 +1608,7 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
     if (wide) {
         QList<QWidget *> captions;
         for (const kjson::Object &col : columns) {
-            auto *caption = gs::label(gs::text(col, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
+            auto *caption = gs::label(kjson::str(col, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
             if (kjson::isTrue(kjson::at(col, "num")))
                 caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             captions.append(caption);
@@ -1631,7 +1628,7 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
             line->addSpacing(6);
             line->addWidget(new KLucide(QStringLiteral("layout-grid"), 13, ops::kGyoumuGrey));
             line->addWidget(
-                gs::label(QString::number(entry.count) + gs::text(labels, "products_unit"), 12,
+                gs::label(QString::number(entry.count) + kjson::str(labels, "products_unit"), 12,
                           QFont::Normal, ops::kGyoumuGrey, false));
             line->addStretch(1);
             bodyLayout->addWidget(

@@ -91,11 +91,6 @@ QList<Point> points(const kjson::Object &chart, const Spec &spec)
     return out;
 }
 
-QString label(const kjson::Object &labels, std::string_view key)
-{
-    return kjson::str(kjson::at(labels, key));
-}
-
 QString scope(const kjson::Object &chart, const QString &demands)
 {
     const kjson::Object of = map(chart, "scope");
@@ -117,9 +112,10 @@ QString freshness(const kjson::Object &chart, const kjson::Object &labels)
     const auto orDash = [](const QString &text) {
         return text.isEmpty() ? QStringLiteral("—") : text;
     };
-    return label(labels, "data_freshness") + QStringLiteral(" · ") + label(labels, "stat_revenue") +
-           QLatin1Char(' ') + orDash(kjson::str(of, "max_sales_date")) + QStringLiteral(" · ") +
-           label(labels, "stat_reports") + QLatin1Char(' ') +
+    return kjson::str(labels, "data_freshness") + QStringLiteral(" · ") +
+           kjson::str(labels, "stat_revenue") + QLatin1Char(' ') +
+           orDash(kjson::str(of, "max_sales_date")) + QStringLiteral(" · ") +
+           kjson::str(labels, "stat_reports") + QLatin1Char(' ') +
            orDash(kjson::str(of, "max_report_date"));
 }
 
@@ -138,7 +134,7 @@ QList<Pair> totals(const kjson::Object &chart, const kjson::Object &labels)
     const kjson::Object of = map(chart, "totals");
     QList<Pair> out;
     for (const Total &total : kTotals)
-        out.append({label(labels, std::string("stat_") + total.caption),
+        out.append({kjson::str(labels, std::string("stat_") + total.caption),
                     display(number(kjson::at(of, total.key)), QString::fromUtf8(total.unit))});
     return out;
 }
@@ -168,7 +164,7 @@ QList<Pair> funnel(const kjson::Object &chart, const kjson::Object &labels)
         const kjson::Object *entry = kjson::obj(kjson::at(of, key));
         if (!entry)
             continue;
-        out.append({label(labels, std::string("funnel_") + key), funnelValue(*entry)});
+        out.append({kjson::str(labels, std::string("funnel_") + key), funnelValue(*entry)});
     }
     return out;
 }
@@ -226,13 +222,13 @@ kjson::Object printModel(const kjson::Object &chart, const kjson::Object &labels
         }
         kjson::Object block;
         block["type"] = "fields";
-        block["title"] = kjson::jstr(label(labels, std::string("card_") + spec.label));
+        block["title"] = kjson::jstr(kjson::str(labels, std::string("card_") + spec.label));
         block["items"] = std::move(items);
         blocks.push_back(std::move(block));
     }
     kjson::Object model;
     model["title"] = kjson::jstr(title);
-    model["subtitle"] = kjson::jstr(scope(chart, label(labels, "scope_demands")) +
+    model["subtitle"] = kjson::jstr(scope(chart, kjson::str(labels, "scope_demands")) +
                                     QLatin1Char('\n') + freshness(chart, labels));
     model["blocks"] = std::move(blocks);
     return model;

@@ -83,8 +83,6 @@ struct Pair {
 /// "12 demands · 2024-05-01 → …": the case count and the word `demands`, then the dates when
 /// not both empty (an empty one "…").
 [[nodiscard]] QString scope(const kjson::Object &chart, const QString &demands);
-/// The label of `labels` under `key` ("" when none).
-[[nodiscard]] QString label(const kjson::Object &labels, std::string_view key);
 /// "<data_freshness> · <stat_revenue> <sales date or —> · <stat_reports> <report date or —>".
 [[nodiscard]] QString freshness(const kjson::Object &chart, const kjson::Object &labels);
 /// The five totals, in order, captioned "stat_…".

@@ -107,7 +107,7 @@ OperationsChartPage::~OperationsChartPage()
 
 QString OperationsChartPage::label(std::string_view key) const
 {
-    return opschart::label(m_labels, key);
+    return kjson::str(m_labels, key);
 }
 
 QString OperationsChartPage::title() const

@@ -1,4 +1,5 @@
 #include "screens/operations/ticket_detail_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -32,11 +33,6 @@
 
 namespace ticket_detail {
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(object, key);
-}
-
 /// One comment: author and short time on top, the body as selectable plain text.
 class CommentBubble final : public QWidget {
 public:
@@ -49,12 +45,13 @@ public:
         column->setSpacing(KTheme::kSpaceXs);
         auto *top = new QHBoxLayout;
         top->setContentsMargins(0, 0, 0, 0);
-        top->addWidget(new KKitLabel(text(comment, "author"), 13, QFont::DemiBold, KRole::kText),
-                       1);
-        top->addWidget(new KKitLabel(kShortDateTime(text(comment, "created_at")), 11, QFont::Normal,
-                                     KRole::kTextMuted));
+        top->addWidget(
+            new KKitLabel(kjson::str(comment, "author"), 13, QFont::DemiBold, KRole::kText), 1);
+        top->addWidget(new KKitLabel(kShortDateTime(kjson::str(comment, "created_at")), 11,
+                                     QFont::Normal, KRole::kTextMuted));
         column->addLayout(top);
-        auto *body = new KKitLabel(text(comment, "body"), 14, QFont::Normal, KRole::kTextBody);
+        auto *body =
+            new KKitLabel(kjson::str(comment, "body"), 14, QFont::Normal, KRole::kTextBody);
         body->setObjectName(QStringLiteral("tk-comment-body"));
         body->setWordWrap(true);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -144,7 +141,7 @@ TicketDetailScreen::~TicketDetailScreen()
 
 QString TicketDetailScreen::titleText() const
 {
-    const QString code = m_ticket ? ticket_detail::text(*m_ticket, "code") : QString();
+    const QString code = m_ticket ? kjson::str(*m_ticket, "code") : QString();
     return code.isEmpty() ? S::t(QStringLiteral("mod_tickets")) : code;
 }
 
@@ -197,8 +194,7 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
 {
     auto *content = new QWidget;
     QVBoxLayout *layout = ticket_detail::column(content, KTheme::kSpaceS);
-    auto *title =
-        new KKitLabel(ticket_detail::text(ticket, "title"), 20, QFont::Bold, KRole::kText);
+    auto *title = new KKitLabel(kjson::str(ticket, "title"), 20, QFont::Bold, KRole::kText);
     title->setObjectName(QStringLiteral("tk-title"));
     title->setWordWrap(true);
     layout->addWidget(title);
@@ -207,8 +203,8 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
     chips->setObjectName(QStringLiteral("tk-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     const kjson::Object tone = kjson::object(ticket, "status_tone");
-    auto *status = new KToneChip(ticket_detail::text(ticket, "status_label"),
-                                 kjson::str(tone, "fg"), kjson::str(tone, "bg"));
+    auto *status = new KToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
+                                 kjson::str(tone, "bg"));
     status->setObjectName(QStringLiteral("tk-status"));
     flow->addWidget(status);
     const auto addChip = [flow](const QString &key, const QString &label, const char *css) {
@@ -217,17 +213,17 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
         chip->setAccessibleName(label);
         flow->addWidget(chip);
     };
-    const QString stage = ticket_detail::text(ticket, "stage_label");
+    const QString stage = kjson::str(ticket, "stage_label");
     if (!stage.isEmpty())
         addChip(QStringLiteral("tk-stage"), stage, ops::kStageCss);
-    const QString priority = ticket_detail::text(ticket, "priority_label");
+    const QString priority = kjson::str(ticket, "priority_label");
     if (!priority.isEmpty())
         addChip(QStringLiteral("tk-priority"), priority, ops::kPriorityCss);
-    const QString due = ticket_detail::text(ticket, "due_date");
+    const QString due = kjson::str(ticket, "due_date");
     if (!due.isEmpty())
-        addChip(
-            QStringLiteral("tk-due"), S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
-            ticket_detail::text(ticket, "due_state") == u"overdue" ? ops::kLateCss : ops::kDueCss);
+        addChip(QStringLiteral("tk-due"),
+                S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
+                kjson::str(ticket, "due_state") == u"overdue" ? ops::kLateCss : ops::kDueCss);
     layout->addWidget(chips);
 
     const std::optional<double> files = kjson::num(kjson::at(ticket, "file_count"));
@@ -305,11 +301,10 @@ void TicketDetailScreen::render()
             continue;
         QList<QWidget *> rows;
         for (const kjson::Object &row : kjson::objects(*section, "rows")) {
-            const QString key = ticket_detail::text(row, "key");
-            rows.append(
-                new KInfoRow(S::t(QStringLiteral("f_") + key), ticket_detail::text(row, "value")));
+            const QString key = kjson::str(row, "key");
+            rows.append(new KInfoRow(S::t(QStringLiteral("f_") + key), kjson::str(row, "value")));
         }
-        const QString key = ticket_detail::text(*section, "key");
+        const QString key = kjson::str(*section, "key");
         auto *info = new KInfoSection(sectionTitle(key), rows);
         info->setObjectName(QStringLiteral("tk-section-") + key);
         if (info->isShown())
@@ -321,7 +316,7 @@ void TicketDetailScreen::render()
     if (stages && m_focusStage.isEmpty())
         layout->addWidget(stages);
 
-    const QString description = ticket_detail::text(ticket, "description").trimmed();
+    const QString description = kjson::str(ticket, "description").trimmed();
     if (!description.isEmpty()) {
         auto *body = new KKitLabel(description, 14, QFont::Normal, KRole::kTextBody);
         body->setObjectName(QStringLiteral("tk-description-text"));

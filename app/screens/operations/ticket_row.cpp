@@ -16,22 +16,17 @@
 
 namespace {
 
-QString rowText(const kjson::Object &ticket, std::string_view key)
-{
-    return kjson::str(ticket, key);
-}
-
 } // namespace
 
 QList<TicketRow::Chip> TicketRow::chips(const kjson::Object &ticket)
 {
     QList<Chip> out;
-    const QString stage = rowText(ticket, "stage_label");
+    const QString stage = kjson::str(ticket, "stage_label");
     if (!stage.isEmpty())
         out.append({stage, QString::fromLatin1(ops::kStageCss)});
-    const QString due = rowText(ticket, "due_date");
+    const QString due = kjson::str(ticket, "due_date");
     if (!due.isEmpty()) {
-        const QString state = rowText(ticket, "due_state");
+        const QString state = kjson::str(ticket, "due_state");
         if (state == u"overdue")
             out.append({S::t(QStringLiteral("tk_overdue")) + QStringLiteral(" · ") + due,
                         QString::fromLatin1(ops::kLateCss)});
@@ -41,7 +36,7 @@ QList<TicketRow::Chip> TicketRow::chips(const kjson::Object &ticket)
             out.append({S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
                         QString::fromLatin1(ops::kDueCss)});
     }
-    const QString person = rowText(ticket, "responsible");
+    const QString person = kjson::str(ticket, "responsible");
     if (!person.isEmpty())
         out.append({QStringLiteral("· ") + person, QString()});
     return out;
@@ -61,21 +56,22 @@ TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(par
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    auto *code = new KKitLabel(rowText(ticket, "code"), 14, QFont::Bold, ops::kCode);
+    auto *code = new KKitLabel(kjson::str(ticket, "code"), 14, QFont::Bold, ops::kCode);
     code->setObjectName(QStringLiteral("ticket-row-code"));
     top->addWidget(code, 1);
     const kjson::Object tone = kjson::object(ticket, "status_tone");
-    auto *status = new KToneChip(rowText(ticket, "status_label"), kjson::str(tone, "fg"),
+    auto *status = new KToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
                                  kjson::str(tone, "bg"));
     status->setObjectName(QStringLiteral("ticket-row-status"));
     top->addWidget(status, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(top);
 
-    auto *title = new OpsClampLabel(rowText(ticket, "title"), 14, QFont::DemiBold, KRole::kText, 2);
+    auto *title =
+        new OpsClampLabel(kjson::str(ticket, "title"), 14, QFont::DemiBold, KRole::kText, 2);
     title->setObjectName(QStringLiteral("ticket-row-title"));
     column->addWidget(title);
 
-    const QString client = rowText(ticket, "client");
+    const QString client = kjson::str(ticket, "client");
     if (!client.isEmpty()) {
         auto *line = new OpsClampLabel(client, 12, QFont::Normal, ops::kRowMuted, 1);
         line->setObjectName(QStringLiteral("ticket-row-client"));

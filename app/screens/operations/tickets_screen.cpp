@@ -1,4 +1,5 @@
 #include "screens/operations/tickets_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -31,24 +32,12 @@
 
 namespace tickets_screen {
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(object, key);
-}
-
 /// A number as a whole count (0 when it is no number).
 qint64 count(const kjson::Value *value)
 {
     const std::optional<double> number =
         value && value->is_number() ? kjson::num(value) : std::nullopt;
     return number ? qint64(*number) : 0;
-}
-
-/// A whole page number (`fallback` when absent or no number).
-qint64 pageNumber(const kjson::Object &page, std::string_view key, qint64 fallback)
-{
-    const kjson::Value *value = kjson::at(page, key);
-    return value && value->is_number() ? qint64(*kjson::num(value)) : fallback;
 }
 
 QVBoxLayout *slot(QVBoxLayout *column)
@@ -83,7 +72,7 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     m_fstate = fstate ? kjson::str(fstate) : initialFstate;
     const kjson::Value *section = kjson::at(m_initial, "section");
     m_section = section ? kjson::str(section) : QStringLiteral("all");
-    m_internal = tickets_screen::text(m_initial, "show_internal") == u"1";
+    m_internal = kjson::str(m_initial, "show_internal") == u"1";
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +106,7 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     filterColumn->setSpacing(KTheme::kSpaceS);
     m_search = new KSearchField;
     m_search->setObjectName(QStringLiteral("tks-search"));
-    m_search->setText(tickets_screen::text(m_initial, "q"));
+    m_search->setText(kjson::str(m_initial, "q"));
     filterColumn->addWidget(m_search);
     m_sectionSlot = tickets_screen::slot(filterColumn);
     m_internalBox = new QCheckBox;
@@ -164,12 +153,12 @@ kjson::Object TicketsScreen::query(const kjson::Object &initial, const QString &
                                    int page)
 {
     kjson::Object q;
-    const bool product = tickets_screen::text(initial, "scope") == u"product";
+    const bool product = kjson::str(initial, "scope") == u"product";
     q["scope"] = product ? "product" : "case";
     if (product && kjson::at(initial, "case"))
-        q["case"] = kjson::jstr(tickets_screen::text(initial, "case"));
+        q["case"] = kjson::jstr(kjson::str(initial, "case"));
     if (kjson::at(initial, "status"))
-        q["status"] = kjson::jstr(tickets_screen::text(initial, "status"));
+        q["status"] = kjson::jstr(kjson::str(initial, "status"));
     const kjson::Value *qaRows = kjson::at(initial, "qa_rows");
     if (qaRows && qaRows->is_string() && kjson::str(qaRows) == u"1")
         q["qa_rows"] = "1";
@@ -188,8 +177,8 @@ QString TicketsScreen::positionText(const kjson::Object &page)
 {
     const kjson::Value *total = kjson::at(page, "total");
     return (total ? kjson::str(total) : QStringLiteral("0")) + QStringLiteral(" · ") +
-           QString::number(tickets_screen::pageNumber(page, "page", 1)) + QLatin1Char('/') +
-           QString::number(tickets_screen::pageNumber(page, "total_pages", 1));
+           QString::number(kjson::wholeNumber(page, "page", 1)) + QLatin1Char('/') +
+           QString::number(kjson::wholeNumber(page, "total_pages", 1));
 }
 
 QColor TicketsScreen::toneColor(const QString &tone)
@@ -227,7 +216,7 @@ QString TicketsScreen::label(std::string_view key) const
 
 QString TicketsScreen::titleText() const
 {
-    const QString own = m_page ? tickets_screen::text(*m_page, "title") : QString();
+    const QString own = m_page ? kjson::str(*m_page, "title") : QString();
     return own.isEmpty() ? S::t(QStringLiteral("mod_tickets")) : own;
 }
 
@@ -339,8 +328,8 @@ void TicketsScreen::renderHead()
     const kjson::Object &page = *m_page;
     KPageHeroParams params;
     params.icon = KIcons::of(QStringLiteral("content_paste"), ops::kListAccent);
-    params.title = tickets_screen::text(page, "title");
-    params.subtitle = tickets_screen::text(page, "subtitle");
+    params.title = kjson::str(page, "title");
+    params.subtitle = kjson::str(page, "subtitle");
     params.accent = ops::kListAccent;
     auto *chip = new KMetaChip({positionText(page),
                                 KIcons::of(QStringLiteral("local_offer"), ops::kListAccent),
@@ -371,12 +360,12 @@ void TicketsScreen::renderKpis()
     layout->setContentsMargins(0, 0, 0, wide() ? KTheme::kSpaceS : 0);
     layout->setSpacing(wide() ? 10 : 8);
     for (const kjson::Object &kpi : kpis) {
-        const QColor tone = toneColor(tickets_screen::text(kpi, "tone"));
+        const QColor tone = toneColor(kjson::str(kpi, "tone"));
         auto *content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        row->addWidget(new OpsIconTile(kpiIcon(tickets_screen::text(kpi, "key")), tone, 44));
+        row->addWidget(new OpsIconTile(kpiIcon(kjson::str(kpi, "key")), tone, 44));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         const kjson::Value *value = kjson::at(kpi, "value");
@@ -384,11 +373,11 @@ void TicketsScreen::renderKpis()
                                      QFont::Black, KRole::kText);
         figure->setObjectName(QStringLiteral("tks-kpi-value"));
         texts->addWidget(figure);
-        texts->addWidget(new KKitLabel(tickets_screen::text(kpi, "label"), 13, QFont::Normal,
-                                       KRole::kTextMuted));
+        texts->addWidget(
+            new KKitLabel(kjson::str(kpi, "label"), 13, QFont::Normal, KRole::kTextMuted));
         row->addLayout(texts, 1);
         auto *card = new KAccentCard(content, tone, QMargins(12, 12, 12, 12));
-        card->setObjectName(QStringLiteral("tks-kpi-") + tickets_screen::text(kpi, "key"));
+        card->setObjectName(QStringLiteral("tks-kpi-") + kjson::str(kpi, "key"));
         layout->addWidget(card, 1);
     }
     tickets_screen::replace(m_kpiSlot, m_kpis, host);
@@ -410,14 +399,14 @@ void TicketsScreen::renderFlow()
         connect(chip, &OpsFlowChip::clicked, this, [this, key] { tapFlow(key); });
         wrap->addWidget(chip);
     };
-    add(QStringLiteral("all"), tickets_screen::text(*m_page, "all_label"),
+    add(QStringLiteral("all"), kjson::str(*m_page, "all_label"),
         tickets_screen::count(kjson::at(*m_page, "flow_total")), ops::kFlowAll,
         QStringLiteral("layers"));
     for (const kjson::Object &chip : flow)
-        add(tickets_screen::text(chip, "key"), tickets_screen::text(chip, "label"),
+        add(kjson::str(chip, "key"), kjson::str(chip, "label"),
             tickets_screen::count(kjson::at(chip, "count")),
-            KTheme::fromCss(tickets_screen::text(chip, "color"), ops::kServerFallback),
-            tickets_screen::text(chip, "icon"));
+            KTheme::fromCss(kjson::str(chip, "color"), ops::kServerFallback),
+            kjson::str(chip, "icon"));
     tickets_screen::replace(m_flowSlot, m_flow, host);
 }
 
@@ -425,8 +414,7 @@ void TicketsScreen::renderSections()
 {
     QList<KSegmented::Segment> segments;
     for (const kjson::Object &section : kjson::objects(*m_page, "sections"))
-        segments.append(
-            {tickets_screen::text(section, "value"), tickets_screen::text(section, "label")});
+        segments.append({kjson::str(section, "value"), kjson::str(section, "label")});
     if (segments.isEmpty()) {
         tickets_screen::replace(m_sectionSlot, m_sections, nullptr);
         return;
@@ -443,8 +431,8 @@ void TicketsScreen::renderMore()
         tickets_screen::replace(m_moreSlot, m_more, nullptr);
         return;
     }
-    const bool more = tickets_screen::pageNumber(*m_page, "page", 1) <
-                      tickets_screen::pageNumber(*m_page, "total_pages", 1);
+    const bool more =
+        kjson::wholeNumber(*m_page, "page", 1) < kjson::wholeNumber(*m_page, "total_pages", 1);
     if (!more) {
         tickets_screen::replace(m_moreSlot, m_more, nullptr);
         return;

@@ -1,4 +1,5 @@
 #include "screens/organisation/cleaning_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -38,21 +39,6 @@
 
 namespace cleaning {
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
-double number(const kjson::Object &object, std::string_view key)
-{
-    return kjson::finiteNum(kjson::at(object, key)).value_or(0.0);
-}
-
-bool flag(const kjson::Object &object, std::string_view key)
-{
-    return kjson::isTrue(kjson::at(object, key));
-}
-
 QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
 {
     return kjson::objects(kjson::at(object, key));
@@ -60,8 +46,8 @@ QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
 
 double progress(const kjson::Object &page)
 {
-    const double total = number(page, "total");
-    return total > 0 ? number(page, "done") / total : 0.0;
+    const double total = kjson::real(page, "total");
+    return total > 0 ? kjson::real(page, "done") / total : 0.0;
 }
 
 QString percent(double progress)
@@ -78,9 +64,6 @@ QString shownTime(const QString &time)
 } // namespace cleaning
 
 namespace cleaning_view {
-
-using cleaning::flag;
-using cleaning::text;
 
 using orgpal::kCleanAmber;
 using orgpal::kCleanGreen;
@@ -246,7 +229,7 @@ QCoro::Task<void> CleaningScreen::load(KLoadTicket ticket)
 void CleaningScreen::render()
 {
     using namespace cleaning_view;
-    const QString title = m_page ? text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     m_frame.bar->setTitle(m_page ? title : S::t(QStringLiteral("mod_cleaning")));
     if (!m_page) {
         m_frame.showLoading();
@@ -267,9 +250,9 @@ void CleaningScreen::render()
     col->setSpacing(10);
 
     col->addWidget(progressCard(page));
-    const bool hasDepartment = flag(page, "has_department");
+    const bool hasDepartment = kjson::isTrue(page, "has_department");
     if (!hasDepartment) {
-        auto *alert = new KAlert(text(page, "no_department_message"), kCleanAmber,
+        auto *alert = new KAlert(kjson::str(page, "no_department_message"), kCleanAmber,
                                  KIcons::named(QStringLiteral("info"), kCleanAmber));
         alert->setObjectName(QStringLiteral("cleaning-no-department"));
         col->addWidget(alert);
@@ -311,16 +294,16 @@ QWidget *CleaningScreen::progressCard(const kjson::Object &page)
     row->addWidget(new ProgressRing(cleaning::progress(page)), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QLabel *headline = label(text(page, "progress_label"), 17, QFont::Black, orgpal::kInk);
+    QLabel *headline = label(kjson::str(page, "progress_label"), 17, QFont::Black, orgpal::kInk);
     headline->setObjectName(QStringLiteral("cleaning-progress-label"));
     texts->addWidget(headline);
-    const QString department = text(page, "department");
+    const QString department = kjson::str(page, "department");
     if (!department.isEmpty()) {
         QLabel *shown = label(department, 13, QFont::Bold, orgpal::kMuted);
         shown->setObjectName(QStringLiteral("cleaning-department"));
         texts->addWidget(shown);
     }
-    const QString help = text(page, "help");
+    const QString help = kjson::str(page, "help");
     if (!help.isEmpty())
         texts->addWidget(label(help, 13, QFont::Normal, orgpal::kInk));
     texts->addStretch(1);
@@ -342,11 +325,11 @@ QWidget *CleaningScreen::teamView(const kjson::Object &page)
     col->setContentsMargins(0, 8, 0, 0);
     col->setSpacing(8);
     const kjson::Object labels = kjson::object(page, "labels");
-    col->addWidget(label(text(labels, "team"), 15, QFont::ExtraBold, orgpal::kInk));
+    col->addWidget(label(kjson::str(labels, "team"), 15, QFont::ExtraBold, orgpal::kInk));
     QList<QWidget *> chips;
     for (qsizetype i = 0; i < team.size(); ++i) {
-        const bool done = flag(team[i], "done");
-        chips << chip(text(team[i], "name"),
+        const bool done = kjson::isTrue(team[i], "done");
+        chips << chip(kjson::str(team[i], "name"),
                       done ? QStringLiteral("check_circle")
                            : QStringLiteral("radio_button_unchecked"),
                       done ? std::optional<QColor>(kCleanGreen) : std::nullopt,
@@ -378,9 +361,9 @@ QCoro::Task<void> CleaningScreen::submit(kjson::Object task)
 CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) : QWidget(parent)
 {
     using namespace cleaning_view;
-    const bool done = flag(task, "done");
-    const bool mine = flag(task, "mine");
-    m_accent = flag(task, "municipal") ? kCleanViolet : done ? kCleanGreen : kCleanTeal;
+    const bool done = kjson::isTrue(task, "done");
+    const bool mine = kjson::isTrue(task, "mine");
+    m_accent = kjson::isTrue(task, "municipal") ? kCleanViolet : done ? kCleanGreen : kCleanTeal;
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -389,9 +372,9 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
 
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    const QString time = text(task, "time");
+    const QString time = kjson::str(task, "time");
     QWidget *when = nullptr;
-    if (!flag(task, "rotation") || !time.isEmpty()) {
+    if (!kjson::isTrue(task, "rotation") || !time.isEmpty()) {
         QLabel *shown = label(cleaning::shownTime(time), 13, QFont::Black, orgpal::kInk);
         shown->setWordWrap(false);
         when = shown;
@@ -410,11 +393,11 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(6);
-    QLabel *title = label(text(task, "title"), 15.5, QFont::ExtraBold, orgpal::kInk);
+    QLabel *title = label(kjson::str(task, "title"), 15.5, QFont::ExtraBold, orgpal::kInk);
     title->setObjectName(QStringLiteral("cleaning-task-title"));
     middle->addWidget(title);
     QList<QWidget *> chips;
-    const QString area = text(task, "area");
+    const QString area = kjson::str(task, "area");
     if (!area.isEmpty())
         chips << chip(area, QStringLiteral("place"), std::nullopt, QStringLiteral("cleaning-area"));
     for (const QString &department : kjson::strings(kjson::at(task, "departments")))
@@ -422,21 +405,21 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
     if (!chips.isEmpty())
         middle->addWidget(wrap(chips, QStringLiteral("cleaning-task-chips")));
     top->addLayout(middle, 1);
-    auto *pill = new Pill(text(task, "status_label"), done ? kCleanGreen : kCleanAmber);
+    auto *pill = new Pill(kjson::str(task, "status_label"), done ? kCleanGreen : kCleanAmber);
     pill->setObjectName(QStringLiteral("cleaning-status"));
     top->addWidget(pill, 0, Qt::AlignTop);
     col->addLayout(top);
 
-    const QString instructions = text(task, "instructions");
+    const QString instructions = kjson::str(task, "instructions");
     if (!instructions.isEmpty())
         col->addWidget(label(instructions, 13.5, QFont::Normal, orgpal::kInk));
 
     const QList<kjson::Object> people = cleaning::maps(task, "people");
-    const double photos = cleaning::number(task, "photos");
+    const double photos = kjson::real(task, "photos");
     if (!people.isEmpty() || photos > 0) {
         QList<QWidget *> who;
         for (const kjson::Object &person : people)
-            who << chip(text(person, "name"), QStringLiteral("person"), std::nullopt);
+            who << chip(kjson::str(person, "name"), QStringLiteral("person"), std::nullopt);
         if (photos > 0)
             who << chip(QString::number(static_cast<qint64>(photos)),
                         QStringLiteral("photo_camera"), std::nullopt,
@@ -444,7 +427,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
         col->addWidget(wrap(who, QStringLiteral("cleaning-people")));
     }
 
-    const QString report = text(task, "my_report");
+    const QString report = kjson::str(task, "my_report");
     if (!report.isEmpty()) {
         auto *box = new KPaintedBox(kCleanReport, kCleanReport, 0, 10);
         box->setObjectName(QStringLiteral("cleaning-my-report"));
@@ -458,7 +441,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
     m_buttonIcon = mine   ? QStringLiteral("edit_note")
                    : done ? QStringLiteral("group_add")
                           : QStringLiteral("check_circle");
-    auto *button = new orgview::DecisionButton(text(task, "action_label"), m_buttonIcon,
+    auto *button = new orgview::DecisionButton(kjson::str(task, "action_label"), m_buttonIcon,
                                                m_filled ? kCleanGreen : m_accent, m_filled, nullptr,
                                                m_filled ? 46 : 44);
     button->setObjectName(QStringLiteral("cleaning-action"));
@@ -504,10 +487,10 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     auto *taskCol = new QVBoxLayout(taskBody);
     taskCol->setContentsMargins(0, 0, 0, 0);
     taskCol->setSpacing(3);
-    taskCol->addWidget(label(text(m_task, "title"), 14.5, QFont::ExtraBold, orgpal::kInk));
+    taskCol->addWidget(label(kjson::str(m_task, "title"), 14.5, QFont::ExtraBold, orgpal::kInk));
     QStringList facts;
     for (const char *key : {"time", "area"}) {
-        const QString fact = text(m_task, key);
+        const QString fact = kjson::str(m_task, key);
         if (!fact.isEmpty())
             facts << fact;
     }
@@ -527,7 +510,7 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     const int line = m_note->fontMetrics().lineSpacing();
     m_note->setMinimumHeight(2 * line + 16);
     m_note->setMaximumHeight(5 * line + 16);
-    m_note->setPlainText(text(m_task, "my_report").left(cleaning::kMaxNote));
+    m_note->setPlainText(kjson::str(m_task, "my_report").left(cleaning::kMaxNote));
     col->addWidget(m_note);
     m_count = label(QString(), 11, QFont::Normal, orgpal::kMuted);
     m_count->setObjectName(QStringLiteral("cleaning-note-count"));
@@ -562,8 +545,8 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     m_errorBox->setContentsMargins(0, 0, 0, 0);
     col->addWidget(errorHost);
 
-    m_send = new orgview::DecisionButton(text(m_task, "action_label"), QStringLiteral("check"),
-                                         kCleanGreen, true, nullptr, 48);
+    m_send = new orgview::DecisionButton(kjson::str(m_task, "action_label"),
+                                         QStringLiteral("check"), kCleanGreen, true, nullptr, 48);
     m_send->setObjectName(QStringLiteral("cleaning-send"));
     QPointer<CleaningConfirmSheet> self(this);
     connect(m_send, &QAbstractButton::clicked, this, [self] {
@@ -606,7 +589,7 @@ CleaningConfirmSheet::~CleaningConfirmSheet()
 QString CleaningConfirmSheet::t(std::string_view key) const
 {
     using namespace cleaning_view;
-    return text(m_labels, key);
+    return kjson::str(m_labels, key);
 }
 
 QString CleaningConfirmSheet::photoFolder() const
@@ -776,7 +759,7 @@ QCoro::Task<void> CleaningConfirmSheet::send()
     setBusy(true);
     setError({});
     KMultipartForm form;
-    form.addField(QStringLiteral("schedule_id"), text(m_task, "schedule_id"));
+    form.addField(QStringLiteral("schedule_id"), kjson::str(m_task, "schedule_id"));
     form.addField(QStringLiteral("report_note"), m_note->toPlainText().trimmed());
     for (const QString &photo : std::as_const(m_photos))
         form.addFilePath(QStringLiteral("photos[]"), photo, photo.section(u'/', -1),
@@ -804,8 +787,8 @@ QCoro::Task<void> CleaningConfirmSheet::send()
         setError(failure);
         co_return;
     }
-    const QString message = text(*answer, "message");
-    const bool warning = flag(*answer, "warning");
+    const QString message = kjson::str(*answer, "message");
+    const bool warning = kjson::isTrue(*answer, "warning");
     KSnackBar::show(this, message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message,
                     warning ? KRole::kWarning : KTheme::kSnackPositive);
     KOverlayHost::close(this, QVariant(true));

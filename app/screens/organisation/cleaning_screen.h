@@ -31,12 +31,6 @@ inline constexpr int kMaxNote = 2000;
 inline constexpr int kPhotoWidth = 2000;
 inline constexpr int kPhotoQuality = 82;
 
-/// A value's text: "" for none or null, else its text form.
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
-/// A number or a text that reads as one; anything else 0.
-[[nodiscard]] double number(const kjson::Object &object, std::string_view key);
-/// True only for the JSON true.
-[[nodiscard]] bool flag(const kjson::Object &object, std::string_view key);
 /// The map entries of a list; any other value gives none.
 [[nodiscard]] QList<kjson::Object> maps(const kjson::Object &object, std::string_view key);
 /// How far the rota has come: `done` / `total` when `total` is above 0, else 0.

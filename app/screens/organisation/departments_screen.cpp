@@ -1,4 +1,5 @@
 #include "screens/organisation/departments_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -34,12 +35,6 @@
 
 namespace departments {
 
-QString label(const kjson::Object &page, const QString &key)
-{
-    const QString text = kjson::str(kjson::object(page, "t"), key.toStdString());
-    return text.isEmpty() ? key : text;
-}
-
 int tilesPerRow(int width, int tiles)
 {
     if (width >= 1100)
@@ -55,21 +50,23 @@ QList<Tile> tiles(const kjson::Object &page)
         return text.isEmpty() ? QStringLiteral("0") : text;
     };
     QList<Tile> out{
-        {QStringLiteral("apartment"), label(page, "total"), count("total")},
-        {QStringLiteral("check_circle"), label(page, "active_many"), count("active")},
-        {QStringLiteral("account_tree"), label(page, "department_structure_label"),
-         count("structure")},
+        {QStringLiteral("apartment"), kjson::label(kjson::at(page, "t"), u"total"), count("total")},
+        {QStringLiteral("check_circle"), kjson::label(kjson::at(page, "t"), u"active_many"),
+         count("active")},
+        {QStringLiteral("account_tree"),
+         kjson::label(kjson::at(page, "t"), u"department_structure_label"), count("structure")},
     };
     const auto present = [&kpis](const char *key) {
         const kjson::Value *value = kjson::at(kpis, key);
         return value && !value->is_null();
     };
     if (present("cost_limit"))
-        out.append({QStringLiteral("currency_yen"), label(page, "department_cost_limit_label"),
+        out.append({QStringLiteral("currency_yen"),
+                    kjson::label(kjson::at(page, "t"), u"department_cost_limit_label"),
                     kjson::str(kpis, "cost_limit")});
     if (present("revenue_goal"))
         out.append({QStringLiteral("track_changes"),
-                    label(page, "department_annual_revenue_goal_label"),
+                    kjson::label(kjson::at(page, "t"), u"department_annual_revenue_goal_label"),
                     kjson::str(kpis, "revenue_goal")});
     return out;
 }
@@ -86,7 +83,7 @@ QString emailLine(const kjson::Object &row)
 
 QString membersTitle(const kjson::Object &page, const QString &name)
 {
-    const QString title = label(page, "department_members_modal_title");
+    const QString title = kjson::label(kjson::at(page, "t"), u"department_members_modal_title");
     return title.contains(QLatin1String("%s")) ? sysusers::fillFirst(title, name)
                                                : title + QStringLiteral(" · ") + name;
 }
@@ -322,7 +319,7 @@ DepartmentsScreen::DepartmentsScreen(QWidget *parent) : KScreen(parent)
 
 QString DepartmentsScreen::t(const QString &key) const
 {
-    return m_page ? departments::label(*m_page, key) : key;
+    return m_page ? kjson::label(kjson::at(*m_page, "t"), key) : key;
 }
 
 QString DepartmentsScreen::titleText() const

@@ -11,8 +11,6 @@ class QVBoxLayout;
 
 /// The small rules of the departments page.
 namespace departments {
-/// The page's label `key`, or the key itself when the page has none (or an empty one).
-[[nodiscard]] QString label(const kjson::Object &page, const QString &key);
 /// Tiles per row for a tile block `width` wide holding `tiles`: all from 1100, three from
 /// 600, else two.
 [[nodiscard]] int tilesPerRow(int width, int tiles);

@@ -1,4 +1,5 @@
 #include "screens/organisation/director_finance_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -80,14 +81,14 @@ QIcon icon(const QString &classes, const QColor &color)
 
 bool opensWeb(const kjson::Object &link)
 {
-    const QString route = orgpage::text(kjson::object(kjson::at(link, "destination")), "route");
+    const QString route = kjson::str(kjson::object(kjson::at(link, "destination")), "route");
     return route == u"web" || route == u"browser";
 }
 
 void openLink(const kjson::Object &link)
 {
     orgpage::open(orgpage::destination(kjson::object(kjson::at(link, "destination")),
-                                       orgpage::text(link, "label")));
+                                       kjson::str(link, "label")));
 }
 
 } // namespace director
@@ -162,10 +163,10 @@ KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QCol
 
 DirectorTile::DirectorTile(const kjson::Object &item, QWidget *parent) : QWidget(parent)
 {
-    m_tone = director::tileColor(orgpage::text(item, "color"));
-    m_icon = director::icon(orgpage::text(item, "icon"), m_tone);
-    m_value = orgpage::text(item, "value");
-    m_label = orgpage::text(item, "label");
+    m_tone = director::tileColor(kjson::str(item, "color"));
+    m_icon = director::icon(kjson::str(item, "icon"), m_tone);
+    m_value = kjson::str(item, "value");
+    m_label = kjson::str(item, "label");
     setAccessibleName(m_value + u' ' + m_label);
     // The row sets the tile's width (`setTileWidth`); it may shrink with the window.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -239,10 +240,9 @@ DirectorBars::DirectorBars(QList<kjson::Object> bars, QColor from, QColor to, QW
     : QWidget(parent), m_from(from), m_to(to)
 {
     for (const kjson::Object &bar : bars) {
-        m_bars.append(
-            {orgpage::text(bar, "label"),
-             orgpage::text(bar, "value") + QStringLiteral(" · ") + orgpage::text(bar, "count"),
-             director::fraction(bar)});
+        m_bars.append({kjson::str(bar, "label"),
+                       kjson::str(bar, "value") + QStringLiteral(" · ") + kjson::str(bar, "count"),
+                       director::fraction(bar)});
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     KKitStyle::followTextScale(this);
@@ -343,7 +343,7 @@ DirectorPayees::DirectorPayees(QStringList headings, QList<kjson::Object> rows, 
     m_headings = m_headings.mid(0, 3);
     for (const kjson::Object &row : rows) {
         m_rows.append(
-            {orgpage::text(row, "name"), orgpage::text(row, "count"), orgpage::text(row, "value")});
+            {kjson::str(row, "name"), kjson::str(row, "count"), kjson::str(row, "value")});
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     KKitStyle::followTextScale(this);
@@ -398,8 +398,8 @@ void DirectorPayees::paintEvent(QPaintEvent *)
 DirectorLink::DirectorLink(const kjson::Object &link, QWidget *parent)
     : KTappable(parent), m_link(link)
 {
-    m_icon = director::icon(orgpage::text(link, "icon"), orgpal::kDirBlue);
-    m_label = orgpage::text(link, "label");
+    m_icon = director::icon(kjson::str(link, "icon"), orgpal::kDirBlue);
+    m_label = kjson::str(link, "label");
     m_web = director::opensWeb(link);
     setAccessibleName(m_label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -471,8 +471,7 @@ DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
 
 QString DirectorFinanceScreen::title() const
 {
-    return m_page ? orgpage::text(*m_page, "title")
-                  : S::t(QStringLiteral("director_finance_title"));
+    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("director_finance_title"));
 }
 
 QList<DirectorTile *> DirectorFinanceScreen::tiles() const
@@ -499,7 +498,7 @@ QWidget *DirectorFinanceScreen::hero(const kjson::Object &page)
     auto *column = new QVBoxLayout(bottom);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString subtitle = orgpage::text(page, "subtitle");
+    const QString subtitle = kjson::str(page, "subtitle");
     if (!subtitle.isEmpty())
         column->addWidget(plain(subtitle, 13, QFont::Normal, orgpal::kInk));
     const QList<kjson::Object> actions = kjson::objects(kjson::at(page, "hero_actions"));
@@ -519,8 +518,8 @@ QWidget *DirectorFinanceScreen::hero(const kjson::Object &page)
     params.icon = KIcons::named(QStringLiteral("savings"), orgpal::kDirBlue);
     params.softIcon = true;
     params.accent = orgpal::kDirBlue;
-    params.title = orgpage::text(page, "title");
-    params.subtitle = orgpage::text(page, "kana");
+    params.title = kjson::str(page, "title");
+    params.subtitle = kjson::str(page, "kana");
     params.bottom = bottom;
     auto *view = new KPageHero(std::move(params));
     view->setObjectName(QStringLiteral("dfin_hero"));
@@ -540,8 +539,8 @@ QWidget *DirectorFinanceScreen::panel(const kjson::Object &block, QWidget *body,
     bandRow->setContentsMargins(14, 10, 14, 10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plain(orgpage::text(block, "eyebrow"), 11, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(plain(orgpage::text(block, "title"), 15, QFont::Bold, orgpal::kInk));
+    texts->addWidget(plain(kjson::str(block, "eyebrow"), 11, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(plain(kjson::str(block, "title"), 15, QFont::Bold, orgpal::kInk));
     bandRow->addLayout(texts, 1);
     if (!chip.isEmpty()) {
         auto *pill = new KKitLabel(chip, 11.5, QFont::Bold, orgpal::kDirBlue);
@@ -558,7 +557,7 @@ QWidget *DirectorFinanceScreen::panel(const kjson::Object &block, QWidget *body,
     inner->setContentsMargins(14, 12, 14, 12);
     inner->setSpacing(10);
     inner->addWidget(body);
-    const QString note = orgpage::text(block, "note");
+    const QString note = kjson::str(block, "note");
     if (!note.isEmpty()) {
         auto *box = new CardBox;
         box->setObjectName(key + QStringLiteral("_note"));
@@ -584,7 +583,7 @@ void DirectorFinanceScreen::render()
     }
     const kjson::Object &page = *m_page;
     const kjson::Object labels = kjson::object(kjson::at(page, "labels"));
-    const QString emptyText = orgpage::text(labels, "empty");
+    const QString emptyText = kjson::str(labels, "empty");
     const auto empty = [&emptyText](const QString &name) {
         auto *label = plain(emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         label->setObjectName(name);
@@ -624,7 +623,7 @@ void DirectorFinanceScreen::render()
     column->addWidget(panel(revenue,
                             barsBody(revenue, QStringLiteral("dfin_revenue"),
                                      orgpal::kDirRevenueFrom, orgpal::kDirRevenueTo),
-                            QStringLiteral("dfin_revenue"), orgpage::text(revenue, "chip")));
+                            QStringLiteral("dfin_revenue"), kjson::str(revenue, "chip")));
     column->addSpacing(14);
 
     const kjson::Object logistics = kjson::object(kjson::at(page, "logistics"));
@@ -633,7 +632,7 @@ void DirectorFinanceScreen::render()
         panel(logistics,
               barsBody(logistics, QStringLiteral("dfin_logistics"), orgpal::kDirLogisticsFrom,
                        orgpal::kDirLogisticsTo),
-              QStringLiteral("dfin_logistics"), orgpage::text(logistics, "chip"));
+              QStringLiteral("dfin_logistics"), kjson::str(logistics, "chip"));
     const QList<kjson::Object> payeeRows = kjson::objects(kjson::at(payees, "rows"));
     QWidget *payeeBody = nullptr;
     if (payeeRows.isEmpty()) {
@@ -682,7 +681,7 @@ void DirectorFinanceScreen::render()
         KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
     disclaimerRow->addWidget(info, 0, Qt::AlignTop);
     disclaimerRow->addWidget(
-        plain(orgpage::text(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
+        plain(kjson::str(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
     column->addWidget(disclaimer);
     column->addStretch(1);
 

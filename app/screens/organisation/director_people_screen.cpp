@@ -69,7 +69,7 @@ QList<kjson::Object> sorted(QList<kjson::Object> roster, std::optional<int> colu
     QList<std::pair<QString, kjson::Object>> keyed;
     keyed.reserve(roster.size());
     for (kjson::Object &person : roster)
-        keyed.append({orgpage::text(person, key).toLower(), std::move(person)});
+        keyed.append({kjson::str(person, key).toLower(), std::move(person)});
     std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
         const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
         return ascending ? c < 0 : c > 0;
@@ -161,15 +161,14 @@ QWidget *personLine(const kjson::Object &person)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *avatar =
-        new KPersonAvatar(orgpage::text(person, "photo"), orgpage::text(person, "initial"), 34,
-                          orgpal::kDirBlue, orgpal::kPeopleBlueFill);
-    avatar->setObjectName(QStringLiteral("people_avatar_") + orgpage::text(person, "name"));
+    auto *avatar = new KPersonAvatar(kjson::str(person, "photo"), kjson::str(person, "initial"), 34,
+                                     orgpal::kDirBlue, orgpal::kPeopleBlueFill);
+    avatar->setObjectName(QStringLiteral("people_avatar_") + kjson::str(person, "name"));
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(wrapped(orgpage::text(person, "name"), 13, QFont::Bold, orgpal::kInk));
-    const QString nickname = orgpage::text(person, "nickname");
+    texts->addWidget(wrapped(kjson::str(person, "name"), 13, QFont::Bold, orgpal::kInk));
+    const QString nickname = kjson::str(person, "nickname");
     if (!nickname.isEmpty())
         texts->addWidget(wrapped(nickname, 11.5, QFont::Normal, orgpal::kMuted));
     row->addLayout(texts, 1);
@@ -185,11 +184,11 @@ QWidget *cell(const kjson::Object &person, int column)
         auto *host = new QWidget;
         auto *row = new QHBoxLayout(host);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(chip(orgpage::text(person, key), column == 3), 0, Qt::AlignVCenter);
+        row->addWidget(chip(kjson::str(person, key), column == 3), 0, Qt::AlignVCenter);
         row->addStretch(1);
         return host;
     }
-    return wrapped(orgpage::text(person, key), 12, QFont::Normal, orgpal::kMuted);
+    return wrapped(kjson::str(person, key), 12, QFont::Normal, orgpal::kMuted);
 }
 
 } // namespace people_view
@@ -244,7 +243,7 @@ bool PeopleHeadcount::event(QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         const int row = help->pos().y() / (rowHeight() + 8);
         if (row >= 0 && row < m_items.size() && help->pos().x() < people::labelColumn(width()))
-            QToolTip::showText(help->globalPos(), orgpage::text(m_items[row], "label"), this);
+            QToolTip::showText(help->globalPos(), kjson::str(m_items[row], "label"), this);
         else
             QToolTip::hideText();
         return true;
@@ -264,7 +263,7 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
         p.setFont(labelFont);
         p.setPen(orgpal::kInk);
         p.drawText(QRect(0, y, label, rowHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(labelFont).elidedText(orgpage::text(m_items[i], "label"),
+                   QFontMetrics(labelFont).elidedText(kjson::str(m_items[i], "label"),
                                                       Qt::ElideRight, label));
         const QRectF track = trackRect(i);
         p.setPen(Qt::NoPen);
@@ -284,7 +283,7 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
         p.setFont(countFont);
         p.setPen(orgpal::kInk);
         p.drawText(QRect(width() - kCountColumn, y, kCountColumn, rowHeight()),
-                   Qt::AlignRight | Qt::AlignVCenter, orgpage::text(m_items[i], "count"));
+                   Qt::AlignRight | Qt::AlignVCenter, kjson::str(m_items[i], "count"));
     }
 }
 
@@ -303,7 +302,7 @@ DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
 
 QString DirectorPeopleScreen::title() const
 {
-    return m_page ? orgpage::text(*m_page, "title") : S::t(QStringLiteral("director_people_title"));
+    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("director_people_title"));
 }
 
 QList<kjson::Object> DirectorPeopleScreen::roster() const
@@ -373,9 +372,9 @@ QWidget *DirectorPeopleScreen::hero(const kjson::Object &page, int window)
     head->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(wrapped(orgpage::text(page, "title"), 20, QFont::Bold, orgpal::kInk));
-    texts->addWidget(wrapped(orgpage::text(page, "kana"), 11.5, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(wrapped(orgpage::text(page, "subtitle"), 13, QFont::Normal, orgpal::kInk));
+    texts->addWidget(wrapped(kjson::str(page, "title"), 20, QFont::Bold, orgpal::kInk));
+    texts->addWidget(wrapped(kjson::str(page, "kana"), 11.5, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(wrapped(kjson::str(page, "subtitle"), 13, QFont::Normal, orgpal::kInk));
     head->addLayout(texts, 1);
     layout->addLayout(head, 1);
 
@@ -401,7 +400,7 @@ QWidget *DirectorPeopleScreen::rosterBody(const kjson::Object &labels)
 {
     const QList<kjson::Object> people = roster();
     if (people.isEmpty()) {
-        auto *empty = wrapped(orgpage::text(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = wrapped(kjson::str(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
         empty->setObjectName(QStringLiteral("people_roster_empty"));
         empty->setAlignment(Qt::AlignCenter);
         return empty;
@@ -518,7 +517,7 @@ void DirectorPeopleScreen::render()
     const QList<kjson::Object> headcount = kjson::objects(kjson::at(page, "headcount"));
     QWidget *headcountBody = nullptr;
     if (headcount.isEmpty()) {
-        auto *empty = wrapped(orgpage::text(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = wrapped(kjson::str(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
         empty->setAlignment(Qt::AlignCenter);
         headcountBody = empty;
     } else {
@@ -526,11 +525,11 @@ void DirectorPeopleScreen::render()
         headcountBody->setObjectName(QStringLiteral("people_headcount_bars"));
     }
     QWidget *headcountPanel =
-        panel(orgpage::text(labels, "department_eyebrow"), orgpage::text(labels, "headcount"),
+        panel(kjson::str(labels, "department_eyebrow"), kjson::str(labels, "headcount"),
               headcountBody, QStringLiteral("people_headcount"));
     const qsizetype count = kjson::objects(kjson::at(page, "roster")).size();
-    QWidget *rosterPanel = panel(orgpage::text(labels, "roster"),
-                                 QString::number(count) + u' ' + orgpage::text(labels, "active"),
+    QWidget *rosterPanel = panel(kjson::str(labels, "roster"),
+                                 QString::number(count) + u' ' + kjson::str(labels, "active"),
                                  rosterBody(labels), QStringLiteral("people_roster"));
     auto *pair = new QWidget;
     auto *pairLayout =
@@ -570,7 +569,7 @@ void DirectorPeopleScreen::render()
         KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
     disclaimerRow->addWidget(info, 0, Qt::AlignTop);
     disclaimerRow->addWidget(
-        wrapped(orgpage::text(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
+        wrapped(kjson::str(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
     column->addWidget(disclaimer);
     column->addStretch(1);
     m_frame.showContent(root);

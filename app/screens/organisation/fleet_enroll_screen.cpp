@@ -1,4 +1,5 @@
 #include "screens/organisation/fleet_enroll_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -48,36 +49,6 @@ namespace fleet {
 
 namespace {
 
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
-bool flag(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    return value && value->is_bool() && value->as_bool();
-}
-
-bool present(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    return value && !value->is_null();
-}
-
-/// A number as the server sent it: the JSON number, or the number a text reads as, else 0.
-double numberOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (!value)
-        return 0;
-    if (const std::optional<double> n = kjson::number(value))
-        return std::isfinite(*n) ? *n : 0;
-    bool ok = false;
-    const double n = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0;
-}
-
 /// A value's text form without a trailing ".0" for whole numbers.
 QString shown(const kjson::Value *value)
 {
@@ -93,14 +64,9 @@ QString shown(const kjson::Value *value)
 
 } // namespace
 
-QString label(const kjson::Object &page, const QString &key)
-{
-    return kjson::str(kjson::at(kjson::object(kjson::at(page, "labels")), key.toStdString()));
-}
-
 QString what(const kjson::Object &info)
 {
-    const QString name = (textOf(info, "vendor") + u' ' + textOf(info, "model")).trimmed();
+    const QString name = (kjson::str(info, "vendor") + u' ' + kjson::str(info, "model")).trimmed();
     return name.isEmpty() ? QStringLiteral("PC") : name;
 }
 
@@ -123,21 +89,21 @@ QString duration(double seconds, const QString &hourLabel)
 QStringList hardware(const kjson::Object &info, const QString &diskLabel)
 {
     QStringList lines;
-    const QString cpu = textOf(info, "cpu");
+    const QString cpu = kjson::str(info, "cpu");
     if (!cpu.isEmpty())
-        lines << (present(info, "cores")
+        lines << (kjson::has(info, "cores")
                       ? cpu + QStringLiteral(" ×") + shown(kjson::at(info, "cores"))
                       : cpu);
     if (const std::optional<double> ram = kjson::number(kjson::at(info, "ram_mb")))
         lines << QStringLiteral("RAM ") + QString::number(*ram / 1024.0, 'f', 1) +
                      QStringLiteral(" GB");
-    const QString diskModel = textOf(info, "disk_model");
-    const bool hasSize = present(info, "disk_gb");
+    const QString diskModel = kjson::str(info, "disk_model");
+    const bool hasSize = kjson::has(info, "disk_gb");
     if (!diskModel.isEmpty() || hasSize) {
         QString line = diskLabel + u' ' + diskModel;
         if (hasSize)
             line += u' ' + shown(kjson::at(info, "disk_gb")) + QStringLiteral(" GB");
-        const QString kind = textOf(info, "disk_kind");
+        const QString kind = kjson::str(info, "disk_kind");
         if (!kind.isEmpty())
             line += u' ' + kind;
         lines << line;
@@ -148,21 +114,21 @@ QStringList hardware(const kjson::Object &info, const QString &diskLabel)
 QStringList warnings(const kjson::Object &request, const kjson::Object &page)
 {
     QStringList out;
-    if (textOf(request, "status") != u"pending")
+    if (kjson::str(request, "status") != u"pending")
         return out;
-    if (flag(request, "dup_uuid"))
-        out << label(page, QStringLiteral("dup"));
-    const QString fleetHost = textOf(request, "fleet_hostname");
+    if (kjson::isTrue(request, "dup_uuid"))
+        out << kjson::str(kjson::object(page, "labels"), "dup");
+    const QString fleetHost = kjson::str(request, "fleet_hostname");
     if (!fleetHost.isEmpty())
-        out << label(page, QStringLiteral("already")) + u' ' + fleetHost + u' ' +
-                   label(page, QStringLiteral("reinstall"));
+        out << kjson::str(kjson::object(page, "labels"), "already") + u' ' + fleetHost + u' ' +
+                   kjson::str(kjson::object(page, "labels"), "reinstall");
     return out;
 }
 
 QString address(const kjson::Object &request)
 {
-    const QString own = textOf(kjson::object(kjson::at(request, "info")), "ip");
-    return own.isEmpty() ? textOf(request, "ip") : own;
+    const QString own = kjson::str(kjson::object(kjson::at(request, "info")), "ip");
+    return own.isEmpty() ? kjson::str(request, "ip") : own;
 }
 
 QString errorText(std::exception_ptr error, const kjson::Object &page)
@@ -172,18 +138,19 @@ QString errorText(std::exception_ptr error, const kjson::Object &page)
         std::rethrow_exception(error);
     } catch (const KApiError &e) {
         if (e.status() == 0) {
-            const QString net = label(page, QStringLiteral("net"));
+            const QString net = kjson::str(kjson::object(page, "labels"), "net");
             return net.isEmpty() ? e.message() : net;
         }
         codeText = e.code();
     } catch (...) {
     }
     if (!codeText.isEmpty()) {
-        const QString own = label(page, QStringLiteral("e_") + codeText);
+        const QString own = kjson::str(kjson::object(page, "labels"),
+                                       (QStringLiteral("e_") + codeText).toStdString());
         if (!own.isEmpty())
             return own;
     }
-    const QString err = label(page, QStringLiteral("err"));
+    const QString err = kjson::str(kjson::object(page, "labels"), "err");
     return codeText.isEmpty() ? err : err + QStringLiteral(": ") + codeText;
 }
 
@@ -200,7 +167,8 @@ QColor statusColor(const QString &status)
 
 QString shownStatus(const kjson::Object &request)
 {
-    return flag(request, "installed") ? QStringLiteral("installed") : textOf(request, "status");
+    return kjson::isTrue(request, "installed") ? QStringLiteral("installed")
+                                               : kjson::str(request, "status");
 }
 
 } // namespace fleet
@@ -208,8 +176,6 @@ QString shownStatus(const kjson::Object &request)
 namespace fleet_view {
 
 using orgview::DecisionButton;
-
-using fleet::textOf;
 
 /// A check code in equal cells (Qt has no tabular figures), as large as `px` allows within the
 /// width it gets, aligned left.
@@ -385,7 +351,9 @@ QWidget *captioned(const QString &caption, QWidget *field)
 /// The reject dialog's content: closes with the reason's text (reject) or false (cancel).
 QWidget *rejectContent(const kjson::Object &request, const kjson::Object &page, QLineEdit *reason)
 {
-    const auto t = [&page](const char *key) { return fleet::label(page, QString::fromUtf8(key)); };
+    const auto t = [&page](const char *key) {
+        return kjson::str(kjson::object(page, "labels"), QString::fromUtf8(key).toStdString());
+    };
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("fleet-reject-dialog"));
     content->setMinimumWidth(340);
@@ -402,7 +370,7 @@ QWidget *rejectContent(const kjson::Object &request, const kjson::Object &page, 
     col->addWidget(text(QStringLiteral("#") + fleet::shown(kjson::at(request, "id")) +
                             QStringLiteral(" · ") + fleet::what(info),
                         13.5, QFont::DemiBold, orgpal::kInk));
-    col->addWidget(new CodeView(fleet::code(textOf(request, "check")), 28, 4));
+    col->addWidget(new CodeView(fleet::code(kjson::str(request, "check")), 28, 4));
     reason->setObjectName(QStringLiteral("fleet-reject-reason"));
     reason->setPlaceholderText(t("r_reason"));
     reason->setAccessibleName(t("r_reason"));
@@ -466,12 +434,12 @@ FleetEnrollScreen::FleetEnrollScreen(qint64 focusId, QWidget *parent)
 
 bool FleetEnrollScreen::canDecide() const
 {
-    return m_page && fleet::flag(*m_page, "can_decide");
+    return m_page && kjson::isTrue(*m_page, "can_decide");
 }
 
 QString FleetEnrollScreen::t(const QString &key) const
 {
-    return m_page ? fleet::label(*m_page, key) : QString();
+    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key.toStdString()) : QString();
 }
 
 QList<kjson::Object> FleetEnrollScreen::requests() const
@@ -505,7 +473,7 @@ void FleetEnrollScreen::afterLoad()
             break;
         }
     }
-    if ((!found || textOf(*found, "status") != u"pending") && !m_goneShown) {
+    if ((!found || kjson::str(*found, "status") != u"pending") && !m_goneShown) {
         m_goneShown = true;
         snack(t(QStringLiteral("app_gone")), orgpal::kFocus);
     }
@@ -559,14 +527,14 @@ void FleetEnrollScreen::setBusy(bool busy)
 
 void FleetEnrollScreen::render()
 {
-    m_frame.bar->setTitle(m_page ? textOf(*m_page, "title") : QString());
+    m_frame.bar->setTitle(m_page ? kjson::str(*m_page, "title") : QString());
     m_refresh->setToolTip(t(QStringLiteral("app_refresh")));
     m_refresh->setAccessibleName(t(QStringLiteral("app_refresh")));
     const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
-    const QString webUrl = textOf(web, "url");
+    const QString webUrl = kjson::str(web, "url");
     m_webAction->setVisible(!webUrl.isEmpty());
-    m_webAction->setToolTip(textOf(web, "label"));
-    m_webAction->setAccessibleName(textOf(web, "label"));
+    m_webAction->setToolTip(kjson::str(web, "label"));
+    m_webAction->setAccessibleName(kjson::str(web, "label"));
     m_decisionButtons.clear();
     m_focusCard = nullptr;
     if (!m_page) {
@@ -586,7 +554,7 @@ void FleetEnrollScreen::render()
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(14, 14, 14, 24);
     col->setSpacing(KTheme::kSpaceM);
-    const QString sub = textOf(*m_page, "sub");
+    const QString sub = kjson::str(*m_page, "sub");
     if (!sub.isEmpty())
         col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
     if (!canDecide())
@@ -596,7 +564,7 @@ void FleetEnrollScreen::render()
     QList<kjson::Object> done;
     int pending = 0;
     for (const kjson::Object &request : requests()) {
-        if (textOf(request, "status") == u"pending") {
+        if (kjson::str(request, "status") == u"pending") {
             col->addWidget(pendingCard(request));
             ++pending;
         } else {
@@ -622,8 +590,8 @@ void FleetEnrollScreen::render()
         button->setObjectName(QStringLiteral("fleet-web"));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kPrimary));
-        button->setText(textOf(web, "label"));
-        button->setAccessibleName(textOf(web, "label"));
+        button->setText(kjson::str(web, "label"));
+        button->setAccessibleName(kjson::str(web, "label"));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QToolButton::clicked, this, [this] { openWebPage(); });
         col->addWidget(button, 0, Qt::AlignLeft);
@@ -652,33 +620,33 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
     head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
     head->addWidget(new KStatusChip(t(QStringLiteral("pending")), orgpal::kFocus.name()));
     col->addLayout(head);
-    auto *codeView = new CodeView(fleet::code(textOf(request, "check")), 46, 6);
+    auto *codeView = new CodeView(fleet::code(kjson::str(request, "check")), 46, 6);
     codeView->setObjectName(QStringLiteral("fleet-code"));
     col->addWidget(codeView);
     const kjson::Object info = kjson::object(kjson::at(request, "info"));
     col->addWidget(text(fleet::what(info), 16, QFont::Bold, orgpal::kInk));
 
-    const bool live = fleet::flag(request, "live");
+    const bool live = kjson::isTrue(request, "live");
     auto *state = new QHBoxLayout;
     state->setSpacing(KTheme::kSpaceS);
     state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
     QLabel *stateText =
         text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
                  t(QStringLiteral("expires")) + u' ' +
-                 fleet::duration(fleet::numberOf(request, "ttl"), t(QStringLiteral("h"))),
+                 fleet::duration(kjson::real(request, "ttl"), t(QStringLiteral("h"))),
              13, QFont::Normal, orgpal::kMuted);
     stateText->setObjectName(QStringLiteral("fleet-state"));
     state->addWidget(stateText, 1);
     col->addLayout(state);
 
     const QList<QWidget *> rows{
-        keyValue(t(QStringLiteral("app_host")), textOf(info, "hostname")),
+        keyValue(t(QStringLiteral("app_host")), kjson::str(info, "hostname")),
         keyValue(QStringLiteral("IP"), fleet::address(request)),
-        keyValue(t(QStringLiteral("seen_ip")), textOf(request, "ip")),
-        keyValue(t(QStringLiteral("serial")), textOf(info, "serial")),
+        keyValue(t(QStringLiteral("seen_ip")), kjson::str(request, "ip")),
+        keyValue(t(QStringLiteral("serial")), kjson::str(info, "serial")),
         keyValue(t(QStringLiteral("er_hw")),
                  fleet::hardware(info, t(QStringLiteral("disk"))).join(u'\n')),
-        keyValue(QStringLiteral("ISO"), textOf(info, "iso")),
+        keyValue(QStringLiteral("ISO"), kjson::str(info, "iso")),
         keyValue(QStringLiteral("#"), QString::number(id)),
     };
     for (QWidget *row : rows) {
@@ -733,36 +701,36 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
     col->setSpacing(KTheme::kSpaceXs);
     const kjson::Object info = kjson::object(kjson::at(request, "info"));
     col->addWidget(
-        text(fleet::code(textOf(request, "check")) + QStringLiteral(" · ") + fleet::what(info), 14,
-             QFont::Bold, orgpal::kInk));
-    QString when = textOf(request, "decided_at");
+        text(fleet::code(kjson::str(request, "check")) + QStringLiteral(" · ") + fleet::what(info),
+             14, QFont::Bold, orgpal::kInk));
+    QString when = kjson::str(request, "decided_at");
     if (when.isEmpty())
-        when = textOf(request, "created_at");
+        when = kjson::str(request, "created_at");
     QLabel *meta =
         text(QStringLiteral("#%1 · IP %2 · %3").arg(id).arg(fleet::address(request), when), 12,
              QFont::Normal, orgpal::kMuted);
     meta->setObjectName(QStringLiteral("fleet-done-meta"));
     col->addWidget(meta);
     QStringList parts;
-    const QString by = textOf(request, "decided_by");
+    const QString by = kjson::str(request, "decided_by");
     if (!by.isEmpty())
         parts << t(QStringLiteral("by")) + u' ' + by;
-    const QString host = textOf(request, "want_hostname");
+    const QString host = kjson::str(request, "want_hostname");
     if (!host.isEmpty())
         parts << host;
-    const QString mode = textOf(request, "want_mode");
+    const QString mode = kjson::str(request, "want_mode");
     if (!mode.isEmpty()) {
         const QString modeName = t(QStringLiteral("mode_") + mode);
         parts << t(QStringLiteral("app_mode")) + QStringLiteral(": ") +
                      (modeName.isEmpty() ? mode : modeName);
     }
-    const QString noteText = textOf(request, "note");
+    const QString noteText = kjson::str(request, "note");
     if (!noteText.isEmpty())
         parts << noteText;
     if (!parts.isEmpty())
         col->addWidget(text(parts.join(QStringLiteral(" · ")), 12.5, QFont::Normal, orgpal::kInk));
     const QString status = fleet::shownStatus(request);
-    const QString fleetHost = textOf(request, "fleet_hostname");
+    const QString fleetHost = kjson::str(request, "fleet_hostname");
     if (status == u"installed" && !fleetHost.isEmpty()) {
         QLabel *installed =
             text(QStringLiteral("→ ") + fleetHost, 12.5, QFont::DemiBold, orgpal::kInstalled);
@@ -781,12 +749,12 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
 void FleetEnrollScreen::openWebPage()
 {
     const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
-    const QString url = textOf(web, "url");
+    const QString url = kjson::str(web, "url");
     if (url.isEmpty())
         return;
-    kDetach(
-        KNav::instance().open(QStringLiteral("web"), KOpenParams{0, textOf(web, "label"), url, {}}),
-        QStringLiteral("fleet web"));
+    kDetach(KNav::instance().open(QStringLiteral("web"),
+                                  KOpenParams{0, kjson::str(web, "label"), url, {}}),
+            QStringLiteral("fleet web"));
 }
 
 // ---- decisions
@@ -937,7 +905,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
     const kjson::Object info = kjson::object(kjson::at(m_request, "info"));
     QString header =
         fleet::what(info) + QStringLiteral(" · #") + fleet::shown(kjson::at(m_request, "id"));
-    const QString serial = textOf(info, "serial");
+    const QString serial = kjson::str(info, "serial");
     if (!serial.isEmpty())
         header += QStringLiteral(" · ") + serial;
     header += QStringLiteral(" · ") + fleet::address(m_request);
@@ -953,7 +921,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
         col->addWidget(box);
     }
     col->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::Normal, orgpal::kMuted));
-    col->addWidget(new CodeView(fleet::code(textOf(m_request, "check")), 44, 6));
+    col->addWidget(new CodeView(fleet::code(kjson::str(m_request, "check")), 44, 6));
 
     m_confirm = new QCheckBox(t(QStringLiteral("m_confirm")));
     m_confirm->setObjectName(QStringLiteral("fleet-approve-confirm"));
@@ -1023,7 +991,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
 
 QString FleetApproveDialog::t(const QString &key) const
 {
-    return fleet::label(m_page, key);
+    return kjson::str(kjson::object(m_page, "labels"), key.toStdString());
 }
 
 kjson::Object FleetApproveDialog::fields() const
@@ -1032,7 +1000,7 @@ kjson::Object FleetApproveDialog::fields() const
     const kjson::Value *id = kjson::at(m_request, "id");
     out["id"] = id ? *id : kjson::Value(nullptr);
     out["decision"] = "approve";
-    out["check"] = kjson::jstr(textOf(m_request, "check"));
+    out["check"] = kjson::jstr(kjson::str(m_request, "check"));
     out["hostname"] = kjson::jstr(m_host->text().trimmed());
     out["mode"] = kjson::jstr(m_mode);
     out["note"] = kjson::jstr(m_note->text().trimmed());

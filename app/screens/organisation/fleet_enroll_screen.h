@@ -23,8 +23,6 @@ class QToolButton;
 
 /// The small formats of the enrolment requests.
 namespace fleet {
-/// The text under `key` of a page's `labels` ("" when there is none).
-[[nodiscard]] QString label(const kjson::Object &page, const QString &key);
 /// The device's name: vendor and model, trimmed; "PC" when both are empty.
 [[nodiscard]] QString what(const kjson::Object &info);
 /// A check code of exactly six characters as "ABC 123"; any other unchanged.

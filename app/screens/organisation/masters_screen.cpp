@@ -1,4 +1,5 @@
 #include "screens/organisation/masters_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -30,18 +31,13 @@
 
 namespace orgpage {
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 OrgDestination destination(const kjson::Object &item, const QString &label)
 {
     OrgDestination to;
-    to.route = text(item, "route");
+    to.route = kjson::str(item, "route");
     const double id = kjson::finiteNum(kjson::at(item, "id")).value_or(0.0);
     to.params.id = std::abs(id) < 9.0e18 ? qint64(std::trunc(id)) : 0;
-    to.params.webUrl = text(item, "url");
+    to.params.webUrl = kjson::str(item, "url");
     to.params.args = kjson::object(kjson::at(item, "args"));
     to.params.label = label;
     return to;
@@ -103,7 +99,7 @@ QColor tone(qsizetype position)
 
 bool isNative(const kjson::Object &card)
 {
-    const QString route = orgpage::text(card, "route");
+    const QString route = kjson::str(card, "route");
     return !route.isEmpty() && route != u"web" && route != u"browser" && route != u"none";
 }
 
@@ -145,14 +141,14 @@ QFont countLabelFont()
 MastersCard::MastersCard(const kjson::Object &card, QColor tone, QWidget *parent)
     : KTappable(parent), m_card(card), m_tone(tone)
 {
-    m_icon = KIcons::of(orgpage::text(card, "icon"), tone);
-    m_title = orgpage::text(card, "title");
-    m_description = orgpage::text(card, "description");
+    m_icon = KIcons::of(kjson::str(card, "icon"), tone);
+    m_title = kjson::str(card, "title");
+    m_description = kjson::str(card, "description");
     const kjson::Value *count = kjson::at(card, "count");
     m_count = count && !count->is_null() ? kjson::str(count) : QStringLiteral("0");
-    m_countLabel = orgpage::text(card, "count_label");
+    m_countLabel = kjson::str(card, "count_label");
     m_native = masters::isNative(card);
-    setObjectName(QStringLiteral("ms_card_") + orgpage::text(card, "url"));
+    setObjectName(QStringLiteral("ms_card_") + kjson::str(card, "url"));
     setAccessibleName(m_title);
     setAccessibleDescription(m_description);
     // The grid sets the card's width (`setCardWidth`); it may shrink with the window.
@@ -284,7 +280,7 @@ MastersScreen::MastersScreen(QWidget *parent) : KScreen(parent)
 
 QString MastersScreen::title() const
 {
-    return m_page ? orgpage::text(*m_page, "title") : S::t(QStringLiteral("mod_masters"));
+    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("mod_masters"));
 }
 
 QList<MastersCard *> MastersScreen::cards() const
@@ -324,7 +320,7 @@ void MastersScreen::render()
     for (qsizetype i = 0; i < metrics.size(); ++i) {
         const kjson::Value *value = kjson::at(metrics[i], "value");
         KStat stat;
-        stat.label = orgpage::text(metrics[i], "label");
+        stat.label = kjson::str(metrics[i], "label");
         stat.value = value && !value->is_null() ? kjson::textOrJson(value) : QStringLiteral("0");
         if (i > 0)
             stat.color = masters::tone(i);
@@ -336,8 +332,8 @@ void MastersScreen::render()
     KPageHeroParams hero;
     hero.icon = KIcons::of(u"fas fa-layer-group", KRole::kOnAccent, QStringLiteral("layers"));
     hero.accent = KTone::kNavy;
-    hero.title = orgpage::text(page, "title");
-    hero.subtitle = orgpage::text(page, "subtitle");
+    hero.title = kjson::str(page, "title");
+    hero.subtitle = kjson::str(page, "subtitle");
     hero.bottom = chips;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("masters-hero"));
@@ -350,11 +346,11 @@ void MastersScreen::render()
     actionFlow->setContentsMargins(0, 0, 0, 0);
     const QList<kjson::Object> actionItems = kjson::objects(kjson::at(page, "actions"));
     for (qsizetype i = 0; i < actionItems.size(); ++i) {
-        const QString label = orgpage::text(actionItems[i], "label");
+        const QString label = kjson::str(actionItems[i], "label");
         const OrgDestination to = masters::destination(actionItems[i], label);
         KHeroAction action{
             label,
-            KIcons::of(orgpage::text(actionItems[i], "icon"), KRole::kText, QStringLiteral("add")),
+            KIcons::of(kjson::str(actionItems[i], "icon"), KRole::kText, QStringLiteral("add")),
             [to] { orgpage::open(to); }, KActionKind::Outline};
         auto *button = new KActionButton(std::move(action));
         button->setObjectName(QStringLiteral("masters-action-%1").arg(i));
@@ -371,7 +367,7 @@ void MastersScreen::render()
     for (qsizetype i = 0; i < cardItems.size(); ++i) {
         auto *card = new MastersCard(cardItems[i], masters::tone(i), grid);
         const OrgDestination to =
-            masters::destination(cardItems[i], orgpage::text(cardItems[i], "title"));
+            masters::destination(cardItems[i], kjson::str(cardItems[i], "title"));
         connect(card, &QAbstractButton::clicked, card, [to] { orgpage::open(to); });
         flow->addWidget(card);
     }
@@ -380,7 +376,7 @@ void MastersScreen::render()
     column->addWidget(grid);
     column->addSpacing(8);
 
-    auto *web = new KOpenWebButton(orgpage::text(page, "web_url"));
+    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
     web->setObjectName(QStringLiteral("masters-web"));
     column->addWidget(web);
     column->addStretch(1);

@@ -20,8 +20,6 @@ struct OrgDestination {
 
 /// The readers the organisation pages share.
 namespace orgpage {
-/// A value's text form ("" for none or null).
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
 /// A link's destination: `route` as text, `id` (a number or a text that reads as one) cut to
 /// a whole number, `url`, `args` when it is an object, and `label`.
 [[nodiscard]] OrgDestination destination(const kjson::Object &item, const QString &label);

@@ -1,4 +1,5 @@
 #include "screens/organisation/rudazo_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -36,11 +37,6 @@
 
 namespace rudazo {
 
-double number(const kjson::Object &object, std::string_view key)
-{
-    return kjson::number(kjson::at(object, key)).value_or(0.0);
-}
-
 QString numberText(double value)
 {
     if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15)
@@ -52,7 +48,7 @@ bool passes(const kjson::Object &box, const QString &status, const QString &shor
 {
     if (status != u"all" && kjson::str(box, "status").toLower() != status)
         return false;
-    const bool short_ = qint64(number(box, "shortage_count")) > 0;
+    const bool short_ = qint64(kjson::number(box, "shortage_count").value_or(0.0)) > 0;
     if (shortage == u"only")
         return short_;
     if (shortage == u"without")
@@ -62,8 +58,8 @@ bool passes(const kjson::Object &box, const QString &status, const QString &shor
 
 QString quantityText(const kjson::Object &item)
 {
-    QString out = numberText(number(item, "current"));
-    const double expected = number(item, "expected");
+    QString out = numberText(kjson::number(item, "current").value_or(0.0));
+    const double expected = kjson::number(item, "expected").value_or(0.0);
     if (expected > 0)
         out += u'/' + numberText(expected);
     return out + u' ' + kjson::str(item, "unit");
@@ -451,7 +447,7 @@ QWidget *RudazoScreen::boxCard(const kjson::Object &box)
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KStatusChip(kjson::str(box, "status_label"),
                                     QString::fromLatin1(orgpal::kBoxStatusCss)));
-    flow->addWidget(rzview::countChip(rudazo::number(box, "items_count"),
+    flow->addWidget(rzview::countChip(kjson::number(box, "items_count").value_or(0.0),
                                       S::t(QStringLiteral("gb_items")), orgpal::kBoxCountCss));
     const std::tuple<const char *, const char *, const char *> extras[] = {
         {"shortage_count", "gb_shortage", orgpal::kBoxShortageCss},
@@ -459,7 +455,7 @@ QWidget *RudazoScreen::boxCard(const kjson::Object &box)
         {"upcoming_reservations", "gb_reservations", orgpal::kBoxReservationsCss},
     };
     for (const auto &[key, text, css] : extras) {
-        const double value = rudazo::number(box, key);
+        const double value = kjson::number(box, key).value_or(0.0);
         if (qint64(value) > 0)
             flow->addWidget(rzview::countChip(value, S::t(QString::fromLatin1(text)), css));
     }
@@ -540,7 +536,7 @@ QWidget *RudazoDetailScreen::itemLine(const kjson::Object &item)
     quantity->setObjectName(QStringLiteral("rudazo-item-quantity"));
     quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     end->addWidget(quantity);
-    const double missing = rudazo::number(item, "missing");
+    const double missing = kjson::number(item, "missing").value_or(0.0);
     if (missing > 0) {
         auto *short_ =
             new KKitLabel(rudazo::numberText(missing) + u' ' + S::t(QStringLiteral("gb_shortage")),

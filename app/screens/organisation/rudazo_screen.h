@@ -13,8 +13,6 @@ class KSearchField;
 
 /// The small rules of the site boxes.
 namespace rudazo {
-/// A box or item number: a JSON number, anything else 0.
-[[nodiscard]] double number(const kjson::Object &object, std::string_view key);
 /// A number as shown: whole numbers without decimals (5.0 → "5"), others as usual ("2.5").
 [[nodiscard]] QString numberText(double value);
 /// Whether `box` passes the status filter (the box's status lower-cased against the option

@@ -1,4 +1,5 @@
 #include "screens/organisation/system_users_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -37,12 +38,6 @@
 #include <QVBoxLayout>
 
 namespace sysusers {
-
-QString label(const kjson::Object &page, const QString &key)
-{
-    const QString text = kjson::str(kjson::object(page, "t"), key.toStdString());
-    return text.isEmpty() ? key : text;
-}
 
 QString initial(const QString &name)
 {
@@ -88,7 +83,7 @@ QList<KStat> counters(const kjson::Object &page)
     const auto count = [&kpis](const char *key) { return kjson::integer(kpis, key); };
     const auto stat = [&page](const char *key, qint64 value, std::optional<QColor> color) {
         KStat out;
-        out.label = label(page, QString::fromLatin1(key));
+        out.label = kjson::label(kjson::at(page, "t"), QString::fromLatin1(key));
         out.value = QString::number(value);
         out.color = color;
         return out;
@@ -128,14 +123,18 @@ User user(const kjson::Object &record, const kjson::Object &page, bool archived)
 
     const bool active = kjson::isTrue(kjson::at(record, "is_active"));
     if (archived)
-        out.statusTags.append({label(page, "settings_users_scope_archived"), orgpal::kUserMuted});
+        out.statusTags.append({kjson::label(kjson::at(page, "t"), u"settings_users_scope_archived"),
+                               orgpal::kUserMuted});
     else if (active)
-        out.statusTags.append({label(page, "active"), orgpal::kStaffActive});
+        out.statusTags.append(
+            {kjson::label(kjson::at(page, "t"), u"active"), orgpal::kStaffActive});
     else
-        out.statusTags.append({label(page, "inactive"), orgpal::kUserMuted});
+        out.statusTags.append(
+            {kjson::label(kjson::at(page, "t"), u"inactive"), orgpal::kUserMuted});
     if (kjson::isTrue(kjson::at(record, "onboarding")))
         out.statusTags.append(
-            {label(page, "settings_user_first_access_pending"), orgpal::kUserPending});
+            {kjson::label(kjson::at(page, "t"), u"settings_user_first_access_pending"),
+             orgpal::kUserPending});
 
     const bool locked =
         kjson::isTrue(kjson::at(record, "protected")) || kjson::isTrue(kjson::at(record, "self"));
@@ -145,19 +144,20 @@ User user(const kjson::Object &record, const kjson::Object &page, bool archived)
                             kjson::str(detail, "label"), true});
     if (kIsTrustedWebUrl(kjson::str(record, "edit_url")))
         out.buttons.append({QStringLiteral("edit"), QStringLiteral("edit"), orgpal::kRecordBlue,
-                            label(page, "edit"), true});
+                            kjson::label(kjson::at(page, "t"), u"edit"), true});
     if (!archived) {
         out.buttons.append({QStringLiteral("toggle"),
                             active ? QStringLiteral("toggle_on") : QStringLiteral("toggle_off"),
                             active ? orgpal::kStaffActive : orgpal::kUserMuted,
-                            label(page, "settings_users_action_toggle"), !locked});
-        out.buttons.append({QStringLiteral("archive"), QStringLiteral("archive"),
-                            orgpal::kUserMuted, label(page, "settings_users_action_archive"),
+                            kjson::label(kjson::at(page, "t"), u"settings_users_action_toggle"),
                             !locked});
+        out.buttons.append(
+            {QStringLiteral("archive"), QStringLiteral("archive"), orgpal::kUserMuted,
+             kjson::label(kjson::at(page, "t"), u"settings_users_action_archive"), !locked});
     } else {
-        out.buttons.append({QStringLiteral("restore"), QStringLiteral("restore"),
-                            orgpal::kRecordBlue, label(page, "settings_users_action_restore"),
-                            !locked});
+        out.buttons.append(
+            {QStringLiteral("restore"), QStringLiteral("restore"), orgpal::kRecordBlue,
+             kjson::label(kjson::at(page, "t"), u"settings_users_action_restore"), !locked});
     }
     return out;
 }
@@ -666,7 +666,7 @@ SystemUsersScreen::SystemUsersScreen(QWidget *parent) : KScreen(parent)
 
 QString SystemUsersScreen::t(const QString &key) const
 {
-    return m_page ? sysusers::label(*m_page, key) : key;
+    return m_page ? kjson::label(kjson::at(*m_page, "t"), key) : key;
 }
 
 QString SystemUsersScreen::titleText() const

@@ -1,4 +1,5 @@
 #include "screens/pages/native_page_table.h"
+#include "core/json_read.h"
 
 #include "screens/pages/native_page_table_model.h"
 #include "ui/kit/shaped_line.h"
@@ -41,11 +42,6 @@ QString columnKey(const kjson::Object &column)
 QString kindOf(const kjson::Object &column)
 {
     return tableText(kjson::at(column, "kind"));
-}
-
-bool flag(const kjson::Object &map, const char *key)
-{
-    return kjson::isTrue(kjson::at(map, key));
 }
 
 QFont sized(QFont font, qreal px, QFont::Weight weight)
@@ -110,7 +106,7 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_titleColumn = 0;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (flag(m_columns[i], "primary")) {
+        if (kjson::isTrue(m_columns[i], "primary")) {
             m_titleColumn = i;
             break;
         }
@@ -124,8 +120,8 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
     makeFaces();
     for (const kjson::Object &column : m_columns) {
         m_columnKeys.append(columnKey(column));
-        m_looks.append({kindOf(column), npt::alignment(column), flag(column, "wrap") ? 0 : 2,
-                        flag(column, "bold")});
+        m_looks.append({kindOf(column), npt::alignment(column),
+                        kjson::isTrue(column, "wrap") ? 0 : 2, kjson::isTrue(column, "bold")});
     }
     for (int r = 0; r < m_rows.size(); ++r) {
         const kjson::Object &row = m_rows[r];
@@ -645,7 +641,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         double left = rect.left();
         double width = rect.width();
         const double ls = main.line;
-        if (flag(*map, "avatar")) {
+        if (kjson::isTrue(*map, "avatar")) {
             const QRectF circle(left, rect.top() + (ls - 22) / 2, 22, 22);
             p.setPen(Qt::NoPen);
             p.setBrush(KTheme::kNeutralFill);

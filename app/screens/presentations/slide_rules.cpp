@@ -1,4 +1,5 @@
 #include "screens/presentations/slide_rules.h"
+#include "core/json_read.h"
 
 #include "screens/presentations/presentations_palette.h"
 
@@ -55,16 +56,11 @@ kjson::Object media(const kjson::Object &slide, const QString &lang)
     return out;
 }
 
-QString mediaText(const kjson::Object &media, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(media, key));
-}
-
 Body mediaRule(const kjson::Object &media)
 {
-    if (!mediaText(media, "model").isEmpty())
+    if (!kjson::textOrJson(media, "model").isEmpty())
         return Body::Model;
-    if (!mediaText(media, "image").isEmpty()) {
+    if (!kjson::textOrJson(media, "image").isEmpty()) {
         if (kjson::at(media, "video"))
             return Body::Video;
         return kjson::at(media, "gif") ? Body::Gif : Body::Image;

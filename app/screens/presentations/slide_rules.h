@@ -60,9 +60,6 @@ namespace dxslide {
 /// under `model` (the native model wins over the web one). Null entries are left out.
 [[nodiscard]] kjson::Object media(const kjson::Object &slide, const QString &lang);
 
-/// The text form of a media entry; empty when absent.
-[[nodiscard]] QString mediaText(const kjson::Object &media, std::string_view key);
-
 /// What a slide's body is.
 enum class Body {
     Architecture,

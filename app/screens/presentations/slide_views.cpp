@@ -1,4 +1,5 @@
 #include "screens/presentations/slide_views.h"
+#include "core/json_read.h"
 
 #include "screens/presentations/presentations_palette.h"
 #include "screens/presentations/slide_clock.h"
@@ -1724,7 +1725,7 @@ QWidget *DxSlideView::statement(bool wide)
     auto *layout = new QGridLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
     const kjson::Object media = dxslide::media(m_slide, m_host->lang);
-    if (const QString picture = dxslide::mediaText(media, "image"); !picture.isEmpty()) {
+    if (const QString picture = kjson::textOrJson(media, "image"); !picture.isEmpty()) {
         auto *back = static_cast<DxImageView *>(image(picture, DxImageView::Fit::Cover));
         back->setOpacity(m_host->light ? 0.22 : 0.32);
         layout->addWidget(back, 0, 0);
@@ -1788,7 +1789,7 @@ QWidget *DxSlideView::bezel(QWidget *child)
 
 QWidget *DxSlideView::video(const kjson::Object &media)
 {
-    const QString address = dxslide::mediaText(media, "video");
+    const QString address = kjson::textOrJson(media, "video");
     return kept(QStringLiteral("video:") + address, [&]() -> QWidget * {
         QString loadable;
         try {
@@ -1798,7 +1799,7 @@ QWidget *DxSlideView::video(const kjson::Object &media)
         }
         const kjson::Value *gif = kjson::at(media, "gif");
         const QString posterAddress =
-            gif ? kjson::textOrJson(gif) : dxslide::mediaText(media, "image");
+            gif ? kjson::textOrJson(gif) : kjson::textOrJson(media, "image");
         auto *poster = new DxImageView(m_host, posterAddress);
         const QString fallback =
             m_host->kiosk ? QString() : m_host->t(QStringLiteral("video_fallback"));
@@ -1819,7 +1820,7 @@ QWidget *DxSlideView::video(const kjson::Object &media)
 
 QWidget *DxSlideView::modelBody(const kjson::Object &media)
 {
-    const QString model = dxslide::mediaText(media, "model");
+    const QString model = kjson::textOrJson(media, "model");
     auto *body = static_cast<DxModelBody *>(
         kept(QStringLiteral("model:") + model, [&] { return new DxModelBody(m_host, model); }));
     const bool hasVideo = kjson::at(media, "video") != nullptr;
@@ -2109,9 +2110,9 @@ QWidget *DxSlideView::bodyFor(const kjson::Object &media)
     case Body::Video:
         return bezel(video(media));
     case Body::Gif:
-        return bezel(image(dxslide::mediaText(media, "gif")));
+        return bezel(image(kjson::textOrJson(media, "gif")));
     case Body::Image:
-        return bezel(image(dxslide::mediaText(media, "image")));
+        return bezel(image(kjson::textOrJson(media, "image")));
     case Body::Architecture: {
         auto *stack = new DxArchitecture(m_host, kjson::objects(kjson::at(m_slide, "items")));
         return slideScroller(stack, QStringLiteral("dx-architecture-scroll"));

@@ -1,4 +1,5 @@
 #include "screens/profile/profile_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -126,14 +127,6 @@ protected:
 private:
     QString m_letter;
 };
-
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (!value || value->is_null())
-        return {};
-    return kjson::textOrJson(value);
-}
 
 } // namespace profile_screen_parts
 
@@ -266,17 +259,17 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
 {
     using namespace profile_screen_parts;
     const KSession &session = KSession::instance();
-    QString name = textOf(m_account, "name");
+    QString name = kjson::textOrJson(m_account, "name");
     if (name.isEmpty())
         name = session.displayName();
-    QString email = textOf(m_account, "email");
+    QString email = kjson::textOrJson(m_account, "email");
     if (email.isEmpty())
         email = kjson::str(session.user(), "email");
-    QString role = textOf(m_account, "role_label");
+    QString role = kjson::textOrJson(m_account, "role_label");
     if (role.isEmpty())
         role = kjson::str(session.user(), "role");
-    const QString department = textOf(m_account, "department");
-    const QString photo = textOf(m_account, "photo_url");
+    const QString department = kjson::textOrJson(m_account, "department");
+    const QString photo = kjson::textOrJson(m_account, "photo_url");
 
     auto *cardBody = new QWidget;
     auto *cardRow = new QHBoxLayout(cardBody);
@@ -351,9 +344,9 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
 
     if (m_page) {
         const kjson::Object report = kjson::object(kjson::at(*m_page, "attendance_report"));
-        const QString target = textOf(report, "target");
+        const QString target = kjson::textOrJson(report, "target");
         if (reportTargetOk(target)) {
-            QString label = textOf(report, "label");
+            QString label = kjson::textOrJson(report, "label");
             if (label.isEmpty())
                 label = t("mod_attendance_report");
             KRecordRowData entry;
@@ -464,7 +457,8 @@ void ProfileScreen::fillAccount(QVBoxLayout *list)
                     {}, true, profile_palette::kDanger));
     QString pending;
     if (m_deleteRequest)
-        pending = t("set_delete_pending") + u' ' + textOf(*m_deleteRequest, "created_at").left(10);
+        pending = t("set_delete_pending") + u' ' +
+                  kjson::textOrJson(*m_deleteRequest, "created_at").left(10);
     rows.append(row(QStringLiteral("set_delete"), QStringLiteral("person_remove"), t("set_delete"),
                     pending, true, profile_palette::kDanger));
     auto *card = rowCard(rows, this, [this](const QString &key) {
@@ -577,8 +571,8 @@ QCoro::Task<void> ProfileScreen::loadAccount()
         m_account = kjson::object(kjson::at(answer, "profile"));
         const kjson::Object *request = kjson::obj(kjson::at(answer, "delete_request"));
         m_deleteRequest = request ? std::optional<kjson::Object>(*request) : std::nullopt;
-        m_privacyUrl = profile_screen_parts::textOf(answer, "privacy_url");
-        m_webUrl = profile_screen_parts::textOf(answer, "web_url");
+        m_privacyUrl = kjson::textOrJson(answer, "privacy_url");
+        m_webUrl = kjson::textOrJson(answer, "web_url");
         refresh(profile_screen_parts::kProfile);
         refresh(profile_screen_parts::kAccount);
     } catch (...) {

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screens/profile/profile.h"
 
 #include "screens/attendance/attendance.h"
@@ -17,15 +18,6 @@
 #include <QVBoxLayout>
 
 namespace profile_web_blocks {
-
-/// A value as text: missing or null is empty, anything else its text form.
-QString text(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (!value || value->is_null())
-        return {};
-    return kjson::textOrJson(value);
-}
 
 QFrame *divider(QWidget *parent)
 {
@@ -63,23 +55,23 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (clock) {
-        column->addWidget(clockRow(text(*clock, "status_title"), text(*clock, "status"),
-                                   text(*clock, "status_sub"),
-                                   QStringLiteral("profile-clock-status"), body));
+        column->addWidget(clockRow(
+            kjson::textOrJson(*clock, "status_title"), kjson::textOrJson(*clock, "status"),
+            kjson::textOrJson(*clock, "status_sub"), QStringLiteral("profile-clock-status"), body));
         column->addWidget(divider(body));
-        column->addWidget(clockRow(text(*clock, "next_title"), text(*clock, "next"),
-                                   text(*clock, "next_sub"), QStringLiteral("profile-clock-next"),
-                                   body));
+        column->addWidget(clockRow(
+            kjson::textOrJson(*clock, "next_title"), kjson::textOrJson(*clock, "next"),
+            kjson::textOrJson(*clock, "next_sub"), QStringLiteral("profile-clock-next"), body));
         column->addWidget(divider(body));
         const kjson::Value *worked = kjson::at(*clock, "worked");
         const QString minutes =
             (worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0")) +
             QStringLiteral(" min");
-        column->addWidget(clockRow(text(*clock, "worked_title"), minutes,
-                                   text(*clock, "worked_sub"),
+        column->addWidget(clockRow(kjson::textOrJson(*clock, "worked_title"), minutes,
+                                   kjson::textOrJson(*clock, "worked_sub"),
                                    QStringLiteral("profile-clock-worked"), body));
     }
-    const QString payload = qr ? text(*qr, "payload") : QString();
+    const QString payload = qr ? kjson::textOrJson(*qr, "payload") : QString();
     if (!payload.isEmpty()) {
         if (clock)
             column->addWidget(divider(body));
@@ -91,15 +83,16 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
         image->setObjectName(QStringLiteral("profile-qr"));
         image->setFixedSize(132, 132);
         image->setPixmap(QPixmap::fromImage(kQrImage(payload, 132)));
-        image->setAccessibleName(text(*qr, "title"));
+        image->setAccessibleName(kjson::textOrJson(*qr, "title"));
         image->setStyleSheet(QStringLiteral("background: %1;").arg(profile_palette::kWhite.name()));
         row->addWidget(image);
         auto *caption = new QVBoxLayout;
         caption->setSpacing(4);
         caption->addStretch(1);
-        caption->addWidget(kPlainLabel(text(*qr, "title"), body, KTheme::Type::Caption));
-        auto *code =
-            new KKitLabel(text(*qr, "code"), 15, QFont::ExtraBold, profile_palette::kCodeInk, body);
+        caption->addWidget(
+            kPlainLabel(kjson::textOrJson(*qr, "title"), body, KTheme::Type::Caption));
+        auto *code = new KKitLabel(kjson::textOrJson(*qr, "code"), 15, QFont::ExtraBold,
+                                   profile_palette::kCodeInk, body);
         code->setObjectName(QStringLiteral("profile-qr-code"));
         caption->addWidget(code);
         caption->addStretch(1);
@@ -120,12 +113,12 @@ QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString hint = text(info, "hint");
+    const QString hint = kjson::textOrJson(info, "hint");
     if (!hint.isEmpty())
         column->addWidget(kPlainLabel(hint, body, KTheme::Type::Caption));
     int index = 0;
     for (const kjson::Object &field : fields) {
-        const QColor tone = profile_palette::tone(text(field, "tone"));
+        const QColor tone = profile_palette::tone(kjson::textOrJson(field, "tone"));
         auto *inner = new QWidget;
         inner->setAttribute(Qt::WA_StyledBackground);
         inner->setObjectName(QStringLiteral("profile-info-body"));
@@ -136,11 +129,12 @@ QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields
         auto *lines = new QVBoxLayout(inner);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(3);
-        auto *label = new KKitLabel(text(field, "label"), 11.5, QFont::Bold, tone, inner);
+        auto *label =
+            new KKitLabel(kjson::textOrJson(field, "label"), 11.5, QFont::Bold, tone, inner);
         label->setObjectName(QStringLiteral("profile-info-label"));
         lines->addWidget(label);
-        auto *value =
-            new KKitLabel(text(field, "value"), 15, QFont::Bold, profile_palette::kValueInk, inner);
+        auto *value = new KKitLabel(kjson::textOrJson(field, "value"), 15, QFont::Bold,
+                                    profile_palette::kValueInk, inner);
         value->setWordWrap(true);
         lines->addWidget(value);
         auto *accent = new KAccentCard(inner, tone);
@@ -148,7 +142,7 @@ QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields
         column->addWidget(accent);
     }
     KPanelParams params;
-    params.title = text(info, "title");
+    params.title = kjson::textOrJson(info, "title");
     params.icon = KIcons::named(QStringLiteral("badge"), KTheme::kPrimary);
     params.child = body;
     auto *panel = new KPanel(std::move(params));
@@ -190,14 +184,15 @@ QList<QWidget *> ProfileWebBlocks::build(const kjson::Object &page)
         QList<KRecordRowData> rows;
         QHash<QString, QString> targets;
         for (const kjson::Object &link : links) {
-            const QString url = blocks::text(link, "web_url");
+            const QString url = kjson::textOrJson(link, "web_url");
             if (!kIsTrustedWebUrl(url))
                 continue;
             KRecordRowData row;
             row.key = QStringLiteral("profile-link-") + QString::number(rows.size());
-            row.leadingIcon = KIcons::of(blocks::text(link, "icon"), profile_palette::kDefaultTone);
+            row.leadingIcon =
+                KIcons::of(kjson::textOrJson(link, "icon"), profile_palette::kDefaultTone);
             row.leadingColor = profile_palette::kDefaultTone;
-            row.title = blocks::text(link, "label");
+            row.title = kjson::textOrJson(link, "label");
             row.trailingButton = KIcons::named(QStringLiteral("open_in_new"), KTheme::kMuted);
             row.tappable = true;
             targets.insert(row.key, url);

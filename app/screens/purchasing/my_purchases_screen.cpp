@@ -1,4 +1,5 @@
 #include "screens/purchasing/my_purchases_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -96,7 +97,7 @@ QToolButton *closeButton(QWidget *inside, const QString &name)
 QWidget *detailSheet(const kjson::Object &item, const kjson::Object &labels)
 {
     const QString language = lang();
-    auto label = [&labels](std::string_view key) { return mypurchases::label(labels, key); };
+    auto label = [&labels](std::string_view key) { return kjson::str(labels, key); };
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("my-purchase-detail"));
     auto *column = new QVBoxLayout(content);
@@ -317,7 +318,7 @@ kjson::Object MyPurchasesScreen::labels() const
 
 QString MyPurchasesScreen::l(std::string_view key, const QString &fallback) const
 {
-    return mypurchases::label(labels(), key, fallback);
+    return kjson::strOr(labels(), key, fallback);
 }
 
 QString MyPurchasesScreen::title() const

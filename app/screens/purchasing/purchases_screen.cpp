@@ -1,4 +1,5 @@
 #include "screens/purchasing/purchases_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -50,11 +51,6 @@ QList<KTab> tabsOf(const QList<kjson::Object> &records)
         tabs.append(std::move(tab));
     }
     return tabs;
-}
-
-double numberOr(const kjson::Object &page, std::string_view key, double fallback)
-{
-    return kjson::finiteNum(kjson::at(page, key)).value_or(fallback);
 }
 
 void dropLater(QPointer<QWidget> &slot)
@@ -130,8 +126,7 @@ bool PurchasesScreen::offersMore() const
 {
     if (!m_page || m_scope != u"all")
         return false;
-    return purchases_screen::numberOr(*m_page, "page", 1) <
-           purchases_screen::numberOr(*m_page, "total_pages", 1);
+    return kjson::real(*m_page, "page", 1) < kjson::real(*m_page, "total_pages", 1);
 }
 
 kjson::Object PurchasesScreen::labels() const

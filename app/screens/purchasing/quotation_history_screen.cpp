@@ -1,4 +1,5 @@
 #include "screens/purchasing/quotation_history_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -220,11 +221,6 @@ KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QCol
 QString replaced(QString text, const QString &token, const QString &value)
 {
     return text.replace(token, value);
-}
-
-qint64 integer(const kjson::Object &record, std::string_view key)
-{
-    return kjson::integer(kjson::at(record, key));
 }
 
 QString yen(const kjson::Value *value)
@@ -526,14 +522,14 @@ QCoro::Task<void> QuotationHistoryScreen::restore(kjson::Object record)
     try {
         kjson::Object body;
         body["action"] = "restore";
-        body["part_ids"] = kjson::Array{kjson::Value(qh::integer(record, "id"))};
+        body["part_ids"] = kjson::Array{kjson::Value(kjson::integer(record, "id"))};
         QCoro::Task<kjson::Object> posting =
             KApi::instance().post(area::purchasing::endpoints::kQuotationHistoryPage.url(),
                                   kjson::Value(std::move(body)));
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return;
-        if (kjson::flag(kjson::at(answer, "ok")) && qh::integer(answer, "count") > 0) {
+        if (kjson::flag(kjson::at(answer, "ok")) && kjson::integer(answer, "count") > 0) {
             restored = true;
             mpToast(this, kjson::str(answer, "message"));
         } else {
@@ -566,7 +562,7 @@ void QuotationHistoryScreen::go(const kjson::Object &target)
     const QString url = kjson::str(target, "url");
     if (!route.isEmpty() && route != u"web") {
         KOpenParams params;
-        params.id = qh::integer(target, "id");
+        params.id = kjson::integer(target, "id");
         params.webUrl = url;
         params.args = kjson::object(target, "args");
         kDetach(KNav::instance().open(route, std::move(params)),
@@ -610,7 +606,7 @@ bool QuotationHistoryScreen::wide() const
 
 QString QuotationHistoryScreen::t(const QString &key) const
 {
-    return m_page ? purchasing::historyText(*m_page, key) : key;
+    return m_page ? kjson::label(kjson::at(*m_page, "t"), key) : key;
 }
 
 kjson::Object QuotationHistoryScreen::counts() const
@@ -649,7 +645,7 @@ void QuotationHistoryScreen::render()
     const bool archived = m_view == u"archived";
     const QList<kjson::Object> cards = kjson::objects(*m_page, archived ? "archived" : "groups");
     if (cards.isEmpty()) {
-        const bool none = qh::integer(counts(), "all") < 1;
+        const bool none = kjson::integer(counts(), "all") < 1;
         const QString text =
             archived ? t(none ? QStringLiteral("gyq_history_empty")
                               : QStringLiteral("gyq_history_nomatch"))
@@ -757,8 +753,8 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
         box->setMinimumWidth(isWide ? 112 : 0);
         QVBoxLayout *bc = qh::column(box, 2);
         bc->setContentsMargins(12, 8, 12, 8);
-        auto *figure = new KFigure(QString::number(qh::integer(numbers, kpi.key)), 22, QFont::Bold,
-                                   KTone::kWhite);
+        auto *figure = new KFigure(QString::number(kjson::integer(numbers, kpi.key)), 22,
+                                   QFont::Bold, KTone::kWhite);
         figure->setObjectName(QStringLiteral("qh-kpi-value"));
         bc->addWidget(figure);
         auto *caption = qh::label(t(QString::fromLatin1(kpi.label)), 11.5, QFont::DemiBold,
@@ -819,8 +815,8 @@ QWidget *QuotationHistoryScreen::tabs()
         fl->addWidget(qh::label(tab.label, 13.5, QFont::Bold, ink));
         QColor badge = current ? pupal::kQhVeilBadge : pupal::kQhLine;
         fl->addWidget(qh::pill(
-            QString::number(qh::integer(kjson::object(all, tab.view.toStdString()), "all")), badge,
-            {}, ink));
+            QString::number(kjson::integer(kjson::object(all, tab.view.toStdString()), "all")),
+            badge, {}, ink));
         auto *tap = new KTapArea(face);
         tap->setObjectName(QStringLiteral("qh-tab-") + tab.view);
         tap->setProperty("current", current);
@@ -894,7 +890,8 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
         fl->setContentsMargins(12, 6, 8, 6);
         fl->setSpacing(6);
         fl->addWidget(qh::label(t(QString::fromLatin1(chip.label)), 12.5, QFont::DemiBold, ink));
-        fl->addWidget(qh::pill(QString::number(qh::integer(numbers, chip.count)), badge, {}, ink));
+        fl->addWidget(
+            qh::pill(QString::number(kjson::integer(numbers, chip.count)), badge, {}, ink));
         auto *tap = new KTapArea(face);
         tap->setObjectName(QStringLiteral("qh-chip-") +
                            (chip.value.isEmpty() ? QStringLiteral("all") : chip.value));
@@ -1025,7 +1022,7 @@ namespace quotation_history {
 QWidget *badge(const kjson::Object &page, const QString &kind)
 {
     const auto tt = [&page](const char *key) {
-        return purchasing::historyText(page, QString::fromLatin1(key));
+        return kjson::label(kjson::at(page, "t"), QString::fromLatin1(key));
     };
     QWidget *b = nullptr;
     if (kind == u"quote")
@@ -1112,7 +1109,7 @@ QWidget *QuotationHistoryScreen::groupCard(const kjson::Object &group, bool isWi
     const QList<kjson::Object> items = kjson::objects(group, "items");
     const QList<kjson::Object> requests = kjson::objects(group, "requests");
     const kjson::Object bestOf = kjson::object(group, "best");
-    const qint64 answered = qh::integer(group, "answered");
+    const qint64 answered = kjson::integer(group, "answered");
     const kjson::Object caseTarget = kjson::object(group, "case");
 
     auto *head = new QWidget;
@@ -1324,7 +1321,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
 {
     const kjson::Object &page = *m_page;
     const QString kind = kjson::str(record, "kind");
-    const QString key = QStringLiteral("a") + QString::number(qh::integer(record, "id"));
+    const QString key = QStringLiteral("a") + QString::number(kjson::integer(record, "id"));
     const kjson::Object caseTarget = kjson::object(record, "case");
     const kjson::Object bestOf = kjson::object(record, "best");
 
@@ -1371,7 +1368,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
     if (names.isEmpty())
         chipFlow->addWidget(qh::label(QStringLiteral("—"), 13, QFont::Normal, pupal::kQhMuted));
     sc->addWidget(chips);
-    const qint64 sent = qh::integer(record, "requests_count");
+    const qint64 sent = kjson::integer(record, "requests_count");
     if (sent > 0) {
         auto *l = qh::label(qh::replaced(t(QStringLiteral("gyq_requests_n")), QStringLiteral("%d"),
                                          QString::number(sent)),

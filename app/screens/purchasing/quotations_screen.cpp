@@ -1,4 +1,5 @@
 #include "screens/purchasing/quotations_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -37,22 +38,11 @@ using namespace std::chrono_literals;
 
 namespace quotations_screen {
 
-/// A number of the page: a JSON number or a text that reads as one; 0 otherwise.
-double number(const kjson::Object &record, std::string_view key)
-{
-    return kjson::finiteNum(kjson::at(record, key)).value_or(0);
-}
-
 /// A count shown in a text: whole numbers without decimals.
 QString count(const kjson::Object &record, std::string_view key)
 {
-    const double n = number(record, key);
+    const double n = kjson::real(record, key);
     return QString::number(qint64(std::trunc(n)));
-}
-
-QString label(const kjson::Object &labels, std::string_view key)
-{
-    return kjson::str(labels, key);
 }
 
 QColor statusColor(const kjson::Object &group)
@@ -78,14 +68,14 @@ QString replaceFirst(QString text, const QString &token, const QString &value)
 QList<KMetaChipData> groupChips(const kjson::Object &group, const kjson::Object &labels)
 {
     QList<KMetaChipData> chips;
-    chips.append({kjson::str(group, "items") + QLatin1Char(' ') + label(labels, "items"), QIcon(),
-                  pupal::kQuoteStatusFallback});
+    chips.append({kjson::str(group, "items") + QLatin1Char(' ') + kjson::str(labels, "items"),
+                  QIcon(), pupal::kQuoteStatusFallback});
     const QColor status = statusColor(group);
     chips.append({kjson::str(group, "status_label"),
                   KIcons::of(kjson::str(group, "status_icon"), status), status});
-    const double quoteOnly = number(group, "quote_only_count");
+    const double quoteOnly = kjson::real(group, "quote_only_count");
     if (quoteOnly > 0) {
-        QString text = QStringLiteral("⚠ ") + label(labels, "qo_badge");
+        QString text = QStringLiteral("⚠ ") + kjson::str(labels, "qo_badge");
         if (!kjson::isTrue(kjson::at(group, "quote_only_all"))) {
             const qint64 n = qint64(std::trunc(quoteOnly));
             text += QLatin1Char(' ') + QString::number(n) + QLatin1Char('/') +
@@ -94,13 +84,13 @@ QList<KMetaChipData> groupChips(const kjson::Object &group, const kjson::Object 
         chips.append(
             {text, KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly), pupal::kQuoteOnly});
     }
-    if (number(group, "rfq_pending") > 0)
-        chips.append({label(labels, "rfq") + QLatin1Char(' ') + count(group, "rfq_pending"),
+    if (kjson::real(group, "rfq_pending") > 0)
+        chips.append({kjson::str(labels, "rfq") + QLatin1Char(' ') + count(group, "rfq_pending"),
                       KIcons::named(QStringLiteral("send"), pupal::kQuotePending),
                       pupal::kQuotePending});
     const QString due = kjson::str(group, "due");
     if (!due.isEmpty())
-        chips.append({label(labels, "due") + QLatin1Char(' ') + due,
+        chips.append({kjson::str(labels, "due") + QLatin1Char(' ') + due,
                       KIcons::named(QStringLiteral("calendar_today"), KTheme::kMuted),
                       std::nullopt});
     return chips;
@@ -110,23 +100,23 @@ QList<KMetaChipData> partChips(const kjson::Object &part, const kjson::Object &l
 {
     QList<KMetaChipData> chips;
     if (kjson::isTrue(kjson::at(part, "quote_only")))
-        chips.append({QStringLiteral("⚠ ") + label(labels, "qo_badge"),
+        chips.append({QStringLiteral("⚠ ") + kjson::str(labels, "qo_badge"),
                       KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly),
                       pupal::kQuoteOnly});
     const QString best = kjson::str(part, "best_quote");
     const QString price = kjson::str(part, "price");
     if (!best.isEmpty()) {
-        QString text = label(labels, "best_quote") + QLatin1Char(' ') + best;
+        QString text = kjson::str(labels, "best_quote") + QLatin1Char(' ') + best;
         const QString supplier = kjson::str(part, "best_quote_supplier");
         if (!supplier.isEmpty())
             text += QStringLiteral(" · ") + supplier;
         chips.append(
             {text, KIcons::named(QStringLiteral("tag"), pupal::kQuoteItems), pupal::kQuoteItems});
     } else if (!price.isEmpty()) {
-        chips.append({label(labels, "price") + QLatin1Char(' ') + price,
+        chips.append({kjson::str(labels, "price") + QLatin1Char(' ') + price,
                       KIcons::named(QStringLiteral("tag"), pupal::kQuoteCase), pupal::kQuoteCase});
     }
-    if (number(part, "quotes") > 0)
+    if (kjson::real(part, "quotes") > 0)
         chips.append(
             {S::t(QStringLiteral("quotations_quotes_n")) + QLatin1Char(' ') + count(part, "quotes"),
              KIcons::named(QStringLiteral("format_list_bulleted"), KTheme::kMuted), std::nullopt});
@@ -135,15 +125,15 @@ QList<KMetaChipData> partChips(const kjson::Object &part, const kjson::Object &l
         chips.append(
             {date, KIcons::named(QStringLiteral("local_shipping"), KTheme::kMuted), std::nullopt});
     if (kjson::isTrue(kjson::at(part, "online")))
-        chips.append({label(labels, "online"),
+        chips.append({kjson::str(labels, "online"),
                       KIcons::named(QStringLiteral("shopping_cart"), pupal::kQuoteOnline),
                       pupal::kQuoteOnline});
     if (kjson::isTrue(kjson::at(part, "no_quote")))
-        chips.append({label(labels, "no_quote"),
+        chips.append({kjson::str(labels, "no_quote"),
                       KIcons::named(QStringLiteral("bolt"), pupal::kQuoteNone), pupal::kQuoteNone});
     const QString due = kjson::str(part, "due");
     if (!due.isEmpty())
-        chips.append({label(labels, "due") + QLatin1Char(' ') + due,
+        chips.append({kjson::str(labels, "due") + QLatin1Char(' ') + due,
                       KIcons::named(QStringLiteral("calendar_today"), KTheme::kMuted),
                       std::nullopt});
     return chips;
@@ -153,7 +143,7 @@ QList<KMetaChipData> partChips(const kjson::Object &part, const kjson::Object &l
 
 QString quotationQuoteOnlyWarning(const kjson::Object &group, const kjson::Object &labels)
 {
-    const qint64 n = qint64(std::trunc(quotations_screen::number(group, "quote_only_count")));
+    const qint64 n = qint64(std::trunc(kjson::real(group, "quote_only_count")));
     if (n < 1)
         return {};
     if (kjson::isTrue(kjson::at(group, "quote_only_all")))
@@ -286,7 +276,7 @@ void QuotationsScreen::render()
                   pupal::kQuoteItems,
                   KIcons::named(QStringLiteral("category"), pupal::kQuoteItems)});
     for (const kjson::Object &status : kjson::objects(page, "statuses")) {
-        if (!(number(status, "count") > 0))
+        if (!(kjson::real(status, "count") > 0))
             continue;
         const QColor color =
             KTheme::fromCss(kjson::str(status, "color"), pupal::kQuoteStatusFallback);
@@ -305,7 +295,7 @@ void QuotationsScreen::render()
     head->setObjectName(QStringLiteral("quotations-hero"));
     m_heroSlot->addWidget(head);
 
-    m_search->setPlaceholderText(label(labels, "search"));
+    m_search->setPlaceholderText(kjson::str(labels, "search"));
     QList<KSegmented::Segment> segments;
     for (const kjson::Object &f : kjson::objects(page, "filters"))
         segments.append({kjson::str(f, "value"), kjson::str(f, "label")});
@@ -318,7 +308,7 @@ void QuotationsScreen::render()
     const QList<kjson::Object> groups = kjson::objects(page, "groups");
     if (groups.isEmpty()) {
         QLabel *empty =
-            new KKitLabel(label(labels, "empty"), 14, QFont::Normal, pupal::kQuoteEmpty);
+            new KKitLabel(kjson::str(labels, "empty"), 14, QFont::Normal, pupal::kQuoteEmpty);
         empty->setTextFormat(Qt::PlainText);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -383,7 +373,7 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
 
     const QString warning = quotationQuoteOnlyWarning(m_group, m_labels);
     const QColor color = warning.isEmpty() ? statusColor(m_group) : pupal::kQuoteOnly;
-    const qint64 ticket = qint64(std::trunc(number(m_group, "ticket_id")));
+    const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
     const QString purchaseLink = kjson::str(m_group, "case_purchase_url");
 
     auto *content = new QWidget;
@@ -399,8 +389,8 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
     QStringList titles{kjson::str(m_group, "label"), kjson::str(m_group, "ticket_title")};
     titles.removeAll(QString());
     hero.title = titles.join(QStringLiteral("  "));
-    hero.subtitle = kjson::str(m_group, "items") + QLatin1Char(' ') + label(m_labels, "items");
-    if (number(m_group, "quote_total") > 0)
+    hero.subtitle = kjson::str(m_group, "items") + QLatin1Char(' ') + kjson::str(m_labels, "items");
+    if (kjson::real(m_group, "quote_total") > 0)
         hero.subtitle += QStringLiteral(" · ") + S::t(QStringLiteral("quotations_quoted")) +
                          QLatin1Char(' ') + kjson::str(m_group, "quoted") + QLatin1Char('/') +
                          kjson::str(m_group, "quote_total");
@@ -426,8 +416,8 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
-        auto *warnTitle =
-            new KKitLabel(label(m_labels, "qo_warn_title"), 14, QFont::Bold, pupal::kQuoteOnly);
+        auto *warnTitle = new KKitLabel(kjson::str(m_labels, "qo_warn_title"), 14, QFont::Bold,
+                                        pupal::kQuoteOnly);
         warnTitle->setTextFormat(Qt::PlainText);
         boxColumn->addWidget(warnTitle);
         auto *warnText = new KKitLabel(warning, 13.5, QFont::Normal, KTheme::kText);
@@ -450,13 +440,13 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
         KRecordRowData row;
         row.key = QStringLiteral("part-%1").arg(i);
         row.title = kjson::str(part, "name");
-        QString subtitle = (label(m_labels, "qty") + QLatin1Char(' ') + kjson::str(part, "qty") +
-                            QLatin1Char(' ') + kjson::str(part, "unit"))
+        QString subtitle = (kjson::str(m_labels, "qty") + QLatin1Char(' ') +
+                            kjson::str(part, "qty") + QLatin1Char(' ') + kjson::str(part, "unit"))
                                .trimmed();
         const QString supplier = kjson::str(part, "supplier");
         if (!supplier.isEmpty())
-            subtitle += QStringLiteral(" · ") + label(m_labels, "supplier") + QStringLiteral(": ") +
-                        supplier;
+            subtitle += QStringLiteral(" · ") + kjson::str(m_labels, "supplier") +
+                        QStringLiteral(": ") + supplier;
         row.subtitle = subtitle;
         const bool quoteOnly = kjson::isTrue(kjson::at(part, "quote_only"));
         if (quoteOnly)
@@ -468,7 +458,7 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
         column->addWidget(list);
         if (quoteOnly) {
             auto *alert =
-                new KAlert(label(m_labels, "qo_item_warn"), pupal::kQuoteOnly,
+                new KAlert(kjson::str(m_labels, "qo_item_warn"), pupal::kQuoteOnly,
                            KIcons::named(QStringLiteral("warning_amber"), pupal::kQuoteOnly));
             alert->setObjectName(QStringLiteral("quotation-part-warning"));
             column->addWidget(alert);
@@ -487,7 +477,7 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
 
 void QuotationDetailScreen::openCase()
 {
-    const qint64 ticket = qint64(std::trunc(quotations_screen::number(m_group, "ticket_id")));
+    const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
     if (ticket < 1)
         return;
     kjson::Object values;
@@ -501,7 +491,7 @@ void QuotationDetailScreen::openCase()
 
 void QuotationDetailScreen::openPurchases()
 {
-    const qint64 ticket = qint64(std::trunc(quotations_screen::number(m_group, "ticket_id")));
+    const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
     const QString link = kjson::str(m_group, "case_purchase_url");
     if (link.isEmpty())
         return;

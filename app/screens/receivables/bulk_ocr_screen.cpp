@@ -1,4 +1,5 @@
 #include "screens/receivables/bulk_ocr_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -208,7 +209,7 @@ BulkOcrScreen::BulkOcrScreen(QWidget *parent) : KScreen(parent)
 
 QString BulkOcrScreen::t(std::string_view key) const
 {
-    return m_page ? rvread::label(*m_page, key) : QString();
+    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
 }
 
 QList<kjson::Object> BulkOcrScreen::categories(const QString &entryType) const
@@ -411,7 +412,7 @@ QCoro::Task<void> BulkOcrScreen::process()
             if (!guard)
                 co_return;
             if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-                failed = rvread::str(answer, "error");
+                failed = kjson::str(answer, "error");
                 if (failed.isEmpty())
                     failed = S::t(QStringLiteral("common_error"));
             } else {
@@ -420,7 +421,7 @@ QCoro::Task<void> BulkOcrScreen::process()
                 const QList<kjson::Object> payable = categories(QStringLiteral("payable"));
                 const kjson::Object data = kjson::object(kjson::at(answer, "data"));
                 record["category_id"] =
-                    bulkocr::bestCategory(payable, rvread::str(data, "suggested_category"));
+                    bulkocr::bestCategory(payable, kjson::str(data, "suggested_category"));
                 made = std::move(record);
             }
         } catch (const KApiError &error) {
@@ -439,7 +440,7 @@ QCoro::Task<void> BulkOcrScreen::process()
                     document ? bulkocrscreen::openChecked(*document) : nullptr;
                 if (file) {
                     KMultipartForm form;
-                    form.addField(QStringLiteral("draft_token"), rvread::str(*made, "draft_token"));
+                    form.addField(QStringLiteral("draft_token"), kjson::str(*made, "draft_token"));
                     form.addDevice(QStringLiteral("file"), std::move(file), document->name);
                     QCoro::Task<kjson::Object> uploading =
                         KApi::instance().postMultipart(url("upload_draft"), std::move(form));
@@ -554,7 +555,7 @@ QCoro::Task<void> BulkOcrScreen::save()
             co_return;
         if (!kjson::isTrue(kjson::at(answer, "ok"))) {
             // Refused as a whole: a general failure with the server's words as its detail.
-            m_failureDetail = rvread::str(answer, "error");
+            m_failureDetail = kjson::str(answer, "error");
             throw std::runtime_error("bulk save refused");
         }
         const QList<kjson::Object> created = kjson::objects(kjson::at(answer, "created"));
@@ -622,7 +623,7 @@ QCoro::Task<void> BulkOcrScreen::pickDate(int serial, QString field)
         co_return;
     QPointer<BulkOcrScreen> guard(this);
     const bool month = field == u"competence_month";
-    QString current = rvread::str(*document->record, field.toStdString());
+    QString current = kjson::str(*document->record, field.toStdString());
     if (month)
         current += QStringLiteral("-01");
     QDate initial = QDate::fromString(current, QStringLiteral("yyyy-MM-dd"));
@@ -667,7 +668,7 @@ void BulkOcrScreen::render()
 {
     if (!m_page)
         return;
-    m_frame.bar->setTitle(rvread::str(*m_page, "title"));
+    m_frame.bar->setTitle(kjson::str(*m_page, "title"));
     m_table = wantsTable();
     if (m_horizontal)
         m_tableScroll = m_horizontal->horizontalScrollBar()->value();
@@ -714,8 +715,8 @@ QWidget *BulkOcrScreen::buildIntro()
     col->addWidget(
         bulkocrscreen::text(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
     const kjson::Object back = kjson::object(kjson::at(*m_page, "back"));
-    const QString route = rvread::str(back, "route");
-    const QString web = rvread::str(back, "url");
+    const QString route = kjson::str(back, "route");
+    const QString web = kjson::str(back, "url");
     auto *button = new KActionButton(
         KHeroAction{t("back"), KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy),
                     [this, route, web] {
@@ -925,7 +926,7 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    const QString current = rvread::str(*document.record, "entry_type");
+    const QString current = kjson::str(*document.record, "entry_type");
     for (const char *type : {"payable", "receivable"}) {
         const QString value = QString::fromLatin1(type);
         const bool chosen = current == value;
@@ -959,7 +960,7 @@ QWidget *BulkOcrScreen::input(const Document &document, const QString &field, co
 {
     auto *edit = new QLineEdit(document.texts.contains(field)
                                    ? document.texts.value(field)
-                                   : rvread::str(*document.record, field.toStdString()));
+                                   : kjson::str(*document.record, field.toStdString()));
     edit->setObjectName(QStringLiteral("bo-") + document.name + u'-' + field);
     edit->setPlaceholderText(hint);
     edit->setStyleSheet(bulkocrscreen::lineStyle());
@@ -990,7 +991,7 @@ QWidget *BulkOcrScreen::input(const Document &document, const QString &field, co
 QWidget *BulkOcrScreen::select(const Document &document, const QString &field,
                                const QList<QPair<QString, QString>> &choices)
 {
-    const QString current = rvread::str(*document.record, field.toStdString());
+    const QString current = kjson::str(*document.record, field.toStdString());
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("bo-") + document.name + u'-' + field + u'-' + current);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -1019,13 +1020,13 @@ QWidget *BulkOcrScreen::editor(const Document &document, const QString &field)
     if (field == u"cost_classification") {
         QList<QPair<QString, QString>> choices{{QString(), QStringLiteral("—")}};
         for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "cost_classifications")))
-            choices.append({rvread::str(row, "code"), rvread::str(row, "label")});
+            choices.append({kjson::str(row, "code"), kjson::str(row, "label")});
         return select(document, field, choices);
     }
     if (field == u"category_id") {
         QList<QPair<QString, QString>> choices{{QStringLiteral("0"), QStringLiteral("—")}};
-        for (const kjson::Object &row : categories(rvread::str(*document.record, "entry_type")))
-            choices.append({rvread::str(row, "id"), rvread::str(row, "label")});
+        for (const kjson::Object &row : categories(kjson::str(*document.record, "entry_type")))
+            choices.append({kjson::str(row, "id"), kjson::str(row, "label")});
         return select(document, field, choices);
     }
     if (field == u"payment_method") {

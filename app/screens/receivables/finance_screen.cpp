@@ -68,12 +68,6 @@ QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor 
     return label;
 }
 
-QString str(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    return value && !value->is_null() ? kjson::str(value) : QString();
-}
-
 } // namespace financescreen
 
 // ---- key figure
@@ -241,7 +235,7 @@ void FinanceScreen::render()
     column->addWidget(new KSectionTitle(S::t(QStringLiteral("fin_upcoming"))));
     column->addWidget(upcoming());
 
-    auto *web = new KOpenWebButton(financescreen::str(data, "web_url"));
+    auto *web = new KOpenWebButton(kjson::str(data, "web_url"));
     web->setObjectName(QStringLiteral("finance-web"));
     if (web->isOffered())
         column->addWidget(web);
@@ -298,8 +292,8 @@ QWidget *FinanceScreen::upcoming()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        QLabel *due = financescreen::text(dueLabel(financescreen::str(item, "due_date")), 13,
-                                          QFont::Bold, finpal::kLater);
+        QLabel *due = financescreen::text(dueLabel(kjson::str(item, "due_date")), 13, QFont::Bold,
+                                          finpal::kLater);
         due->setObjectName(QStringLiteral("finance-due"));
         due->setWordWrap(false);
         due->setMinimumWidth(QFontMetrics(due->font()).horizontalAdvance(QStringLiteral("00/00")));
@@ -308,12 +302,12 @@ QWidget *FinanceScreen::upcoming()
         auto *textCol = new QVBoxLayout(texts);
         textCol->setContentsMargins(0, 0, 0, 0);
         textCol->setSpacing(2);
-        auto *counterpart = new financescreen::Elided(financescreen::str(item, "counterpart"), 14,
+        auto *counterpart = new financescreen::Elided(kjson::str(item, "counterpart"), 14,
                                                       QFont::DemiBold, KTheme::kText);
         counterpart->setObjectName(QStringLiteral("finance-counterpart"));
         textCol->addWidget(counterpart);
-        auto *title = new financescreen::Elided(financescreen::str(item, "title"), 12.5,
-                                                QFont::Normal, finpal::kGrey);
+        auto *title = new financescreen::Elided(kjson::str(item, "title"), 12.5, QFont::Normal,
+                                                finpal::kGrey);
         title->setObjectName(QStringLiteral("finance-title"));
         textCol->addWidget(title);
         row->addWidget(texts, 1);

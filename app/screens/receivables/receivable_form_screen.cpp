@@ -1,4 +1,5 @@
 #include "screens/receivables/receivable_form_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -158,12 +159,12 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
 
 QString ReceivableFormScreen::t(std::string_view key) const
 {
-    return m_page ? rvread::label(*m_page, key) : QString();
+    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
 }
 
 QString ReceivableFormScreen::mode() const
 {
-    return m_page ? rvread::str(*m_page, "mode") : QString();
+    return m_page ? kjson::str(*m_page, "mode") : QString();
 }
 
 bool ReceivableFormScreen::isImported() const
@@ -187,7 +188,7 @@ QList<QPair<QString, QString>> ReceivableFormScreen::pairs(std::string_view memb
 {
     QList<QPair<QString, QString>> out;
     for (const kjson::Object &row : optionRows(member))
-        out.append({rvread::str(row, valueField), rvread::str(row, "label")});
+        out.append({kjson::str(row, valueField), kjson::str(row, "label")});
     return out;
 }
 
@@ -225,7 +226,7 @@ void ReceivableFormScreen::choose(const QString &key, const QString &value)
             const QList<kjson::Object> accounts = optionRows("company_bank_accounts");
             const QString current = m_selections.value(bank);
             if ((current.isEmpty() || current == u"0") && accounts.size() == 1)
-                m_selections.insert(bank, rvread::str(accounts.first(), "id"));
+                m_selections.insert(bank, kjson::str(accounts.first(), "id"));
         } else {
             m_selections.insert(bank, QStringLiteral("0"));
         }
@@ -235,10 +236,10 @@ void ReceivableFormScreen::choose(const QString &key, const QString &value)
 
 void ReceivableFormScreen::applyCounterpart(const kjson::Object &record, bool fromModal)
 {
-    const QString label = rvread::str(record, "label");
-    const QString kind = rvread::str(record, "kind");
+    const QString label = kjson::str(record, "label");
+    const QString kind = kjson::str(record, "kind");
     m_texts.insert(QStringLiteral("counterpart_name"), label);
-    const QString id = rvread::str(record, "id");
+    const QString id = kjson::str(record, "id");
     if (!fromModal || kind == u"client") {
         m_selections.insert(QStringLiteral("client_id"), id);
         m_selections.insert(QStringLiteral("supplier_id"), QStringLiteral("0"));
@@ -246,7 +247,7 @@ void ReceivableFormScreen::applyCounterpart(const kjson::Object &record, bool fr
         m_selections.insert(QStringLiteral("supplier_id"), id);
         m_selections.insert(QStringLiteral("client_id"), QStringLiteral("0"));
     }
-    const QString email = rvread::str(record, "email");
+    const QString email = kjson::str(record, "email");
     if (m_texts.value(QStringLiteral("billing_contact_email")).trimmed().isEmpty() &&
         !email.isEmpty())
         m_texts.insert(QStringLiteral("billing_contact_email"), email);
@@ -265,7 +266,7 @@ void ReceivableFormScreen::syncCounterpartIds()
     const QString name = rform::norm(m_texts.value(QStringLiteral("counterpart_name")));
     if (!name.isEmpty()) {
         for (const kjson::Object &client : optionRows("clients")) {
-            if (rform::norm(rvread::str(client, "label")) == name) {
+            if (rform::norm(kjson::str(client, "label")) == name) {
                 applyCounterpart(client);
                 return;
             }
@@ -283,8 +284,8 @@ kjson::Object ReceivableFormScreen::payload()
         return out;
     if (isImported()) {
         for (const kjson::Object &field : kjson::objects(kjson::at(*m_page, "fields"))) {
-            const QString name = rvread::str(field, "name");
-            const bool isSelect = rvread::str(field, "type") == u"select";
+            const QString name = kjson::str(field, "name");
+            const bool isSelect = kjson::str(field, "type") == u"select";
             out[name.toStdString()] =
                 kjson::jstr(isSelect ? m_selections.value(name) : m_texts.value(name));
         }
@@ -299,8 +300,8 @@ kjson::Object ReceivableFormScreen::payload()
     QString title;
     if (!code.isEmpty()) {
         for (const kjson::Object &row : optionRows("document_titles")) {
-            if (rvread::str(row, "code") == code) {
-                title = rvread::str(row, "label");
+            if (kjson::str(row, "code") == code) {
+                title = kjson::str(row, "label");
                 break;
             }
         }
@@ -309,7 +310,7 @@ kjson::Object ReceivableFormScreen::payload()
     }
     out["title"] = kjson::jstr(title);
     out["linked_refs"] = kjson::jstr(rform::linkedRefsJson(m_linkedRefs));
-    out["draft_token"] = kjson::jstr(rvread::str(*m_page, "draft_token"));
+    out["draft_token"] = kjson::jstr(kjson::str(*m_page, "draft_token"));
     return out;
 }
 
@@ -320,9 +321,9 @@ std::optional<QString> ReceivableFormScreen::browserInvalid() const
     return rform::importedInvalid(
         kjson::objects(kjson::at(*m_page, "fields")),
         [this](const kjson::Object &field) {
-            const QString name = rvread::str(field, "name");
-            return rvread::str(field, "type") == u"select" ? m_selections.value(name)
-                                                           : m_texts.value(name);
+            const QString name = kjson::str(field, "name");
+            return kjson::str(field, "type") == u"select" ? m_selections.value(name)
+                                                          : m_texts.value(name);
         },
         t("required"));
 }
@@ -442,8 +443,8 @@ QCoro::Task<void> ReceivableFormScreen::save()
         setSaving(false);
         co_return;
     }
-    const QString message = rvread::str(*answer, "message");
-    if (rvread::str(*answer, "mode") == u"updated") {
+    const QString message = kjson::str(*answer, "message");
+    if (kjson::str(*answer, "mode") == u"updated") {
         if (!message.isEmpty())
             KSnackBar::show(this, message, KSnackTone::Success);
         closeForm(true);
@@ -491,9 +492,9 @@ void ReceivableFormScreen::openTarget(const kjson::Object &target, const QString
     KOpenParams params;
     params.id = qint64(rvread::num(kjson::at(target, "id")));
     params.label = label;
-    params.webUrl = rvread::str(target, "url");
+    params.webUrl = kjson::str(target, "url");
     params.args = kjson::object(kjson::at(target, "args"));
-    kDetach(KNav::instance().open(rvread::str(target, "route"), params),
+    kDetach(KNav::instance().open(kjson::str(target, "route"), params),
             QStringLiteral("receivable form destination"));
 }
 
@@ -556,7 +557,7 @@ void ReceivableFormScreen::render()
         return;
     m_layout = layoutNow();
     m_savingDisabled.clear();
-    m_bar->setTitle(rvread::str(*m_page, "title"));
+    m_bar->setTitle(kjson::str(*m_page, "title"));
     const int vertical = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("rf-list-%1").arg(m_generation));
@@ -660,9 +661,8 @@ QWidget *ReceivableFormScreen::buildMainCard()
     auto *col = new QVBoxLayout(header);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(rfscreen::text(rvread::str(*m_page, "title"), 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(
-        rfscreen::text(rvread::str(*m_page, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rfscreen::text(kjson::str(*m_page, "title"), 16, QFont::Bold, rvpal::kInk));
+    col->addWidget(rfscreen::text(kjson::str(*m_page, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
     auto *rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -710,7 +710,7 @@ QWidget *ReceivableFormScreen::buildSubmitRow()
     back->setObjectName(QStringLiteral("rf-back"));
     flow->addWidget(back);
     auto *submit = new KActionButton(
-        KHeroAction{rvread::str(*m_page, "submit_label"),
+        KHeroAction{kjson::str(*m_page, "submit_label"),
                     KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
                     [this] { kDetach(save(), QStringLiteral("receivable form save")); },
                     KActionKind::Dark},
@@ -734,13 +734,13 @@ QWidget *ReceivableFormScreen::buildImported()
     col->setSpacing(12);
     col->addWidget(
         rfscreen::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
-    col->addWidget(rfscreen::text(rvread::str(*m_page, "title"), 17, QFont::Bold, rvpal::kInk));
+    col->addWidget(rfscreen::text(kjson::str(*m_page, "title"), 17, QFont::Bold, rvpal::kInk));
     auto *warning = rfscreen::box(rfpal::kWarningFill, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
     warningCol->addWidget(
-        rfscreen::text(rvread::str(*m_page, "warning"), 13, QFont::Normal, rfpal::kWarningInk));
+        rfscreen::text(kjson::str(*m_page, "warning"), 13, QFont::Normal, rfpal::kWarningInk));
     col->addWidget(warning);
 
     auto *fields = new QWidget;
@@ -754,15 +754,15 @@ QWidget *ReceivableFormScreen::buildImported()
     int row = 0;
     int column = 0;
     for (const kjson::Object &record : kjson::objects(kjson::at(*m_page, "fields"))) {
-        const QString name = rvread::str(record, "name");
-        const QString type = rvread::str(record, "type");
+        const QString name = kjson::str(record, "name");
+        const QString type = kjson::str(record, "type");
         QWidget *control = nullptr;
         if (type == u"date") {
             control = dateField(name);
         } else if (type == u"select") {
             QList<QPair<QString, QString>> items;
             for (const kjson::Object &option : kjson::objects(kjson::at(record, "options")))
-                items.append({rvread::str(option, "value"), rvread::str(option, "label")});
+                items.append({kjson::str(option, "value"), kjson::str(option, "label")});
             control = select(name, items);
         } else if (type == u"textarea") {
             control = multiLine(name, {}, 4);
@@ -771,7 +771,7 @@ QWidget *ReceivableFormScreen::buildImported()
                                 type == u"number" ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
         }
         QWidget *shown =
-            field(rvread::str(record, "label").toUpper(), control, {},
+            field(kjson::str(record, "label").toUpper(), control, {},
                   QStringLiteral("rf-field-") + name, kjson::isTrue(kjson::at(record, "required")));
         const bool full = !m_layout.importedPairs || kjson::isTrue(kjson::at(record, "full"));
         if (full) {
@@ -794,7 +794,7 @@ QWidget *ReceivableFormScreen::buildImported()
     auto *flow = new KFlowLayout(buttons, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     auto *submit = new KActionButton(
-        KHeroAction{rvread::str(*m_page, "submit_label"),
+        KHeroAction{kjson::str(*m_page, "submit_label"),
                     KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
                     [this] { kDetach(save(), QStringLiteral("receivable form save")); },
                     KActionKind::Dark},
@@ -1023,8 +1023,8 @@ QWidget *ReceivableFormScreen::suggestField(const QString &key,
         *records = rform::matches(source(), text);
         model->clear();
         for (const kjson::Object &record : std::as_const(*records)) {
-            auto *item = new QStandardItem(rvread::str(record, "label"));
-            item->setData(rvread::str(record, "email"), Qt::UserRole);
+            auto *item = new QStandardItem(kjson::str(record, "label"));
+            item->setData(kjson::str(record, "email"), Qt::UserRole);
             model->appendRow(item);
         }
         if (records->isEmpty() || !edit->hasFocus()) {
@@ -1043,7 +1043,7 @@ QWidget *ReceivableFormScreen::suggestField(const QString &key,
                 if (index.row() < 0 || index.row() >= records->size())
                     return;
                 const kjson::Object record = records->at(index.row());
-                const QString label = rvread::str(record, "label");
+                const QString label = kjson::str(record, "label");
                 edit->setText(label);
                 m_texts.insert(key, label);
                 if (selected)

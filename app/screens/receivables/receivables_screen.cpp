@@ -1,4 +1,5 @@
 #include "screens/receivables/receivables_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -140,12 +141,12 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
 
 QString ReceivablesScreen::t(std::string_view key) const
 {
-    return m_page ? rvread::label(*m_page, key) : QString();
+    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
 }
 
 bool ReceivablesScreen::can(std::string_view name) const
 {
-    return m_page && rvread::can(*m_page, name);
+    return m_page && kjson::isTrue(kjson::object(*m_page, "permissions"), name);
 }
 
 QList<int> ReceivablesScreen::filtered() const
@@ -232,7 +233,7 @@ void ReceivablesScreen::render()
 {
     if (!m_page)
         return;
-    m_bar->setTitle(rvread::str(*m_page, "title"));
+    m_bar->setTitle(kjson::str(*m_page, "title"));
     if (isDetail()) {
         renderDetail();
         return;
@@ -279,10 +280,10 @@ QWidget *ReceivablesScreen::buildHero()
                         }});
     int n = 0;
     for (const kjson::Object &entry : kjson::objects(kjson::at(page, "hero_actions"))) {
-        const QString icon = rvread::str(entry, "icon");
+        const QString icon = kjson::str(entry, "icon");
         const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
         buttons.append({QStringLiteral("receivables-hero-%1").arg(n++),
-                        rvread::str(entry, "label") + rvread::externalMark(destination),
+                        kjson::str(entry, "label") + rvread::externalMark(destination),
                         rvscreen::heroIcon(icon), icon == u"fas fa-plus", [self, entry] {
                             if (self)
                                 self->heroAction(entry);
@@ -290,7 +291,7 @@ QWidget *ReceivablesScreen::buildHero()
     }
     if (isDetail()) {
         const QList<kjson::Object> rows = kjson::objects(kjson::at(page, "rows"));
-        if (!rows.isEmpty() && rvread::flag(rows.first(), "can_settle")) {
+        if (!rows.isEmpty() && kjson::isTrue(rows.first(), "can_settle")) {
             const kjson::Object first = rows.first();
             buttons.append({QStringLiteral("receivables-hero-settle"),
                             t("financial_receivable_settlement_action"),
@@ -310,8 +311,8 @@ QWidget *ReceivablesScreen::buildHero()
                      kDetach(self->runAction(QStringLiteral("reset_imported_receivables")),
                              QStringLiteral("receivables reset"));
              }});
-    m_hero = new RvHero(rvread::str(page, "title"), rvread::str(page, "kana"),
-                        rvread::str(page, "subtitle"), std::move(buttons));
+    m_hero = new RvHero(kjson::str(page, "title"), kjson::str(page, "kana"),
+                        kjson::str(page, "subtitle"), std::move(buttons));
     m_hero->setWidth(m_width - 28);
     return m_hero;
 }
@@ -323,8 +324,8 @@ QWidget *ReceivablesScreen::buildKpis()
     auto *flow = new KFlowLayout(host, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const kjson::Object &kpi : kjson::objects(kjson::at(*m_page, "kpis")))
-        flow->addWidget(new RvKpiTile(rvread::str(kpi, "label"), rvread::str(kpi, "value"),
-                                      rvread::str(kpi, "tone")));
+        flow->addWidget(new RvKpiTile(kjson::str(kpi, "label"), kjson::str(kpi, "value"),
+                                      kjson::str(kpi, "tone")));
     return host;
 }
 
@@ -341,7 +342,7 @@ QWidget *ReceivablesScreen::filterField(const char *name, const QString &label,
     combo->setAccessibleName(label);
     const kjson::Object filters = kjson::object(kjson::at(*m_page, "filters"));
     for (const kjson::Object &option : kjson::objects(kjson::at(filters, name)))
-        combo->addItem(rvread::str(option, "label"), rvread::str(option, "value"));
+        combo->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
     const int at = combo->findData(value);
     if (at >= 0) {
         combo->setCurrentIndex(at);
@@ -545,7 +546,7 @@ QWidget *ReceivablesScreen::buildList()
     col->addWidget(pager);
 
     KPanelParams params;
-    params.eyebrow = rvread::str(*m_page, "title");
+    params.eyebrow = kjson::str(*m_page, "title");
     params.title = t("financial_receivables_recent_title");
     params.child = body;
     auto *panel = new KPanel(params);
@@ -775,7 +776,7 @@ void ReceivablesScreen::openChart()
 {
     if (m_busy)
         return;
-    const QString title = m_page ? rvread::str(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     kDetach(showFinanceChart(this, title), QStringLiteral("receivables chart"));
 }
 
@@ -785,15 +786,15 @@ void ReceivablesScreen::heroAction(const kjson::Object &entry)
         return;
     // The entry's invoice file belongs to the entry's own page; from the ledger it opens
     // nothing and never navigates.
-    if (rvread::str(entry, "op") == u"pdf") {
+    if (kjson::str(entry, "op") == u"pdf") {
         if (isDetail())
-            kDetach(detailFile(std::nullopt, rvread::flag(entry, "download")),
+            kDetach(detailFile(std::nullopt, kjson::isTrue(entry, "download")),
                     QStringLiteral("receivable invoice"));
         return;
     }
-    kDetach(openDestination(kjson::object(kjson::at(entry, "destination")),
-                            rvread::str(entry, "label")),
-            QStringLiteral("receivables hero"));
+    kDetach(
+        openDestination(kjson::object(kjson::at(entry, "destination")), kjson::str(entry, "label")),
+        QStringLiteral("receivables hero"));
 }
 
 void ReceivablesScreen::openRow(const QString &key)
@@ -802,7 +803,7 @@ void ReceivablesScreen::openRow(const QString &key)
     if (!row)
         return;
     kDetach(openDestination(kjson::object(kjson::at(row->data, "detail")),
-                            rvread::str(row->data, "title")),
+                            kjson::str(row->data, "title")),
             QStringLiteral("receivables row"));
 }
 
@@ -815,7 +816,7 @@ void ReceivablesScreen::openTicket(const QString &key)
     if (ticket.empty())
         return;
     kDetach(openDestination(kjson::object(kjson::at(ticket, "destination")),
-                            rvread::str(ticket, "label")),
+                            kjson::str(ticket, "label")),
             QStringLiteral("receivables ticket"));
 }
 
@@ -831,21 +832,21 @@ void ReceivablesScreen::rowAction(const QString &key, RvRowAction action)
         break;
     case RvRowAction::Assistant:
         kDetach(showRecordAi(this, qint64(rvread::num(kjson::at(row, "id"))),
-                             rvread::str(row, "ai_type"), rvread::str(row, "title")),
+                             kjson::str(row, "ai_type"), kjson::str(row, "title")),
                 QStringLiteral("receivables assistant"));
         break;
     case RvRowAction::Settle:
-        if (rvread::flag(row, "can_settle"))
+        if (kjson::isTrue(row, "can_settle"))
             kDetach(runAction(QStringLiteral("settle"), row), QStringLiteral("receivables settle"));
         break;
     case RvRowAction::Edit:
-        if (rvread::flag(row, "can_edit"))
+        if (kjson::isTrue(row, "can_edit"))
             kDetach(
-                openDestination(kjson::object(kjson::at(row, "edit")), rvread::str(row, "title")),
+                openDestination(kjson::object(kjson::at(row, "edit")), kjson::str(row, "title")),
                 QStringLiteral("receivables edit"));
         break;
     case RvRowAction::Delete:
-        if (rvread::flag(row, "can_edit"))
+        if (kjson::isTrue(row, "can_edit"))
             kDetach(runAction(QStringLiteral("delete"), row), QStringLiteral("receivables delete"));
         break;
     }
@@ -854,11 +855,11 @@ void ReceivablesScreen::rowAction(const QString &key, RvRowAction action)
 QCoro::Task<void> ReceivablesScreen::openDestination(kjson::Object destination, QString label)
 {
     QPointer<ReceivablesScreen> guard(this);
-    const QString route = rvread::str(destination, "route");
+    const QString route = kjson::str(destination, "route");
     KOpenParams params;
     params.id = qint64(rvread::num(kjson::at(destination, "id")));
     params.label = label;
-    params.webUrl = rvread::str(destination, "url");
+    params.webUrl = kjson::str(destination, "url");
     params.args = kjson::object(kjson::at(destination, "args"));
     QCoro::Task<QVariant> opening = KNav::instance().open(route, params);
     co_await std::move(opening);
@@ -910,7 +911,7 @@ QCoro::Task<std::optional<kjson::Object>> ReceivablesScreen::send(kjson::Object 
         co_return std::nullopt;
     QPointer<ReceivablesScreen> guard(this);
     setBusy(true);
-    const QString url = rvread::str(body, "action") == u"upload_attachment"
+    const QString url = kjson::str(body, "action") == u"upload_attachment"
                             ? area::receivables::endpoints::kReceivableDetailPage.url()
                             : area::receivables::endpoints::kReceivablesPage.url();
     std::optional<kjson::Object> result;

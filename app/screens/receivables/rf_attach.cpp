@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
+#include "core/json_read.h"
 #include "core/multipart_form.h"
 #include "core/timers.h"
 #include "l10n/s.h"
@@ -127,24 +128,19 @@ QToolButton *iconButton(const QString &key, const QString &icon, const QColor &c
     return button;
 }
 
-// The text of a record's field ("" when missing) and that text as a whole number (0 when it
-// is not one).
-QString field(const kjson::Object &record, std::string_view key)
-{
-    return rvread::str(record, key);
-}
-
+// A record's field as a whole number: its text form read as a decimal integer, 0 when it is
+// not one (so a floating-point 12.0, whose text is "12.0", reads 0).
 qint64 integer(const kjson::Object &record, std::string_view key)
 {
     bool ok = false;
-    const qint64 value = field(record, key).trimmed().toLongLong(&ok);
+    const qint64 value = kjson::str(record, key).trimmed().toLongLong(&ok);
     return ok ? value : 0;
 }
 
 QString tagOf(const kjson::Object &record)
 {
-    const QString tag = field(record, "tag");
-    return tag.isEmpty() ? field(record, "label") : tag;
+    const QString tag = kjson::str(record, "tag");
+    return tag.isEmpty() ? kjson::str(record, "label") : tag;
 }
 
 QWidget *recordRow(const QString &key, const QString &title, const QString &subtitle, bool arrow,
@@ -306,7 +302,7 @@ private:
             co_return;
         if (scope == u"po")
             found.removeIf([](const kjson::Object &record) {
-                return field(record, "purchase_order_ref").isEmpty();
+                return kjson::str(record, "purchase_order_ref").isEmpty();
             });
         m_items = std::move(found);
         m_loading = false;
@@ -344,13 +340,13 @@ private:
         } else {
             for (const kjson::Object &record : std::as_const(m_items)) {
                 QStringList below;
-                if (const QString kind = field(record, "kind"); !kind.isEmpty())
+                if (const QString kind = kjson::str(record, "kind"); !kind.isEmpty())
                     below << kind;
-                if (const QString po = field(record, "purchase_order_ref"); !po.isEmpty())
+                if (const QString po = kjson::str(record, "purchase_order_ref"); !po.isEmpty())
                     below << QStringLiteral("PO: ") + po;
-                if (const QString email = field(record, "email"); !email.isEmpty())
+                if (const QString email = kjson::str(record, "email"); !email.isEmpty())
                     below << email;
-                QWidget *row = recordRow(QStringLiteral("rf-ref-row"), field(record, "label"),
+                QWidget *row = recordRow(QStringLiteral("rf-ref-row"), kjson::str(record, "label"),
                                          below.join(QStringLiteral(" • ")), true, QFont::DemiBold);
                 connect(static_cast<QAbstractButton *>(row), &QAbstractButton::clicked, this,
                         [this, record] {
@@ -534,7 +530,7 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
         for (const auto &entry : query())
             form.addField(kjson::qstr(entry.key()), kjson::str(&entry.value()));
         form.addField(QStringLiteral("action"), QStringLiteral("upload_draft"));
-        form.addField(QStringLiteral("draft_token"), rvread::str(*m_page, "draft_token"));
+        form.addField(QStringLiteral("draft_token"), kjson::str(*m_page, "draft_token"));
         form.addDevice(QStringLiteral("file"), std::move(file), name);
         try {
             QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
@@ -542,11 +538,11 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
             const kjson::Object answer = co_await std::move(posting);
             if (kjson::isTrue(kjson::at(answer, "ok"))) {
                 result.state = QStringLiteral("done");
-                result.id = rvread::str(answer, "id");
+                result.id = kjson::str(answer, "id");
                 result.size = rfattach::integer(answer, "size");
-                result.mime = rvread::str(answer, "mime");
+                result.mime = kjson::str(answer, "mime");
                 result.error.clear();
-            } else if (const QString error = rvread::str(answer, "error"); !error.isEmpty()) {
+            } else if (const QString error = kjson::str(answer, "error"); !error.isEmpty()) {
                 result.error = error;
             }
         } catch (const KApiError &error) {
@@ -594,7 +590,7 @@ void ReceivableFormScreen::removeFile(int serial)
     render();
     kjson::Object body = query();
     body["action"] = "delete_draft";
-    body["draft_token"] = kjson::jstr(rvread::str(*m_page, "draft_token"));
+    body["draft_token"] = kjson::jstr(kjson::str(*m_page, "draft_token"));
     // The id goes back as the server gave it: a number stays a number.
     bool numeric = false;
     const qint64 number = id.toLongLong(&numeric);
@@ -732,9 +728,9 @@ void ReceivableFormScreen::fillSuggestions()
     const bool shown = !m_suggestions.isEmpty() && !m_demandText.isEmpty();
     if (shown) {
         for (const kjson::Object &record : std::as_const(m_suggestions)) {
-            QWidget *row = rfattach::recordRow(QStringLiteral("rf-suggest-row"),
-                                               rfattach::field(record, "label"),
-                                               rfattach::field(record, "kind"), false, QFont::Bold);
+            QWidget *row =
+                rfattach::recordRow(QStringLiteral("rf-suggest-row"), kjson::str(record, "label"),
+                                    kjson::str(record, "kind"), false, QFont::Bold);
             connect(static_cast<QAbstractButton *>(row), &QAbstractButton::clicked, this,
                     [this, record] {
                         addTag(rfattach::tagOf(record), rfattach::integer(record, "id"));
@@ -859,17 +855,17 @@ void ReceivableFormScreen::applyReference(const QString &scope, const kjson::Obj
     const QString ticket = m_selections.value(QStringLiteral("ticket_id"));
     const bool ticketFree = ticket.isEmpty() || ticket == u"0";
     if (scope == u"po") {
-        QString ref = rfattach::field(record, "purchase_order_ref");
+        QString ref = kjson::str(record, "purchase_order_ref");
         if (ref.isEmpty())
-            ref = rfattach::field(record, "tag");
+            ref = kjson::str(record, "tag");
         m_texts.insert(QStringLiteral("purchase_order_ref"), ref);
         if (ticketFree)
             m_selections.insert(QStringLiteral("ticket_id"), QString::number(id));
     } else if (scope == u"counterpart") {
         applyCounterpart(record, true);
     } else if (scope == u"billing") {
-        m_texts.insert(QStringLiteral("billing_place_name"), rfattach::field(record, "label"));
-        const QString email = rfattach::field(record, "email");
+        m_texts.insert(QStringLiteral("billing_place_name"), kjson::str(record, "label"));
+        const QString email = kjson::str(record, "email");
         if (!email.isEmpty() &&
             m_texts.value(QStringLiteral("billing_contact_email")).trimmed().isEmpty())
             m_texts.insert(QStringLiteral("billing_contact_email"), email);

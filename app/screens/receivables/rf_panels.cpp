@@ -1,5 +1,6 @@
 // The entry form's panels, hero, receipt capture box and side column.
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_palette.h"
@@ -81,8 +82,8 @@ QWidget *ReceivableFormScreen::panelIdentity()
     flow->setContentsMargins(0, 0, 0, 0);
     const bool create = mode() == u"create";
     for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "entry_types"))) {
-        const QString value = rvread::str(entry, "value");
-        const QString label = rvread::str(entry, "label");
+        const QString value = kjson::str(entry, "value");
+        const QString label = kjson::str(entry, "label");
         rfpanels::Chip *chip = nullptr;
         if (value == u"receivable") {
             chip = new rfpanels::Chip(label, QStringLiteral("description"), rfpal::kTealInk,
@@ -168,10 +169,10 @@ QWidget *ReceivableFormScreen::panelClassification()
     QList<QPair<QString, QString>> subcategories{
         {QStringLiteral("0"), t("financial_select_subcategory")}};
     for (const kjson::Object &row : optionRows("categories")) {
-        if (rvread::str(row, "id") != category)
+        if (kjson::str(row, "id") != category)
             continue;
         for (const kjson::Object &child : kjson::objects(kjson::at(row, "children")))
-            subcategories.append({rvread::str(child, "id"), rvread::str(child, "label")});
+            subcategories.append({kjson::str(child, "id"), kjson::str(child, "label")});
         break;
     }
     QWidget *sub = select(QStringLiteral("subcategory_id"), subcategories);
@@ -251,7 +252,7 @@ QWidget *ReceivableFormScreen::panelBilling()
                            return out;
                        },
                        [this](const kjson::Object &record) {
-                           const QString email = rvread::str(record, "email");
+                           const QString email = kjson::str(record, "email");
                            if (m_texts.value(QStringLiteral("billing_contact_email")).isEmpty() &&
                                !email.isEmpty()) {
                                m_texts.insert(QStringLiteral("billing_contact_email"), email);
@@ -271,8 +272,8 @@ QWidget *ReceivableFormScreen::panelBilling()
     methodCol->setContentsMargins(0, 0, 0, 0);
     methodCol->setSpacing(4);
     methodCol->addWidget(select(QStringLiteral("payment_method"), pairs("payment_methods")));
-    const QString note = rvread::str(kjson::object(kjson::at(options(), "payment_method_notes")),
-                                     method.toStdString());
+    const QString note = kjson::str(kjson::object(kjson::at(options(), "payment_method_notes")),
+                                    method.toStdString());
     if (!note.isEmpty()) {
         QLabel *shown =
             rfpanels::text(QStringLiteral("ⓘ ") + note, 11.5, QFont::Normal, rvpal::kFaint);
@@ -287,7 +288,7 @@ QWidget *ReceivableFormScreen::panelBilling()
                                       ? QStringLiteral("—")
                                       : t("financial_form_company_bank_account_placeholder")}};
         for (const kjson::Object &account : accounts)
-            choices.append({rvread::str(account, "id"), rvread::str(account, "label")});
+            choices.append({kjson::str(account, "id"), kjson::str(account, "label")});
         auto *bank = new QWidget;
         bank->setObjectName(QStringLiteral("rf-bank-") + method);
         auto *bankCol = new QVBoxLayout(bank);
@@ -295,7 +296,7 @@ QWidget *ReceivableFormScreen::panelBilling()
         bankCol->setSpacing(4);
         bankCol->addWidget(select(QStringLiteral("company_bank_account_id"), choices));
         if (!accounts.isEmpty()) {
-            bankCol->addWidget(rfpanels::text(rvread::str(options(), "company_bank_count"), 11.5,
+            bankCol->addWidget(rfpanels::text(kjson::str(options(), "company_bank_count"), 11.5,
                                               QFont::Normal, rvpal::kFaint));
         } else {
             auto *line = new QWidget;
@@ -365,9 +366,9 @@ QWidget *ReceivableFormScreen::statusChips()
     flow->setContentsMargins(0, 0, 0, 0);
     const QString stored = m_selections.value(QStringLiteral("status"));
     for (const kjson::Object &row : optionRows("statuses")) {
-        const QString value = rvread::str(row, "value");
-        const KToneColors tone = rfpal::statusTone(rvread::str(row, "tone"));
-        auto *chip = new rfpanels::Chip(rvread::str(row, "label").toUpper(), {}, tone.fg, tone.bg,
+        const QString value = kjson::str(row, "value");
+        const KToneColors tone = rfpal::statusTone(kjson::str(row, "tone"));
+        auto *chip = new rfpanels::Chip(kjson::str(row, "label").toUpper(), {}, tone.fg, tone.bg,
                                         value == stored ? tone.fg : QColor(), true);
         chip->setObjectName(QStringLiteral("rf-status-") + value);
         chip->setCheckable(true);
@@ -463,11 +464,11 @@ QWidget *ReceivableFormScreen::buildHero()
     for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "hero_actions"))) {
         const bool back = kjson::isTrue(kjson::at(entry, "back"));
         const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
-        const QString label = rvread::str(entry, "label");
+        const QString label = kjson::str(entry, "label");
         buttons.append({QStringLiteral("rf-hero-%1").arg(n++),
                         label + rvread::externalMark(destination),
                         back ? KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy)
-                             : rfpanels::heroIcon(rvread::str(entry, "icon")),
+                             : rfpanels::heroIcon(kjson::str(entry, "icon")),
                         false, [this, back, destination, label] {
                             if (back)
                                 closeForm();
@@ -475,8 +476,8 @@ QWidget *ReceivableFormScreen::buildHero()
                                 openTarget(destination, label);
                         }});
     }
-    m_hero = new RvHero(rvread::str(*m_page, "title"), rvread::str(*m_page, "kana"),
-                        rvread::str(*m_page, "hint"), std::move(buttons),
+    m_hero = new RvHero(kjson::str(*m_page, "title"), kjson::str(*m_page, "kana"),
+                        kjson::str(*m_page, "hint"), std::move(buttons),
                         mode() == u"create" ? QStringLiteral("add_circle_outline")
                                             : QStringLiteral("edit_note"));
     m_hero->setObjectName(QStringLiteral("rf-hero"));
@@ -504,21 +505,20 @@ QWidget *ReceivableFormScreen::buildReceiptQuick()
                    0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
-    col->addWidget(rfpanels::text(rvread::str(capture, "title"), 13.5, QFont::Bold, rvpal::kInk));
-    col->addWidget(
-        rfpanels::text(rvread::str(capture, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rfpanels::text(kjson::str(capture, "title"), 13.5, QFont::Bold, rvpal::kInk));
+    col->addWidget(rfpanels::text(kjson::str(capture, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
     row->addLayout(col, 1);
     flow->addWidget(texts);
     const kjson::Object destination = kjson::object(kjson::at(capture, "destination"));
-    const QString title = rvread::str(capture, "title");
+    const QString title = kjson::str(capture, "title");
     auto *go = new KActionButton(
-        KHeroAction{rvread::str(capture, "action") + QStringLiteral(" ↗"),
+        KHeroAction{kjson::str(capture, "action") + QStringLiteral(" ↗"),
                     KIcons::named(QStringLiteral("auto_fix_high"), KRole::kOnAccent),
                     [this, destination, title] { openTarget(destination, title); },
                     KActionKind::Success},
         true);
     go->setObjectName(QStringLiteral("rf-receipt-web"));
-    go->setToolTip(rvread::str(capture, "action_hint").toHtmlEscaped());
+    go->setToolTip(kjson::str(capture, "action_hint").toHtmlEscaped());
     flow->addWidget(go);
     return box;
 }
@@ -562,11 +562,11 @@ QWidget *ReceivableFormScreen::buildSide()
             line->setSpacing(8);
             auto *dot =
                 new KIconView(KIcons::named(QStringLiteral("circle"),
-                                            rfpal::kGuideDots.of(rvread::str(row, "tone")).fg),
-                              10, rfpal::kGuideDots.of(rvread::str(row, "tone")).fg);
+                                            rfpal::kGuideDots.of(kjson::str(row, "tone")).fg),
+                              10, rfpal::kGuideDots.of(kjson::str(row, "tone")).fg);
             line->addWidget(dot);
             line->addWidget(
-                rfpanels::text(rvread::str(row, "title"), 13, QFont::DemiBold, rvpal::kInk), 1);
+                rfpanels::text(kjson::str(row, "title"), 13, QFont::DemiBold, rvpal::kInk), 1);
             line->addWidget(new KIconView(KIcons::named(expanded ? QStringLiteral("expand_more")
                                                                  : QStringLiteral("chevron_right"),
                                                         rvpal::kMuted),
@@ -574,7 +574,7 @@ QWidget *ReceivableFormScreen::buildSide()
             rowCol->addLayout(line);
             if (expanded) {
                 QLabel *body =
-                    rfpanels::text(rvread::str(row, "body"), 12.5, QFont::Normal, rvpal::kMuted);
+                    rfpanels::text(kjson::str(row, "body"), 12.5, QFont::Normal, rvpal::kMuted);
                 body->setObjectName(QStringLiteral("rf-guide-body"));
                 body->setContentsMargins(18, 0, 0, 0);
                 rowCol->addWidget(body);
@@ -616,13 +616,13 @@ QWidget *ReceivableFormScreen::buildSide()
         row->setContentsMargins(12, 10, 12, 10);
         auto *left = new QVBoxLayout;
         left->setSpacing(2);
-        left->addWidget(rfpanels::text(rvread::str(entry, "number"), 13, QFont::Bold, rvpal::kInk));
+        left->addWidget(rfpanels::text(kjson::str(entry, "number"), 13, QFont::Bold, rvpal::kInk));
         left->addWidget(
-            rfpanels::text(rvread::str(entry, "counterpart"), 12, QFont::Normal, rvpal::kMuted));
+            rfpanels::text(kjson::str(entry, "counterpart"), 12, QFont::Normal, rvpal::kMuted));
         QStringList tags;
-        if (const QString d = rvread::str(entry, "department"); !d.isEmpty())
+        if (const QString d = kjson::str(entry, "department"); !d.isEmpty())
             tags.append(QStringLiteral("⌘ ") + d);
-        if (const QString c = rvread::str(entry, "category"); !c.isEmpty())
+        if (const QString c = kjson::str(entry, "category"); !c.isEmpty())
             tags.append(QStringLiteral("▤ ") + c);
         QLabel *tagLine =
             rfpanels::text(tags.join(QStringLiteral("  ")), 11.5, QFont::Normal, rvpal::kFaint);
@@ -631,11 +631,11 @@ QWidget *ReceivableFormScreen::buildSide()
         row->addLayout(left, 1);
         auto *right = new QVBoxLayout;
         right->setSpacing(4);
-        const KToneColors tone = rfpal::statusTone(rvread::str(entry, "tone"));
-        auto *pill = new rfpanels::Chip(rvread::str(entry, "status_label").toUpper(), {}, tone.fg,
+        const KToneColors tone = rfpal::statusTone(kjson::str(entry, "tone"));
+        auto *pill = new rfpanels::Chip(kjson::str(entry, "status_label").toUpper(), {}, tone.fg,
                                         tone.bg, QColor(), false);
         right->addWidget(pill, 0, Qt::AlignRight);
-        QLabel *amount = rfpanels::text(rvread::str(entry, "amount"), 13, QFont::Bold, rvpal::kInk);
+        QLabel *amount = rfpanels::text(kjson::str(entry, "amount"), 13, QFont::Bold, rvpal::kInk);
         amount->setAlignment(Qt::AlignRight);
         right->addWidget(amount);
         row->addLayout(right);

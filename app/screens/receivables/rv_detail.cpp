@@ -2,6 +2,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "l10n/s.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables.h"
@@ -101,11 +102,6 @@ QAbstractButton *textAction(const QString &key, const QString &caption)
     return b;
 }
 
-int countOf(const kjson::Object &page, std::string_view key)
-{
-    return int(kjson::objects(kjson::at(page, key)).size());
-}
-
 } // namespace rvdetail
 
 // ---- layout
@@ -201,9 +197,9 @@ QWidget *ReceivablesScreen::buildDetailKpis()
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         col->addWidget(
-            rvdetail::text(rvread::str(kpi, "label"), 12, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = rvdetail::text(rvread::str(kpi, "value"), 20, QFont::Bold,
-                                       receivablesTone(rvread::str(kpi, "tone")));
+            rvdetail::text(kjson::str(kpi, "label"), 12, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = rvdetail::text(kjson::str(kpi, "value"), 20, QFont::Bold,
+                                       receivablesTone(kjson::str(kpi, "tone")));
         value->setObjectName(QStringLiteral("detail-kpi-value"));
         col->addWidget(value);
         QWidget *tile = rvdetail::box(QStringLiteral("detail-kpi"), col);
@@ -220,15 +216,15 @@ QWidget *ReceivablesScreen::buildStatusCell()
     auto *flow = new KFlowLayout(host, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     const kjson::Object status = kjson::object(kjson::at(*m_page, "status"));
-    auto *pill = new KStatusChip(rvread::str(status, "label"),
-                                 receivablesTone(rvread::str(status, "class")).name());
+    auto *pill = new KStatusChip(kjson::str(status, "label"),
+                                 receivablesTone(kjson::str(status, "class")).name());
     pill->setObjectName(QStringLiteral("detail-status-pill"));
     flow->addWidget(pill);
     const kjson::Object workflow = kjson::object(kjson::at(*m_page, "workflow"));
-    const QString stage = rvread::str(workflow, "label");
+    const QString stage = kjson::str(workflow, "label");
     if (!stage.isEmpty()) {
         auto *line = new QWidget;
-        line->setToolTip(rvread::str(workflow, "hint").toHtmlEscaped());
+        line->setToolTip(kjson::str(workflow, "hint").toHtmlEscaped());
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
@@ -237,7 +233,7 @@ QWidget *ReceivablesScreen::buildStatusCell()
         title->setWordWrap(false);
         row->addWidget(title);
         auto *stagePill =
-            new KStatusChip(stage, receivablesTone(rvread::str(workflow, "class")).name());
+            new KStatusChip(stage, receivablesTone(kjson::str(workflow, "class")).name());
         stagePill->setObjectName(QStringLiteral("detail-stage-pill"));
         row->addWidget(stagePill);
         flow->addWidget(line);
@@ -264,24 +260,24 @@ QWidget *ReceivablesScreen::buildDetailAside()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(
-            rvdetail::text(rvread::str(kpis[i], "label"), 13, QFont::Normal, rvpal::kMuted), 1);
+            rvdetail::text(kjson::str(kpis[i], "label"), 13, QFont::Normal, rvpal::kMuted), 1);
         QLabel *value =
-            rvdetail::text(rvread::str(kpis[i], "value"), 13.5, QFont::Bold, rvpal::kInk);
+            rvdetail::text(kjson::str(kpis[i], "value"), 13.5, QFont::Bold, rvpal::kInk);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(value);
         settlement.append(line);
     }
     settlement.append(new RvFieldGrid(
-        {{t("status"), rvread::str(kjson::object(kjson::at(page, "status")), "label")},
+        {{t("status"), kjson::str(kjson::object(kjson::at(page, "status")), "label")},
          {t("financial_doc_stage_title"),
-          rvread::str(kjson::object(kjson::at(page, "workflow")), "label")}}));
+          kjson::str(kjson::object(kjson::at(page, "workflow")), "label")}}));
     const QList<kjson::Object> rows = kjson::objects(kjson::at(page, "rows"));
     if (!can("settle")) {
         QLabel *note = rvdetail::text(t("financial_settlement_no_permission"), 13, QFont::Normal,
                                       rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
-    } else if (!rows.isEmpty() && rvread::flag(rows.first(), "can_settle")) {
+    } else if (!rows.isEmpty() && kjson::isTrue(rows.first(), "can_settle")) {
         const kjson::Object first = rows.first();
         QAbstractButton *settle = rvdetail::actionButton(
             QStringLiteral("detail-settle"), t("financial_receivable_settlement_action"),
@@ -304,9 +300,9 @@ QWidget *ReceivablesScreen::buildDetailAside()
     col->addWidget(rvdetail::panel(
         QStringLiteral("detail-documents-summary"), t("financial_attach_section_title"),
         {new RvFieldGrid({{t("financial_attachment_count_label"),
-                           QString::number(rvdetail::countOf(page, "attachments"))},
+                           QString::number(int(kjson::objects(page, "attachments").size()))},
                           {t("financial_table_source"),
-                           fields.isEmpty() ? QString() : rvread::str(fields.first(), "value")}}),
+                           fields.isEmpty() ? QString() : kjson::str(fields.first(), "value")}}),
          rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
     return host;
 }
@@ -326,9 +322,10 @@ QWidget *ReceivablesScreen::buildDetailMain()
         const QString key = QString::fromLatin1(tab);
         QString caption = t(std::string("financial_tab_") + tab);
         if (key == u"documents")
-            caption += QStringLiteral(" (%1)").arg(rvdetail::countOf(*m_page, "attachments"));
+            caption +=
+                QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "attachments").size()));
         else if (key == u"history")
-            caption += QStringLiteral(" (%1)").arg(rvdetail::countOf(*m_page, "history"));
+            caption += QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "history").size()));
         auto *chip = new RvTabChip(caption);
         chip->setObjectName(QStringLiteral("detail-tab-") + key);
         chip->setChecked(m_tab == key);
@@ -363,16 +360,15 @@ QWidget *ReceivablesScreen::buildHistory()
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         auto *head = new QHBoxLayout;
-        head->addWidget(rvdetail::text(rvread::str(entry, "label"), 13.5, QFont::Bold, rvpal::kInk),
+        head->addWidget(rvdetail::text(kjson::str(entry, "label"), 13.5, QFont::Bold, rvpal::kInk),
                         1);
         QLabel *amount =
-            rvdetail::text(rvread::str(entry, "amount"), 13.5, QFont::Bold, rvpal::kInk);
+            rvdetail::text(kjson::str(entry, "amount"), 13.5, QFont::Bold, rvpal::kInk);
         amount->setWordWrap(false);
         head->addWidget(amount);
         col->addLayout(head);
-        col->addWidget(
-            rvdetail::text(rvread::str(entry, "date"), 12, QFont::Normal, rvpal::kFaint));
-        const QString notes = rvread::str(entry, "notes");
+        col->addWidget(rvdetail::text(kjson::str(entry, "date"), 12, QFont::Normal, rvpal::kFaint));
+        const QString notes = kjson::str(entry, "notes");
         if (!notes.isEmpty())
             col->addWidget(rvdetail::selectable(notes, 13));
         children.append(rvdetail::box(QStringLiteral("detail-history-entry"), col));
@@ -412,14 +408,14 @@ QWidget *ReceivablesScreen::buildDocuments()
         children.append(empty);
     }
     for (const kjson::Object &attachment : attachments) {
-        const QString id = rvread::str(attachment, "id");
+        const QString id = kjson::str(attachment, "id");
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         col->addWidget(
-            rvdetail::text(rvread::str(attachment, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
+            rvdetail::text(kjson::str(attachment, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
         QStringList meta;
         for (const char *key : {"type", "date", "mime", "size"}) {
-            const QString part = rvread::str(attachment, key);
+            const QString part = kjson::str(attachment, key);
             if (!part.isEmpty())
                 meta.append(part);
         }
@@ -427,7 +423,7 @@ QWidget *ReceivablesScreen::buildDocuments()
             rvdetail::text(meta.join(QStringLiteral(" · ")), 12, QFont::Normal, rvpal::kFaint));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(4);
-        if (rvread::flag(attachment, "preview")) {
+        if (kjson::isTrue(attachment, "preview")) {
             QAbstractButton *view =
                 rvdetail::textAction(QStringLiteral("detail-attachment-preview-") + id,
                                      t("financial_attachment_preview_action"));
@@ -464,7 +460,7 @@ QWidget *ReceivablesScreen::buildOverview()
 
     QList<QWidget *> children;
     children.append(new RvFieldGrid(RvFieldGrid::fieldsOf(kjson::at(page, "fields"))));
-    const QString notes = rvread::str(page, "notes");
+    const QString notes = kjson::str(page, "notes");
     if (!notes.isEmpty()) {
         children.append(rvdetail::text(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
         QLabel *shown = rvdetail::selectable(notes);
@@ -526,13 +522,13 @@ QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
             nameCol->setContentsMargins(0, 0, 0, 0);
             nameCol->setSpacing(1);
             nameCol->addWidget(
-                rvdetail::text(rvread::str(item, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
+                rvdetail::text(kjson::str(item, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
             nameCol->addWidget(
-                rvdetail::text(rvread::str(item, "code"), 11.5, QFont::Normal, rvpal::kFaint));
+                rvdetail::text(kjson::str(item, "code"), 11.5, QFont::Normal, rvpal::kFaint));
             grid->addWidget(name, r, 0);
             c = 1;
             for (const char *key : {"quantity", "unit_price", "total"}) {
-                QLabel *cell = rvdetail::text(rvread::str(item, key), 13.5,
+                QLabel *cell = rvdetail::text(kjson::str(item, key), 13.5,
                                               c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid->addWidget(cell, r, c++);
@@ -556,15 +552,15 @@ QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
         children.append(scroll);
     } else {
         for (const kjson::Object &item : items) {
-            QString name = rvread::str(item, "name");
-            const QString code = rvread::str(item, "code");
+            QString name = kjson::str(item, "name");
+            const QString code = kjson::str(item, "code");
             if (!code.isEmpty())
                 name += QStringLiteral(" · ") + code;
             auto *grid =
                 new RvFieldGrid({{t("financial_item_name"), name},
-                                 {t("quantity"), rvread::str(item, "quantity")},
-                                 {t("financial_unit_price"), rvread::str(item, "unit_price")},
-                                 {t("financial_total"), rvread::str(item, "total")}});
+                                 {t("quantity"), kjson::str(item, "quantity")},
+                                 {t("financial_unit_price"), kjson::str(item, "unit_price")},
+                                 {t("financial_total"), kjson::str(item, "total")}});
             grid->setObjectName(QStringLiteral("detail-item"));
             children.append(grid);
         }
@@ -588,7 +584,7 @@ QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<kjson::Object> att
         query["op"] = "attachment";
         const kjson::Value *id = kjson::at(*attachment, "id");
         query["attachment_id"] = id ? *id : kjson::Value(nullptr);
-        name = rvfile::proposedName(rvread::str(*attachment, "name"));
+        name = rvfile::proposedName(kjson::str(*attachment, "name"));
     } else {
         query["op"] = "pdf";
         name = QStringLiteral("invoice-") + m_kind + u'-' + QString::number(m_record) +

@@ -137,7 +137,7 @@ QList<RvFieldGrid::Field> RvFieldGrid::fieldsOf(const kjson::Value *list)
 {
     QList<Field> out;
     for (const kjson::Object &entry : kjson::objects(list))
-        out.append({rvread::str(entry, "label"), rvread::str(entry, "value")});
+        out.append({kjson::str(entry, "label"), kjson::str(entry, "value")});
     return out;
 }
 
@@ -216,7 +216,8 @@ RvUploadDialog::RvUploadDialog(kjson::Object page, kjson::Object query, Send sen
     m_types->setAccessibleName(t("financial_attachment_doc_type_label"));
     for (const char *type : rvdetailparts::kDocumentTypes) {
         const QString key = QStringLiteral("financial_attachment_doc_type_") + QLatin1String(type);
-        m_types->addItem(rvread::label(m_page, key.toStdString()), QString::fromLatin1(type));
+        m_types->addItem(kjson::str(kjson::object(m_page, "labels"), key.toStdString()),
+                         QString::fromLatin1(type));
     }
     m_types->setCurrentIndex(m_types->findData(m_type));
     connect(m_types, &QComboBox::activated, this, [this](int index) {
@@ -273,7 +274,7 @@ RvUploadDialog::RvUploadDialog(kjson::Object page, kjson::Object query, Send sen
 
 QString RvUploadDialog::t(const char *key) const
 {
-    return rvread::label(m_page, key);
+    return kjson::str(kjson::object(m_page, "labels"), key);
 }
 
 bool RvUploadDialog::canConfirm() const

@@ -1,4 +1,5 @@
 #include "screens/receivables/rv_ledger_view.h"
+#include "core/json_read.h"
 
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables.h"
@@ -62,6 +63,7 @@ struct Geometry {
 
 int titleHeight(const RvRowView &r)
 {
+    using rvread::str;
     return kLine + (r.dateLine.isEmpty() ? 0 : kSubLine);
 }
 
@@ -452,37 +454,36 @@ void paintRow(QPainter &p, const QRect &rect, const RvRowView &r, const RvRowTex
 
 RvRowView RvRowView::of(const kjson::Object &row)
 {
-    using rvread::str;
     RvRowView r;
-    r.key = str(row, "key");
-    r.title = str(row, "title");
-    const QString issued = str(row, "issue_date");
-    const QString category = str(row, "category");
+    r.key = kjson::str(row, "key");
+    r.title = kjson::str(row, "title");
+    const QString issued = kjson::str(row, "issue_date");
+    const QString category = kjson::str(row, "category");
     if (!issued.isEmpty())
         r.dateLine = category.isEmpty() ? issued : issued + QStringLiteral(" • ") + category;
-    r.client = str(row, "client");
+    r.client = kjson::str(row, "client");
     const kjson::Object ticket = kjson::object(kjson::at(row, "ticket"));
     r.hasTicket = !ticket.empty();
-    r.ticketLabel = str(ticket, "label");
-    r.ticketHint = str(ticket, "hint");
-    r.sourceLabel = str(row, "source_label");
-    r.manual = str(row, "source") == u"manual";
-    r.due = str(row, "due_date");
-    r.dueHint = str(row, "due_hint");
-    const QString dueClass = str(row, "due_class");
+    r.ticketLabel = kjson::str(ticket, "label");
+    r.ticketHint = kjson::str(ticket, "hint");
+    r.sourceLabel = kjson::str(row, "source_label");
+    r.manual = kjson::str(row, "source") == u"manual";
+    r.due = kjson::str(row, "due_date");
+    r.dueHint = kjson::str(row, "due_hint");
+    const QString dueClass = kjson::str(row, "due_class");
     r.dueToned = !dueClass.isEmpty();
     r.dueColor = receivablesTone(dueClass);
     const kjson::Object status = kjson::object(kjson::at(row, "status"));
-    r.statusLabel = str(status, "label");
-    r.statusColor = receivablesTone(str(status, "class"));
+    r.statusLabel = kjson::str(status, "label");
+    r.statusColor = receivablesTone(kjson::str(status, "class"));
     const kjson::Object workflow = kjson::object(kjson::at(row, "workflow"));
-    r.workflowLabel = str(workflow, "label");
-    r.workflowHint = str(workflow, "hint");
-    r.workflowColor = receivablesTone(str(workflow, "class"));
-    r.total = str(row, "total");
-    r.balanceLabel = str(row, "balance_label");
-    r.canSettle = rvread::flag(row, "can_settle");
-    r.canEdit = rvread::flag(row, "can_edit");
+    r.workflowLabel = kjson::str(workflow, "label");
+    r.workflowHint = kjson::str(workflow, "hint");
+    r.workflowColor = receivablesTone(kjson::str(workflow, "class"));
+    r.total = kjson::str(row, "total");
+    r.balanceLabel = kjson::str(row, "balance_label");
+    r.canSettle = kjson::isTrue(row, "can_settle");
+    r.canEdit = kjson::isTrue(row, "can_edit");
     r.selectable = r.canSettle || r.canEdit;
     r.detailExternal = !rvread::externalMark(kjson::object(kjson::at(row, "detail"))).isEmpty();
     r.editExternal = !rvread::externalMark(kjson::object(kjson::at(row, "edit"))).isEmpty();

@@ -292,7 +292,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     const QString count = QString::number(m_ids.size());
 
     if (m_row)
-        col->addWidget(rvparts::plain(rvread::str(*m_row, "title"), 14, QFont::Bold, rvpal::kInk));
+        col->addWidget(rvparts::plain(kjson::str(*m_row, "title"), 14, QFont::Bold, rvpal::kInk));
     if (m_reset) {
         col->addWidget(rvparts::plain(t("financial_receivables_reset_help"), 13, QFont::Normal,
                                       rvpal::kMuted));
@@ -317,11 +317,11 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
                                       QFont::Normal, rvpal::kInk));
     }
     if (m_settle && !m_bulk && m_row) {
-        const QString balanceLabel = rvread::str(*m_row, "balance_label");
+        const QString balanceLabel = kjson::str(*m_row, "balance_label");
         QLabel *open = rvparts::plain(!balanceLabel.isEmpty()
                                           ? balanceLabel
                                           : t("financial_dashboard_filter_open") +
-                                                QStringLiteral(": ") + rvread::str(*m_row, "total"),
+                                                QStringLiteral(": ") + kjson::str(*m_row, "total"),
                                       13.5, QFont::DemiBold, rvpal::kInk);
         open->setObjectName(QStringLiteral("settlement-open"));
         col->addWidget(open);
@@ -355,7 +355,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     if (m_settle) {
         col->addWidget(caption(t("financial_settlement_date_label")));
         auto *dateRow = new QHBoxLayout;
-        m_date = new QLineEdit(rvread::str(m_page, "today"));
+        m_date = new QLineEdit(kjson::str(m_page, "today"));
         m_date->setObjectName(QStringLiteral("settlement-date"));
         m_date->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
         m_date->setAccessibleName(t("financial_settlement_date_label"));
@@ -389,7 +389,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
         for (const char *type : rvparts::kDocumentTypes) {
             const QString key =
                 QStringLiteral("financial_attachment_doc_type_") + QString::fromLatin1(type);
-            m_types->addItem(rvread::label(m_page, key.toStdString()), QString::fromLatin1(type));
+            m_types->addItem(kjson::str(kjson::object(m_page, "labels"), key.toStdString()),
+                             QString::fromLatin1(type));
         }
         connect(m_types, &QComboBox::activated, this, [this](int index) {
             const QString value = m_types->itemData(index).toString();
@@ -471,7 +472,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
 
 QString RvActionDialog::t(const char *key) const
 {
-    return rvread::label(m_page, key);
+    return kjson::str(kjson::object(m_page, "labels"), key);
 }
 
 kjson::Object RvActionDialog::body() const
@@ -630,7 +631,7 @@ QCoro::Task<void> RvActionDialog::confirm()
     }
     *m_done = true;
     QPointer<QWidget> host = window();
-    const QString message = rvread::str(*result, "message");
+    const QString message = kjson::str(*result, "message");
     KOverlayHost::close(this, {});
     if (host && !message.isEmpty())
         KSnackBar::show(host, message);

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString listText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 /// Plain text in at most `lines` lines, the last one cut with "…".
 class ClippedText final : public QWidget {
 public:
@@ -81,16 +76,16 @@ AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *paren
 
 QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
 {
-    const QString kind = listText(request, "kind");
+    const QString kind = kjson::str(request, "kind");
     QString line;
     if (kind == u"overtime") {
         line = kMinutes(int(kjson::integer(kjson::at(request, "minutes"))));
     } else if (kind == u"absence") {
         const kjson::Value *type = kjson::at(request, "attendance_type");
-        line = type && !type->is_null() ? kjson::str(type) : listText(request, "period");
+        line = type && !type->is_null() ? kjson::str(type) : kjson::str(request, "period");
     } else {
-        line = listText(request, "requested_in_time") + QStringLiteral(" – ") +
-               listText(request, "requested_out_time");
+        line = kjson::str(request, "requested_in_time") + QStringLiteral(" – ") +
+               kjson::str(request, "requested_out_time");
     }
     return line.trimmed().isEmpty() ? QString() : line;
 }
@@ -148,7 +143,7 @@ void AttendanceRequestsScreen::render()
 
 QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
 {
-    const QString kind = listText(request, "kind");
+    const QString kind = kjson::str(request, "kind");
     QString icon = QStringLiteral("edit_calendar");
     if (kind == u"overtime")
         icon = QStringLiteral("more_time");
@@ -177,14 +172,14 @@ QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
         label->setObjectName(QStringLiteral("ar-detail"));
         column->addWidget(label);
     }
-    const QString person = listText(request, "person_name");
+    const QString person = kjson::str(request, "person_name");
     if (!person.isEmpty()) {
         KKitLabel *label =
             KRequestViews::wrapped(person, 12, QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-person"));
         column->addWidget(label);
     }
-    const QString reason = listText(request, "reason");
+    const QString reason = kjson::str(request, "reason");
     if (!reason.isEmpty()) {
         auto *label = new ClippedText(reason, 3);
         label->setObjectName(QStringLiteral("ar-reason"));
@@ -192,7 +187,7 @@ QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
     }
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
-    const QString status = listText(request, "status");
+    const QString status = kjson::str(request, "status");
     auto *chip = new KStatusChip(status, statusColor(status));
     chip->setObjectName(QStringLiteral("ar-status"));
     row->addWidget(chip, 0, Qt::AlignTop);

@@ -1,4 +1,5 @@
 #include "screens/requests/request_detail_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/attempt.h"
@@ -37,11 +38,6 @@
 namespace KRP = KRequestPalette;
 
 namespace {
-
-QString detailText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 /// Members already checked by `checkShapes`: a missing one is empty.
 kjson::Object detailMap(const kjson::Object &object, std::string_view key)
@@ -131,7 +127,7 @@ AttendanceRequestDetailScreen::~AttendanceRequestDetailScreen()
 
 QString AttendanceRequestDetailScreen::title() const
 {
-    return m_page ? detailText(*m_page, "title") : QString();
+    return m_page ? kjson::str(*m_page, "title") : QString();
 }
 
 QColor AttendanceRequestDetailScreen::toneColor(const QString &tone)
@@ -210,8 +206,8 @@ QCoro::Task<void> AttendanceRequestDetailScreen::withdraw()
     QPointer<AttendanceRequestDetailScreen> guard(this);
     const kjson::Object page = *m_page;
     QCoro::Task<bool> asking =
-        KRequestViews::ask(this, detailText(page, "withdraw_title"),
-                           detailText(page, "withdraw_hint"), detailText(page, "withdraw_confirm"));
+        KRequestViews::ask(this, kjson::str(page, "withdraw_title"),
+                           kjson::str(page, "withdraw_hint"), kjson::str(page, "withdraw_confirm"));
     const bool yes = co_await std::move(asking);
     if (!guard || !yes)
         co_return;
@@ -262,7 +258,7 @@ QCoro::Task<void> AttendanceRequestDetailScreen::run(QString url, kjson::Object 
         KSnackBar::show(this, error->message(), KRequestPalette::kFailure);
         co_return;
     }
-    QString message = detailText(answer.value(), "message");
+    QString message = kjson::str(answer.value(), "message");
     if (message.isEmpty())
         message = S::t(QStringLiteral("common_saved"));
     // On the window: the bar stays after the screen has gone.
@@ -302,7 +298,7 @@ void AttendanceRequestDetailScreen::render()
         return;
     }
     const kjson::Object &page = *m_page;
-    const QColor tone = toneColor(detailText(page, "tone"));
+    const QColor tone = toneColor(kjson::str(page, "tone"));
     const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     m_busyButtons.clear();
     auto *content = new QWidget;
@@ -311,7 +307,7 @@ void AttendanceRequestDetailScreen::render()
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(hero(tone));
-    const QString notice = detailText(page, "withdrawn_notice");
+    const QString notice = kjson::str(page, "withdrawn_notice");
     if (!notice.isEmpty()) {
         auto *alert = new KAlert(notice, KRequestPalette::kSlate,
                                  KIcons::named(QStringLiteral("info"), KRequestPalette::kSlate));
@@ -342,22 +338,22 @@ QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
     auto *number =
-        new KMetaChip({numberText(detailText(page, "number_label"), detailText(page, "id")),
+        new KMetaChip({numberText(kjson::str(page, "number_label"), kjson::str(page, "id")),
                        KIcons::named(QStringLiteral("sell"), tone), tone});
     number->setObjectName(QStringLiteral("rd-number"));
-    number->setAccessibleName(numberText(detailText(page, "number_label"), detailText(page, "id")));
+    number->setAccessibleName(numberText(kjson::str(page, "number_label"), kjson::str(page, "id")));
     row->addWidget(number);
     row->addWidget(
-        KRequestViews::statusPill(detailText(page, "status"), detailText(page, "status_label")));
+        KRequestViews::statusPill(kjson::str(page, "status"), kjson::str(page, "status_label")));
     row->addStretch(1);
 
     KPageHeroParams params;
-    params.icon = KIcons::of(detailText(page, "icon"), tone);
+    params.icon = KIcons::of(kjson::str(page, "icon"), tone);
     params.softIcon = true;
     params.accent = tone;
     params.stripe = true;
-    params.title = detailText(page, "title");
-    params.subtitle = detailText(page, "subtitle");
+    params.title = kjson::str(page, "title");
+    params.subtitle = kjson::str(page, "subtitle");
     params.bottom = chips;
     auto *head = new KPageHero(std::move(params));
     head->setObjectName(QStringLiteral("rd-hero"));
@@ -368,17 +364,17 @@ QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
 QWidget *AttendanceRequestDetailScreen::personCard()
 {
     const kjson::Object person = detailMap(*m_page, "person");
-    const QString name = detailText(person, "name");
+    const QString name = kjson::str(person, "name");
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
     QWidget *face =
-        KRequestViews::avatar(detailText(person, "photo"), KRequestViews::initialOf(name), 48);
+        KRequestViews::avatar(kjson::str(person, "photo"), KRequestViews::initialOf(name), 48);
     row->addWidget(face, 0, Qt::AlignTop);
     auto *texts = new QWidget;
     auto *column = KRequestViews::column(texts, 2);
-    const QString eyebrow = detailText(person, "eyebrow");
+    const QString eyebrow = kjson::str(person, "eyebrow");
     if (!eyebrow.isEmpty())
         column->addWidget(
             KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -386,7 +382,7 @@ QWidget *AttendanceRequestDetailScreen::personCard()
     nameLabel->setObjectName(QStringLiteral("rd-person-name"));
     column->addWidget(nameLabel);
     QList<KMetaChipData> chips;
-    const QString code = detailText(person, "code");
+    const QString code = kjson::str(person, "code");
     if (!code.isEmpty() && code != u"-")
         chips.append({code, KIcons::named(QStringLiteral("badge")), std::nullopt});
     if (const kjson::Array *list = kjson::arr(kjson::at(person, "chips"))) {
@@ -418,16 +414,16 @@ QWidget *AttendanceRequestDetailScreen::facts()
         auto *box = new QWidget;
         auto *texts = KRequestViews::column(box, 2);
         texts->setContentsMargins(14, 12, 14, 12);
-        texts->addWidget(KRequestViews::wrapped(detailText(fact, "label"), 12, QFont::Bold,
+        texts->addWidget(KRequestViews::wrapped(kjson::str(fact, "label"), 12, QFont::Bold,
                                                 KRequestPalette::kGrey));
-        const QColor accent = KTheme::fromCss(detailText(fact, "accent"), KRequestPalette::kInk);
+        const QColor accent = KTheme::fromCss(kjson::str(fact, "accent"), KRequestPalette::kInk);
         const bool strong = kjson::isTrue(kjson::at(fact, "strong"));
-        KKitLabel *value = KRequestViews::wrapped(detailText(fact, "value"), strong ? 19 : 15,
+        KKitLabel *value = KRequestViews::wrapped(kjson::str(fact, "value"), strong ? 19 : 15,
                                                   QFont::Bold, accent);
         value->setObjectName(QStringLiteral("rd-fact-value"));
         value->setProperty("tone", accent.name());
         texts->addWidget(value);
-        const QString sub = detailText(fact, "sub");
+        const QString sub = kjson::str(fact, "sub");
         if (!sub.isEmpty())
             texts->addWidget(
                 KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -463,24 +459,24 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
     const kjson::Object &page = *m_page;
     auto *body = new QWidget;
     auto *column = KRequestViews::column(body, KTheme::kSpaceS);
-    const QString hint = detailText(page, "reason_hint");
+    const QString hint = kjson::str(page, "reason_hint");
     if (!hint.isEmpty())
         column->addWidget(KRequestViews::wrapped(hint, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *reason = KRequestViews::wrapped(detailText(page, "reason"), 14, QFont::Normal,
+    KKitLabel *reason = KRequestViews::wrapped(kjson::str(page, "reason"), 14, QFont::Normal,
                                                KRequestPalette::kInk);
     reason->setObjectName(QStringLiteral("rd-reason"));
     column->addWidget(reason);
     column->addWidget(line(false));
     column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("common_comment")), 12,
                                              QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *comment = KRequestViews::wrapped(detailText(page, "comment"), 14, QFont::Normal,
+    KKitLabel *comment = KRequestViews::wrapped(kjson::str(page, "comment"), 14, QFont::Normal,
                                                 KRequestPalette::kInk);
     comment->setObjectName(QStringLiteral("rd-comment"));
     column->addWidget(comment);
     // Only an object counts as a linked record.
     if (const kjson::Object *linked = kjson::obj(kjson::at(page, "linked"))) {
-        const QString url = detailText(*linked, "web_url");
-        auto *link = new QPushButton(kPlainButtonText(detailText(*linked, "label")));
+        const QString url = kjson::str(*linked, "web_url");
+        auto *link = new QPushButton(kPlainButtonText(kjson::str(*linked, "label")));
         link->setObjectName(QStringLiteral("rd-linked"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
@@ -492,7 +488,7 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
         column->addWidget(link, 0, Qt::AlignLeft);
     }
     KPanelParams params;
-    params.title = detailText(page, "reason_title");
+    params.title = kjson::str(page, "reason_title");
     params.icon = KIcons::named(QStringLiteral("notes"), tone);
     params.accent = tone;
     params.child = body;
@@ -513,14 +509,14 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
         auto *row = new QHBoxLayout(rowHost);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        auto *mark = new StepMark(stepColor(detailText(step, "tone")), i + 1 < steps.size());
+        auto *mark = new StepMark(stepColor(kjson::str(step, "tone")), i + 1 < steps.size());
         mark->setObjectName(QStringLiteral("rd-step-mark"));
         row->addWidget(mark);
         auto *texts = new QWidget;
         auto *textColumn = KRequestViews::column(texts, 2);
-        textColumn->addWidget(KRequestViews::wrapped(detailText(step, "title"), 14, QFont::Bold,
+        textColumn->addWidget(KRequestViews::wrapped(kjson::str(step, "title"), 14, QFont::Bold,
                                                      KRequestPalette::kInk));
-        const QString sub = detailText(step, "sub");
+        const QString sub = kjson::str(step, "sub");
         if (!sub.isEmpty())
             textColumn->addWidget(
                 KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -529,7 +525,7 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
         column->addWidget(rowHost);
     }
     KPanelParams params;
-    params.title = detailText(*m_page, "flow_title");
+    params.title = kjson::str(*m_page, "flow_title");
     params.icon = KIcons::named(QStringLiteral("checklist"), KRequestPalette::kGreen);
     params.accent = KRequestPalette::kGreen;
     params.child = body;
@@ -545,16 +541,16 @@ QWidget *AttendanceRequestDetailScreen::peoplePanel()
     for (const kjson::Object &person : detailList(*m_page, "people")) {
         KRecordRowData row;
         row.key = QStringLiteral("rd-person-") + QString::number(index++);
-        row.leadingImage = detailText(person, "photo").trimmed();
+        row.leadingImage = kjson::str(person, "photo").trimmed();
         row.leadingText = QStringLiteral("•");
         row.leadingRound = true;
         row.leadingSide = 38;
         row.leadingColor = KRequestPalette::kIndigo;
         row.leadingGround = KRequestPalette::kIndigoSoft;
-        row.title = detailText(person, "name");
+        row.title = kjson::str(person, "name");
         QStringList parts;
         for (const char *key : {"label", "sub"}) {
-            const QString part = detailText(person, key);
+            const QString part = kjson::str(person, key);
             if (!part.isEmpty())
                 parts.append(part);
         }
@@ -564,7 +560,7 @@ QWidget *AttendanceRequestDetailScreen::peoplePanel()
     auto *list = new KRecordList(std::move(rows));
     list->setObjectName(QStringLiteral("rd-people-list"));
     KPanelParams params;
-    params.title = detailText(*m_page, "people_title");
+    params.title = kjson::str(*m_page, "people_title");
     params.icon = KIcons::named(QStringLiteral("group"), KTheme::kNavy);
     params.padding = QMargins();
     params.child = list;
@@ -592,7 +588,7 @@ QWidget *AttendanceRequestDetailScreen::actions()
     }
     if (kjson::isTrue(kjson::at(page, "can_withdraw"))) {
         QPushButton *button = KRequestViews::styledButton(
-            detailText(page, "withdraw_label"), QStringLiteral("undo"), KTheme::kSurface,
+            kjson::str(page, "withdraw_label"), QStringLiteral("undo"), KTheme::kSurface,
             KRequestPalette::kRed, KRequestPalette::kRed, QStringLiteral("rd-withdraw"));
         connect(button, &QPushButton::clicked, this,
                 [this] { kDetach(withdraw(), "rd-withdraw"); });
@@ -607,7 +603,7 @@ QWidget *AttendanceRequestDetailScreen::actions()
         m_busyButtons.append(button);
         column->addWidget(button);
     }
-    auto *web = new KOpenWebButton(detailText(page, "web_url"));
+    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
     web->setObjectName(QStringLiteral("rd-web"));
     column->addWidget(web);
     return host;

@@ -1,5 +1,6 @@
 // The views of the request form: heading, person card, notices, the inputs of each kind, the
 // reason panel, the submit buttons, the recent requests and the approval flow.
+#include "core/json_read.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/requests.h"
 
@@ -128,10 +129,10 @@ QWidget *AttendanceRequestFormScreen::heading()
 QWidget *AttendanceRequestFormScreen::personCard()
 {
     const kjson::Object person = pageMap("person");
-    const QString name = KRequestViews::textOf(person, "name");
+    const QString name = kjson::str(person, "name");
     QStringList second;
     for (const char *key : {"email", "code"}) {
-        const QString value = KRequestViews::textOf(person, key);
+        const QString value = kjson::str(person, key);
         if (!value.isEmpty())
             second.append(value);
     }
@@ -143,8 +144,8 @@ QWidget *AttendanceRequestFormScreen::personCard()
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
-    layout->addWidget(KRequestViews::avatar(KRequestViews::textOf(person, "avatar"),
-                                            KRequestViews::initialOf(name), 46));
+    layout->addWidget(
+        KRequestViews::avatar(kjson::str(person, "avatar"), KRequestViews::initialOf(name), 46));
     layout->addWidget(texts, 1);
     const QString hint = pageText("self_hint");
     auto *card = new KCard(formColumn({line, hint.isEmpty() ? nullptr : formHint(hint)}));
@@ -167,16 +168,16 @@ QWidget *AttendanceRequestFormScreen::existingNotice()
     layout->addWidget(
         new KIconView(KIcons::named(QStringLiteral("info"), KRP::kAmber), 20, KRP::kAmber), 0,
         Qt::AlignTop);
-    const QString status = KRequestViews::textOf(*existing, "status_label");
+    const QString status = kjson::str(*existing, "status_label");
     auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
-                                    KRequestViews::textOf(*existing, "cta"), false);
+                                    kjson::str(*existing, "cta"), false);
     open->setObjectName(QStringLiteral("request-existing-open"));
-    const QString kind = KRequestViews::textOf(*existing, "kind");
+    const QString kind = kjson::str(*existing, "kind");
     const kjson::Value id = kjson::at(*existing, "id") ? *kjson::at(*existing, "id") : nullptr;
     connect(open, &QAbstractButton::clicked, this, [this, kind, id] { openDetail(kind, &id); });
     layout->addWidget(
         formColumn(
-            {formLabel(KRequestViews::textOf(*existing, "message"), 14, QFont::Bold, KTheme::kText),
+            {formLabel(kjson::str(*existing, "message"), 14, QFont::Bold, KTheme::kText),
              status.isEmpty() ? nullptr : formLabel(status, 13, QFont::DemiBold, KRP::kAmber),
              open}),
         1);
@@ -253,8 +254,8 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
     types->setMinimumContentsLength(8);
     int current = -1;
     for (const kjson::Object &item : pageList("types")) {
-        const QString value = KRequestViews::textOf(item, "value");
-        types->addItem(KRequestViews::textOf(item, "label"), value);
+        const QString value = kjson::str(item, "value");
+        types->addItem(kjson::str(item, "label"), value);
         if (value == m_type && current < 0)
             current = types->count() - 1;
     }
@@ -267,8 +268,7 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
     if (periodOffered()) {
         QList<std::pair<QString, QString>> periods;
         for (const kjson::Object &item : pageList("periods"))
-            periods.append(
-                {KRequestViews::textOf(item, "value"), KRequestViews::textOf(item, "label")});
+            periods.append({kjson::str(item, "value"), kjson::str(item, "label")});
         first.append(new KFieldLabel(pageText("period_label")));
         first.append(segmented(periods, m_period, KRP::kRed, QStringLiteral("request-period"),
                                [this](const QString &v) { choosePeriod(v); }));
@@ -276,26 +276,25 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
             first.append(formHint(pageText("period_hint")));
     }
     if (rangeOffered()) {
-        first.append(new KFieldLabel(KRequestViews::textOf(dateMode, "label")));
-        first.append(
-            segmented({{QStringLiteral("single"), KRequestViews::textOf(dateMode, "single")},
-                       {QStringLiteral("range"), KRequestViews::textOf(dateMode, "range")}},
-                      m_range ? QStringLiteral("range") : QStringLiteral("single"), KRP::kBlue,
-                      QStringLiteral("request-range"),
-                      [this](const QString &v) { chooseRange(v == u"range"); }));
-        if (!KRequestViews::textOf(dateMode, "hint").isEmpty())
-            first.append(formHint(KRequestViews::textOf(dateMode, "hint")));
+        first.append(new KFieldLabel(kjson::str(dateMode, "label")));
+        first.append(segmented({{QStringLiteral("single"), kjson::str(dateMode, "single")},
+                                {QStringLiteral("range"), kjson::str(dateMode, "range")}},
+                               m_range ? QStringLiteral("range") : QStringLiteral("single"),
+                               KRP::kBlue, QStringLiteral("request-range"),
+                               [this](const QString &v) { chooseRange(v == u"range"); }));
+        if (!kjson::str(dateMode, "hint").isEmpty())
+            first.append(formHint(kjson::str(dateMode, "hint")));
     }
     if (rangeShown()) {
-        first.append(formRow({dayField(KRequestViews::textOf(dateMode, "start"), m_date,
-                                       DayField::RangeStart, QStringLiteral("request-date-start")),
-                              dayField(KRequestViews::textOf(dateMode, "end"),
-                                       m_endDate.isEmpty() ? m_date : m_endDate, DayField::RangeEnd,
-                                       QStringLiteral("request-date-end"))}));
+        first.append(
+            formRow({dayField(kjson::str(dateMode, "start"), m_date, DayField::RangeStart,
+                              QStringLiteral("request-date-start")),
+                     dayField(kjson::str(dateMode, "end"), m_endDate.isEmpty() ? m_date : m_endDate,
+                              DayField::RangeEnd, QStringLiteral("request-date-end"))}));
     } else {
-        QString single = KRequestViews::textOf(dateMode, "single_label");
+        QString single = kjson::str(dateMode, "single_label");
         if (single.isEmpty())
-            single = KRequestViews::textOf(pageMap("labels"), "date");
+            single = kjson::str(pageMap("labels"), "date");
         first.append(dayField(single, m_date, DayField::Day, QStringLiteral("request-date")));
     }
     QList<QWidget *> parts{formPanel(formColumn(first))};
@@ -308,15 +307,14 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
     } else if (m_type == u"substitute_day") {
         const kjson::Object substitute = pageMap("substitute");
         parts.append(formPanel(
-            formColumn({dayField(KRequestViews::textOf(substitute, "label"), m_substituteDate,
+            formColumn({dayField(kjson::str(substitute, "label"), m_substituteDate,
                                  DayField::Substitute, QStringLiteral("request-substitute-date")),
-                        KRequestViews::textOf(substitute, "hint").isEmpty()
+                        kjson::str(substitute, "hint").isEmpty()
                             ? nullptr
-                            : formHint(KRequestViews::textOf(substitute, "hint"))})));
+                            : formHint(kjson::str(substitute, "hint"))})));
     } else if (m_type == u"business_trip") {
         const kjson::Object trip = pageMap("trip");
-        m_tripDestination->setPlaceholderText(
-            KRequestViews::textOf(trip, "destination_placeholder"));
+        m_tripDestination->setPlaceholderText(kjson::str(trip, "destination_placeholder"));
         auto *distance = new QWidget;
         auto *distanceRow = new QHBoxLayout(distance);
         distanceRow->setContentsMargins(0, 0, 0, 0);
@@ -325,25 +323,24 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
         distanceRow->addWidget(formHint(QStringLiteral("km"), 14));
         m_tripDestination->show();
         m_tripDistance->show();
-        auto *highway = new QCheckBox(kPlainButtonText(KRequestViews::textOf(trip, "highway")));
+        auto *highway = new QCheckBox(kPlainButtonText(kjson::str(trip, "highway")));
         highway->setObjectName(QStringLiteral("request-trip-highway"));
         highway->setChecked(m_tripHighway);
         connect(highway, &QCheckBox::toggled, this, [this](bool on) { m_tripHighway = on; });
-        auto *back = new QCheckBox(kPlainButtonText(KRequestViews::textOf(trip, "return")));
+        auto *back = new QCheckBox(kPlainButtonText(kjson::str(trip, "return")));
         back->setObjectName(QStringLiteral("request-trip-return"));
         back->setChecked(m_tripReturn);
         connect(back, &QCheckBox::toggled, this, [this](bool on) { m_tripReturn = on; });
-        parts.append(
-            formPanel(formColumn({new KFieldLabel(KRequestViews::textOf(trip, "destination"), false,
-                                                  KRequestViews::textOf(trip, "destination_hint")),
-                                  m_tripDestination,
-                                  new KFieldLabel(KRequestViews::textOf(trip, "distance"), false,
-                                                  KRequestViews::textOf(trip, "distance_hint")),
-                                  distance, highway, back,
-                                  KRequestViews::textOf(trip, "return_hint").isEmpty()
-                                      ? nullptr
-                                      : formHint(KRequestViews::textOf(trip, "return_hint"))}),
-                      KRequestViews::textOf(trip, "title"), QStringLiteral("flight"), KRP::kCyan));
+        parts.append(formPanel(formColumn({new KFieldLabel(kjson::str(trip, "destination"), false,
+                                                           kjson::str(trip, "destination_hint")),
+                                           m_tripDestination,
+                                           new KFieldLabel(kjson::str(trip, "distance"), false,
+                                                           kjson::str(trip, "distance_hint")),
+                                           distance, highway, back,
+                                           kjson::str(trip, "return_hint").isEmpty()
+                                               ? nullptr
+                                               : formHint(kjson::str(trip, "return_hint"))}),
+                               kjson::str(trip, "title"), QStringLiteral("flight"), KRP::kCyan));
     }
     return formColumn(parts, KTheme::kSpaceM);
 }
@@ -357,28 +354,27 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         auto *flow = new KFlowLayout(figures, 18, 8);
         for (const kjson::Object &item : KRequestViews::listOf(leave, "balance")) {
             const bool strong = kjson::isTrue(kjson::at(item, "strong"));
-            flow->addWidget(
-                formColumn({formHint(KRequestViews::textOf(item, "label"), 11.5),
-                            formLabel(KRequestViews::textOf(item, "value"), strong ? 19 : 16,
-                                      QFont::Black, strong ? KRP::kGreen : KRP::kInk)},
-                           2));
+            flow->addWidget(formColumn({formHint(kjson::str(item, "label"), 11.5),
+                                        formLabel(kjson::str(item, "value"), strong ? 19 : 16,
+                                                  QFont::Black, strong ? KRP::kGreen : KRP::kInk)},
+                                       2));
         }
         parts.append(figures);
-    } else if (!KRequestViews::textOf(leave, "not_available").isEmpty()) {
-        parts.append(new KAlert(KRequestViews::textOf(leave, "not_available"), KRP::kAmber,
+    } else if (!kjson::str(leave, "not_available").isEmpty()) {
+        parts.append(new KAlert(kjson::str(leave, "not_available"), KRP::kAmber,
                                 KIcons::named(QStringLiteral("info"), KRP::kAmber)));
-    } else if (!KRequestViews::textOf(leave, "unavailable").isEmpty()) {
-        parts.append(new KAlert(KRequestViews::textOf(leave, "unavailable"), KRP::kSlate,
+    } else if (!kjson::str(leave, "unavailable").isEmpty()) {
+        parts.append(new KAlert(kjson::str(leave, "unavailable"), KRP::kSlate,
                                 KIcons::named(QStringLiteral("info"), KRP::kSlate)));
     }
-    if (!KRequestViews::textOf(leave, "next_grant").isEmpty())
-        parts.append(formHint(KRequestViews::textOf(leave, "next_grant")));
+    if (!kjson::str(leave, "next_grant").isEmpty())
+        parts.append(formHint(kjson::str(leave, "next_grant")));
     if (!kjson::isTrue(kjson::at(leave, "external"))) {
         parts.append(formDivider());
-        parts.append(formLabel(KRequestViews::textOf(leave, "duration_title"), 14, QFont::Bold,
-                               KTheme::kText));
-        if (!KRequestViews::textOf(leave, "duration_hint").isEmpty())
-            parts.append(formHint(KRequestViews::textOf(leave, "duration_hint")));
+        parts.append(
+            formLabel(kjson::str(leave, "duration_title"), 14, QFont::Bold, KTheme::kText));
+        if (!kjson::str(leave, "duration_hint").isEmpty())
+            parts.append(formHint(kjson::str(leave, "duration_hint")));
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("leave-durations"));
         auto *flow = new KFlowLayout(chips, 8, 8);
@@ -389,13 +385,12 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
             const bool selected =
                 m_leaveMinutes == int(kjson::integer(minutes)) ||
                 (m_leaveMinutes == 0 && kjson::isTrue(kjson::at(item, "full_day")));
-            auto *chip =
-                KRequestViews::styledButton(KRequestViews::textOf(item, "label"),
-                                            selected ? QStringLiteral("check") : QString(),
-                                            selected ? KRP::kGreen : QColor(Qt::white),
-                                            selected ? QColor(Qt::white) : KRP::kSlate,
-                                            selected ? KRP::kGreen : KRP::kSegmentLine,
-                                            QStringLiteral("leave-duration-%1").arg(index++));
+            auto *chip = KRequestViews::styledButton(
+                kjson::str(item, "label"), selected ? QStringLiteral("check") : QString(),
+                selected ? KRP::kGreen : QColor(Qt::white),
+                selected ? QColor(Qt::white) : KRP::kSlate,
+                selected ? KRP::kGreen : KRP::kSegmentLine,
+                QStringLiteral("leave-duration-%1").arg(index++));
             chip->setMinimumHeight(34);
             chip->setProperty("selected", selected);
             chip->setProperty("minutes",
@@ -405,7 +400,7 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         }
         parts.append(chips);
     }
-    return formPanel(formColumn(parts), KRequestViews::textOf(leave, "balance_title"),
+    return formPanel(formColumn(parts), kjson::str(leave, "balance_title"),
                      QStringLiteral("beach_access"), KRP::kGreen);
 }
 
@@ -423,16 +418,13 @@ QWidget *AttendanceRequestFormScreen::correctionFields()
         return formColumn({new KFieldLabel(text), box}, 4);
     };
     return formPanel(formColumn(
-        {dayField(KRequestViews::textOf(labels, "date"), m_date, DayField::Day,
+        {dayField(kjson::str(labels, "date"), m_date, DayField::Day,
                   QStringLiteral("request-date")),
          pageText("prefill_hint").isEmpty() ? nullptr : formHint(pageText("prefill_hint")),
-         formRow({readOnly(KRequestViews::textOf(fieldLabels, "original_in"),
-                           KRequestViews::textOf(original, "in")),
-                  readOnly(KRequestViews::textOf(fieldLabels, "original_out"),
-                           KRequestViews::textOf(original, "out"))}),
-         formRow({timeField(KRequestViews::textOf(fieldLabels, "requested_in"), m_reqIn, true, 8),
-                  timeField(KRequestViews::textOf(fieldLabels, "requested_out"), m_reqOut, false,
-                            17)})}));
+         formRow({readOnly(kjson::str(fieldLabels, "original_in"), kjson::str(original, "in")),
+                  readOnly(kjson::str(fieldLabels, "original_out"), kjson::str(original, "out"))}),
+         formRow({timeField(kjson::str(fieldLabels, "requested_in"), m_reqIn, true, 8),
+                  timeField(kjson::str(fieldLabels, "requested_out"), m_reqOut, false, 17)})}));
 }
 
 QWidget *AttendanceRequestFormScreen::overtimeFields()
@@ -440,33 +432,31 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
     const bool canCreate = m_page && kjson::isTrue(kjson::at(*m_page, "can_create"));
     const kjson::Object summary = pageMap("summary");
     QList<QWidget *> summaryParts;
-    if (!KRequestViews::textOf(summary, "hint").isEmpty())
-        summaryParts.append(formHint(KRequestViews::textOf(summary, "hint"), 12));
+    if (!kjson::str(summary, "hint").isEmpty())
+        summaryParts.append(formHint(kjson::str(summary, "hint"), 12));
     for (const kjson::Object &item : KRequestViews::listOf(summary, "rows")) {
         const bool strong = kjson::isTrue(kjson::at(item, "strong"));
         auto *line = new QWidget;
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(formHint(KRequestViews::textOf(item, "label")), 1);
-        auto *value = formLabel(KRequestViews::textOf(item, "value"), strong ? 17 : 14,
-                                QFont::Black, strong ? KRP::kOrange : KRP::kInk);
+        layout->addWidget(formHint(kjson::str(item, "label")), 1);
+        auto *value = formLabel(kjson::str(item, "value"), strong ? 17 : 14, QFont::Black,
+                                strong ? KRP::kOrange : KRP::kInk);
         value->setWordWrap(false);
         layout->addWidget(value);
         summaryParts.append(line);
     }
     QWidget *chip = nullptr;
-    if (!KRequestViews::textOf(summary, "status_label").isEmpty())
-        chip = new KMetaChip(KMetaChipData{KRequestViews::textOf(summary, "status_label"),
-                                           {},
-                                           canCreate ? KRP::kGreen : KRP::kSlate});
-    QList<QWidget *> parts{formPanel(formColumn(summaryParts),
-                                     KRequestViews::textOf(summary, "title"),
+    if (!kjson::str(summary, "status_label").isEmpty())
+        chip = new KMetaChip(KMetaChipData{
+            kjson::str(summary, "status_label"), {}, canCreate ? KRP::kGreen : KRP::kSlate});
+    QList<QWidget *> parts{formPanel(formColumn(summaryParts), kjson::str(summary, "title"),
                                      QStringLiteral("fact_check"), std::nullopt, chip)};
     if (!canCreate && !pageText("blocked_message").isEmpty())
         parts.append(new KAlert(pageText("blocked_message"), KRP::kBlue,
                                 KIcons::named(QStringLiteral("info"), KRP::kBlue)));
-    parts.append(formPanel(dayField(KRequestViews::textOf(pageMap("labels"), "date"), m_date,
-                                    DayField::Day, QStringLiteral("request-date"))));
+    parts.append(formPanel(dayField(kjson::str(pageMap("labels"), "date"), m_date, DayField::Day,
+                                    QStringLiteral("request-date"))));
     const QList<kjson::Object> suggestions = pageList("suggestions");
     if (!suggestions.isEmpty()) {
         QList<QWidget *> lines;
@@ -479,11 +469,11 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("calendar_today"), KRP::kAmber), 18, KRP::kAmber));
-            layout->addWidget(formColumn({formLabel(KRequestViews::textOf(item, "label"), 14,
-                                                    QFont::Bold, KTheme::kText),
-                                          formHint(KRequestViews::textOf(item, "period"))},
-                                         2),
-                              1);
+            layout->addWidget(
+                formColumn({formLabel(kjson::str(item, "label"), 14, QFont::Bold, KTheme::kText),
+                            formHint(kjson::str(item, "period"))},
+                           2),
+                1);
             layout->addWidget(formLabel(kMinutes(int(kjson::integer(kjson::at(item, "minutes")))),
                                         14, QFont::Bold, KRP::kOrange));
             auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
@@ -501,8 +491,7 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
 {
     const kjson::Object labels = pageMap("labels");
     QList<QWidget *> parts;
-    parts.append(
-        new KFieldLabel(KRequestViews::textOf(labels, "reason"), true, pageText("reason_hint")));
+    parts.append(new KFieldLabel(kjson::str(labels, "reason"), true, pageText("reason_hint")));
     const QList<kjson::Object> presets = pageList("presets");
     if (!presets.isEmpty()) {
         auto *box = new QWidget;
@@ -511,8 +500,8 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
         int index = 0;
         for (const kjson::Object &preset : presets) {
             auto *button = KRequestViews::styledButton(
-                KRequestViews::textOf(preset, "label"), {}, Qt::white, KRP::kSlate,
-                KRP::kSegmentLine, QStringLiteral("request-preset-%1").arg(index++));
+                kjson::str(preset, "label"), {}, Qt::white, KRP::kSlate, KRP::kSegmentLine,
+                QStringLiteral("request-preset-%1").arg(index++));
             connect(button, &QPushButton::clicked, this, [this, preset] { applyPreset(preset); });
             flow->addWidget(button);
         }
@@ -525,13 +514,12 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
         parts.append(formHint(pageText("presets_hint")));
     if (m_kind == u"overtime") {
         const kjson::Object field = pageMap("authorized_by");
-        parts.append(new KFieldLabel(KRequestViews::textOf(field, "label"), false,
-                                     KRequestViews::textOf(field, "hint")));
-        m_authorizedBy->setPlaceholderText(KRequestViews::textOf(field, "placeholder"));
+        parts.append(new KFieldLabel(kjson::str(field, "label"), false, kjson::str(field, "hint")));
+        m_authorizedBy->setPlaceholderText(kjson::str(field, "placeholder"));
         m_authorizedBy->show();
         parts.append(m_authorizedBy);
     }
-    parts.append(new KFieldLabel(KRequestViews::textOf(labels, "comment")));
+    parts.append(new KFieldLabel(kjson::str(labels, "comment")));
     m_comment->show();
     parts.append(m_comment);
     return formPanel(formColumn(parts));
@@ -547,7 +535,7 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
     const bool onlyAvailable = kjson::isTrue(kjson::at(early, "only_available"));
     const bool plainAllowed =
         !overtime || (m_page && kjson::isTrue(kjson::at(*m_page, "can_create")));
-    const QString earlyLabel = KRequestViews::textOf(early, "label");
+    const QString earlyLabel = kjson::str(early, "label");
     QPointer<AttendanceRequestFormScreen> self(this);
     const auto make = [&](QPushButton *button, bool allowed, bool plain, bool earlyOnly,
                           bool includeEarly) {
@@ -561,17 +549,17 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
         return button;
     };
     QList<QWidget *> parts;
-    if ((withMinutes > 0 || onlyAvailable) && !KRequestViews::textOf(early, "hint").isEmpty())
-        parts.append(new KAlert(KRequestViews::textOf(early, "hint"), KRP::kAmber,
+    if ((withMinutes > 0 || onlyAvailable) && !kjson::str(early, "hint").isEmpty())
+        parts.append(new KAlert(kjson::str(early, "hint"), KRP::kAmber,
                                 KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
     if (withMinutes > 0 && plainAllowed) {
         auto *withEarly = KRequestViews::styledButton(
             earlyLabel + QStringLiteral(" · ") + kMinutes(int(withMinutes)),
             QStringLiteral("wb_sunny"), Qt::white, KRP::kAmber, KRP::kAmber,
             QStringLiteral("zangyo-submit-early"));
-        QString normalText = KRequestViews::textOf(early, "normal_label");
+        QString normalText = kjson::str(early, "normal_label");
         if (normalText.isEmpty())
-            normalText = KRequestViews::textOf(labels, "submit");
+            normalText = kjson::str(labels, "submit");
         auto *normal = KRequestViews::styledButton(normalText, QStringLiteral("send"),
                                                    KTheme::kPrimary, Qt::white, KTheme::kPrimary,
                                                    QStringLiteral("zangyo-submit-normal"));
@@ -582,8 +570,8 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
                                                           : formColumn({early, plain}));
     } else {
         auto *plain = KRequestViews::styledButton(
-            KRequestViews::textOf(labels, "submit"), QStringLiteral("send"), KTheme::kPrimary,
-            Qt::white, KTheme::kPrimary, QStringLiteral("request-submit"));
+            kjson::str(labels, "submit"), QStringLiteral("send"), KTheme::kPrimary, Qt::white,
+            KTheme::kPrimary, QStringLiteral("request-submit"));
         parts.append(make(plain, plainAllowed, true, false, false));
         if (onlyAvailable && onlyMinutes > 0) {
             auto *only = KRequestViews::styledButton(
@@ -595,11 +583,11 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
         }
         const kjson::Object existing = KRequestViews::mapOf(early, "existing");
         if (!existing.empty())
-            parts.append(new KAlert(
-                earlyLabel + QStringLiteral(" · ") +
-                    kMinutes(int(kjson::integer(kjson::at(existing, "minutes")))) +
-                    QStringLiteral(" — ") + KRequestViews::textOf(existing, "status_label"),
-                KRP::kAmber, KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
+            parts.append(
+                new KAlert(earlyLabel + QStringLiteral(" · ") +
+                               kMinutes(int(kjson::integer(kjson::at(existing, "minutes")))) +
+                               QStringLiteral(" — ") + kjson::str(existing, "status_label"),
+                           KRP::kAmber, KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
     }
     auto *box = formColumn(parts);
     box->setObjectName(QStringLiteral("request-submit-buttons"));
@@ -622,17 +610,17 @@ QWidget *AttendanceRequestFormScreen::recentPanel()
         auto *content = new QWidget;
         auto *layout = new QHBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
-        const QString sub = KRequestViews::textOf(item, "sub");
-        layout->addWidget(formColumn({formLabel(KRequestViews::textOf(item, "title"), 14,
-                                                QFont::DemiBold, KTheme::kText),
-                                      sub.isEmpty() ? nullptr : formHint(sub)},
-                                     2),
-                          1);
-        layout->addWidget(KRequestViews::statusPill(KRequestViews::textOf(item, "status"),
-                                                    KRequestViews::textOf(item, "status_label")));
+        const QString sub = kjson::str(item, "sub");
+        layout->addWidget(
+            formColumn({formLabel(kjson::str(item, "title"), 14, QFont::DemiBold, KTheme::kText),
+                        sub.isEmpty() ? nullptr : formHint(sub)},
+                       2),
+            1);
+        layout->addWidget(KRequestViews::statusPill(kjson::str(item, "status"),
+                                                    kjson::str(item, "status_label")));
         auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
         tap->setObjectName(QStringLiteral("request-recent-%1").arg(index++));
-        const QString kind = KRequestViews::textOf(item, "kind");
+        const QString kind = kjson::str(item, "kind");
         const kjson::Value id = kjson::at(item, "id") ? *kjson::at(item, "id") : nullptr;
         connect(tap, &QAbstractButton::clicked, this, [this, kind, id] { openDetail(kind, &id); });
         rows.append(tap);
@@ -666,16 +654,16 @@ QWidget *AttendanceRequestFormScreen::flowPanel()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(badge, 0, Qt::AlignTop);
-        const QString hint = KRequestViews::textOf(step, "hint");
-        layout->addWidget(formColumn({formLabel(KRequestViews::textOf(step, "title"), 14,
-                                                QFont::Bold, KTheme::kText),
-                                      hint.isEmpty() ? nullptr : formHint(hint)},
-                                     2),
-                          1);
+        const QString hint = kjson::str(step, "hint");
+        layout->addWidget(
+            formColumn({formLabel(kjson::str(step, "title"), 14, QFont::Bold, KTheme::kText),
+                        hint.isEmpty() ? nullptr : formHint(hint)},
+                       2),
+            1);
         steps.append(line);
     }
     auto *flowBox =
-        formPanel(formColumn(steps), KRequestViews::textOf(*flow, "title"), QStringLiteral("list"));
+        formPanel(formColumn(steps), kjson::str(*flow, "title"), QStringLiteral("list"));
     flowBox->setObjectName(QStringLiteral("request-flow"));
     return flowBox;
 }

@@ -1,4 +1,5 @@
 #include "screens/requests/request_history_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/attempt.h"
@@ -50,11 +51,6 @@ const kjson::Object &historyMap(const kjson::Object &object, std::string_view ke
 {
     const kjson::Object *found = kjson::obj(kjson::at(object, key));
     return found ? *found : historyEmpty();
-}
-
-QString historyText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
 }
 
 QString slashed(QString day)
@@ -194,7 +190,7 @@ RequestHistoryScreen::~RequestHistoryScreen() = default;
 
 QString RequestHistoryScreen::title() const
 {
-    const QString text = m_page ? historyText(*m_page, "title") : QString();
+    const QString text = m_page ? kjson::str(*m_page, "title") : QString();
     return text.isEmpty() ? S::t(QStringLiteral("att_requests")) : text;
 }
 
@@ -224,7 +220,7 @@ QString RequestHistoryScreen::filterHeader() const
 {
     const kjson::Object &labels =
         historyMap(m_page ? historyMap(*m_page, "filters") : historyEmpty(), "labels");
-    return historyText(labels, "search") + QStringLiteral(" · ") + slashed(m_from) +
+    return kjson::str(labels, "search") + QStringLiteral(" · ") + slashed(m_from) +
            QStringLiteral(" – ") + slashed(m_to);
 }
 
@@ -246,8 +242,8 @@ QCoro::Task<void> RequestHistoryScreen::load(KLoadTicket ticket)
     m_page = std::move(answer.page);
     m_rows = std::move(answer.items);
     const kjson::Object &filters = historyMap(*m_page, "filters");
-    m_from = historyText(filters, "from");
-    m_to = historyText(filters, "to");
+    m_from = kjson::str(filters, "from");
+    m_to = kjson::str(filters, "to");
     render();
 }
 
@@ -284,8 +280,8 @@ QCoro::Task<void> RequestHistoryScreen::runLoadMore(KLoadTicket ticket)
     m_pageNumber = page;
     m_page = std::move(answer->page);
     const kjson::Object &filters = historyMap(*m_page, "filters");
-    m_from = historyText(filters, "from");
-    m_to = historyText(filters, "to");
+    m_from = kjson::str(filters, "from");
+    m_to = kjson::str(filters, "to");
     const kjson::Object &columns = historyMap(*m_page, "columns");
     QList<KRecordRowData> added;
     added.reserve(answer->items.size());
@@ -358,7 +354,7 @@ QCoro::Task<void> RequestHistoryScreen::openRow(int index)
         co_return;
     QPointer<RequestHistoryScreen> guard(this);
     const kjson::Object &row = m_rows.at(index);
-    auto *detail = new AttendanceRequestDetailScreen(historyText(row, "kind"),
+    auto *detail = new AttendanceRequestDetailScreen(kjson::str(row, "kind"),
                                                      kjson::integer(kjson::at(row, "id")));
     QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
     co_await std::move(pushed);
@@ -407,37 +403,37 @@ KRecordRowData RequestHistoryScreen::recordRow(const kjson::Object &item,
 {
     KRecordRowData row;
     row.key = QString::number(index);
-    row.leadingImage = historyText(item, "subject_photo").trimmed();
-    row.leadingText = historyText(item, "subject_initials");
+    row.leadingImage = kjson::str(item, "subject_photo").trimmed();
+    row.leadingText = kjson::str(item, "subject_initials");
     if (row.leadingText.isEmpty())
         row.leadingText = QStringLiteral("?");
     row.leadingRound = true;
     row.leadingSide = 38;
     row.leadingColor = KRequestPalette::kIndigo;
     row.leadingGround = KRequestPalette::kIndigoSoft;
-    row.title = historyText(item, "type_label") + QStringLiteral(" · ") + historyText(item, "date");
-    QStringList lines{historyText(item, "subject")};
-    const QString requested = historyText(item, "requested");
+    row.title = kjson::str(item, "type_label") + QStringLiteral(" · ") + kjson::str(item, "date");
+    QStringList lines{kjson::str(item, "subject")};
+    const QString requested = kjson::str(item, "requested");
     if (!requested.isEmpty() && requested != u"-") {
         lines.append(kjson::isTrue(kjson::at(item, "merge_times"))
-                         ? historyText(item, "original") + QStringLiteral(" ⇢ ") + requested
+                         ? kjson::str(item, "original") + QStringLiteral(" ⇢ ") + requested
                          : requested);
     }
-    const QString reason = historyText(item, "reason");
+    const QString reason = kjson::str(item, "reason");
     if (!reason.isEmpty())
         lines.append(reason);
     row.subtitle = lines.join(u'\n');
     row.subtitleLines = qMax(2, int(lines.size()));
     // The status pill of the request views, drawn as a chip of the row.
-    const KRequestViews::KindLook tone = KRequestViews::statusLook(historyText(item, "status"));
+    const KRequestViews::KindLook tone = KRequestViews::statusLook(kjson::str(item, "status"));
     row.chips.append(
-        {historyText(item, "status_label"), KIcons::named(tone.icon, tone.color), tone.color});
-    const QString approver = historyText(item, "approver");
+        {kjson::str(item, "status_label"), KIcons::named(tone.icon, tone.color), tone.color});
+    const QString approver = kjson::str(item, "approver");
     if (!approver.isEmpty() && approver != u"-") {
-        row.chips.append({historyText(columns, "approver") + QStringLiteral(": ") + approver,
+        row.chips.append({kjson::str(columns, "approver") + QStringLiteral(": ") + approver,
                           KIcons::named(QStringLiteral("person")), std::nullopt});
     }
-    row.stripe = KRequestViews::kindLook(historyText(item, "kind")).color;
+    row.stripe = KRequestViews::kindLook(kjson::str(item, "kind")).color;
     row.tappable = true;
     return row;
 }
@@ -478,7 +474,7 @@ void RequestHistoryScreen::render()
     m_list->setRows(std::move(rows));
     m_list->setVisible(!m_rows.isEmpty());
     m_empty->setVisible(m_rows.isEmpty());
-    m_emptyText->setText(historyText(*m_page, "empty"));
+    m_emptyText->setText(kjson::str(*m_page, "empty"));
     renderMore();
 }
 
@@ -493,18 +489,18 @@ QWidget *RequestHistoryScreen::hero()
     params.icon = KIcons::named(QStringLiteral("history"), KRequestPalette::kSlate);
     params.softIcon = true;
     params.accent = KRequestPalette::kSlate;
-    params.title = historyText(page, "title");
-    params.subtitle = historyText(page, "subtitle");
+    params.title = kjson::str(page, "title");
+    params.subtitle = kjson::str(page, "subtitle");
     for (const char *kind : {"correction", "overtime", "absence"}) {
         const QString value = QString::fromLatin1(kind);
         params.actions.append(
-            {historyText(newLabels, kind), KIcons::named(KRequestViews::kindLook(value).icon),
+            {kjson::str(newLabels, kind), KIcons::named(KRequestViews::kindLook(value).icon),
              [this, value] { kDetach(newRequest(value), "hist-new"); }, KActionKind::Outline});
     }
 
     QList<KStat> stats4;
     KStat total;
-    total.value = historyText(stats, "total");
+    total.value = kjson::str(stats, "total");
     if (total.value.isEmpty())
         total.value = QStringLiteral("0");
     total.icon = KIcons::named(QStringLiteral("list"));
@@ -521,9 +517,9 @@ QWidget *RequestHistoryScreen::hero()
                                   StateChip{"rejected", KRequestPalette::kRed, "cancel"}}) {
         const QString value = QString::fromLatin1(chip.key);
         KStat stat;
-        stat.label = historyText(statLabels, chip.key);
+        stat.label = kjson::str(statLabels, chip.key);
         // A count is shown as the server sends it; a missing one as 0.
-        stat.value = historyText(stats, chip.key);
+        stat.value = kjson::str(stats, chip.key);
         if (stat.value.isEmpty())
             stat.value = QStringLiteral("0");
         stat.color = chip.color;
@@ -575,34 +571,34 @@ QWidget *RequestHistoryScreen::filterPanel()
         fields->setObjectName(QStringLiteral("hist-filter-fields"));
         auto *fieldColumn = KRequestViews::column(fields, KTheme::kSpaceM);
         fieldColumn->setContentsMargins(14, 0, 14, 14);
-        fieldColumn->addWidget(dropdown(historyText(labels, "type"),
+        fieldColumn->addWidget(dropdown(kjson::str(labels, "type"),
                                         KRequestViews::listOf(filters, "types"), m_type,
                                         QStringLiteral("hist-type"), true));
-        fieldColumn->addWidget(dropdown(historyText(labels, "status"),
+        fieldColumn->addWidget(dropdown(kjson::str(labels, "status"),
                                         KRequestViews::listOf(filters, "statuses"), m_status,
                                         QStringLiteral("hist-status"), false));
         auto *search = new QWidget;
         auto *searchColumn = KRequestViews::column(search, KTheme::kSpaceXs);
-        searchColumn->addWidget(new KFieldLabel(historyText(labels, "search")));
-        m_search->setPlaceholderText(historyText(labels, "search"));
+        searchColumn->addWidget(new KFieldLabel(kjson::str(labels, "search")));
+        m_search->setPlaceholderText(kjson::str(labels, "search"));
         searchColumn->addWidget(m_search);
         m_search->show();
         fieldColumn->addWidget(search);
 
         auto *days = new QHBoxLayout;
         days->setSpacing(KTheme::kSpaceS);
-        days->addWidget(dayField(historyText(labels, "from"), m_from, true), 1);
-        days->addWidget(dayField(historyText(labels, "to"), m_to, false), 1);
+        days->addWidget(dayField(kjson::str(labels, "from"), m_from, true), 1);
+        days->addWidget(dayField(kjson::str(labels, "to"), m_to, false), 1);
         fieldColumn->addLayout(days);
 
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(KTheme::kSpaceS);
         QPushButton *applyButton = KRequestViews::styledButton(
-            historyText(labels, "apply"), QStringLiteral("filter_list"), KRequestPalette::kSlate,
+            kjson::str(labels, "apply"), QStringLiteral("filter_list"), KRequestPalette::kSlate,
             Qt::white, KRequestPalette::kSlate, QStringLiteral("hist-apply"));
         connect(applyButton, &QPushButton::clicked, this, &RequestHistoryScreen::apply);
         QPushButton *clearButton = KRequestViews::styledButton(
-            historyText(labels, "clear"), QStringLiteral("restart_alt"), KTheme::kSurface,
+            kjson::str(labels, "clear"), QStringLiteral("restart_alt"), KTheme::kSurface,
             KRequestPalette::kSlate, KTheme::kOutline, QStringLiteral("hist-clear"));
         connect(clearButton, &QPushButton::clicked, this, &RequestHistoryScreen::clear);
         KRequestViews::shareRow(applyButton);
@@ -627,8 +623,8 @@ QWidget *RequestHistoryScreen::dropdown(const QString &label, const QList<kjson:
     combo->setObjectName(key);
     int chosen = -1;
     for (const kjson::Object &option : options) {
-        const QString optionValue = historyText(option, "value");
-        combo->addItem(historyText(option, "label"), optionValue);
+        const QString optionValue = kjson::str(option, "value");
+        combo->addItem(kjson::str(option, "label"), optionValue);
         if (optionValue == value && chosen < 0)
             chosen = combo->count() - 1;
     }

@@ -46,11 +46,6 @@ CardTone cardTone(const QString &tone)
     return {colours.bg, colours.fg};
 }
 
-QString hubText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 QWidget *iconTile(const QIcon &icon, int side, const QColor &ground, const QColor &ink)
 {
     auto *tile = new KRequestSurface({ground, {}, {}, 0, 10});
@@ -133,7 +128,7 @@ RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
 
 QString RequestHubScreen::title() const
 {
-    return m_page ? hubText(*m_page, "title") : S::t(QStringLiteral("loading"));
+    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("loading"));
 }
 
 int RequestHubScreen::columnsFor(int width)
@@ -166,7 +161,7 @@ QCoro::Task<void> RequestHubScreen::load(KLoadTicket ticket)
 
 QCoro::Task<void> RequestHubScreen::open(kjson::Object go)
 {
-    const QString route = hubText(go, "route");
+    const QString route = kjson::str(go, "route");
     if (route == u"new_request") {
         QCoro::Task<bool> opening = openNewAttendanceRequest(std::move(go));
         co_await std::move(opening);
@@ -178,7 +173,7 @@ QCoro::Task<void> RequestHubScreen::open(kjson::Object go)
         co_return;
     }
     KOpenParams params;
-    params.webUrl = hubText(go, "web_url");
+    params.webUrl = kjson::str(go, "web_url");
     QCoro::Task<QVariant> opened = KNav::instance().open(route, std::move(params));
     co_await std::move(opened);
 }
@@ -233,11 +228,11 @@ QWidget *RequestHubScreen::head()
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
     KKitLabel *title =
-        KRequestViews::wrapped(hubText(page, "title"), 20, QFont::Bold, KRequestPalette::kInk);
+        KRequestViews::wrapped(kjson::str(page, "title"), 20, QFont::Bold, KRequestPalette::kInk);
     title->setObjectName(QStringLiteral("rh-title"));
     textColumn->addWidget(title);
-    KKitLabel *sub =
-        KRequestViews::wrapped(hubText(page, "sub"), 13.5, QFont::Normal, KRequestPalette::kGrey);
+    KKitLabel *sub = KRequestViews::wrapped(kjson::str(page, "sub"), 13.5, QFont::Normal,
+                                            KRequestPalette::kGrey);
     sub->setObjectName(QStringLiteral("rh-sub"));
     textColumn->addWidget(sub);
     row->addWidget(texts, 1);
@@ -246,7 +241,7 @@ QWidget *RequestHubScreen::head()
     const kjson::Object approval = KRequestViews::mapOf(page, "approval");
     if (!approval.empty()) {
         QPushButton *button = KRequestViews::styledButton(
-            hubText(approval, "label"), QStringLiteral("fact_check"), Qt::white, KRP::kHubAccent,
+            kjson::str(approval, "label"), QStringLiteral("fact_check"), Qt::white, KRP::kHubAccent,
             KRP::kHubAccent, QStringLiteral("rh-approval"));
         const kjson::Object go = KRequestViews::mapOf(approval, "go");
         connect(button, &QPushButton::clicked, this,
@@ -265,10 +260,11 @@ QWidget *RequestHubScreen::section(const kjson::Object &entry)
     column->setSpacing(KTheme::kSpaceS);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(KTheme::kSpaceS);
-    heading->addWidget(new KIconView(KIcons::of(hubText(entry, "icon"), KRequestPalette::kSlate),
+    heading->addWidget(new KIconView(KIcons::of(kjson::str(entry, "icon"), KRequestPalette::kSlate),
                                      16, KRequestPalette::kSlate));
     heading->addWidget(
-        KRequestViews::wrapped(hubText(entry, "title"), 15, QFont::Bold, KRequestPalette::kInk), 1);
+        KRequestViews::wrapped(kjson::str(entry, "title"), 15, QFont::Bold, KRequestPalette::kInk),
+        1);
     column->addLayout(heading);
     auto *grid = new HubGrid;
     grid->setObjectName(QStringLiteral("rh-grid"));
@@ -280,7 +276,7 @@ QWidget *RequestHubScreen::section(const kjson::Object &entry)
 
 QWidget *RequestHubScreen::card(const kjson::Object &entry)
 {
-    const CardTone tone = cardTone(hubText(entry, "tone"));
+    const CardTone tone = cardTone(kjson::str(entry, "tone"));
     const kjson::Object go = KRequestViews::mapOf(entry, "go");
     auto *body = new QWidget;
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -288,21 +284,21 @@ QWidget *RequestHubScreen::card(const kjson::Object &entry)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
     row->addWidget(
-        iconTile(KIcons::of(hubText(entry, "icon"), tone.icon), 40, tone.ground, tone.icon), 0,
+        iconTile(KIcons::of(kjson::str(entry, "icon"), tone.icon), 40, tone.ground, tone.icon), 0,
         Qt::AlignVCenter);
     auto *texts = new QWidget;
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(
-        KRequestViews::wrapped(hubText(entry, "title"), 14.5, QFont::Bold, KRequestPalette::kInk));
-    const QString hint = hubText(entry, "hint");
+    column->addWidget(KRequestViews::wrapped(kjson::str(entry, "title"), 14.5, QFont::Bold,
+                                             KRequestPalette::kInk));
+    const QString hint = kjson::str(entry, "hint");
     if (!hint.isEmpty())
         column->addWidget(
             KRequestViews::wrapped(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
-    if (hubText(go, "route") == u"web") {
+    if (kjson::str(go, "route") == u"web") {
         auto *outside = new KIconView(
             KIcons::named(QStringLiteral("open_in_new"), KTheme::kOutline), 16, KTheme::kOutline);
         outside->setObjectName(QStringLiteral("rh-card-web"));
@@ -311,9 +307,9 @@ QWidget *RequestHubScreen::card(const kjson::Object &entry)
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), KTheme::kOutline),
                                  18, KTheme::kOutline));
     auto *tile = new KCard(body, QMargins(12, 12, 12, 12), true);
-    tile->setObjectName(QStringLiteral("rh-") + hubText(entry, "key"));
+    tile->setObjectName(QStringLiteral("rh-") + kjson::str(entry, "key"));
     tile->setMinimumHeight(kCardMinHeight);
-    tile->setAccessibleName(hubText(entry, "title"));
+    tile->setAccessibleName(kjson::str(entry, "title"));
     connect(tile, &QAbstractButton::clicked, this,
             [go] { kDetach(open(go), QStringLiteral("opening a card of the request hub")); });
     return tile;

@@ -109,11 +109,6 @@ QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key)
     return out;
 }
 
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *label = new KKitLabel(text, px, weight, color);

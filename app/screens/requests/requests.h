@@ -87,8 +87,6 @@ struct KindLook {
 /// The objects of a member list, in order, other elements skipped; anything else gives none.
 [[nodiscard]] QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key);
 
-/// The text form of a member ("" when missing or null).
-[[nodiscard]] QString textOf(const kjson::Object &object, std::string_view key);
 /// A word-wrapped plain-text label in a type size, weight and colour.
 [[nodiscard]] KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight,
                                  const QColor &color);

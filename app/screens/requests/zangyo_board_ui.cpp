@@ -14,11 +14,6 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-qint64 minutesOf(const kjson::Object &item, std::string_view key)
-{
-    return kjson::integer(kjson::at(item, key));
-}
-
 KRequestSurface *shape(QColor from, QColor to, QColor line, qreal lineWidth, qreal radius,
                        QWidget *parent)
 {
@@ -40,7 +35,8 @@ QString hm(qint64 minutes)
 QString badgeText(const kjson::Object &item)
 {
     const QString text = kjson::trimmed(kjson::at(item, "board_badge"));
-    return text.isEmpty() ? QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")) : text;
+    return text.isEmpty() ? QStringLiteral("+") + hm(kjson::integer(item, "board_over_minutes"))
+                          : text;
 }
 
 QString explanation(const kjson::Object &item)
@@ -48,10 +44,10 @@ QString explanation(const kjson::Object &item)
     const QString projection = kjson::trimmed(kjson::at(item, "board_projection"));
     if (!projection.isEmpty())
         return projection;
-    return hm(minutesOf(item, "board_approved_minutes")) + QStringLiteral(" + ") +
-           hm(minutesOf(item, "board_request_minutes")) + QStringLiteral(" = ") +
-           hm(minutesOf(item, "board_projected_minutes")) + QStringLiteral(" > ") +
-           hm(minutesOf(item, "board_limit_minutes"));
+    return hm(kjson::integer(item, "board_approved_minutes")) + QStringLiteral(" + ") +
+           hm(kjson::integer(item, "board_request_minutes")) + QStringLiteral(" = ") +
+           hm(kjson::integer(item, "board_projected_minutes")) + QStringLiteral(" > ") +
+           hm(kjson::integer(item, "board_limit_minutes"));
 }
 
 QWidget *badge(const kjson::Object &item, QWidget *parent)
@@ -101,7 +97,7 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     auto *pill = shape(KRP::kPillFill, KRP::kPillFill, Qt::transparent, 0, -1, box);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    auto *over = new KKitLabel(QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")),
+    auto *over = new KKitLabel(QStringLiteral("+") + hm(kjson::integer(item, "board_over_minutes")),
                                12.5, QFont::Bold, KRP::kPillText);
     over->setObjectName(QStringLiteral("appr_board_over"));
     pillRow->addWidget(over);

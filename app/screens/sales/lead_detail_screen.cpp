@@ -1,4 +1,5 @@
 #include "screens/sales/lead_detail_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -85,11 +86,6 @@ QString owners(const kjson::Value *value, const QString &notSet)
 }
 
 namespace {
-
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 QString orDash(const QString &text)
 {
@@ -305,7 +301,7 @@ LeadDetailScreen::LeadDetailScreen(QString id, QString title, QString initialTab
 
 QString LeadDetailScreen::t(const QString &key) const
 {
-    return leadkit::text(m_page ? *m_page : kjson::Object(), key);
+    return kjson::label(kjson::at(m_page ? *m_page : kjson::Object(), "t"), key);
 }
 
 kjson::Object LeadDetailScreen::lead() const
@@ -320,7 +316,7 @@ bool LeadDetailScreen::canManage() const
 
 QString LeadDetailScreen::titleText() const
 {
-    const QString name = leaddetail::textOf(lead(), "name");
+    const QString name = kjson::str(lead(), "name");
     return name.isEmpty() ? m_title : name;
 }
 
@@ -430,7 +426,7 @@ QCoro::Task<void> LeadDetailScreen::act(QString action)
         title = QStringLiteral("preview_pre_registration_action_restore");
         body = QStringLiteral("preview_pre_registration_action_modal_restore_body");
     }
-    const QString message = t(title) + QStringLiteral("\n\n") + leaddetail::textOf(lead(), "name") +
+    const QString message = t(title) + QStringLiteral("\n\n") + kjson::str(lead(), "name") +
                             QLatin1Char('\n') + t(body);
     QCoro::Task<bool> asking = mpConfirm(this, message, false);
     const bool confirmed = co_await std::move(asking);
@@ -543,7 +539,7 @@ void LeadDetailScreen::render()
                       tasksFirst ? nullptr : tasks(), visits(), history(), comments()}))
             col->addWidget(w);
     }
-    auto *web = new KOpenWebButton(leaddetail::textOf(*m_page, "web_url"));
+    auto *web = new KOpenWebButton(kjson::str(*m_page, "web_url"));
     web->setObjectName(QStringLiteral("lead_web"));
     col->addWidget(web);
     col->addStretch(1);
@@ -607,21 +603,21 @@ QWidget *LeadDetailScreen::files(const QList<kjson::Object> &list, const QString
     auto *flow = new KFlowLayout(host, 8, 8);
     int index = 0;
     for (const kjson::Object &file : list) {
-        const QString mime = leaddetail::textOf(file, "mime");
-        const QString url = leaddetail::textOf(file, "url");
+        const QString mime = kjson::str(file, "mime");
+        const QString url = kjson::str(file, "url");
         const bool trusted = kIsTrustedWebUrl(url);
         const QString objectName = name + QLatin1Char('_') + QString::number(index++);
         if (trusted && mime.startsWith(QStringLiteral("image/"))) {
-            QWidget *tile = leaddetail::thumbnail(url, leaddetail::textOf(file, "name"));
+            QWidget *tile = leaddetail::thumbnail(url, kjson::str(file, "name"));
             tile->setObjectName(objectName);
             tile->show();
             flow->addWidget(tile);
             continue;
         }
-        QPushButton *chip = leaddetail::textButton(
-            mime.contains(QStringLiteral("pdf")) ? QStringLiteral("picture_as_pdf")
-                                                 : QStringLiteral("attach_file"),
-            leaddetail::textOf(file, "name"), leaddetail::kMuted);
+        QPushButton *chip = leaddetail::textButton(mime.contains(QStringLiteral("pdf"))
+                                                       ? QStringLiteral("picture_as_pdf")
+                                                       : QStringLiteral("attach_file"),
+                                                   kjson::str(file, "name"), leaddetail::kMuted);
         chip->setObjectName(objectName);
         chip->setMaximumWidth(260);
         chip->setEnabled(trusted);
@@ -647,32 +643,32 @@ QWidget *LeadDetailScreen::hero()
     col->addWidget(kicker);
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(10);
-    QLabel *name = leaddetail::label(leaddetail::orDash(leaddetail::textOf(l, "name")), 22,
+    QLabel *name = leaddetail::label(leaddetail::orDash(kjson::str(l, "name")), 22,
                                      QFont::ExtraBold, leaddetail::kOnDark);
     name->setObjectName(QStringLiteral("lead_hero_name"));
     nameRow->addWidget(name, 1);
-    const QString status = leaddetail::textOf(l, "status");
+    const QString status = kjson::str(l, "status");
     const QColor statusFill = KKitStyle::withAlpha(leadkit::statusTone(status), 0.9);
     auto *pill = new leaddetail::ToneBox(statusFill, statusFill, 12);
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(10, 3, 10, 3);
     QLabel *pillText =
-        leadkit::plain(leaddetail::textOf(l, "status_label"), 12, QFont::Bold, leaddetail::kOnDark);
+        leadkit::plain(kjson::str(l, "status_label"), 12, QFont::Bold, leaddetail::kOnDark);
     pillText->setObjectName(QStringLiteral("lead_hero_status"));
     pillLayout->addWidget(pillText);
     nameRow->addWidget(pill, 0, Qt::AlignVCenter);
     col->addLayout(nameRow);
     QLabel *company =
-        leaddetail::label(leaddetail::orDash(leaddetail::textOf(l, "company_name")) +
-                              QStringLiteral("  ·  ") + leaddetail::textOf(l, "company_type_label"),
+        leaddetail::label(leaddetail::orDash(kjson::str(l, "company_name")) +
+                              QStringLiteral("  ·  ") + kjson::str(l, "company_type_label"),
                           13.5, QFont::Medium, leaddetail::kOnDark);
     company->setObjectName(QStringLiteral("lead_hero_company"));
     col->addWidget(company);
 
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 6, 6);
-    const QString email = leaddetail::textOf(l, "email");
-    const QString phone = leaddetail::textOf(l, "phone");
+    const QString email = kjson::str(l, "email");
+    const QString phone = kjson::str(l, "phone");
     struct Chip {
         const char *name;
         QString icon;
@@ -687,11 +683,10 @@ QWidget *LeadDetailScreen::hero()
          !phone.isEmpty() ? std::function<void()>([phone] { kCall(phone); })
                           : std::function<void()>()},
         {"source",
-         leaddetail::textOf(l, "source") == u"site" ? QStringLiteral("public")
-                                                    : QStringLiteral("edit"),
-         leaddetail::textOf(l, "source_label"),
+         kjson::str(l, "source") == u"site" ? QStringLiteral("public") : QStringLiteral("edit"),
+         kjson::str(l, "source_label"),
          {}},
-        {"id", QStringLiteral("fingerprint"), leaddetail::textOf(l, "id"), {}},
+        {"id", QStringLiteral("fingerprint"), kjson::str(l, "id"), {}},
     };
     for (const Chip &c : list) {
         auto *pillBox =
@@ -714,7 +709,7 @@ QWidget *LeadDetailScreen::hero()
         flow->addWidget(tap);
     }
     col->addWidget(chips);
-    const QString portal = leaddetail::textOf(*m_page, "portal_url");
+    const QString portal = kjson::str(*m_page, "portal_url");
     if (!portal.isEmpty()) {
         QPushButton *open = leaddetail::textButton(
             QStringLiteral("qr_code"),
@@ -748,8 +743,7 @@ QWidget *LeadDetailScreen::stages()
         bool done;
     };
     const Step steps[] = {
-        {"01", "preview_pre_registration_stage_registration", leaddetail::textOf(l, "status_label"),
-         true},
+        {"01", "preview_pre_registration_stage_registration", kjson::str(l, "status_label"), true},
         {"02", "preview_pre_registration_stage_preparation",
          t(analysisDone ? QStringLiteral("preview_pre_registration_stage_ready")
                         : QStringLiteral("preview_pre_registration_stage_pending")),
@@ -812,7 +806,7 @@ QWidget *LeadDetailScreen::actions()
     const kjson::Object convert = kjson::object(kjson::at(*m_page, "convert"));
     const kjson::Object counts = kjson::object(kjson::at(*m_page, "counts"));
     const bool manage = canManage();
-    const QString status = leaddetail::textOf(l, "status");
+    const QString status = kjson::str(l, "status");
     QWidget *body = leaddetail::column(8);
     QPointer<LeadDetailScreen> self(this);
     const auto btn = [&](const QString &key, const QString &icon, const QString &text,
@@ -849,14 +843,13 @@ QWidget *LeadDetailScreen::actions()
 
     step("preview_pre_registration_actions_step_convert");
     for (const kjson::Object &budget : kjson::objects(kjson::at(convert, "budget"))) {
-        const QString url = leaddetail::textOf(budget, "url");
+        const QString url = kjson::str(budget, "url");
         if (!kIsTrustedWebUrl(url))
             continue;
-        btn(QStringLiteral("budget_") + leaddetail::textOf(budget, "tone"),
-            QStringLiteral("open_in_new"), leaddetail::textOf(budget, "label"), KTone::kChosen,
-            [url] { kOpenWeb(url); });
+        btn(QStringLiteral("budget_") + kjson::str(budget, "tone"), QStringLiteral("open_in_new"),
+            kjson::str(budget, "label"), KTone::kChosen, [url] { kOpenWeb(url); });
     }
-    const QString demand = leaddetail::textOf(convert, "demand_url");
+    const QString demand = kjson::str(convert, "demand_url");
     if (kIsTrustedWebUrl(demand))
         btn(QStringLiteral("demand"), QStringLiteral("account_tree"),
             t(QStringLiteral("preview_pre_registration_convert_demand")), KTone::kChosen,
@@ -920,10 +913,9 @@ QWidget *LeadDetailScreen::overview()
 {
     QWidget *body = leaddetail::column(8);
     for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "detail_rows")))
-        leaddetail::add(body, leaddetail::kv(leaddetail::textOf(row, "label"),
-                                             leaddetail::textOf(row, "value")));
+        leaddetail::add(body, leaddetail::kv(kjson::str(row, "label"), kjson::str(row, "value")));
     QWidget *trailing = nullptr;
-    const QString web = leaddetail::textOf(*m_page, "web_url");
+    const QString web = kjson::str(*m_page, "web_url");
     if (canManage() && kIsTrustedWebUrl(web)) {
         QPushButton *edit = leaddetail::textButton(
             QStringLiteral("edit"), t(QStringLiteral("preview_pre_registration_edit_btn")),
@@ -948,8 +940,7 @@ QWidget *LeadDetailScreen::need()
         {"preview_pre_registration_expected_delivery_label", "expected_delivery"},
     };
     for (const auto &[key, field] : rows)
-        leaddetail::add(body,
-                        leaddetail::kv(t(QString::fromLatin1(key)), leaddetail::textOf(l, field)));
+        leaddetail::add(body, leaddetail::kv(t(QString::fromLatin1(key)), kjson::str(l, field)));
     return section(QStringLiteral("lead_need"), QStringLiteral("assignment"),
                    t(QStringLiteral("preview_pre_registration_need_snapshot")), KTone::kChosen,
                    body);
@@ -959,7 +950,7 @@ QWidget *LeadDetailScreen::visit()
 {
     const kjson::Object l = lead();
     QWidget *body = leaddetail::column(8);
-    const QString mode = leaddetail::textOf(l, "visit_mode");
+    const QString mode = kjson::str(l, "visit_mode");
     leaddetail::add(
         body,
         leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_mode_label")),
@@ -968,7 +959,7 @@ QWidget *LeadDetailScreen::visit()
                          : mode == u"without_address"
                              ? QStringLiteral("preview_pre_registration_visit_without_address")
                              : QStringLiteral("preview_pre_registration_visit_mode_not_defined"))));
-    const QString address = leaddetail::textOf(l, "visit_address");
+    const QString address = kjson::str(l, "visit_address");
     QWidget *addressRow =
         leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_address_label")), address);
     if (!address.trimmed().isEmpty()) {
@@ -982,12 +973,12 @@ QWidget *LeadDetailScreen::visit()
     }
     leaddetail::add(body,
                     leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_notes_label")),
-                                   leaddetail::textOf(l, "visit_notes")));
-    if (const QString who = leaddetail::textOf(l, "pre_visit_assigned_user_name"); !who.isEmpty())
+                                   kjson::str(l, "visit_notes")));
+    if (const QString who = kjson::str(l, "pre_visit_assigned_user_name"); !who.isEmpty())
         leaddetail::add(
             body, leaddetail::kv(
                       t(QStringLiteral("preview_pre_registration_pre_visit_assignee_label")), who));
-    if (const QString dept = leaddetail::textOf(l, "pre_visit_department_name"); !dept.isEmpty())
+    if (const QString dept = kjson::str(l, "pre_visit_department_name"); !dept.isEmpty())
         leaddetail::add(
             body,
             leaddetail::kv(t(QStringLiteral("preview_pre_registration_pre_visit_department_label")),
@@ -1030,10 +1021,10 @@ QWidget *LeadDetailScreen::analysis()
     int index = 0;
     for (const kjson::Object &block : blocks) {
         QWidget *inner = leaddetail::column(4);
-        leaddetail::add(inner, leaddetail::label(leaddetail::textOf(block, "title"), 13.5,
-                                                 QFont::ExtraBold, leaddetail::kInk));
+        leaddetail::add(inner, leaddetail::label(kjson::str(block, "title"), 13.5, QFont::ExtraBold,
+                                                 leaddetail::kInk));
         QLabel *content =
-            leaddetail::selectable(leaddetail::textOf(block, "content").remove(QLatin1Char('\r')));
+            leaddetail::selectable(kjson::str(block, "content").remove(QLatin1Char('\r')));
         content->setObjectName(QStringLiteral("lead_analysis_") + QString::number(index++));
         leaddetail::add(inner, content);
         leaddetail::add(
@@ -1066,18 +1057,17 @@ QWidget *LeadDetailScreen::tasks()
     const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "linked_task_list"));
     const kjson::Object labels = kjson::object(kjson::at(*m_page, "task_labels"));
     const auto l = [&labels](const char *key, const QString &fallback) {
-        const QString own = leaddetail::textOf(labels, key);
+        const QString own = kjson::str(labels, key);
         return own.isEmpty() ? fallback : own;
     };
     QWidget *body = leaddetail::column(8);
     const kjson::Object texts = kjson::object(kjson::at(*m_page, "t"));
-    if (const QString hint =
-            leaddetail::textOf(texts, "preview_pre_registration_tasks_module_hint");
+    if (const QString hint = kjson::str(texts, "preview_pre_registration_tasks_module_hint");
         !hint.isEmpty())
         leaddetail::add(body, leaddetail::label(hint, 12, QFont::Normal, leaddetail::kMuted));
     int done = 0;
     for (const kjson::Object &task : list)
-        done += leaddetail::textOf(task, "status") == u"done" ? 1 : 0;
+        done += kjson::str(task, "status") == u"done" ? 1 : 0;
     auto *badges = new QWidget;
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
     const struct {
@@ -1109,7 +1099,7 @@ QWidget *LeadDetailScreen::tasks()
     QPointer<LeadDetailScreen> self(this);
     for (const kjson::Object &task : list) {
         const qint64 id = kjson::integer(task, "id");
-        const QString status = leaddetail::textOf(task, "status");
+        const QString status = kjson::str(task, "status");
         const QColor tone = leaddetail::taskTone(status);
         QWidget *inner = leaddetail::column(6);
         auto *top = new QHBoxLayout;
@@ -1117,13 +1107,12 @@ QWidget *LeadDetailScreen::tasks()
         top->addWidget(
             leaddetail::label(QStringLiteral("#") + QString::number(id) + QLatin1Char(' '), 12.5,
                               QFont::Bold, leaddetail::kMuted));
-        top->addWidget(leaddetail::label(leaddetail::textOf(task, "title"), 13.5, QFont::ExtraBold,
-                                         leaddetail::kInk),
-                       1);
-        top->addWidget(new leadkit::Badge(leaddetail::textOf(task, "status_label"), tone), 0,
-                       Qt::AlignTop);
+        top->addWidget(
+            leaddetail::label(kjson::str(task, "title"), 13.5, QFont::ExtraBold, leaddetail::kInk),
+            1);
+        top->addWidget(new leadkit::Badge(kjson::str(task, "status_label"), tone), 0, Qt::AlignTop);
         static_cast<QVBoxLayout *>(inner->layout())->addLayout(top);
-        if (const QString summary = leaddetail::textOf(task, "summary"); !summary.isEmpty())
+        if (const QString summary = kjson::str(task, "summary"); !summary.isEmpty())
             leaddetail::add(inner, new leadkit::MutedLine(QStringLiteral("notes"), summary, 2));
         auto *facts = new QWidget;
         auto *factFlow = new KFlowLayout(facts, 10, 4);
@@ -1134,17 +1123,16 @@ QWidget *LeadDetailScreen::tasks()
             line->show();
             factFlow->addWidget(line);
         };
-        fact("flag", leaddetail::textOf(task, "priority_label"), "priority");
+        fact("flag", kjson::str(task, "priority_label"), "priority");
         fact("group", leaddetail::owners(kjson::at(task, "owners"), notSet), "owners");
         const bool isDone = status == u"done";
-        const QString date = leaddetail::textOf(task, isDone ? "completed_at" : "due_at");
+        const QString date = kjson::str(task, isDone ? "completed_at" : "due_at");
         fact(isDone ? "check_circle" : "event",
-             (leaddetail::textOf(labels, isDone ? "completed" : "due") + QLatin1Char(' ') +
+             (kjson::str(labels, isDone ? "completed" : "due") + QLatin1Char(' ') +
               (date.isEmpty() ? notSet : date))
                  .trimmed(),
              "date");
-        if (const QString department = leaddetail::textOf(task, "department");
-            !department.isEmpty())
+        if (const QString department = kjson::str(task, "department"); !department.isEmpty())
             fact("apartment", department, "department");
         leaddetail::add(inner, facts);
         auto *card = new KCard(inner, QMargins(12, 10, 12, 10), id > 0);
@@ -1156,7 +1144,7 @@ QWidget *LeadDetailScreen::tasks()
             });
         leaddetail::add(body, card);
     }
-    const QString create = leaddetail::textOf(*m_page, "task_create_url");
+    const QString create = kjson::str(*m_page, "task_create_url");
     if (kIsTrustedWebUrl(create)) {
         QPushButton *button =
             leaddetail::textButton(QStringLiteral("open_in_new"),
@@ -1183,12 +1171,10 @@ QWidget *LeadDetailScreen::visits()
     int index = 0;
     for (const kjson::Object &entry : list) {
         QWidget *inner = leaddetail::column(4);
-        leaddetail::add(inner,
-                        leaddetail::label(leaddetail::orDash(leaddetail::textOf(entry, "address")),
-                                          13.5, QFont::ExtraBold, leaddetail::kInk));
-        leaddetail::add(inner,
-                        new leadkit::MutedLine(QStringLiteral("schedule"),
-                                               leaddetail::textOf(entry, "scheduled_at"), 1));
+        leaddetail::add(inner, leaddetail::label(leaddetail::orDash(kjson::str(entry, "address")),
+                                                 13.5, QFont::ExtraBold, leaddetail::kInk));
+        leaddetail::add(inner, new leadkit::MutedLine(QStringLiteral("schedule"),
+                                                      kjson::str(entry, "scheduled_at"), 1));
         QStringList people;
         if (const kjson::Array *attendees = kjson::arr(kjson::at(entry, "attendees"))) {
             for (const kjson::Value &person : *attendees)
@@ -1200,7 +1186,7 @@ QWidget *LeadDetailScreen::visits()
             line->setObjectName(QStringLiteral("lead_visit_attendees_") + QString::number(index));
             leaddetail::add(inner, line);
         }
-        if (const QString summary = leaddetail::textOf(entry, "summary"); !summary.isEmpty())
+        if (const QString summary = kjson::str(entry, "summary"); !summary.isEmpty())
             leaddetail::add(inner, leaddetail::label(summary, 13, QFont::Normal, KTone::kSlate700));
         const QList<kjson::Object> photos = kjson::objects(kjson::at(entry, "photos"));
         if (!photos.isEmpty())
@@ -1235,9 +1221,8 @@ QWidget *LeadDetailScreen::history()
         h->setSpacing(10);
         auto *avatar = new leaddetail::ToneBox(KTone::kSlate200, KTone::kSlate200, 15);
         avatar->setFixedSize(30, 30);
-        QLabel *letter =
-            leaddetail::label(leaddetail::avatarLetter(leaddetail::textOf(entry, "actor")), 13,
-                              QFont::Bold, KTone::kSlate600);
+        QLabel *letter = leaddetail::label(leaddetail::avatarLetter(kjson::str(entry, "actor")), 13,
+                                           QFont::Bold, KTone::kSlate600);
         letter->setAlignment(Qt::AlignCenter);
         letter->setObjectName(QStringLiteral("lead_history_avatar_") + QString::number(index++));
         auto *avatarLayout = new QVBoxLayout(avatar);
@@ -1245,12 +1230,12 @@ QWidget *LeadDetailScreen::history()
         avatarLayout->addWidget(letter);
         h->addWidget(avatar, 0, Qt::AlignTop);
         QWidget *texts = leaddetail::column(2);
-        leaddetail::add(texts, leaddetail::label(leaddetail::textOf(entry, "title"), 13.5,
-                                                 QFont::Bold, leaddetail::kInk));
-        leaddetail::add(texts, leaddetail::label(leaddetail::textOf(entry, "meta"), 12,
-                                                 QFont::Normal, leaddetail::kMuted));
-        leaddetail::add(texts, leaddetail::label(leaddetail::textOf(entry, "at"), 11, QFont::Normal,
-                                                 KTone::kSlate400));
+        leaddetail::add(texts, leaddetail::label(kjson::str(entry, "title"), 13.5, QFont::Bold,
+                                                 leaddetail::kInk));
+        leaddetail::add(texts, leaddetail::label(kjson::str(entry, "meta"), 12, QFont::Normal,
+                                                 leaddetail::kMuted));
+        leaddetail::add(
+            texts, leaddetail::label(kjson::str(entry, "at"), 11, QFont::Normal, KTone::kSlate400));
         h->addWidget(texts, 1);
         leaddetail::add(body, row);
     }
@@ -1288,12 +1273,12 @@ QWidget *LeadDetailScreen::comments()
         QWidget *inner = leaddetail::column(6);
         auto *head = new QWidget;
         auto *headFlow = new KFlowLayout(head, 8, 4);
-        QLabel *who = leadkit::plain(leaddetail::textOf(comment, "user_name"), 13, QFont::Bold,
-                                     leaddetail::kInk);
+        QLabel *who =
+            leadkit::plain(kjson::str(comment, "user_name"), 13, QFont::Bold, leaddetail::kInk);
         who->show();
         headFlow->addWidget(who);
-        QLabel *when = leadkit::plain(leaddetail::textOf(comment, "created_at"), 11.5,
-                                      QFont::Normal, leaddetail::kMuted);
+        QLabel *when = leadkit::plain(kjson::str(comment, "created_at"), 11.5, QFont::Normal,
+                                      leaddetail::kMuted);
         when->show();
         headFlow->addWidget(when);
         if (correction) {
@@ -1313,19 +1298,18 @@ QWidget *LeadDetailScreen::comments()
             headFlow->addWidget(badge);
         }
         leaddetail::add(inner, head);
-        QLabel *text = leaddetail::selectable(leaddetail::textOf(comment, "body"));
+        QLabel *text = leaddetail::selectable(kjson::str(comment, "body"));
         text->setObjectName(QStringLiteral("lead_comment_body_") + QString::number(id));
         leaddetail::add(inner, text);
         if (resolved) {
-            if (const QString by = leaddetail::textOf(comment, "resolved_by_name"); !by.isEmpty())
+            if (const QString by = kjson::str(comment, "resolved_by_name"); !by.isEmpty())
                 leaddetail::add(
-                    inner,
-                    leaddetail::label(
-                        leadkit::fmt(
-                            t(QStringLiteral("preview_pre_registration_comments_resolved_by")),
-                            by) +
-                            QStringLiteral(" · ") + leaddetail::textOf(comment, "resolved_at"),
-                        11.5, QFont::Normal, leaddetail::kMuted));
+                    inner, leaddetail::label(
+                               leadkit::fmt(t(QStringLiteral(
+                                                "preview_pre_registration_comments_resolved_by")),
+                                            by) +
+                                   QStringLiteral(" · ") + kjson::str(comment, "resolved_at"),
+                               11.5, QFont::Normal, leaddetail::kMuted));
         } else if (correction && manage) {
             auto *resolve = new leaddetail::PanelButton(
                 QStringLiteral("check"),

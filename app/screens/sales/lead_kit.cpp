@@ -49,14 +49,6 @@ int mutedLineHeight()
 }
 } // namespace
 
-QString text(const kjson::Object &page, const QString &key)
-{
-    // Read in place: pages carry every list besides the texts, and labels are looked up per row.
-    const kjson::Object *texts = kjson::obj(kjson::at(page, "t"));
-    const QString own = texts ? kjson::str(kjson::at(*texts, key.toStdString())) : QString();
-    return own.isEmpty() ? key : own;
-}
-
 QString fmt(const QString &tmpl, const QString &value)
 {
     static const QRegularExpression placeholder(QStringLiteral("%[ds]"));

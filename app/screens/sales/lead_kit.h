@@ -30,9 +30,6 @@ inline constexpr QColor kArchivedTone = KTone::kSlate500;
 inline constexpr QColor kSiteTone = KTone::kSky600;
 inline constexpr QColor kManualTone = KTone::kAmber600;
 
-/// The page's text for `key`: its `t` map entry as text, or the key itself when that is empty.
-/// The server sends the texts in the session's language; the client holds none of them.
-[[nodiscard]] QString text(const kjson::Object &page, const QString &key);
 /// `tmpl` with its first "%d" or "%s" replaced by `value`; without one, `tmpl`, a space and
 /// `value`.
 [[nodiscard]] QString fmt(const QString &tmpl, const QString &value);

@@ -1,4 +1,5 @@
 #include "screens/sales/lead_list.h"
+#include "core/json_read.h"
 
 #include "screens/sales/lead_kit.h"
 #include "ui/kit/cards.h"
@@ -23,11 +24,6 @@ constexpr QColor kViewTone = KTone::kChosen;
 constexpr QColor kConvertTone = KTone::kFloorCharcoal;
 constexpr QColor kDeleteTone = KTone::kRed600;
 constexpr QColor kHeaderText = KTone::kSlate600;
-
-QString textOf(const kjson::Object &lead, const char *key)
-{
-    return kjson::str(kjson::at(lead, key));
-}
 
 QString orDash(const QString &text)
 {
@@ -70,44 +66,46 @@ Piece muted(const char *icon, const QString &text, int maxLines = 2)
 
 Piece statusBadge(const kjson::Object &lead)
 {
-    const QString status = textOf(lead, "status");
+    const QString status = kjson::str(lead, "status");
     QString icon = QStringLiteral("archive");
     if (status == u"new")
         icon = QStringLiteral("schedule");
     else if (status == u"approved")
         icon = QStringLiteral("check_circle");
-    return badge(textOf(lead, "status_label"), leadkit::statusTone(status), icon);
+    return badge(kjson::str(lead, "status_label"), leadkit::statusTone(status), icon);
 }
 
 Piece sourceBadge(const kjson::Object &lead, const kjson::Object &page)
 {
-    if (textOf(lead, "source") == u"site")
-        return badge(leadkit::text(page, QStringLiteral("preview_pre_registration_source_site")),
+    if (kjson::str(lead, "source") == u"site")
+        return badge(kjson::label(kjson::at(page, "t"),
+                                  QStringLiteral("preview_pre_registration_source_site")),
                      leadkit::kSiteTone, QStringLiteral("public"));
-    return badge(leadkit::text(page, QStringLiteral("preview_pre_registration_source_manual")),
+    return badge(kjson::label(kjson::at(page, "t"),
+                              QStringLiteral("preview_pre_registration_source_manual")),
                  leadkit::kManualTone, QStringLiteral("edit"));
 }
 
 Cell person(const kjson::Object &lead, const kjson::Object &page, const QString &tab)
 {
-    Cell cell{plain(orDash(textOf(lead, "name")), 14, QFont::ExtraBold, KRole::kText)};
+    Cell cell{plain(orDash(kjson::str(lead, "name")), 14, QFont::ExtraBold, KRole::kText)};
     if (tab == u"leads")
         cell.append(sourceBadge(lead, page));
-    if (const QString email = textOf(lead, "email"); !email.isEmpty())
+    if (const QString email = kjson::str(lead, "email"); !email.isEmpty())
         cell.append(muted("mail_outline", email, 1));
-    if (const QString phone = textOf(lead, "phone"); !phone.isEmpty())
+    if (const QString phone = kjson::str(lead, "phone"); !phone.isEmpty())
         cell.append(muted("phone", phone, 1));
     return cell;
 }
 
 Cell company(const kjson::Object &lead, const QString &tab)
 {
-    Cell cell{plain(orDash(textOf(lead, "company_name")), 13, QFont::Bold, KRole::kText),
-              muted("business", textOf(lead, "company_type_label"), 1)};
+    Cell cell{plain(orDash(kjson::str(lead, "company_name")), 13, QFont::Bold, KRole::kText),
+              muted("business", kjson::str(lead, "company_type_label"), 1)};
     if (tab == u"site")
-        cell.append(muted("fingerprint", textOf(lead, "id"), 1));
+        cell.append(muted("fingerprint", kjson::str(lead, "id"), 1));
     if (tab == u"leads") {
-        if (const QString by = textOf(lead, "created_by_name"); !by.isEmpty())
+        if (const QString by = kjson::str(lead, "created_by_name"); !by.isEmpty())
             cell.append(muted("person", by, 1));
     }
     return cell;
@@ -115,63 +113,65 @@ Cell company(const kjson::Object &lead, const QString &tab)
 
 Cell leadColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    return {sourceBadge(lead, page), muted("calendar_today", textOf(lead, "date"), 1)};
+    return {sourceBadge(lead, page), muted("calendar_today", kjson::str(lead, "date"), 1)};
 }
 
 Cell needColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    Cell cell{muted("track_changes", orDash(textOf(lead, "needs")))};
-    if (const QString idea = textOf(lead, "idea"); !idea.isEmpty())
+    Cell cell{muted("track_changes", orDash(kjson::str(lead, "needs")))};
+    if (const QString idea = kjson::str(lead, "idea"); !idea.isEmpty())
         cell.append(muted("lightbulb", idea));
-    if (const QString pain = textOf(lead, "pain"); !pain.isEmpty())
+    if (const QString pain = kjson::str(lead, "pain"); !pain.isEmpty())
         cell.append(muted("warning_amber", pain));
     if (const qint64 photos = kjson::integer(lead, "project_photos"); photos > 0)
-        cell.append(
-            muted("photo_library",
-                  leadkit::fmt(
-                      leadkit::text(
-                          page, QStringLiteral("preview_pre_registration_attachment_count_label")),
-                      QString::number(photos))));
+        cell.append(muted(
+            "photo_library",
+            leadkit::fmt(
+                kjson::label(kjson::at(page, "t"),
+                             QStringLiteral("preview_pre_registration_attachment_count_label")),
+                QString::number(photos))));
     return cell;
 }
 
 Cell visitColumn(const kjson::Object &lead, const kjson::Object &page)
 {
     Cell cell;
-    const QString mode = textOf(lead, "visit_mode");
+    const QString mode = kjson::str(lead, "visit_mode");
     if (mode == u"with_address")
-        cell.append(muted(
-            "location_on",
-            leadkit::text(page, QStringLiteral("preview_pre_registration_visit_with_address"))));
+        cell.append(
+            muted("location_on",
+                  kjson::label(kjson::at(page, "t"),
+                               QStringLiteral("preview_pre_registration_visit_with_address"))));
     else if (mode == u"without_address")
-        cell.append(muted(
-            "my_location",
-            leadkit::text(page, QStringLiteral("preview_pre_registration_visit_without_address"))));
-    if (const QString address = textOf(lead, "visit_address"); !address.isEmpty())
+        cell.append(
+            muted("my_location",
+                  kjson::label(kjson::at(page, "t"),
+                               QStringLiteral("preview_pre_registration_visit_without_address"))));
+    if (const QString address = kjson::str(lead, "visit_address"); !address.isEmpty())
         cell.append(muted("push_pin", address));
-    if (const QString delivery = textOf(lead, "expected_delivery"); !delivery.isEmpty())
+    if (const QString delivery = kjson::str(lead, "expected_delivery"); !delivery.isEmpty())
         cell.append(muted("hourglass_bottom", delivery));
     if (const qint64 photos = kjson::integer(lead, "visit_photos"); photos > 0)
-        cell.append(
-            muted("photo_camera",
-                  leadkit::fmt(
-                      leadkit::text(
-                          page, QStringLiteral("preview_pre_registration_attachment_count_label")),
-                      QString::number(photos))));
+        cell.append(muted(
+            "photo_camera",
+            leadkit::fmt(
+                kjson::label(kjson::at(page, "t"),
+                             QStringLiteral("preview_pre_registration_attachment_count_label")),
+                QString::number(photos))));
     cell.append(statusBadge(lead));
     return cell;
 }
 
 Cell accessColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    return {
-        muted("visibility", QString::number(kjson::integer(lead, "access_count")), 1),
-        muted("event_available", orDash(textOf(lead, "last_access_at")), 1),
-        muted("folder_open",
-              leadkit::fmt(leadkit::text(page, QStringLiteral(
-                                                   "preview_pre_registration_preview_count_label")),
-                           QString::number(kjson::integer(lead, "preview_count"))),
-              1)};
+    return {muted("visibility", QString::number(kjson::integer(lead, "access_count")), 1),
+            muted("event_available", orDash(kjson::str(lead, "last_access_at")), 1),
+            muted("folder_open",
+                  leadkit::fmt(
+                      kjson::label(kjson::at(page, "t"),
+                                   QStringLiteral("preview_pre_registration_preview_count_label")),
+                      QString::number(kjson::integer(lead, "preview_count"))),
+                  1)};
 }
 
 // The lead's buttons, children of its row, which places them (wrapping, packed to the right).
@@ -179,16 +179,16 @@ QList<QWidget *> actions(QWidget *row, const kjson::Object &lead, const kjson::O
                          const QString &tab, const LeadListHooks &hooks)
 {
     QList<QWidget *> buttons;
-    const QString id = textOf(lead, "id");
-    const QString status = textOf(lead, "status");
+    const QString id = kjson::str(lead, "id");
+    const QString status = kjson::str(lead, "status");
     // The leads block holds every lead of the page: read in place, never copied per row.
     const kjson::Object *block = kjson::obj(kjson::at(page, "leads"));
     const bool allowed = block && kjson::isTrue(kjson::at(*block, "can_manage"));
     const auto add = [&](const char *name, const char *icon, const QColor &color,
                          const char *labelKey, bool enabled, std::function<void()> press) {
-        auto *button =
-            new leadkit::IconButton(QString::fromLatin1(icon), color,
-                                    leadkit::text(page, QString::fromLatin1(labelKey)), row);
+        auto *button = new leadkit::IconButton(
+            QString::fromLatin1(icon), color,
+            kjson::label(kjson::at(page, "t"), QString::fromLatin1(labelKey)), row);
         button->setObjectName(QStringLiteral("lead_%1_%2").arg(QString::fromLatin1(name), id));
         button->setEnabled(enabled);
         QObject::connect(button, &QAbstractButton::clicked, row, std::move(press));
@@ -287,9 +287,12 @@ QWidget *tableHeader(const kjson::Object &page, const QString &tab)
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(kCellGap);
     for (const QString &key : headerKeys(tab))
-        row->addWidget(leadkit::plain(leadkit::text(page, key), 12, QFont::Bold, kHeaderText), 1);
-    QLabel *actionsLabel = leadkit::plain(leadkit::text(page, QStringLiteral("actions")), 12,
-                                          QFont::Bold, kHeaderText);
+        row->addWidget(
+            leadkit::plain(kjson::label(kjson::at(page, "t"), key), 12, QFont::Bold, kHeaderText),
+            1);
+    QLabel *actionsLabel =
+        leadkit::plain(kjson::label(kjson::at(page, "t"), QStringLiteral("actions")), 12,
+                       QFont::Bold, kHeaderText);
     actionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     actionsLabel->setFixedWidth(kActionsWidth);
     row->addWidget(actionsLabel);
@@ -313,12 +316,12 @@ constexpr int kButtonGap = 6;
 
 LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QString &tab,
                  bool wide, const LeadListHooks &hooks, QWidget *parent)
-    : KTappable(parent), m_lead(lead), m_status(leadlist::textOf(lead, "status")),
-      m_source(leadlist::textOf(lead, "source")), m_search(leadkit::searchText(lead)), m_wide(wide)
+    : KTappable(parent), m_lead(lead), m_status(kjson::str(lead, "status")),
+      m_source(kjson::str(lead, "source")), m_search(leadkit::searchText(lead)), m_wide(wide)
 {
     using namespace leadlist;
-    setObjectName(QStringLiteral("lead_row_") + textOf(lead, "id"));
-    setAccessibleName(orDash(textOf(lead, "name")));
+    setObjectName(QStringLiteral("lead_row_") + kjson::str(lead, "id"));
+    setAccessibleName(orDash(kjson::str(lead, "name")));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -330,7 +333,7 @@ LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QSt
             m_cells << accessColumn(lead, page) << Cell{statusBadge(lead)};
         } else if (tab == u"archived") {
             Piece age =
-                plain(textOf(lead, "archived_age"), 12, QFont::Normal, leadkit::kArchivedTone);
+                plain(kjson::str(lead, "archived_age"), 12, QFont::Normal, leadkit::kArchivedTone);
             age.kind = Piece::Kind::Wrapped;
             m_cells << Cell{age};
         } else {
@@ -344,9 +347,9 @@ LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QSt
         } else if (tab == u"leads") {
             m_cells << needColumn(lead, page) << visitColumn(lead, page);
         } else {
-            m_cells << Cell{muted("history", textOf(lead, "archived_age"))};
+            m_cells << Cell{muted("history", kjson::str(lead, "archived_age"))};
         }
-        m_cells << Cell{muted("calendar_today", textOf(lead, "date"), 1)};
+        m_cells << Cell{muted("calendar_today", kjson::str(lead, "date"), 1)};
     }
     m_buttons = leadlist::actions(this, lead, page, tab, hooks);
     setAccessibleDescription(texts().join(QLatin1Char('\n')));
@@ -664,7 +667,7 @@ void LeadList::setContent(const kjson::Object &page, const QString &tab, bool wi
     else if (tab == u"archived")
         emptyKey = QStringLiteral("preview_pre_registration_archived_empty");
     delete m_empty;
-    m_empty = new KEmpty(leadkit::text(page, emptyKey),
+    m_empty = new KEmpty(kjson::label(kjson::at(page, "t"), emptyKey),
                          KIcons::named(QStringLiteral("person_search"), KRole::kTextFaint));
     m_empty->setObjectName(QStringLiteral("leads_empty"));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_empty);
@@ -690,9 +693,9 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
         m_rowsColumn->setEnabled(true);
         m_rowsColumn->activate();
     }
-    m_count->setText(
-        leadkit::text(m_page, QStringLiteral("preview_pre_registration_results_label")) +
-        QStringLiteral(": ") + QString::number(shown));
+    m_count->setText(kjson::label(kjson::at(m_page, "t"),
+                                  QStringLiteral("preview_pre_registration_results_label")) +
+                     QStringLiteral(": ") + QString::number(shown));
     m_card->setVisible(shown > 0);
     if (m_empty)
         m_empty->setVisible(shown == 0);
@@ -716,10 +719,11 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
         parts.append(label);
     }
     if (source == u"site")
-        parts.append(leadkit::text(m_page, QStringLiteral("preview_pre_registration_source_site")));
+        parts.append(kjson::label(kjson::at(m_page, "t"),
+                                  QStringLiteral("preview_pre_registration_source_site")));
     else if (source == u"manual")
-        parts.append(
-            leadkit::text(m_page, QStringLiteral("preview_pre_registration_source_manual")));
+        parts.append(kjson::label(kjson::at(m_page, "t"),
+                                  QStringLiteral("preview_pre_registration_source_manual")));
     auto *chip = new leadlist::FilterChip(parts.join(QStringLiteral(" · ")));
     chip->setObjectName(QStringLiteral("leads_filter_chip"));
     connect(chip, &QAbstractButton::clicked, this, [this] {

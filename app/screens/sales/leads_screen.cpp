@@ -1,4 +1,5 @@
 #include "screens/sales/leads_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -59,11 +60,6 @@ QCoro::Task<kjson::Object> fetchLeadsPage()
 kjson::Object leadsBlock(const kjson::Object &page)
 {
     return kjson::object(kjson::at(page, "leads"));
-}
-
-qint64 countOf(const kjson::Object &map, const char *key)
-{
-    return kjson::integer(map, key);
 }
 
 // One summary card: what it shows and which filtered list it opens.
@@ -347,7 +343,7 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
 
 QString LeadsScreen::t(const QString &key) const
 {
-    return leadkit::text(m_page ? *m_page : kjson::Object(), key);
+    return kjson::label(kjson::at(m_page ? *m_page : kjson::Object(), "t"), key);
 }
 
 QString LeadsScreen::titleText() const
@@ -705,27 +701,27 @@ void LeadsScreen::renderHero()
                                [newUrl] { kOpenWeb(newUrl); }, KActionKind::Primary});
     QList<KStat> stats;
     stats.append({t(QStringLiteral("all")),
-                  QString::number(leadsscreen::countOf(counts, "all")),
+                  QString::number(kjson::integer(counts, "all")),
                   std::nullopt,
                   {},
                   {},
                   false});
     stats.append({leadkit::fmt(t(QStringLiteral("preview_pre_registration_source_count_site")),
-                               QString::number(leadsscreen::countOf(counts, "site"))),
+                               QString::number(kjson::integer(counts, "site"))),
                   QString(),
                   leadkit::kSiteTone,
                   KIcons::named(QStringLiteral("public"), leadkit::kSiteTone),
                   {},
                   false});
     stats.append({leadkit::fmt(t(QStringLiteral("preview_pre_registration_source_count_manual")),
-                               QString::number(leadsscreen::countOf(counts, "manual"))),
+                               QString::number(kjson::integer(counts, "manual"))),
                   QString(),
                   leadkit::kManualTone,
                   KIcons::named(QStringLiteral("edit"), leadkit::kManualTone),
                   {},
                   false});
     stats.append({t(QStringLiteral("preview_pre_registration_scope_converted")),
-                  QString::number(leadsscreen::countOf(counts, "converted_clients")),
+                  QString::number(kjson::integer(counts, "converted_clients")),
                   leadkit::kApprovedTone,
                   KIcons::named(QStringLiteral("groups"), leadkit::kApprovedTone),
                   {},

@@ -1,4 +1,5 @@
 #include "screens/sales/quotes_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -42,12 +43,6 @@
 
 namespace quotes_screen {
 
-/// A value as text: empty for none.
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 /// The `_al` reading: the map entries of a list value.
 QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
 {
@@ -57,7 +52,7 @@ QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
 /// A server colour, or `fallback` when it is absent or unreadable.
 QColor colour(const kjson::Object &object, std::string_view key, const QColor &fallback)
 {
-    const QString css = text(object, key).trimmed();
+    const QString css = kjson::str(object, key).trimmed();
     const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
     return parsed.isValid() ? parsed : fallback;
 }
@@ -70,13 +65,6 @@ qint64 caseId(const kjson::Object &item)
     return number && std::isfinite(*number) && std::abs(*number) < 9e15
                ? qint64(std::trunc(*number))
                : 0;
-}
-
-/// Set only by the boolean true.
-bool flag(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    return value && value->is_bool() && value->as_bool();
 }
 
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
@@ -303,7 +291,7 @@ QList<kjson::Object> QuotesScreen::shown(const kjson::Object &page, const QStrin
 {
     QList<kjson::Object> out;
     for (const kjson::Object &item : qs::maps(page, "items")) {
-        if (status.isEmpty() || qs::text(item, "status") == status)
+        if (status.isEmpty() || kjson::str(item, "status") == status)
             out.append(item);
     }
     return out;
@@ -311,7 +299,7 @@ QList<kjson::Object> QuotesScreen::shown(const kjson::Object &page, const QStrin
 
 QString QuotesScreen::titleText() const
 {
-    const QString title = m_page ? qs::text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_quotes")) : title;
 }
 
@@ -376,7 +364,8 @@ void QuotesScreen::render()
     for (const kjson::Object &item : items)
         cards->addWidget(buildCard(item, labels));
     if (items.isEmpty()) {
-        KKitLabel *none = qs::label(qs::text(labels, "empty"), 14, QFont::Normal, salespal::kMuted);
+        KKitLabel *none =
+            qs::label(kjson::str(labels, "empty"), 14, QFont::Normal, salespal::kMuted);
         none->setAlignment(Qt::AlignCenter);
         auto *card = new KCard(none, QMargins(20, 28, 20, 28));
         card->setObjectName(QStringLiteral("quotes-empty"));
@@ -394,16 +383,16 @@ void QuotesScreen::render()
 QWidget *QuotesScreen::buildHero()
 {
     QList<KStat> stats;
-    const QString all = qs::text(kjson::object(kjson::at(*m_page, "labels")), "all");
+    const QString all = kjson::str(kjson::object(kjson::at(*m_page, "labels")), "all");
     const kjson::Value *total = kjson::at(*m_page, "total");
     stats.append({all, total ? kjson::str(total) : QStringLiteral("0"), std::nullopt, QIcon(),
                   [this] { tapStatus(QString()); }, m_status.isEmpty()});
     for (const kjson::Object &status : qs::maps(*m_page, "statuses")) {
-        const QString key = qs::text(status, "key");
+        const QString key = kjson::str(status, "key");
         const QColor tone = qs::colour(status, "color", salespal::kStatusFallback);
         const kjson::Value *count = kjson::at(status, "count");
-        stats.append({qs::text(status, "label"), count ? kjson::str(count) : QStringLiteral("0"),
-                      tone, KIcons::of(qs::text(status, "icon"), tone),
+        stats.append({kjson::str(status, "label"), count ? kjson::str(count) : QStringLiteral("0"),
+                      tone, KIcons::of(kjson::str(status, "icon"), tone),
                       [this, key] { tapStatus(key); }, !m_status.isEmpty() && key == m_status});
     }
     auto *chips = new KStatChips(std::move(stats));
@@ -412,10 +401,10 @@ QWidget *QuotesScreen::buildHero()
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("request_quote"), KRole::kOnAccent);
     params.accent = salespal::kQuoteAmber;
-    params.title = qs::text(*m_page, "title");
-    params.subtitle = qs::text(*m_page, "subtitle");
+    params.title = kjson::str(*m_page, "title");
+    params.subtitle = kjson::str(*m_page, "subtitle");
     params.bottom = chips;
-    const QString newUrl = qs::text(*m_page, "new_url");
+    const QString newUrl = kjson::str(*m_page, "new_url");
     if (!newUrl.isEmpty())
         params.actions.append({S::t(QStringLiteral("quotes_new_web")),
                                KIcons::named(QStringLiteral("add"), KRole::kOnAccent),
@@ -427,7 +416,7 @@ QWidget *QuotesScreen::buildHero()
 
 QWidget *QuotesScreen::buildSearch()
 {
-    m_search->setPlaceholderText(qs::text(kjson::object(kjson::at(*m_page, "labels")), "search"));
+    m_search->setPlaceholderText(kjson::str(kjson::object(kjson::at(*m_page, "labels")), "search"));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->show();
     KPanelParams params;
@@ -444,7 +433,7 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
     QColor tint = accent;
     tint.setAlphaF(0.12);
     const QColor pillFill = qs::colour(item, "status_bg", tint);
-    const QString caseNo = qs::text(item, "case_no");
+    const QString caseNo = kjson::str(item, "case_no");
 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -453,21 +442,21 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
 
     KFlowLayout *first = nullptr;
     QWidget *firstLine = qs::flow(first, 6);
-    auto *pill = new qs::Mark(qs::text(item, "status_label"), accent, pillFill,
-                              KIcons::of(qs::text(item, "status_icon"), accent), 999);
+    auto *pill = new qs::Mark(kjson::str(item, "status_label"), accent, pillFill,
+                              KIcons::of(kjson::str(item, "status_icon"), accent), 999);
     pill->setObjectName(QStringLiteral("quote-status"));
     first->addWidget(pill);
     const kjson::Value *review = kjson::at(item, "review");
     if (review && review->is_object()) {
         const kjson::Object &flags = review->as_object();
-        first->addWidget(qs::reviewMark(QString::fromUtf8("2課"), qs::flag(flags, "ka2")));
-        first->addWidget(qs::reviewMark(QString::fromUtf8("3課"), qs::flag(flags, "ka3")));
+        first->addWidget(qs::reviewMark(QString::fromUtf8("2課"), kjson::isTrue(flags, "ka2")));
+        first->addWidget(qs::reviewMark(QString::fromUtf8("3課"), kjson::isTrue(flags, "ka3")));
     }
     KKitLabel *caseLabel = qs::label(caseNo, 13, QFont::Bold, salespal::kCaseNo, false);
     caseLabel->setObjectName(QStringLiteral("quote-case"));
     first->addWidget(caseLabel);
-    if (qs::flag(item, "draft_kept")) {
-        auto *draft = new KMetaChip({qs::text(labels, "draft"), QIcon(), salespal::kQuoteAmber});
+    if (kjson::isTrue(item, "draft_kept")) {
+        auto *draft = new KMetaChip({kjson::str(labels, "draft"), QIcon(), salespal::kQuoteAmber});
         draft->setObjectName(QStringLiteral("quote-draft"));
         first->addWidget(draft);
     }
@@ -484,8 +473,8 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
     second->addWidget(thumb, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(qs::label(qs::text(item, "title"), 15, QFont::Bold, salespal::kInk));
-    const QString blocked = qs::text(item, "blocked");
+    titles->addWidget(qs::label(kjson::str(item, "title"), 15, QFont::Bold, salespal::kInk));
+    const QString blocked = kjson::str(item, "blocked");
     if (!blocked.isEmpty()) {
         KKitLabel *line = qs::label(blocked, 12, QFont::Normal, salespal::kMuted);
         line->setObjectName(QStringLiteral("quote-blocked"));
@@ -501,23 +490,23 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
         fact->setObjectName(name);
         facts->addWidget(fact);
     };
-    if (!qs::text(item, "client").isEmpty())
+    if (!kjson::str(item, "client").isEmpty())
         chip(QStringLiteral("quote-client"), QStringLiteral("business"),
-             qs::joinPresent(qs::text(item, "client_no"), qs::text(item, "client")));
-    if (!qs::text(item, "end_user").isEmpty())
+             qs::joinPresent(kjson::str(item, "client_no"), kjson::str(item, "client")));
+    if (!kjson::str(item, "end_user").isEmpty())
         chip(QStringLiteral("quote-end-user"), QStringLiteral("person_pin_circle"),
-             qs::joinPresent(qs::text(item, "end_user_no"), qs::text(item, "end_user")));
-    if (!qs::text(item, "due").isEmpty())
+             qs::joinPresent(kjson::str(item, "end_user_no"), kjson::str(item, "end_user")));
+    if (!kjson::str(item, "due").isEmpty())
         chip(QStringLiteral("quote-due"), QStringLiteral("event"),
-             qs::text(labels, "due") + QLatin1Char(' ') + qs::text(item, "due"));
-    const QString responsible = qs::text(item, "responsible");
+             kjson::str(labels, "due") + QLatin1Char(' ') + kjson::str(item, "due"));
+    const QString responsible = kjson::str(item, "responsible");
     if (!responsible.isEmpty()) {
         auto *person = new QWidget;
         person->setObjectName(QStringLiteral("quote-responsible"));
         auto *personLine = new QHBoxLayout(person);
         personLine->setContentsMargins(0, 0, 0, 0);
         personLine->setSpacing(6);
-        personLine->addWidget(new KPersonAvatar(qs::text(item, "responsible_photo"), responsible,
+        personLine->addWidget(new KPersonAvatar(kjson::str(item, "responsible_photo"), responsible,
                                                 22, salespal::kQuoteAmber, tint));
         personLine->addWidget(qs::label(responsible, 12.5, QFont::DemiBold, salespal::kInk, false));
         facts->addWidget(person);
@@ -529,17 +518,17 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
 
     auto *figures = new QHBoxLayout;
     figures->setSpacing(10);
-    figures->addWidget(
-        qs::money(qs::text(labels, "amount"), qs::text(item, "amount"), std::nullopt, QString()),
-        1);
-    const QString marginCss = qs::text(item, "margin_color").trimmed();
+    figures->addWidget(qs::money(kjson::str(labels, "amount"), kjson::str(item, "amount"),
+                                 std::nullopt, QString()),
+                       1);
+    const QString marginCss = kjson::str(item, "margin_color").trimmed();
     const QColor marginColour = marginCss.isEmpty() ? QColor() : KTheme::fromCss(marginCss);
     figures->addWidget(
-        qs::money(qs::text(labels, "margin"), qs::text(item, "margin"),
+        qs::money(kjson::str(labels, "margin"), kjson::str(item, "margin"),
                   marginColour.isValid() ? std::optional(marginColour) : std::nullopt,
-                  qs::text(item, "margin_rate")),
+                  kjson::str(item, "margin_rate")),
         1);
-    figures->addWidget(qs::money(qs::text(labels, "subtotal"), qs::text(item, "subtotal"),
+    figures->addWidget(qs::money(kjson::str(labels, "subtotal"), kjson::str(item, "subtotal"),
                                  std::nullopt, QString()),
                        1);
     column->addLayout(figures);
@@ -550,7 +539,7 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
     // The card narrows with the window: its facts and figures wrap.
     tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tap->setObjectName(QStringLiteral("quote-") + QString::number(qs::caseId(item)));
-    tap->setAccessibleName(caseNo + QLatin1Char(' ') + qs::text(item, "title"));
+    tap->setAccessibleName(caseNo + QLatin1Char(' ') + kjson::str(item, "title"));
     connect(tap, &KTapArea::clicked, this, [this, item] { openQuote(item); });
     return tap;
 }
@@ -561,8 +550,8 @@ QuoteDetailScreen::QuoteDetailScreen(kjson::Object item, kjson::Object labels, Q
     : QWidget(parent), m_item(std::move(item)), m_labels(std::move(labels))
 {
     setObjectName(QStringLiteral("QuoteDetailScreen"));
-    const auto text = [this](std::string_view key) { return qs::text(m_item, key); };
-    const auto caption = [this](std::string_view key) { return qs::text(m_labels, key); };
+    const auto text = [this](std::string_view key) { return kjson::str(m_item, key); };
+    const auto caption = [this](std::string_view key) { return kjson::str(m_labels, key); };
     const auto dash = [](const QString &value) {
         return value.trimmed().isEmpty() ? QStringLiteral("\u2014") : value;
     };
@@ -651,5 +640,5 @@ void QuoteDetailScreen::openCase()
 
 void QuoteDetailScreen::openWeb()
 {
-    kOpenWeb(qs::text(m_item, "web_url"));
+    kOpenWeb(kjson::str(m_item, "web_url"));
 }

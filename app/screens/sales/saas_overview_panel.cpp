@@ -1,4 +1,5 @@
 #include "screens/sales/saas_overview_panel.h"
+#include "core/json_read.h"
 
 #include "screens/sales/sales_dashboard_screen.h"
 #include "screens/sales/sales_palette.h"
@@ -82,12 +83,6 @@ QWidget *captionLine(const QString &caption, const QString &figure, const QColor
     value->setObjectName(QStringLiteral("saas-value"));
     row->addWidget(value);
     return line;
-}
-
-// The decimal reader: a number, or a text that reads as one; none otherwise.
-std::optional<double> decimal(const kjson::Object &map, const char *key)
-{
-    return kjson::finiteNum(kjson::at(map, key));
 }
 
 // A list entry's text form for tool tips and names: "—" beyond the list's end or for null.
@@ -401,7 +396,7 @@ QWidget *SaasOverviewPanel::productCard() const
     const QList<kjson::Object> products = kjson::objects(m_overview, "products");
     double most = 1;
     for (const kjson::Object &product : products)
-        most = std::max(most, sp::decimal(product, "clients").value_or(0));
+        most = std::max(most, kjson::finiteNum(product, "clients").value_or(0));
 
     QStringList idle;
     for (const kjson::Object &product : products) {
@@ -433,7 +428,7 @@ QWidget *SaasOverviewPanel::productCard() const
                                                           {"trial", saasarea::kTrial},
                                                           {"other", saasarea::kOther}};
         for (const auto &[key, color] : parts3) {
-            const double v = sp::decimal(product, key).value_or(0);
+            const double v = kjson::finiteNum(product, key).value_or(0);
             if (v > 0)
                 segments.append({qint64(std::trunc(std::min(v, 9.0e15))), color});
         }
@@ -550,10 +545,10 @@ QWidget *SaasOverviewPanel::revenueCard() const
     const QList<kjson::Object> products = kjson::objects(m_overview, "products");
     double most = 1;
     for (const kjson::Object &product : products)
-        most = std::max(most, sp::decimal(product, "mrr").value_or(0));
+        most = std::max(most, kjson::finiteNum(product, "mrr").value_or(0));
     for (const kjson::Object &product : products) {
         const bool ok = kjson::isTrue(kjson::at(product, "ok"));
-        const double mrr = sp::decimal(product, "mrr").value_or(0);
+        const double mrr = kjson::finiteNum(product, "mrr").value_or(0);
         if (ok && mrr <= 0)
             continue;
         parts.column->addWidget(bar(kjson::str(product, "name"),
@@ -572,11 +567,11 @@ QWidget *SaasOverviewPanel::statusCard() const
     const char *const statuses[] = {"active", "trial", "pending", "suspended", "cancelled"};
     double most = 1;
     for (const char *status : statuses)
-        most = std::max(most, sp::decimal(kpi, status).value_or(0));
+        most = std::max(most, kjson::finiteNum(kpi, status).value_or(0));
     for (const char *status : statuses) {
         const QByteArray key = QByteArray("ao_st_") + status;
         parts.column->addWidget(
-            bar(l(key.constData()), sp::decimal(kpi, status), most, saasarea::kActive));
+            bar(l(key.constData()), kjson::finiteNum(kpi, status), most, saasarea::kActive));
         parts.column->addSpacing(10);
     }
     parts.column->addStretch(1);

@@ -1,4 +1,5 @@
 #include "screens/sales/sales_dashboard_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/attempt.h"
@@ -42,11 +43,6 @@ namespace salesdashscreen {
 
 constexpr int kGap = 12;
 constexpr int kStalledCell = 140;
-
-QString text(const kjson::Object &map, const char *key)
-{
-    return kjson::str(map, key);
-}
 
 kjson::Object mapOf(const kjson::Value *value)
 {

@@ -1,4 +1,5 @@
 #include "screens/sales/site_quote_detail_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -96,11 +97,6 @@ qint64 partsTotal(const QList<kjson::Object> &parts)
 
 namespace {
 
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 QLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     QLabel *shown = leadkit::plain(text, px, weight, color);
@@ -169,7 +165,7 @@ SiteQuoteDetailScreen::SiteQuoteDetailScreen(qint64 id, const QString &title, QW
 
 QString SiteQuoteDetailScreen::t(const QString &key) const
 {
-    return leadkit::text(m_page ? *m_page : kjson::Object(), key);
+    return kjson::label(kjson::at(m_page ? *m_page : kjson::Object(), "t"), key);
 }
 
 kjson::Object SiteQuoteDetailScreen::quote() const
@@ -179,7 +175,7 @@ kjson::Object SiteQuoteDetailScreen::quote() const
 
 QString SiteQuoteDetailScreen::titleText() const
 {
-    const QString own = textOf(quote(), "title");
+    const QString own = kjson::str(quote(), "title");
     return own.isEmpty() ? m_title : own;
 }
 
@@ -298,7 +294,7 @@ QCoro::Task<void> SiteQuoteDetailScreen::createAnalysis()
     if (!guard || !answer)
         co_return;
     m_changed = true;
-    const QString openUrl = textOf(*answer, "open_url");
+    const QString openUrl = kjson::str(*answer, "open_url");
     if (kIsTrustedWebUrl(openUrl))
         kOpenWeb(openUrl);
     reload();
@@ -348,7 +344,7 @@ void SiteQuoteDetailScreen::render()
         if (part)
             col->addWidget(part);
     }
-    auto *web = new KOpenWebButton(textOf(*m_page, "web_url"));
+    auto *web = new KOpenWebButton(kjson::str(*m_page, "web_url"));
     web->setObjectName(QStringLiteral("site_quote_web"));
     col->addWidget(web);
     col->addStretch(1);
@@ -364,19 +360,20 @@ QWidget *SiteQuoteDetailScreen::hero()
 {
     const kjson::Object q = quote();
     const kjson::Object can = kjson::object(kjson::at(*m_page, "can"));
-    const QString status = textOf(q, "status");
+    const QString status = kjson::str(q, "status");
     const QString idText = QString::number(kjson::integer(q, "id", m_id));
-    const QString title = textOf(q, "title");
+    const QString title = kjson::str(q, "title");
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("public"), kAccent);
     params.softIcon = true;
     params.accent = kAccent;
-    params.eyebrow = QStringLiteral("#") + idText + QStringLiteral(" · ") + textOf(q, "type_label");
+    params.eyebrow =
+        QStringLiteral("#") + idText + QStringLiteral(" · ") + kjson::str(q, "type_label");
     params.title = title.isEmpty() ? QStringLiteral("#") + idText : title;
-    params.subtitle = textOf(q, "created_at");
+    params.subtitle = kjson::str(q, "created_at");
     const QColor tone = leadkit::quoteStatusTone(status);
     QList<KStat> stats;
-    stats.append({textOf(q, "status_label"), QString(), tone, QIcon(), {}, false});
+    stats.append({kjson::str(q, "status_label"), QString(), tone, QIcon(), {}, false});
     auto *chips = new KStatChips(std::move(stats));
     chips->setObjectName(QStringLiteral("site_quote_status"));
     params.bottom = chips;
@@ -390,12 +387,12 @@ QWidget *SiteQuoteDetailScreen::hero()
             run = {};
         params.actions.append({t(key), KIcons::named(icon, iconTone), std::move(run), kind});
     };
-    const QString email = textOf(q, "email");
+    const QString email = kjson::str(q, "email");
     if (email.contains(QLatin1Char('@')))
         act(QStringLiteral("email"), QStringLiteral("mail_outline"), KActionKind::Outline, false,
             [email] { kMail(email); });
     const qint64 linked = kjson::integer(q, "linked_sales_record_id");
-    const QString linkedUrl = textOf(q, "linked_url");
+    const QString linkedUrl = kjson::str(q, "linked_url");
     if (linked > 0 && kIsTrustedWebUrl(linkedUrl))
         act(QStringLiteral("commercial_sales_site_quote_open_analysis"),
             QStringLiteral("open_in_new"), KActionKind::Primary, false,
@@ -473,8 +470,8 @@ QWidget *SiteQuoteDetailScreen::contact()
         QString value;
         std::function<void()> run;
     };
-    const QString email = textOf(q, "email");
-    const QString phone = textOf(q, "phone");
+    const QString email = kjson::str(q, "email");
+    const QString phone = kjson::str(q, "phone");
     std::function<void()> mail;
     if (email.contains(QLatin1Char('@')))
         mail = [email] { kMail(email); };
@@ -482,11 +479,11 @@ QWidget *SiteQuoteDetailScreen::contact()
     if (!phone.isEmpty())
         call = [phone] { kCall(phone); };
     const Row list[] = {
-        {"requester", "person_outline", textOf(q, "requester_name"), {}},
-        {"company", "apartment", textOf(q, "company_name"), {}},
+        {"requester", "person_outline", kjson::str(q, "requester_name"), {}},
+        {"company", "apartment", kjson::str(q, "company_name"), {}},
         {"email", "mail_outline", email, mail},
         {"phone", "smartphone", phone, call},
-        {"language", "translate", textOf(q, "preferred_language"), {}},
+        {"language", "translate", kjson::str(q, "preferred_language"), {}},
     };
     for (const Row &row : list) {
         auto *line = new QWidget;
@@ -507,7 +504,7 @@ QWidget *SiteQuoteDetailScreen::contact()
             add(rows, line);
         }
     }
-    const QString summary = textOf(q, "summary");
+    const QString summary = kjson::str(q, "summary");
     if (!summary.isEmpty()) {
         QLabel *text = selectable(summary);
         text->setObjectName(QStringLiteral("site_quote_summary"));
@@ -523,8 +520,8 @@ QWidget *SiteQuoteDetailScreen::request()
     const QList<kjson::Object> fields = kjson::objects(*m_page, "fields");
     for (const kjson::Object &field : fields) {
         QWidget *entry = column(2);
-        add(entry, label(textOf(field, "label"), 11.5, QFont::Bold, kMuted));
-        add(entry, selectable(textOf(field, "value")));
+        add(entry, label(kjson::str(field, "label"), 11.5, QFont::Bold, kMuted));
+        add(entry, selectable(kjson::str(field, "value")));
         add(rows, entry);
     }
     if (fields.isEmpty()) {
@@ -548,19 +545,21 @@ QWidget *SiteQuoteDetailScreen::parts()
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        QLabel *num = label(textOf(part, "num"), 13, QFont::Bold, kMuted);
+        QLabel *num = label(kjson::str(part, "num"), 13, QFont::Bold, kMuted);
         num->setFixedWidth(kNumberWidth);
         h->addWidget(num);
-        h->addWidget(label(textOf(part, "shape") + QStringLiteral("  ") + textOf(part, "dims"),
-                           13.5, QFont::DemiBold, kInk),
-                     1);
-        const QString linked = textOf(part, "linked");
+        h->addWidget(
+            label(kjson::str(part, "shape") + QStringLiteral("  ") + kjson::str(part, "dims"), 13.5,
+                  QFont::DemiBold, kInk),
+            1);
+        const QString linked = kjson::str(part, "linked");
         if (!linked.isEmpty()) {
             QLabel *note = leadkit::plain(linked, 12, QFont::Normal, kMuted);
             note->setMaximumWidth(160);
             h->addWidget(note);
         }
-        h->addWidget(label(QStringLiteral("× ") + textOf(part, "qty"), 13.5, QFont::Bold, kInk));
+        h->addWidget(
+            label(QStringLiteral("× ") + kjson::str(part, "qty"), 13.5, QFont::Bold, kInk));
         add(rows, line);
     }
     return section(QStringLiteral("site_quote_parts"), QStringLiteral("view_in_ar"),
@@ -581,10 +580,10 @@ QWidget *SiteQuoteDetailScreen::materials()
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         QWidget *left = column(2);
-        add(left, label(textOf(material, "name"), 13.5, QFont::Bold, kInk));
+        add(left, label(kjson::str(material, "name"), 13.5, QFont::Bold, kInk));
         QStringList details;
         for (const char *key : {"sku", "family", "shape", "grade", "dims"}) {
-            const QString value = textOf(material, key);
+            const QString value = kjson::str(material, key);
             if (!value.isEmpty())
                 details.append(value);
         }
@@ -621,7 +620,7 @@ QWidget *SiteQuoteDetailScreen::scope()
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        h->addWidget(label(textOf(profile, "name"), 13.5, QFont::DemiBold, kInk), 1);
+        h->addWidget(label(kjson::str(profile, "name"), 13.5, QFont::DemiBold, kInk), 1);
         h->addWidget(label(QStringLiteral("× ") + number(kjson::at(profile, "quantity")) +
                                QStringLiteral("  ·  ") + number(kjson::at(profile, "minutes")) +
                                QStringLiteral(" min"),
@@ -637,7 +636,7 @@ QWidget *SiteQuoteDetailScreen::preview()
     const kjson::Object data = kjson::object(kjson::at(*m_page, "preview"));
     if (data.empty())
         return nullptr;
-    const QString lead = textOf(data, "lead_days");
+    const QString lead = kjson::str(data, "lead_days");
     const struct {
         const char *name;
         const char *key;
@@ -677,7 +676,7 @@ QWidget *SiteQuoteDetailScreen::attachments()
     QWidget *rows = column(6);
     int index = 0;
     for (const kjson::Object &file : list) {
-        const QString mime = textOf(file, "mime");
+        const QString mime = kjson::str(file, "mime");
         const QString icon = mime.contains(QStringLiteral("pdf")) ? QStringLiteral("picture_as_pdf")
                              : mime.startsWith(QStringLiteral("image/"))
                                  ? QStringLiteral("image")
@@ -688,13 +687,13 @@ QWidget *SiteQuoteDetailScreen::attachments()
         h->setSpacing(10);
         h->addWidget(iconLabel(icon, kMuted, 22));
         QWidget *texts = column(2);
-        add(texts, label(textOf(file, "name"), 13.5, QFont::DemiBold, kInk));
+        add(texts, label(kjson::str(file, "name"), 13.5, QFont::DemiBold, kInk));
         QLabel *bytes = label(sitequote::size(kjson::at(file, "size")), 12, QFont::Normal, kMuted);
         bytes->setObjectName(QStringLiteral("site_quote_file_size_%1").arg(index));
         add(texts, bytes);
         h->addWidget(texts, 1);
         h->addWidget(iconLabel(QStringLiteral("open_in_new"), kMuted, 18));
-        const QString url = textOf(file, "url");
+        const QString url = kjson::str(file, "url");
         auto *tap = new KTapArea(line);
         tap->setObjectName(QStringLiteral("site_quote_file_%1").arg(index));
         tap->setTappable(kIsTrustedWebUrl(url));

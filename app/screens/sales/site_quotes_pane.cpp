@@ -1,4 +1,5 @@
 #include "screens/sales/site_quotes_pane.h"
+#include "core/json_read.h"
 
 #include "screens/sales/lead_kit.h"
 #include "ui/kit/cards.h"
@@ -49,18 +50,13 @@ kjson::Object block(const kjson::Object &page)
     return kjson::object(kjson::at(page, "site_quotes"));
 }
 
-QString textOf(const kjson::Object &item, const char *key)
-{
-    return kjson::str(kjson::at(item, key));
-}
-
 // (key, label) pairs of the status catalogue, in its order; a later entry relabels its key.
 QList<std::pair<QString, QString>> statusLabels(const kjson::Object &page)
 {
     QList<std::pair<QString, QString>> out;
     for (const kjson::Object &entry : kjson::objects(kjson::at(block(page), "status_catalog"))) {
-        const QString key = textOf(entry, "key");
-        const QString label = textOf(entry, "label");
+        const QString key = kjson::str(entry, "key");
+        const QString label = kjson::str(entry, "label");
         auto found = std::find_if(out.begin(), out.end(),
                                   [&key](const auto &pair) { return pair.first == key; });
         if (found != out.end())
@@ -76,10 +72,10 @@ QList<std::pair<QString, QString>> typeLabels(const kjson::Object &page)
 {
     QList<std::pair<QString, QString>> out;
     for (const kjson::Object &item : kjson::objects(kjson::at(block(page), "items"))) {
-        const QString key = textOf(item, "type_key");
+        const QString key = kjson::str(item, "type_key");
         if (key.isEmpty())
             continue;
-        const QString label = textOf(item, "type_label");
+        const QString label = kjson::str(item, "type_label");
         auto found = std::find_if(out.begin(), out.end(),
                                   [&key](const auto &pair) { return pair.first == key; });
         if (found != out.end())
@@ -95,7 +91,7 @@ QString searchText(const kjson::Object &item)
     QStringList parts;
     for (const char *key :
          {"title", "summary", "company_name", "requester_name", "type_label", "status"})
-        parts.append(textOf(item, key));
+        parts.append(kjson::str(item, key));
     return parts.join(QLatin1Char(' ')).toLower();
 }
 
@@ -124,12 +120,12 @@ QLabel *oneLine(const QString &text, qreal px, QFont::Weight weight, const QColo
 QWidget *titleBlock(const kjson::Object &item)
 {
     QWidget *box = column();
-    const QString title = textOf(item, "title");
+    const QString title = kjson::str(item, "title");
     QLabel *titleLabel =
         oneLine(title.isEmpty() ? QStringLiteral("-") : title, 14, QFont::Bold, KRole::kText);
-    titleLabel->setObjectName(QStringLiteral("sq_title_") + textOf(item, "id"));
+    titleLabel->setObjectName(QStringLiteral("sq_title_") + kjson::str(item, "id"));
     columnOf(box)->addWidget(titleLabel);
-    if (const QString summary = textOf(item, "summary"); !summary.isEmpty())
+    if (const QString summary = kjson::str(item, "summary"); !summary.isEmpty())
         columnOf(box)->addWidget(oneLine(summary, 12, QFont::Normal, KRole::kTextMuted));
     const qint64 parts = kjson::integer(item, "pd3_count");
     const qint64 materials = kjson::integer(item, "mat_count");
@@ -145,9 +141,10 @@ QWidget *titleBlock(const kjson::Object &item)
 QWidget *statusBlock(const kjson::Object &item)
 {
     QWidget *box = column();
-    columnOf(box)->addWidget(new leadkit::Badge(textOf(item, "status_label"),
-                                                leadkit::quoteStatusTone(textOf(item, "status"))),
-                             0, Qt::AlignLeft);
+    columnOf(box)->addWidget(
+        new leadkit::Badge(kjson::str(item, "status_label"),
+                           leadkit::quoteStatusTone(kjson::str(item, "status"))),
+        0, Qt::AlignLeft);
     if (const qint64 linked = kjson::integer(item, "linked_sales_record_id"); linked > 0)
         columnOf(box)->addWidget(new leadkit::MutedLine(
             QStringLiteral("link"), QStringLiteral("#") + QString::number(linked), 1));
@@ -156,8 +153,8 @@ QWidget *statusBlock(const kjson::Object &item)
 
 leadkit::Badge *typeBadge(const kjson::Object &item)
 {
-    return new leadkit::Badge(textOf(item, "type_label"), kAccent,
-                              typeIcon(textOf(item, "type_key")));
+    return new leadkit::Badge(kjson::str(item, "type_label"), kAccent,
+                              typeIcon(kjson::str(item, "type_key")));
 }
 
 QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canDelete,
@@ -169,8 +166,9 @@ QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canD
     row->setSpacing(4);
     row->addStretch(1);
     const QString id = QString::number(kjson::integer(item, "id"));
-    auto *view = new leadkit::IconButton(QStringLiteral("visibility"), kViewTone,
-                                         leadkit::text(page, QStringLiteral("view")));
+    auto *view =
+        new leadkit::IconButton(QStringLiteral("visibility"), kViewTone,
+                                kjson::label(kjson::at(page, "t"), QStringLiteral("view")));
     view->setFilled(true);
     view->setObjectName(QStringLiteral("sq_view_") + id);
     QObject::connect(view, &QAbstractButton::clicked, box, [hooks, item] { hooks.open(item); });
@@ -178,7 +176,8 @@ QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canD
     if (canDelete) {
         auto *remove = new leadkit::IconButton(
             QStringLiteral("delete_outline"), kDeleteTone,
-            leadkit::text(page, QStringLiteral("commercial_sales_site_quote_delete_title")));
+            kjson::label(kjson::at(page, "t"),
+                         QStringLiteral("commercial_sales_site_quote_delete_title")));
         remove->setObjectName(QStringLiteral("sq_delete_") + id);
         QObject::connect(remove, &QAbstractButton::clicked, box,
                          [hooks, item] { hooks.remove(item); });
@@ -199,8 +198,8 @@ QWidget *tableHeader(const kjson::Object &page)
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     const auto label = [&page](const QString &key) {
-        return leadkit::plain(key == u"#" ? key : leadkit::text(page, key), 12, QFont::Bold,
-                              KRole::kTextSecondary);
+        return leadkit::plain(key == u"#" ? key : kjson::label(kjson::at(page, "t"), key), 12,
+                              QFont::Bold, KRole::kTextSecondary);
     };
     QLabel *hash = label(QStringLiteral("#"));
     hash->setFixedWidth(kIdWidth);
@@ -239,15 +238,14 @@ QWidget *dropdown(const QString &icon, const QString &caption, QComboBox *combo)
 
 SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page, bool wide,
                            bool canDelete, const SiteQuotesHooks &hooks, QWidget *parent)
-    : KTappable(parent), m_tone(leadkit::quoteStatusTone(sitequotes::textOf(item, "status"))),
-      m_wide(wide)
+    : KTappable(parent), m_tone(leadkit::quoteStatusTone(kjson::str(item, "status"))), m_wide(wide)
 {
     const QString id = QString::number(kjson::integer(item, "id"));
     setObjectName(QStringLiteral("sq_row_") + id);
-    setAccessibleName(sitequotes::textOf(item, "title"));
+    setAccessibleName(kjson::str(item, "title"));
     connect(this, &QAbstractButton::clicked, this, [hooks, item] { hooks.open(item); });
-    const QString who = sitequotes::textOf(item, "company_name") + QStringLiteral(" · ") +
-                        sitequotes::textOf(item, "requester_name");
+    const QString who = kjson::str(item, "company_name") + QStringLiteral(" · ") +
+                        kjson::str(item, "requester_name");
     if (wide) {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
@@ -261,14 +259,14 @@ SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page,
         row->addWidget(type, 2);
         row->addWidget(sitequotes::titleBlock(item), 3);
         QWidget *contact = sitequotes::column();
+        sitequotes::columnOf(contact)->addWidget(
+            sitequotes::oneLine(kjson::str(item, "company_name"), 13, QFont::Bold, KRole::kText));
         sitequotes::columnOf(contact)->addWidget(sitequotes::oneLine(
-            sitequotes::textOf(item, "company_name"), 13, QFont::Bold, KRole::kText));
-        sitequotes::columnOf(contact)->addWidget(sitequotes::oneLine(
-            sitequotes::textOf(item, "requester_name"), 12, QFont::Normal, KRole::kTextMuted));
+            kjson::str(item, "requester_name"), 12, QFont::Normal, KRole::kTextMuted));
         row->addWidget(contact, 2);
         row->addWidget(sitequotes::statusBlock(item), 2);
-        QLabel *date = leadkit::plain(sitequotes::textOf(item, "created_at"), 12, QFont::Normal,
-                                      KRole::kTextMuted);
+        QLabel *date =
+            leadkit::plain(kjson::str(item, "created_at"), 12, QFont::Normal, KRole::kTextMuted);
         date->setFixedWidth(sitequotes::kDateWidth);
         date->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(date);
@@ -301,9 +299,8 @@ SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page,
     card->addWidget(sitequotes::titleBlock(item));
     card->addWidget(new leadkit::MutedLine(QStringLiteral("business"), who));
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new leadkit::MutedLine(QStringLiteral("schedule"),
-                                             sitequotes::textOf(item, "created_at"), 1),
-                      1);
+    bottom->addWidget(
+        new leadkit::MutedLine(QStringLiteral("schedule"), kjson::str(item, "created_at"), 1), 1);
     bottom->addWidget(sitequotes::actions(item, page, canDelete, hooks));
     card->addLayout(bottom);
     setMinimumHeight(layout()->totalMinimumSize().height());
@@ -385,7 +382,7 @@ SiteQuotesPane::~SiteQuotesPane()
 
 QString SiteQuotesPane::t(const QString &key) const
 {
-    return leadkit::text(m_page, key);
+    return kjson::label(kjson::at(m_page, "t"), key);
 }
 
 void SiteQuotesPane::setPage(const kjson::Object &page, bool wide)
@@ -555,9 +552,9 @@ void SiteQuotesPane::renderContent()
     m_shown.clear();
     QList<kjson::Object> visible;
     for (const kjson::Object &item : items) {
-        if (m_status != u"all" && sitequotes::textOf(item, "status") != m_status)
+        if (m_status != u"all" && kjson::str(item, "status") != m_status)
             continue;
-        if (m_type != u"all" && sitequotes::textOf(item, "type_key") != m_type)
+        if (m_type != u"all" && kjson::str(item, "type_key") != m_type)
             continue;
         if (!term.isEmpty() && !sitequotes::searchText(item).contains(term))
             continue;

@@ -1,5 +1,6 @@
 // The floor catalog's other ways to an item: a scanned QR code (camera, 2D reader or the
 // keyboard-wedge reader), the steel-shape profile picker, and creating a new item.
+#include "core/json_read.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 
 #include "core/api.h"
@@ -56,13 +57,6 @@ QString scanFailureText(std::exception_ptr failure)
     }
 }
 
-/// The text of a part of a choice entry: "" for an empty value or "-".
-QString scanPart(const kjson::Object &item, std::string_view key)
-{
-    const QString text = kjson::str(item, key).trimmed();
-    return text == QLatin1String("-") ? QString() : text;
-}
-
 /// The list a scan that found several items offers: one row per item (name; code and location;
 /// stock on the right). A tap closes the sheet with the row's index.
 QWidget *scanChoices(const QList<kjson::Object> &items)
@@ -86,7 +80,7 @@ QWidget *scanChoices(const QList<kjson::Object> &items)
         texts->addWidget(title);
         QStringList parts;
         for (std::string_view key : {std::string_view("code"), std::string_view("location")}) {
-            const QString part = scanPart(item, key);
+            const QString part = kjson::undashed(item, key);
             if (!part.isEmpty())
                 parts.append(part);
         }

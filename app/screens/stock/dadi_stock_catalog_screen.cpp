@@ -1,4 +1,5 @@
 #include "screens/stock/dadi_stock_catalog_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -591,7 +592,7 @@ void DadiStockCatalogScreen::render()
                                        : QString::number(n) + local(" bens", "件の資産", " assets");
         m_count->setText(count);
     } else {
-        const double total = stock::numberOf(page, "total", 0);
+        const double total = kjson::real(page, "total", 0);
         m_count->setText(S::f(QStringLiteral("estock_count"), {{"n", stock::_num(total)}}));
     }
 

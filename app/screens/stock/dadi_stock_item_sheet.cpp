@@ -1,4 +1,5 @@
 #include "screens/stock/dadi_stock_item_sheet.h"
+#include "core/json_read.h"
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
@@ -60,11 +61,6 @@ QString rgbaOf(QColor color, double alpha)
 {
     color.setAlphaF(float(alpha));
     return kCssRgba(color);
-}
-
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(object, key);
 }
 
 KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
@@ -211,7 +207,7 @@ QString sizeText(const kjson::Object &item)
     QStringList parts;
     for (std::string_view key :
          {std::string_view("specification"), std::string_view("dimensions_label")}) {
-        const QString text = shownText(item, key);
+        const QString text = kjson::undashed(item, key);
         if (!text.isEmpty() && !parts.contains(text))
             parts.append(text);
     }
@@ -220,14 +216,14 @@ QString sizeText(const kjson::Object &item)
 
 QString statusText(const kjson::Object &item)
 {
-    const QString label = shownText(item, "status_label");
-    return label.isEmpty() ? shownText(item, "status") : label;
+    const QString label = kjson::undashed(item, "status_label");
+    return label.isEmpty() ? kjson::undashed(item, "status") : label;
 }
 
 qint64 printId(const kjson::Object &item)
 {
     bool ok = false;
-    const qint64 id = textOf(item, "id").toLongLong(&ok);
+    const qint64 id = kjson::str(item, "id").toLongLong(&ok);
     return ok ? id : 0;
 }
 
@@ -429,7 +425,7 @@ bool DadiStockItemSheet::movesAllowed() const
 
 double DadiStockItemSheet::requestedQuantity() const
 {
-    return stock::numberOf(shownItem(), "purchase_requested_quantity", 0);
+    return kjson::real(shownItem(), "purchase_requested_quantity", 0);
 }
 
 QList<kjson::Object> DadiStockItemSheet::detailList(std::string_view key) const
@@ -502,8 +498,8 @@ QCoro::Task<void> DadiStockItemSheet::edit()
 void DadiStockItemSheet::print()
 {
     const kjson::Object it = shownItem();
-    kDetach(dadiPrintStockCards(this, stockSheet::printId(it), textOf(it, "stock_type"),
-                                textOf(it, "name")),
+    kDetach(dadiPrintStockCards(this, stockSheet::printId(it), kjson::str(it, "stock_type"),
+                                kjson::str(it, "name")),
             QStringLiteral("printing stock cards"));
 }
 
@@ -555,7 +551,7 @@ void DadiStockItemSheet::showEvent(QShowEvent *event)
 QCoro::Task<void> DadiStockItemSheet::showQr()
 {
     const kjson::Object it = shownItem();
-    const QString url = textOf(it, "qr_url");
+    const QString url = kjson::str(it, "qr_url");
     if (url.isEmpty())
         co_return;
     auto *dialog = new QWidget;
@@ -564,7 +560,7 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *title = plain(textOf(it, "name"), 17, QFont::Bold, KTheme::kInk);
+    KKitLabel *title = plain(kjson::str(it, "name"), 17, QFont::Bold, KTheme::kInk);
     title->setObjectName(QStringLiteral("estock-sheet-qr-title"));
     title->setFixedWidth(kQrColumn);
     // At most two lines.
@@ -584,14 +580,14 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     holderRow->setContentsMargins(0, 0, 0, 0);
     holderRow->addWidget(code, 0, Qt::AlignHCenter);
     column->addWidget(holder, 0, Qt::AlignHCenter);
-    const QString shortCode = stockSheet::shownText(it, "code");
+    const QString shortCode = kjson::undashed(it, "code");
     if (!shortCode.isEmpty()) {
         KKitLabel *codeText = plain(shortCode, 15, QFont::Bold, KTheme::kInk);
         codeText->setObjectName(QStringLiteral("estock-sheet-qr-text"));
         codeText->setAlignment(Qt::AlignHCenter);
         column->addWidget(codeText);
     }
-    KKitLabel *token = plain(textOf(it, "qr_token"), 12, QFont::Normal, KTheme::kMuted);
+    KKitLabel *token = plain(kjson::str(it, "qr_token"), 12, QFont::Normal, KTheme::kMuted);
     token->setObjectName(QStringLiteral("estock-sheet-qr-token"));
     token->setAlignment(Qt::AlignHCenter);
     column->addWidget(token);
@@ -662,7 +658,7 @@ void DadiStockItemSheet::render()
     const kjson::Object it = shownItem();
     buildHeader(column, it);
     buildFigures(column, it);
-    const QString notes = stockSheet::shownText(it, "notes");
+    const QString notes = kjson::undashed(it, "notes");
     if (!notes.isEmpty()) {
         QFrame *box = framed(QStringLiteral("estock-sheet-notes"), KStockLook::kNotesGround,
                              KStockLook::kNotesLine);
@@ -708,7 +704,7 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &i
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceL);
     const int side = m_wide ? kPhotoWide : kPhotoNarrow;
-    const QString photoUrl = textOf(it, "photo_url");
+    const QString photoUrl = kjson::str(it, "photo_url");
     if (photoUrl.isEmpty()) {
         QWidget *none = photoFallback(side);
         none->setObjectName(QStringLiteral("estock-sheet-photo"));
@@ -726,23 +722,23 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &i
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(KTheme::kSpaceXs + 2);
-    KKitLabel *name = plain(textOf(it, "name"), m_wide ? 22 : 19, QFont::Black, KTheme::kInk);
+    KKitLabel *name = plain(kjson::str(it, "name"), m_wide ? 22 : 19, QFont::Black, KTheme::kInk);
     name->setObjectName(QStringLiteral("estock-sheet-name"));
     texts->addWidget(name);
-    const QString code = stockSheet::shownText(it, "code");
+    const QString code = kjson::undashed(it, "code");
     KKitLabel *codeLine =
         plain(code.isEmpty() ? QStringLiteral("—") : code, 14, QFont::Medium, KTheme::kMuted);
     codeLine->setObjectName(QStringLiteral("estock-sheet-code"));
     texts->addWidget(codeLine);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(KTheme::kSpaceS);
-    const QString typeLabel = stockSheet::shownText(it, "stock_type_label");
+    const QString typeLabel = kjson::undashed(it, "stock_type_label");
     if (!typeLabel.isEmpty())
         badges->addWidget(
             badge(QStringLiteral("estock-sheet-type"), typeLabel, KStockLook::kTypeBadge));
-    const QString levelLabel = textOf(it, "stock_level_label");
+    const QString levelLabel = kjson::str(it, "stock_level_label");
     if (!levelLabel.isEmpty()) {
-        const QColor tone = stockSheet::levelColor(textOf(it, "stock_level"));
+        const QColor tone = stockSheet::levelColor(kjson::str(it, "stock_level"));
         QLabel *level = badge(QStringLiteral("estock-sheet-level"), levelLabel, tone);
         level->setProperty("tone", tone);
         badges->addWidget(level);
@@ -758,18 +754,18 @@ void DadiStockItemSheet::buildFigures(QVBoxLayout *column, const kjson::Object &
 {
     auto *grid = new DadiStockFigureGrid;
     grid->addTile(serverText("balance", S::t(QStringLiteral("estock_qty"))),
-                  textOf(it, "current_stock_label"));
+                  kjson::str(it, "current_stock_label"));
     grid->addTile(serverText("minimum", S::t(QStringLiteral("estock_min"))),
-                  textOf(it, "minimum_stock_label"));
+                  kjson::str(it, "minimum_stock_label"));
     grid->addTile(serverText("size"), stockSheet::sizeText(it));
     grid->addTile(serverText("location", S::t(QStringLiteral("estock_location"))),
-                  stockSheet::shownText(it, "location"));
-    grid->addTile(serverText("model"), stockSheet::shownText(it, "model"));
+                  kjson::undashed(it, "location"));
+    grid->addTile(serverText("model"), kjson::undashed(it, "model"));
     grid->addTile(serverText("status"), stockSheet::statusText(it));
-    const QString operatorName = stockSheet::shownText(it, "operator");
+    const QString operatorName = kjson::undashed(it, "operator");
     if (!operatorName.isEmpty())
         grid->addTile(serverText("operator"), operatorName);
-    const QString updated = stockSheet::shownText(it, "updated_at");
+    const QString updated = kjson::undashed(it, "updated_at");
     if (!updated.isEmpty())
         grid->addTile(serverText("updated"), updated);
     column->addWidget(grid);
@@ -837,7 +833,7 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
         column->addLayout(moves);
     }
 
-    if (!textOf(it, "qr_url").isEmpty()) {
+    if (!kjson::str(it, "qr_url").isEmpty()) {
         QPushButton *qr =
             outlinedButton(QStringLiteral("estock-sheet-qr"), QStringLiteral("qr_code_2"),
                            serverText("qr", QStringLiteral("QR")));
@@ -845,7 +841,7 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
                 [this] { kDetach(showQr(), QStringLiteral("showing a stock QR code")); });
         column->addWidget(qr);
     }
-    if (!textOf(it, "id").isEmpty()) {
+    if (!kjson::str(it, "id").isEmpty()) {
         QPushButton *print =
             outlinedButton(QStringLiteral("estock-sheet-print"), QStringLiteral("print"),
                            serverText("print", QStringLiteral("🖨")));
@@ -871,23 +867,24 @@ void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(10, 8, 12, 8);
         row->setSpacing(KTheme::kSpaceM);
-        const QString url = textOf(place, "photo_url");
+        const QString url = kjson::str(place, "photo_url");
         if (url.isEmpty())
             row->addWidget(photoFallback(40));
         else
             row->addWidget(photo(url, 40));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString location = stockSheet::shownText(place, "location");
+        const QString location = kjson::undashed(place, "location");
         texts->addWidget(plain(location.isEmpty() ? QStringLiteral("—") : location, 14, QFont::Bold,
                                KTheme::kInk));
-        auto *name = new ElidedLabel(textOf(place, "name"));
+        auto *name = new ElidedLabel(kjson::str(place, "name"));
         name->setStyleSheet(
             QStringLiteral("color: %1; font-size: 12px;").arg(hexOf(KTheme::kMuted)));
         texts->addWidget(name);
         row->addLayout(texts, 1);
-        KKitLabel *stockLabel = plain(textOf(place, "stock_label"), 18, QFont::ExtraBold,
-                                      stockSheet::levelColor(textOf(place, "stock_level")), false);
+        KKitLabel *stockLabel =
+            plain(kjson::str(place, "stock_label"), 18, QFont::ExtraBold,
+                  stockSheet::levelColor(kjson::str(place, "stock_level")), false);
         stockLabel->setObjectName(QStringLiteral("estock-sheet-place-stock"));
         row->addWidget(stockLabel);
         rows->addWidget(frame);
@@ -916,9 +913,9 @@ void DadiStockItemSheet::buildSuppliers(QVBoxLayout *column)
         chipColumn->setContentsMargins(12, 8, 12, 8);
         chipColumn->setSpacing(2);
         chipColumn->addWidget(
-            plain(textOf(supplier, "name"), 14, QFont::Bold, KTheme::kInk, false));
-        const double purchases = stock::numberOf(supplier, "purchases", 0);
-        const QString last = textOf(supplier, "last");
+            plain(kjson::str(supplier, "name"), 14, QFont::Bold, KTheme::kInk, false));
+        const double purchases = kjson::real(supplier, "purchases", 0);
+        const QString last = kjson::str(supplier, "last");
         QStringList parts;
         if (purchases > 0)
             parts.append(stock::_num(purchases) + QLatin1Char(' ') + serverText("purchases"));
@@ -953,7 +950,7 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
         rows->addWidget(none);
     }
     for (const kjson::Object &movement : movements) {
-        const bool out = textOf(movement, "type") == QLatin1String("out");
+        const bool out = kjson::str(movement, "type") == QLatin1String("out");
         const QColor tone = out ? KStockLook::kLevelZero : KStockLook::kLevelGood;
         QFrame *frame =
             framed(QStringLiteral("estock-sheet-movement"), KTheme::kSurface, KTheme::kCardBorder);
@@ -971,26 +968,26 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
         auto *flow = new KFlowLayout(line, KTheme::kSpaceS, 2);
         flow->setContentsMargins(0, 0, 0, 0);
         const QString amount =
-            (out ? QStringLiteral("\u2212") : QStringLiteral("+")) + textOf(movement, "qty");
+            (out ? QStringLiteral("\u2212") : QStringLiteral("+")) + kjson::str(movement, "qty");
         KKitLabel *amountLabel = plain(amount, 14, QFont::Bold, tone, false);
         amountLabel->setObjectName(QStringLiteral("estock-sheet-amount"));
         amountLabel->setProperty("tone", tone);
         flow->addWidget(amountLabel);
-        const QString before = textOf(movement, "before");
-        const QString after = textOf(movement, "after");
+        const QString before = kjson::str(movement, "before");
+        const QString after = kjson::str(movement, "after");
         if (!before.isEmpty() || !after.isEmpty())
             flow->addWidget(plain(before + QStringLiteral(" → ") + after, 14, QFont::Normal,
                                   KTheme::kText, false));
-        const QString who = textOf(movement, "who");
+        const QString who = kjson::str(movement, "who");
         if (!who.isEmpty())
             flow->addWidget(plain(who, 14, QFont::Medium, KTheme::kText, false));
         texts->addWidget(line);
-        const QString notes = textOf(movement, "notes");
+        const QString notes = kjson::str(movement, "notes");
         if (!notes.isEmpty())
             texts->addWidget(plain(notes, 13, QFont::Normal, KTheme::kText));
         QStringList stamp;
         for (std::string_view key : {std::string_view("when"), std::string_view("source")}) {
-            const QString part = textOf(movement, key);
+            const QString part = kjson::str(movement, key);
             if (!part.isEmpty())
                 stamp.append(part);
         }

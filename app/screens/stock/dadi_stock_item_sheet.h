@@ -22,10 +22,6 @@ class QVBoxLayout;
 namespace stockSheet {
 /// A value's text, trimmed; "" when that is empty or "-".
 [[nodiscard]] QString shownText(const kjson::Value *value);
-[[nodiscard]] inline QString shownText(const kjson::Object &object, std::string_view key)
-{
-    return shownText(kjson::at(object, key));
-}
 /// The tone of a stock level: "zero" red, "critical" amber, anything else green.
 [[nodiscard]] QColor levelColor(const QString &level);
 /// The size figure: the item's size description and `dimensions_label` (each by `shownText`), the

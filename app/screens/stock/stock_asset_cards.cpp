@@ -115,11 +115,6 @@ QString StockAssetCards::text(const QString &lang, const QString &use)
     return {};
 }
 
-QString StockAssetCards::value(const kjson::Object &asset, std::string_view key)
-{
-    return kjson::str(asset, key).trimmed();
-}
-
 QWidget *StockAssetCards::buildEmpty()
 {
     auto *empty = new QWidget;
@@ -172,7 +167,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kAssetGap);
 
-    const QString photo = value(asset, "photo_url");
+    const QString photo = kjson::trimmed(asset, "photo_url");
     if (photo.isEmpty()) {
         row->addWidget(machineTile(), 0, Qt::AlignTop);
     } else {
@@ -184,7 +179,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         options.radius = KTheme::kRadiusSmall;
         options.background = KStockLook::kAssetGround;
         options.fallback = machineTile();
-        options.semanticLabel = value(asset, "name");
+        options.semanticLabel = kjson::trimmed(asset, "name");
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("estock-asset-photo"));
         image->setFixedSize(kAssetThumb, kAssetThumb);
@@ -194,7 +189,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    auto *name = new KKitLabel(value(asset, "name"), 15, QFont::Bold, KTheme::kText);
+    auto *name = new KKitLabel(kjson::trimmed(asset, "name"), 15, QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("estock-asset-name"));
     capLines(name, 2);
     texts->addWidget(name);
@@ -204,7 +199,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
     capLines(metaLine, 2);
     metaLine->setVisible(!meta.isEmpty());
     texts->addWidget(metaLine);
-    const QString status = value(asset, "status_label");
+    const QString status = kjson::trimmed(asset, "status_label");
     if (!status.isEmpty()) {
         auto *statusLine = new KKitLabel(status, 12, QFont::DemiBold, KTheme::kText);
         statusLine->setObjectName(QStringLiteral("estock-asset-status"));
@@ -216,8 +211,8 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         Qt::AlignVCenter);
 
     auto *tap = new KTapArea(content, QMargins(kAssetPadX, kAssetPadY, kAssetPadX, kAssetPadY));
-    tap->setObjectName(QStringLiteral("estock-asset-") + value(asset, "id"));
-    tap->setAccessibleName(value(asset, "name"));
+    tap->setObjectName(QStringLiteral("estock-asset-") + kjson::trimmed(asset, "id"));
+    tap->setAccessibleName(kjson::trimmed(asset, "name"));
     connect(tap, &QAbstractButton::clicked, this,
             [this, asset] { kDetach(openAsset(asset), QStringLiteral("opening an asset")); });
     return tap;
@@ -242,7 +237,8 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(KTheme::kSpaceM);
-    auto *title = new KKitLabel(value(asset, "name"), 18, QFont::Bold, KTheme::kText, body);
+    auto *title =
+        new KKitLabel(kjson::trimmed(asset, "name"), 18, QFont::Bold, KTheme::kText, body);
     title->setObjectName(QStringLiteral("estock-asset-title"));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -259,7 +255,7 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
         auto *caption = new KKitLabel(text(m_lang, QString::fromLatin1(use)), 12, QFont::DemiBold,
                                       KTheme::kMuted, body);
         line->addWidget(caption);
-        const QString shown = value(asset, key);
+        const QString shown = kjson::trimmed(asset, key);
         auto *valueLabel =
             new KKitLabel(shown.isEmpty() ? dash : shown, 15, QFont::Normal, KTheme::kText, body);
         valueLabel->setObjectName(QStringLiteral("estock-asset-value-") + QString::fromLatin1(use));

@@ -27,8 +27,6 @@ public:
     /// The view's text `use` ("empty", "code", "category", "location", "status", "quantity",
     /// "close") in `lang`.
     [[nodiscard]] static QString text(const QString &lang, const QString &use);
-    /// An asset's value of `key`: its text form, trimmed; empty when absent.
-    [[nodiscard]] static QString value(const kjson::Object &asset, std::string_view key);
 
     /// Shows the detail sheet of `asset`; completes when the sheet closes.
     QCoro::Task<void> openAsset(kjson::Object asset);

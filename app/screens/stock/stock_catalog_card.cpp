@@ -1,4 +1,5 @@
 #include "screens/stock/stock_catalog_card.h"
+#include "core/json_read.h"
 
 #include "l10n/s.h"
 #include "screens/stock/stock_list.h"
@@ -26,12 +27,6 @@ QString _num(double value)
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-double numberOf(const kjson::Object &item, std::string_view key, double fallback)
-{
-    const std::optional<double> value = kjson::num(kjson::at(item, key));
-    return value && std::isfinite(*value) ? *value : fallback;
 }
 
 QString initials(const QString &name)
@@ -234,13 +229,13 @@ StockCard::StockCard(kjson::Object item, std::function<void()> onTap, QWidget *p
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
-    const double current = stock::numberOf(m_item, "current_stock", 0);
+    const double current = kjson::real(m_item, "current_stock", 0);
     m_out = current <= 0;
     m_name = kjson::str(m_item, "name");
     m_size = stock::sizeTag(m_item);
     m_stockCaption = S::t(QStringLiteral("estock_qty"));
     m_stockValue = kjson::str(m_item, "current_stock_label");
-    const double requested = stock::numberOf(m_item, "purchase_requested_quantity", 0);
+    const double requested = kjson::real(m_item, "purchase_requested_quantity", 0);
     if (requested > 0)
         m_requested = S::f(QStringLiteral("estock_requested"), {{"n", stock::_num(requested)}});
     setText(m_name);

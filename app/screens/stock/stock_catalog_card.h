@@ -20,8 +20,6 @@ namespace stock {
 /// A quantity as people write it: a whole number without a fraction ("3"), any other number
 /// in its shortest form ("2.5").
 [[nodiscard]] QString _num(double value);
-/// A number member: a JSON number, or a text that reads as one; `fallback` otherwise.
-[[nodiscard]] double numberOf(const kjson::Object &item, std::string_view key, double fallback = 0);
 /// The first two characters (code points, so a character outside the BMP stays whole) of
 /// the trimmed `name`; "?" when it is empty.
 [[nodiscard]] QString initials(const QString &name);

@@ -1,4 +1,5 @@
 #include "screens/stock/stock_create_screen.h"
+#include "core/json_read.h"
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kStockCreateSuggestions = 8;
 const char *const kStockCreateDimensionKeys[] = {"thickness", "width", "height", "length"};
-
-QString stockCreateText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 kjson::Object stockCreateMap(const kjson::Object &object, std::string_view key)
 {
@@ -83,7 +79,7 @@ QString StockCreateScreen::label(std::string_view key) const
     if (!m_page)
         return {};
     const kjson::Object *found = kjson::obj(kjson::at(*m_page, "labels"));
-    return found ? stockCreateText(*found, key) : QString();
+    return found ? kjson::str(*found, key) : QString();
 }
 
 kjson::Object StockCreateScreen::profile() const
@@ -95,8 +91,8 @@ kjson::Object StockCreateScreen::profile() const
     }
     QString key = QStringLiteral("unselected");
     for (const kjson::Object &entry : types()) {
-        if (stockCreateText(entry, "value") == m_type) {
-            key = stockCreateText(entry, "profile");
+        if (kjson::str(entry, "value") == m_type) {
+            key = kjson::str(entry, "profile");
             break;
         }
     }
@@ -127,7 +123,7 @@ QString StockCreateScreen::browserUrl() const
 {
     if (isFieldMaterial()) {
         const kjson::Object material = fieldMaterial();
-        const QString own = stockCreateText(material, "web_url");
+        const QString own = kjson::str(material, "web_url");
         if (kIsTrustedWebUrl(own))
             return own;
         if (kIsTrustedWebUrl(m_browserUrl))
@@ -136,7 +132,7 @@ QString StockCreateScreen::browserUrl() const
                QStringLiteral(
                    "/modules/cadastros/material_stock/create.php?stock_type=rudazo_boxes");
     }
-    return m_page ? stockCreateText(*m_page, "web_url") : QString();
+    return m_page ? kjson::str(*m_page, "web_url") : QString();
 }
 
 QStringList StockCreateScreen::modelSuggestions(const QString &typed) const
@@ -165,22 +161,22 @@ void StockCreateScreen::applyTypeDefaults()
 {
     std::optional<kjson::Object> typeEntry;
     for (const kjson::Object &entry : types()) {
-        if (stockCreateText(entry, "value") == m_type) {
+        if (kjson::str(entry, "value") == m_type) {
             typeEntry = entry;
             break;
         }
     }
     QStringList offered;
     for (const kjson::Object &entry : units())
-        offered.append(stockCreateText(entry, "value"));
+        offered.append(kjson::str(entry, "value"));
     const kjson::Object material = fieldMaterial();
     QString wanted;
     if (isFieldMaterial())
-        wanted = stockCreateText(material, "default_unit");
+        wanted = kjson::str(material, "default_unit");
     else if (typeEntry)
-        wanted = stockCreateText(*typeEntry, "unit_type");
+        wanted = kjson::str(*typeEntry, "unit_type");
     if (isFieldMaterial() && m_location.isEmpty())
-        m_location = stockCreateText(material, "default_location");
+        m_location = kjson::str(material, "default_location");
     if (offered.contains(wanted))
         m_unit = wanted;
     else if (!offered.contains(m_unit))
@@ -205,7 +201,7 @@ void StockCreateScreen::applyCategoryZone()
     bool valid = false;
     if (!candidate.isEmpty()) {
         for (const kjson::Object &zone : pageList(kjson::at(*m_page, "zones"))) {
-            if (stockCreateText(zone, "value") == candidate) {
+            if (kjson::str(zone, "value") == candidate) {
                 valid = true;
                 break;
             }
@@ -301,7 +297,7 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
         if (!m_type.isEmpty()) {
             bool listed = false;
             for (const kjson::Object &entry : types())
-                listed = listed || stockCreateText(entry, "value") == m_type;
+                listed = listed || kjson::str(entry, "value") == m_type;
             if (!listed)
                 m_type.clear();
         }
@@ -450,7 +446,7 @@ QCoro::Task<void> StockCreateScreen::save()
         render();
         co_return;
     }
-    const QString message = stockCreateText(*answer, "message");
+    const QString message = kjson::str(*answer, "message");
     KSnackBar::show(this, message.isEmpty() ? label("saved") : message, KTheme::kSnackPositive);
     const qint64 id = kjson::integer(*answer, "item_id");
     render();

@@ -1,5 +1,6 @@
 // The layout of the stock create form: the page is laid out again after every change of the
 // form's state; the text fields are made once and carried over into each new layout.
+#include "core/json_read.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_thumb.h"
 
@@ -44,11 +45,6 @@ constexpr int kStockCreateFormWidth = 760;
 constexpr int kStockCreatePhotoHeight = 180;
 const char *const kStockCreateDimensionNames[] = {"thickness", "width", "height", "length"};
 
-QString stockViewText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 QLineEdit *stockCreateLine(const QString &key, Qt::InputMethodHints hints = Qt::ImhNone)
 {
     auto *line = new QLineEdit;
@@ -82,7 +78,7 @@ QList<std::pair<QString, QString>> stockCreateOptions(const QList<kjson::Object>
 {
     QList<std::pair<QString, QString>> options;
     for (const kjson::Object &entry : entries)
-        options.append({stockViewText(entry, "label"), stockViewText(entry, "value")});
+        options.append({kjson::str(entry, "label"), kjson::str(entry, "value")});
     return options;
 }
 
@@ -257,8 +253,8 @@ void StockCreateScreen::render()
     const kjson::Object own = material ? fieldMaterial() : *m_page;
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("add_box"), KStockLook::kForm);
-    hero.title = stockViewText(own, "title");
-    hero.subtitle = stockViewText(own, "subtitle");
+    hero.title = kjson::str(own, "title");
+    hero.subtitle = kjson::str(own, "subtitle");
     hero.accent = KStockLook::kForm;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("stock-create-hero"));
@@ -298,8 +294,8 @@ QWidget *StockCreateScreen::firstPanel()
     QString panelTitle = label("type");
     const QList<kjson::Object> offered = types();
     for (const kjson::Object &entry : offered) {
-        if (stockViewText(entry, "value") == m_type && !m_type.isEmpty()) {
-            panelTitle = stockViewText(entry, "label");
+        if (kjson::str(entry, "value") == m_type && !m_type.isEmpty()) {
+            panelTitle = kjson::str(entry, "label");
             break;
         }
     }
@@ -312,7 +308,7 @@ QWidget *StockCreateScreen::firstPanel()
     form->addWidget(stockCreateField(label("type"), typeBox, true));
 
     if (!m_type.isEmpty()) {
-        m_name->setPlaceholderText(material ? stockViewText(materialTexts, "name_placeholder")
+        m_name->setPlaceholderText(material ? kjson::str(materialTexts, "name_placeholder")
                                             : QString());
         form->addWidget(stockCreateField(label("name"), m_name, true));
         if (profileIs("model")) {
@@ -337,14 +333,14 @@ QWidget *StockCreateScreen::firstPanel()
                 stockCreateField(label("dimensions"), dims, false, label("dimensions_help")));
         }
         if (asksSpec()) {
-            m_spec->setPlaceholderText(material ? stockViewText(materialTexts, "spec_placeholder")
+            m_spec->setPlaceholderText(material ? kjson::str(materialTexts, "spec_placeholder")
                                                 : label("spec_placeholder"));
             form->addWidget(stockCreateField(
-                material ? stockViewText(materialTexts, "spec_label") : label("spec"), m_spec));
+                material ? kjson::str(materialTexts, "spec_label") : label("spec"), m_spec));
         }
         form->addWidget(
             stockCreateField(label("photo"), photoArea(), false,
-                             material ? stockViewText(materialTexts, "photo_help") : QString()));
+                             material ? kjson::str(materialTexts, "photo_help") : QString()));
     }
 
     KPanelParams params;
@@ -416,11 +412,11 @@ QWidget *StockCreateScreen::secondPanel()
 
         QList<std::pair<QString, QString>> subs;
         for (const kjson::Object &entry : pageList(kjson::at(*m_page, "subcategories"))) {
-            if (stockViewText(entry, "category") != m_category)
+            if (kjson::str(entry, "category") != m_category)
                 continue;
-            subs.append({stockViewText(entry, "group") + QStringLiteral(" › ") +
-                             stockViewText(entry, "label"),
-                         stockViewText(entry, "value")});
+            subs.append(
+                {kjson::str(entry, "group") + QStringLiteral(" › ") + kjson::str(entry, "label"),
+                 kjson::str(entry, "value")});
         }
         if (!subs.isEmpty()) {
             auto *subBox = stockCreateBox(QStringLiteral("stock-create-subcategory"));
@@ -463,8 +459,7 @@ QWidget *StockCreateScreen::secondPanel()
         connect(locations, &QComboBox::activated, this, [this, locations](int index) {
             chooseLocation(locations->itemData(index).toString());
         });
-        form->addWidget(
-            stockCreateField(stockViewText(materialTexts, "location_label"), locations));
+        form->addWidget(stockCreateField(kjson::str(materialTexts, "location_label"), locations));
     }
 
     const QList<kjson::Object> zones = pageList(kjson::at(*m_page, "zones"));
@@ -490,7 +485,7 @@ QWidget *StockCreateScreen::secondPanel()
         form->addWidget(stockCreateField(label("status"), status));
     }
 
-    m_notes->setPlaceholderText(material ? stockViewText(fieldMaterial(), "notes_placeholder")
+    m_notes->setPlaceholderText(material ? kjson::str(fieldMaterial(), "notes_placeholder")
                                          : label("notes_placeholder"));
     form->addWidget(stockCreateField(label("notes"), m_notes));
 

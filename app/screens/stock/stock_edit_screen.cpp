@@ -27,11 +27,6 @@ const char *const kStockEditDimensionKeys[] = {"dimension_thickness", "dimension
 constexpr int kStockEditPhotoWidth = 1600;
 constexpr int kStockEditPhotoQuality = 85;
 
-QString stockEditText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 QString stockEditKey(boost::json::string_view key)
 {
     return kjson::qstr(key);
@@ -41,7 +36,7 @@ QString stockEditKey(boost::json::string_view key)
 /// decimal point there), else "".
 QString stockEditCatalogDimension(const kjson::Object &entry, std::string_view key)
 {
-    const QString text = stockEditText(entry, key);
+    const QString text = kjson::str(entry, key);
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && value > 0 ? text : QString();
@@ -156,7 +151,7 @@ kjson::Object StockEditScreen::profile() const
 {
     const QString type = v(QStringLiteral("stock_type"));
     for (const kjson::Object &row : rows("types")) {
-        if (stockEditText(row, "value") == type) {
+        if (kjson::str(row, "value") == type) {
             const kjson::Object *found = kjson::obj(kjson::at(row, "profile"));
             return found ? *found : kjson::Object();
         }
@@ -266,17 +261,16 @@ QCoro::Task<void> StockEditScreen::load(KLoadTicket ticket)
     for (const auto &member : *dimensions)
         setValue(QStringLiteral("dimension_") + stockEditKey(member.key()),
                  kjson::str(&member.value()));
-    setValue(QStringLiteral("reference_aliases"), stockEditText(answer, "aliases"));
-    setValue(QStringLiteral("linked_material_catalog_id"),
-             stockEditText(answer, "linked_catalog_id"));
-    setValue(QStringLiteral("specification_text"), stockEditText(*values, "specification"));
+    setValue(QStringLiteral("reference_aliases"), kjson::str(answer, "aliases"));
+    setValue(QStringLiteral("linked_material_catalog_id"), kjson::str(answer, "linked_catalog_id"));
+    setValue(QStringLiteral("specification_text"), kjson::str(*values, "specification"));
     makeFields();
     for (QWidget *old : oldFields) {
         old->hide();
         old->deleteLater();
     }
-    m_catalogLabel = stockEditText(answer, "linked_catalog_label");
-    m_photoUrl = stockEditText(answer, "photo");
+    m_catalogLabel = kjson::str(answer, "linked_catalog_label");
+    m_photoUrl = kjson::str(answer, "photo");
     m_page = std::move(answer);
     loadCycle().setHasContent(true);
     render();
@@ -330,26 +324,26 @@ void StockEditScreen::addAlias(const QString &name)
 void StockEditScreen::applyPicked(const QString &kind, const kjson::Object &row)
 {
     if (kind == u"catalog") {
-        setValue(QStringLiteral("linked_material_catalog_id"), stockEditText(row, "id"));
+        setValue(QStringLiteral("linked_material_catalog_id"), kjson::str(row, "id"));
         m_catalogLabel =
-            (stockEditText(row, "name") + QLatin1Char(' ') + stockEditText(row, "code")).trimmed();
-        setField(QStringLiteral("name"), stockEditText(row, "name"));
-        setField(QStringLiteral("model"), stockEditText(row, "model"));
-        setField(QStringLiteral("dimension_thickness"), stockEditText(row, "thickness"));
-        setField(QStringLiteral("dimension_width"), stockEditText(row, "width"));
-        setField(QStringLiteral("dimension_height"), stockEditText(row, "height"));
-        setField(QStringLiteral("dimension_length"), stockEditText(row, "length"));
+            (kjson::str(row, "name") + QLatin1Char(' ') + kjson::str(row, "code")).trimmed();
+        setField(QStringLiteral("name"), kjson::str(row, "name"));
+        setField(QStringLiteral("model"), kjson::str(row, "model"));
+        setField(QStringLiteral("dimension_thickness"), kjson::str(row, "thickness"));
+        setField(QStringLiteral("dimension_width"), kjson::str(row, "width"));
+        setField(QStringLiteral("dimension_height"), kjson::str(row, "height"));
+        setField(QStringLiteral("dimension_length"), kjson::str(row, "length"));
         setField(QStringLiteral("specification_text"), QString());
     } else {
         if (kind == u"existing") {
-            setValue(QStringLiteral("existing_material_source_id"), stockEditText(row, "id"));
-            setField(QStringLiteral("name"), stockEditText(row, "name"));
-            setField(QStringLiteral("model"), stockEditText(row, "model"));
+            setValue(QStringLiteral("existing_material_source_id"), kjson::str(row, "id"));
+            setField(QStringLiteral("name"), kjson::str(row, "name"));
+            setField(QStringLiteral("model"), kjson::str(row, "model"));
         }
-        const QString photo = stockEditText(row, "photo");
+        const QString photo = kjson::str(row, "photo");
         if (!photo.isEmpty()) {
             setValue(QStringLiteral("photo_suggestion_path"), photo);
-            m_photoUrl = photoAddress(stockEditText(row, "photo_url"));
+            m_photoUrl = photoAddress(kjson::str(row, "photo_url"));
             m_pickedPhoto.clear();
         }
     }
@@ -361,8 +355,8 @@ void StockEditScreen::applyCatalog(const kjson::Object &entry)
     const kjson::Value *canonical = kjson::at(entry, "canonical_type_name");
     setField(QStringLiteral("name"), canonical && !canonical->is_null()
                                          ? kjson::str(canonical)
-                                         : stockEditText(entry, "spec_name"));
-    setField(QStringLiteral("model"), stockEditText(entry, "material"));
+                                         : kjson::str(entry, "spec_name"));
+    setField(QStringLiteral("model"), kjson::str(entry, "material"));
     setField(QStringLiteral("dimension_thickness"),
              stockEditCatalogDimension(entry, "thickness_mm"));
     setField(QStringLiteral("dimension_width"), stockEditCatalogDimension(entry, "width_mm"));
@@ -370,11 +364,11 @@ void StockEditScreen::applyCatalog(const kjson::Object &entry)
     setField(QStringLiteral("dimension_length"),
              stockEditCatalogDimension(entry, "standard_length_mm"));
     syncDimensions();
-    setValue(QStringLiteral("linked_material_catalog_id"), stockEditText(entry, "id"));
+    setValue(QStringLiteral("linked_material_catalog_id"), kjson::str(entry, "id"));
     QStringList parts;
     for (const char *key :
          {"spec_name", "material", "size_spec", "thickness_spec", "standard_length"}) {
-        const QString text = stockEditText(entry, key);
+        const QString text = kjson::str(entry, key);
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -490,7 +484,7 @@ QCoro::Task<void> StockEditScreen::save(bool remove)
         render();
         co_return;
     }
-    notice(stockEditText(*answer, "message"), false);
+    notice(kjson::str(*answer, "message"), false);
     render();
     if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
         navigator->pop(QVariant::fromValue(remove ? qint64(-1) : m_id));

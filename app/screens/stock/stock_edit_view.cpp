@@ -1,5 +1,6 @@
 // The layout of the stock edit form: the page is laid out again after every choice; the text
 // fields are made by the load and carried over into each new layout.
+#include "core/json_read.h"
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_thumb.h"
 
@@ -42,11 +43,6 @@ namespace {
 
 constexpr int kEditPhotoHeight = 120;
 constexpr int kEditQrSide = 160;
-
-QString stockEditViewText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 QLabel *stockEditLabel(const QString &text, int px, QFont::Weight weight, const QColor &color)
 {
@@ -142,8 +138,8 @@ void StockEditScreen::render()
     const kjson::Object none;
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("edit"), KStockLook::kBlue);
-    hero.title = stockEditViewText(snapshot ? *snapshot : none, "name");
-    hero.subtitle = stockEditViewText(snapshot ? *snapshot : none, "current_stock_label");
+    hero.title = kjson::str(snapshot ? *snapshot : none, "name");
+    hero.subtitle = kjson::str(snapshot ? *snapshot : none, "current_stock_label");
     hero.accent = KStockLook::kBlue;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("stock-edit-hero"));
@@ -226,7 +222,7 @@ QWidget *StockEditScreen::select(const QString &key, const QString &label,
     if (blank)
         box->addItem(t(QStringLiteral("none")), QString());
     for (const kjson::Object &row : options)
-        box->addItem(stockEditViewText(row, "label"), stockEditViewText(row, "value"));
+        box->addItem(kjson::str(row, "label"), kjson::str(row, "value"));
     // The current value always has an entry, even one the rows do not list.
     const QString current = v(key);
     if (box->findData(current) < 0)
@@ -289,7 +285,7 @@ QWidget *StockEditScreen::mainSection()
             auto *flow = new KFlowLayout(chips, 6, 6);
             flow->setContentsMargins(0, 0, 0, 0);
             for (const kjson::Object &row : suggestions) {
-                const QString name = stockEditViewText(row, "name");
+                const QString name = kjson::str(row, "name");
                 auto *chip = new QPushButton(kPlainButtonText(name));
                 chip->setObjectName(QStringLiteral("stock-edit-alias-chip"));
                 chip->setProperty("kRole", QStringLiteral("chip"));
@@ -385,7 +381,7 @@ QWidget *StockEditScreen::categorySection()
         const QString category = v(QStringLiteral("material_category"));
         QList<kjson::Object> subs;
         for (const kjson::Object &row : rows("subcategories")) {
-            if (stockEditViewText(row, "category") == category)
+            if (kjson::str(row, "category") == category)
                 subs.append(row);
         }
         grid.append(select(QStringLiteral("material_subcategory"), t(QStringLiteral("subcategory")),
@@ -409,8 +405,7 @@ QWidget *StockEditScreen::balanceSection()
                        select(QStringLiteral("map_zone_id"), t(QStringLiteral("location")),
                               rows("zones"), true)}));
     const kjson::Object *weight = kjson::obj(kjson::at(*m_page, "weight"));
-    const QString calculated =
-        weight ? stockEditViewText(*weight, "calculated_weight_label") : QString();
+    const QString calculated = weight ? kjson::str(*weight, "calculated_weight_label") : QString();
     if (!calculated.isEmpty()) {
         auto *hint =
             new KHintBar(calculated, KIcons::named(QStringLiteral("scale"), KTheme::kPrimary));
@@ -479,7 +474,7 @@ QWidget *StockEditScreen::sideColumn()
     column->setSpacing(KTheme::kSpaceM);
 
     const kjson::Object *snapshot = kjson::obj(kjson::at(*m_page, "snapshot"));
-    const QString qrUrl = snapshot ? stockEditViewText(*snapshot, "qr_url") : QString();
+    const QString qrUrl = snapshot ? kjson::str(*snapshot, "qr_url") : QString();
     if (!qrUrl.isEmpty()) {
         auto *code = new QLabel;
         code->setObjectName(QStringLiteral("stock-edit-qr"));
@@ -514,25 +509,23 @@ QWidget *StockEditScreen::sideColumn()
     QList<QWidget *> moves;
     for (const kjson::Object &row : rows("history")) {
         const kjson::Value *typeLabel = kjson::at(row, "type_label");
-        const QString type = !typeLabel || typeLabel->is_null()
-                                 ? stockEditViewText(row, "movement_type")
-                                 : kjson::str(typeLabel);
+        const QString type = !typeLabel || typeLabel->is_null() ? kjson::str(row, "movement_type")
+                                                                : kjson::str(typeLabel);
         auto *entry = new QWidget;
         entry->setObjectName(QStringLiteral("stock-edit-history-row"));
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 8, 0, 8);
         lines->setSpacing(2);
         lines->addWidget(
-            stockEditLabel(type + QLatin1Char(' ') + stockEditViewText(row, "quantity") +
-                               QStringLiteral("   ") + stockEditViewText(row, "previous_stock") +
-                               QStringLiteral(" → ") + stockEditViewText(row, "resulting_stock"),
+            stockEditLabel(type + QLatin1Char(' ') + kjson::str(row, "quantity") +
+                               QStringLiteral("   ") + kjson::str(row, "previous_stock") +
+                               QStringLiteral(" → ") + kjson::str(row, "resulting_stock"),
                            14, QFont::DemiBold, KTheme::kText));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "performed_by_name") +
-                                            QStringLiteral(" · ") +
-                                            stockEditViewText(row, "created_at"),
+        lines->addWidget(stockEditLabel(kjson::str(row, "performed_by_name") +
+                                            QStringLiteral(" · ") + kjson::str(row, "created_at"),
                                         11, QFont::Normal, KTheme::kMuted));
         lines->addWidget(
-            stockEditLabel(stockEditViewText(row, "notes"), 13, QFont::Normal, KTheme::kText));
+            stockEditLabel(kjson::str(row, "notes"), 13, QFont::Normal, KTheme::kText));
         moves.append(entry);
     }
     auto *history =
@@ -547,15 +540,14 @@ QWidget *StockEditScreen::sideColumn()
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 6, 0, 6);
         lines->setSpacing(2);
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "purchase_order_ref"), 14,
-                                        QFont::Bold, KTheme::kText));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "supplier_name") +
-                                            QStringLiteral(" · ") +
-                                            stockEditViewText(row, "quantity") + QLatin1Char(' ') +
-                                            stockEditViewText(row, "unit"),
+        lines->addWidget(
+            stockEditLabel(kjson::str(row, "purchase_order_ref"), 14, QFont::Bold, KTheme::kText));
+        lines->addWidget(stockEditLabel(kjson::str(row, "supplier_name") + QStringLiteral(" · ") +
+                                            kjson::str(row, "quantity") + QLatin1Char(' ') +
+                                            kjson::str(row, "unit"),
                                         13, QFont::Normal, KTheme::kText));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "order_date"), 13, QFont::Normal,
-                                        KTheme::kMuted));
+        lines->addWidget(
+            stockEditLabel(kjson::str(row, "order_date"), 13, QFont::Normal, KTheme::kMuted));
         purchases.append(entry);
     }
     auto *bought =

@@ -1,4 +1,5 @@
 #include "screens/stock/stock_item_screen.h"
+#include "core/json_read.h"
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
@@ -43,11 +44,6 @@ constexpr int kStockItemReadingWidth = 960;
 // Beyond this width the photo would push everything else below the fold.
 constexpr int kStockItemPhotoMaxWidth = 480;
 constexpr int kStockItemQrSide = 240;
-
-QString stockItemText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
 
 kjson::Object stockItemMap(const kjson::Object &object, std::string_view key)
 {
@@ -131,7 +127,7 @@ void StockItemScreen::render()
         return;
     const kjson::Object item = stockItemMap(*m_page, "item");
     const kjson::Object labels = stockItemMap(*m_page, "labels");
-    m_frame.bar->setTitle(stockItemText(item, "name"));
+    m_frame.bar->setTitle(kjson::str(item, "name"));
 
     const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
@@ -140,12 +136,12 @@ void StockItemScreen::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
-    const QString photo = stockItemText(item, "photo");
+    const QString photo = kjson::str(item, "photo");
     if (!photo.isEmpty())
         column->addWidget(new StockItemPhoto(photo), 0, Qt::AlignHCenter);
     column->addWidget(hero(item, labels));
     column->addWidget(details(item, labels));
-    column->addWidget(new KSectionTitle(stockItemText(labels, "movements")));
+    column->addWidget(new KSectionTitle(kjson::str(labels, "movements")));
     column->addWidget(movements(labels));
     column->addStretch(1);
     m_frame.scroll->setWidget(content);
@@ -158,31 +154,26 @@ void StockItemScreen::render()
 
 QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &labels)
 {
-    const QColor level = levelColor(stockItemText(item, "level_color"));
+    const QColor level = levelColor(kjson::str(item, "level_color"));
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("inventory_2"), level);
-    const QString eyebrow = stockItemText(item, "type_label") + QStringLiteral(" · ") +
-                            stockItemText(item, "level_label");
+    const QString eyebrow =
+        kjson::str(item, "type_label") + QStringLiteral(" · ") + kjson::str(item, "level_label");
     params.eyebrow = eyebrow;
-    params.title = stockItemText(item, "name");
+    params.title = kjson::str(item, "name");
     params.accent = level;
     params.softIcon = true;
     params.stripe = true;
     auto *counters = new KStatChips(
-        {{stockItemText(labels, "qty"), stockItemText(item, "qty"), level, {}, {}, false},
-         {stockItemText(labels, "min"),
-          stockItemText(item, "min"),
-          KStockLook::kSlate,
-          {},
-          {},
-          false}});
+        {{kjson::str(labels, "qty"), kjson::str(item, "qty"), level, {}, {}, false},
+         {kjson::str(labels, "min"), kjson::str(item, "min"), KStockLook::kSlate, {}, {}, false}});
     counters->setObjectName(QStringLiteral("stock-item-counters"));
     params.bottom = counters;
 
     const kjson::Object &page = *m_page;
     QPointer<StockItemScreen> self(this);
     if (kjson::isTrue(kjson::at(page, "can_adjust"))) {
-        params.actions.append({stockItemText(labels, "move_title"),
+        params.actions.append({kjson::str(labels, "move_title"),
                                KIcons::named(QStringLiteral("swap_horiz"), Qt::white),
                                [self] {
                                    if (self)
@@ -192,20 +183,19 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
                                KActionKind::Primary});
     }
     if (kjson::isTrue(kjson::at(page, "can_edit"))) {
-        params.actions.append({stockItemText(labels, "edit"),
-                               KIcons::named(QStringLiteral("edit"), KTheme::kNavyText),
-                               [self] {
-                                   if (self)
-                                       kDetach(self->edit(),
-                                               QStringLiteral("editing a stock item"));
-                               },
-                               KActionKind::Outline});
+        params.actions.append(
+            {kjson::str(labels, "edit"), KIcons::named(QStringLiteral("edit"), KTheme::kNavyText),
+             [self] {
+                 if (self)
+                     kDetach(self->edit(), QStringLiteral("editing a stock item"));
+             },
+             KActionKind::Outline});
     }
-    const QString qr = stockItemText(item, "qr_url");
+    const QString qr = kjson::str(item, "qr_url");
     if (!qr.isEmpty()) {
-        params.actions.append({stockItemText(labels, "qr"),
+        params.actions.append({kjson::str(labels, "qr"),
                                KIcons::named(QStringLiteral("qr_code_2"), KTheme::kNavyText),
-                               [self, name = stockItemText(item, "name"), qr] {
+                               [self, name = kjson::str(item, "name"), qr] {
                                    if (self)
                                        kDetach(self->showQr(name, qr),
                                                QStringLiteral("showing a QR code"));
@@ -214,9 +204,8 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
     }
     if (kjson::isTrue(kjson::at(page, "can_print"))) {
         params.actions.append(
-            {stockItemText(labels, "print"),
-             KIcons::named(QStringLiteral("print"), KTheme::kNavyText),
-             [self, type = stockItemText(item, "type"), name = stockItemText(item, "name")] {
+            {kjson::str(labels, "print"), KIcons::named(QStringLiteral("print"), KTheme::kNavyText),
+             [self, type = kjson::str(item, "type"), name = kjson::str(item, "name")] {
                  if (self)
                      kDetach(self->print(type, name), QStringLiteral("printing stock cards"));
              },
@@ -243,17 +232,17 @@ QWidget *StockItemScreen::details(const kjson::Object &item, const kjson::Object
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(KTheme::kSpaceS);
     const auto add = [&](const char *key, const QString &value) {
-        auto *row = new KInfoRow(stockItemText(labels, key), value);
+        auto *row = new KInfoRow(kjson::str(labels, key), value);
         row->setObjectName(QStringLiteral("stock-item-info-") + QLatin1String(key));
         row->setProperty("value", value);
         list->addWidget(row);
     };
     const auto always = [&](const char *key) {
-        const QString value = stockItemText(item, key);
+        const QString value = kjson::str(item, key);
         add(key, value.trimmed().isEmpty() ? dash : value);
     };
     const auto optional = [&](const char *key) {
-        const QString value = stockItemText(item, key);
+        const QString value = kjson::str(item, key);
         if (!value.isEmpty())
             add(key, value);
     };
@@ -262,7 +251,7 @@ QWidget *StockItemScreen::details(const kjson::Object &item, const kjson::Object
     always("model");
     optional("dimensions");
     optional("partner");
-    const QString cost = stockItemText(item, "unit_cost");
+    const QString cost = kjson::str(item, "unit_cost");
     if (!cost.isEmpty())
         add("unit_cost", QStringLiteral("¥") + cost);
     optional("notes");
@@ -280,7 +269,7 @@ QWidget *StockItemScreen::movements(const kjson::Object &labels) const
     QList<KRecordRowData> rows;
     int index = 0;
     for (const kjson::Object &move : kjson::objects(kjson::at(*m_page, "movements"))) {
-        const bool in = stockItemText(move, "type") == u"in";
+        const bool in = kjson::str(move, "type") == u"in";
         const QColor tone = in ? KStockLook::kIn : KStockLook::kOut;
         KRecordRowData row;
         row.key = QString::number(index++);
@@ -289,18 +278,17 @@ QWidget *StockItemScreen::movements(const kjson::Object &labels) const
         row.leadingColor = tone;
         row.leadingSide = 20;
         row.leadingGround = QColor(Qt::transparent);
-        row.title =
-            stockItemText(move, "type_label") + QStringLiteral("  ") + stockItemText(move, "qty");
+        row.title = kjson::str(move, "type_label") + QStringLiteral("  ") + kjson::str(move, "qty");
         QStringList parts;
         for (const char *key : {"notes", "who"}) {
-            const QString part = stockItemText(move, key);
+            const QString part = kjson::str(move, key);
             if (!part.isEmpty())
                 parts.append(part);
         }
         row.subtitle = parts.join(QStringLiteral(" · "));
-        row.chips.append({stockItemText(move, "at"),
+        row.chips.append({kjson::str(move, "at"),
                           KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt});
-        const QString balance = stockItemText(move, "balance");
+        const QString balance = kjson::str(move, "balance");
         if (!balance.isEmpty())
             row.chips.append({balance, KIcons::named(QStringLiteral("inventory_2"), KTheme::kMuted),
                               std::nullopt});
@@ -316,7 +304,7 @@ QCoro::Task<void> StockItemScreen::move()
     if (!m_page)
         co_return;
     QPointer<StockItemScreen> guard(this);
-    const QString done = stockItemText(stockItemMap(*m_page, "labels"), "move_done");
+    const QString done = kjson::str(stockItemMap(*m_page, "labels"), "move_done");
     auto *sheet = new StockMoveSheet(m_id, *m_page, this);
     KOverlayOptions options;
     options.dragHandle = true;

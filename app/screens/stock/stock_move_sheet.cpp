@@ -25,11 +25,6 @@
 
 namespace {
 
-QString stockMoveLabel(const kjson::Object &labels, std::string_view key)
-{
-    return kjson::str(kjson::at(labels, key));
-}
-
 } // namespace
 
 StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget *owner,
@@ -51,21 +46,21 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     column->setSpacing(KTheme::kSpaceS);
 
     auto *title =
-        new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
+        new KKitLabel(kjson::str(labels, "move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
     column->addSpacing(KTheme::kSpaceXs);
 
-    m_segments = new KSegmented({{QStringLiteral("out"), stockMoveLabel(labels, "move_out")},
-                                 {QStringLiteral("in"), stockMoveLabel(labels, "move_in")}},
+    m_segments = new KSegmented({{QStringLiteral("out"), kjson::str(labels, "move_out")},
+                                 {QStringLiteral("in"), kjson::str(labels, "move_in")}},
                                 m_type);
     m_segments->setIconNames({QStringLiteral("north_east"), QStringLiteral("south_west")});
     m_segments->setObjectName(QStringLiteral("stock-move-type"));
     connect(m_segments, &KSegmented::changed, this, &StockMoveSheet::setType);
     column->addWidget(m_segments);
 
-    column->addWidget(new KFieldLabel(stockMoveLabel(labels, "quantity"), true));
+    column->addWidget(new KFieldLabel(kjson::str(labels, "quantity"), true));
     m_quantity = new QLineEdit(QStringLiteral("1"));
     m_quantity->setObjectName(QStringLiteral("stock-move-qty"));
     // Unsigned decimals with a point whatever the locale (QDoubleValidator would follow it).
@@ -79,7 +74,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     auto *reasonColumn = new QVBoxLayout(m_reasonBox);
     reasonColumn->setContentsMargins(0, 0, 0, 0);
     reasonColumn->setSpacing(KTheme::kSpaceS);
-    reasonColumn->addWidget(new KFieldLabel(stockMoveLabel(labels, "reason")));
+    reasonColumn->addWidget(new KFieldLabel(kjson::str(labels, "reason")));
     m_reasons = new QComboBox;
     m_reasons->setObjectName(QStringLiteral("stock-move-reason"));
     for (const kjson::Object &reason : reasons)
@@ -92,7 +87,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_reasonBox->setVisible(!reasons.isEmpty());
     column->addWidget(m_reasonBox);
 
-    column->addWidget(new KFieldLabel(stockMoveLabel(labels, "move_notes")));
+    column->addWidget(new KFieldLabel(kjson::str(labels, "move_notes")));
     m_notes = new QLineEdit;
     m_notes->setObjectName(QStringLiteral("stock-move-notes"));
     m_notes->setMaxLength(255);
@@ -100,7 +95,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
 
     column->addSpacing(KTheme::kSpaceS);
     m_confirm = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
-                                stockMoveLabel(labels, "move_title"));
+                                kjson::str(labels, "move_title"));
     m_confirm->setObjectName(QStringLiteral("stock-move-confirm"));
     m_confirm->setProperty("kind", QStringLiteral("filled"));
     m_confirm->setFixedHeight(48);

@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/factory_board_logic.h"
+#include "core/json_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +7,6 @@
 namespace factory_board {
 
 namespace {
-
-double minutes(const kjson::Object &json, std::string_view key)
-{
-    return kjson::finiteNum(kjson::at(json, key)).value_or(0);
-}
 
 QStringList texts(const kjson::Value *list)
 {
@@ -48,9 +44,9 @@ Card Card::fromJson(const kjson::Object &json)
     card.overdue = kjson::isTrue(kjson::at(json, "overdue"));
     card.missing = kjson::isTrue(kjson::at(json, "missing"));
     card.due = kjson::str(json, "due");
-    card.planned = minutes(json, "planned_minutes");
-    card.worked = minutes(json, "worked_minutes");
-    card.remaining = minutes(json, "remaining_minutes");
+    card.planned = kjson::real(json, "planned_minutes");
+    card.worked = kjson::real(json, "worked_minutes");
+    card.remaining = kjson::real(json, "remaining_minutes");
     card.required = kjson::integer(json, "required");
     card.completed = kjson::integer(json, "completed");
     QStringList words{card.code, card.title, card.client};

@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/flow_tv_screen.h"
+#include "core/json_read.h"
 
 #include "core/config.h"
 #include "screens/tv_hosts/dashboard_style.h"
@@ -285,20 +286,16 @@ public:
     kjson::Object data;
     QColor accent;
 
-    [[nodiscard]] QString str(const kjson::Object &record, std::string_view key) const
-    {
-        return kjson::str(kjson::at(record, key));
-    }
     [[nodiscard]] QList<kjson::Object> list(const kjson::Object &from, std::string_view key) const
     {
         return kjson::objects(kjson::at(from, key));
     }
     [[nodiscard]] QString t(const char *key) const { return s.t(QString::fromLatin1(key)); }
-    [[nodiscard]] QString period() const { return str(data, "period"); }
+    [[nodiscard]] QString period() const { return kjson::str(data, "period"); }
     [[nodiscard]] QList<kjson::Object> rows() const { return list(data, "table_rows"); }
     [[nodiscard]] QColor tone(const kjson::Object &record) const
     {
-        return st::flowTone(str(record, "tone"));
+        return st::flowTone(kjson::str(record, "tone"));
     }
 
     V2Item *root(const QRectF &rect, qreal z = 0) const
@@ -411,7 +408,7 @@ public:
                 rule(row, QRectF(12, 0, size.width() - 24, 1));
             const qreal mid = h / 2;
             text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
-            const QString value = str(bar, "value");
+            const QString value = kjson::str(bar, "value");
             const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
             const qreal vw =
                 std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
@@ -422,12 +419,15 @@ public:
             const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
             const double progress = d0(kjson::at(bar, "progress"));
             if (h >= 46) {
-                text(row, str(bar, "title"), ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
-                text(row, str(bar, "meta"), ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
+                text(row, kjson::str(bar, "title"), ts(13, 700, st::kFlowInk),
+                     QRectF(x, mid - 20, w, 17));
+                text(row, kjson::str(bar, "meta"), ts(11, 500, st::kFlowMuted),
+                     QRectF(x, mid - 3, w, 14));
                 meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
             } else {
                 // A short bar keeps its title and meter; its note goes.
-                text(row, str(bar, "title"), ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
+                text(row, kjson::str(bar, "title"), ts(12, 700, st::kFlowInk),
+                     QRectF(x, mid - 11, w, 15));
                 meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
             }
         }
@@ -460,23 +460,24 @@ public:
                 rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
             const qreal mid = h / 2;
             qreal x = pad;
-            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), str(row, "code"), 12, accent),
+            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), kjson::str(row, "code"), 12,
+                               accent),
                   QStringLiteral("flow-code-%1").arg(i));
             x += codeW + gap;
             const bool twoLines = h >= 34;
-            text(line, str(row, "title"), ts(13, 700, st::kFlowInk),
+            text(line, kjson::str(row, "title"), ts(13, 700, st::kFlowInk),
                  QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
             if (twoLines)
-                text(line, str(row, "meta"), ts(11, 500, st::kFlowMuted),
+                text(line, kjson::str(row, "meta"), ts(11, 500, st::kFlowMuted),
                      QRectF(x, mid + 1, titleW, 14));
             x += titleW + gap;
-            status(line, QRectF(x, mid - 11, statusW - 6, 22), str(row, "status"), colour,
+            status(line, QRectF(x, mid - 11, statusW - 6, 22), kjson::str(row, "status"), colour,
                    QStringLiteral("flow-status-%1").arg(i));
             x += statusW + gap;
-            text(line, str(row, "value"), ts(13, 700, st::kFlowInk, true),
+            text(line, kjson::str(row, "value"), ts(13, 700, st::kFlowInk, true),
                  QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
             if (twoLines)
-                text(line, str(row, "unit"), ts(11, 500, st::kFlowMuted),
+                text(line, kjson::str(row, "unit"), ts(11, 500, st::kFlowMuted),
                      QRectF(x, mid + 1, valueW, 14));
             x += valueW + gap;
             meter(line, QRectF(x, mid - 3, meterW, 6), d0(kjson::at(row, "progress")), colour,
@@ -512,16 +513,17 @@ public:
             box(c, QRectF(0, 0, r.width(), 3), colour);
             const qreal w = r.width() - 24;
             const qreal statusW = std::min<qreal>(120, w * 0.45);
-            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), str(row, "code"), 12, colour);
-            status(c, QRectF(12 + w - statusW, 9, statusW, 22), str(row, "status"), colour);
-            text(c, str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(12, 33, w, 17));
-            text(c, str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(12, 51, w, 14));
+            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), kjson::str(row, "code"), 12,
+                         colour);
+            status(c, QRectF(12 + w - statusW, 9, statusW, 22), kjson::str(row, "status"), colour);
+            text(c, kjson::str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(12, 33, w, 17));
+            text(c, kjson::str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(12, 51, w, 14));
             const V2TextStyle big = ts(20, 800, colour, true);
-            const QString value = str(row, "value");
+            const QString value = kjson::str(row, "value");
             const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
             named(text(c, value, big, QRectF(12, r.height() - 36, vw, 26)),
                   QStringLiteral("flow-card-value-%1").arg(i));
-            text(c, str(row, "unit"), ts(11, 500, st::kFlowMuted),
+            text(c, kjson::str(row, "unit"), ts(11, 500, st::kFlowMuted),
                  QRectF(12 + vw + 5, r.height() - 29, std::max<qreal>(0, w - vw - 5), 16));
         });
     }
@@ -543,18 +545,19 @@ public:
             box(c, QRectF(0, 0, 4, r.height()), colour);
             const qreal w = r.width() - 26;
             const qreal statusW = std::min<qreal>(110, w * 0.45);
-            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), str(row, "code"), 12, colour);
-            status(c, QRectF(14 + w - statusW, 7, statusW, 22), str(row, "status"), colour);
-            text(c, str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(14, 31, w, 17));
-            text(c, str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 49, w, 14));
-            const QString value = str(row, "value");
+            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), kjson::str(row, "code"), 12,
+                         colour);
+            status(c, QRectF(14 + w - statusW, 7, statusW, 22), kjson::str(row, "status"), colour);
+            text(c, kjson::str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(14, 31, w, 17));
+            text(c, kjson::str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 49, w, 14));
+            const QString value = kjson::str(row, "value");
             if (value.isEmpty())
                 return;
             const V2TextStyle big = ts(18, 800, colour, true);
             const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
             named(text(c, value, big, QRectF(14, 68, vw, 24)),
                   QStringLiteral("flow-route-value-%1").arg(i));
-            text(c, str(row, "unit"), ts(11, 500, st::kFlowMuted),
+            text(c, kjson::str(row, "unit"), ts(11, 500, st::kFlowMuted),
                  QRectF(14 + vw + 5, 73, std::max<qreal>(0, w - vw - 5), 16));
             meter(c, QRectF(14, 97, w, 5), d0(kjson::at(row, "progress")), colour,
                   QStringLiteral("flow-meter-route-%1").arg(i));
@@ -572,18 +575,19 @@ public:
         box(c, QRectF(0, 0, 4, h), colour);
         const qreal iw = w - 16 - 26;
         const V2TextStyle statusStyle = ts(10, 800, colour);
-        const QString state = str(task, "status");
+        const QString state = kjson::str(task, "status");
         const qreal sw = std::min(V2Text(state, statusStyle).naturalWidth() + 2, iw * 0.5);
-        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), str(task, "code"), 11, colour);
+        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), kjson::str(task, "code"), 11, colour);
         text(c, state, statusStyle, QRectF(14 + iw - sw, 8, sw, 16), Qt::AlignRight);
         QFont titleFont = vaduFont(13, 700);
-        new WrapText(c, str(task, "title"), titleFont, st::kFlowInk, QRectF(14, 27, iw, 34), 2);
-        text(c, str(task, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
+        new WrapText(c, kjson::str(task, "title"), titleFont, st::kFlowInk, QRectF(14, 27, iw, 34),
+                     2);
+        text(c, kjson::str(task, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
         rule(c, QRectF(14, 82, iw, 1));
         const V2TextStyle unitStyle = ts(11, 500, st::kFlowMuted);
-        const QString unit = str(task, "unit");
+        const QString unit = kjson::str(task, "unit");
         const qreal uw = std::min(V2Text(unit, unitStyle).naturalWidth() + 2, iw * 0.4);
-        text(c, str(task, "value"), ts(13, 700, st::kFlowInk, true),
+        text(c, kjson::str(task, "value"), ts(13, 700, st::kFlowInk, true),
              QRectF(14, 87, iw - uw - 6, 18));
         text(c, unit, unitStyle, QRectF(14 + iw - uw, 87, uw, 18), Qt::AlignRight);
         return h + 8;
@@ -675,9 +679,9 @@ public:
             cell->setClip(true);
             named(box(cell, QRectF(0, 0, cw, 3), colour),
                   QStringLiteral("flow-legend-tone-%1").arg(i));
-            text(cell, str(legend[i], "label"), ts(11, 600, st::kFlowMuted),
+            text(cell, kjson::str(legend[i], "label"), ts(11, 600, st::kFlowMuted),
                  QRectF(8, 8, cw - 16, 15));
-            text(cell, str(legend[i], "value"), ts(15, 800, colour, true),
+            text(cell, kjson::str(legend[i], "value"), ts(15, 800, colour, true),
                  QRectF(8, 25, cw - 16, 19));
         }
     }
@@ -714,10 +718,10 @@ public:
             label->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
             label->resize(QSizeF(tw, 16));
             label->setPos(x + 44, mid - 20);
-            V2Text *cut = text(label, str(stage, "label"), ts(11, 600, st::kFlowMuted),
+            V2Text *cut = text(label, kjson::str(stage, "label"), ts(11, 600, st::kFlowMuted),
                                QRectF(0, 0, 4000, 16));
             Q_UNUSED(cut);
-            named(text(in, str(stage, "display"), ts(20, 800, colour, true),
+            named(text(in, kjson::str(stage, "display"), ts(20, 800, colour, true),
                        QRectF(x + 44, mid - 3, tw, 24), Qt::AlignLeft, true),
                   QStringLiteral("flow-dx-%1").arg(i));
             if (arrow)
@@ -748,10 +752,10 @@ public:
             const qreal iw = w - 28;
             const qreal y = top + (h - 62) / 2;
             text(in, pos2(i), ts(11, 800, colour, true), QRectF(x + 14, y, 30, 26));
-            named(text(in, str(stage, "display"), ts(22, 800, st::kFlowInk, true),
+            named(text(in, kjson::str(stage, "display"), ts(22, 800, st::kFlowInk, true),
                        QRectF(x + 44, y, iw - 30, 26), Qt::AlignRight, true),
                   QStringLiteral("flow-step-%1").arg(i));
-            text(in, str(stage, "label"), ts(12, 700, st::kFlowStageInk),
+            text(in, kjson::str(stage, "label"), ts(12, 700, st::kFlowStageInk),
                  QRectF(x + 14, y + 28, iw, 17));
             named(new Meter(in, QRectF(x + 14, y + 52, iw, 6), st::kFlowTrack, colour,
                             flow_tv::stepShare(d0(kjson::at(stage, "value")), reference)),
@@ -797,9 +801,9 @@ public:
             // The texts sit on a plate of the panel's white so the line runs behind the circles
             // and reads as one.
             const qreal tw = std::max<qreal>(0, w - 29 - 12 - 10);
-            text(in, str(stage, "label"), ts(11, 700, st::kFlowMuted),
+            text(in, kjson::str(stage, "label"), ts(11, 700, st::kFlowMuted),
                  QRectF(x + 37, mid - 21, tw, 16));
-            named(text(in, str(stage, "display"), ts(18, 800, colour, true),
+            named(text(in, kjson::str(stage, "display"), ts(18, 800, colour, true),
                        QRectF(x + 37, mid - 4, tw, 24), Qt::AlignLeft, true),
                   QStringLiteral("flow-stop-%1").arg(i));
         }
@@ -830,9 +834,9 @@ public:
             auto *arrow = named(new flow_tv::ArrowPainter(in, r, colour, first, previous), name);
             const qreal left = first ? 10 : 18;
             const qreal iw = std::max<qreal>(0, w - left - 14);
-            text(arrow, str(stage, "label"), ts(12, 700, st::kFlowStageInk),
+            text(arrow, kjson::str(stage, "label"), ts(12, 700, st::kFlowStageInk),
                  QRectF(left, 18, iw, 17));
-            named(text(arrow, str(stage, "display"), ts(24, 800, colour, true),
+            named(text(arrow, kjson::str(stage, "display"), ts(24, 800, colour, true),
                        QRectF(left, std::max<qreal>(35, h - 14 - 30), iw, 30), Qt::AlignLeft, true),
                   QStringLiteral("flow-funnel-%1").arg(i));
         }
@@ -855,7 +859,7 @@ public:
         V2Box *icon = box(bar, QRectF(18, (rowH - tile) / 2, tile, tile), mixWhite(accent, 0.11),
                           12, mixWhite(accent, 0.35), 1);
         named(new FaGlyph(icon, QRectF(0, 0, tile, tile),
-                          QStringLiteral("fas ") + str(meta, "icon"), 22, accent),
+                          QStringLiteral("fas ") + kjson::str(meta, "icon"), 22, accent),
               QStringLiteral("flow-icon"));
         // Right to left: the language block, the back button, the clock, the live mark.
         const qreal chipW = 34;
@@ -901,7 +905,8 @@ public:
             named(text(bar, s.clockText(), ts(twoRows ? 20 : 24, 800, accent, true),
                        QRectF(right - clockW, cy + rowH / 2 - 26, clockW, 30), Qt::AlignRight),
                   QStringLiteral("flow-clock"));
-        named(text(bar, QStringLiteral("JST · ") + str(page, "date"), ts(11, 600, st::kFlowMuted),
+        named(text(bar, QStringLiteral("JST · ") + kjson::str(page, "date"),
+                   ts(11, 600, st::kFlowMuted),
                    QRectF(right - clockW, cy + rowH / 2 + 6, clockW, 16), Qt::AlignRight),
               QStringLiteral("flow-date"));
         right -= clockW + 14;
@@ -917,14 +922,15 @@ public:
         // The titles take what is left (the whole row above the controls on two rows).
         const qreal tx = 18 + tile + 14;
         const qreal tw = std::max<qreal>(0, (twoRows ? w - 14 : right) - tx);
-        const QString kicker = str(meta, "code") + QStringLiteral(" · ") + period();
+        const QString kicker = kjson::str(meta, "code") + QStringLiteral(" · ") + period();
         named(text(bar, kicker.toUpper(), ts(11, 800, accent), QRectF(tx, 9, tw, 15)),
               QStringLiteral("flow-kicker"));
         V2TextStyle titleStyle = ts(titleSize, 800, st::kFlowInk);
         titleStyle.letterSpacing = -0.035 * titleSize;
-        named(text(bar, str(meta, "title"), titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
-              QStringLiteral("flow-title"));
-        named(text(bar, str(meta, "subtitle"), ts(12, 500, st::kFlowMuted),
+        named(
+            text(bar, kjson::str(meta, "title"), titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
+            QStringLiteral("flow-title"));
+        named(text(bar, kjson::str(meta, "subtitle"), ts(12, 500, st::kFlowMuted),
                    QRectF(tx, 24 + titleSize * 1.25, tw, 16)),
               QStringLiteral("flow-subtitle"));
         return h;
@@ -955,14 +961,16 @@ public:
             V2Box *iconBox = box(tileBox, QRectF(12, (tileH - icon) / 2 + 1, icon, icon),
                                  mixWhite(colour, 0.1), 10);
             new FaGlyph(iconBox, QRectF(0, 0, icon, icon),
-                        QStringLiteral("fas ") + str(kpi, "icon"), 17, colour);
+                        QStringLiteral("fas ") + kjson::str(kpi, "icon"), 17, colour);
             const qreal vx = 12 + icon + 12;
             const qreal vw = std::max<qreal>(0, tw - vx - 10);
-            text(tileBox, str(kpi, "label"), ts(11, 600, st::kFlowMuted), QRectF(vx, 12, vw, 15));
-            named(text(tileBox, str(kpi, "value"), ts(24, 800, st::kFlowInk, true),
+            text(tileBox, kjson::str(kpi, "label"), ts(11, 600, st::kFlowMuted),
+                 QRectF(vx, 12, vw, 15));
+            named(text(tileBox, kjson::str(kpi, "value"), ts(24, 800, st::kFlowInk, true),
                        QRectF(vx, 28, vw, 30), Qt::AlignLeft, true),
                   QStringLiteral("flow-kpi-value-%1").arg(i));
-            text(tileBox, str(kpi, "note").toUpper(), ts(10, 800, colour), QRectF(vx, 59, vw, 14));
+            text(tileBox, kjson::str(kpi, "note").toUpper(), ts(10, 800, colour),
+                 QRectF(vx, 59, vw, 14));
         }
         return lines * tileH + (lines - 1) * gap;
     }
@@ -1030,12 +1038,12 @@ public:
     /// The side panel: `side_title` over the bars.
     void side(QGraphicsItem *parent, const QRectF &rect, const QString &badge) const
     {
-        bars(panel(parent, rect, str(data, "side_title"), badge, QStringLiteral("side")),
+        bars(panel(parent, rect, kjson::str(data, "side_title"), badge, QStringLiteral("side")),
              list(data, "side_rows"));
     }
     void tablePanel(QGraphicsItem *parent, const QRectF &rect, const QString &badge) const
     {
-        table(panel(parent, rect, str(data, "table_title"), badge, QStringLiteral("table")),
+        table(panel(parent, rect, kjson::str(data, "table_title"), badge, QStringLiteral("table")),
               rows());
     }
 
@@ -1083,15 +1091,16 @@ public:
             const QList<QRectF> parts = split(band(170), {170, 70}, gap);
             const kjson::Object meta = kjson::object(kjson::at(page, "meta"));
             funnel(panel(top, parts[0], t("flow"),
-                         str(meta, "code") + QStringLiteral(" · ") + period(),
+                         kjson::str(meta, "code") + QStringLiteral(" · ") + period(),
                          QStringLiteral("funnel")));
             side(top, parts[1], t("month"));
             tablePanel(top, rest(), countBadge("reports"));
         } else if (key == u"logistics") {
-            routeLine(panel(top, band(122), t("flow"), QStringLiteral("TARLO · ") + str(page, "md"),
+            routeLine(panel(top, band(122), t("flow"),
+                            QStringLiteral("TARLO · ") + kjson::str(page, "md"),
                             QStringLiteral("route")));
             const QList<QRectF> parts = split(rest(), {170, 70}, gap);
-            routeCards(panel(top, parts[0], str(data, "table_title"), countBadge("routes"),
+            routeCards(panel(top, parts[0], kjson::str(data, "table_title"), countBadge("routes"),
                              QStringLiteral("table")),
                        3);
             side(top, parts[1], t("last_7"));
@@ -1099,7 +1108,7 @@ public:
             steps(panel(top, band(120), t("flow"), QStringLiteral("CMR · ") + period(),
                         QStringLiteral("steps")));
             const QList<QRectF> parts = split(rest(), {165, 70}, gap);
-            portfolio(panel(top, parts[0], str(data, "table_title"), t("portfolio"),
+            portfolio(panel(top, parts[0], kjson::str(data, "table_title"), t("portfolio"),
                             QStringLiteral("table")),
                       2);
             side(top, parts[1], t("signals"));
@@ -1161,8 +1170,8 @@ public:
             taskLanes(top, {a, b, c});
         } else {
             const QString count = QString::number(rows().size());
-            V2Item *in =
-                panel(top, section(520), str(data, "table_title"), count, QStringLiteral("table"));
+            V2Item *in = panel(top, section(520), kjson::str(data, "table_title"), count,
+                               QStringLiteral("table"));
             if (key == u"logistics")
                 routeCards(in, 1);
             else if (key == u"cmr")

@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/service_workload_screen.h"
+#include "core/json_read.h"
 
 #include "core/config.h"
 #include "core/detach.h"
@@ -618,9 +619,9 @@ void ServiceWorkloadScreen::Build::tab(QGraphicsItem *parent, const QRectF &rect
     const V2TextStyle countStyle = ts(10, 500, count);
     const qreal countW = std::min(layoutW / 2, widthOf(items, countStyle));
     named(text(content,
-               hourSpans(hours(workload::num(backlog, "minutes"), true,
-                               kjson::integer(backlog, "missing")),
-                         hoursSize),
+               hourSpans(
+                   hours(kjson::real(backlog, "minutes"), true, kjson::integer(backlog, "missing")),
+                   hoursSize),
                ts(hoursSize, 700, ink, true), QRectF(0, 22, layoutW - countW - 4, hoursSize * 1.2),
                Qt::AlignLeft, true),
           QStringLiteral("swl_dept_hours_%1").arg(i));
@@ -674,9 +675,9 @@ qreal ServiceWorkloadScreen::Build::contentHeader(QGraphicsItem *parent, qreal x
     const kjson::Object backlog = workload::metric(group, "backlog");
     const qreal hoursSize = compact ? 27 : 33;
     const V2TextStyle label = ts(10, 700, tv.muted);
-    const QList<V2Span> backlogSpans = hourSpans(
-        hours(workload::num(backlog, "minutes"), true, kjson::integer(backlog, "missing")),
-        hoursSize);
+    const QList<V2Span> backlogSpans =
+        hourSpans(hours(kjson::real(backlog, "minutes"), true, kjson::integer(backlog, "missing")),
+                  hoursSize);
     const qreal backlogW =
         std::max(V2Text(backlogSpans, ts(hoursSize, 800, tv.backlog, true)).naturalWidth() + 4,
                  widthOf(t("backlog"), label));
@@ -740,13 +741,13 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
     };
     const qreal big = compact ? 25 : 28;
     const qreal small = compact ? 19 : 22;
-    line("total", hourSpans(hours(workload::num(m, "total_minutes"), true, missing), big), big,
+    line("total", hourSpans(hours(kjson::real(m, "total_minutes"), true, missing), big), big,
          tv.total, true, QStringLiteral("swl_period_total_") + key);
     box(card, QRectF(p, y + 1, w, 1), tv.cardLine);
     y += 3;
-    line("worked", hourSpans(hours(workload::num(m, "worked_minutes")), small), small, tv.worked,
+    line("worked", hourSpans(hours(kjson::real(m, "worked_minutes")), small), small, tv.worked,
          false, QStringLiteral("swl_period_worked_") + key);
-    line("remaining", hourSpans(hours(workload::num(m, "minutes"), true, missing), small), small,
+    line("remaining", hourSpans(hours(kjson::real(m, "minutes"), true, missing), small), small,
          tv.remaining, false, QStringLiteral("swl_period_remaining_") + key);
     named(text(card, workload::range(s.payload(), key, lang), ts(10, 500, tv.muted),
                QRectF(p, y + 2, w, 14)),
@@ -904,9 +905,9 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
                    ts(11, 600, late ? st::kWlLate : st::kWlGrey, true),
                    QRectF(cols[1].x() + ox + 2, 0, cols[1].width() - 4, 26), Qt::AlignRight),
               QStringLiteral("swl_order_due_%1").arg(at));
-        const double planned = workload::num(order, "planned_minutes");
-        const double worked = workload::num(order, "worked_minutes");
-        const double remaining = workload::num(order, "remaining_minutes");
+        const double planned = kjson::real(order, "planned_minutes");
+        const double worked = kjson::real(order, "worked_minutes");
+        const double remaining = kjson::real(order, "remaining_minutes");
         const auto figure = [&](int col, double minutes, QColor tone, bool dash, const char *what) {
             const QList<V2Span> spans =
                 dash ? QList<V2Span>{V2Span{QStringLiteral("—"), st::kWlGrey, 700, 13}}
@@ -959,9 +960,9 @@ void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRect
                 selected ? tv.rowSelected : Qt::transparent, 8);
         const qreal w = rows.width();
         const qint64 missing = kjson::integer(m, "missing");
-        const double total = workload::num(m, "total_minutes");
-        const double worked = workload::num(m, "worked_minutes");
-        const double remaining = workload::num(m, "minutes");
+        const double total = kjson::real(m, "total_minutes");
+        const double worked = kjson::real(m, "worked_minutes");
+        const double remaining = kjson::real(m, "minutes");
         const qreal top = std::max<qreal>(2, (rowH - 2 - 46) / 2);
         const V2TextStyle totalStyle = ts(22, 800, tv.total, true);
         const QList<V2Span> totalSpans = hourSpans(hours(total, true, missing), 22);
@@ -1151,7 +1152,7 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
         const qreal cw = cells[i].width() - 2 * p;
         text(cell, t(key), ts(11, 700, muted), QRectF(p, p, cw, 14));
         named(text(cell,
-                   hourSpans(hours(workload::num(m, "minutes"), true, kjson::integer(m, "missing")),
+                   hourSpans(hours(kjson::real(m, "minutes"), true, kjson::integer(m, "missing")),
                              22),
                    ts(22, 800, figure, true), QRectF(p, p + 16, cw, 28), Qt::AlignLeft, true),
               QStringLiteral("swl_quality_hours_") + QLatin1String(key));

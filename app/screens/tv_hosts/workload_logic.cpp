@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/workload_logic.h"
+#include "core/json_read.h"
 
 #include "screens/tv_hosts/wall_display.h"
 
@@ -38,11 +39,6 @@ const QStringList &periodKeys()
 double num(const kjson::Value *value)
 {
     return kjson::finiteNum(value).value_or(0);
-}
-
-double num(const kjson::Object &map, std::string_view key)
-{
-    return num(kjson::at(map, key));
 }
 
 kjson::Object metric(const kjson::Object &group, std::string_view name)
@@ -235,8 +231,8 @@ QList<kjson::Object> ranking(const QList<kjson::Object> &groups, const QString &
     std::stable_sort(out.begin(), out.end(), [&period](const auto &a, const auto &b) {
         const kjson::Object ma = metricOf(a, period);
         const kjson::Object mb = metricOf(b, period);
-        const double ta = num(ma, "total_minutes");
-        const double tb = num(mb, "total_minutes");
+        const double ta = kjson::real(ma, "total_minutes");
+        const double tb = kjson::real(mb, "total_minutes");
         if (ta != tb)
             return ta > tb;
         return kjson::integer(ma, "count") > kjson::integer(mb, "count");
@@ -248,7 +244,7 @@ double rankingScale(const QList<kjson::Object> &ranked, const QString &period)
 {
     double scale = 1;
     for (const kjson::Object &group : ranked)
-        scale = std::max(scale, num(metricOf(group, period), "total_minutes"));
+        scale = std::max(scale, kjson::real(metricOf(group, period), "total_minutes"));
     return scale;
 }
 
@@ -309,8 +305,8 @@ QList<Day> fortnight(const kjson::Object &payload, const kjson::Object &group)
         Day day;
         day.date = first.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
         const QByteArray utf8 = day.date.toUtf8();
-        day.remaining = std::max(0.0, num(remaining, view(utf8)));
-        day.worked = std::max(0.0, num(worked, view(utf8)));
+        day.remaining = std::max(0.0, kjson::real(remaining, view(utf8)));
+        day.worked = std::max(0.0, kjson::real(worked, view(utf8)));
         days.append(day);
     }
     return days;

@@ -21,7 +21,6 @@ namespace workload {
 
 /// A number: a JSON number unchanged, else the text form parsed as a decimal, else 0.
 [[nodiscard]] double num(const kjson::Value *value);
-[[nodiscard]] double num(const kjson::Object &map, std::string_view key);
 /// `group.metrics[name]` as a map (empty when absent or not a map).
 [[nodiscard]] kjson::Object metric(const kjson::Object &group, std::string_view name);
 [[nodiscard]] kjson::Object metricOf(const kjson::Object &group, const QString &name);

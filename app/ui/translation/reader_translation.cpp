@@ -1,4 +1,5 @@
 #include "ui/translation/reader_translation.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "core/reader_translation_events.h"
@@ -79,12 +80,6 @@ QCoro::Task<void> KReaderTranslationRefresh::onTranslations()
 
 namespace {
 
-bool isFlagTrue(const kjson::Object &row, const QString &field)
-{
-    const QByteArray key = field.toUtf8();
-    return kjson::isTrue(kjson::at(row, std::string_view(key.constData(), size_t(key.size()))));
-}
-
 const kjson::Value *member(const kjson::Object &row, const QString &key)
 {
     const QByteArray utf8 = key.toUtf8();
@@ -109,7 +104,8 @@ void KReaderTranslationPages::record(int page, const Rows &rows, const QString &
         m_pages.clear();
     QSet<QString> ids;
     for (const kjson::Value &value : rows) {
-        if (const kjson::Object *row = kjson::obj(&value); row && isFlagTrue(*row, pendingField))
+        if (const kjson::Object *row = kjson::obj(&value);
+            row && kjson::isTrue(*row, pendingField.toStdString()))
             ids.insert(readerRecordId(*row));
     }
     if (ids.isEmpty())
@@ -185,7 +181,7 @@ QCoro::Task<void> KReaderTranslationPages::refreshPages(KReaderTranslationPages 
         }
         QSet<QString> still;
         for (const auto &[id, row] : std::as_const(updates)) {
-            if (isFlagTrue(row, pendingField))
+            if (kjson::isTrue(row, pendingField.toStdString()))
                 still.insert(id);
         }
         pages->settle(page, still);

@@ -1,5 +1,6 @@
 // The knowledge galaxy's boot, model install, feed and event playback, and the frame driver.
 #include "kits/tv_presentation/ai/ai_galaxy.h"
+#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/attempt.h"
@@ -33,15 +34,6 @@ QString failureText(const std::exception_ptr &failure)
     if (const auto *other = kFailureAs<std::exception>(failure))
         return QString::fromUtf8(other->what());
     return QStringLiteral("unknown failure");
-}
-
-// An event's text value: "" when absent or null.
-QString textIn(const kjson::Object &event, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(event, key);
-    if (!value || value->is_null())
-        return {};
-    return aigalaxy::textOf(value);
 }
 
 QRgb towardWhite(QRgb color, double share)
@@ -528,9 +520,9 @@ void VuridudGalaxyViewState::_playEvent(const kjson::Object &event)
     if (g < 0)
         return;
     _wave[std::size_t(g)] = _t();
-    const QString note = ai_galaxy_state::textIn(event, "note");
+    const QString note = kjson::textOrJson(event, "note");
     const QString kind = textOf(kjson::at(event, "kind"));
-    const QString title = ai_galaxy_state::textIn(event, "title");
+    const QString title = kjson::textOrJson(event, "title");
     int p = -1;
     if (!note.isEmpty()) {
         p = _model->noteIndex.value(note, -1);

@@ -1,6 +1,7 @@
 // The knowledge galaxy's view: its surface, the frame (the painter, then the overlays: the
 // galaxy or note card, the live feed panel, the legend and the birth banner), the loading and
 // error text, and the input handed to the state.
+#include "core/json_read.h"
 #include "kits/tv_presentation/ai/ai_galaxy.h"
 
 #include "kits/tv_presentation/ai/ai_galaxy_paint.h"
@@ -46,14 +47,6 @@ QColor withOpacity(QRgb color, double opacity)
     QColor c = QColor::fromRgba(color);
     c.setAlphaF(float(aiClamp(opacity, 0, 1)));
     return c;
-}
-
-QString field(const kjson::Object &map, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(map, key);
-    if (!value || value->is_null())
-        return {};
-    return aigalaxy::textOf(value);
 }
 
 // Text drawn in lines of at most `width`, at most `maxLines` of them, the last cut with "…";
@@ -499,7 +492,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
     const auto colorOf = [&](int g, QRgb fallback) {
         if (g < 0 || g >= int(st._vaults.size()))
             return fallback;
-        return aiHex(field(st._vaults[g], "color")).rgba();
+        return aiHex(kjson::textOrJson(st._vaults[g], "color")).rgba();
     };
 
     // Where the panels go: side by side when they fit, else the feed above the card.
@@ -522,10 +515,11 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                 const int g = st._cardGalaxy;
                 const kjson::Object vault = vaultOf(g);
                 const QRgb color = colorOf(g, kNoteFallback);
-                QString name = field(vault, "name");
+                QString name = kjson::textOrJson(vault, "name");
                 if (name.isEmpty())
-                    name = field(vault, "key");
-                const QString head = field(vault, "icon") + u' ' + name + QStringLiteral("  ");
+                    name = kjson::textOrJson(vault, "key");
+                const QString head =
+                    kjson::textOrJson(vault, "icon") + u' ' + name + QStringLiteral("  ");
                 const QFont big = fontOf(34 * s, 800);
                 const double headW =
                     std::min(QFontMetricsF(big).horizontalAdvance(head), inner * 0.7);
@@ -564,7 +558,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                         p.setPen(QColor::fromRgba(color));
                         p.drawText(QPointF(x, y + QFontMetricsF(bold).ascent()), label);
                     }
-                    y += drawWrapped(p, field(vault, what), fontOf(18 * s, 400),
+                    y += drawWrapped(p, kjson::textOrJson(vault, what), fontOf(18 * s, 400),
                                      QColor::fromRgba(kText), QPointF(x + lw, y),
                                      std::max(10.0, inner - lw), 2, draw);
                     y += 4 * s;
@@ -573,7 +567,8 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                 const std::size_t g = model.galaxyOf[std::size_t(star)];
                 const kjson::Object vault = vaultOf(int(g));
                 const QRgb color = colorOf(int(g), kNoteFallback);
-                QString head = field(vault, "icon") + u' ' + field(vault, "name");
+                QString head =
+                    kjson::textOrJson(vault, "icon") + u' ' + kjson::textOrJson(vault, "name");
                 if (star < model.noteCount + kSpareSlots &&
                     model.levels.size() > std::size_t(star) && model.levels[std::size_t(star)] != 0)
                     head += QStringLiteral(" · ") + st._tr(QStringLiteral("card_hub"));
@@ -601,7 +596,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                         cx += w + 22 * s;
                     }
                     y += rowH;
-                    const QString snippet = field(note, "snippet");
+                    const QString snippet = kjson::textOrJson(note, "snippet");
                     if (!snippet.isEmpty()) {
                         y += 4 * s;
                         y += drawWrapped(p, snippet, fontOf(16 * s, 400),
@@ -610,7 +605,8 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                     const kjson::Array *sources = kjson::arr(kjson::at(note, "sources"));
                     if (sources && !sources->empty()) {
                         const kjson::Object *first = kjson::obj(&sources->front());
-                        const QString label = first ? field(*first, "label") : QString();
+                        const QString label =
+                            first ? kjson::textOrJson(*first, "label") : QString();
                         y += 4 * s;
                         y += drawWrapped(
                             p, st._tr(QStringLiteral("card_from")) + QStringLiteral(": ") + label,
@@ -659,7 +655,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                                                           Qt::ElideRight, feedW));
         }
         for (const kjson::Object &event : st._feed) {
-            const int g = st._galaxyIndex(field(event, "vault"));
+            const int g = st._galaxyIndex(kjson::textOrJson(event, "vault"));
             const kjson::Object vault = vaultOf(g);
             const QRgb color = colorOf(g, kRowFallback);
             const QRectF row(left, y, feedW, rowH);
@@ -669,7 +665,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
             p.setBrush(QColor::fromRgba(color));
             p.drawRoundedRect(QRectF(left, y, 4 * s, rowH), 2 * s, 2 * s);
             double x = left + 14 * s;
-            const QString hm = feedTime(field(event, "at"));
+            const QString hm = feedTime(kjson::textOrJson(event, "at"));
             const QFont small = fontOf(14 * s, 500);
             if (!hm.isEmpty()) {
                 p.setFont(small);
@@ -677,10 +673,11 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                 p.drawText(QRectF(x, y, 60 * s, rowH), Qt::AlignLeft | Qt::AlignVCenter, hm);
                 x += QFontMetricsF(small).horizontalAdvance(hm) + 10 * s;
             }
-            QString icon = field(vault, "icon");
+            QString icon = kjson::textOrJson(vault, "icon");
             if (icon.isEmpty())
                 icon = QStringLiteral("•");
-            const QString word = icon + u' ' + st._tr(QStringLiteral("ev_") + field(event, "kind"));
+            const QString word =
+                icon + u' ' + st._tr(QStringLiteral("ev_") + kjson::textOrJson(event, "kind"));
             const QFont bold = fontOf(15 * s, 700);
             p.setFont(bold);
             p.setPen(QColor::fromRgba(color));
@@ -693,9 +690,9 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
             p.setPen(QColor::fromRgba(kText));
             const double rest = left + feedW - 10 * s - x;
             if (rest > 0)
-                p.drawText(
-                    QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(plain).elidedText(field(event, "title"), Qt::ElideRight, rest));
+                p.drawText(QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                           QFontMetricsF(plain).elidedText(kjson::textOrJson(event, "title"),
+                                                           Qt::ElideRight, rest));
             y += rowH + rowGap;
         }
     }
@@ -741,11 +738,12 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
     // The birth banner.
     if (st._banner) {
         const kjson::Object &event = *st._banner;
-        const int g = st._galaxyIndex(field(event, "vault"));
+        const int g = st._galaxyIndex(kjson::textOrJson(event, "vault"));
         const kjson::Object vault = vaultOf(g);
         const QString text = QStringLiteral("✦ ") + st._tr(QStringLiteral("birth")) +
-                             QStringLiteral(" · ") + field(vault, "icon") + u' ' +
-                             field(vault, "name") + QStringLiteral(" · ") + field(event, "title");
+                             QStringLiteral(" · ") + kjson::textOrJson(vault, "icon") + u' ' +
+                             kjson::textOrJson(vault, "name") + QStringLiteral(" · ") +
+                             kjson::textOrJson(event, "title");
         const QFont font = fontOf(20 * s, 700);
         const QFontMetricsF metrics(font);
         const double maxW = W - 2 * margin - 40 * s;

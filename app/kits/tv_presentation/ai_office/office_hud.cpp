@@ -1,6 +1,7 @@
 // The office's V3 screen over the scene: the loading screen and the head-up display, their
 // models, pictures and hit areas, and the raw pointer events for the tap recogniser.
 #include "kits/tv_presentation/ai_office/office_hud.h"
+#include "core/json_read.h"
 
 #include "kits/tv_presentation/ai_office/office_building.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
@@ -85,13 +86,6 @@ void roundedBox(QPainter &painter, const QRectF &box, double radius, QRgb fill, 
     }
     const double inset = borderWidth / 2;
     painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
-}
-
-/// A member of a tolerant reader: the value is a map whose `key` is true.
-bool trueIn(const kjson::Object &from, const char *block, const char *key)
-{
-    const kjson::Object *inner = kjson::obj(kjson::at(from, block));
-    return inner && kjson::isTrue(kjson::at(*inner, key));
 }
 
 } // namespace
@@ -266,8 +260,8 @@ AiOfficeHudModel AiOfficeV3Ui::hud() const
             kOrange,
             false};
         chip.warn = kjson::isTrue(kjson::at(layer->vps, "stale")) ||
-                    trueIn(layer->vps, "freio", "paused") ||
-                    trueIn(layer->vps, "quota", "exhausted");
+                    kjson::isTrue(kjson::object(layer->vps, "freio"), "paused") ||
+                    kjson::isTrue(kjson::object(layer->vps, "quota"), "exhausted");
         model.chips.append(chip);
     }
     if (layer && kjson::isTrue(kjson::at(layer->builds, "available"))) {

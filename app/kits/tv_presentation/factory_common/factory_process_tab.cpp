@@ -1,5 +1,6 @@
 // The factory views' process tab: the order's facts and the table of its stages.
 #include "kits/tv_presentation/factory_common/factory_process_tab.h"
+#include "core/json_read.h"
 
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
@@ -33,16 +34,6 @@ constexpr qreal kCellGap = 8;
 constexpr qreal kLinePad = 6;
 constexpr VaduIcon kHourglass{0xF254};
 
-QString mstr(const kjson::Object &object, const char *key)
-{
-    return kjson::textOrJson(kjson::at(object, key));
-}
-
-bool myes(const kjson::Object &object, const char *key)
-{
-    return kjson::isTrue(kjson::at(object, key));
-}
-
 V2TextStyle mstyle(qreal size, int weight, QColor color)
 {
     V2TextStyle style;
@@ -66,8 +57,8 @@ VaduPart itemPart(std::function<V2Item *()> make)
 
 QString due(const kjson::Object &deadline)
 {
-    const QString date = mstr(deadline, "date");
-    const QString text = mstr(deadline, "text");
+    const QString date = kjson::textOrJson(deadline, "date");
+    const QString text = kjson::textOrJson(deadline, "text");
     return date.isEmpty() ? text : text + QStringLiteral(" (") + date + u')';
 }
 
@@ -105,7 +96,7 @@ V2Item *who(const kjson::Object &person, bool now, const QString &since)
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("fv2-who"));
     strip->add(new V2Wrap(new VaduAvatar(&person, kFaceSide)));
-    QString name = mstr(person, "name");
+    QString name = kjson::textOrJson(person, "name");
     if (!since.isEmpty())
         name += u' ' + since;
     auto *label = new V2Text(
@@ -170,9 +161,9 @@ V2Item *dashCell()
 
 V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::Object &stage)
 {
-    const QString status = mstr(stage, "status");
-    const bool problem = myes(stage, "problem");
-    const bool missing = myes(stage, "missing");
+    const QString status = kjson::textOrJson(stage, "status");
+    const bool problem = kjson::isTrue(stage, "problem");
+    const bool missing = kjson::isTrue(stage, "missing");
     const bool done = status == QLatin1String("done");
     const QColor ink = done ? QColor(kModalSlate) : QColor(0xFF14213A);
     std::optional<QColor> bg;
@@ -200,14 +191,15 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
     dotBox->fit();
     name->add(dotBox);
     const QColor glyph = look.glyphColor ? look.glyphColor(stage) : QColor(kModalSlate);
-    name->add(stageGlyphItem(stageGlyph(mstr(stage, "icon")), kTableText, glyph), 6);
+    name->add(stageGlyphItem(stageGlyph(kjson::textOrJson(stage, "icon")), kTableText, glyph), 6);
     const std::optional<QColor> labelInk = look.labelColor ? look.labelColor(stage) : std::nullopt;
-    auto *label = cellText(mstr(stage, "label"), kTableText, 800, labelInk.value_or(ink));
+    auto *label =
+        cellText(kjson::textOrJson(stage, "label"), kTableText, 800, labelInk.value_or(ink));
     label->flex = 1;
     label->loose = true;
     name->add(label, 6);
     process->add(name);
-    if (problem || myes(stage, "over")) {
+    if (problem || kjson::isTrue(stage, "over")) {
         auto *chips = new V2Strip;
         if (problem) {
             VaduChipLook look(view.t(QStringLiteral("problem")), QStringLiteral("red"), 0,
@@ -215,7 +207,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
             look.size = kTableText * 0.8;
             chips->add(v2Chip(look));
         }
-        if (myes(stage, "over")) {
+        if (kjson::isTrue(stage, "over")) {
             VaduChipLook look(view.t(QStringLiteral("over_plan")), QStringLiteral("amber"), 0,
                               VaduIcon{0xE098});
             look.size = kTableText * 0.8;
@@ -225,7 +217,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
     }
     if (problem) {
         QString note = view.t(QStringLiteral("m_note"));
-        const QString extra = mstr(stage, "problem_note");
+        const QString extra = kjson::textOrJson(stage, "problem_note");
         if (!extra.isEmpty())
             note += QStringLiteral(": ") + extra;
         auto *box = new V2Box;
@@ -261,11 +253,11 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
 
     // Timer: the clock chip by status, then the start and end dates.
     auto *timer = new V2Column;
-    const QString doneMd = mstr(stage, "done_md");
+    const QString doneMd = kjson::textOrJson(stage, "done_md");
     V2Item *chip = look.clock(status, stage);
     chip->setObjectName(QStringLiteral("fv2-timer"));
     timer->add(chip);
-    const QString started = mstr(stage, "started_md");
+    const QString started = kjson::textOrJson(stage, "started_md");
     if (!started.isEmpty()) {
         QString dates =
             view.t(QStringLiteral("started_on")).replace(QStringLiteral("{d}"), started);
@@ -281,7 +273,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
     const QList<kjson::Object> assigned = kjson::objects(stage, "assigned_people");
     if (!active.isEmpty()) {
         for (const kjson::Object &person : active)
-            people->add(who(person, true, mstr(person, "since_hm")), 2);
+            people->add(who(person, true, kjson::textOrJson(person, "since_hm")), 2);
     } else if (!assigned.isEmpty()) {
         for (const kjson::Object &person : assigned)
             people->add(who(person, false, {}), 2);
@@ -292,7 +284,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
 
     V2Item *line = tableLine({process, state, planned, worked, left, timer, people}, bg,
                              bool(look.focus), look.focus ? look.focus(stage) : std::nullopt);
-    line->setData(0, mstr(stage, "key"));
+    line->setData(0, kjson::textOrJson(stage, "key"));
     return line;
 }
 
@@ -318,18 +310,19 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
         facts.append({view.t(QStringLiteral("owner")), itemPart([owner] {
                           auto *strip = new V2Strip;
                           strip->add(new V2Wrap(new VaduAvatar(&owner, kFaceSide)));
-                          strip->add(new V2Text(mstr(owner, "name"),
+                          strip->add(new V2Text(kjson::textOrJson(owner, "name"),
                                                 mstyle(kFactText, 800, QColor(0xFF14213A))),
                                      6);
                           return strip;
                       })});
     }
     const kjson::Object deadline = kjson::object(kjson::at(order, "deadline"));
-    const QString date = mstr(deadline, "date");
+    const QString date = kjson::textOrJson(deadline, "date");
     facts.append({view.t(QStringLiteral("c_due")),
-                  kit.txt(date.isEmpty() ? mstr(deadline, "text")
-                                         : date + QStringLiteral(" · ") + mstr(deadline, "text"))});
-    const QString status = mstr(order, "status");
+                  kit.txt(date.isEmpty() ? kjson::textOrJson(deadline, "text")
+                                         : date + QStringLiteral(" · ") +
+                                               kjson::textOrJson(deadline, "text"))});
+    const QString status = kjson::textOrJson(order, "status");
     QString statusText;
     if (status == QLatin1String("paused")) {
         statusText = view.t(QStringLiteral("stage_paused"));
@@ -340,7 +333,7 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
     }
     facts.append({view.t(QStringLiteral("c_status")), kit.txt(statusText)});
 
-    const bool missing = myes(order, "missing");
+    const bool missing = kjson::isTrue(order, "missing");
     const double worked = d(kjson::at(order, "worked_minutes"));
     const double planned = d(kjson::at(order, "planned_minutes"));
     const double remaining = d(kjson::at(order, "remaining_minutes"));
@@ -370,7 +363,8 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
     if (!flags.isEmpty()) {
         QList<VaduChipLook> chips;
         for (const kjson::Object &flag : flags)
-            chips.append(VaduChipLook(mstr(flag, "label"), mstr(flag, "tone")));
+            chips.append(
+                VaduChipLook(kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone")));
         QString label = view.t(QStringLiteral("c_blockers"));
         if (label.isEmpty())
             label = view.t(QStringLiteral("legend"));

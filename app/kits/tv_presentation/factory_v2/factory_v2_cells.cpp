@@ -1,5 +1,6 @@
 // The cells of a factory order line: flags, execution badge, progress, hours, and the process
 // queue of one card per stage with its faces, status clock and hours line.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
 #include "kits/tv_presentation/factory_common/factory_process_tab.h"
@@ -42,16 +43,6 @@ constexpr qreal kNarrowWidth = 1400;
 const kjson::Value *at(const kjson::Object &object, const char *key)
 {
     return kjson::at(object, key);
-}
-
-QString text(const kjson::Object &object, const char *key)
-{
-    return kjson::textOrJson(at(object, key));
-}
-
-bool yes(const kjson::Object &object, const char *key)
-{
-    return kjson::isTrue(at(object, key));
 }
 
 V2TextStyle cellStyle(qreal size, int weight, QColor color)
@@ -223,9 +214,9 @@ V2Item *flags(const VaduMetrics &m, const QList<kjson::Object> &list)
     strip->setObjectName(QStringLiteral("fv2-flags"));
     const qreal size = VaduMetrics::clamp(10, m.vw(0.64), 13);
     for (const kjson::Object &flag : list) {
-        VaduChipLook look(text(flag, "label"), text(flag, "tone"));
+        VaduChipLook look(kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone"));
         look.size = size;
-        if (text(flag, "key") == QLatin1String("problem"))
+        if (kjson::textOrJson(flag, "key") == QLatin1String("problem"))
             look.icon = VaduIcon{0xF071};
         strip->add(v2Chip(look));
         strip->space(3);
@@ -287,7 +278,7 @@ QList<V2Span> workedSpans(const FactoryV2View &view, const VaduMetrics &m,
                           const kjson::Object &order, double worked)
 {
     const double planned = factory_common::d(at(order, "planned_minutes"));
-    const bool noPlan = yes(order, "missing") && planned == 0;
+    const bool noPlan = kjson::isTrue(order, "missing") && planned == 0;
     QList<V2Span> out = hours(view, worked, m.fs());
     out.append(span(QStringLiteral(" / "), QColor(kCellSlate)));
     if (noPlan) {
@@ -329,7 +320,7 @@ V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m, const kjson::
     line->setAlignment(Qt::AlignRight);
     const double remaining = factory_common::d(at(order, "remaining_minutes"));
     QList<V2Span> left{span(view.t(QStringLiteral("m_left")) + u' ')};
-    if (yes(order, "missing") && remaining == 0)
+    if (kjson::isTrue(order, "missing") && remaining == 0)
         left.append(span(QStringLiteral("—")));
     else
         left.append(hours(view, remaining, m.fsXs()));
@@ -347,7 +338,7 @@ double queueH(const VaduMetrics &m)
 
 int cardFlex(const kjson::Object &stage)
 {
-    const QString status = text(stage, "status");
+    const QString status = kjson::textOrJson(stage, "status");
     if (status == QLatin1String("done"))
         return 62;
     if (status == QLatin1String("in_progress"))
@@ -371,11 +362,11 @@ V2Item *queue(const FactoryV2View &view, const VaduMetrics &m, const kjson::Obje
         strip->add(rest);
         return strip;
     }
-    const QString current = text(kjson::object(at(order, "current")), "key");
+    const QString current = kjson::textOrJson(kjson::object(at(order, "current")), "key");
     const qreal gap = m.w > kNarrowWidth ? 5 : 3;
     for (int i = 0; i < stages.size(); ++i) {
         const kjson::Object &stage = stages[i];
-        V2Item *card = procCard(view, m, stage, text(stage, "key") == current);
+        V2Item *card = procCard(view, m, stage, kjson::textOrJson(stage, "key") == current);
         card->flex = cardFlex(stage);
         strip->add(card, i == 0 ? 0 : gap);
     }
@@ -427,8 +418,8 @@ QList<V2Span> stageHours(const FactoryV2View &view, const VaduMetrics &m,
                          const kjson::Object &stage, double worked)
 {
     const double planned = factory_common::d(at(stage, "planned_minutes"));
-    const QString status = text(stage, "status");
-    const bool missing = yes(stage, "missing");
+    const QString status = kjson::textOrJson(stage, "status");
+    const bool missing = kjson::isTrue(stage, "missing");
     const qreal size = m.fsXs();
     QString tagText = view.t(QStringLiteral("st_short"));
     if (tagText.isEmpty())
@@ -505,8 +496,8 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
                  bool current)
 {
     const bool narrow = m.w <= kNarrowWidth;
-    const QString status = text(stage, "status");
-    const bool problem = yes(stage, "problem");
+    const QString status = kjson::textOrJson(stage, "status");
+    const bool problem = kjson::isTrue(stage, "problem");
     const bool running = status == QLatin1String("in_progress");
     auto *card = new ProcessCard;
     card->setObjectName(QStringLiteral("fv2-card"));
@@ -534,7 +525,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
         card->borderWidth = 2;
     } else if (running) {
         card->border = QColor(kCellLightBlue);
-    } else if (yes(stage, "over") && status != QLatin1String("done")) {
+    } else if (kjson::isTrue(stage, "over") && status != QLatin1String("done")) {
         card->border = QColor(kCellOrange);
     } else {
         card->border = QColor(kCellNeutral);
@@ -551,9 +542,10 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
     card->side = narrow ? 5 : 7;
 
     auto *head = new V2Strip;
-    head->add(factory_common::stageGlyphItem(factory_common::stageGlyph(text(stage, "icon")),
-                                             m.fsS() * 0.95, icon));
-    auto *label = new V2Text(text(stage, "label"), cellStyle(m.fsS(), 900, QColor(kCellInk)));
+    head->add(factory_common::stageGlyphItem(
+        factory_common::stageGlyph(kjson::textOrJson(stage, "icon")), m.fsS() * 0.95, icon));
+    auto *label =
+        new V2Text(kjson::textOrJson(stage, "label"), cellStyle(m.fsS(), 900, QColor(kCellInk)));
     label->flex = 1;
     head->add(label, narrow ? 3 : 5);
     if (problem) {
@@ -575,7 +567,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
                          kjson::integer(at(stage, "paused_since_ms")), m.fsS(),
                          view.t(QStringLiteral("stage_paused")));
     } else if (status == QLatin1String("done")) {
-        const QString date = text(stage, "done_md");
+        const QString date = kjson::textOrJson(stage, "done_md");
         chip = clockChip(view, VaduIcon{0xF00C}, QColor(kCellGreen), 0, m.fsXs(),
                          date.isEmpty() ? view.t(QStringLiteral("done_short")) : date);
     } else {
@@ -608,7 +600,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
 
     card->setRows(head, people, hoursLine);
     card->resize({0, queueH(m)});
-    card->setToolTip(text(stage, "label"));
+    card->setToolTip(kjson::textOrJson(stage, "label"));
     return card;
 }
 

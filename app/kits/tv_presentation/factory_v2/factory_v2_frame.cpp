@@ -1,6 +1,7 @@
 // The factory view's frame: the header with refresh and pause, the notice bars, the key-figure
 // strip, the orders board with its controls, the working-now and attention blocks and the
 // footer with the status text and the legend.
+#include "core/json_read.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 
 #include "core/detach.h"
@@ -90,16 +91,6 @@ V2TextStyle fStyle(qreal size, int weight, QColor color)
     out.weight = weight;
     out.color = color;
     return out;
-}
-
-QString fStr(const kjson::Object &o, const char *key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
-}
-
-bool fFlag(const kjson::Object &o, const char *key)
-{
-    return kjson::isTrue(kjson::at(o, key));
 }
 
 /// An avatar of a person map (the kit's empty avatar for an empty map).
@@ -274,11 +265,11 @@ V2Item *FactoryV2View::kpis(const VaduMetrics &m)
 
 V2Item *FactoryV2View::notice(const VaduMetrics &m, const kjson::Object &entry)
 {
-    const QString type = fStr(entry, "type");
+    const QString type = kjson::textOrJson(entry, "type");
     const bool urgent = type == QLatin1String("urgent");
     const QString copy = t(type);
     const QString label = copy.isEmpty() ? type : copy;
-    const QString message = fStr(entry, "message");
+    const QString message = kjson::textOrJson(entry, "message");
     const qreal size = VaduMetrics::clamp(13, m.vw(0.95), 19);
     const QColor ink = urgent ? QColor(Qt::white) : QColor(kNoticeInk);
     auto bar = [size, ink, urgent, label, message](std::optional<QColor> fill) {
@@ -328,8 +319,8 @@ QString FactoryV2View::filterSummary() const
     if (m_process != kAll) {
         QString label = m_process;
         for (const kjson::Object &process : kjson::objects(p(), "processes")) {
-            if (fStr(process, "key") == m_process) {
-                label = fStr(process, "label");
+            if (kjson::textOrJson(process, "key") == m_process) {
+                label = kjson::textOrJson(process, "label");
                 break;
             }
         }
@@ -474,11 +465,11 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
     line.builder = [this, m, c, shared, id](std::optional<int> cell, QSizeF size,
                                             QGraphicsItem *owner) -> QGraphicsItem * {
         const kjson::Object &order = *shared;
-        const bool problem = fFlag(order, "problem");
-        const bool overdue = fFlag(order, "overdue");
-        const QString status = fStr(order, "status");
+        const bool problem = kjson::isTrue(order, "problem");
+        const bool overdue = kjson::isTrue(order, "overdue");
+        const QString status = kjson::textOrJson(order, "status");
         const kjson::Object person = kjson::object(kjson::at(order, "owner"));
-        const QString ownerName = fStr(person, "name");
+        const QString ownerName = kjson::textOrJson(person, "name");
         const qreal gap = m.gap();
         const qreal pad = m.tall() ? 4 : 3;
         const qreal padX = m.padX();
@@ -489,9 +480,9 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
             face->setToolTip(
                 (t(QStringLiteral("owner")) + QStringLiteral(": ") + ownerName).toHtmlEscaped());
         V2MainOptions main;
-        main.code = fStr(order, "code");
+        main.code = kjson::textOrJson(order, "code");
         QList<V2Span> sub;
-        const QString client = fStr(order, "client");
+        const QString client = kjson::textOrJson(order, "client");
         if (!client.isEmpty())
             sub << V2Span{client, {}, {}, {}};
         if (!person.empty() && !ownerName.isEmpty()) {
@@ -500,7 +491,7 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
         }
         main.sub = sub;
         main.trailing = flags(m, kjson::objects(order, "flags"));
-        V2Item *title = v2Main(m, fStr(order, "title"), main);
+        V2Item *title = v2Main(m, kjson::textOrJson(order, "title"), main);
         title->flex = 1;
         V2Item *progress = prog(*this, m, order);
         progress->setWidth(c.stages);
@@ -523,7 +514,7 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
         auto *badgeCol = new V2Column;
         badgeCol->stretch = false;
         badgeCol->add(exec(m, kjson::integer(kjson::at(order, "exec")), problem || overdue, c.exec,
-                           fFlag(order, "priority")),
+                           kjson::isTrue(order, "priority")),
                       2);
         auto *fill = new V2Item;
         fill->resize({c.exec, body->size().height() - c.exec - 2});
@@ -584,21 +575,23 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
                     const V2TextStyle subStyle = fStyle(m.fsS(), 600, QColor(kSlate));
                     auto *second = new V2Strip;
                     second->add(new V2Text(
-                        QList<V2Span>{V2Span{fStr(entry, "code"), QColor(kStrong), 800, {}},
-                                      V2Span{QStringLiteral(" · "), {}, {}, {}}},
+                        QList<V2Span>{
+                            V2Span{kjson::textOrJson(entry, "code"), QColor(kStrong), 800, {}},
+                            V2Span{QStringLiteral(" · "), {}, {}, {}}},
                         subStyle));
                     V2Item *glyph = factory_common::stageGlyphItem(
-                        factory_common::stageGlyph(fStr(entry, "icon")), m.fsS(),
+                        factory_common::stageGlyph(kjson::textOrJson(entry, "icon")), m.fsS(),
                         QColor(kStageSlate));
                     glyph->setObjectName(QStringLiteral("fv2-now-stage-glyph"));
                     second->add(glyph);
-                    auto *stage = new V2Text(QStringLiteral(" ") + fStr(entry, "stage"), subStyle);
+                    auto *stage = new V2Text(
+                        QStringLiteral(" ") + kjson::textOrJson(entry, "stage"), subStyle);
                     stage->setObjectName(QStringLiteral("fv2-now-stage"));
                     stage->flex = 1;
                     stage->loose = true;
                     second->add(stage);
                     auto *title = new V2Column;
-                    title->add(v2Main(m, fStr(person, "name")));
+                    title->add(v2Main(m, kjson::textOrJson(person, "name")));
                     title->add(second);
                     title->flex = 1;
                     auto *right = new V2Column;
@@ -607,9 +600,10 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
                     right->add(clockChip(*this, VaduIcon{0xF2F2}, QColor(kBlue),
                                          kjson::integer(kjson::at(entry, "since_ms")),
                                          VaduMetrics::clamp(13, m.vw(0.95), 19),
-                                         fStr(entry, "since_hm"), true));
-                    auto *since = new V2Text(fStr(entry, "since_hm") + QStringLiteral("〜"),
-                                             fStyle(m.fsXs(), 700, QColor(kSlate)));
+                                         kjson::textOrJson(entry, "since_hm"), true));
+                    auto *since =
+                        new V2Text(kjson::textOrJson(entry, "since_hm") + QStringLiteral("〜"),
+                                   fStyle(m.fsXs(), 700, QColor(kSlate)));
                     since->setObjectName(QStringLiteral("fv2-since"));
                     right->add(since);
                     right->resize({right->naturalWidth(), right->size().height()});
@@ -652,20 +646,21 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                 line.cells = {[this, id] { openOrder(id); }};
                 line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
                                                     QGraphicsItem *owner) -> QGraphicsItem * {
-                    const bool problem = fFlag(entry, "problem");
-                    const bool red = problem || fFlag(entry, "overdue");
+                    const bool problem = kjson::isTrue(entry, "problem");
+                    const bool red = problem || kjson::isTrue(entry, "overdue");
                     const Cols c = cols(m);
                     V2Item *badge =
                         exec(m, kjson::integer(kjson::at(entry, "exec")), red, c.exec, false);
                     auto *second = new V2Strip;
                     second->add(flags(m, kjson::objects(entry, "flags")));
-                    const QString stageIcon = fStr(entry, "stage_icon");
+                    const QString stageIcon = kjson::textOrJson(entry, "stage_icon");
                     if (!stageIcon.isEmpty())
                         second->add(factory_common::stageGlyphItem(
                             factory_common::stageGlyph(stageIcon), m.fsXs(), QColor(kStageSlate)));
                     // The stage name gives way (ellipsis) before the clock does.
                     auto *stage =
-                        new V2Text(QStringLiteral(" ") + fStr(entry, "stage") + QStringLiteral(" "),
+                        new V2Text(QStringLiteral(" ") + kjson::textOrJson(entry, "stage") +
+                                       QStringLiteral(" "),
                                    fStyle(m.fsXs(), 600, QColor(kSlate)));
                     stage->flex = 1;
                     stage->loose = true;
@@ -681,8 +676,8 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                         second->add(clockChip(*this, VaduIcon{0xF04C}, QColor(kPausedAmber),
                                               pausedSince, chipSize));
                     V2MainOptions main;
-                    main.code = fStr(entry, "code");
-                    V2Item *title = v2Main(m, fStr(entry, "title"), main);
+                    main.code = kjson::textOrJson(entry, "code");
+                    V2Item *title = v2Main(m, kjson::textOrJson(entry, "title"), main);
                     auto *mainCol = new V2Column;
                     mainCol->add(title);
                     mainCol->add(second, 2);

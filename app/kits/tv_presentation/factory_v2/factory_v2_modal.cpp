@@ -1,5 +1,6 @@
 // The factory order modal: the kit's detail modal with this view's process tab (the order's
 // facts and its process table) beside the overview, materials and history tabs.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
@@ -20,11 +21,6 @@ constexpr QRgb kModalWait = 0xFF94A3B8;
 constexpr qreal kTableText = 13.8;
 constexpr VaduIcon kIndustry{0xF275};
 
-QString mstr(const kjson::Object &object, const char *key)
-{
-    return kjson::textOrJson(kjson::at(object, key));
-}
-
 /// This view's form of the shared process tab: bold slate units at 0.72, the running clock
 /// every second and the paused time, "—" for an empty copy.
 factory_common::ProcessTabLook look(const FactoryV2View &view)
@@ -42,7 +38,7 @@ factory_common::ProcessTabLook look(const FactoryV2View &view)
                              kjson::integer(kjson::at(stage, "paused_since_ms")), kTableText,
                              v->t(QStringLiteral("stage_paused")));
         if (status == QLatin1String("done")) {
-            const QString doneMd = mstr(stage, "done_md");
+            const QString doneMd = kjson::textOrJson(stage, "done_md");
             return clockChip(*v, VaduIcon{0xF00C}, QColor(kModalGreen), 0, kTableText * 0.9,
                              doneMd.isEmpty() ? v->t(QStringLiteral("done_short")) : doneMd);
         }
@@ -100,12 +96,13 @@ void FactoryV2View::openOrder(qint64 id)
             head.icon = kIndustry;
         head.kicker = kind;
         if (!order.empty()) {
-            head.kicker += QStringLiteral(" · ") + mstr(order, "code");
-            head.lines = {mstr(order, "client"), due(kjson::object(kjson::at(order, "deadline")))};
+            head.kicker += QStringLiteral(" · ") + kjson::textOrJson(order, "code");
+            head.lines = {kjson::textOrJson(order, "client"),
+                          due(kjson::object(kjson::at(order, "deadline")))};
         }
-        head.title = mstr(order, "title");
+        head.title = kjson::textOrJson(order, "title");
         if (detail)
-            head.webUrl = mstr(*detail, "web_url");
+            head.webUrl = kjson::textOrJson(*detail, "web_url");
         return head;
     };
     ticket.tabs = [self](const kjson::Object *detail,

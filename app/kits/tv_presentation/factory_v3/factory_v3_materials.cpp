@@ -1,6 +1,7 @@
 // The factory V3 view's material block: per order at a column's process, one line telling
 // whether its materials are late, not released, still to order or when the next delivery is
 // due; the line opens the order with its materials first.
+#include "core/json_read.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 
 #include <QFontMetricsF>
@@ -51,11 +52,6 @@ qreal pillWidth(const VaduMetrics &m)
 QFont pillFont(const VaduMetrics &m)
 {
     return vaduFont(m.fsXs(), 900);
-}
-
-QString str(const kjson::Object &o, const char *key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
 }
 
 V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
@@ -157,7 +153,7 @@ factory_v3::MatPill FactoryV3View::matPill(const kjson::Object &summary) const
     const kjson::Object next = kjson::object(kjson::at(summary, "next"));
     if (next.empty())
         return {t(QStringLiteral("eta_none")), QStringLiteral("none")};
-    return {fv3_mat::str(next, "eta_text"), fv3_mat::str(next, "eta_tone")};
+    return {kjson::textOrJson(next, "eta_text"), kjson::textOrJson(next, "eta_tone")};
 }
 
 namespace fv3_mat {
@@ -195,7 +191,7 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
     const factory_v3::MatPill pill = matPill(summary);
     const fv3_mat::Tone tone = fv3_mat::toneOf(pill.tone);
 
-    const QString bucket = fv3_mat::str(material, "bucket");
+    const QString bucket = kjson::textOrJson(material, "bucket");
     VaduIcon glyph{0xF254};
     if (bucket == QLatin1String("in_progress"))
         glyph = VaduIcon{0xF2F2};
@@ -218,22 +214,23 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
         count("b_not_released", notReleased, fv3_mat::kRed);
     if (toOrder > 0)
         count("b_to_order", toOrder, fv3_mat::kAmberInk);
-    const QString nextEta = fv3_mat::str(summary, "next_eta");
+    const QString nextEta = kjson::textOrJson(summary, "next_eta");
     if (nextEta.size() > 5)
         detail << V2Span{
             QStringLiteral(" · ") + t(QStringLiteral("c_eta")) + u' ' + nextEta.mid(5), {}, {}, {}};
 
     QStringList tips;
     for (const kjson::Object &item : items)
-        tips << fv3_mat::str(item, "name") + QStringLiteral(" ×") + fv3_mat::str(item, "qty") +
-                    QStringLiteral(" · ") + fv3_mat::str(item, "eta_text");
+        tips << kjson::textOrJson(item, "name") + QStringLiteral(" ×") +
+                    kjson::textOrJson(item, "qty") + QStringLiteral(" · ") +
+                    kjson::textOrJson(item, "eta_text");
     const QString tooltip = tips.isEmpty()
                                 ? QString()
                                 : Qt::convertFromPlainText(tips.join(u'\n'), Qt::WhiteSpaceNormal);
 
     const qint64 id = kjson::integer(kjson::at(material, "ticket_id"));
-    const QString code = fv3_mat::str(material, "code");
-    const QString name = fv3_mat::str(first, "name");
+    const QString code = kjson::textOrJson(material, "code");
+    const QString name = kjson::textOrJson(first, "name");
     const QPointer<FactoryV3View> self(this);
     const auto open = [self, id] {
         if (self)

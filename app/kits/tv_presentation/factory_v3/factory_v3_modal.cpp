@@ -1,5 +1,6 @@
 // The factory V3 order modal: the kit's detail modal with the shared process tab in this view's
 // form beside the overview, materials and history tabs (materials first from a material line).
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 
@@ -16,11 +17,6 @@ constexpr QRgb kFocus = 0xFFFBBF24;
 constexpr QRgb kUnit = 0xFF5B6B82;
 constexpr qreal kTableText = 13.8;
 constexpr VaduIcon kIndustry{0xF275};
-
-QString mstr(const kjson::Object &object, const char *key)
-{
-    return kjson::textOrJson(kjson::at(object, key));
-}
 
 /// An order's id: a number truncated, else its text read as a decimal integer, else 0.
 qint64 orderId(const kjson::Object &order)
@@ -70,7 +66,7 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
     const auto selectedPc = [self](const kjson::Object &stage) -> std::optional<factory_v3::Pc> {
         if (!self)
             return std::nullopt;
-        const QString key = fv3_modal::mstr(stage, "key");
+        const QString key = kjson::textOrJson(stage, "key");
         if (!self->m_sel.contains(key))
             return std::nullopt;
         return self->pc(key);
@@ -84,7 +80,7 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
     look.glyphColor = [self](const kjson::Object &stage) {
         if (!self)
             return QColor(fv3_modal::kSlate);
-        const factory_v3::Pc colours = self->pc(fv3_modal::mstr(stage, "key"));
+        const factory_v3::Pc colours = self->pc(kjson::textOrJson(stage, "key"));
         return colours.own ? colours.base : QColor(fv3_modal::kSlate);
     };
     look.labelColor = [selectedPc](const kjson::Object &stage) -> std::optional<QColor> {
@@ -124,7 +120,7 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
                              fv3_modal::kTableText);
         }
         if (status == QLatin1String("done")) {
-            const QString doneMd = fv3_modal::mstr(stage, "done_md");
+            const QString doneMd = kjson::textOrJson(stage, "done_md");
             const QString text = doneMd.isEmpty() ? self->t(QStringLiteral("done_short")) : doneMd;
             const qreal size = fv3_modal::kTableText * 0.9;
             return clockChip(VaduIcon{0xF00C}, QColor(fv3_modal::kGreen),
@@ -174,13 +170,13 @@ void FactoryV3View::openOrder(qint64 id, bool bom)
             head.icon = fv3_modal::kIndustry;
         head.kicker = kind;
         if (!order.empty()) {
-            head.kicker += QStringLiteral(" · ") + fv3_modal::mstr(order, "code");
-            head.lines = {fv3_modal::mstr(order, "client"),
+            head.kicker += QStringLiteral(" · ") + kjson::textOrJson(order, "code");
+            head.lines = {kjson::textOrJson(order, "client"),
                           factory_common::due(kjson::object(kjson::at(order, "deadline")))};
         }
-        head.title = fv3_modal::mstr(order, "title");
+        head.title = kjson::textOrJson(order, "title");
         if (detail)
-            head.webUrl = fv3_modal::mstr(*detail, "web_url");
+            head.webUrl = kjson::textOrJson(*detail, "web_url");
         return head;
     };
     ticket.tabs = [self, bom](const kjson::Object *detail,

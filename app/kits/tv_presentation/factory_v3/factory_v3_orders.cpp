@@ -1,6 +1,7 @@
 // The factory V3 process block: its header with the column number, glyph, name, page label,
 // counters and live stage progress, and one line per order at the process (running, paused,
 // waiting) on the shared row anatomy.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 
@@ -23,16 +24,6 @@ constexpr QRgb kDarkSlate = 0xFF334155;
 constexpr QRgb kInk = 0xFF14213A;
 constexpr QRgb kGreen = 0xFF047857;
 constexpr qreal kFaceStep = 0.68;
-
-QString str(const kjson::Object &o, const char *key)
-{
-    return kjson::textOrJson(kjson::at(o, key));
-}
-
-bool yes(const kjson::Object &o, const char *key)
-{
-    return kjson::isTrue(kjson::at(o, key));
-}
 
 V2TextStyle style(qreal size, int weight, QColor color, qreal lineHeight = 1.2,
                   bool tabular = false)
@@ -133,7 +124,7 @@ QStringList namesOf(const QList<kjson::Object> &people)
 {
     QStringList names;
     for (const kjson::Object &person : people)
-        names << str(person, "name");
+        names << kjson::textOrJson(person, "name");
     return names;
 }
 
@@ -174,9 +165,9 @@ QList<V2Item *> FactoryV3View::flags(const VaduMetrics &m, const kjson::Object &
 {
     QList<V2Item *> out;
     const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
-    if (fv3_orders::yes(stage, "problem"))
+    if (kjson::isTrue(stage, "problem"))
         out << fv3_orders::redChip(m, t(QStringLiteral("problem_short")), VaduIcon{0xF071});
-    if (fv3_orders::yes(order, "overdue"))
+    if (kjson::isTrue(order, "overdue"))
         out << fv3_orders::redChip(m, t(QStringLiteral("lg_late")), std::nullopt);
     return out;
 }
@@ -203,9 +194,9 @@ QString FactoryV3View::extra(const QStringList &names, const QString &client) co
 V2Item *FactoryV3View::title(const VaduMetrics &m, const kjson::Object &order, bool light) const
 {
     const qreal size = titleFs(m);
-    const bool problem = fv3_orders::yes(kjson::object(kjson::at(order, "stage")), "problem");
-    const QString code = fv3_orders::str(order, "code");
-    const QString name = fv3_orders::str(order, "title");
+    const bool problem = kjson::isTrue(kjson::object(kjson::at(order, "stage")), "problem");
+    const QString code = kjson::textOrJson(order, "code");
+    const QString name = kjson::textOrJson(order, "title");
     const V2TextStyle titleStyle =
         fv3_orders::style(size, light ? 700 : 800, QColor(fv3_orders::kInk));
     auto *line = new V2Strip;
@@ -248,11 +239,11 @@ V2Item *FactoryV3View::mainColumn(const VaduMetrics &m, const kjson::Object &ord
     column->setObjectName(QStringLiteral("fv3-main"));
     column->add(title(m, order, light));
     const kjson::Object caseState = kjson::object(kjson::at(order, "case_state"));
-    const QString caseLabel = fv3_orders::str(caseState, "label");
+    const QString caseLabel = kjson::textOrJson(caseState, "label");
     if (!caseLabel.isEmpty()) {
         auto *state =
             new V2Text(caseLabel, fv3_orders::style(m.fsXs(), 800,
-                                                    vaduHex(fv3_orders::str(caseState, "color"),
+                                                    vaduHex(kjson::textOrJson(caseState, "color"),
                                                             QColor(fv3_orders::kMuted))));
         state->setObjectName(QStringLiteral("fv3-case"));
         column->add(state);
@@ -276,8 +267,8 @@ V2Item *FactoryV3View::mainColumn(const VaduMetrics &m, const kjson::Object &ord
 
 V2Item *FactoryV3View::due(const VaduMetrics &m, const kjson::Object &deadline) const
 {
-    const QString tone = fv3_orders::str(deadline, "tone");
-    QString text = fv3_orders::str(deadline, "text");
+    const QString tone = kjson::textOrJson(deadline, "tone");
+    QString text = kjson::textOrJson(deadline, "text");
     if (text.isEmpty())
         text = QStringLiteral("—");
     QColor color(fv3_orders::kSlate);
@@ -302,7 +293,7 @@ V2Item *FactoryV3View::due(const VaduMetrics &m, const kjson::Object &deadline) 
         chip->fit();
         out = chip;
     }
-    out->setToolTip(fv3_orders::str(deadline, "date"));
+    out->setToolTip(kjson::textOrJson(deadline, "date"));
     return out;
 }
 
@@ -322,8 +313,8 @@ V2Item *FactoryV3View::row(const VaduMetrics &m, const kjson::Object &order,
                            std::optional<int> cell, const QString &kind, V2Item *lead, V2Item *main,
                            V2Item *sideItem, const QString &tooltip)
 {
-    const bool problem = fv3_orders::yes(kjson::object(kjson::at(order, "stage")), "problem");
-    const bool overdue = fv3_orders::yes(order, "overdue");
+    const bool problem = kjson::isTrue(kjson::object(kjson::at(order, "stage")), "problem");
+    const bool overdue = kjson::isTrue(order, "overdue");
     const bool run = kind == QLatin1String("run");
     const bool pause = kind == QLatin1String("pause");
     V2Row::Config config;
@@ -397,7 +388,7 @@ QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const kjson::Object
 {
     QList<V2Span> out;
     const qreal size = m.fsS();
-    if (fv3_orders::yes(stage, "missing")) {
+    if (kjson::isTrue(stage, "missing")) {
         out << hours(worked, size);
         out << V2Span{QStringLiteral(" · "), {}, {}, {}};
         if (missingChip)
@@ -414,7 +405,7 @@ QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const kjson::Object
                       QColor(fv3_orders::kRed),
                       800,
                       {}};
-    } else if (fv3_orders::str(stage, "status") != QLatin1String("done")) {
+    } else if (kjson::textOrJson(stage, "status") != QLatin1String("done")) {
         out << V2Span{QStringLiteral(" · ") + t(QStringLiteral("left_short")) + u' ', {}, {}, {}};
         out << hours(std::max(0.0, planned - worked), size);
     }
@@ -459,7 +450,7 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
         const qint64 since = kjson::integer(kjson::at(stage, "run_since_ms"));
         QList<V2Item *> sub = flags(m, order);
         const QPointer<FactoryV3View> self(this);
-        const bool missing = fv3_orders::yes(stage, "missing");
+        const bool missing = kjson::isTrue(stage, "missing");
         auto *live = new factory_v3::LiveLine(
             m_live, [self] { return self ? self->liveNow() : 0; },
             factory_v3::LiveLine::Spans([self, m, stage, count](qint64 now) {
@@ -473,7 +464,7 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
         sub << live;
         if (missing)
             sub << stChip(m);
-        const QString tail = extra(names, fv3_orders::str(order, "client"));
+        const QString tail = extra(names, kjson::textOrJson(order, "client"));
         if (!tail.isEmpty())
             sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
                               fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
@@ -506,7 +497,7 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const kjson::Object &order
         const QList<kjson::Object> people = kjson::objects(stage, "assigned_people");
         const QStringList names = fv3_orders::namesOf(people);
         const qint64 problemSince = kjson::integer(kjson::at(stage, "problem_since_ms"));
-        const bool problem = fv3_orders::yes(stage, "problem") && problemSince > 0;
+        const bool problem = kjson::isTrue(stage, "problem") && problemSince > 0;
         const qint64 pausedSince = kjson::integer(kjson::at(stage, "paused_since_ms"));
         const qreal size = m.fs();
         V2Item *clockItem = nullptr;
@@ -532,11 +523,11 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const kjson::Object &order
         sub << hoursItem;
         if (missing)
             sub << stChip(m);
-        const QString tail = extra(names, fv3_orders::str(order, "client"));
+        const QString tail = extra(names, kjson::textOrJson(order, "client"));
         if (!tail.isEmpty())
             sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
                               fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
-        const QString note = fv3_orders::str(stage, "problem_note");
+        const QString note = kjson::textOrJson(stage, "problem_note");
         return row(m, order, cell, QStringLiteral("pause"), faces(m, people, false),
                    mainColumn(m, order, sub), side(m, clockItem, order),
                    note.isEmpty() ? QString()
@@ -553,14 +544,14 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, const kjson::Object &order)
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, order](std::optional<int> cell, QSizeF,
                                     QGraphicsItem *) -> QGraphicsItem * {
-        const bool overdue = fv3_orders::yes(order, "overdue");
+        const bool overdue = kjson::isTrue(order, "overdue");
         const qreal execW = VaduMetrics::clamp(24, m.vw(1.7), 34);
         auto *square = new V2Box;
         square->setObjectName(QStringLiteral("fv3-exec"));
         square->fill = overdue ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kNavy);
         square->radius = 7;
         square->minSize = {execW, execW};
-        if (fv3_orders::yes(order, "priority")) {
+        if (kjson::isTrue(order, "priority")) {
             square->ring = QColor(fv3_orders::kAmber);
             square->ringSpread = 3;
         }
@@ -577,7 +568,7 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, const kjson::Object &order)
                          QString::number(kjson::integer(kjson::at(order, "before"))));
         const kjson::Object current = kjson::object(kjson::at(order, "current"));
         const qreal s = m.fsS();
-        if (fv3_orders::yes(order, "ready")) {
+        if (kjson::isTrue(order, "ready")) {
             auto *strip = new V2Strip;
             strip->add(new V2Glyph(VaduIcon{0xF144}, s, QColor(fv3_orders::kGreen)));
             strip->add(new V2Text(t(QStringLiteral("ready")),
@@ -596,19 +587,19 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, const kjson::Object &order)
             text->setObjectName(QStringLiteral("fv3-before"));
             sub << text;
         } else {
-            const QColor ink = fv3_orders::yes(current, "problem") ? QColor(fv3_orders::kRed)
-                                                                   : QColor(fv3_orders::kDarkSlate);
+            const QColor ink = kjson::isTrue(current, "problem") ? QColor(fv3_orders::kRed)
+                                                                 : QColor(fv3_orders::kDarkSlate);
             auto *group = new V2Strip;
             group->setObjectName(QStringLiteral("fv3-at"));
             group->add(
                 new V2Text(t(QStringLiteral("at_stage")) + u' ', fv3_orders::style(s, 700, ink)));
-            const factory_v3::Pc colours = pc(fv3_orders::str(current, "key"));
+            const factory_v3::Pc colours = pc(kjson::textOrJson(current, "key"));
             group->add(factory_common::stageGlyphItem(icon(kjson::at(current, "icon")), 1.1 * s,
                                                       colours.own ? colours.base
                                                                   : QColor(fv3_orders::kCodeNavy)));
-            group->add(new V2Text(u' ' + fv3_orders::str(current, "label"),
+            group->add(new V2Text(u' ' + kjson::textOrJson(current, "label"),
                                   fv3_orders::style(s, 700, ink)));
-            const QString status = fv3_orders::str(current, "status");
+            const QString status = kjson::textOrJson(current, "status");
             if (status == QLatin1String("paused"))
                 group->add(new V2Glyph(VaduIcon{0xF04C}, 0.9 * s, QColor(0xFFD97706)), 3);
             else if (status == QLatin1String("in_progress"))
@@ -619,7 +610,7 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, const kjson::Object &order)
             text->setObjectName(QStringLiteral("fv3-before"));
             sub << text;
         }
-        const QString tail = extra({}, fv3_orders::str(order, "client"));
+        const QString tail = extra({}, kjson::textOrJson(order, "client"));
         if (!tail.isEmpty())
             sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
                               fv3_orders::style(s, 600, QColor(fv3_orders::kMuted)));
@@ -690,8 +681,8 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
     const QList<kjson::Object> paused = kjson::objects(process, "paused");
     const QList<kjson::Object> waiting = kjson::objects(process, "waiting");
     const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
-    const QString key = fv3_orders::str(process, "key");
-    const QString label = fv3_orders::str(process, "label");
+    const QString key = kjson::textOrJson(process, "key");
+    const QString label = kjson::textOrJson(process, "label");
     const factory_common::StageGlyph glyph = icon(kjson::at(process, "icon"));
 
     V2BlockOptions options;

@@ -122,11 +122,6 @@ std::optional<qint64> isoMs(const kjson::Value *value)
     return isoMs(kjson::textOrJson(value));
 }
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(object, key));
-}
-
 QString norm(const QString &input)
 {
     const QString lower = input.toLower();
@@ -138,11 +133,6 @@ QString norm(const QString &input)
         out.append(c);
     }
     return out;
-}
-
-QColor colour(const kjson::Object &object, std::string_view key, const QColor &fallback)
-{
-    return kjson::color(kjson::at(object, key)).value_or(fallback);
 }
 
 kjson::Object payloadOf(const kjson::Object &block)
@@ -181,7 +171,7 @@ QString zone(const kjson::Object &entry, bool located)
 {
     if (!located)
         return QStringLiteral("nopos");
-    const QString code = text(entry, "zone");
+    const QString code = kjson::textOrJson(entry, "zone");
     return code.isEmpty() ? QStringLiteral("unknown") : code;
 }
 
@@ -189,7 +179,7 @@ std::optional<kjson::Object> StaffItem::stale() const
 {
     if (located)
         return std::nullopt;
-    if (text(entry, "status") == u"stale")
+    if (kjson::textOrJson(entry, "status") == u"stale")
         return entry;
     if (app) {
         if (const kjson::Object *last = kjson::obj(kjson::at(*app, "last_pos")))
@@ -211,7 +201,7 @@ QList<StaffItem> items(const kjson::Object &payload)
 int rank(const StaffItem &item, qint64 nowMs, qint64 onlineS)
 {
     if (!item.located)
-        return text(item.entry, "status") == u"online" ? 3 : 4;
+        return kjson::textOrJson(item.entry, "status") == u"online" ? 3 : 4;
     const QString st = status(item.entry, nowMs, onlineS);
     if (st == u"live")
         return 0;
@@ -233,8 +223,9 @@ QList<StaffItem> sorted(const QList<StaffItem> &members, qint64 nowMs, qint64 on
     QList<Keyed> keys;
     keys.reserve(members.size());
     for (qsizetype i = 0; i < members.size(); ++i)
-        keys.append(Keyed{text(members[i].entry, "section"), rank(members[i], nowMs, onlineS),
-                          text(members[i].entry, "name"), i});
+        keys.append(Keyed{kjson::textOrJson(members[i].entry, "section"),
+                          rank(members[i], nowMs, onlineS),
+                          kjson::textOrJson(members[i].entry, "name"), i});
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
         if (a.section != b.section) {
             if (a.section.isEmpty() || b.section.isEmpty())
@@ -262,7 +253,7 @@ QList<StaffGroup> groups(const QList<StaffItem> &items, const kjson::Object &pay
     QStringList order;
     QHash<QString, QList<StaffItem>> byDept;
     for (const StaffItem &item : items) {
-        const QString key = text(item.entry, "dept_key");
+        const QString key = kjson::textOrJson(item.entry, "dept_key");
         auto found = byDept.find(key);
         if (found == byDept.end()) {
             order.append(key);
@@ -274,7 +265,7 @@ QList<StaffGroup> groups(const QList<StaffItem> &items, const kjson::Object &pay
     int index = 0;
     for (const char *list : {"groups", "departments"}) {
         for (const kjson::Object &dept : kjson::objects(payload, list)) {
-            const QString key = text(dept, "key");
+            const QString key = kjson::textOrJson(dept, "key");
             if (!rankOf.contains(key))
                 rankOf.insert(key, index);
             ++index;
@@ -284,7 +275,7 @@ QList<StaffGroup> groups(const QList<StaffItem> &items, const kjson::Object &pay
         return rankOf.value(a, 999) < rankOf.value(b, 999);
     });
     const auto nameOf = [&noDept](const kjson::Object &entry) {
-        const QString name = text(entry, "dept");
+        const QString name = kjson::textOrJson(entry, "dept");
         return name.isEmpty() ? noDept : name;
     };
 
@@ -295,14 +286,14 @@ QList<StaffGroup> groups(const QList<StaffItem> &items, const kjson::Object &pay
         QStringList sections;
         QHash<QString, QList<StaffItem>> bySection;
         for (const StaffItem &item : members) {
-            const QString section = text(item.entry, "section");
+            const QString section = kjson::textOrJson(item.entry, "section");
             if (!bySection.contains(section))
                 sections.append(section);
             bySection[section].append(item);
         }
         if (sections.size() > 1) {
             const kjson::Object &first = members.first().entry;
-            const QColor color = colour(first, "color", kSlate);
+            const QColor color = kjson::color(first, "color").value_or(kSlate);
             QList<StaffGroup> out;
             for (const QString &section : sections)
                 out.append(StaffGroup{color, bySection.value(section),
@@ -315,7 +306,7 @@ QList<StaffGroup> groups(const QList<StaffItem> &items, const kjson::Object &pay
     for (const QString &dept : order) {
         const QList<StaffItem> &members = byDept[dept];
         const kjson::Object &first = members.first().entry;
-        out.append(StaffGroup{colour(first, "color", kSlate),
+        out.append(StaffGroup{kjson::color(first, "color").value_or(kSlate),
                               staff_map_rules::sorted(members, nowMs, onlineS), dept,
                               nameOf(first)});
     }
@@ -351,13 +342,14 @@ bool passesBase(const StaffItem &item, const Filters &filters)
 {
     if (!filters.base)
         return true;
-    if (!filters.dept.isEmpty() && text(item.entry, "dept_key") != filters.dept)
+    if (!filters.dept.isEmpty() && kjson::textOrJson(item.entry, "dept_key") != filters.dept)
         return false;
     if (!filters.query.isEmpty()) {
         const kjson::Object &e = item.entry;
-        const QString all = text(e, "name") + QLatin1Char(' ') + text(e, "dept") +
-                            QLatin1Char(' ') + text(e, "section") + QLatin1Char(' ') +
-                            text(e, "place") + QLatin1Char(' ') + text(e, "zone_place");
+        const QString all =
+            kjson::textOrJson(e, "name") + QLatin1Char(' ') + kjson::textOrJson(e, "dept") +
+            QLatin1Char(' ') + kjson::textOrJson(e, "section") + QLatin1Char(' ') +
+            kjson::textOrJson(e, "place") + QLatin1Char(' ') + kjson::textOrJson(e, "zone_place");
         if (!norm(all).contains(norm(filters.query)))
             return false;
     }
@@ -435,7 +427,7 @@ QColor statusColor(const QString &status)
 QString zoneLabel(const StaffItem &item, const Texts &ts)
 {
     const QString code = zone(item.entry, item.located);
-    const QString place = text(item.entry, "zone_place");
+    const QString place = kjson::textOrJson(item.entry, "zone_place");
     QString label = code == u"office" && !place.isEmpty()
                         ? ts(QStringLiteral("loc_office_at")).replace(u"{n}"_qs, place)
                         : ts(zoneWordKey(code));

@@ -26,13 +26,8 @@ namespace staff_map {
 [[nodiscard]] std::optional<qint64> isoMs(const QString &text);
 [[nodiscard]] std::optional<qint64> isoMs(const kjson::Value *value);
 
-/// The tolerant text of a member: "" for none or null, else the value's text form.
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
 /// The search form of a text: lower case, without white space and byte-order marks.
 [[nodiscard]] QString norm(const QString &text);
-/// A "#RRGGBB" or "RRGGBB" colour member, else `fallback`.
-[[nodiscard]] QColor colour(const kjson::Object &object, std::string_view key,
-                            const QColor &fallback);
 
 /// The staff payload of a block: its "payload" as a map (empty when it is not one).
 [[nodiscard]] kjson::Object payloadOf(const kjson::Object &block);

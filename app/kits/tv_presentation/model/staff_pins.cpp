@@ -12,11 +12,6 @@ namespace staff_map {
 
 namespace staff_pins_rules {
 
-std::optional<double> jsonNumber(const kjson::Object &object, std::string_view key)
-{
-    return kjson::number(kjson::at(object, key));
-}
-
 /// The key of a layout cell: its column and row packed into one number.
 quint64 cellKey(qint64 column, qint64 row)
 {
@@ -25,27 +20,21 @@ quint64 cellKey(qint64 column, qint64 row)
 
 } // namespace staff_pins_rules
 
-double setting(const kjson::Object &cfg, std::string_view key, double fallback)
-{
-    return staff_pins_rules::jsonNumber(cfg, key).value_or(fallback);
-}
-
 std::optional<KLatLng> position(const kjson::Object &person, const QString &status)
 {
-    using staff_pins_rules::jsonNumber;
     if (status == u"recent")
         return std::nullopt;
     if (status == u"live") {
         const kjson::Object live = kjson::object(person, "live");
-        const std::optional<double> lat = jsonNumber(live, "lat");
-        const std::optional<double> lng = jsonNumber(live, "lng");
+        const std::optional<double> lat = kjson::number(live, "lat");
+        const std::optional<double> lng = kjson::number(live, "lng");
         if (lat && lng && kmercator::isValid(*lat, *lng))
             return KLatLng{*lat, *lng};
     }
-    if (text(person, "last_at").isEmpty())
+    if (kjson::textOrJson(person, "last_at").isEmpty())
         return std::nullopt;
-    const std::optional<double> lat = jsonNumber(person, "lat");
-    const std::optional<double> lng = jsonNumber(person, "lng");
+    const std::optional<double> lat = kjson::number(person, "lat");
+    const std::optional<double> lng = kjson::number(person, "lng");
     // Degrees off the globe would project to no pixel at all.
     if (lat && lng && kmercator::isValid(*lat, *lng))
         return KLatLng{*lat, *lng};
@@ -54,24 +43,23 @@ std::optional<KLatLng> position(const kjson::Object &person, const QString &stat
 
 QList<kjson::Object> extraDevices(const kjson::Object &person, qint64 nowMs, qint64 onlineS)
 {
-    using staff_pins_rules::jsonNumber;
     const qint64 limit = onlineS < 1 ? 600 : onlineS;
     QList<kjson::Object> out;
-    const QString owner = text(person, "key");
+    const QString owner = kjson::textOrJson(person, "key");
     for (const kjson::Object &device : kjson::objects(person, "devices")) {
         if (kjson::isTrue(device, "main"))
             continue;
-        const std::optional<double> lat = jsonNumber(device, "lat");
-        const std::optional<double> lng = jsonNumber(device, "lng");
+        const std::optional<double> lat = kjson::number(device, "lat");
+        const std::optional<double> lng = kjson::number(device, "lng");
         const std::optional<qint64> at = isoMs(kjson::at(device, "at"));
         if (!lat || !lng || !kmercator::isValid(*lat, *lng) || !at || (nowMs - *at) / 1000 > limit)
             continue;
         kjson::Object pin = person;
-        pin["key"] = kjson::jstr(owner + QLatin1Char('~') + text(device, "key"));
+        pin["key"] = kjson::jstr(owner + QLatin1Char('~') + kjson::textOrJson(device, "key"));
         pin["_owner"] = kjson::jstr(owner);
         pin["lat"] = *lat;
         pin["lng"] = *lng;
-        const QString atText = text(device, "at");
+        const QString atText = kjson::textOrJson(device, "at");
         pin["last_at"] = kjson::jstr(atText);
         pin["at"] = kjson::jstr(atText);
         pin["live"] = nullptr;
@@ -103,11 +91,11 @@ QList<MapEntry> mapEntries(const QList<kjson::Object> &people, qint64 nowMs, qin
         const std::optional<KLatLng> pos = position(person, st);
         if (!pos)
             continue;
-        out.append(MapEntry{person, st, *pos, text(person, "key")});
+        out.append(MapEntry{person, st, *pos, kjson::textOrJson(person, "key")});
         for (kjson::Object &device : extraDevices(person, nowMs, onlineS)) {
             const KLatLng at{*kjson::number(kjson::at(device, "lat")),
                              *kjson::number(kjson::at(device, "lng"))};
-            const QString key = text(device, "key");
+            const QString key = kjson::textOrJson(device, "key");
             out.append(MapEntry{std::move(device), QStringLiteral("online"), at, key});
         }
     }
@@ -117,7 +105,7 @@ QList<MapEntry> mapEntries(const QList<kjson::Object> &people, qint64 nowMs, qin
 Target target(const kjson::Object &cfg, const QList<KLatLng> &points)
 {
     if (!points.isEmpty())
-        return {points.first(), setting(cfg, "single_zoom", 15)};
+        return {points.first(), kjson::number(cfg, "single_zoom").value_or(15)};
     KLatLng centre{34.769, 137.391};
     if (const kjson::Array *list = kjson::arr(kjson::at(cfg, "center"));
         list && list->size() == 2) {
@@ -126,7 +114,7 @@ Target target(const kjson::Object &cfg, const QList<KLatLng> &points)
         if (lat && lng)
             centre = {*lat, *lng};
     }
-    return {centre, setting(cfg, "home_zoom", 11)};
+    return {centre, kjson::number(cfg, "home_zoom").value_or(11)};
 }
 
 QString fitKey(const QList<MapEntry> &entries)
@@ -302,7 +290,7 @@ qint64 accuracy(const MapEntry &entry)
 bool hasCircle(const MapEntry &entry)
 {
     const qint64 a = accuracy(entry);
-    return a > 0 && a < 2000 && text(entry.person, "net") != u"office";
+    return a > 0 && a < 2000 && kjson::textOrJson(entry.person, "net") != u"office";
 }
 
 std::optional<double> arrowHeading(const MapEntry &entry)
@@ -323,7 +311,7 @@ Badge badge(const QList<MapEntry> &members, const QString &clusterText)
     out.size = out.count < 20 ? 46 : out.count < 100 ? 54 : 62;
     QHash<QString, int> byZone;
     for (const MapEntry &m : members) {
-        QString zone = text(m.person, "zone");
+        QString zone = kjson::textOrJson(m.person, "zone");
         if (zone.isEmpty())
             zone = QStringLiteral("unknown");
         byZone[zone] += 1;
@@ -361,7 +349,7 @@ ClusterTap tapCluster(const QList<MapEntry> &members)
         QStringList order;
         QHash<QString, int> byZone;
         for (const MapEntry &m : members) {
-            QString zone = text(m.person, "zone");
+            QString zone = kjson::textOrJson(m.person, "zone");
             if (zone.isEmpty())
                 zone = QStringLiteral("unknown");
             if (!byZone.contains(zone))

@@ -14,10 +14,6 @@
 /// cluster does. Pure; any thread.
 namespace staff_map {
 
-/// A number of the map settings ("map" of the block): the value when it is a JSON number, else
-/// `fallback`.
-[[nodiscard]] double setting(const kjson::Object &cfg, std::string_view key, double fallback);
-
 /// A person's map position for a presence status: none for "recent"; for "live" the live
 /// "lat"/"lng" when both are numbers; else (and for "online") the person's own when "last_at"
 /// is not empty and both are numbers.

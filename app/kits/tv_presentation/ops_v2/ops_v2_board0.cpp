@@ -1,6 +1,7 @@
 // The operations board: factory orders and their modal, people present, departed and absent,
 // the day's cleaning, overtime against the monthly limit, time-task days, the task load by
 // person and by department, and the person modal that gathers all of them.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
@@ -53,17 +54,6 @@ V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular)
     return out;
 }
 
-/// A row value in its text form ("" when missing).
-QString s(const kjson::Object &row, std::string_view key)
-{
-    return kjson::textOrJson(kjson::at(row, key));
-}
-
-qint64 n(const kjson::Object &row, std::string_view key)
-{
-    return kjson::integer(kjson::at(row, key));
-}
-
 /// The map entries of a list value; any other kind of value reads as none.
 QList<kjson::Object> list(const kjson::Object &row, std::string_view key)
 {
@@ -102,8 +92,9 @@ QString stepTone(const QString &status)
 /// "text (date)", or the text alone without a date.
 QString dueText(const kjson::Object &deadline)
 {
-    const QString date = s(deadline, "date");
-    return s(deadline, "text") + (date.isEmpty() ? QString() : QStringLiteral(" (") + date + u')');
+    const QString date = kjson::textOrJson(deadline, "date");
+    return kjson::textOrJson(deadline, "text") +
+           (date.isEmpty() ? QString() : QStringLiteral(" (") + date + u')');
 }
 
 /// A percentage as the server sent it: a text as it is, a number in its plain decimal form.
@@ -186,8 +177,10 @@ VaduPart dayChips(const QList<kjson::Object> &days, QColor fill, QColor border)
         for (const kjson::Object &day : days) {
             const bool holiday = kjson::isTrue(kjson::at(day, "holiday"));
             auto *column = new V2Column;
-            column->add(new V2Text(s(day, "date"), textOf(11.2, 800, QColor(kSlate))));
-            column->add(new V2Text(s(day, "label"), textOf(13, 800, QColor(kInk), true)));
+            column->add(
+                new V2Text(kjson::textOrJson(day, "date"), textOf(11.2, 800, QColor(kSlate))));
+            column->add(
+                new V2Text(kjson::textOrJson(day, "label"), textOf(13, 800, QColor(kInk), true)));
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-day-chip"));
             chip->fill = holiday ? QColor(kHolidayFill) : fill;
@@ -276,39 +269,41 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
         [this, m, orders, numW, avW, dueW, noDue, stepsN](qreal) {
             QList<V2Line> out;
             for (const kjson::Object &entry : orders) {
-                const qint64 id = n(entry, "id");
+                const qint64 id = kjson::integer(entry, "id");
                 const bool overdue = kjson::isTrue(kjson::at(entry, "overdue"));
-                const QString status = s(entry, "status");
+                const QString status = kjson::textOrJson(entry, "status");
                 const QColor edge = overdue                    ? QColor(kRed)
                                     : status == u"in_progress" ? QColor(kGreen)
                                     : status == u"paused"      ? QColor(kOrange)
                                                                : QColor(Qt::transparent);
                 auto cells = [m, entry, overdue, status, numW, avW, dueW, noDue, stepsN] {
                     QList<V2Item *> row;
-                    row << sized(exec(m, n(entry, "exec"), overdue), numW);
+                    row << sized(exec(m, kjson::integer(entry, "exec"), overdue), numW);
                     const kjson::Object person = kjson::object(kjson::at(entry, "person"));
                     row << (person.empty() ? v2Gap(avW)
-                                           : sized(avatar(m, s(person, "name"), s(person, "photo"),
-                                                          s(person, "initial")),
+                                           : sized(avatar(m, kjson::textOrJson(person, "name"),
+                                                          kjson::textOrJson(person, "photo"),
+                                                          kjson::textOrJson(person, "initial")),
                                                    avW));
                     V2MainOptions main;
-                    main.code = s(entry, "code");
-                    main.sub = v2Join({v2Bold(s(entry, "client")), v2Plain(s(person, "name"))});
-                    V2Item *title = v2Main(m, s(entry, "title"), main);
+                    main.code = kjson::textOrJson(entry, "code");
+                    main.sub = v2Join({v2Bold(kjson::textOrJson(entry, "client")),
+                                       v2Plain(kjson::textOrJson(person, "name"))});
+                    V2Item *title = v2Main(m, kjson::textOrJson(entry, "title"), main);
                     title->flex = 100;
                     row << title;
                     auto *stageCell = new V2Column;
                     stageCell->setObjectName(QStringLiteral("ops-factory-stage"));
                     stageCell->stretch = false;
-                    const QString step = s(entry, "step");
+                    const QString step = kjson::textOrJson(entry, "step");
                     stageCell->add(v2Tag(step.isEmpty() ? QStringLiteral("—") : step,
                                          stepTone(status), VaduMetrics::clamp(11, m.vw(0.74), 15)));
                     QString steps = stepsN;
                     steps.replace(QStringLiteral("{n}"),
-                                  QString::number(n(entry, "remaining_count")));
-                    auto *line =
-                        new V2Text(s(entry, "status_label") + QStringLiteral(" · ") + steps,
-                                   textOf(m.fsXs(), 700, QColor(kSlate)));
+                                  QString::number(kjson::integer(entry, "remaining_count")));
+                    auto *line = new V2Text(kjson::textOrJson(entry, "status_label") +
+                                                QStringLiteral(" · ") + steps,
+                                            textOf(m.fsXs(), 700, QColor(kSlate)));
                     line->setObjectName(QStringLiteral("ops-factory-steps"));
                     stageCell->add(line, 2);
                     stageCell->flex = 75;
@@ -379,28 +374,29 @@ void OpsV2View::openOrder(qint64 id)
             const kjson::Object person = kjson::object(kjson::at(*detail, "person"));
             if (!person.empty())
                 head.person = person;
-            head.kicker = kicker(s(*detail, "code"));
-            head.title = s(*detail, "title");
-            head.lines = {s(*detail, "client"), s(person, "name"),
+            head.kicker = kicker(kjson::textOrJson(*detail, "code"));
+            head.title = kjson::textOrJson(*detail, "title");
+            head.lines = {kjson::textOrJson(*detail, "client"), kjson::textOrJson(person, "name"),
                           dueText(kjson::object(kjson::at(*detail, "deadline")))};
-            head.webUrl = s(*detail, "web_url");
+            head.webUrl = kjson::textOrJson(*detail, "web_url");
             return head;
         }
         if (board) {
             const kjson::Object person = kjson::object(kjson::at(*board, "person"));
             if (!person.empty())
                 head.person = person;
-            head.kicker = kicker(s(*board, "code"));
-            head.title = s(*board, "title");
-            head.lines = {s(*board, "client"),
+            head.kicker = kicker(kjson::textOrJson(*board, "code"));
+            head.title = kjson::textOrJson(*board, "title");
+            head.lines = {kjson::textOrJson(*board, "client"),
                           dueText(kjson::object(kjson::at(*board, "deadline")))};
             return head;
         }
         head.icon = VaduIcon{kBell};
         if (service) {
-            head.kicker = kicker(s(*service, "code"));
-            head.title = s(*service, "title");
-            head.lines = {s(*service, "dept") + QStringLiteral(" · ") + s(*service, "time")};
+            head.kicker = kicker(kjson::textOrJson(*service, "code"));
+            head.title = kjson::textOrJson(*service, "title");
+            head.lines = {kjson::textOrJson(*service, "dept") + QStringLiteral(" · ") +
+                          kjson::textOrJson(*service, "time")};
         } else {
             head.kicker = word;
         }
@@ -410,16 +406,16 @@ void OpsV2View::openOrder(qint64 id)
                                        const kjson::Value &) -> QList<VaduV2Tab> {
         QList<VaduFact> facts;
         auto dueFact = [&copy, &noDue](const kjson::Object &deadline) {
-            const QString date = s(deadline, "date");
+            const QString date = kjson::textOrJson(deadline, "date");
             return VaduFact{copy.value(QStringLiteral("c_due")),
                             factText((date.isEmpty() ? noDue : date) + QStringLiteral(" · ") +
-                                     s(deadline, "text")),
+                                     kjson::textOrJson(deadline, "text")),
                             false};
         };
         if (board) {
-            const QString step = s(*board, "step");
-            const QString tone = stepTone(s(*board, "status"));
-            const QString label = s(*board, "status_label");
+            const QString step = kjson::textOrJson(*board, "step");
+            const QString tone = stepTone(kjson::textOrJson(*board, "status"));
+            const QString label = kjson::textOrJson(*board, "status_label");
             facts.append(VaduFact{
                 copy.value(QStringLiteral("c_stage")),
                 [step, tone, label](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -444,8 +440,8 @@ void OpsV2View::openOrder(qint64 id)
             if (!board)
                 facts.append(dueFact(kjson::object(kjson::at(*detail, "deadline"))));
             facts.append(VaduFact{copy.value(QStringLiteral("m_created")),
-                                  factText(s(*detail, "created")), false});
-            const QString client = s(*detail, "client");
+                                  factText(kjson::textOrJson(*detail, "created")), false});
+            const QString client = kjson::textOrJson(*detail, "client");
             if (!client.isEmpty())
                 facts.append(
                     VaduFact{copy.value(QStringLiteral("c_client")), factText(client), false});
@@ -485,9 +481,9 @@ void OpsV2View::openOrder(qint64 id)
 V2Item *OpsV2View::dept(const VaduMetrics &m, const kjson::Object &row)
 {
     using namespace ops_parts;
-    const QString origin = s(row, "origin");
-    const QColor colour = vaduHex(s(row, "department_color"), QColor(kTeal));
-    auto *text = new V2Text(origin.isEmpty() ? s(row, "department") : origin,
+    const QString origin = kjson::textOrJson(row, "origin");
+    const QColor colour = vaduHex(kjson::textOrJson(row, "department_color"), QColor(kTeal));
+    auto *text = new V2Text(origin.isEmpty() ? kjson::textOrJson(row, "department") : origin,
                             textOf(m.fsXs(), 900, Qt::white));
     text->flex = 1;
     auto *tag = new V2Box;
@@ -508,8 +504,8 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
     using namespace ops_parts;
     const kjson::Object block = o(QStringLiteral("cleaning"));
     const QList<kjson::Object> entries = rows(QStringLiteral("cleaning"));
-    const QString count =
-        QString::number(n(block, "done")) + u'/' + QString::number(n(block, "total"));
+    const QString count = QString::number(kjson::integer(block, "done")) + u'/' +
+                          QString::number(kjson::integer(block, "total"));
     return blk(
         m, QStringLiteral("cleaning"), VaduIcon{kBroom}, t(QStringLiteral("cleaning")),
         QColor(kTeal),
@@ -517,12 +513,12 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
             QList<V2Line> out;
             for (int i = 0; i < entries.size(); ++i) {
                 const kjson::Object &row = entries[i];
-                const QString status = s(row, "status");
+                const QString status = kjson::textOrJson(row, "status");
                 const bool danger = status == u"danger";
                 const bool active = status == u"active";
                 auto cells = [m, row, danger, active] {
                     QList<V2Item *> items;
-                    V2Item *tag = v2Tag(s(row, "detail"),
+                    V2Item *tag = v2Tag(kjson::textOrJson(row, "detail"),
                                         danger   ? QStringLiteral("red")
                                         : active ? QStringLiteral("green")
                                                  : QStringLiteral("slate"),
@@ -530,10 +526,10 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
                     tag->setObjectName(QStringLiteral("ops-cleaning-state"));
                     items << sized(tag, VaduMetrics::clamp(58, m.vw(4.6), 90), false);
                     V2MainOptions main;
-                    const QString meta = s(row, "meta");
+                    const QString meta = kjson::textOrJson(row, "meta");
                     if (!meta.isEmpty())
                         main.sub = {V2Span{meta, {}, {}, {}}};
-                    V2Item *title = v2Main(m, s(row, "title"), main);
+                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
                     title->flex = 1;
                     items << title << dept(m, row);
                     const QList<kjson::Object> people = list(row, "participants");
@@ -559,17 +555,18 @@ VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<kjson::Object> &part
     return [participants](QGraphicsItem *parent, QSizeF box) -> qreal {
         QList<V2Item *> chips;
         for (const kjson::Object &person : participants) {
-            QString photo = s(person, "photo");
+            QString photo = kjson::textOrJson(person, "photo");
             if (photo.isEmpty())
-                photo = s(person, "avatar");
+                photo = kjson::textOrJson(person, "avatar");
             kjson::Object face;
-            face["name"] = kjson::jstr(s(person, "name"));
+            face["name"] = kjson::jstr(kjson::textOrJson(person, "name"));
             face["photo"] = kjson::jstr(photo);
             VaduAvatar::Options options;
             options.ring = QColor(kRing);
             auto *row = new V2Strip;
             row->add(new V2Wrap(new VaduAvatar(&face, 30, options)));
-            row->add(new V2Text(s(person, "name"), textOf(13.5, 700, QColor(kInk))), 6);
+            row->add(new V2Text(kjson::textOrJson(person, "name"), textOf(13.5, 700, QColor(kInk))),
+                     6);
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-person-chip"));
             chip->fill = QColor(kChipFill);
@@ -598,22 +595,24 @@ void OpsV2View::openCleaning(int index)
     simple(
         [row, state, department, performed, participants](VaduModalKit &kit) {
             QList<VaduPart> parts;
-            parts.append(kit.facts({VaduFact{state, factText(s(row, "detail")), false},
-                                    VaduFact{department,
-                                             [row](QGraphicsItem *parent, QSizeF) -> qreal {
-                                                 // The tag as on the smallest frame.
-                                                 V2Item *tag = dept(VaduMetrics(1280, 720), row);
-                                                 tag->setParentItem(parent);
-                                                 return tag->size().height();
-                                             },
-                                             false}}));
+            parts.append(
+                kit.facts({VaduFact{state, factText(kjson::textOrJson(row, "detail")), false},
+                           VaduFact{department,
+                                    [row](QGraphicsItem *parent, QSizeF) -> qreal {
+                                        // The tag as on the smallest frame.
+                                        V2Item *tag = dept(VaduMetrics(1280, 720), row);
+                                        tag->setParentItem(parent);
+                                        return tag->size().height();
+                                    },
+                                    false}}));
             if (!participants.isEmpty()) {
                 parts.append(kit.sec(performed));
                 parts.append(peopleChips(kit, participants));
             }
             return parts;
         },
-        t(QStringLiteral("cleaning")), {s(row, "meta")}, s(row, "title"), VaduIcon{kBroom});
+        t(QStringLiteral("cleaning")), {kjson::textOrJson(row, "meta")},
+        kjson::textOrJson(row, "title"), VaduIcon{kBroom});
 }
 
 // ---- people
@@ -622,7 +621,7 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
                         bool selected)
 {
     using namespace ops_parts;
-    const QString name = s(person, "name");
+    const QString name = kjson::textOrJson(person, "name");
     const bool out = kind == u"out";
     const bool absent = kind == u"absent";
     auto *sub = new V2Strip;
@@ -630,9 +629,11 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
     const V2TextStyle subStyle = textOf(m.fsS(), 600, QColor(kSlate));
     if (kind == u"in") {
         sub->add(new V2Glyph(VaduIcon{0xF2F6}, m.fsS(), QColor(kSlate)));
-        sub->add(new V2Text(QStringLiteral(" ") + s(person, "in"), subStyle));
+        sub->add(new V2Text(QStringLiteral(" ") + kjson::textOrJson(person, "in"), subStyle));
     } else if (out) {
-        sub->add(new V2Text(s(person, "in") + QStringLiteral("–") + s(person, "out"), subStyle));
+        sub->add(new V2Text(kjson::textOrJson(person, "in") + QStringLiteral("–") +
+                                kjson::textOrJson(person, "out"),
+                            subStyle));
     } else {
         if (kjson::isTrue(kjson::at(person, "pending"))) {
             VaduChipLook look(t(QStringLiteral("pending_req")), QStringLiteral("amber"));
@@ -640,7 +641,7 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
             sub->add(v2Chip(look));
             sub->space(4);
         }
-        auto *reason = new V2Text(s(person, "reason"), subStyle);
+        auto *reason = new V2Text(kjson::textOrJson(person, "reason"), subStyle);
         reason->flex = 1;
         reason->loose = true;
         sub->add(reason);
@@ -655,7 +656,7 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
     column->flex = 1;
 
     V2Row::Config row;
-    row.child = v2Cells({avatar(m, name, s(person, "photo"), {}, out), column});
+    row.child = v2Cells({avatar(m, name, kjson::textOrJson(person, "photo"), {}, out), column});
     row.child->flex = 1;
     row.selected = selected;
     row.divider = true;
@@ -736,7 +737,7 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
                     V2Line tiles;
                     tiles.height = m.row();
                     for (const kjson::Object &person : chunk) {
-                        const QString name = s(person, "name");
+                        const QString name = kjson::textOrJson(person, "name");
                         tiles.cells.append([this, name] { openPerson(name); });
                     }
                     tiles.builder = [this, m, chunk, perRow,
@@ -776,7 +777,7 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
         [this, m, list, pending](qreal) {
             QList<V2Line> out;
             for (const kjson::Object &row : list) {
-                const QString name = s(row, "name");
+                const QString name = kjson::textOrJson(row, "name");
                 auto cells = [m, row, name, pending] {
                     V2MainOptions main;
                     const QString dates = texts(row, "dates").join(QStringLiteral(" · "));
@@ -786,7 +787,10 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
                     title->flex = 1;
                     auto *text = new V2Text(
                         QList<V2Span>{
-                            V2Span{QString::number(n(row, "days_count")) + u' ', {}, {}, {}},
+                            V2Span{QString::number(kjson::integer(row, "days_count")) + u' ',
+                                   {},
+                                   {},
+                                   {}},
                             V2Span{pending, {}, 800, m.fsXs()}},
                         textOf(m.fs(), 900, QColor(kPillText)));
                     auto *pill = new V2Box;
@@ -796,7 +800,7 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
                     pill->padding = QMarginsF(10, 2, 10, 2);
                     pill->setChild(text);
                     pill->fit();
-                    return v2Cells({avatar(m, name, s(row, "photo")), title, pill});
+                    return v2Cells({avatar(m, name, kjson::textOrJson(row, "photo")), title, pill});
                 };
                 out.append(line(
                     m, [this, name] { openPerson(name); }, cells, m.row(), QColor(kRed),
@@ -839,8 +843,8 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
     using namespace ops_parts;
     const kjson::Object block = o(QStringLiteral("zangyo"));
     const QList<kjson::Object> list = rows(QStringLiteral("zangyo"));
-    const QString limit = s(block, "limit_label");
-    auto *cap = new V2Text(s(block, "month_label") + QStringLiteral(" · ") +
+    const QString limit = kjson::textOrJson(block, "limit_label");
+    auto *cap = new V2Text(kjson::textOrJson(block, "month_label") + QStringLiteral(" · ") +
                                t(QStringLiteral("zangyo_month_cap")) + u' ' + limit,
                            textOf(m.fsXs(), 800, QColor(kSlate)));
     cap->setObjectName(QStringLiteral("ops-zangyo-cap"));
@@ -855,8 +859,8 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
         [this, m, list, limit, exceeded, pendingWord, daysWord](qreal) {
             QList<V2Line> out;
             for (const kjson::Object &row : list) {
-                const QString name = s(row, "name");
-                const QString status = s(row, "status");
+                const QString name = kjson::textOrJson(row, "name");
+                const QString status = kjson::textOrJson(row, "status");
                 const bool over = status == u"over";
                 const bool nearLimit = status == u"near";
                 const QColor barColour = over        ? QColor(kRed)
@@ -865,10 +869,11 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
                 auto cells = [m, row, name, over, barColour, limit, exceeded, pendingWord,
                               daysWord] {
                     V2MainOptions main;
-                    const qint64 pending = n(row, "pending_count");
+                    const qint64 pending = kjson::integer(row, "pending_count");
                     if (over || pending >= 1) {
                         VaduChipLook look =
-                            over ? VaduChipLook(exceeded + u' ' + s(row, "over_label"),
+                            over ? VaduChipLook(exceeded + u' ' +
+                                                    kjson::textOrJson(row, "over_label"),
                                                 QStringLiteral("red"))
                                  : VaduChipLook(pendingWord, QStringLiteral("amber"), pending);
                         look.size = m.fsXs();
@@ -876,15 +881,16 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
                         main.trailing->setObjectName(over ? QStringLiteral("ops-zangyo-over")
                                                           : QStringLiteral("ops-zangyo-pending"));
                     }
-                    main.sub = {V2Span{s(row, "minutes_label"), QColor(kStrong), 800, {}},
-                                V2Span{QStringLiteral(" / ") + limit + QStringLiteral(" · ") +
-                                           QString::number(n(row, "days")) + u' ' + daysWord,
-                                       {},
-                                       {},
-                                       {}}};
+                    main.sub = {
+                        V2Span{kjson::textOrJson(row, "minutes_label"), QColor(kStrong), 800, {}},
+                        V2Span{QStringLiteral(" / ") + limit + QStringLiteral(" · ") +
+                                   QString::number(kjson::integer(row, "days")) + u' ' + daysWord,
+                               {},
+                               {},
+                               {}}};
                     V2Item *title = v2Main(m, name, main);
                     title->flex = 1;
-                    return v2Cells({avatar(m, name, s(row, "photo")), title,
+                    return v2Cells({avatar(m, name, kjson::textOrJson(row, "photo")), title,
                                     zangyoBar(m, kjson::at(row, "pct"), barColour)});
                 };
                 out.append(line(
@@ -956,16 +962,17 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
         [this, m, list, byPeople, num](qreal) {
             QList<V2Line> out;
             for (const kjson::Object &row : list) {
-                const QString name = s(row, "name");
-                const bool hot = n(row, "overdue") > 0;
+                const QString name = kjson::textOrJson(row, "name");
+                const bool hot = kjson::integer(row, "overdue") > 0;
                 auto cells = [m, row, name, byPeople, num] {
                     QList<V2Item *> items;
                     if (byPeople)
-                        items << avatar(m, name, s(row, "photo"));
+                        items << avatar(m, name, kjson::textOrJson(row, "photo"));
                     V2Item *title = v2Main(m, name);
                     title->flex = 1;
-                    items << title << num(n(row, "open"), 0) << num(n(row, "today"), 1)
-                          << num(n(row, "overdue"), 2);
+                    items << title << num(kjson::integer(row, "open"), 0)
+                          << num(kjson::integer(row, "today"), 1)
+                          << num(kjson::integer(row, "overdue"), 2);
                     return v2Cells(items);
                 };
                 const qreal height = 0.82 * m.row();
@@ -1007,7 +1014,7 @@ void OpsV2View::openPerson(const QString &name)
     using namespace ops_parts;
     auto find = [&name](const QList<kjson::Object> &entries) -> std::optional<kjson::Object> {
         for (const kjson::Object &entry : entries) {
-            if (s(entry, "name") == name)
+            if (kjson::textOrJson(entry, "name") == name)
                 return entry;
         }
         return std::nullopt;
@@ -1033,7 +1040,7 @@ void OpsV2View::openPerson(const QString &name)
                                                                             &overtime, &days};
     for (const std::optional<kjson::Object> *entry : found) {
         if (*entry && photo.isEmpty())
-            photo = s(**entry, "photo");
+            photo = kjson::textOrJson(**entry, "photo");
     }
     QStringList lines;
     if (presence)
@@ -1046,8 +1053,8 @@ void OpsV2View::openPerson(const QString &name)
                             "zangyo_exceeded", "zangyo_remaining", "zangyo_days", "m_daily",
                             "m_requests", "time_task", "time_task_pending", "dates"})
         copy.insert(QLatin1String(key), t(QLatin1String(key)));
-    const QString month = s(zangyoBlock, "month_label");
-    const QString limit = s(zangyoBlock, "limit_label");
+    const QString month = kjson::textOrJson(zangyoBlock, "month_label");
+    const QString limit = kjson::textOrJson(zangyoBlock, "limit_label");
     auto c = [copy](const char *key) { return copy.value(QLatin1String(key)); };
 
     kjson::Object person;
@@ -1062,7 +1069,7 @@ void OpsV2View::openPerson(const QString &name)
             if (presence) {
                 parts.append(kit.sec(c("m_presence")));
                 if (status == u"absent") {
-                    const QString reason = orDash(s(*presence, "reason"));
+                    const QString reason = orDash(kjson::textOrJson(*presence, "reason"));
                     const bool pending = kjson::isTrue(kjson::at(*presence, "pending"));
                     const QString chip = c("pending_req");
                     parts.append(kit.facts({VaduFact{
@@ -1086,17 +1093,20 @@ void OpsV2View::openPerson(const QString &name)
                         true}}));
                 } else {
                     parts.append(kit.facts(
-                        {VaduFact{c("clock_in"), factText(orDash(s(*presence, "in"))), false},
-                         VaduFact{c("left_company"), factText(orDash(s(*presence, "out"))),
-                                  false}}));
+                        {VaduFact{c("clock_in"),
+                                  factText(orDash(kjson::textOrJson(*presence, "in"))), false},
+                         VaduFact{c("left_company"),
+                                  factText(orDash(kjson::textOrJson(*presence, "out"))), false}}));
                 }
             }
             if (task) {
-                const qint64 late = n(*task, "overdue");
+                const qint64 late = kjson::integer(*task, "overdue");
                 parts.append(kit.sec(c("tasks")));
                 parts.append(kit.facts(
-                    {VaduFact{c("c_open"), factText(QString::number(n(*task, "open"))), false},
-                     VaduFact{c("c_today"), factText(QString::number(n(*task, "today"))), false},
+                    {VaduFact{c("c_open"), factText(QString::number(kjson::integer(*task, "open"))),
+                              false},
+                     VaduFact{c("c_today"),
+                              factText(QString::number(kjson::integer(*task, "today"))), false},
                      VaduFact{
                          c("c_late"),
                          factText(QString::number(late),
@@ -1105,18 +1115,20 @@ void OpsV2View::openPerson(const QString &name)
             }
             if (overtime) {
                 parts.append(kit.sec(c("zangyo_limit") + QStringLiteral(" · ") + month));
-                const QString overLabel = s(*overtime, "over_label");
+                const QString overLabel = kjson::textOrJson(*overtime, "over_label");
                 parts.append(kit.facts(
                     {VaduFact{c("zangyo_total"),
-                              factText(s(*overtime, "minutes_label") + QStringLiteral(" / ") +
-                                       limit + QStringLiteral(" (") +
+                              factText(kjson::textOrJson(*overtime, "minutes_label") +
+                                       QStringLiteral(" / ") + limit + QStringLiteral(" (") +
                                        pctText(kjson::at(*overtime, "pct")) + QStringLiteral("%)")),
                               false},
                      overLabel.isEmpty()
                          ? VaduFact{c("zangyo_remaining"),
-                                    factText(s(*overtime, "remaining_label")), false}
+                                    factText(kjson::textOrJson(*overtime, "remaining_label")),
+                                    false}
                          : VaduFact{c("zangyo_exceeded"), factText(overLabel), false},
-                     VaduFact{c("zangyo_days"), factText(QString::number(n(*overtime, "days"))),
+                     VaduFact{c("zangyo_days"),
+                              factText(QString::number(kjson::integer(*overtime, "days"))),
                               false}}));
                 const QList<kjson::Object> daily = list(*overtime, "daily");
                 if (!daily.isEmpty()) {
@@ -1131,13 +1143,14 @@ void OpsV2View::openPerson(const QString &name)
             }
             if (days) {
                 parts.append(kit.sec(c("time_task")));
-                parts.append(
-                    kit.facts({VaduFact{c("time_task_pending"),
-                                        factText(QString::number(n(*days, "days_count"))), false},
-                               VaduFact{c("dates"),
-                                        factText(texts(*days, "dates").join(QStringLiteral(" · ")),
-                                                 std::nullopt, true),
-                                        true}}));
+                parts.append(kit.facts(
+                    {VaduFact{c("time_task_pending"),
+                              factText(QString::number(kjson::integer(*days, "days_count"))),
+                              false},
+                     VaduFact{c("dates"),
+                              factText(texts(*days, "dates").join(QStringLiteral(" · ")),
+                                       std::nullopt, true),
+                              true}}));
             }
             return parts;
         },

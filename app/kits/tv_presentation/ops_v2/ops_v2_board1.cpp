@@ -1,5 +1,6 @@
 // The company board: the calendar and announcements, the incident reports, the automated
 // agents, the month's finance and the AI usage, each with the modal of its line.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
@@ -13,9 +14,7 @@ namespace ops_board1 {
 using ops_parts::descBox;
 using ops_parts::factText;
 using ops_parts::list;
-using ops_parts::n;
 using ops_parts::redFade;
-using ops_parts::s;
 using ops_parts::sized;
 using ops_parts::textOf;
 
@@ -123,15 +122,16 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                 const bool isToday = kjson::isTrue(kjson::at(row, "today"));
                 auto cells = [m, row, isToday, today] {
                     V2Item *day =
-                        when(m, isToday ? today : s(row, "day_label"), s(row, "time"),
+                        when(m, isToday ? today : kjson::textOrJson(row, "day_label"),
+                             kjson::textOrJson(row, "time"),
                              isToday ? std::optional<QColor>(QColor(kGreenText)) : std::nullopt);
                     day->setObjectName(QStringLiteral("ops-event-when"));
                     QList<V2Item *> items{sized(day, VaduMetrics::clamp(64, m.vw(5), 96))};
                     auto *sub = new V2Strip;
                     sub->setObjectName(QStringLiteral("ops-event-sub"));
                     const V2TextStyle subStyle = textOf(m.fsS(), 600, QColor(kMutedText));
-                    const QString location = s(row, "location");
-                    const QString owner = s(row, "owner");
+                    const QString location = kjson::textOrJson(row, "location");
+                    const QString owner = kjson::textOrJson(row, "owner");
                     if (!location.isEmpty()) {
                         sub->add(new V2Glyph(VaduIcon{0xF3C5}, m.fsS(), QColor(kMutedText)));
                         sub->add(new V2Text(QStringLiteral(" ") + location, subStyle));
@@ -140,7 +140,7 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                         sub->add(new V2Text(
                             location.isEmpty() ? owner : QStringLiteral(" · ") + owner, subStyle));
                     auto *main = new V2Column;
-                    main->add(v2Main(m, s(row, "title")));
+                    main->add(v2Main(m, kjson::textOrJson(row, "title")));
                     main->add(sub);
                     main->flex = 1;
                     items << main;
@@ -177,25 +177,29 @@ void OpsV2View::openEvent(int index)
     simple(
         [row, when, where, owner, participants, description](VaduModalKit &kit) {
             QList<VaduFact> facts{
-                VaduFact{when, factText(s(row, "day_label") + u' ' + s(row, "time")), false},
-                VaduFact{where, factText(orDash(s(row, "location"))), false}};
-            if (!s(row, "owner").isEmpty())
-                facts.append(VaduFact{owner, factText(s(row, "owner")), false});
+                VaduFact{when,
+                         factText(kjson::textOrJson(row, "day_label") + u' ' +
+                                  kjson::textOrJson(row, "time")),
+                         false},
+                VaduFact{where, factText(orDash(kjson::textOrJson(row, "location"))), false}};
+            if (!kjson::textOrJson(row, "owner").isEmpty())
+                facts.append(VaduFact{owner, factText(kjson::textOrJson(row, "owner")), false});
             QList<VaduPart> parts{kit.facts(facts)};
             const QList<kjson::Object> people = list(row, "participants");
             if (!people.isEmpty()) {
                 parts.append(kit.sec(participants));
                 parts.append(peopleChips(kit, people));
             }
-            if (!s(row, "description").isEmpty()) {
+            if (!kjson::textOrJson(row, "description").isEmpty()) {
                 parts.append(kit.sec(description));
-                parts.append(descBox(s(row, "description")));
+                parts.append(descBox(kjson::textOrJson(row, "description")));
             }
             return parts;
         },
         t(QStringLiteral("calendar")) + QStringLiteral(" · ") +
-            (isToday ? t(QStringLiteral("events_today")) : s(row, "day_label")),
-        {s(row, "time"), s(row, "location")}, s(row, "title"), VaduIcon{kCalendarGlyph});
+            (isToday ? t(QStringLiteral("events_today")) : kjson::textOrJson(row, "day_label")),
+        {kjson::textOrJson(row, "time"), kjson::textOrJson(row, "location")},
+        kjson::textOrJson(row, "title"), VaduIcon{kCalendarGlyph});
 }
 
 // ---- announcements
@@ -220,13 +224,14 @@ V2Item *OpsV2View::announcements(const VaduMetrics &m)
                     tile->setChild(new V2Glyph(VaduIcon{0xF0A1}, m.av() / 2, QColor(kViolet)));
                     tile->fit();
                     V2MainOptions main;
-                    const QString body = s(row, "body");
+                    const QString body = kjson::textOrJson(row, "body");
                     if (!body.isEmpty())
                         main.sub = {V2Span{body, {}, {}, {}}};
-                    V2Item *title = v2Main(m, s(row, "title"), main);
+                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
                     title->flex = 1;
-                    return v2Cells(
-                        {tile, title, avatar(m, s(row, "author"), s(row, "author_photo"))});
+                    return v2Cells({tile, title,
+                                    avatar(m, kjson::textOrJson(row, "author"),
+                                           kjson::textOrJson(row, "author_photo"))});
                 };
                 out.append(line(
                     m, [this, i] { openAnn(i); }, cells, m.row()));
@@ -247,18 +252,23 @@ void OpsV2View::openAnn(int index)
     const QString author = t(QStringLiteral("m_author"));
     const QString expires = t(QStringLiteral("m_expires"));
     std::optional<kjson::Object> person;
-    if (!s(row, "author").isEmpty() || !s(row, "author_photo").isEmpty())
-        person = kjson::Object{{"name", kjson::jstr(s(row, "author"))},
-                               {"photo", kjson::jstr(s(row, "author_photo"))}};
+    if (!kjson::textOrJson(row, "author").isEmpty() ||
+        !kjson::textOrJson(row, "author_photo").isEmpty())
+        person = kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "author"))},
+                               {"photo", kjson::jstr(kjson::textOrJson(row, "author_photo"))}};
     simple(
         [row, author, expires](VaduModalKit &kit) {
             return QList<VaduPart>{
-                descBox(s(row, "body")), [](QGraphicsItem *, QSizeF) -> qreal { return 12; },
-                kit.facts({VaduFact{author, factText(orDash(s(row, "author"))), false},
-                           VaduFact{expires, factText(orDash(s(row, "expires"))), false}})};
+                descBox(kjson::textOrJson(row, "body")),
+                [](QGraphicsItem *, QSizeF) -> qreal { return 12; },
+                kit.facts(
+                    {VaduFact{author, factText(orDash(kjson::textOrJson(row, "author"))), false},
+                     VaduFact{expires, factText(orDash(kjson::textOrJson(row, "expires"))),
+                              false}})};
         },
-        t(QStringLiteral("announcements")) + QStringLiteral(" · ") + s(row, "created"),
-        {s(row, "author")}, s(row, "title"), std::nullopt, person);
+        t(QStringLiteral("announcements")) + QStringLiteral(" · ") +
+            kjson::textOrJson(row, "created"),
+        {kjson::textOrJson(row, "author")}, kjson::textOrJson(row, "title"), std::nullopt, person);
 }
 
 // ---- reports
@@ -301,20 +311,23 @@ V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
                 const kjson::Object &row = items[i];
-                const QString status = s(row, "status");
+                const QString status = kjson::textOrJson(row, "status");
                 auto cells = [m, row, status] {
                     V2MainOptions main;
-                    main.code = QStringLiteral("#") + QString::number(n(row, "id"));
-                    main.sub = {
-                        V2Span{s(row, "reporter") + QStringLiteral(" · ") + s(row, "updated"),
-                               {},
-                               {},
-                               {}}};
-                    V2Item *title = v2Main(m, s(row, "title"), main);
+                    main.code = QStringLiteral("#") + QString::number(kjson::integer(row, "id"));
+                    main.sub = {V2Span{kjson::textOrJson(row, "reporter") + QStringLiteral(" · ") +
+                                           kjson::textOrJson(row, "updated"),
+                                       {},
+                                       {},
+                                       {}}};
+                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
                     title->flex = 1;
-                    return v2Cells({avatar(m, s(row, "reporter"), s(row, "photo")), title,
-                                    stateTag(s(row, "status_label"), toneOf(reportStates(), status),
-                                             m.fsXs(), VaduMetrics::clamp(80, m.vw(7), 150))});
+                    return v2Cells({avatar(m, kjson::textOrJson(row, "reporter"),
+                                           kjson::textOrJson(row, "photo")),
+                                    title,
+                                    stateTag(kjson::textOrJson(row, "status_label"),
+                                             toneOf(reportStates(), status), m.fsXs(),
+                                             VaduMetrics::clamp(80, m.vw(7), 150))});
                 };
                 const bool fresh = status == u"new";
                 out.append(line(
@@ -324,7 +337,7 @@ V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
             }
             return out;
         },
-        QString::number(n(block, "total")), summaryOf(m, block, kSummary, width));
+        QString::number(kjson::integer(block, "total")), summaryOf(m, block, kSummary, width));
 }
 
 void OpsV2View::openReport(int index)
@@ -334,28 +347,28 @@ void OpsV2View::openReport(int index)
     if (index < 0 || index >= now.size())
         return;
     const kjson::Object row = now[index];
-    const QString id = QString::number(n(row, "id"));
+    const QString id = QString::number(kjson::integer(row, "id"));
     const QString reporter = t(QStringLiteral("m_reporter"));
     const QString state = t(QStringLiteral("m_state"));
     const QString updated = t(QStringLiteral("updated"));
     simple(
         [row, id, reporter, state, updated](VaduModalKit &kit) {
-            const QString label = s(row, "status_label");
-            const QString tone = toneOf(reportStates(), s(row, "status"));
+            const QString label = kjson::textOrJson(row, "status_label");
+            const QString tone = toneOf(reportStates(), kjson::textOrJson(row, "status"));
             return QList<VaduPart>{
-                kit.facts({VaduFact{reporter, factText(s(row, "reporter")), false},
+                kit.facts({VaduFact{reporter, factText(kjson::textOrJson(row, "reporter")), false},
                            VaduFact{state, itemFact([label, tone] {
                                         return stateTag(label, tone, 12.5, 1e6);
                                     }),
                                     false},
-                           VaduFact{updated, factText(s(row, "updated")), false},
+                           VaduFact{updated, factText(kjson::textOrJson(row, "updated")), false},
                            VaduFact{QStringLiteral("#"), factText(id), false}}),
-                descBox(s(row, "title"))};
+                descBox(kjson::textOrJson(row, "title"))};
         },
-        t(QStringLiteral("dx_reports")) + QStringLiteral(" · #") + id, {s(row, "status_label")},
-        s(row, "title"), std::nullopt,
-        kjson::Object{{"name", kjson::jstr(s(row, "reporter"))},
-                      {"photo", kjson::jstr(s(row, "photo"))}});
+        t(QStringLiteral("dx_reports")) + QStringLiteral(" · #") + id,
+        {kjson::textOrJson(row, "status_label")}, kjson::textOrJson(row, "title"), std::nullopt,
+        kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "reporter"))},
+                      {"photo", kjson::jstr(kjson::textOrJson(row, "photo"))}});
 }
 
 // ---- agents
@@ -368,8 +381,8 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
     const kjson::Object counts = kjson::object(kjson::at(block, "counts"));
     const QString count = counts.empty()
                               ? QString::number(items.size())
-                              : QString::number(n(counts, "running")) + QStringLiteral(" / ") +
-                                    QString::number(items.size());
+                              : QString::number(kjson::integer(counts, "running")) +
+                                    QStringLiteral(" / ") + QString::number(items.size());
     return blk(
         m, QStringLiteral("agents"), VaduIcon{0xF544}, t(QStringLiteral("agents")),
         QColor(0xFF0891B2),
@@ -377,26 +390,26 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
                 const kjson::Object &row = items[i];
-                const QString state = s(row, "state");
+                const QString state = kjson::textOrJson(row, "state");
                 auto cells = [m, row, state] {
-                    const QString requester = s(row, "requester");
+                    const QString requester = kjson::textOrJson(row, "requester");
                     QList<V2Item *> cellItems{
-                        avatar(m, requester.isEmpty() ? s(row, "name") : requester, s(row, "photo"),
-                               s(row, "icon"))};
+                        avatar(m, requester.isEmpty() ? kjson::textOrJson(row, "name") : requester,
+                               kjson::textOrJson(row, "photo"), kjson::textOrJson(row, "icon"))};
                     V2MainOptions main;
                     // The detail when the row has the key at all, even as null.
-                    const QString sub =
-                        kjson::at(row, "detail") ? s(row, "detail") : s(row, "task");
+                    const QString sub = kjson::at(row, "detail") ? kjson::textOrJson(row, "detail")
+                                                                 : kjson::textOrJson(row, "task");
                     if (!sub.isEmpty())
                         main.sub = {V2Span{sub, {}, {}, {}}};
-                    V2Item *title = v2Main(m, s(row, "name"), main);
+                    V2Item *title = v2Main(m, kjson::textOrJson(row, "name"), main);
                     title->flex = 1;
                     cellItems << title;
-                    const QString label = s(row, "state_label");
+                    const QString label = kjson::textOrJson(row, "state_label");
                     if (!label.isEmpty())
                         cellItems << stateTag(label, toneOf(agentStates(), state), m.fsXs(),
                                               VaduMetrics::clamp(70, m.vw(7), 150));
-                    cellItems << when(m, s(row, "since"), orDash(requester));
+                    cellItems << when(m, kjson::textOrJson(row, "since"), orDash(requester));
                     return v2Cells(cellItems);
                 };
                 const QColor edge = state.isEmpty() || state == u"running" ? QColor(kOnTrack)
@@ -426,32 +439,34 @@ void OpsV2View::openAgent(int index)
         [row, copy](VaduModalKit &kit) {
             auto c = [&copy](const char *key) { return copy.value(QLatin1String(key)); };
             QList<VaduFact> facts;
-            const QString label = s(row, "state_label");
-            const QString state = s(row, "state");
+            const QString label = kjson::textOrJson(row, "state_label");
+            const QString state = kjson::textOrJson(row, "state");
             if (!label.isEmpty()) {
                 const QString tone = toneOf(agentStates(), state);
                 facts.append(VaduFact{
                     c("m_state_ag"),
                     itemFact([label, tone] { return stateTag(label, tone, 12.5, 1e6); }), false});
-                facts.append(VaduFact{c(state == u"running" ? "m_kind" : "m_wait"),
-                                      factText(orDash(s(row, "detail")), std::nullopt, true),
-                                      true});
+                facts.append(VaduFact{
+                    c(state == u"running" ? "m_kind" : "m_wait"),
+                    factText(orDash(kjson::textOrJson(row, "detail")), std::nullopt, true), true});
             } else {
-                facts.append(VaduFact{c("m_task"),
-                                      factText(orDash(s(row, "task")), std::nullopt, true), true});
+                facts.append(VaduFact{
+                    c("m_task"),
+                    factText(orDash(kjson::textOrJson(row, "task")), std::nullopt, true), true});
             }
-            const QString since = s(row, "since");
-            const QString at = s(row, "since_at");
+            const QString since = kjson::textOrJson(row, "since");
+            const QString at = kjson::textOrJson(row, "since_at");
             facts.append(VaduFact{
                 c("since"),
                 factText(since.isEmpty()
                              ? QStringLiteral("—")
                              : since + (at.isEmpty() ? QString() : QStringLiteral(" · ") + at)),
                 false});
-            facts.append(VaduFact{c("forecast"), factText(orDash(s(row, "forecast"))), false});
-            const QString requester = s(row, "requester");
+            facts.append(VaduFact{c("forecast"),
+                                  factText(orDash(kjson::textOrJson(row, "forecast"))), false});
+            const QString requester = kjson::textOrJson(row, "requester");
             if (!requester.isEmpty()) {
-                const QString photo = s(row, "requester_photo");
+                const QString photo = kjson::textOrJson(row, "requester_photo");
                 facts.append(VaduFact{
                     c("requester"), itemFact([requester, photo] {
                         kjson::Object face{{"name", kjson::jstr(requester)},
@@ -466,10 +481,11 @@ void OpsV2View::openAgent(int index)
             }
             return QList<VaduPart>{kit.facts(facts)};
         },
-        t(QStringLiteral("agents")), {s(row, "specialty")}, s(row, "name"), std::nullopt,
-        kjson::Object{{"name", kjson::jstr(s(row, "name"))},
-                      {"photo", kjson::jstr(s(row, "photo"))},
-                      {"initial", kjson::jstr(s(row, "icon"))}});
+        t(QStringLiteral("agents")), {kjson::textOrJson(row, "specialty")},
+        kjson::textOrJson(row, "name"), std::nullopt,
+        kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "name"))},
+                      {"photo", kjson::jstr(kjson::textOrJson(row, "photo"))},
+                      {"initial", kjson::jstr(kjson::textOrJson(row, "icon"))}});
 }
 
 // ---- finance
@@ -482,11 +498,11 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
     const ops_v2::ToneMap tones{
         {"finance_inflow", "green"},
         {"finance_outflow", "red"},
-        {"finance_net", s(block, "value").startsWith(u'-') ? "red" : "green"},
+        {"finance_net", kjson::textOrJson(block, "value").startsWith(u'-') ? "red" : "green"},
         {"finance_pending_in", "amber"}};
     QList<V2Item *> above = summaryOf(m, block, tones, width, true);
     const kjson::Object chart = kjson::object(kjson::at(block, "chart"));
-    if (!s(chart, "inflow").isEmpty()) {
+    if (!kjson::textOrJson(chart, "inflow").isEmpty()) {
         // Numbers only (a numeric text is no number here); a scale below 1 counts as 1.
         const auto dv = [&chart](std::string_view key) {
             return kjson::number(kjson::at(chart, key)).value_or(0);
@@ -507,11 +523,11 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
         };
         auto *bars = new V2Column;
         bars->setObjectName(QStringLiteral("ops-finance-bars"));
-        bars->add(
-            bar(s(chart, "inflow_label"), dv("inflow_value"), s(chart, "inflow"), QColor(kInflow)));
-        bars->add(
-            bar(s(chart, "outflow_label"), dv("outflow_value"), s(chart, "outflow"), QColor(kLate)),
-            2);
+        bars->add(bar(kjson::textOrJson(chart, "inflow_label"), dv("inflow_value"),
+                      kjson::textOrJson(chart, "inflow"), QColor(kInflow)));
+        bars->add(bar(kjson::textOrJson(chart, "outflow_label"), dv("outflow_value"),
+                      kjson::textOrJson(chart, "outflow"), QColor(kLate)),
+                  2);
         auto *rule = new V2Box;
         rule->fill = QColor(kRuleLine);
         rule->minSize = {inner, 1};
@@ -564,15 +580,16 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
                 const bool negative = kjson::number(kjson::at(row, "net_value")).value_or(0) < 0;
                 auto cells = [m, row, negative, money] {
                     V2MainOptions main;
-                    const QString pending = s(row, "pending");
+                    const QString pending = kjson::textOrJson(row, "pending");
                     if (!pending.isEmpty())
                         main.sub = {V2Span{pending, {}, {}, {}}};
-                    V2Item *title = v2Main(m, s(row, "title"), main);
+                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
                     title->flex = 1;
-                    return v2Cells({title,
-                                    money(s(row, "inflow"), QColor(kGreenText), false, false),
-                                    money(s(row, "outflow"), QColor(kRose), false, false),
-                                    money(s(row, "net"), QColor(kNavyText), negative, true)});
+                    return v2Cells(
+                        {title,
+                         money(kjson::textOrJson(row, "inflow"), QColor(kGreenText), false, false),
+                         money(kjson::textOrJson(row, "outflow"), QColor(kRose), false, false),
+                         money(kjson::textOrJson(row, "net"), QColor(kNavyText), negative, true)});
                 };
                 out.append(line(
                     m, [this, i] { openFinance(i); }, cells, m.row(),
@@ -594,22 +611,26 @@ void OpsV2View::openFinance(int index)
     simple(
         [row](VaduModalKit &kit) {
             return QList<VaduPart>{kit.facts(
-                {VaduFact{s(row, "inflow_label"), factText(s(row, "inflow"), QColor(kGreenText)),
+                {VaduFact{kjson::textOrJson(row, "inflow_label"),
+                          factText(kjson::textOrJson(row, "inflow"), QColor(kGreenText)), false},
+                 VaduFact{kjson::textOrJson(row, "outflow_label"),
+                          factText(kjson::textOrJson(row, "outflow"), QColor(kLate)), false},
+                 VaduFact{kjson::textOrJson(row, "net_label"),
+                          factText(kjson::textOrJson(row, "net")), false},
+                 VaduFact{kjson::textOrJson(row, "pending_in_label") + QStringLiteral(" / ") +
+                              kjson::textOrJson(row, "pending_out_label"),
+                          factText(kjson::textOrJson(row, "pending_in") + QStringLiteral(" / ") +
+                                   kjson::textOrJson(row, "pending_out")),
                           false},
-                 VaduFact{s(row, "outflow_label"), factText(s(row, "outflow"), QColor(kLate)),
-                          false},
-                 VaduFact{s(row, "net_label"), factText(s(row, "net")), false},
                  VaduFact{
-                     s(row, "pending_in_label") + QStringLiteral(" / ") +
-                         s(row, "pending_out_label"),
-                     factText(s(row, "pending_in") + QStringLiteral(" / ") + s(row, "pending_out")),
-                     false},
-                 VaduFact{QString(), factText(s(row, "pending_not_cash_label"), std::nullopt, true),
-                          true}})};
+                     QString(),
+                     factText(kjson::textOrJson(row, "pending_not_cash_label"), std::nullopt, true),
+                     true}})};
         },
         t(QStringLiteral("finance_month")) + QStringLiteral(" · ") +
-            s(o(QStringLiteral("finance")), "metric"),
-        {s(row, "net_label") + u' ' + s(row, "net")}, s(row, "title"), VaduIcon{kChartGlyph});
+            kjson::textOrJson(o(QStringLiteral("finance")), "metric"),
+        {kjson::textOrJson(row, "net_label") + u' ' + kjson::textOrJson(row, "net")},
+        kjson::textOrJson(row, "title"), VaduIcon{kChartGlyph});
 }
 
 // ---- AI usage
@@ -643,17 +664,21 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
                 const kjson::Object &row = items[i];
                 auto cells = [m, row, callsWord, tokensWord, money] {
                     V2MainOptions main;
-                    main.sub = {V2Span{s(row, "department") + QStringLiteral(" · ") +
-                                           s(row, "calls") + u' ' + callsWord,
+                    main.sub = {V2Span{kjson::textOrJson(row, "department") +
+                                           QStringLiteral(" · ") + kjson::textOrJson(row, "calls") +
+                                           u' ' + callsWord,
                                        {},
                                        {},
                                        {}}};
-                    V2Item *title = v2Main(m, s(row, "title"), main);
+                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
                     title->flex = 1;
-                    return v2Cells({exec(m, n(row, "rank")),
-                                    avatar(m, s(row, "title"), s(row, "avatar")), title,
-                                    money(s(row, "tokens"), tokensWord, false),
-                                    money(s(row, "cost"), s(row, "share"), true)});
+                    return v2Cells({exec(m, kjson::integer(row, "rank")),
+                                    avatar(m, kjson::textOrJson(row, "title"),
+                                           kjson::textOrJson(row, "avatar")),
+                                    title,
+                                    money(kjson::textOrJson(row, "tokens"), tokensWord, false),
+                                    money(kjson::textOrJson(row, "cost"),
+                                          kjson::textOrJson(row, "share"), true)});
                 };
                 out.append(line(
                     m, [this, i] { openAi(i); }, cells, m.row()));
@@ -678,20 +703,22 @@ void OpsV2View::openAi(int index)
         [row, copy](VaduModalKit &kit) {
             auto c = [&copy](const char *key) { return copy.value(QLatin1String(key)); };
             return QList<VaduPart>{kit.facts(
-                {VaduFact{c("ai_rank"),
-                          factText(QStringLiteral("#") + QString::number(n(row, "rank"))), false},
-                 VaduFact{c("ai_calls"), factText(s(row, "calls")), false},
-                 VaduFact{
-                     c("ai_tokens"),
-                     factText(s(row, "tokens") + QStringLiteral(" (") + s(row, "share") + u')'),
+                {VaduFact{
+                     c("ai_rank"),
+                     factText(QStringLiteral("#") + QString::number(kjson::integer(row, "rank"))),
                      false},
-                 VaduFact{c("ai_cost"), factText(s(row, "cost")), false}})};
+                 VaduFact{c("ai_calls"), factText(kjson::textOrJson(row, "calls")), false},
+                 VaduFact{c("ai_tokens"),
+                          factText(kjson::textOrJson(row, "tokens") + QStringLiteral(" (") +
+                                   kjson::textOrJson(row, "share") + u')'),
+                          false},
+                 VaduFact{c("ai_cost"), factText(kjson::textOrJson(row, "cost")), false}})};
         },
         t(QStringLiteral("ai_usage")) + QStringLiteral(" · ") +
-            s(o(QStringLiteral("ai")), "metric"),
-        {s(row, "department")}, s(row, "title"), std::nullopt,
-        kjson::Object{{"name", kjson::jstr(s(row, "title"))},
-                      {"photo", kjson::jstr(s(row, "avatar"))}});
+            kjson::textOrJson(o(QStringLiteral("ai")), "metric"),
+        {kjson::textOrJson(row, "department")}, kjson::textOrJson(row, "title"), std::nullopt,
+        kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "title"))},
+                      {"photo", kjson::jstr(kjson::textOrJson(row, "avatar"))}});
 }
 
 // ---- the board

@@ -11,10 +11,6 @@
 namespace ops_parts {
 
 [[nodiscard]] V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular = false);
-/// A row value in its text form ("" when missing).
-[[nodiscard]] QString s(const kjson::Object &row, std::string_view key);
-/// A row value as a whole number (0 when it is none).
-[[nodiscard]] qint64 n(const kjson::Object &row, std::string_view key);
 /// The map entries of a list value; any other kind of value reads as none.
 [[nodiscard]] QList<kjson::Object> list(const kjson::Object &row, std::string_view key);
 /// The red fade of a line that needs attention: pale red at the left to white at 40 %.

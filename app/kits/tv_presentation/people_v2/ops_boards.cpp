@@ -1,6 +1,7 @@
 // The stock flow board, its sheets and the operations boards' shared pieces (the task flow and
 // time tasking boards are ops_tasks.cpp and ops_time.cpp).
 #include "kits/tv_presentation/people_v2/ops_boards.h"
+#include "core/json_read.h"
 
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
@@ -49,11 +50,9 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-using people_v2::field;
-
 bool isOut(const kjson::Object &record)
 {
-    return field(record, "dir") == QLatin1String("out");
+    return kjson::str(record, "dir") == QLatin1String("out");
 }
 
 /// A row with an element painted over it (the veil of an older movement, the frame of a new
@@ -423,8 +422,8 @@ V2Item *PeopleOpsBoards::pulseLine(const std::function<Pulsed()> &make)
 
 QString PeopleOpsBoards::skAgo(const kjson::Object &move) const
 {
-    const QString md = pob::field(move, "md");
-    const QString hm = pob::field(move, "hm");
+    const QString md = kjson::str(move, "md");
+    const QString hm = kjson::str(move, "hm");
     if (!kjson::isTrue(kjson::at(move, "today")))
         return md + QLatin1Char(' ') + hm;
     const qint64 ts = people_v2::intOf(kjson::at(move, "ts"));
@@ -438,7 +437,7 @@ QString PeopleOpsBoards::skAgo(const kjson::Object &move) const
 
 QString PeopleOpsBoards::skLevel(const kjson::Object &alert) const
 {
-    const QString level = pob::field(alert, "level");
+    const QString level = kjson::str(alert, "level");
     if (level == QLatin1String("negative"))
         return lb(QStringLiteral("negative"));
     if (level == QLatin1String("zero"))
@@ -455,7 +454,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
     const bool narrow = m.w <= 1400;
     const bool out = pob::isOut(move);
     const bool today = kjson::isTrue(kjson::at(move, "today"));
-    V2Text *name = people_v2::line(pob::field(move, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(kjson::str(move, "name"), m.fs(), c.ink, 800);
     name->setObjectName(QStringLiteral("tv-pv2-sk-name"));
     QPointer<PeopleV2View> view(&m_view);
     const VaduMetrics metrics = m;
@@ -470,11 +469,11 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
                              QColor::fromRgba(view->dark() ? pob::kAgeDark : pob::kAgeLight), 900);
         age->setObjectName(QStringLiteral("tv-pv2-sk-age"));
         pieces << age;
-        const QString zone = pob::field(move, "zone");
+        const QString zone = kjson::str(move, "zone");
         if (!zone.isEmpty())
             pieces << board.inlineText(metrics, QStringLiteral(" · "))
                    << board.zoneSpan(metrics, zone);
-        const QString order = pob::field(move, "order");
+        const QString order = kjson::str(move, "order");
         if (!order.isEmpty())
             pieces << board.inlineText(metrics, QStringLiteral(" · "))
                    << board.inlineText(metrics, order, pal.timeInk, 800);
@@ -503,7 +502,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
                    people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6), qtyInk, 900, true));
     qty->setObjectName(QStringLiteral("tv-pv2-sk-qty"));
     qtyLine->add(qty);
-    qtyLine->add(new V2Text(QLatin1Char(' ') + pob::field(move, "unit"),
+    qtyLine->add(new V2Text(QLatin1Char(' ') + kjson::str(move, "unit"),
                             people_v2::style(m.fsXs(), c.muted, 800)));
     auto *after =
         people_v2::line(m_view.fmt(QStringLiteral("sk_after"), toNum(kjson::at(move, "after"))),
@@ -522,7 +521,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
         personStrip->add(m_blocks.av(m, person(who)));
         personStrip->space(7);
     }
-    const QString whoName = pob::field(who, "name");
+    const QString whoName = kjson::str(who, "name");
     V2Text *whoText =
         people_v2::line(whoName.isEmpty() ? QStringLiteral("—") : whoName, m.fsS(), c.ink, 800);
     whoText->flex = 1;
@@ -535,7 +534,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
         narrow ? VaduMetrics::clamp(76, m.vw(6.4), 100) : VaduMetrics::clamp(90, m.vw(7), 140);
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells(
-        {{0, narrow ? m.av() + 8 : m.av() + 10, thumb(m, pob::field(move, "photo"), pob::kBox)},
+        {{0, narrow ? m.av() + 8 : m.av() + 10, thumb(m, kjson::str(move, "photo"), pob::kBox)},
          {100, 0, m_blocks.main(name, second)},
          {0, qtyWidth, new pob::RightFit(qtyColumn)},
          {narrow ? 55 : 62, 0, personStrip}});
@@ -570,12 +569,12 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
 V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const kjson::Object &alert, bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const bool low = pob::field(alert, "level") == QLatin1String("low");
-    V2Text *name = people_v2::line(pob::field(alert, "name"), m.fs(), c.ink, 800);
-    QList<V2Item *> pieces{flag(m, skLevel(alert), pob::field(alert, "level"))};
+    const bool low = kjson::str(alert, "level") == QLatin1String("low");
+    V2Text *name = people_v2::line(kjson::str(alert, "name"), m.fs(), c.ink, 800);
+    QList<V2Item *> pieces{flag(m, skLevel(alert), kjson::str(alert, "level"))};
     if (kjson::isTrue(kjson::at(alert, "demand")))
         pieces << flag(m, lb(QStringLiteral("shortage")), QStringLiteral("late"), pob::kWrench);
-    const QString zone = pob::field(alert, "zone");
+    const QString zone = kjson::str(alert, "zone");
     if (!zone.isEmpty())
         pieces << zoneSpan(m, zone);
     V2Item *second = inlineLine(m, pieces);
@@ -588,7 +587,7 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const kjson::Object &a
     balance->setObjectName(QStringLiteral("tv-pv2-sk-balance"));
     V2Text *minimum = people_v2::line(lb(QStringLiteral("minimum")) + QLatin1Char(' ') +
                                           toNum(kjson::at(alert, "minimum")) + QLatin1Char(' ') +
-                                          pob::field(alert, "unit"),
+                                          kjson::str(alert, "unit"),
                                       m.fsXs(), c.muted, 800, Qt::AlignRight);
     const double b = std::max(0.0, people_v2::numOf(kjson::at(alert, "balance")));
     const double n = std::max(1.0, people_v2::numOf(kjson::at(alert, "minimum")));
@@ -602,7 +601,7 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const kjson::Object &a
 
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells(
-        {{0, m.av() + 10, thumb(m, pob::field(alert, "photo"), pob::named("box-open", pob::kBox))},
+        {{0, m.av() + 10, thumb(m, kjson::str(alert, "photo"), pob::named("box-open", pob::kBox))},
          {100, 0, m_blocks.main(name, second)},
          {0, VaduMetrics::clamp(84, m.vw(6.6), 130), stockColumn}});
     row.selected = selected;
@@ -620,10 +619,10 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const kjson::Object &o
     const PeoplePalette &c = m_view.c();
     const bool shortage = kjson::isTrue(kjson::at(order, "shortage"));
     const QColor red = QColor::fromRgba(pob::kRedEdge);
-    V2Text *name = people_v2::line(pob::field(order, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(kjson::str(order, "name"), m.fs(), c.ink, 800);
     auto *second = new V2Strip;
-    second->add(m_blocks.ref(m, pob::field(order, "order")));
-    const QString dueMd = pob::field(order, "due_md");
+    second->add(m_blocks.ref(m, kjson::str(order, "order")));
+    const QString dueMd = kjson::str(order, "due_md");
     if (!dueMd.isEmpty()) {
         V2Text *due = people_v2::line(lb(QStringLiteral("due")) + QLatin1Char(' ') + dueMd, m.fsS(),
                                       c.muted, 600);
@@ -655,7 +654,7 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const kjson::Object &o
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells(
         {{0, m.av() + 10,
-          thumb(m, pob::field(order, "photo"), pob::named("cubes", VaduIcon{0xF1B3}))},
+          thumb(m, kjson::str(order, "photo"), pob::named("cubes", VaduIcon{0xF1B3}))},
          {100, 0, m_blocks.main(name, second)},
          {0, VaduMetrics::clamp(80, m.vw(6.2), 124), qtyColumn}});
     row.selected = selected;
@@ -675,23 +674,23 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const kjson::Object &p
 {
     const PeoplePalette &c = m_view.c();
     const bool late = kjson::isTrue(kjson::at(purchase, "late"));
-    const QString state = pob::field(purchase, "state");
+    const QString state = kjson::str(purchase, "state");
     QString stateLabel = lb(state);
     if (stateLabel.isEmpty())
         stateLabel = state;
-    V2Text *name = people_v2::line(pob::field(purchase, "name"), m.fs(), c.ink, 800);
-    QString ref = pob::field(purchase, "order");
+    V2Text *name = people_v2::line(kjson::str(purchase, "name"), m.fs(), c.ink, 800);
+    QString ref = kjson::str(purchase, "order");
     if (ref.isEmpty())
-        ref = pob::field(purchase, "ref");
+        ref = kjson::str(purchase, "ref");
     QList<V2Item *> pieces{flag(m, stateLabel, state)};
     if (!ref.isEmpty())
         pieces << inlineText(m, ref);
     V2Item *second = inlineLine(m, pieces);
 
-    const bool hasEta = !pob::field(purchase, "eta").isEmpty();
+    const bool hasEta = !kjson::str(purchase, "eta").isEmpty();
     kjson::Object due;
     due["tone"] = late ? "late" : (hasEta ? "ok" : "none");
-    due["text"] = kjson::jstr(hasEta ? pob::field(purchase, "eta_md") : QStringLiteral("—"));
+    due["text"] = kjson::jstr(hasEta ? kjson::str(purchase, "eta_md") : QStringLiteral("—"));
     due["date"] = kjson::jstr(late     ? lb(QStringLiteral("late"))
                               : hasEta ? lb(QStringLiteral("eta"))
                                        : lb(QStringLiteral("no_eta")));
@@ -702,7 +701,7 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const kjson::Object &p
     auto *qtyColumn = new V2Column;
     qtyColumn->add(qty);
     qtyColumn->add(
-        people_v2::line(pob::field(purchase, "unit"), m.fsXs(), c.muted, 800, Qt::AlignRight));
+        people_v2::line(kjson::str(purchase, "unit"), m.fsXs(), c.muted, 800, Qt::AlignRight));
 
     QRgb edge = pob::kBlue2;
     if (late)
@@ -713,7 +712,7 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const kjson::Object &p
         edge = pob::kViolet2;
     PeopleBlocks::RowArgs row;
     row.cells =
-        m_blocks.cells({{0, m.av() + 10, thumb(m, pob::field(purchase, "photo"), pob::kTruck)},
+        m_blocks.cells({{0, m.av() + 10, thumb(m, kjson::str(purchase, "photo"), pob::kTruck)},
                         {100, 0, m_blocks.main(name, second)},
                         {0, VaduMetrics::clamp(68, m.vw(5.2), 98), m_blocks.due(m, due)},
                         {0, VaduMetrics::clamp(60, m.vw(4.6), 90), qtyColumn}});
@@ -737,7 +736,7 @@ V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const kjson::Object &zo
     tile->setChild(new V2Glyph(pob::named("location-dot", VaduIcon{0xF3C5}), 0.9 * m.fs(),
                                QColor::fromRgba(pob::kOut)));
     tile->fit();
-    V2Text *name = people_v2::line(pob::field(zone, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(kjson::str(zone, "name"), m.fs(), c.ink, 800);
     name->flex = 1;
     auto *strip = new V2Strip;
     strip->add(tile);
@@ -770,7 +769,7 @@ V2Item *PeopleOpsBoards::skFilterChip(const VaduMetrics &m)
     const kjson::Object filter = people_v2::mapOf(kjson::at(m_view.p(), "filter"));
     QStringList parts;
     for (const char *key : {"zone", "type"}) {
-        const QString text = pob::field(filter, key);
+        const QString text = kjson::str(filter, key);
         if (!text.isEmpty())
             parts << text;
     }
@@ -830,7 +829,7 @@ V2Item *PeopleOpsBoards::skPipe(const VaduMetrics &m)
         auto *count = new V2Text(toNum(stage.count), countStyle);
         count->setAlignment(Qt::AlignHCenter);
         count->setObjectName(QStringLiteral("tv-pv2-sk-stage-count"));
-        QString label = pob::field(labels, stage.key);
+        QString label = kjson::str(labels, stage.key);
         if (label.isEmpty())
             label = QLatin1String(stage.key);
         V2Text *caption = people_v2::line(label, m.fsXs(), c.muted, 800, Qt::AlignHCenter);
@@ -1072,20 +1071,20 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
 kjson::Object PeopleOpsBoards::person(const kjson::Object &map)
 {
     kjson::Object out;
-    const QString name = pob::field(map, "name");
+    const QString name = kjson::str(map, "name");
     out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
-    out["photo"] = kjson::jstr(pob::field(map, "photo"));
-    out["initial"] = kjson::jstr(pob::field(map, "initial"));
+    out["photo"] = kjson::jstr(kjson::str(map, "photo"));
+    out["initial"] = kjson::jstr(kjson::str(map, "initial"));
     return out;
 }
 
 std::optional<kjson::Object> PeopleOpsBoards::itemFace(const kjson::Object &record)
 {
-    const QString photo = pob::field(record, "photo");
+    const QString photo = kjson::str(record, "photo");
     if (photo.isEmpty())
         return std::nullopt;
     kjson::Object out;
-    out["name"] = kjson::jstr(pob::field(record, "name"));
+    out["name"] = kjson::jstr(kjson::str(record, "name"));
     out["photo"] = kjson::jstr(photo);
     out["initial"] = "";
     return out;
@@ -1127,12 +1126,12 @@ VaduPart PeopleOpsBoards::desc(const QString &text)
 
 QList<PeopleBlocks::Fact> PeopleOpsBoards::skItemFacts(const kjson::Object &record) const
 {
-    const QString zone = pob::field(record, "zone");
-    const QString code = pob::field(record, "code");
+    const QString zone = kjson::str(record, "zone");
+    const QString code = kjson::str(record, "code");
     return {
         {lb(QStringLiteral("balance")),
          PeopleBlocks::fv(toNum(kjson::at(record, "balance")) + QLatin1Char(' ') +
-                          pob::field(record, "unit"))},
+                          kjson::str(record, "unit"))},
         {lb(QStringLiteral("minimum")), PeopleBlocks::fv(toNum(kjson::at(record, "minimum")))},
         {m_view.t(QStringLiteral("sk_m_location")),
          PeopleBlocks::fv(zone.isEmpty() ? m_view.t(QStringLiteral("sk_no_zone")) : zone)},
@@ -1146,7 +1145,7 @@ QList<VaduPart> PeopleOpsBoards::skItemMoves(const QString &itemId) const
     QList<VaduPart> parts{PeopleBlocks::mh(m_view.t(QStringLiteral("sk_m_moves")))};
     QList<kjson::Object> mine;
     for (const kjson::Object &move : people_v2::listOf(kjson::at(m_view.p(), "moves"))) {
-        if (pob::field(move, "item_id") == itemId)
+        if (kjson::str(move, "item_id") == itemId)
             mine.append(move);
     }
     if (mine.isEmpty()) {
@@ -1156,15 +1155,15 @@ QList<VaduPart> PeopleOpsBoards::skItemMoves(const QString &itemId) const
     for (const kjson::Object &move : mine) {
         const bool out = pob::isOut(move);
         const kjson::Object who = people_v2::mapOf(kjson::at(move, "who"));
-        QString title = pob::field(who, "name");
+        QString title = kjson::str(who, "name");
         if (title.isEmpty())
             title = QStringLiteral("—");
-        const QString order = pob::field(move, "order");
+        const QString order = kjson::str(move, "order");
         if (!order.isEmpty())
             title += QStringLiteral(" · ") + order;
         PeopleBlocks::ItemArgs item;
         item.title = title;
-        item.trailing = pob::field(move, "md") + QLatin1Char(' ') + pob::field(move, "hm") +
+        item.trailing = kjson::str(move, "md") + QLatin1Char(' ') + kjson::str(move, "hm") +
                         QStringLiteral(" · ") + lb(QStringLiteral("after")) + QLatin1Char(' ') +
                         toNum(kjson::at(move, "after"));
         const QString lead = sign(move) + toNum(kjson::at(move, "qty"));
@@ -1193,19 +1192,19 @@ void PeopleOpsBoards::openSkZone(const kjson::Object &zone)
         counts << m_view.fmt(QStringLiteral("sk_n_zero"), toNum(kjson::at(zone, "zero")));
     VaduV2Head head =
         iconHead(pob::named("location-dot", VaduIcon{0xF3C5}), m_view.t(QStringLiteral("sk_zones")),
-                 pob::field(zone, "name"), counts.join(QStringLiteral(" · ")));
+                 kjson::str(zone, "name"), counts.join(QStringLiteral(" · ")));
     // The zone's items are taken once, when the sheet opens.
-    const QString id = pob::field(zone, "id");
+    const QString id = kjson::str(zone, "id");
     QList<kjson::Object> alerts;
     for (const kjson::Object &alert : people_v2::listOf(kjson::at(m_view.p(), "alerts"))) {
-        if (QLatin1Char('z') + pob::field(alert, "zone_id") == id)
+        if (QLatin1Char('z') + kjson::str(alert, "zone_id") == id)
             alerts.append(alert);
     }
     QList<std::pair<QString, QString>> sides;
     for (const kjson::Object &alert : alerts)
         sides.append({toNum(kjson::at(alert, "balance")) + QStringLiteral(" / ") +
                           toNum(kjson::at(alert, "minimum")) + QLatin1Char(' ') +
-                          pob::field(alert, "unit"),
+                          kjson::str(alert, "unit"),
                       QString()});
     QPointer<PeopleV2View> view(&m_view);
     const QString heading = m_view.t(QStringLiteral("sk_m_zone_items"));
@@ -1216,9 +1215,9 @@ void PeopleOpsBoards::openSkZone(const kjson::Object &zone)
         for (qsizetype i = 0; i < alerts.size(); ++i) {
             const kjson::Object alert = alerts[i];
             PeopleBlocks::ItemArgs item;
-            item.title = pob::field(alert, "name");
+            item.title = kjson::str(alert, "name");
             item.trailing = sides[i].first;
-            const QString photo = pob::field(alert, "photo");
+            const QString photo = kjson::str(alert, "photo");
             item.lead = [view, photo]() -> V2Item * {
                 if (!view)
                     return new V2Item;
@@ -1226,7 +1225,7 @@ void PeopleOpsBoards::openSkZone(const kjson::Object &zone)
                                                     pob::named("box-open", pob::kBox), 34);
             };
             item.edge = QColor::fromRgba(
-                pob::field(alert, "level") == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
+                kjson::str(alert, "level") == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
             item.onTap = [view, alert] {
                 if (!view)
                     return;
@@ -1246,14 +1245,14 @@ void PeopleOpsBoards::openSkAlert(const kjson::Object &alert)
     if (!head.person) {
         head.icon = pob::named("box-open", pob::kBox);
         head.accent = QColor::fromRgba(
-            pob::field(alert, "level") == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
+            kjson::str(alert, "level") == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
     }
     head.kicker = skLevel(alert);
-    head.title = pob::field(alert, "name");
-    head.lines = {pob::field(alert, "zone")};
-    head.webUrl = pob::field(alert, "url");
+    head.title = kjson::str(alert, "name");
+    head.lines = {kjson::str(alert, "zone")};
+    head.webUrl = kjson::str(alert, "url");
     const QList<PeopleBlocks::Fact> facts = skItemFacts(alert);
-    const QString itemId = pob::field(alert, "item_id");
+    const QString itemId = kjson::str(alert, "item_id");
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, facts, itemId](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts)};
@@ -1270,14 +1269,14 @@ void PeopleOpsBoards::openSkOrder(const kjson::Object &order)
     if (!head.person)
         head.icon = pob::named("cubes", VaduIcon{0xF1B3});
     head.kicker = lb(QStringLiteral("orders"));
-    head.title = pob::field(order, "name");
-    head.lines = {pob::field(order, "order")};
+    head.title = kjson::str(order, "name");
+    head.lines = {kjson::str(order, "order")};
     const bool shortage = kjson::isTrue(kjson::at(order, "shortage"));
-    const QString due = pob::field(order, "due");
+    const QString due = kjson::str(order, "due");
     const QList<PeopleBlocks::Fact> facts{
         {lb(QStringLiteral("required")),
          PeopleBlocks::fv(toNum(kjson::at(order, "qty")) + QLatin1Char(' ') +
-                          pob::field(order, "unit"))},
+                          kjson::str(order, "unit"))},
         {lb(QStringLiteral("balance")),
          PeopleBlocks::fv(kjson::isTrue(kjson::at(order, "same_unit"))
                               ? toNum(kjson::at(order, "balance"))
@@ -1304,7 +1303,7 @@ void PeopleOpsBoards::openSkOrder(const kjson::Object &order)
 
 void PeopleOpsBoards::openSkPurch(const kjson::Object &purchase)
 {
-    const QString state = pob::field(purchase, "state");
+    const QString state = kjson::str(purchase, "state");
     QString stateLabel = lb(state);
     if (stateLabel.isEmpty())
         stateLabel = state;
@@ -1313,9 +1312,9 @@ void PeopleOpsBoards::openSkPurch(const kjson::Object &purchase)
     if (!head.person)
         head.icon = pob::kTruck;
     head.kicker = lb(QStringLiteral("pipeline")) + QStringLiteral(" · ") + stateLabel;
-    head.title = pob::field(purchase, "name");
-    const QString order = pob::field(purchase, "order");
-    const QString ref = pob::field(purchase, "ref");
+    head.title = kjson::str(purchase, "name");
+    const QString order = kjson::str(purchase, "order");
+    const QString ref = kjson::str(purchase, "ref");
     QStringList info;
     for (const QString &text : {order, ref}) {
         if (!text.isEmpty())
@@ -1323,12 +1322,12 @@ void PeopleOpsBoards::openSkPurch(const kjson::Object &purchase)
     }
     if (!info.isEmpty())
         head.lines = {info.join(QStringLiteral(" · "))};
-    const QString eta = pob::field(purchase, "eta");
+    const QString eta = kjson::str(purchase, "eta");
     const bool late = kjson::isTrue(kjson::at(purchase, "late"));
     const QList<PeopleBlocks::Fact> facts{
         {lb(QStringLiteral("remaining")),
          PeopleBlocks::fv(toNum(kjson::at(purchase, "qty")) + QLatin1Char(' ') +
-                          pob::field(purchase, "unit"))},
+                          kjson::str(purchase, "unit"))},
         {lb(QStringLiteral("eta")),
          PeopleBlocks::fv(eta.isEmpty() ? lb(QStringLiteral("no_eta")) : eta,
                           late ? lb(QStringLiteral("late")) : QString())},
@@ -1351,18 +1350,18 @@ void PeopleOpsBoards::openSkMove(const kjson::Object &move)
         head.icon = pob::kBox;
     head.kicker = lb(out ? QStringLiteral("out") : QStringLiteral("in")) + QStringLiteral(" · ") +
                   sign(move) + toNum(kjson::at(move, "qty")) + QLatin1Char(' ') +
-                  pob::field(move, "unit");
-    head.title = pob::field(move, "name");
-    QString when = pob::field(move, "md") + QLatin1Char(' ') + pob::field(move, "hm");
-    const QString order = pob::field(move, "order");
+                  kjson::str(move, "unit");
+    head.title = kjson::str(move, "name");
+    QString when = kjson::str(move, "md") + QLatin1Char(' ') + kjson::str(move, "hm");
+    const QString order = kjson::str(move, "order");
     if (!order.isEmpty())
         when += QStringLiteral(" · ") + order;
     head.lines = {when};
-    head.webUrl = pob::field(move, "url");
+    head.webUrl = kjson::str(move, "url");
 
     const kjson::Object who = people_v2::mapOf(kjson::at(move, "who"));
     const kjson::Object face = person(who);
-    QString whoName = pob::field(who, "name");
+    QString whoName = kjson::str(who, "name");
     if (whoName.isEmpty())
         whoName = QStringLiteral("—");
     const kjson::Value *value = kjson::at(move, "value");
@@ -1390,12 +1389,12 @@ void PeopleOpsBoards::openSkMove(const kjson::Object &move)
          }},
         {lb(QStringLiteral("after")), PeopleBlocks::fv(toNum(kjson::at(move, "after")))},
         {m_view.t(QStringLiteral("sk_m_when")),
-         PeopleBlocks::fv(pob::field(move, "md") + QLatin1Char(' ') + pob::field(move, "hm"))},
+         PeopleBlocks::fv(kjson::str(move, "md") + QLatin1Char(' ') + kjson::str(move, "hm"))},
         {m_view.t(valueMissing ? QStringLiteral("sk_m_location") : QStringLiteral("sk_m_value")),
-         PeopleBlocks::fv(valueMissing ? pob::field(move, "zone") : valueText)},
+         PeopleBlocks::fv(valueMissing ? kjson::str(move, "zone") : valueText)},
     };
     const QList<PeopleBlocks::Fact> itemFacts = skItemFacts(move);
-    const QString itemId = pob::field(move, "item_id");
+    const QString itemId = kjson::str(move, "item_id");
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, facts, itemFacts, itemId](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts),

@@ -1,5 +1,6 @@
 // The task flow board: the open task queue, the people and departments with open tasks, the in
 // and out chart, the tasks finished today, and their sheets.
+#include "core/json_read.h"
 #include "kits/tv_presentation/people_v2/ops_boards.h"
 
 #include "kits/tv_presentation/chrome.h"
@@ -41,8 +42,6 @@ VaduIcon named(const char *name, VaduIcon fallback)
 {
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
-
-using people_v2::field;
 
 using people_v2::sub;
 
@@ -293,11 +292,11 @@ QString PeopleOpsBoards::tfClass(const kjson::Object &task)
 {
     if (kjson::isTrue(kjson::at(task, "late")))
         return QStringLiteral("late");
-    if (pot::field(task, "status") == QLatin1String("doing"))
+    if (kjson::str(task, "status") == QLatin1String("doing"))
         return QStringLiteral("doing");
     if (kjson::isTrue(kjson::at(task, "high")))
         return QStringLiteral("high");
-    return pot::field(pot::sub(task, "due"), "tone");
+    return kjson::str(pot::sub(task, "due"), "tone");
 }
 
 QColor PeopleOpsBoards::tfEdge(const QString &cls)
@@ -349,7 +348,7 @@ V2Item *PeopleOpsBoards::toPill(const VaduMetrics &m, const QString &text, QColo
 
 V2Item *PeopleOpsBoards::tfStatus(const VaduMetrics &m, const kjson::Object &task)
 {
-    const QString status = pot::field(task, "status");
+    const QString status = kjson::str(task, "status");
     const bool dark = m_view.dark();
     QColor bg = m_view.c().chip;
     QColor fg = m_view.c().sub;
@@ -360,7 +359,7 @@ V2Item *PeopleOpsBoards::tfStatus(const VaduMetrics &m, const kjson::Object &tas
         bg = QColor::fromRgba(dark ? 0xFF2E1F5E : 0xFFEDE9FE);
         fg = QColor::fromRgba(dark ? 0xFFC4B5FD : 0xFF6D28D9);
     }
-    return alignIn(toPill(m, pot::field(task, "status_label"), bg, fg), Qt::AlignRight);
+    return alignIn(toPill(m, kjson::str(task, "status_label"), bg, fg), Qt::AlignRight);
 }
 
 V2Item *PeopleOpsBoards::bubble(const VaduMetrics &m, qint64 count, bool alert)
@@ -444,7 +443,7 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
         QList<V2Text *> labels;
         for (const char *key : {"label", "dow"}) {
             V2Text *label =
-                people_v2::line(pot::field(day, key), m.fsXs(), labelInk, 800, Qt::AlignHCenter);
+                people_v2::line(kjson::str(day, key), m.fsXs(), labelInk, 800, Qt::AlignHCenter);
             label->setObjectName(QStringLiteral("tv-pv2-tf-label"));
             labels.append(label);
         }
@@ -505,24 +504,24 @@ V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const kjson::Object &task, 
     const kjson::Object resp = pot::sub(task, "resp");
 
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, pot::field(task, "code")));
-    V2Text *title = people_v2::line(pot::field(task, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, kjson::str(task, "code")));
+    V2Text *title = people_v2::line(kjson::str(task, "title"), m.fs(), c.ink, 800);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-tf-title"));
     top->add(title);
     top->flex = 1;
     QList<V2Item *> pieces;
     if (kjson::isTrue(kjson::at(task, "high")))
-        pieces << flag(m, pot::field(task, "priority_label"), QStringLiteral("high"), pot::kFire);
+        pieces << flag(m, kjson::str(task, "priority_label"), QStringLiteral("high"), pot::kFire);
     const qint64 stalled = people_v2::intOf(kjson::at(task, "stalled"));
     if (stalled > 0)
         pieces << flag(m, m_view.fmt(QStringLiteral("tf_stalled"), stalled),
                        QStringLiteral("stalled"), pot::kPause);
-    V2Text *dept = inlineText(m, pot::field(task, "dept"));
+    V2Text *dept = inlineText(m, kjson::str(task, "dept"));
     dept->setObjectName(QStringLiteral("tv-pv2-tf-dept"));
     pieces << dept;
 
-    QString name = pot::field(resp, "name");
+    QString name = kjson::str(resp, "name");
     if (name.isEmpty())
         name = m_view.t(QStringLiteral("tf_no_resp"));
     V2Text *who = people_v2::line(name, m.fsS(), c.ink, 800);
@@ -553,7 +552,7 @@ V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const kjson::Object &de
     const PeoplePalette &c = m_view.c();
     const qint64 late = people_v2::intOf(kjson::at(dept, "late"));
     const qint64 doing = people_v2::intOf(kjson::at(dept, "doing"));
-    V2Text *name = people_v2::line(pot::field(dept, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(kjson::str(dept, "name"), m.fs(), c.ink, 800);
     QList<V2Span> spans{V2Span{m_view.fmt(QStringLiteral("tf_n_doing"), doing),
                                QColor::fromRgba(pot::kDoingInk),
                                800,
@@ -596,7 +595,7 @@ V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const kjson::Object &
     const qint64 doing = people_v2::intOf(kjson::at(who, "doing"));
     const qint64 count = qint64(pot::idsOf(who, "items").size());
     const bool bottleneck = kjson::isTrue(kjson::at(who, "bottleneck"));
-    QString label = pot::field(who, "name");
+    QString label = kjson::str(who, "name");
     if (label.isEmpty())
         label = m_view.t(QStringLiteral("tf_no_resp"));
     auto *top = new V2Strip;
@@ -657,13 +656,13 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const kjson::Object &do
     const PeoplePalette &c = m_view.c();
     const kjson::Object resp = pot::sub(done, "resp");
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, pot::field(done, "code")));
-    V2Text *title = people_v2::line(pot::field(done, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, kjson::str(done, "code")));
+    V2Text *title = people_v2::line(kjson::str(done, "title"), m.fs(), c.ink, 800);
     title->flex = 1;
     top->add(title);
     top->flex = 1;
     QStringList parts;
-    for (const QString &part : {pot::field(resp, "name"), pot::field(done, "dept")}) {
+    for (const QString &part : {kjson::str(resp, "name"), kjson::str(done, "dept")}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -672,7 +671,7 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const kjson::Object &do
     const QColor green = QColor::fromRgba(m_view.dark() ? pot::kDoneDark : pot::kDoneLight);
     auto *time = new V2Strip;
     time->add(new V2Glyph(pot::kCheck, 0.9 * m.fs(), green));
-    auto *at = new V2Text(pot::field(done, "at"), people_v2::style(m.fs(), green, 900, true));
+    auto *at = new V2Text(kjson::str(done, "at"), people_v2::style(m.fs(), green, 900, true));
     at->setObjectName(QStringLiteral("tv-pv2-tf-done-at"));
     time->add(at, 5);
     auto *strip = new V2Strip;
@@ -828,36 +827,36 @@ void PeopleOpsBoards::openTfTask(const kjson::Object &task)
     VaduV2Head head;
     head.person = person(resp);
     head.kicker = m_view.t(QStringLiteral("tf_m_kicker")) + QStringLiteral(" · ") +
-                  pot::field(task, "code") + QStringLiteral(" · ") +
-                  pot::field(task, "status_label");
-    head.title = pot::field(task, "title");
-    head.lines = {pot::field(task, "dept")};
-    head.webUrl = pot::field(task, "url");
+                  kjson::str(task, "code") + QStringLiteral(" · ") +
+                  kjson::str(task, "status_label");
+    head.title = kjson::str(task, "title");
+    head.lines = {kjson::str(task, "dept")};
+    head.webUrl = kjson::str(task, "url");
 
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
-    QString dueText = pot::field(due, "text");
+    QString dueText = kjson::str(due, "text");
     if (dueText.isEmpty())
         dueText = QStringLiteral("—");
-    QString who = pot::field(resp, "name");
+    QString who = kjson::str(resp, "name");
     if (who.isEmpty())
         who = t("tf_no_resp");
     const qint64 stalled = people_v2::intOf(kjson::at(task, "stalled"));
     QList<PeopleBlocks::Fact> facts{
-        {t("tf_m_due"), PeopleBlocks::fv(dueText, pot::field(due, "date"))},
+        {t("tf_m_due"), PeopleBlocks::fv(dueText, kjson::str(due, "date"))},
         {t("tf_m_resp"), PeopleBlocks::fv(who)},
-        {t("tf_m_priority"), PeopleBlocks::fv(pot::field(task, "priority_label"))},
-        {t("tf_col_status"), PeopleBlocks::fv(pot::field(task, "status_label"))},
-        {t("tf_m_created"), PeopleBlocks::fv(pot::field(task, "created"))},
+        {t("tf_m_priority"), PeopleBlocks::fv(kjson::str(task, "priority_label"))},
+        {t("tf_col_status"), PeopleBlocks::fv(kjson::str(task, "status_label"))},
+        {t("tf_m_created"), PeopleBlocks::fv(kjson::str(task, "created"))},
         {t("tf_m_updated"),
-         PeopleBlocks::fv(pot::field(task, "updated"),
+         PeopleBlocks::fv(kjson::str(task, "updated"),
                           stalled >= 1 ? m_view.fmt(QStringLiteral("tf_stalled"), stalled)
                                        : QString())},
     };
-    const QString estimate = pot::field(task, "estimate");
+    const QString estimate = kjson::str(task, "estimate");
     if (!estimate.isEmpty())
         facts.append({t("tf_m_estimate"), PeopleBlocks::fv(estimate)});
-    facts.append({t("tf_m_dept"), PeopleBlocks::fv(pot::field(task, "dept"))});
-    const QString text = pot::field(task, "desc");
+    facts.append({t("tf_m_dept"), PeopleBlocks::fv(kjson::str(task, "dept"))});
+    const QString text = kjson::str(task, "desc");
     const QString heading = t("tf_m_desc");
     m_blocks.info(std::move(head), [facts, text, heading](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts)};
@@ -873,16 +872,16 @@ void PeopleOpsBoards::openTfDone(const kjson::Object &done)
     VaduV2Head head;
     head.person = person(resp);
     head.kicker = m_view.t(QStringLiteral("tf_done_today")) + QStringLiteral(" · ") +
-                  pot::field(done, "code");
-    head.title = pot::field(done, "title");
-    head.lines = {pot::field(done, "dept")};
-    QString who = pot::field(resp, "name");
+                  kjson::str(done, "code");
+    head.title = kjson::str(done, "title");
+    head.lines = {kjson::str(done, "dept")};
+    QString who = kjson::str(resp, "name");
     if (who.isEmpty())
         who = m_view.t(QStringLiteral("tf_no_resp"));
     const QList<PeopleBlocks::Fact> facts{
-        {m_view.t(QStringLiteral("tf_m_done")), PeopleBlocks::fv(pot::field(done, "at"))},
+        {m_view.t(QStringLiteral("tf_m_done")), PeopleBlocks::fv(kjson::str(done, "at"))},
         {m_view.t(QStringLiteral("tf_m_resp")), PeopleBlocks::fv(who)},
-        {m_view.t(QStringLiteral("tf_m_dept")), PeopleBlocks::fv(pot::field(done, "dept"))},
+        {m_view.t(QStringLiteral("tf_m_dept")), PeopleBlocks::fv(kjson::str(done, "dept"))},
     };
     m_blocks.info(std::move(head),
                   [facts](VaduModalKit &) { return QList<VaduPart>{PeopleBlocks::facts(facts)}; });
@@ -898,15 +897,15 @@ QList<VaduPart> PeopleOpsBoards::tfMini(VaduModalKit &kit, const kjson::Array &i
         if (task.empty())
             continue;
         PeopleBlocks::ItemArgs item;
-        const QString code = pot::field(task, "code");
+        const QString code = kjson::str(task, "code");
         item.lead = [code]() -> V2Item * {
             auto *text =
                 new V2Text(code, people_v2::style(15, QColor::fromRgba(pot::kMiniLead), 900, true));
             text->setObjectName(QStringLiteral("tv-pv2-tf-mini-code"));
             return text;
         };
-        item.title = pot::field(task, "title");
-        item.trailing = pot::field(pot::sub(task, "due"), "text");
+        item.title = kjson::str(task, "title");
+        item.trailing = kjson::str(pot::sub(task, "due"), "text");
         item.edge = tfEdge(tfClass(task));
         item.onTap = [view, task] {
             if (!view)
@@ -928,7 +927,7 @@ void PeopleOpsBoards::openTfDept(const kjson::Object &dept)
         info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tf_n_late"), late);
     VaduV2Head head =
         iconHead(pot::named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tf_depts")),
-                 pot::field(dept, "name"), info);
+                 kjson::str(dept, "name"), info);
     QPointer<PeopleV2View> view(&m_view);
     const QString heading = m_view.t(QStringLiteral("tf_m_list"));
     m_blocks.info(std::move(head), [view, ids, heading](VaduModalKit &kit) {
@@ -952,7 +951,7 @@ void PeopleOpsBoards::openTfPerson(const kjson::Object &who)
     VaduV2Head head;
     head.person = person(who);
     head.kicker = m_view.t(QStringLiteral("tf_people"));
-    head.title = pot::field(who, "name");
+    head.title = kjson::str(who, "name");
     if (head.title.isEmpty())
         head.title = m_view.t(QStringLiteral("tf_no_resp"));
     head.lines = {info};

@@ -1,5 +1,6 @@
 // The time tasking board: who is present and doing what, with the live timer and day cells,
 // beside the departments, the uncovered time and the days, and their sheets.
+#include "core/json_read.h"
 #include "kits/tv_presentation/people_v2/ops_boards.h"
 
 #include "kits/tv_presentation/chrome.h"
@@ -39,19 +40,7 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-using people_v2::field;
-
 using people_v2::sub;
-
-double number(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::numOf(kjson::at(map, key));
-}
-
-qint64 integer(const kjson::Object &map, std::string_view key)
-{
-    return people_v2::intOf(kjson::at(map, key));
-}
 
 kjson::Array idsOf(const kjson::Object &map, std::string_view key)
 {
@@ -156,8 +145,8 @@ qint64 PeopleOpsBoards::nowMs() const
 
 double PeopleOpsBoards::ttWorked(const kjson::Object &person) const
 {
-    const double base = ptt::number(person, "worked_base");
-    const qint64 open = ptt::integer(person, "worked_open_ts");
+    const double base = kjson::real(person, "worked_base");
+    const qint64 open = kjson::integer(person, "worked_open_ts");
     if (open <= 0)
         return base;
     return base + double(m_view.nowSec() - open) / 60.0;
@@ -173,7 +162,7 @@ QString PeopleOpsBoards::toClock(double minutes)
 
 QString PeopleOpsBoards::ttTimer(const kjson::Object &person) const
 {
-    const qint64 since = ptt::integer(ptt::sub(person, "act"), "since_ts");
+    const qint64 since = kjson::integer(ptt::sub(person, "act"), "since_ts");
     if (since <= 0)
         return {};
     return toClock(double(m_view.nowSec() - since) / 60.0);
@@ -183,16 +172,16 @@ std::optional<PeopleOpsBoards::TtSt> PeopleOpsBoards::ttSt(const kjson::Object &
 {
     if (st.empty())
         return std::nullopt;
-    const double live = ptt::number(st, "live");
+    const double live = kjson::real(st, "live");
     TtSt out;
-    out.planned = ptt::number(st, "planned");
+    out.planned = kjson::real(st, "planned");
     double extra = 0;
     if (live > 0) {
         // Extrapolated from the server's time of the figure; a time ahead of now adds nothing.
-        const double since = double(std::max<qint64>(0, nowMs() - ptt::integer(st, "now_ms")));
+        const double since = double(std::max<qint64>(0, nowMs() - kjson::integer(st, "now_ms")));
         extra = since / 60000.0 * live;
     }
-    out.total = ptt::number(st, "worked") + extra;
+    out.total = kjson::real(st, "worked") + extra;
     out.over = out.total > out.planned;
     return out;
 }
@@ -209,7 +198,7 @@ QString PeopleOpsBoards::ttStText(const TtSt &st) const
 
 QColor PeopleOpsBoards::ttStateColor(const kjson::Object &person)
 {
-    const QString state = ptt::field(person, "state");
+    const QString state = kjson::str(person, "state");
     QRgb color = ptt::kGreen;
     if (kjson::isTrue(kjson::at(person, "over")))
         color = ptt::kRed;
@@ -235,11 +224,11 @@ V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const kjson::Object &who)
 {
     const PeoplePalette &c = m_view.c();
     const bool dark = m_view.dark();
-    const QString state = ptt::field(who, "state");
+    const QString state = kjson::str(who, "state");
     const kjson::Object act = ptt::sub(who, "act");
     if (state == QLatin1String("break")) {
         QString text = m_view.t(QStringLiteral("tt_break"));
-        const QString since = ptt::field(who, "break_since");
+        const QString since = kjson::str(who, "break_since");
         if (!since.isEmpty())
             text += QStringLiteral(" · ") + since;
         V2Item *pill = toPill(m, text, QColor::fromRgba(dark ? 0xFF083344 : 0xFFCFFAFE),
@@ -254,22 +243,22 @@ V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const kjson::Object &who)
         pill->setObjectName(QStringLiteral("tv-pv2-tt-idle"));
         return alignIn(pill, Qt::AlignLeft);
     }
-    const bool task = ptt::field(act, "kind") == QLatin1String("task");
+    const bool task = kjson::str(act, "kind") == QLatin1String("task");
     const QColor ink = QColor::fromRgba(task ? (dark ? 0xFF67E8F9 : 0xFF0E7490)
                                              : (dark ? 0xFF4ADE80 : 0xFF15803D));
-    QString label = ptt::field(act, "stage");
+    QString label = kjson::str(act, "stage");
     if (label.isEmpty())
-        label = ptt::field(act, "kind_label");
+        label = kjson::str(act, "kind_label");
     auto *top = new V2Strip;
-    top->add(new V2Glyph(people_v2::faIcon(ptt::field(act, "icon"), ptt::kWrench), m.fsXs(), ink));
+    top->add(new V2Glyph(people_v2::faIcon(kjson::str(act, "icon"), ptt::kWrench), m.fsXs(), ink));
     V2Text *kind = people_v2::line(label, m.fsXs(), ink, 900);
     kind->flex = 1;
     kind->setObjectName(QStringLiteral("tv-pv2-tt-kind"));
     top->add(kind, 5);
     top->flex = 1;
     auto *second = new V2Strip;
-    second->add(m_blocks.ref(m, ptt::field(act, "ref")));
-    V2Text *title = people_v2::line(ptt::field(act, "title"), m.fsS(), m_view.c().ink, 800);
+    second->add(m_blocks.ref(m, kjson::str(act, "ref")));
+    V2Text *title = people_v2::line(kjson::str(act, "title"), m.fsS(), m_view.c().ink, 800);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-tt-act"));
     second->add(title);
@@ -281,7 +270,7 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &
 {
     const PeoplePalette &c = m_view.c();
     const kjson::Object act = ptt::sub(who, "act");
-    if (act.empty() || ptt::field(who, "state") != QLatin1String("task")) {
+    if (act.empty() || kjson::str(who, "state") != QLatin1String("task")) {
         V2Text *dash = people_v2::line(QStringLiteral("—"), m.fs(), c.muted, 800, Qt::AlignHCenter);
         dash->setObjectName(QStringLiteral("tv-pv2-tt-timer"));
         return dash;
@@ -303,7 +292,7 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &
                 return {at.ttStText(*st), st->over ? QColor::fromRgba(ptt::kRed) : view->c().muted};
             }
             return {ptt::replaced(view->t(QStringLiteral("tt_since")), "{t}",
-                                  ptt::field(who, "since_hm")),
+                                  kjson::str(who, "since_hm")),
                     view->c().muted};
         };
         const auto [planText, planColor] = plan(board);
@@ -351,7 +340,7 @@ V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &wh
             return {new V2Item, {}};
         PeopleOpsBoards board(*view);
         const PeoplePalette &pal = view->c();
-        const double exec = double(ptt::integer(who, "exec"));
+        const double exec = double(kjson::integer(who, "exec"));
         const auto figuresOf = [m, exec](const PeoplePalette &c, double worked) {
             return QList<V2Span>{V2Span{people_v2::minText(worked), {}, 900, {}},
                                  V2Span{QStringLiteral(" / ") + people_v2::minText(exec), c.muted,
@@ -366,7 +355,7 @@ V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &wh
         column->add(figures);
         V2Item *bar = board.toBar(ttDayTone(worked, exec), people_v2::pctOf(exec, worked));
         column->add(bar);
-        const qint64 zangyo = ptt::integer(who, "zangyo");
+        const qint64 zangyo = kjson::integer(who, "zangyo");
         qreal height = figures->size().height() + 10;
         if (zangyo > 0) {
             V2Text *over = people_v2::line(ptt::replaced(view->t(QStringLiteral("tt_zangyo")),
@@ -418,10 +407,10 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
     dot->setPos(face->size().width() - 12, face->size().height() - 12);
     dot->setObjectName(QStringLiteral("tv-pv2-tt-dot"));
 
-    V2Text *name = people_v2::line(ptt::field(who, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(kjson::str(who, "name"), m.fs(), c.ink, 800);
     name->setObjectName(QStringLiteral("tv-pv2-tt-name"));
     QStringList parts;
-    for (const QString &part : {ptt::field(who, "dept"), ptt::field(who, "entry")}) {
+    for (const QString &part : {kjson::str(who, "dept"), kjson::str(who, "entry")}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -437,7 +426,7 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
     row.edge = tone;
     if (kjson::isTrue(kjson::at(who, "over")))
         row.gradient = wash(QColor(0xFFFFF1F1), QColor(0xFF3B1414), 0.35);
-    else if (ptt::field(who, "state") == QLatin1String("idle"))
+    else if (kjson::str(who, "state") == QLatin1String("idle"))
         row.gradient = wash(QColor(0xFFFFFBEB), QColor(0xFF33270B), 0.35);
     QPointer<PeopleV2View> view(&m_view);
     row.onTap = [view, who] {
@@ -450,14 +439,14 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
 V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const qint64 doing = ptt::integer(dept, "doing");
-    const qint64 idle = ptt::integer(dept, "idle");
-    const double worked = ptt::number(dept, "worked");
-    const double exec = ptt::number(dept, "exec");
-    V2Text *name = people_v2::line(ptt::field(dept, "name"), m.fs(), c.ink, 800);
+    const qint64 doing = kjson::integer(dept, "doing");
+    const qint64 idle = kjson::integer(dept, "idle");
+    const double worked = kjson::real(dept, "worked");
+    const double exec = kjson::real(dept, "exec");
+    V2Text *name = people_v2::line(kjson::str(dept, "name"), m.fs(), c.ink, 800);
     QList<V2Span> spans{
         V2Span{
-            m_view.fmt(QStringLiteral("tt_n_people"), ptt::integer(dept, "present")), {}, {}, {}},
+            m_view.fmt(QStringLiteral("tt_n_people"), kjson::integer(dept, "present")), {}, {}, {}},
         V2Span{QStringLiteral(" · "), {}, {}, {}},
         V2Span{m_view.fmt(QStringLiteral("tt_n_doing"), doing),
                QColor::fromRgba(ptt::kDoingGreen),
@@ -480,7 +469,7 @@ V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const kjson::Object &de
     figures->setAlignment(Qt::AlignRight);
     figures->setObjectName(QStringLiteral("tv-pv2-tt-dept-figures"));
     QString tone = QStringLiteral("green");
-    if (ptt::integer(dept, "over") >= 1)
+    if (kjson::integer(dept, "over") >= 1)
         tone = QStringLiteral("amber");
     else if (doing < idle)
         tone = QStringLiteral("slate");
@@ -504,16 +493,16 @@ V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const kjson::Object &de
 V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const kjson::Object &recon, bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    V2Text *name = people_v2::line(ptt::field(recon, "name"), m.fs(), c.ink, 800);
-    V2Text *meta = people_v2::line(ptt::field(recon, "meta"), m.fsS(), c.muted, 600);
-    auto *gap = new V2Text(ptt::field(recon, "gap"),
+    V2Text *name = people_v2::line(kjson::str(recon, "name"), m.fs(), c.ink, 800);
+    V2Text *meta = people_v2::line(kjson::str(recon, "meta"), m.fsS(), c.muted, 600);
+    auto *gap = new V2Text(kjson::str(recon, "gap"),
                            people_v2::style(m.fs(), QColor::fromRgba(ptt::kRed), 900, true));
     gap->setAlignment(Qt::AlignRight);
     gap->setObjectName(QStringLiteral("tv-pv2-tt-gap"));
     auto *right = new V2Column;
     right->stretch = true;
     right->add(gap);
-    right->add(toBar(QStringLiteral("red"), ptt::number(recon, "coverage_gap")));
+    right->add(toBar(QStringLiteral("red"), kjson::real(recon, "coverage_gap")));
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells({{0, m.av() + 6, m_blocks.av(m, person(recon))},
                                 {1, 0, m_blocks.main(name, meta)},
@@ -530,17 +519,17 @@ V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const kjson::Object &r
 V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const kjson::Object &day, bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    auto *date = new V2Text(ptt::field(day, "date"),
+    auto *date = new V2Text(kjson::str(day, "date"),
                             people_v2::style(m.fs(), QColor::fromRgba(ptt::kDate), 900, true));
-    V2Text *meta = people_v2::line(ptt::field(day, "meta"), m.fsS(), c.muted, 600);
+    V2Text *meta = people_v2::line(kjson::str(day, "meta"), m.fsS(), c.muted, 600);
     auto *middle = new V2Column;
     middle->stretch = true;
     middle->add(meta);
-    middle->add(toBar(ptt::field(day, "tone") == QLatin1String("green") ? QStringLiteral("green")
+    middle->add(toBar(kjson::str(day, "tone") == QLatin1String("green") ? QStringLiteral("green")
                                                                         : QStringLiteral("amber"),
-                      ptt::number(day, "pct")));
+                      kjson::real(day, "pct")));
     middle->flex = 1;
-    auto *gap = new V2Text(ptt::field(day, "gap"),
+    auto *gap = new V2Text(kjson::str(day, "gap"),
                            people_v2::style(m.fs(), QColor::fromRgba(ptt::kIdleInk), 900, true));
     gap->setAlignment(Qt::AlignRight);
     PeopleBlocks::RowArgs row;
@@ -605,7 +594,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
         }
         return linesOf(known, &PeopleOpsBoards::ttRow, &PeopleOpsBoards::openTtPerson,
                        [m](const kjson::Object &record) {
-                           return toRowH(m, ptt::integer(record, "zangyo") > 0 ? 3 : 2);
+                           return toRowH(m, kjson::integer(record, "zangyo") > 0 ? 3 : 2);
                        });
     };
 
@@ -657,7 +646,7 @@ QList<PeopleBlocks::Fact> PeopleOpsBoards::monthFacts() const
 {
     QList<PeopleBlocks::Fact> out;
     for (const kjson::Object &fact : people_v2::listOf(kjson::at(m_view.p(), "month")))
-        out.append({ptt::field(fact, "label"), PeopleBlocks::fv(ptt::field(fact, "value"))});
+        out.append({kjson::str(fact, "label"), PeopleBlocks::fv(kjson::str(fact, "value"))});
     return out;
 }
 
@@ -715,9 +704,9 @@ void PeopleOpsBoards::openTtDaily(const kjson::Object &day)
 {
     VaduV2Head head =
         iconHead(ptt::named("calendar-day", VaduIcon{0xF783}), m_view.t(QStringLiteral("tt_daily")),
-                 ptt::field(day, "date"), ptt::field(day, "meta"));
+                 kjson::str(day, "date"), kjson::str(day, "meta"));
     const QList<PeopleBlocks::Fact> facts{
-        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(ptt::field(day, "gap"), ptt::kIdleInk)}};
+        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(kjson::str(day, "gap"), ptt::kIdleInk)}};
     const QList<PeopleBlocks::Fact> month = monthFacts();
     const QString heading = m_view.t(QStringLiteral("tt_m_recon"));
     m_blocks.info(std::move(head), [facts, month, heading](VaduModalKit &) {
@@ -728,15 +717,15 @@ void PeopleOpsBoards::openTtDaily(const kjson::Object &day)
 
 void PeopleOpsBoards::openTtRecon(const kjson::Object &recon)
 {
-    const QString meta = ptt::field(recon, "meta");
+    const QString meta = kjson::str(recon, "meta");
     VaduV2Head head;
     head.person = person(recon);
     head.kicker = m_view.t(QStringLiteral("tt_m_recon"));
-    head.title = ptt::field(recon, "name");
+    head.title = kjson::str(recon, "name");
     head.lines = {meta};
     const QStringList parts = meta.split(QStringLiteral(" · "));
     const QList<PeopleBlocks::Fact> facts{
-        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(ptt::field(recon, "gap"), ptt::kRed)},
+        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(kjson::str(recon, "gap"), ptt::kRed)},
         {m_view.t(QStringLiteral("tt_m_days")), PeopleBlocks::fv(parts.constLast())}};
     const QList<PeopleBlocks::Fact> month = monthFacts();
     const QString heading = m_view.t(QStringLiteral("tt_m_recon"));
@@ -748,19 +737,19 @@ void PeopleOpsBoards::openTtRecon(const kjson::Object &recon)
 
 void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
 {
-    const qint64 doing = ptt::integer(dept, "doing");
-    const qint64 idle = ptt::integer(dept, "idle");
+    const qint64 doing = kjson::integer(dept, "doing");
+    const qint64 idle = kjson::integer(dept, "idle");
     VaduV2Head head =
         iconHead(ptt::named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tt_depts")),
-                 ptt::field(dept, "name"),
-                 m_view.fmt(QStringLiteral("tt_n_people"), ptt::integer(dept, "present")) +
+                 kjson::str(dept, "name"),
+                 m_view.fmt(QStringLiteral("tt_n_people"), kjson::integer(dept, "present")) +
                      QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tt_n_doing"), doing) +
                      QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tt_n_idle"), idle));
     const QList<PeopleBlocks::Fact> facts{
         {m_view.t(QStringLiteral("tt_m_worked")),
-         PeopleBlocks::fv(people_v2::minText(ptt::number(dept, "worked")))},
+         PeopleBlocks::fv(people_v2::minText(kjson::real(dept, "worked")))},
         {m_view.t(QStringLiteral("tt_m_exec")),
-         PeopleBlocks::fv(people_v2::minText(ptt::number(dept, "exec")))},
+         PeopleBlocks::fv(people_v2::minText(kjson::real(dept, "exec")))},
         {m_view.t(QStringLiteral("tt_k_doing")), PeopleBlocks::fv(QString::number(doing))},
         {m_view.t(QStringLiteral("tt_k_idle")), PeopleBlocks::fv(QString::number(idle))},
     };
@@ -778,17 +767,17 @@ void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
             if (who.empty())
                 continue;
             ++shown;
-            const QString state = ptt::field(who, "state");
+            const QString state = kjson::str(who, "state");
             const kjson::Object act = ptt::sub(who, "act");
             QString status;
             if (act.empty()) {
                 status = view->t(state == QLatin1String("break") ? QStringLiteral("tt_break")
                                                                  : QStringLiteral("tt_idle"));
             } else {
-                QString label = ptt::field(act, "stage");
+                QString label = kjson::str(act, "stage");
                 if (label.isEmpty())
-                    label = ptt::field(act, "kind_label");
-                status = label + QStringLiteral(" · ") + ptt::field(act, "title");
+                    label = kjson::str(act, "kind_label");
+                status = label + QStringLiteral(" · ") + kjson::str(act, "title");
             }
             // This list's tones follow the state alone.
             QRgb tone = ptt::kAmber;
@@ -797,7 +786,7 @@ void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
             else if (state == QLatin1String("break"))
                 tone = ptt::kCyan;
             PeopleBlocks::ItemArgs item;
-            item.title = ptt::field(who, "name");
+            item.title = kjson::str(who, "name");
             item.trailing = status;
             const kjson::Object face = person(who);
             item.lead = [face]() -> V2Item * {
@@ -822,7 +811,7 @@ void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
 
 void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
 {
-    const QString state = ptt::field(who, "state");
+    const QString state = kjson::str(who, "state");
     QString stateLabel = m_view.t(QStringLiteral("tt_idle"));
     if (state == QLatin1String("task"))
         stateLabel = m_view.t(QStringLiteral("tt_legend_task"));
@@ -831,8 +820,8 @@ void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
     VaduV2Head head;
     head.person = person(who);
     head.kicker = m_view.t(QStringLiteral("tt_m_kicker")) + QStringLiteral(" · ") + stateLabel;
-    head.title = ptt::field(who, "name");
-    head.lines = {ptt::field(who, "dept")};
+    head.title = kjson::str(who, "name");
+    head.lines = {kjson::str(who, "dept")};
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, who, state](VaduModalKit &kit) {
         QList<VaduPart> parts;
@@ -841,15 +830,15 @@ void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
         PeopleOpsBoards board(*view);
         const auto t = [&view](const char *key) { return view->t(QLatin1String(key)); };
         // The figures of the moment the sheet is built; the pulse does not move them.
-        QString entry = ptt::field(who, "entry");
+        QString entry = kjson::str(who, "entry");
         if (entry.isEmpty())
             entry = QStringLiteral("--");
         parts << PeopleBlocks::facts({
             {t("tt_m_entry"), PeopleBlocks::fv(entry)},
             {t("tt_m_worked"), PeopleBlocks::fv(people_v2::minText(board.ttWorked(who)))},
             {t("tt_m_exec"),
-             PeopleBlocks::fv(people_v2::minText(double(ptt::integer(who, "exec"))))},
-            {t("tt_m_dept"), PeopleBlocks::fv(ptt::field(who, "dept"))},
+             PeopleBlocks::fv(people_v2::minText(double(kjson::integer(who, "exec"))))},
+            {t("tt_m_dept"), PeopleBlocks::fv(kjson::str(who, "dept"))},
         });
         parts << PeopleBlocks::mh(t("tt_m_doing"));
         const kjson::Object act = ptt::sub(who, "act");
@@ -857,11 +846,11 @@ void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
             parts << PeopleBlocks::mempty(
                 t(state == QLatin1String("break") ? "tt_break" : "tt_idle"));
         } else {
-            const QString ref = ptt::field(act, "ref");
-            const QString title = ptt::field(act, "title");
-            QList<VaduPart> lines{kv(kit, ptt::field(act, "kind_label"),
+            const QString ref = kjson::str(act, "ref");
+            const QString title = kjson::str(act, "title");
+            QList<VaduPart> lines{kv(kit, kjson::str(act, "kind_label"),
                                      ref.isEmpty() ? title : ref + QStringLiteral("  ") + title)};
-            const QString stage = ptt::field(act, "stage");
+            const QString stage = kjson::str(act, "stage");
             if (!stage.isEmpty())
                 lines << kv(kit, t("tt_m_stage"), stage);
             lines << kv(kit, t("tt_col_timer"), board.ttTimer(who));
@@ -877,15 +866,15 @@ void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
         const QColor blue = QColor::fromRgba(0xFF1468E8);
         QList<VaduPart> chips{
             PeopleBlocks::mchip(t("tt_m_reports") + QLatin1Char(' ') +
-                                    people_v2::minText(double(ptt::integer(split, "r"))),
+                                    people_v2::minText(double(kjson::integer(split, "r"))),
                                 ptt::named("bug", VaduIcon{0xF188}), blueSoft, blue),
             PeopleBlocks::mchip(t("tt_m_tickets") + QLatin1Char(' ') +
-                                    people_v2::minText(double(ptt::integer(split, "t"))),
+                                    people_v2::minText(double(kjson::integer(split, "t"))),
                                 ptt::kWrench),
             PeopleBlocks::mchip(t("tt_m_tasks") + QLatin1Char(' ') +
-                                    people_v2::minText(double(ptt::integer(split, "k"))),
+                                    people_v2::minText(double(kjson::integer(split, "k"))),
                                 ptt::kListCheck, blueSoft, blue)};
-        const qint64 zangyo = ptt::integer(who, "zangyo");
+        const qint64 zangyo = kjson::integer(who, "zangyo");
         if (zangyo > 0)
             chips << PeopleBlocks::mchip(
                 ptt::replaced(t("tt_zangyo"), "{t}", people_v2::minText(double(zangyo))),
@@ -898,8 +887,8 @@ void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
         } else {
             PeopleBlocks::ItemArgs item;
             item.icon = ptt::kCircleCheck;
-            item.title = ptt::field(last, "kind") + QLatin1Char(' ') + ptt::field(last, "ref");
-            item.trailing = ptt::field(last, "time");
+            item.title = kjson::str(last, "kind") + QLatin1Char(' ') + kjson::str(last, "ref");
+            item.trailing = kjson::str(last, "time");
             parts << PeopleBlocks::mitem(std::move(item));
         }
         return parts;

@@ -42,11 +42,7 @@ namespace people_v2 {
 [[nodiscard]] QString textOf(const kjson::Value *value);
 [[nodiscard]] QList<kjson::Object> listOf(const kjson::Value *value);
 [[nodiscard]] kjson::Object mapOf(const kjson::Value *value);
-/// `textOf` and `mapOf` of the member `key` of `map`.
-[[nodiscard]] inline QString field(const kjson::Object &map, std::string_view key)
-{
-    return textOf(kjson::at(map, key));
-}
+/// `mapOf` of the member `key` of `map`.
 [[nodiscard]] inline kjson::Object sub(const kjson::Object &map, std::string_view key)
 {
     return mapOf(kjson::at(map, key));

@@ -1,4 +1,5 @@
 // The calendar board: the two-week grid beside today's and the coming events, and their sheets.
+#include "core/json_read.h"
 #include "kits/tv_presentation/people_v2/ops_boards.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
 
@@ -30,17 +31,10 @@ const VaduIcon kCircle{0xF111};
 const VaduIcon kHandshake{0xF2B5};
 const VaduIcon kCalendar{0xF133};
 
-using people_v2::field;
-
 kjson::Array idsOf(const kjson::Object &map, std::string_view key)
 {
     const kjson::Array *list = kjson::arr(kjson::at(map, key));
     return list ? *list : kjson::Array();
-}
-
-bool flagOf(const kjson::Object &map, std::string_view key)
-{
-    return kjson::isTrue(kjson::at(map, key));
 }
 
 /// The weekday names of the built-in table, Sunday first.
@@ -133,7 +127,7 @@ public:
         for (qsizetype i = 0; i < shown; ++i) {
             kjson::Object face;
             for (const char *key : {"name", "photo", "initial"})
-                face[key] = kjson::jstr(field(people[i], key));
+                face[key] = kjson::jstr(kjson::str(people[i], key));
             auto *avatar = new VaduAvatar(&face, side, options, this);
             avatar->setPos(qreal(i) * (side - 8), 0);
         }
@@ -167,7 +161,7 @@ QColor PeopleCalendarBoard::typeColor(const QString &type)
 
 QString PeopleCalendarBoard::typeLabel(const kjson::Object &event) const
 {
-    const QString type = pcal::field(event, "type");
+    const QString type = kjson::str(event, "type");
     if (type == QLatin1String("meeting"))
         return m_view.t(QStringLiteral("cal_meeting"));
     if (type == QLatin1String("absence"))
@@ -177,10 +171,10 @@ QString PeopleCalendarBoard::typeLabel(const kjson::Object &event) const
 
 QString PeopleCalendarBoard::timeOf(const kjson::Object &event) const
 {
-    if (pcal::flagOf(event, "all_day"))
+    if (kjson::isTrue(event, "all_day"))
         return m_view.t(QStringLiteral("cal_all_day"));
-    QString out = pcal::field(event, "start");
-    const QString end = pcal::field(event, "end");
+    QString out = kjson::str(event, "start");
+    const QString end = kjson::str(event, "end");
     if (!end.isEmpty())
         out += QStringLiteral("–") + end;
     return out;
@@ -196,8 +190,8 @@ QString PeopleCalendarBoard::dayLabel(const QString &date) const
             shortDate[dash] = QLatin1Char('/');
     }
     for (const kjson::Object &day : people_v2::listOf(kjson::at(m_view.p(), "days"))) {
-        if (pcal::field(day, "date") == date)
-            return shortDate + QStringLiteral(" (") + pcal::field(day, "dow_label") +
+        if (kjson::str(day, "date") == date)
+            return shortDate + QStringLiteral(" (") + kjson::str(day, "dow_label") +
                    QLatin1Char(')');
     }
     const QDate parsed = QDate::fromString(date, Qt::ISODate);
@@ -235,12 +229,12 @@ V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &e
                                     const QString &cellDate)
 {
     const PeoplePalette &c = m_view.c();
-    const bool live = pcal::flagOf(event, "live");
-    const bool allDay = pcal::flagOf(event, "all_day");
-    const QString date = pcal::field(event, "date");
-    const bool spanning = allDay || date != pcal::field(event, "end_date");
+    const bool live = kjson::isTrue(event, "live");
+    const bool allDay = kjson::isTrue(event, "all_day");
+    const QString date = kjson::str(event, "date");
+    const bool spanning = allDay || date != kjson::str(event, "end_date");
     const bool startsHere = !allDay && date == cellDate;
-    const QColor type = typeColor(pcal::field(event, "type"));
+    const QColor type = typeColor(kjson::str(event, "type"));
     const QColor red = QColor::fromRgba(pcal::kRed);
     auto *strip = new V2Strip;
     if (!spanning || live) {
@@ -256,7 +250,7 @@ V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &e
     if (startsHere && !spanning) {
         V2TextStyle timeStyle = people_v2::style(m.fsS(), live ? red : c.timeInk, 900, true);
         timeStyle.lineHeight = 1.35;
-        auto *time = new V2Text(pcal::field(event, "start"), timeStyle);
+        auto *time = new V2Text(kjson::str(event, "start"), timeStyle);
         time->setObjectName(QStringLiteral("tv-pv2-cal-time"));
         strip->add(time);
         strip->space(5);
@@ -264,7 +258,7 @@ V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &e
     V2TextStyle titleStyle =
         people_v2::style(m.fsS(), live ? red : (spanning ? QColor(Qt::white) : c.ink), 700);
     titleStyle.lineHeight = 1.35;
-    auto *title = new V2Text(pcal::field(event, "title"), titleStyle);
+    auto *title = new V2Text(kjson::str(event, "title"), titleStyle);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-cal-title"));
     strip->add(title);
@@ -289,8 +283,8 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
 {
     const PeoplePalette &c = m_view.c();
     const qint64 dow = people_v2::intOf(kjson::at(day, "dow"));
-    const QString holiday = pcal::field(day, "holiday");
-    const bool today = pcal::flagOf(day, "today");
+    const QString holiday = kjson::str(day, "holiday");
+    const bool today = kjson::isTrue(day, "today");
     const bool off = dow == 0 || !holiday.isEmpty();
     QColor background = c.surface;
     QColor number = c.ink;
@@ -330,7 +324,7 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
         md->setObjectName(QStringLiteral("tv-pv2-cal-md"));
         head->add(md, 6);
     }
-    const QString workday = pcal::field(day, "workday");
+    const QString workday = kjson::str(day, "workday");
     if (!holiday.isEmpty()) {
         auto *label =
             new V2Text(holiday, people_v2::style(m.fsXs(), QColor::fromRgba(pcal::kRed), 900));
@@ -361,7 +355,7 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
     const auto [shown, more] = fitLines(m, size.height(), int(events.size()));
     qreal y = 4 + 1.9 * d + 3;
     const qreal line = 1.35 * m.fsS() + 4;
-    const QString date = pcal::field(day, "date");
+    const QString date = kjson::str(day, "date");
     for (int i = 0; i < shown; ++i) {
         V2Item *item = evLine(m, events[i], date);
         item->setParentItem(cell);
@@ -386,7 +380,7 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
         cover->border = QColor::fromRgba(pcal::kBlue);
         cover->borderWidth = 3;
         cover->setObjectName(QStringLiteral("tv-pv2-cal-ring"));
-    } else if (pcal::flagOf(day, "past")) {
+    } else if (kjson::isTrue(day, "past")) {
         QColor fade = c.surface;
         fade.setAlphaF(0.5);
         cover->fill = fade;
@@ -443,7 +437,7 @@ V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
         const QColor color = dow == 0   ? QColor::fromRgba(pcal::kRed)
                              : dow == 6 ? QColor::fromRgba(pcal::kBlue)
                                         : c.sub;
-        V2Text *head = people_v2::line(pcal::field(shown[d], "dow_label"), m.fsS(), color, 900,
+        V2Text *head = people_v2::line(kjson::str(shown[d], "dow_label"), m.fsS(), color, 900,
                                        Qt::AlignHCenter);
         head->setObjectName(QStringLiteral("tv-pv2-cal-dow"));
         heads.append(head);
@@ -468,11 +462,11 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
                                      bool dateLeads, bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const bool live = pcal::flagOf(event, "live");
-    const QString type = pcal::field(event, "type");
+    const bool live = kjson::isTrue(event, "live");
+    const QString type = kjson::str(event, "type");
     const QString time = timeOf(event);
-    V2Text *first = people_v2::line(dateLeads ? dayLabel(pcal::field(event, "date")) : time, m.fs(),
-                                    c.ink, 900);
+    V2Text *first =
+        people_v2::line(dateLeads ? dayLabel(kjson::str(event, "date")) : time, m.fs(), c.ink, 900);
     first->setObjectName(QStringLiteral("tv-pv2-cal-lead"));
     V2Text *second = people_v2::line(dateLeads ? time : typeLabel(event), m.fsXs(), c.muted, 800);
     auto *left = new V2Column;
@@ -480,13 +474,13 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
     left->add(first);
     left->add(second);
 
-    V2Text *title = people_v2::line(pcal::field(event, "title"), m.fs(), c.ink, 800);
+    V2Text *title = people_v2::line(kjson::str(event, "title"), m.fs(), c.ink, 800);
     title->setObjectName(QStringLiteral("tv-pv2-cal-line-title"));
     QStringList parts;
     for (const char *key : {"where", "owner", "client"}) {
         if (qstrcmp(key, "owner") == 0 && type == QLatin1String("meeting"))
             continue;
-        const QString part = pcal::field(event, key);
+        const QString part = kjson::str(event, key);
         if (!part.isEmpty())
             parts << part;
     }
@@ -521,7 +515,7 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
         bg = QColor::fromRgba(pcal::kRed);
         fg = Qt::white;
         icon = pcal::kCircle;
-    } else if (pcal::flagOf(event, "soon")) {
+    } else if (kjson::isTrue(event, "soon")) {
         label =
             m_view.fmt(QStringLiteral("cal_in_min"), people_v2::intOf(kjson::at(event, "in_min")));
         bg = c.amberSoft;
@@ -621,9 +615,9 @@ void PeopleCalendarBoard::openDay(const kjson::Object &day)
     head.person = face;
     head.accent = QColor::fromRgba(pcal::kBlue);
     head.kicker = m_view.t(QStringLiteral("cal_m_day"));
-    head.title = dayLabel(pcal::field(day, "date"));
-    const QString holiday = pcal::field(day, "holiday");
-    head.lines = {holiday.isEmpty() ? pcal::field(day, "workday") : holiday};
+    head.title = dayLabel(kjson::str(day, "date"));
+    const QString holiday = kjson::str(day, "holiday");
+    head.lines = {holiday.isEmpty() ? kjson::str(day, "workday") : holiday};
     const kjson::Array ids = pcal::idsOf(day, "items");
     const QString none = m_view.t(QStringLiteral("cal_m_none"));
     QPointer<PeopleV2View> view(&m_view);
@@ -653,14 +647,14 @@ void PeopleCalendarBoard::openDay(const kjson::Object &day)
                 box->fit();
                 return box;
             };
-            item.title = pcal::field(event, "title");
+            item.title = kjson::str(event, "title");
             QStringList trailing{board.typeLabel(event)};
-            const QString where = pcal::field(event, "where");
+            const QString where = kjson::str(event, "where");
             if (!where.isEmpty())
                 trailing << where;
             trailing.removeAll(QString());
             item.trailing = trailing.join(QStringLiteral(" · "));
-            item.edge = typeColor(pcal::field(event, "type"));
+            item.edge = typeColor(kjson::str(event, "type"));
             item.onTap = [view, event] {
                 if (!view)
                     return;
@@ -675,35 +669,35 @@ void PeopleCalendarBoard::openDay(const kjson::Object &day)
 
 void PeopleCalendarBoard::openItem(const kjson::Object &event)
 {
-    const QString type = pcal::field(event, "type");
+    const QString type = kjson::str(event, "type");
     const bool meeting = type == QLatin1String("meeting");
-    const QString date = dayLabel(pcal::field(event, "date"));
+    const QString date = dayLabel(kjson::str(event, "date"));
     const QString time = timeOf(event);
     VaduV2Head head;
     head.icon = meeting ? pcal::kHandshake : pcal::kCalendar;
     head.accent = typeColor(type);
     head.kicker = typeLabel(event);
-    if (pcal::flagOf(event, "live"))
+    if (kjson::isTrue(event, "live"))
         head.kicker += QStringLiteral(" · ") + m_view.t(QStringLiteral("cal_live"));
-    head.title = pcal::field(event, "title");
+    head.title = kjson::str(event, "title");
     head.lines = {date + QStringLiteral(" · ") + time};
 
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
     QList<PeopleBlocks::Fact> facts{
         {t("cal_m_when"), PeopleBlocks::fv(date + QLatin1Char(' ') + time), true}};
     if (meeting) {
-        const QString client = pcal::field(event, "client");
-        facts << PeopleBlocks::Fact{t("cal_m_room"), PeopleBlocks::fv(pcal::field(event, "where"))}
-              << PeopleBlocks::Fact{t("cal_m_mode"), PeopleBlocks::fv(pcal::field(event, "mode"))}
+        const QString client = kjson::str(event, "client");
+        facts << PeopleBlocks::Fact{t("cal_m_room"), PeopleBlocks::fv(kjson::str(event, "where"))}
+              << PeopleBlocks::Fact{t("cal_m_mode"), PeopleBlocks::fv(kjson::str(event, "mode"))}
               << PeopleBlocks::Fact{
                      t(client.isEmpty() ? "cal_m_internal" : "cal_m_client"),
                      PeopleBlocks::fv(client.isEmpty() ? QStringLiteral("✓") : client), true};
     } else {
-        facts << PeopleBlocks::Fact{t("cal_m_where"), PeopleBlocks::fv(pcal::field(event, "where"))}
-              << PeopleBlocks::Fact{t("cal_m_who"), PeopleBlocks::fv(pcal::field(event, "owner"))};
+        facts << PeopleBlocks::Fact{t("cal_m_where"), PeopleBlocks::fv(kjson::str(event, "where"))}
+              << PeopleBlocks::Fact{t("cal_m_who"), PeopleBlocks::fv(kjson::str(event, "owner"))};
     }
     const QList<kjson::Object> people = people_v2::listOf(kjson::at(event, "people"));
-    const QString text = pcal::field(event, "desc");
+    const QString text = kjson::str(event, "desc");
     const QString peopleHeading = t("cal_m_people");
     const QString descHeading = t("cal_m_desc");
     m_blocks.info(std::move(head), [facts, people, text, peopleHeading,
@@ -716,16 +710,16 @@ void PeopleCalendarBoard::openItem(const kjson::Object &event)
                 qreal y = 0;
                 qreal line = 0;
                 for (const kjson::Object &who : people) {
-                    const bool resp = pcal::flagOf(who, "resp");
+                    const bool resp = kjson::isTrue(who, "resp");
                     kjson::Object face;
                     for (const char *key : {"name", "photo", "initial"})
-                        face[key] = kjson::jstr(pcal::field(who, key));
+                        face[key] = kjson::jstr(kjson::str(who, key));
                     auto *strip = new V2Strip;
                     VaduAvatar::Options options;
                     options.ring = QColor::fromRgba(pcal::kHalo);
                     strip->add(new V2Wrap(new VaduAvatar(&face, 34, options)));
                     strip->add(
-                        new V2Text(pcal::field(who, "name"),
+                        new V2Text(kjson::str(who, "name"),
                                    people_v2::style(
                                        15, QColor::fromRgba(people_colors::kSheetValue), 800)),
                         8);

@@ -56,11 +56,6 @@ V2Text *named(V2Text *item, const char *name)
     return item;
 }
 
-QString integerText(const kjson::Object &map, const char *key)
-{
-    return QString::number(people_v2::intOf(kjson::at(map, key)));
-}
-
 } // namespace people_header
 
 namespace ph = people_header;
@@ -145,7 +140,9 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
     const kjson::Object figures = mapOf(kjson::at(payload, "kpis"));
     const kjson::Object labels = mapOf(kjson::at(payload, "labels"));
     const auto label = [&labels](const char *key) { return textOf(kjson::at(labels, key)); };
-    const auto value = [&figures](const char *key) { return ph::integerText(figures, key); };
+    const auto value = [&figures](const char *key) {
+        return QString::number(kjson::integer(figures, key));
+    };
     const auto count = [&figures](const char *key) { return intOf(kjson::at(figures, key)); };
     if (m_kind == QLatin1String("calendar_v2_tv")) {
         out.append({t(QStringLiteral("cal_k_today")), value("today"), QStringLiteral("green")});

@@ -35,17 +35,15 @@ constexpr qreal kTileGap = 8;
 const VaduIcon kPin{0xF08D};
 const VaduIcon kLayers{0xF5FD};
 
-using people_v2::field;
-
 VaduIcon cardIcon(const kjson::Object &card)
 {
-    return people_v2::faIcon(field(card, "icon"), kPin);
+    return people_v2::faIcon(kjson::str(card, "icon"), kPin);
 }
 
 QString period(const kjson::Object &card)
 {
-    return people_v2::mdText(field(card, "starts_on")) + QStringLiteral("–") +
-           people_v2::mdText(field(card, "ends_on"));
+    return people_v2::mdText(kjson::str(card, "starts_on")) + QStringLiteral("–") +
+           people_v2::mdText(kjson::str(card, "ends_on"));
 }
 
 /// The pieces of the featured card's content column, laid out for the height given: the head
@@ -154,12 +152,12 @@ public:
         m_badge->fill = c.chip;
         m_badge->radius = 6;
         m_badge->padding = QMarginsF(7, 0, 7, 0);
-        m_badge->setChild(
-            new V2Text(field(block, "lang").toUpper(), people_v2::style(m.fsXs(), c.sub, 900)));
-        m_title = people_v2::line(field(block, "title"), m.fs(), c.heading, 900);
+        m_badge->setChild(new V2Text(kjson::str(block, "lang").toUpper(),
+                                     people_v2::style(m.fsXs(), c.sub, 900)));
+        m_title = people_v2::line(kjson::str(block, "title"), m.fs(), c.heading, 900);
         m_title->setParentItem(this);
-        m_body = new PeopleParagraph(field(block, "body"), people_v2::style(m.fsS(), c.muted, 700),
-                                     2, false, this);
+        m_body = new PeopleParagraph(kjson::str(block, "body"),
+                                     people_v2::style(m.fsS(), c.muted, 700), 2, false, this);
         resize({kTileMin, 0});
     }
     void resize(QSizeF size) override
@@ -380,7 +378,7 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
 {
     const QList<kjson::Object> cards = people_v2::listOf(kjson::at(m_view.p(), "cards"));
     const std::optional<kjson::Object> shown = featured();
-    const QString featuredId = shown ? pmu::field(*shown, "id") : QString();
+    const QString featuredId = shown ? kjson::str(*shown, "id") : QString();
     const QSizeF thumb(VaduMetrics::clamp(46, m.vw(3.6), 70),
                        VaduMetrics::clamp(36, m.vw(2.8), 54));
     QPointer<PeopleV2View> view(&m_view);
@@ -401,7 +399,7 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                 if (view)
                     PeopleMuralBoard(*view).openCard(card);
             }};
-            const bool marked = hasFeatured && pmu::field(card, "id") == featuredId;
+            const bool marked = hasFeatured && kjson::str(card, "id") == featuredId;
             line.builder = [view, m, card, thumb, marked](std::optional<int> cell, QSizeF,
                                                           QGraphicsItem *) -> QGraphicsItem * {
                 if (!view)
@@ -413,7 +411,7 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                 frame->fill = c.violetSoft;
                 frame->radius = 8;
                 frame->minSize = thumb;
-                const QString image = pmu::field(card, "image");
+                const QString image = kjson::str(card, "image");
                 V2Item *content = nullptr;
                 if (image.isEmpty()) {
                     content = new V2Glyph(pmu::cardIcon(card), thumb.height() / 2, violet);
@@ -429,11 +427,11 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                 frame->setClip(true);
                 frame->setObjectName(QStringLiteral("tv-pv2-mu-thumb"));
                 QStringList subParts;
-                const QString author = pmu::field(card, "author");
+                const QString author = kjson::str(card, "author");
                 if (!author.isEmpty())
                     subParts << author;
                 subParts << pmu::period(card);
-                V2Text *title = people_v2::line(pmu::field(card, "title"), m.fs(), c.ink, 800);
+                V2Text *title = people_v2::line(kjson::str(card, "title"), m.fs(), c.ink, 800);
                 title->setObjectName(QStringLiteral("tv-pv2-mu-title"));
                 V2Text *sub =
                     people_v2::line(subParts.join(QStringLiteral(" · ")), m.fsS(), c.muted, 600);
@@ -523,8 +521,8 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         square->fit();
         const kjson::Object week = people_v2::mapOf(kjson::at(m_view.p(), "week"));
         V2Text *weekText = people_v2::line(m_view.t(QStringLiteral("mu_k_week")) +
-                                               QLatin1Char(' ') + pmu::field(week, "from") +
-                                               QStringLiteral("–") + pmu::field(week, "to"),
+                                               QLatin1Char(' ') + kjson::str(week, "from") +
+                                               QStringLiteral("–") + kjson::str(week, "to"),
                                            m.fsS(), violet, 900);
         weekText->flex = 1;
         weekText->setObjectName(QStringLiteral("tv-pv2-mu-week"));
@@ -536,10 +534,10 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         V2TextStyle titleStyle =
             people_v2::style(VaduMetrics::clamp(27.2, m.vw(3), 54.4), c.heading, 900);
         titleStyle.lineHeight = 1.15;
-        auto *title = new PeopleParagraph(pmu::field(shown, "title"), titleStyle, 3);
+        auto *title = new PeopleParagraph(kjson::str(shown, "title"), titleStyle, 3);
         title->setObjectName(QStringLiteral("tv-pv2-mu-feature-title"));
         PeopleParagraph *body = nullptr;
-        const QString bodyText = pmu::field(shown, "body");
+        const QString bodyText = kjson::str(shown, "body");
         if (!bodyText.isEmpty()) {
             V2TextStyle bodyStyle = people_v2::style(
                 VaduMetrics::clamp(18.4, m.vw(1.75), 33.6),
@@ -551,16 +549,16 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         QList<V2Item *> tiles;
         const QString contentLang = people_v2::textOf(kjson::at(m_view.p(), "content_lang"));
         for (const kjson::Object &block : people_v2::listOf(kjson::at(shown, "blocks"))) {
-            if (pmu::field(block, "lang") != contentLang)
+            if (kjson::str(block, "lang") != contentLang)
                 tiles.append(new pmu::Tile(m, c, block));
         }
         // Foot line: author, role, free space, period.
         auto *foot = new V2Strip;
-        const QString author = pmu::field(shown, "author");
+        const QString author = kjson::str(shown, "author");
         if (!author.isEmpty()) {
             kjson::Object face;
             face["name"] = kjson::jstr(author);
-            face["photo"] = kjson::jstr(pmu::field(shown, "photo"));
+            face["photo"] = kjson::jstr(kjson::str(shown, "photo"));
             VaduAvatar::Options options;
             options.ring = QColor::fromRgba(pmu::kAuthorRing);
             foot->add(new V2Wrap(new VaduAvatar(&face, 1.1 * m.av(), options)));
@@ -571,8 +569,8 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         }
         const kjson::Object role = people_v2::mapOf(kjson::at(shown, "role"));
         if (!role.empty()) {
-            const auto [bg, fg] = people_v2::toneOf(c, pmu::field(role, "tone"));
-            V2Item *pill = m_blocks.pill(m, pmu::field(role, "label"), bg, fg, {}, m.fsXs());
+            const auto [bg, fg] = people_v2::toneOf(c, kjson::str(role, "tone"));
+            V2Item *pill = m_blocks.pill(m, kjson::str(role, "label"), bg, fg, {}, m.fsXs());
             pill->setObjectName(QStringLiteral("tv-pv2-mu-role"));
             foot->add(pill);
         }
@@ -588,7 +586,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         content = new pmu::FeatureColumn(head, title, body, tiles, foot, g, inset);
         content->setObjectName(QStringLiteral("tv-pv2-mu-content"));
 
-        const QString image = pmu::field(shown, "image");
+        const QString image = kjson::str(shown, "image");
         if (!image.isEmpty()) {
             auto *picture = new PeoplePicture(image, pmu::kFeatureWidth, false);
             picture->background =
@@ -644,15 +642,15 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
     head.icon = pmu::cardIcon(card);
     head.accent = QColor::fromRgba(people_colors::kViolet);
     head.kicker = m_view.t(QStringLiteral("mu_title"));
-    head.title = pmu::field(card, "title");
+    head.title = kjson::str(card, "title");
     QStringList info;
-    const QString author = pmu::field(card, "author");
+    const QString author = kjson::str(card, "author");
     if (!author.isEmpty())
         info << author;
     info << m_view.t(QStringLiteral("mu_period")) + QLatin1Char(' ') +
-                pmu::field(card, "starts_on") + QStringLiteral(" – ") + pmu::field(card, "ends_on");
+                kjson::str(card, "starts_on") + QStringLiteral(" – ") + kjson::str(card, "ends_on");
     head.lines = {info.join(QStringLiteral(" · "))};
-    const QString image = pmu::field(card, "image");
+    const QString image = kjson::str(card, "image");
     const QList<kjson::Object> blocks = people_v2::listOf(kjson::at(card, "blocks"));
     m_blocks.info(std::move(head), [image, blocks](VaduModalKit &) {
         QList<VaduPart> parts;
@@ -690,12 +688,12 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
                         badge->radius = 6;
                         badge->padding = QMarginsF(8, 0, 8, 0);
                         badge->setChild(new V2Text(
-                            pmu::field(block, "lang").toUpper(),
+                            kjson::str(block, "lang").toUpper(),
                             people_v2::style(12.8, QColor::fromRgba(pmu::kSheetBadgeInk), 900)));
                         badge->setPos(16, 12);
                         qreal at = 12 + badge->size().height() + 6;
                         auto *title = new V2Text(
-                            pmu::field(block, "title"),
+                            kjson::str(block, "title"),
                             people_v2::style(20, QColor::fromRgba(people_colors::kSheetValue), 800),
                             tile);
                         title->resize({inner, title->size().height()});
@@ -704,7 +702,7 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
                         V2TextStyle bodyStyle = people_v2::style(
                             16.8, QColor::fromRgba(people_colors::kSheetValue), 400);
                         bodyStyle.lineHeight = 1.6;
-                        auto *body = new PeopleParagraph(pmu::field(block, "body"), bodyStyle, 0,
+                        auto *body = new PeopleParagraph(kjson::str(block, "body"), bodyStyle, 0,
                                                          false, tile);
                         body->resize({inner, 0});
                         body->setPos(16, at);

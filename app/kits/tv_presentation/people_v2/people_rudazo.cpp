@@ -1,5 +1,6 @@
 // The site-install board: the installation queue, the orders with an install date and the site
 // boxes, and their sheets.
+#include "core/json_read.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
 
 #include "kits/tv_presentation/chrome.h"
@@ -30,8 +31,6 @@ const VaduIcon kHourglass{0xF254};
 const VaduIcon kCircle{0xF111};
 const VaduIcon kCheck{0xF00C};
 const VaduIcon kMinus{0xF068};
-
-using people_v2::field;
 
 kjson::Array idsOf(const kjson::Object &map, std::string_view key)
 {
@@ -84,7 +83,7 @@ namespace prz = people_rudazo;
 
 QColor PeopleRudazoBoard::accent(const kjson::Object &order, QColor fallback)
 {
-    return vaduHex(prz::field(order, "accent"), fallback);
+    return vaduHex(kjson::str(order, "accent"), fallback);
 }
 
 QList<people_v2::Column> PeopleRudazoBoard::columns(const VaduMetrics &m) const
@@ -107,7 +106,7 @@ QList<people_v2::Column> PeopleRudazoBoard::columns(const VaduMetrics &m) const
 V2Item *PeopleRudazoBoard::gbStatus(const VaduMetrics &m, const kjson::Object &order)
 {
     const PeoplePalette &c = m_view.c();
-    const QString status = prz::field(order, "status");
+    const QString status = kjson::str(order, "status");
     QColor bg = c.chip;
     QColor fg = c.sub;
     VaduIcon icon = prz::kCircle;
@@ -126,7 +125,7 @@ V2Item *PeopleRudazoBoard::gbStatus(const VaduMetrics &m, const kjson::Object &o
     } else if (status == QLatin1String("pending")) {
         icon = prz::kHourglass;
     }
-    V2Item *pill = m_blocks.pill(m, prz::field(order, "status_label"), bg, fg, icon, m.fsS());
+    V2Item *pill = m_blocks.pill(m, kjson::str(order, "status_label"), bg, fg, icon, m.fsS());
     pill->setObjectName(QStringLiteral("tv-pv2-gb-status"));
     return pill;
 }
@@ -218,22 +217,22 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &o
     const PeoplePalette &c = m_view.c();
     const bool narrow = m.w <= 1400;
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, prz::field(order, "ref")));
-    V2Text *title = people_v2::line(prz::field(order, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, kjson::str(order, "ref")));
+    V2Text *title = people_v2::line(kjson::str(order, "title"), m.fs(), c.ink, 800);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-gb-title"));
     top->add(title);
     top->flex = 1;
-    const QString client = prz::field(order, "client");
+    const QString client = kjson::str(order, "client");
     auto *second = new V2Strip;
     V2Text *clientText =
         people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, m.fsS(), c.muted, 600);
     second->add(clientText);
-    if (!prz::field(order, "install").isEmpty()) {
+    if (!kjson::str(order, "install").isEmpty()) {
         second->add(people_v2::line(QStringLiteral(" · "), m.fsS(), c.muted, 600));
         second->add(new V2Glyph(prz::kCalendar, 0.9 * m.fsS(), QColor::fromRgba(prz::kBlue)));
         V2Text *install =
-            people_v2::line(prz::field(order, "install_label"), m.fsS(), c.muted, 600);
+            people_v2::line(kjson::str(order, "install_label"), m.fsS(), c.muted, 600);
         install->flex = 1;
         second->add(install, 3);
     } else {
@@ -273,7 +272,7 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &o
          {0, cols[4].width, PeopleOpsBoards::alignIn(gbStatus(m, order), Qt::AlignRight)}});
     row.selected = selected;
     row.edge = accent(order);
-    if (prz::field(order, "status") == QLatin1String("open")) {
+    if (kjson::str(order, "status") == QLatin1String("open")) {
         V2Box::Gradient wash;
         wash.from = c.openRow;
         wash.to = c.surface;
@@ -293,7 +292,7 @@ V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const kjson::Object 
                                       bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    auto *date = new V2Text(people_v2::mdText(prz::field(order, "install")),
+    auto *date = new V2Text(people_v2::mdText(kjson::str(order, "install")),
                             people_v2::style(m.fs(), QColor::fromRgba(prz::kBlue), 900, true));
     date->setAlignment(Qt::AlignHCenter);
     date->setObjectName(QStringLiteral("tv-pv2-gb-date"));
@@ -306,12 +305,12 @@ V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const kjson::Object 
     badge->fit();
     badge->resize({VaduMetrics::clamp(54, m.vw(4.2), 80), badge->size().height()});
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, prz::field(order, "ref")));
-    V2Text *title = people_v2::line(prz::field(order, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, kjson::str(order, "ref")));
+    V2Text *title = people_v2::line(kjson::str(order, "title"), m.fs(), c.ink, 800);
     title->flex = 1;
     top->add(title);
     top->flex = 1;
-    const QString client = prz::field(order, "client");
+    const QString client = kjson::str(order, "client");
     V2Text *second =
         people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, m.fsS(), c.muted, 600);
     auto *strip = new V2Strip;
@@ -340,7 +339,7 @@ V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const kjson::Object &box
     tile->minSize = {m.av(), m.av()};
     tile->setChild(new V2Glyph(prz::kBox, m.av() / 2, QColor::fromRgba(prz::kBlue)));
     tile->fit();
-    V2Text *label = people_v2::line(prz::field(box, "label"), m.fs(), c.ink, 800);
+    V2Text *label = people_v2::line(kjson::str(box, "label"), m.fs(), c.ink, 800);
     label->flex = 1;
     auto *strip = new V2Strip;
     strip->add(tile);
@@ -462,7 +461,7 @@ void PeopleRudazoBoard::openBox(const kjson::Object &box)
     head.icon = prz::kBox;
     head.accent = QColor::fromRgba(prz::kBoxAccent);
     head.kicker = m_view.t(QStringLiteral("gb_boxes"));
-    head.title = prz::field(box, "label");
+    head.title = kjson::str(box, "label");
     head.lines = {m_view.fmt(QStringLiteral("gb_os_count"), qint64(ids.size()))};
     const QString heading = m_view.t(QStringLiteral("gb_box_os"));
     QPointer<PeopleV2View> view(&m_view);
@@ -476,15 +475,15 @@ void PeopleRudazoBoard::openBox(const kjson::Object &box)
             if (order.empty())
                 continue;
             PeopleBlocks::ItemArgs item;
-            const QString ref = prz::field(order, "ref");
+            const QString ref = kjson::str(order, "ref");
             item.lead = [ref]() -> V2Item * {
                 auto *text =
                     new V2Text(ref, people_v2::style(15, QColor::fromRgba(prz::kRefInk), 900));
                 text->setObjectName(QStringLiteral("tv-pv2-gb-box-ref"));
                 return text;
             };
-            item.title = prz::field(order, "title");
-            item.trailing = prz::field(order, "status_label");
+            item.title = kjson::str(order, "title");
+            item.trailing = kjson::str(order, "status_label");
             item.edge = accent(order, QColor::fromRgba(prz::kBoxEdge));
             item.onTap = [view, order] {
                 if (!view)
@@ -565,7 +564,7 @@ VaduPart chips(QList<VaduPart> parts)
 
 void PeopleRudazoBoard::openRudazo(const kjson::Object &order)
 {
-    const QString status = prz::field(order, "status");
+    const QString status = kjson::str(order, "status");
     VaduV2Head head;
     head.icon = prz::kCircle;
     head.accent = QColor::fromRgba(prz::kBoxAccent);
@@ -582,16 +581,16 @@ void PeopleRudazoBoard::openRudazo(const kjson::Object &order)
         head.accent = QColor::fromRgba(0xFF22C55E);
     }
     head.kicker = m_view.t(QStringLiteral("gb_m_kicker")) + QStringLiteral(" · ") +
-                  prz::field(order, "status_label");
-    head.title = prz::field(order, "ref") + QStringLiteral("  ") + prz::field(order, "title");
-    head.lines = {prz::field(order, "client")};
-    head.webUrl = prz::field(order, "url");
+                  kjson::str(order, "status_label");
+    head.title = kjson::str(order, "ref") + QStringLiteral("  ") + kjson::str(order, "title");
+    head.lines = {kjson::str(order, "client")};
+    head.webUrl = kjson::str(order, "url");
 
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
-    const QString dueText = prz::field(people_v2::mapOf(kjson::at(order, "due")), "text");
+    const QString dueText = kjson::str(people_v2::mapOf(kjson::at(order, "due")), "text");
     const QList<PeopleBlocks::Fact> facts{
         {t("gb_col_due"), PeopleBlocks::fv(dueText)},
-        {t("gb_m_install"), PeopleBlocks::fv(prz::field(order, "install_label"))},
+        {t("gb_m_install"), PeopleBlocks::fv(kjson::str(order, "install_label"))},
         {t("gb_col_steps"),
          PeopleBlocks::fv(QString::number(people_v2::intOf(kjson::at(order, "step_count"))))},
         {t("gb_col_boxes"),
@@ -600,7 +599,7 @@ void PeopleRudazoBoard::openRudazo(const kjson::Object &order)
     QList<VaduPart> steps;
     for (const kjson::Object &entry : people_v2::listOf(kjson::at(order, "all_steps"))) {
         const bool on = kjson::isTrue(kjson::at(entry, "on"));
-        steps << PeopleBlocks::mchip(prz::field(entry, "label"), on ? prz::kCheck : prz::kMinus,
+        steps << PeopleBlocks::mchip(kjson::str(entry, "label"), on ? prz::kCheck : prz::kMinus,
                                      QColor::fromRgba(on ? 0xFFDCFCE7 : 0xFFE2E8F0),
                                      QColor::fromRgba(on ? 0xFF047857 : 0xFF5B6B82));
     }
@@ -615,22 +614,22 @@ void PeopleRudazoBoard::openRudazo(const kjson::Object &order)
     if (reservation) {
         QStringList period;
         for (const char *key : {"start", "end"}) {
-            const QString part = prz::field(*reservation, key);
+            const QString part = kjson::str(*reservation, key);
             if (!part.isEmpty())
                 period << part;
         }
-        left = prz::card({{t("gb_col_status"), prz::field(*reservation, "status_label")},
-                          {t("gb_m_resp"), prz::field(*reservation, "resp")},
+        left = prz::card({{t("gb_col_status"), kjson::str(*reservation, "status_label")},
+                          {t("gb_m_resp"), kjson::str(*reservation, "resp")},
                           {t("gb_m_period"), period.join(QStringLiteral(" – "))},
-                          {t("gb_m_slot"), prz::field(*reservation, "slot")},
-                          {t("gb_m_notes"), prz::field(*reservation, "notes")}},
+                          {t("gb_m_slot"), kjson::str(*reservation, "slot")},
+                          {t("gb_m_notes"), kjson::str(*reservation, "notes")}},
                          false);
     }
     if (checkout) {
-        right = prz::card({{t("gb_m_resp"), prz::field(*checkout, "resp")},
-                           {t("gb_m_started"), prz::field(*checkout, "started")},
-                           {t("gb_m_closed"), prz::field(*checkout, "closed")},
-                           {t("gb_m_notes"), prz::field(*checkout, "notes")}},
+        right = prz::card({{t("gb_m_resp"), kjson::str(*checkout, "resp")},
+                           {t("gb_m_started"), kjson::str(*checkout, "started")},
+                           {t("gb_m_closed"), kjson::str(*checkout, "closed")},
+                           {t("gb_m_notes"), kjson::str(*checkout, "notes")}},
                           kjson::isTrue(kjson::at(*checkout, "open")));
     }
     const QString none = t("gb_m_none");

@@ -24,16 +24,14 @@ const VaduIcon kHourglass{0xF254};
 const VaduIcon kStopwatch{0xF2F2};
 const VaduIcon kBuilding{0xF1AD};
 
-using people_v2::field;
-
 /// The person map of an avatar: the name ("?" when empty), the photo and the initial.
 kjson::Object face(const kjson::Object &person)
 {
     kjson::Object out;
-    const QString name = field(person, "name");
+    const QString name = kjson::str(person, "name");
     out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
-    out["photo"] = kjson::jstr(field(person, "photo"));
-    out["initial"] = kjson::jstr(field(person, "initial"));
+    out["photo"] = kjson::jstr(kjson::str(person, "photo"));
+    out["initial"] = kjson::jstr(kjson::str(person, "initial"));
     return out;
 }
 
@@ -160,7 +158,7 @@ QList<people_v2::Column> PeopleServicesBoard::columns(const VaduMetrics &m) cons
 
 V2Item *PeopleServicesBoard::svTime(const VaduMetrics &m, const kjson::Object &item)
 {
-    const QString waiting = psv::field(item, "waiting");
+    const QString waiting = kjson::str(item, "waiting");
     if (!waiting.isEmpty()) {
         V2Item *pill = m_blocks.pill(m, waiting, m_view.c().amberSoft,
                                      QColor::fromRgba(psv::kWaitInk), psv::kHourglass);
@@ -196,28 +194,28 @@ QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
             const kjson::Object resp = people_v2::mapOf(kjson::at(item, "resp"));
 
             auto *top = new V2Strip;
-            top->add(blocks.ref(m, psv::field(item, "ref")));
-            V2Text *title = people_v2::line(psv::field(item, "title"), m.fs(), c.ink, 800);
+            top->add(blocks.ref(m, kjson::str(item, "ref")));
+            V2Text *title = people_v2::line(kjson::str(item, "title"), m.fs(), c.ink, 800);
             title->flex = 1;
             title->setObjectName(QStringLiteral("tv-pv2-sv-title"));
             top->add(title);
             top->flex = 1;
             auto *bottom = new V2Strip;
             bottom->add(new V2Glyph(psv::kBuilding, 0.9 * s, c.muted));
-            QString client = psv::field(item, "client");
+            QString client = kjson::str(item, "client");
             V2Text *clientText =
                 people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, s, c.muted, 600);
             clientText->flex = 1;
             bottom->add(clientText, 4);
             bottom->flex = 1;
 
-            QString respName = psv::field(resp, "name");
+            QString respName = kjson::str(resp, "name");
             if (respName.isEmpty())
                 respName = view->t(QStringLiteral("sv_no_resp"));
             V2Text *respText = people_v2::line(respName, s, c.ink, 800);
             respText->setObjectName(QStringLiteral("tv-pv2-sv-resp"));
 
-            const QString state = psv::field(item, "state");
+            const QString state = kjson::str(item, "state");
             PeopleBlocks::RowArgs row;
             row.cells = blocks.cells(
                 {{0, cols[0].width, blocks.av(m, psv::face(resp))},
@@ -275,7 +273,7 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
             avatarBox->setChild(blocks.av(m, psv::face(person)));
             avatarBox->fit();
 
-            QString name = psv::field(person, "name");
+            QString name = kjson::str(person, "name");
             if (name.isEmpty())
                 name = view->t(QStringLiteral("sv_no_resp"));
             V2Text *nameText = people_v2::line(name, f, c.ink, 800);
@@ -369,25 +367,25 @@ void PeopleServicesBoard::openService(const kjson::Object &item)
     const kjson::Object resp = people_v2::mapOf(kjson::at(item, "resp"));
     VaduV2Head head;
     head.person = psv::face(resp);
-    head.kicker = t("sv_m_kicker") + QStringLiteral(" · ") + psv::field(item, "ref");
-    head.title = psv::field(item, "title");
-    head.webUrl = psv::field(item, "url");
-    head.lines = {psv::field(item, "client")};
+    head.kicker = t("sv_m_kicker") + QStringLiteral(" · ") + kjson::str(item, "ref");
+    head.title = kjson::str(item, "title");
+    head.webUrl = kjson::str(item, "url");
+    head.lines = {kjson::str(item, "client")};
     const kjson::Object due = people_v2::mapOf(kjson::at(item, "due"));
-    const QString waiting = psv::field(item, "waiting");
-    QString respName = psv::field(resp, "name");
+    const QString waiting = kjson::str(item, "waiting");
+    QString respName = kjson::str(resp, "name");
     if (respName.isEmpty())
         respName = t("sv_no_resp");
     const QList<PeopleBlocks::Fact> facts{
-        {t("sv_m_due"), PeopleBlocks::fv(psv::field(due, "text"), psv::field(due, "date"))},
-        {t("sv_m_started"), PeopleBlocks::fv(psv::field(item, "started"))},
+        {t("sv_m_due"), PeopleBlocks::fv(kjson::str(due, "text"), kjson::str(due, "date"))},
+        {t("sv_m_started"), PeopleBlocks::fv(kjson::str(item, "started"))},
         {t("sv_m_elapsed"),
          PeopleBlocks::fv(waiting.isEmpty() ? people_v2::elapsedText(item, m_view.nowSec())
                                             : waiting)},
         {t("sv_m_resp"), PeopleBlocks::fv(respName)},
     };
     const QString hint =
-        psv::field(people_v2::mapOf(kjson::at(m_view.p(), "labels")), "not_started_hint");
+        kjson::str(people_v2::mapOf(kjson::at(m_view.p(), "labels")), "not_started_hint");
     m_blocks.info(std::move(head), [facts, waiting, hint](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts)};
         if (!waiting.isEmpty()) {
@@ -422,7 +420,7 @@ void PeopleServicesBoard::openSvPerson(const kjson::Object &person)
     VaduV2Head head;
     head.person = psv::face(person);
     head.kicker = t("sv_people");
-    const QString name = psv::field(person, "name");
+    const QString name = kjson::str(person, "name");
     head.title = name.isEmpty() ? t("sv_no_resp") : name;
     QString info = m_view.fmt(QStringLiteral("sv_n_services"), qint64(list.size()));
     if (late >= 1)
@@ -440,13 +438,13 @@ void PeopleServicesBoard::openSvPerson(const kjson::Object &person)
         QList<VaduPart> parts{PeopleBlocks::mh(heading)};
         for (const kjson::Object &item : items) {
             PeopleBlocks::ItemArgs line;
-            line.trailing = psv::field(people_v2::mapOf(kjson::at(item, "due")), "text");
-            line.title = psv::field(item, "title");
-            const QString ref = psv::field(item, "ref");
+            line.trailing = kjson::str(people_v2::mapOf(kjson::at(item, "due")), "text");
+            line.title = kjson::str(item, "title");
+            const QString ref = kjson::str(item, "ref");
             line.lead = [ref] {
                 return people_v2::line(ref, 15, QColor::fromRgba(psv::kRefInk), 900);
             };
-            line.edge = stateColor(psv::field(item, "state"));
+            line.edge = stateColor(kjson::str(item, "state"));
             // The service's sheet takes the person sheet's place.
             line.onTap = [view, item] {
                 if (view)

@@ -31,8 +31,6 @@ QString orDashes(const QString &text)
     return text.isEmpty() ? QStringLiteral("--") : text;
 }
 
-using people_v2::field;
-
 /// The pills of a working row, laid out again (fitted) whenever the cell's width changes; the
 /// row is clipped to the cell.
 class ActPills final : public V2Item {
@@ -106,10 +104,10 @@ namespace people_v2 {
 
 QString actLabel(const kjson::Object &act)
 {
-    const QString verb = pst::field(act, "verb");
-    const QString title = pst::field(act, "title");
-    const QString time = pst::field(act, "time");
-    if (pst::field(act, "tone") == QLatin1String("doing") && !title.isEmpty())
+    const QString verb = kjson::str(act, "verb");
+    const QString title = kjson::str(act, "title");
+    const QString time = kjson::str(act, "time");
+    if (kjson::str(act, "tone") == QLatin1String("doing") && !title.isEmpty())
         return title;
     QString out = verb;
     if (!title.isEmpty())
@@ -123,7 +121,7 @@ QList<kjson::Object> shownActs(const QList<kjson::Object> &acts)
 {
     QList<kjson::Object> out;
     for (const kjson::Object &act : acts) {
-        if (pst::field(act, "tone") == QLatin1String("done"))
+        if (kjson::str(act, "tone") == QLatin1String("done"))
             continue;
         out.append(act);
         if (out.size() == 3)
@@ -231,7 +229,7 @@ QList<people_v2::Column> PeopleStaffBoard::workingColumns(const VaduMetrics &m) 
 
 QColor PeopleStaffBoard::accent(const kjson::Object &person)
 {
-    return vaduHex(pst::field(person, "accent"), QColor::fromRgba(pst::kNoAccent));
+    return vaduHex(kjson::str(person, "accent"), QColor::fromRgba(pst::kNoAccent));
 }
 
 QString PeopleStaffBoard::worked(const kjson::Object &person) const
@@ -241,7 +239,7 @@ QString PeopleStaffBoard::worked(const kjson::Object &person) const
 
 V2Item *PeopleStaffBoard::kind(const VaduMetrics &m, const kjson::Object &person)
 {
-    const QString kindText = pst::field(person, "kind");
+    const QString kindText = kjson::str(person, "kind");
     if (kindText.isEmpty())
         return new V2Item;
     const QString staffKind = people_v2::textOf(kjson::at(m_view.p(), "kind_staff"));
@@ -274,11 +272,11 @@ V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const kjson::Object &person
         return new pst::ActPills(std::move(pills), s);
     }
     for (const kjson::Object &act : kept) {
-        const QString tone = pst::field(act, "tone");
+        const QString tone = kjson::str(act, "tone");
         const auto [bg, fg] = people_v2::toneOf(c, tone);
         const QString label = people_v2::actLabel(act);
         auto *strip = new V2Strip;
-        strip->add(new V2Glyph(people_v2::faIcon(pst::field(act, "icon")), s, fg));
+        strip->add(new V2Glyph(people_v2::faIcon(kjson::str(act, "icon")), s, fg));
         V2Text *text = people_v2::line(label, s, fg, 800);
         text->flex = 1;
         text->setObjectName(QStringLiteral("tv-pv2-act-label"));
@@ -335,27 +333,27 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m, const QList<kjson::O
             avatarBox->setChild(blocks.av(m, person));
             avatarBox->fit();
 
-            QString info = pst::field(person, "interval");
+            QString info = kjson::str(person, "interval");
             if (info.isEmpty())
-                info = pst::field(person, "place");
+                info = kjson::str(person, "place");
             auto *sub = new V2Strip;
             sub->add(board.kind(m, person));
             V2Text *infoText = people_v2::line(info, m.fsS(), c.muted, 700);
             infoText->flex = 1;
             sub->add(infoText);
             sub->flex = 1;
-            V2Text *name = people_v2::line(pst::field(person, "name"), m.fs(), c.ink, 800);
+            V2Text *name = people_v2::line(kjson::str(person, "name"), m.fs(), c.ink, 800);
             name->setObjectName(QStringLiteral("tv-pv2-name"));
             V2Item *mainColumn = blocks.main(name, sub);
 
             V2Item *trailing = nullptr;
             const V2TextStyle secondStyle = people_v2::style(m.fsXs(), c.muted, 700, true);
             if (left) {
-                auto *second = new V2Text(pst::field(person, "worked"), secondStyle);
+                auto *second = new V2Text(kjson::str(person, "worked"), secondStyle);
                 trailing = board.timeCol(m,
-                                         pst::orDashes(pst::field(person, "entry")) +
+                                         pst::orDashes(kjson::str(person, "entry")) +
                                              QStringLiteral(" → ") +
-                                             pst::orDashes(pst::field(person, "exit")),
+                                             pst::orDashes(kjson::str(person, "exit")),
                                          second);
             } else {
                 QPointer<PeopleV2View> live(view);
@@ -364,7 +362,7 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m, const QList<kjson::O
                         return live ? PeopleStaffBoard(*live).worked(person) : QString();
                     },
                     secondStyle);
-                trailing = board.timeCol(m, pst::orDashes(pst::field(person, "entry")), second);
+                trailing = board.timeCol(m, pst::orDashes(kjson::str(person, "entry")), second);
             }
             auto *strip = new V2Strip;
             strip->add(avatarBox);
@@ -390,7 +388,7 @@ qreal PeopleStaffBoard::offChipWidth(const VaduMetrics &m, const kjson::Object &
                                      qreal bodyWidth)
 {
     const qreal c = 0.8 * m.av();
-    const qreal n = people_v2::textWidth(pst::field(person, "name"), m.fsS(), 800);
+    const qreal n = people_v2::textWidth(kjson::str(person, "name"), m.fsS(), 800);
     return std::min(bodyWidth - 20, 3 + c + 7 + n + 12 + 2);
 }
 
@@ -412,7 +410,7 @@ V2Item *PeopleStaffBoard::offChip(const VaduMetrics &m, const kjson::Object &per
     veil->resize({side, side});
     auto *strip = new V2Strip;
     strip->add(face);
-    V2Text *name = people_v2::line(pst::field(person, "name"), m.fsS(), c.sub, 800);
+    V2Text *name = people_v2::line(kjson::str(person, "name"), m.fsS(), c.sub, 800);
     name->flex = 1;
     name->setObjectName(QStringLiteral("tv-pv2-off-name"));
     strip->add(name, 7);
@@ -553,16 +551,16 @@ V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
                 PeopleBlocks blocks(*view);
                 const PeoplePalette &c = view->c();
                 const QColor edge = accent(person);
-                V2Text *name = people_v2::line(pst::field(person, "name"), m.fs(), c.ink, 800);
+                V2Text *name = people_v2::line(kjson::str(person, "name"), m.fs(), c.ink, 800);
                 name->setObjectName(QStringLiteral("tv-pv2-name"));
                 auto *sub = new V2Strip;
                 sub->add(board.kind(m, person));
-                V2Text *loc = people_v2::line(pst::field(person, "loc"), m.fsS(), edge, 900);
+                V2Text *loc = people_v2::line(kjson::str(person, "loc"), m.fsS(), edge, 900);
                 loc->flex = 1;
                 loc->setObjectName(QStringLiteral("tv-pv2-loc"));
                 sub->add(loc);
                 sub->flex = 1;
-                V2Text *entry = people_v2::line(pst::orDashes(pst::field(person, "entry")), m.fs(),
+                V2Text *entry = people_v2::line(pst::orDashes(kjson::str(person, "entry")), m.fs(),
                                                 c.ink, 900, Qt::AlignHCenter);
                 entry->setObjectName(QStringLiteral("tv-pv2-entry"));
                 PeopleBlocks::RowArgs row;
@@ -617,13 +615,13 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
     VaduV2Head head;
     kjson::Object face;
     for (const char *key : {"name", "photo", "initial"})
-        face[key] = kjson::jstr(pst::field(person, key));
+        face[key] = kjson::jstr(kjson::str(person, key));
     head.person = face;
-    head.kicker = t("st_m_kicker") + QStringLiteral(" · ") + pst::field(person, "kind");
-    head.title = pst::field(person, "name");
+    head.kicker = t("st_m_kicker") + QStringLiteral(" · ") + kjson::str(person, "kind");
+    head.title = kjson::str(person, "name");
     QStringList info;
     for (const char *key : {"loc", "interval", "place"}) {
-        const QString text = pst::field(person, key);
+        const QString text = kjson::str(person, key);
         if (!text.isEmpty())
             info.append(text);
     }
@@ -632,13 +630,13 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
 
     const kjson::Object labels = people_v2::mapOf(kjson::at(person, "labels"));
     const auto caption = [&labels, &t](const char *key, const char *fallback) {
-        const QString own = pst::field(labels, key);
+        const QString own = kjson::str(labels, key);
         return own.isEmpty() ? t(fallback) : own;
     };
-    QString place = pst::field(person, "loc");
+    QString place = kjson::str(person, "loc");
     if (place.isEmpty()) {
         if (kjson::flag(kjson::at(person, "off"))) {
-            place = pst::field(person, "off_label");
+            place = kjson::str(person, "off_label");
             if (place.isEmpty())
                 place = QStringLiteral("OFF");
         } else {
@@ -647,9 +645,9 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
     }
     QList<PeopleBlocks::Fact> facts{
         {caption("entry", "st_col_in"),
-         PeopleBlocks::fv(pst::orDashes(pst::field(person, "entry")))},
+         PeopleBlocks::fv(pst::orDashes(kjson::str(person, "entry")))},
         {caption("exit", "st_col_out"),
-         PeopleBlocks::fv(pst::orDashes(pst::field(person, "exit")))},
+         PeopleBlocks::fv(pst::orDashes(kjson::str(person, "exit")))},
         {caption("worked", "st_col_worked"), PeopleBlocks::fv(worked(person))},
         {t("st_col_place"), PeopleBlocks::fv(place)},
     };
@@ -661,14 +659,14 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
         if (acts.isEmpty())
             parts.append(PeopleBlocks::mempty(none));
         for (const kjson::Object &act : acts) {
-            const QString verb = pst::field(act, "verb");
-            const QString title = pst::field(act, "title");
+            const QString verb = kjson::str(act, "verb");
+            const QString title = kjson::str(act, "title");
             PeopleBlocks::ItemArgs item;
-            item.trailing = pst::field(act, "time");
+            item.trailing = kjson::str(act, "time");
             item.title = verb;
             if (!title.isEmpty())
                 item.title += (verb.isEmpty() ? QString() : QStringLiteral(" · ")) + title;
-            item.icon = people_v2::faIcon(pst::field(act, "icon"));
+            item.icon = people_v2::faIcon(kjson::str(act, "icon"));
             parts.append(PeopleBlocks::mitem(std::move(item)));
         }
         return parts;

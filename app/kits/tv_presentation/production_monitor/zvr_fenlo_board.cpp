@@ -1,6 +1,7 @@
 // The production board: today's and the month's key figures over the shift list of the coming
 // days (today's shifts with their live attendance) and the to-do list of open alerts, and the
 // shift and alert details they open. Everything is read from the shown payload on every build.
+#include "core/json_read.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
 #include "kits/tv_presentation/production_monitor/zvr_fenlo_view.h"
@@ -32,8 +33,6 @@ constexpr qreal kCanceledOpacity = 0.55;
 constexpr int kDetailHoldMs = 30000;
 
 using ops_parts::list;
-using ops_parts::n;
-using ops_parts::s;
 using ops_parts::sized;
 
 QStringList flagsOf(const kjson::Object &live)
@@ -104,7 +103,7 @@ QString typeIcon(const QString &type, const Severity &severity)
 QColor stripeOf(const kjson::Object &row, int day, const std::optional<kjson::Object> &live)
 {
     if (live) {
-        const QString state = s(*live, "state");
+        const QString state = kjson::textOrJson(*live, "state");
         if (state == u"late" || state == u"no_show" || flagsOf(*live).contains(u"late_in"_s))
             return QColor(kRed);
         if (state == u"en_route")
@@ -113,9 +112,10 @@ QColor stripeOf(const kjson::Object &row, int day, const std::optional<kjson::Ob
             return QColor(kGreen);
         return Qt::transparent;
     }
-    if (s(row, "status") == u"canceled")
+    if (kjson::textOrJson(row, "status") == u"canceled")
         return Qt::transparent;
-    if (s(row, "invite") == u"sent" || (day == 1 && !kjson::isTrue(kjson::at(row, "conf1"))))
+    if (kjson::textOrJson(row, "invite") == u"sent" ||
+        (day == 1 && !kjson::isTrue(kjson::at(row, "conf1"))))
         return QColor(kOrange);
     return Qt::transparent;
 }
@@ -188,8 +188,8 @@ VaduPart ZvrFenloView::factText(const QString &text, std::optional<QColor> color
 
 std::pair<QString, QString> ZvrFenloView::conf(const kjson::Object &row, int day) const
 {
-    const QString invite = zfb::s(row, "invite");
-    if (zfb::s(row, "status") == u"canceled")
+    const QString invite = kjson::textOrJson(row, "invite");
+    if (kjson::textOrJson(row, "status") == u"canceled")
         return {t(QStringLiteral("st_canceled")), QStringLiteral("slate")};
     if (invite == u"declined")
         return {t(QStringLiteral("invite_declined")), QStringLiteral("red")};
@@ -213,8 +213,8 @@ std::optional<zvr_fenlo::FoundShift> ZvrFenloView::findShift(qint64 id) const
     const QList<kjson::Object> days = zfb::list(p(), "days");
     for (int i = 0; i < days.size(); ++i) {
         for (const kjson::Object &row : zfb::list(days[i], "rows")) {
-            if (zfb::n(row, "id") == id)
-                return zvr_fenlo::FoundShift{row, i, zfb::s(days[i], "label")};
+            if (kjson::integer(row, "id") == id)
+                return zvr_fenlo::FoundShift{row, i, kjson::textOrJson(days[i], "label")};
         }
     }
     return std::nullopt;
@@ -224,7 +224,7 @@ QHash<qint64, kjson::Object> ZvrFenloView::todayById() const
 {
     QHash<qint64, kjson::Object> out;
     for (const kjson::Object &live : zfb::list(p(), "shifts")) {
-        const qint64 id = zfb::n(live, "id");
+        const qint64 id = kjson::integer(live, "id");
         if (id >= 1)
             out.insert(id, live);
     }
@@ -234,10 +234,10 @@ QHash<qint64, kjson::Object> ZvrFenloView::todayById() const
 QString ZvrFenloView::todoWhen(const kjson::Object &item) const
 {
     if (!kjson::isTrue(kjson::at(item, "calc")))
-        return zfb::s(item, "at");
-    QString date = zfb::s(item, "date");
-    const QString time = zfb::s(item, "time");
-    if (date == zfb::s(p(), "date"))
+        return kjson::textOrJson(item, "at");
+    QString date = kjson::textOrJson(item, "date");
+    const QString time = kjson::textOrJson(item, "time");
+    if (date == kjson::textOrJson(p(), "date"))
         return time;
     if (date.size() >= 10) {
         date = date.mid(5);
@@ -253,12 +253,12 @@ QString ZvrFenloView::todoWhen(const kjson::Object &item) const
 V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) const
 {
     const bool today = kjson::isTrue(kjson::at(day, "is_today"));
-    const qint64 dow = zfb::n(day, "dow");
+    const qint64 dow = kjson::integer(day, "dow");
     const QColor ink = today      ? QColor(Qt::white)
                        : dow == 0 ? QColor(zfb::kRed)
                        : dow == 6 ? QColor(zfb::kSaturday)
                                   : QColor(zfb::kDayNavy);
-    QString title = zfb::s(day, "label");
+    QString title = kjson::textOrJson(day, "label");
     if (today)
         title = t(QStringLiteral("today")) + u' ' + title;
     else if (kjson::isTrue(kjson::at(day, "is_tomorrow")))
@@ -272,7 +272,7 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     strip->add(label, 8);
     const QColor noteInk = today ? QColor(zfb::kNotePale) : QColor(zfb::kSlate);
     QStringList notes;
-    if (const QString note = zfb::s(day, "note"); !note.isEmpty())
+    if (const QString note = kjson::textOrJson(day, "note"); !note.isEmpty())
         notes << note;
     if (zfb::list(day, "rows").isEmpty())
         notes << t(QStringLiteral("empty_day"));
@@ -287,7 +287,7 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     count->radius = 999;
     count->padding = QMarginsF(9, 1, 9, 1);
     count->setChild(
-        new V2Text(QString::number(zfb::n(day, "count")),
+        new V2Text(QString::number(kjson::integer(day, "count")),
                    v2Style(m.count(), 900, today ? QColor(zfb::kTeal) : QColor(Qt::white), true)));
     count->fit();
     strip->add(count, 8);
@@ -309,34 +309,35 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
     QList<V2Item *> cells;
     auto *time = new V2Column;
     time->setObjectName(QStringLiteral("zft-shift-time"));
-    time->add(new V2Text(zfb::s(row, "start"), v2Style(m.fs(), 900, QColor(zfb::kInk), true)));
-    time->add(new V2Text(QStringLiteral("– ") + zfb::s(row, "end"),
+    time->add(
+        new V2Text(kjson::textOrJson(row, "start"), v2Style(m.fs(), 900, QColor(zfb::kInk), true)));
+    time->add(new V2Text(QStringLiteral("– ") + kjson::textOrJson(row, "end"),
                          v2Style(m.fsXs(), 700, QColor(zfb::kSlate), true)));
     cells << zfb::sized(time, timeW, false);
 
-    const QString state = live ? zfb::s(*live, "state") : QString();
+    const QString state = live ? kjson::textOrJson(*live, "state") : QString();
     VaduAvatar::Options face;
     if (state == u"finished") {
         face.opacity = 0.75;
         face.greyed = true;
     }
     kjson::Object person;
-    person["name"] = kjson::jstr(zfb::s(row, "name"));
-    person["initial"] = kjson::jstr(zfb::s(row, "initial"));
+    person["name"] = kjson::jstr(kjson::textOrJson(row, "name"));
+    person["initial"] = kjson::jstr(kjson::textOrJson(row, "initial"));
     auto *staff = new V2Strip;
     staff->setObjectName(QStringLiteral("zft-shift-staff"));
     staff->add(new V2Wrap(new VaduAvatar(&person, m.av(), face)));
     V2MainOptions staffMain;
-    staffMain.sub = {V2Span{zfb::s(row, "code"), {}, {}, {}}};
-    V2Item *name = v2Main(m, zfb::s(row, "name"), staffMain);
+    staffMain.sub = {V2Span{kjson::textOrJson(row, "code"), {}, {}, {}}};
+    V2Item *name = v2Main(m, kjson::textOrJson(row, "name"), staffMain);
     name->flex = 1;
     staff->add(name, 8);
     staff->flex = 105;
     cells << staff;
 
     V2MainOptions siteMain;
-    siteMain.sub = {V2Span{zfb::s(row, "service"), {}, {}, {}}};
-    V2Item *site = v2Main(m, zfb::s(row, "site"), siteMain);
+    siteMain.sub = {V2Span{kjson::textOrJson(row, "service"), {}, {}, {}}};
+    V2Item *site = v2Main(m, kjson::textOrJson(row, "site"), siteMain);
     site->setObjectName(QStringLiteral("zft-shift-site"));
     site->flex = 150;
     cells << site;
@@ -353,16 +354,17 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
         QColor detailInk(zfb::kSlate);
         if (state == u"late" || flags.contains(u"late_in"_s)) {
             detail = f(QStringLiteral("late_by"),
-                       {{QStringLiteral("n"), QString::number(zfb::n(*live, "late_min"))}});
+                       {{QStringLiteral("n"), QString::number(kjson::integer(*live, "late_min"))}});
             detailInk = QColor(zfb::kRed);
         } else if (flags.contains(u"no_checkout"_s)) {
             detail = t(QStringLiteral("no_checkout"));
             detailInk = QColor(zfb::kRed);
-        } else if (const QString in = zfb::s(times, "in"); !in.isEmpty()) {
-            const QString out = zfb::s(times, "out");
+        } else if (const QString in = kjson::textOrJson(times, "in"); !in.isEmpty()) {
+            const QString out = kjson::textOrJson(times, "out");
             detail = t(QStringLiteral("m_checkin")) + u' ' + in +
                      (out.isEmpty() ? QString() : QStringLiteral(" – ") + out);
-        } else if (const QString departed = zfb::s(times, "departed"); !departed.isEmpty()) {
+        } else if (const QString departed = kjson::textOrJson(times, "departed");
+                   !departed.isEmpty()) {
             detail = t(QStringLiteral("m_departed")) + u' ' + departed;
         }
         if (!detail.isEmpty()) {
@@ -402,10 +404,13 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
         };
         auto *chips = new V2Strip;
         chips->setObjectName(QStringLiteral("zft-shift-results"));
-        chips->add(chip(zfb::n(*live, "approach"), t(QStringLiteral("approaches")), false));
-        chips->add(chip(zfb::n(*live, "conversation"), t(QStringLiteral("conversations")), false),
-                   4);
-        chips->add(chip(zfb::n(*live, "applications"), t(QStringLiteral("applications")), true), 4);
+        chips->add(chip(kjson::integer(*live, "approach"), t(QStringLiteral("approaches")), false));
+        chips->add(
+            chip(kjson::integer(*live, "conversation"), t(QStringLiteral("conversations")), false),
+            4);
+        chips->add(
+            chip(kjson::integer(*live, "applications"), t(QStringLiteral("applications")), true),
+            4);
         auto *results = new V2Strip;
         results->add(v2Gap(0));
         V2Item *fit = zfb::fitted(chips, resultW);
@@ -429,7 +434,7 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
     config.onTap = [this, row, day] { openShift(row, day, QString()); };
     auto *item = new V2Row(config);
     item->setObjectName(QStringLiteral("zft-shift"));
-    if (zfb::s(row, "status") == u"canceled")
+    if (kjson::textOrJson(row, "status") == u"canceled")
         item->setOpacity(zfb::kCanceledOpacity);
     return item;
 }
@@ -437,8 +442,8 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
 V2Item *ZvrFenloView::todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
                               bool selected)
 {
-    const zfb::Severity severity = zfb::severityOf(zfb::s(item, "severity"));
-    const QString type = zfb::s(item, "type");
+    const zfb::Severity severity = zfb::severityOf(kjson::textOrJson(item, "severity"));
+    const QString type = kjson::textOrJson(item, "type");
     const auto [back, fore] = vaduTone(severity.tone);
     const qreal side = VaduMetrics::clamp(28, m.vw(2), 38);
     auto *icon = new V2Box;
@@ -450,7 +455,7 @@ V2Item *ZvrFenloView::todoRow(const VaduMetrics &m, const kjson::Object &item, i
     icon->fit();
     const QString own = t(QStringLiteral("a_") + type);
     V2MainOptions main;
-    main.sub = v2Join({v2Bold(zfb::s(item, "name")), v2Plain(todoWhen(item))});
+    main.sub = v2Join({v2Bold(kjson::textOrJson(item, "name")), v2Plain(todoWhen(item))});
     V2Item *title = v2Main(m, own.isEmpty() ? type : own, main);
     title->flex = 1;
 
@@ -473,11 +478,11 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
     const kjson::Object month = kjson::object(p(), "month");
     const QList<kjson::Object> days = zfb::list(p(), "days");
     const QList<kjson::Object> todo = zfb::list(p(), "todo");
-    const auto num = [&zvr](const char *key) { return QString::number(zfb::n(zvr, key)); };
+    const auto num = [&zvr](const char *key) { return QString::number(kjson::integer(zvr, key)); };
     qint64 total = 0;
     for (const kjson::Object &day : days)
-        total += zfb::n(day, "count");
-    const QString conversion = zfb::s(month, "conversion");
+        total += kjson::integer(day, "count");
+    const QString conversion = kjson::textOrJson(month, "conversion");
 
     const QList<zvr_fenlo::Kpi> figures{
         {QStringLiteral("fa-calendar-day"), t(QStringLiteral("k_shifts")), num("shifts"),
@@ -490,7 +495,7 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
          QStringLiteral("green"), std::nullopt},
         {QStringLiteral("fa-user-clock"), t(QStringLiteral("k_late")), num("late_any"),
          t(QStringLiteral("k_late_sub")),
-         zfb::n(zvr, "late_any") < 1 ? QStringLiteral("green") : QStringLiteral("red"),
+         kjson::integer(zvr, "late_any") < 1 ? QStringLiteral("green") : QStringLiteral("red"),
          std::nullopt},
         {QStringLiteral("fa-flag-checkered"), t(QStringLiteral("k_finished")), num("finished"),
          f(QStringLiteral("k_finished_sub"),
@@ -501,18 +506,19 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
            {{QStringLiteral("a"), num("approach")}, {QStringLiteral("b"), num("conversation")}}),
          QStringLiteral("violet"), std::nullopt},
         {QStringLiteral("fa-chart-line"), t(QStringLiteral("k_month_apps")),
-         QString::number(zfb::n(month, "applications")),
-         zfb::s(month, "label") + QStringLiteral(" · ") + t(QStringLiteral("conversion")) + u' ' +
+         QString::number(kjson::integer(month, "applications")),
+         kjson::textOrJson(month, "label") + QStringLiteral(" · ") +
+             t(QStringLiteral("conversion")) + u' ' +
              (conversion.isEmpty() ? QStringLiteral("0") : conversion) + u'%',
          QStringLiteral("cyan"), std::nullopt},
         {QStringLiteral("fa-triangle-exclamation"), t(QStringLiteral("k_alerts")), num("alerts"),
          t(QStringLiteral("k_alerts_sub")),
-         zfb::n(zvr, "alerts") < 1 ? QStringLiteral("green") : QStringLiteral("amber"),
+         kjson::integer(zvr, "alerts") < 1 ? QStringLiteral("green") : QStringLiteral("amber"),
          std::nullopt},
         {QStringLiteral("fa-calendar-week"), t(QStringLiteral("k_next")), QString::number(total),
-         days.isEmpty()
-             ? QString()
-             : zfb::s(days.first(), "label") + QStringLiteral(" – ") + zfb::s(days.last(), "label"),
+         days.isEmpty() ? QString()
+                        : kjson::textOrJson(days.first(), "label") + QStringLiteral(" – ") +
+                              kjson::textOrJson(days.last(), "label"),
          QStringLiteral("blue"), std::nullopt},
     };
 
@@ -562,9 +568,9 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
                     return item;
                 };
                 out << head;
-                const QString label = zfb::s(day, "label");
+                const QString label = kjson::textOrJson(day, "label");
                 for (const kjson::Object &row : zfb::list(day, "rows")) {
-                    const qint64 id = zfb::n(row, "id");
+                    const qint64 id = kjson::integer(row, "id");
                     std::optional<kjson::Object> record;
                     if (i == 0 && id >= 1 && live.contains(id))
                         record = live.value(id);
@@ -621,7 +627,7 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
     kjson::Object row = given;
     int day = givenDay;
     QString label = givenLabel;
-    const qint64 id = zfb::n(given, "id");
+    const qint64 id = kjson::integer(given, "id");
     if (const std::optional<zvr_fenlo::FoundShift> found = findShift(id)) {
         row = found->row;
         day = found->day;
@@ -636,22 +642,23 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
     QList<kjson::Object> alerts;
     if (id >= 1) {
         for (const kjson::Object &item : zfb::list(p(), "todo")) {
-            if (zfb::n(item, "schedule_id") == id)
+            if (kjson::integer(item, "schedule_id") == id)
                 alerts << item;
         }
     }
     hold(zfb::kDetailHoldMs);
 
-    const QString code = zfb::s(row, "code");
+    const QString code = kjson::textOrJson(row, "code");
     VaduV2Info info;
     kjson::Object person;
-    person["name"] = kjson::jstr(zfb::s(row, "name"));
-    person["initial"] = kjson::jstr(zfb::s(row, "initial"));
+    person["name"] = kjson::jstr(kjson::textOrJson(row, "name"));
+    person["initial"] = kjson::jstr(kjson::textOrJson(row, "initial"));
     info.head.person = person;
     info.head.kicker =
         t(QStringLiteral("m_shift")) + (code.isEmpty() ? QString() : QStringLiteral(" · ") + code);
-    info.head.title = zfb::s(row, "name");
-    QStringList lines{label, zfb::s(row, "start") + u'–' + zfb::s(row, "end"), zfb::s(row, "site")};
+    info.head.title = kjson::textOrJson(row, "name");
+    QStringList lines{label, kjson::textOrJson(row, "start") + u'–' + kjson::textOrJson(row, "end"),
+                      kjson::textOrJson(row, "site")};
     lines.removeAll(QString());
     info.head.lines = lines;
     info.head.webUrl =
@@ -659,15 +666,16 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
 
     // Everything the body shows is taken now; the builder runs again on each build of the modal.
     const auto [confLabel, confTone] = conf(row, day);
-    const QString stateText = live ? st(zfb::s(*live, "state")) : confLabel;
-    const QString stateToneName = live ? zfb::stateTone(zfb::s(*live, "state")) : confTone;
-    const QString contract = zfb::s(row, "contract");
+    const QString stateText = live ? st(kjson::textOrJson(*live, "state")) : confLabel;
+    const QString stateToneName =
+        live ? zfb::stateTone(kjson::textOrJson(*live, "state")) : confTone;
+    const QString contract = kjson::textOrJson(row, "contract");
     const QString contractOwn = t(QStringLiteral("contract_") + contract);
     QStringList alertTexts;
     QStringList alertTones;
     for (const kjson::Object &item : alerts) {
-        alertTexts << t(QStringLiteral("a_") + zfb::s(item, "type"));
-        alertTones << zfb::severityOf(zfb::s(item, "severity")).tone;
+        alertTexts << t(QStringLiteral("a_") + kjson::textOrJson(item, "type"));
+        alertTones << zfb::severityOf(kjson::textOrJson(item, "severity")).tone;
     }
     const QHash<QString, QString> texts{
         {QStringLiteral("m_timeline"), t(QStringLiteral("m_timeline"))},
@@ -689,7 +697,7 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
     };
     QString counted;
     if (live) {
-        const QString at = zfb::s(kjson::object(*live, "times"), "in_counted");
+        const QString at = kjson::textOrJson(kjson::object(*live, "times"), "in_counted");
         if (!at.isEmpty())
             counted = f(QStringLiteral("m_counted"), {{QStringLiteral("t"), at}});
     }
@@ -699,8 +707,8 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
         const auto text = [&texts](const char *key) { return texts.value(QLatin1String(key)); };
         if (live) {
             const kjson::Object times = kjson::object(*live, "times");
-            const QString lunchStart = zfb::s(times, "lunch_start");
-            const QString lunchEnd = zfb::s(times, "lunch_end");
+            const QString lunchStart = kjson::textOrJson(times, "lunch_start");
+            const QString lunchEnd = kjson::textOrJson(times, "lunch_end");
             const QString lunch =
                 lunchStart.isEmpty()
                     ? QString()
@@ -710,10 +718,10 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                 QString time;
                 QString note;
             };
-            const QList<Box> boxes{{text("m_departed"), zfb::s(times, "departed"), {}},
-                                   {text("m_checkin"), zfb::s(times, "in"), counted},
+            const QList<Box> boxes{{text("m_departed"), kjson::textOrJson(times, "departed"), {}},
+                                   {text("m_checkin"), kjson::textOrJson(times, "in"), counted},
                                    {text("m_lunch"), lunch, {}},
-                                   {text("m_checkout"), zfb::s(times, "out"), {}}};
+                                   {text("m_checkout"), kjson::textOrJson(times, "out"), {}}};
             parts << kit.sec(text("m_timeline"));
             parts << [boxes](QGraphicsItem *parent, QSizeF box) -> qreal {
                 constexpr qreal kGap = 8;
@@ -750,17 +758,19 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                 }
                 return height;
             };
-            const QString last = zfb::s(*live, "hourly_last");
+            const QString last = kjson::textOrJson(*live, "hourly_last");
             const QString hourly =
-                QString::number(zfb::n(*live, "hourly")) + u'/' +
-                QString::number(zfb::n(*live, "hourly_expected")) +
+                QString::number(kjson::integer(*live, "hourly")) + u'/' +
+                QString::number(kjson::integer(*live, "hourly_expected")) +
                 (last.isEmpty() ? QString() : QStringLiteral(" (") + last + u')');
             parts << kit.sec(text("m_results"));
             parts << kit.facts(
-                {{text("approaches"), factText(QString::number(zfb::n(*live, "approach")))},
-                 {text("conversations"), factText(QString::number(zfb::n(*live, "conversation")))},
+                {{text("approaches"), factText(QString::number(kjson::integer(*live, "approach")))},
+                 {text("conversations"),
+                  factText(QString::number(kjson::integer(*live, "conversation")))},
                  {text("applications"),
-                  factText(QString::number(zfb::n(*live, "applications")), QColor(zfb::kAppFact))},
+                  factText(QString::number(kjson::integer(*live, "applications")),
+                           QColor(zfb::kAppFact))},
                  {text("hourly_label"), factText(hourly)}});
         }
         parts << kit.sec(text("m_shift"));
@@ -772,10 +782,10 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                               tag->setParentItem(parent);
                               return tag->size().height();
                           }};
-        const QString site = zfb::s(row, "site");
+        const QString site = kjson::textOrJson(row, "site");
         facts << VaduFact{text("m_site"), factText(site.isEmpty() ? QStringLiteral("—") : site),
                           true};
-        if (const QString service = zfb::s(row, "service"); !service.isEmpty())
+        if (const QString service = kjson::textOrJson(row, "service"); !service.isEmpty())
             facts << VaduFact{text("m_service"), factText(service)};
         if (!contract.isEmpty())
             facts << VaduFact{text("m_contract"),
@@ -804,15 +814,15 @@ void ZvrFenloView::openTodo(int index)
     if (index < 0 || index >= todo.size())
         return;
     const kjson::Object item = todo[index];
-    const qint64 scheduleId = zfb::n(item, "schedule_id");
+    const qint64 scheduleId = kjson::integer(item, "schedule_id");
     if (const std::optional<zvr_fenlo::FoundShift> found = findShift(scheduleId)) {
         openShift(found->row, found->day, found->label);
         return;
     }
     hold(zfb::kDetailHoldMs);
-    const QString severityWord = zfb::s(item, "severity");
+    const QString severityWord = kjson::textOrJson(item, "severity");
     const zfb::Severity severity = zfb::severityOf(severityWord);
-    const QString type = zfb::s(item, "type");
+    const QString type = kjson::textOrJson(item, "type");
     const QString own = t(QStringLiteral("a_") + type);
     VaduV2Info info;
     info.head.icon = fa(zfb::typeIcon(type, severity));
@@ -820,22 +830,23 @@ void ZvrFenloView::openTodo(int index)
     info.head.kicker = t(QStringLiteral("m_alert")) + QStringLiteral(" · ") +
                        t(QStringLiteral("sev_") + severityWord);
     info.head.title = own.isEmpty() ? type : own;
-    QStringList lines{zfb::s(item, "name"), zfb::s(item, "site")};
+    QStringList lines{kjson::textOrJson(item, "name"), kjson::textOrJson(item, "site")};
     lines.removeAll(QString());
     info.head.lines = lines;
     info.head.webUrl =
         response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
 
-    QString when = zfb::s(item, "at");
+    QString when = kjson::textOrJson(item, "at");
     if (when.isEmpty())
-        when = (zfb::s(item, "date").trimmed() + u' ' + zfb::s(item, "time")).trimmed();
+        when = (kjson::textOrJson(item, "date").trimmed() + u' ' + kjson::textOrJson(item, "time"))
+                   .trimmed();
     const QString staffLabel = t(QStringLiteral("c_staff"));
     const QString whenLabel = t(QStringLiteral("m_when"));
     const QString siteLabel = t(QStringLiteral("m_site"));
     const QString messageLabel = t(QStringLiteral("m_message"));
-    const QString name = zfb::s(item, "name");
-    const QString site = zfb::s(item, "site");
-    const QString message = zfb::s(item, "message");
+    const QString name = kjson::textOrJson(item, "name");
+    const QString site = kjson::textOrJson(item, "site");
+    const QString message = kjson::textOrJson(item, "message");
     info.body = [=](VaduModalKit &kit) {
         QList<VaduPart> parts;
         QList<VaduFact> facts{{staffLabel, factText(name)}, {whenLabel, factText(when)}};

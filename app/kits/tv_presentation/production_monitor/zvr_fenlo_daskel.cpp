@@ -1,6 +1,7 @@
 // The logistics board: the key figures of the logistics service, today's operations with their
 // stop progress, the drivers with their live state and the trend panel of done stops and
 // operations, and the operation detail. Everything is read from the shown payload on each build.
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
@@ -30,8 +31,6 @@ constexpr QRgb kBase = 0xFFDCE6F2;
 constexpr int kDetailHoldMs = 30000;
 
 using ops_parts::list;
-using ops_parts::n;
-using ops_parts::s;
 using ops_parts::sized;
 
 QString toneOf(const QString &state)
@@ -272,9 +271,9 @@ QList<zvr_fenlo::ChartPoint> ZvrFenloView::chartPoints(const QList<kjson::Object
     QList<zvr_fenlo::ChartPoint> out;
     for (const kjson::Object &row : rows) {
         zvr_fenlo::ChartPoint point;
-        point.label = zfd::s(row, "label");
-        point.value = zfd::n(row, valueKey);
-        point.track = trackKey ? zfd::n(row, trackKey) : 0;
+        point.label = kjson::textOrJson(row, "label");
+        point.value = kjson::integer(row, valueKey);
+        point.track = trackKey ? kjson::integer(row, trackKey) : 0;
         point.current = kjson::isTrue(kjson::at(row, "current"));
         point.today = kjson::isTrue(kjson::at(row, "today"));
         out << point;
@@ -295,31 +294,31 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
 
     auto *period = new V2Column;
     period->setObjectName(QStringLiteral("zft-dk-period"));
-    const QString periodText = zfd::s(op, "period");
+    const QString periodText = kjson::textOrJson(op, "period");
     auto *periodLine = new V2Text(periodText.isEmpty() ? QStringLiteral("—") : periodText,
                                   v2Style(m.fs(), 900, QColor(zfd::kInk), true));
     periodLine->setObjectName(QStringLiteral("zft-dk-period-text"));
     period->add(zfd::fitted(periodLine, periodW));
-    if (const QString pos = zfd::s(op, "last_pos"); !pos.isEmpty()) {
+    if (const QString pos = kjson::textOrJson(op, "last_pos"); !pos.isEmpty()) {
         auto *posLine = new V2Text(pos, v2Style(m.fsXs(), 700, QColor(zfd::kSlate)));
         posLine->resize({std::min(posLine->naturalWidth(), periodW), posLine->size().height()});
         period->add(posLine, 1);
     }
     cells << zfd::sized(period, periodW, false);
 
-    QStringList subParts{zfd::s(op, "cargo"), zfd::s(op, "last_event")};
+    QStringList subParts{kjson::textOrJson(op, "cargo"), kjson::textOrJson(op, "last_event")};
     subParts.removeAll(QString());
     V2MainOptions main;
     main.sub = {
         V2Span{subParts.isEmpty() ? QStringLiteral("—") : subParts.join(u" · "_s), {}, {}, {}}};
-    V2Item *title = v2Main(m, zfd::s(op, "title"), main);
+    V2Item *title = v2Main(m, kjson::textOrJson(op, "title"), main);
     title->setObjectName(QStringLiteral("zft-dk-title"));
     title->flex = 1;
     cells << title;
 
-    const qint64 stops = zfd::n(op, "stops");
-    const qint64 done = zfd::n(op, "stops_done");
-    const qint64 skipped = zfd::n(op, "stops_skipped");
+    const qint64 stops = kjson::integer(op, "stops");
+    const qint64 done = kjson::integer(op, "stops_done");
+    const qint64 skipped = kjson::integer(op, "stops_skipped");
     const int percent = zvr_fenlo::stopPercent(done, stops);
     auto *figures = new V2Strip;
     figures->setObjectName(QStringLiteral("zft-dk-progress"));
@@ -347,16 +346,16 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     auto *drivers = new V2Strip;
     drivers->setObjectName(QStringLiteral("zft-dk-drivers"));
     drivers->add(new V2Glyph(fa(QStringLiteral("fa-id-card")), m.fsS(), QColor(zfd::kSlate)));
-    drivers->add(new V2Text(QString::number(zfd::n(op, "drivers")),
+    drivers->add(new V2Text(QString::number(kjson::integer(op, "drivers")),
                             v2Style(m.fs(), 900, QColor(zfd::kInk), true)),
                  4);
-    if (const qint64 live = zfd::n(op, "live"); live > 0) {
+    if (const qint64 live = kjson::integer(op, "live"); live > 0) {
         V2Item *tag = pill(m, t(QStringLiteral("dk_live")) + u' ' + QString::number(live),
                            QStringLiteral("green"));
         tag->setObjectName(QStringLiteral("zft-dk-live"));
         drivers->add(tag, 6);
     }
-    if (const qint64 receipts = zfd::n(op, "receipts_pending"); receipts > 0) {
+    if (const qint64 receipts = kjson::integer(op, "receipts_pending"); receipts > 0) {
         V2Item *tag = pill(
             m,
             f(QStringLiteral("dk_receipts_n"), {{QStringLiteral("n"), QString::number(receipts)}}),
@@ -366,8 +365,8 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     }
     cells << zfd::sized(zfd::fitted(drivers, driversW), driversW, false);
 
-    const QString state = zfd::s(op, "state");
-    V2Item *statePill = pill(m, zfd::s(op, "state_label"), zfd::toneOf(state));
+    const QString state = kjson::textOrJson(op, "state");
+    V2Item *statePill = pill(m, kjson::textOrJson(op, "state_label"), zfd::toneOf(state));
     statePill->setObjectName(QStringLiteral("zft-dk-state"));
     cells << zfd::sized(zfd::fitted(statePill, stateW), stateW);
 
@@ -388,8 +387,8 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
 V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const kjson::Object &driver)
 {
     kjson::Object person;
-    person["name"] = kjson::jstr(zfd::s(driver, "name"));
-    person["initial"] = kjson::jstr(zfd::s(driver, "initial"));
+    person["name"] = kjson::jstr(kjson::textOrJson(driver, "name"));
+    person["initial"] = kjson::jstr(kjson::textOrJson(driver, "initial"));
     VaduAvatar::Options face;
     face.ring = QColor(0xFFE2E8F0);
     const qreal side = m.av();
@@ -397,15 +396,15 @@ V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const kjson::Object &driver
     cells << new V2Wrap(new VaduAvatar(&person, side, face));
 
     V2MainOptions main;
-    main.sub = {V2Span{zfd::s(driver, "sub"), {}, {}, {}}};
-    if (const QString team = zfd::s(driver, "team"); !team.isEmpty())
+    main.sub = {V2Span{kjson::textOrJson(driver, "sub"), {}, {}, {}}};
+    if (const QString team = kjson::textOrJson(driver, "team"); !team.isEmpty())
         main.trailing = new V2Text(team, v2Style(m.fsXs(), 800, QColor(zfd::kBlue)));
-    V2Item *name = v2Main(m, zfd::s(driver, "name"), main);
+    V2Item *name = v2Main(m, kjson::textOrJson(driver, "name"), main);
     name->flex = 1;
     cells << name;
 
     const bool live = kjson::isTrue(kjson::at(driver, "live"));
-    const qint64 upcoming = zfd::n(driver, "ops_upcoming");
+    const qint64 upcoming = kjson::integer(driver, "ops_upcoming");
     V2Item *badge = nullptr;
     if (live)
         badge = pill(m, t(QStringLiteral("dk_live")), QStringLiteral("green"));
@@ -531,10 +530,12 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
     const QList<kjson::Object> ops = zfd::list(dk, "ops");
     const QList<kjson::Object> drivers = zfd::list(dk, "drivers");
     const auto value = [&kpi](const char *key) {
-        const QString v = zfd::s(kjson::object(kpi, key), "v");
+        const QString v = kjson::textOrJson(kjson::object(kpi, key), "v");
         return v.isEmpty() ? QStringLiteral("0") : v;
     };
-    const auto sub = [&kpi](const char *key) { return zfd::s(kjson::object(kpi, key), "sub"); };
+    const auto sub = [&kpi](const char *key) {
+        return kjson::textOrJson(kjson::object(kpi, key), "sub");
+    };
     const auto zeroTone = [&value](const char *key, const char *busy, const char *idle) {
         return QString::fromLatin1(value(key) == u"0" ? idle : busy);
     };
@@ -578,7 +579,7 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         {QStringLiteral("fa-id-card"),
          t(QStringLiteral("dk_k_staff")),
          value("staff"),
-         zfd::s(dk, "tenant"),
+         kjson::textOrJson(dk, "tenant"),
          QStringLiteral("slate"),
          {}},
         {QStringLiteral("fa-user-clock"),
@@ -602,7 +603,7 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 
     bool anySkipped = false;
     for (const kjson::Object &op : ops)
-        anySkipped = anySkipped || zfd::n(op, "stops_skipped") > 0;
+        anySkipped = anySkipped || kjson::integer(op, "stops_skipped") > 0;
     const qreal periodW = VaduMetrics::clamp(96, m.vw(7), 140);
     const qreal progressW = anySkipped ? VaduMetrics::clamp(150, m.vw(11.5), 220)
                                        : VaduMetrics::clamp(120, m.vw(9), 180);
@@ -687,29 +688,29 @@ void ZvrFenloView::openDkOp(int index)
     info.head.icon = fa(QStringLiteral("fa-truck"));
     info.head.accent = QColor(zfd::kBlue);
     info.head.kicker = u"DaSkel · "_s + t(QStringLiteral("dk_c_op"));
-    info.head.title = zfd::s(op, "title");
-    QStringList lines{zfd::s(op, "period"), zfd::s(op, "cargo")};
+    info.head.title = kjson::textOrJson(op, "title");
+    QStringList lines{kjson::textOrJson(op, "period"), kjson::textOrJson(op, "cargo")};
     lines.removeAll(QString());
     info.head.lines = lines;
     info.head.webUrl = response() ? kjson::textOrJson(kjson::at(*response(), "dk_web")) : QString();
 
-    const QString stateLabel = zfd::s(op, "state_label");
-    const QString stateTone = zfd::toneOf(zfd::s(op, "state"));
-    const qint64 stops = zfd::n(op, "stops");
-    const qint64 done = zfd::n(op, "stops_done");
-    const qint64 skipped = zfd::n(op, "stops_skipped");
+    const QString stateLabel = kjson::textOrJson(op, "state_label");
+    const QString stateTone = zfd::toneOf(kjson::textOrJson(op, "state"));
+    const qint64 stops = kjson::integer(op, "stops");
+    const qint64 done = kjson::integer(op, "stops_done");
+    const qint64 skipped = kjson::integer(op, "stops_skipped");
     QString progress = QString::number(done) + u" / "_s + QString::number(stops);
     if (skipped >= 1)
         progress += u" · "_s + f(QStringLiteral("dk_skipped"),
                                  {{QStringLiteral("n"), QString::number(skipped)}});
-    const qint64 driverCount = zfd::n(op, "drivers");
-    const qint64 live = zfd::n(op, "live");
+    const qint64 driverCount = kjson::integer(op, "drivers");
+    const qint64 live = kjson::integer(op, "live");
     const QString liveText = t(QStringLiteral("dk_live")) + u' ' + QString::number(live);
-    const qint64 receipts = zfd::n(op, "receipts_pending");
-    const QString pos = zfd::s(op, "last_pos");
+    const qint64 receipts = kjson::integer(op, "receipts_pending");
+    const QString pos = kjson::textOrJson(op, "last_pos");
     const QString posText = f(QStringLiteral("dk_last_pos"), {{QStringLiteral("t"), pos}});
-    const QString cargo = zfd::s(op, "cargo");
-    const QString event = zfd::s(op, "last_event");
+    const QString cargo = kjson::textOrJson(op, "cargo");
+    const QString event = kjson::textOrJson(op, "last_event");
     const QString stateCaption = t(QStringLiteral("dk_c_state"));
     const QString progressCaption = t(QStringLiteral("dk_c_progress"));
     const QString driversCaption = t(QStringLiteral("dk_c_drivers"));

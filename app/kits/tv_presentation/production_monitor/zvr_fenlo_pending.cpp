@@ -3,6 +3,7 @@
 // others, and the pending detail both open. Photos come through the live map source's photo
 // operation (the workspace's own endpoint with the user's credentials), never from the link.
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
@@ -30,8 +31,6 @@ constexpr QRgb kCardTop = 0xFFFFF5F5;
 constexpr int kPhotoSide = 128;
 
 using ops_parts::list;
-using ops_parts::n;
-using ops_parts::s;
 
 QString sevTone(const QString &severity)
 {
@@ -169,38 +168,38 @@ namespace zfp = zvr_fenlo_pending;
 
 QString ZvrFenloView::itemLabel(const kjson::Object &item) const
 {
-    const QString type = zfp::s(item, "type");
+    const QString type = kjson::textOrJson(item, "type");
     const QString own = t(QStringLiteral("t_") + type);
     return own.isEmpty() ? type : own;
 }
 
 QString ZvrFenloView::itemAge(const kjson::Object &item) const
 {
-    if (zfp::s(item, "days").isEmpty())
+    if (kjson::textOrJson(item, "days").isEmpty())
         return {};
-    const qint64 days = zfp::n(item, "days");
+    const qint64 days = kjson::integer(item, "days");
     const auto with = [this](const char *key, qint64 value) {
         return f(QLatin1String(key), {{QStringLiteral("n"), QString::number(value)}});
     };
-    if (zfp::s(item, "cat") == u"lic")
+    if (kjson::textOrJson(item, "cat") == u"lic")
         return days < 1 ? with("in_days", -days) : with("expired_days", days);
     return days > 0 ? with("days_ago", days) : t(QStringLiteral("today_short"));
 }
 
 ZvrFenloView::Duty ZvrFenloView::duty(const kjson::Object &person) const
 {
-    QStringList parts{zfp::s(person, "vehicle"), zfp::s(person, "carrier"),
-                      zfp::s(person, "course")};
+    QStringList parts{kjson::textOrJson(person, "vehicle"), kjson::textOrJson(person, "carrier"),
+                      kjson::textOrJson(person, "course")};
     parts.removeAll(QString());
     QString line = parts.join(QStringLiteral(" · "));
-    const QString date = zfp::s(person, "vehicle_date");
+    const QString date = kjson::textOrJson(person, "vehicle_date");
     if (!line.isEmpty() && !kjson::isTrue(kjson::at(person, "vehicle_today")) && !date.isEmpty())
         line = f(QStringLiteral("last_vehicle"), {{QStringLiteral("d"), date}}) +
                QStringLiteral(" · ") + line;
-    const QString text = zfp::s(person, "duty_text");
+    const QString text = kjson::textOrJson(person, "duty_text");
     if (text.isEmpty())
         return {t(QStringLiteral("no_duty")), QStringLiteral("slate"), line};
-    const QString state = zfp::s(person, "duty_state");
+    const QString state = kjson::textOrJson(person, "duty_state");
     const QString tone = state == u"on_duty"     ? QStringLiteral("green")
                          : state == u"preparing" ? QStringLiteral("amber")
                                                  : QStringLiteral("slate");
@@ -221,15 +220,15 @@ QString ZvrFenloView::agoText(qint64 minutes) const
 
 QString ZvrFenloView::lastLine(const kjson::Object &person) const
 {
-    const QString last = zfp::s(person, "last");
+    const QString last = kjson::textOrJson(person, "last");
     if (last.isEmpty())
         return {};
     QString out = t(QStringLiteral("last_activity")) + u' ' +
-                  f(zfp::s(person, "last_kind") == u"gps" ? QStringLiteral("last_gps")
-                                                          : QStringLiteral("last_ddf"),
+                  f(kjson::textOrJson(person, "last_kind") == u"gps" ? QStringLiteral("last_gps")
+                                                                     : QStringLiteral("last_ddf"),
                     {{QStringLiteral("t"), last}});
-    if (kjson::at(person, "last_age_min") && !zfp::s(person, "last_age_min").isEmpty())
-        out += QStringLiteral(" · ") + agoText(zfp::n(person, "last_age_min"));
+    if (kjson::at(person, "last_age_min") && !kjson::textOrJson(person, "last_age_min").isEmpty())
+        out += QStringLiteral(" · ") + agoText(kjson::integer(person, "last_age_min"));
     return out;
 }
 
@@ -268,9 +267,9 @@ QCoro::Task<void> ZvrFenloView::loadPhoto(QString key)
 
 V2Item *ZvrFenloView::photoAvatar(const kjson::Object &person, qreal size)
 {
-    const QString key = photoKey(zfp::s(person, "photo"));
+    const QString key = photoKey(kjson::textOrJson(person, "photo"));
     kjson::Object who;
-    who["name"] = kjson::jstr(zfp::s(person, "name"));
+    who["name"] = kjson::jstr(kjson::textOrJson(person, "name"));
     if (const kjson::Value *initial = kjson::at(person, "initial"))
         who["initial"] = *initial;
     VaduAvatar::Options options;
@@ -300,11 +299,11 @@ V2Item *ZvrFenloView::photoAvatar(const kjson::Object &person, qreal size)
 
 V2Item *ZvrFenloView::chip(const VaduMetrics &m, const kjson::Object &item) const
 {
-    const auto [back, fore] = vaduTone(zfp::sevTone(zfp::s(item, "sev")));
+    const auto [back, fore] = vaduTone(zfp::sevTone(kjson::textOrJson(item, "sev")));
     auto *strip = new V2Strip;
-    strip->add(new V2Glyph(fa(zfp::catIcon(zfp::s(item, "cat"))), 0.85 * m.fsS(), fore));
+    strip->add(new V2Glyph(fa(zfp::catIcon(kjson::textOrJson(item, "cat"))), 0.85 * m.fsS(), fore));
     QList<V2Span> spans{V2Span{itemLabel(item), {}, {}, {}}};
-    if (const QString since = zfp::s(item, "since"); !since.isEmpty())
+    if (const QString since = kjson::textOrJson(item, "since"); !since.isEmpty())
         spans << V2Span{u' ' + since, {}, 800, {}};
     if (const QString age = itemAge(item); !age.isEmpty()) {
         QColor faded = fore;
@@ -326,24 +325,25 @@ V2Item *ZvrFenloView::chip(const VaduMetrics &m, const kjson::Object &item) cons
 
 V2Item *ZvrFenloView::itemLine(const VaduMetrics &m, const kjson::Object &item, bool big) const
 {
-    const QString severity = zfp::s(item, "sev");
+    const QString severity = kjson::textOrJson(item, "sev");
     const auto [back, fore] = vaduTone(zfp::sevTone(severity));
     const qreal a = big ? m.fs() : m.fsS();
     auto *strip = new V2Strip;
     auto *icon = new V2Box;
     icon->minSize = {4 + a, a};
-    icon->setChild(new V2Glyph(fa(zfp::catIcon(zfp::s(item, "cat"))), 0.9 * a, fore));
+    icon->setChild(new V2Glyph(fa(zfp::catIcon(kjson::textOrJson(item, "cat"))), 0.9 * a, fore));
     icon->fit();
     strip->add(icon);
     QList<V2Span> spans{V2Span{itemLabel(item), {}, {}, {}}};
-    const QString detail = zfp::s(item, "detail");
-    if (zfp::s(item, "cat") != u"lic" && !detail.isEmpty())
+    const QString detail = kjson::textOrJson(item, "detail");
+    if (kjson::textOrJson(item, "cat") != u"lic" && !detail.isEmpty())
         spans << V2Span{QStringLiteral("  ") + detail, QColor(zfp::kSlate), 700, m.fsXs()};
     auto *label = new V2Text(spans, v2Style(a, 800, QColor(zfp::kInk)));
     label->setObjectName(QStringLiteral("zft-item-label"));
     label->flex = 1;
     strip->add(label, 6);
-    strip->add(new V2Text(zfp::s(item, "since"), v2Style(a, 800, QColor(zfp::kDark), true)), 6);
+    strip->add(
+        new V2Text(kjson::textOrJson(item, "since"), v2Style(a, 800, QColor(zfp::kDark), true)), 6);
     if (const QString age = itemAge(item); !age.isEmpty()) {
         auto *pill = new V2Box;
         pill->setObjectName(QStringLiteral("zft-item-age"));
@@ -386,12 +386,12 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     QList<V2Item *> cells;
     cells << photoAvatar(person, m.av());
     V2MainOptions main;
-    main.sub = {V2Span{zfp::s(person, "company"), {}, {}, {}}};
-    if (const QString code = zfp::s(person, "code"); !code.isEmpty()) {
+    main.sub = {V2Span{kjson::textOrJson(person, "company"), {}, {}, {}}};
+    if (const QString code = kjson::textOrJson(person, "code"); !code.isEmpty()) {
         auto *codeText = new V2Text(code, v2Style(m.fsXs(), 900, QColor(zfp::kNavy)));
         main.trailing = codeText;
     }
-    V2Item *name = v2Main(m, zfp::s(person, "name"), main);
+    V2Item *name = v2Main(m, kjson::textOrJson(person, "name"), main);
     name->flex = 85;
     cells << name;
 
@@ -427,10 +427,10 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     since->setObjectName(QStringLiteral("zft-since"));
     since->stretch = false;
     since->alignment = Qt::AlignRight;
-    const QString sinceText = zfp::s(person, "since");
+    const QString sinceText = kjson::textOrJson(person, "since");
     since->add(new V2Text(sinceText.isEmpty() ? QStringLiteral("—") : sinceText,
                           v2Style(m.fs(), 900, QColor(zfp::kInk), true)));
-    if (const qint64 days = zfp::n(person, "days"); days > 0)
+    if (const qint64 days = kjson::integer(person, "days"); days > 0)
         since->add(new V2Text(
             f(QStringLiteral("days_ago"), {{QStringLiteral("n"), QString::number(days)}}),
             v2Style(m.fsXs(), 700, QColor(zfp::kSlate))));
@@ -440,8 +440,8 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     config.child = v2Cells(cells);
     config.child->flex = 1;
     config.selected = selected;
-    config.accent =
-        zfp::s(person, "worst") == u"warn" ? QColor(zfp::kOrange) : QColor(Qt::transparent);
+    config.accent = kjson::textOrJson(person, "worst") == u"warn" ? QColor(zfp::kOrange)
+                                                                  : QColor(Qt::transparent);
     config.padding = QMarginsF(12, 4, 12, 4);
     config.onTap = [this, person] { openPending(person); };
     auto *row = new V2Row(config);
@@ -457,20 +457,21 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     const qreal contentH = size.height() - 12;
     const int shown = cardItems(m, person, contentH);
     const QList<kjson::Object> items = zfp::list(person, "items");
-    const auto [back, fore] = vaduTone(zfp::sevTone(zfp::s(person, "worst")));
+    const auto [back, fore] = vaduTone(zfp::sevTone(kjson::textOrJson(person, "worst")));
 
     auto *column = new V2Column;
     auto *head = new V2Strip;
     head->add(photoAvatar(person, VaduMetrics::clamp(44, m.vw(3.3), 64)));
     auto *who = new V2Column;
-    QList<V2Span> nameSpans{V2Span{zfp::s(person, "name"), {}, {}, {}}};
-    if (const QString code = zfp::s(person, "code"); !code.isEmpty())
+    QList<V2Span> nameSpans{V2Span{kjson::textOrJson(person, "name"), {}, {}, {}}};
+    if (const QString code = kjson::textOrJson(person, "code"); !code.isEmpty())
         nameSpans << V2Span{QStringLiteral("  ") + code, QColor(zfp::kSlate), 800, m.fsXs()};
     auto *name = new V2Text(
         nameSpans, v2Style(VaduMetrics::clamp(16, m.vw(1.15), 22.4), 900, QColor(zfp::kInk)));
     name->setObjectName(QStringLiteral("zft-card-name"));
     who->add(name);
-    who->add(zfp::oneLine(zfp::s(person, "company"), v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
+    who->add(zfp::oneLine(kjson::textOrJson(person, "company"),
+                          v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
     who->flex = 1;
     head->add(who, 10);
     const qreal side = VaduMetrics::clamp(30, m.vw(2.2), 42);
@@ -480,7 +481,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     badge->radius = 10;
     badge->padding = QMarginsF(6, 0, 6, 0);
     badge->minSize = {side, side};
-    badge->setChild(new V2Text(QString::number(zfp::n(person, "count")),
+    badge->setChild(new V2Text(QString::number(kjson::integer(person, "count")),
                                v2Style(VaduMetrics::clamp(16, m.vw(1.2), 23.2), 900, fore)));
     badge->fit();
     badge->resize({badge->size().width(), side});
@@ -501,7 +502,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     column->add(dutyRow, 6);
     if (const QString last = lastLine(person); !last.isEmpty()) {
         auto *lastRow = new V2Strip;
-        lastRow->add(new V2Glyph(fa(zfp::s(person, "last_kind") == u"gps"
+        lastRow->add(new V2Glyph(fa(kjson::textOrJson(person, "last_kind") == u"gps"
                                         ? QStringLiteral("fa-location-dot")
                                         : QStringLiteral("fa-file-signature")),
                                  m.fsXs(), QColor(zfp::kNavy)));
@@ -541,13 +542,13 @@ V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
     QList<kjson::Object> urgent;
     QList<kjson::Object> rest;
     for (const kjson::Object &person : people)
-        (zfp::s(person, "worst") == u"danger" ? urgent : rest) << person;
-    const qint64 total = zfp::n(counts, "people");
-    const qint64 ddf = zfp::n(counts, "ddf");
-    const qint64 rollcall = zfp::n(counts, "rollcall");
-    const qint64 meter = zfp::n(counts, "meter");
-    const qint64 pay = zfp::n(counts, "pay");
-    const qint64 lic = zfp::n(counts, "lic");
+        (kjson::textOrJson(person, "worst") == u"danger" ? urgent : rest) << person;
+    const qint64 total = kjson::integer(counts, "people");
+    const qint64 ddf = kjson::integer(counts, "ddf");
+    const qint64 rollcall = kjson::integer(counts, "rollcall");
+    const qint64 meter = kjson::integer(counts, "meter");
+    const qint64 pay = kjson::integer(counts, "pay");
+    const qint64 lic = kjson::integer(counts, "lic");
     const qint64 sum = ddf + rollcall + meter + pay + lic;
     const qint64 danger = urgent.size();
     const auto share = [sum](qint64 part) { return sum < 1 ? 0.0 : double(part) / double(sum); };
@@ -561,14 +562,14 @@ V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         {QStringLiteral("fa-users"), t(QStringLiteral("p_people")), QString::number(total),
          itemsN(sum), toned(total, "slate"), total < 1 ? 0.0 : 1.0},
         {QStringLiteral("fa-circle-exclamation"), t(QStringLiteral("p_danger")),
-         QString::number(danger), itemsN(zfp::n(counts, "danger")),
+         QString::number(danger), itemsN(kjson::integer(counts, "danger")),
          danger == 0 ? QStringLiteral("green") : QStringLiteral("red"),
          total < 1 ? 0.0 : std::min(1.0, double(danger) / double(total))},
         {QStringLiteral("fa-file-signature"), t(QStringLiteral("p_ddf")), QString::number(ddf),
          t(QStringLiteral("p_sub_7")), toned(ddf, "amber"), share(ddf)},
         {QStringLiteral("fa-clipboard-check"), t(QStringLiteral("p_rollcall")),
          QString::number(rollcall),
-         f(QStringLiteral("p_sub_today"), {{QStringLiteral("t"), zfp::s(pd, "cutoff")}}),
+         f(QStringLiteral("p_sub_today"), {{QStringLiteral("t"), kjson::textOrJson(pd, "cutoff")}}),
          toned(rollcall, "red"), share(rollcall)},
         {QStringLiteral("fa-gauge-high"), t(QStringLiteral("p_meter")), QString::number(meter),
          t(QStringLiteral("p_sub_31")), toned(meter, "violet"), share(meter)},
@@ -685,17 +686,17 @@ void ZvrFenloView::openPending(const kjson::Object &person)
     const QString last = lastLine(person);
     const QList<kjson::Object> items = zfp::list(person, "items");
     hold();
-    QStringList kicker{t(QStringLiteral("board_pending")), zfp::s(person, "company"),
-                       zfp::s(person, "code")};
+    QStringList kicker{t(QStringLiteral("board_pending")), kjson::textOrJson(person, "company"),
+                       kjson::textOrJson(person, "code")};
     kicker.removeAll(QString());
     VaduV2Info info;
     kjson::Object who;
-    who["name"] = kjson::jstr(zfp::s(person, "name"));
+    who["name"] = kjson::jstr(kjson::textOrJson(person, "name"));
     if (const kjson::Value *initial = kjson::at(person, "initial"))
         who["initial"] = *initial;
     info.head.person = who;
     info.head.kicker = kicker.join(QStringLiteral(" · "));
-    info.head.title = zfp::s(person, "name");
+    info.head.title = kjson::textOrJson(person, "name");
     QStringList lines{today.pill};
     if (!today.line.isEmpty())
         lines << today.line;

@@ -16,11 +16,6 @@ using namespace area::automation_finance;
 constexpr int kFileIdMax = 64;
 constexpr quint32 kUnknownArgb = 0xFF64748B;
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return dxfText(kjson::at(object, key));
-}
-
 kjson::Object mapOf(const kjson::Object &object, std::string_view key)
 {
     return kjson::object(kjson::at(object, key));
@@ -122,78 +117,76 @@ area::automation_finance::DxfLink::fromJson(const kjson::Value *value)
 area::automation_finance::DxfOverview
 area::automation_finance::DxfOverview::fromJson(const kjson::Object &block)
 {
-    using dx_finance_page::text;
     DxfOverview o;
     o.positive = kjson::isTrue(block, "positive");
-    o.balance = text(block, "balance");
-    o.in = text(block, "in");
+    o.balance = kjson::str(block, "balance");
+    o.in = kjson::str(block, "in");
     o.inPct = dxfNumber(kjson::at(block, "in_pct"));
-    o.out = text(block, "out");
+    o.out = kjson::str(block, "out");
     o.outPct = dxfNumber(kjson::at(block, "out_pct"));
-    o.received = text(block, "received");
-    o.open = text(block, "open");
-    o.openCount = text(block, "open_count");
-    o.overdue = text(block, "overdue");
-    o.costCount = text(block, "cost_count");
-    o.mrr = text(block, "mrr");
-    o.contracts = text(block, "contracts");
-    o.analysis = text(block, "analysis");
-    o.furikomi = text(block, "furikomi");
+    o.received = kjson::str(block, "received");
+    o.open = kjson::str(block, "open");
+    o.openCount = kjson::str(block, "open_count");
+    o.overdue = kjson::str(block, "overdue");
+    o.costCount = kjson::str(block, "cost_count");
+    o.mrr = kjson::str(block, "mrr");
+    o.contracts = kjson::str(block, "contracts");
+    o.analysis = kjson::str(block, "analysis");
+    o.furikomi = kjson::str(block, "furikomi");
     const kjson::Object dossiers = dx_finance_page::mapOf(block, "dossiers");
-    o.dossiersCount = text(dossiers, "count");
-    o.dossiersOpen = text(dossiers, "open");
-    o.dossiersPaid = text(dossiers, "paid");
+    o.dossiersCount = kjson::str(dossiers, "count");
+    o.dossiersOpen = kjson::str(dossiers, "open");
+    o.dossiersPaid = kjson::str(dossiers, "paid");
     o.ledgerLink = DxfLink::fromJson(kjson::at(block, "ledger_link"));
     const kjson::Object automation = dx_finance_page::mapOf(block, "automation");
     o.guardOn = kjson::isTrue(automation, "guard_on");
-    o.lastCron = text(automation, "last_cron");
-    o.sched = text(automation, "sched");
-    o.lifecycle = text(automation, "lifecycle");
+    o.lastCron = kjson::str(automation, "last_cron");
+    o.sched = kjson::str(automation, "sched");
+    o.lifecycle = kjson::str(automation, "lifecycle");
     for (const kjson::Object &r : kjson::objects(kjson::at(block, "recent")))
-        o.recent.append(
-            {text(r, "company"), text(r, "description"), text(r, "date"), text(r, "amount")});
-    o.recentCount = text(block, "recent_count");
+        o.recent.append({kjson::str(r, "company"), kjson::str(r, "description"),
+                         kjson::str(r, "date"), kjson::str(r, "amount")});
+    o.recentCount = kjson::str(block, "recent_count");
     return o;
 }
 
 area::automation_finance::DxfInvoiceEntry
 area::automation_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
 {
-    using dx_finance_page::text;
     DxfInvoiceEntry e;
-    e.type = text(entry, "type");
-    e.ref = text(entry, "ref");
-    e.kind = text(entry, "kind");
-    e.countLabel = text(entry, "count_label");
-    e.notes = text(entry, "notes");
-    e.dueMore = text(entry, "due_more");
-    e.pill = text(entry, "pill");
-    e.mix = text(entry, "mix");
-    e.emailed = text(entry, "emailed");
-    e.emails = text(entry, "emails");
-    e.total = text(entry, "total");
-    e.totalNote = text(entry, "total_note");
+    e.type = kjson::str(entry, "type");
+    e.ref = kjson::str(entry, "ref");
+    e.kind = kjson::str(entry, "kind");
+    e.countLabel = kjson::str(entry, "count_label");
+    e.notes = kjson::str(entry, "notes");
+    e.dueMore = kjson::str(entry, "due_more");
+    e.pill = kjson::str(entry, "pill");
+    e.mix = kjson::str(entry, "mix");
+    e.emailed = kjson::str(entry, "emailed");
+    e.emails = kjson::str(entry, "emails");
+    e.total = kjson::str(entry, "total");
+    e.totalNote = kjson::str(entry, "total_note");
     e.link = DxfLink::fromJson(kjson::at(entry, "link"));
-    e.id = text(entry, "id");
+    e.id = kjson::str(entry, "id");
     e.inGroup = kjson::isTrue(entry, "in_group");
-    e.period = text(entry, "period");
+    e.period = kjson::str(entry, "period");
     e.clientLink = DxfLink::fromJson(kjson::at(entry, "client_link"));
-    e.number = text(entry, "number");
-    e.description = text(entry, "description");
-    e.note = text(entry, "note");
-    e.status = text(entry, "status");
-    e.statusLabel = text(entry, "status_label");
-    e.amount = text(entry, "amount");
+    e.number = kjson::str(entry, "number");
+    e.description = kjson::str(entry, "description");
+    e.note = kjson::str(entry, "note");
+    e.status = kjson::str(entry, "status");
+    e.statusLabel = kjson::str(entry, "status_label");
+    e.amount = kjson::str(entry, "amount");
     e.pdf = kjson::isTrue(entry, "pdf");
     if (const kjson::Object *dossier = kjson::obj(kjson::at(entry, "dossier")))
-        e.dossier =
-            DxfDossier{text(*dossier, "code"), DxfLink::fromJson(kjson::at(*dossier, "link"))};
+        e.dossier = DxfDossier{kjson::str(*dossier, "code"),
+                               DxfLink::fromJson(kjson::at(*dossier, "link"))};
     if (const kjson::Object *charge = kjson::obj(kjson::at(entry, "charge")))
-        e.charge = DxfCharge{text(*charge, "channel"), text(*charge, "when"), text(*charge, "read"),
-                             kjson::isTrue(*charge, "read_ok")};
-    e.company = text(entry, "company");
-    e.due = text(entry, "due");
-    e.tone = text(entry, "tone");
+        e.charge = DxfCharge{kjson::str(*charge, "channel"), kjson::str(*charge, "when"),
+                             kjson::str(*charge, "read"), kjson::isTrue(*charge, "read_ok")};
+    e.company = kjson::str(entry, "company");
+    e.due = kjson::str(entry, "due");
+    e.tone = kjson::str(entry, "tone");
     return e;
 }
 
@@ -229,8 +222,8 @@ area::automation_finance::DxfInvoices::fromJson(const kjson::Object &block)
 {
     DxfInvoices inv;
     inv.counts = dx_finance_page::mapOf(block, "counts");
-    inv.contracts = dx_finance_page::text(block, "contracts");
-    inv.pending = dx_finance_page::text(block, "pending");
+    inv.contracts = kjson::str(block, "contracts");
+    inv.pending = kjson::str(block, "pending");
     inv.hasGroups = kjson::isTrue(block, "has_groups");
     for (const kjson::Object &e : kjson::objects(kjson::at(block, "entries")))
         inv.entries.append(DxfInvoiceEntry::fromJson(e));
@@ -240,25 +233,24 @@ area::automation_finance::DxfInvoices::fromJson(const kjson::Object &block)
 area::automation_finance::DxfProof
 area::automation_finance::DxfProof::fromJson(const kjson::Object &proof)
 {
-    using dx_finance_page::text;
     DxfProof p;
-    p.id = text(proof, "id");
-    p.company = text(proof, "company");
-    p.statusLabel = text(proof, "status_label");
-    p.tone = text(proof, "tone");
-    p.when = text(proof, "when");
-    p.invoice = text(proof, "invoice");
-    p.readAmount = text(proof, "read_amount");
-    p.readDate = text(proof, "read_date");
-    p.payer = text(proof, "payer");
-    p.confidence = text(proof, "confidence");
+    p.id = kjson::str(proof, "id");
+    p.company = kjson::str(proof, "company");
+    p.statusLabel = kjson::str(proof, "status_label");
+    p.tone = kjson::str(proof, "tone");
+    p.when = kjson::str(proof, "when");
+    p.invoice = kjson::str(proof, "invoice");
+    p.readAmount = kjson::str(proof, "read_amount");
+    p.readDate = kjson::str(proof, "read_date");
+    p.payer = kjson::str(proof, "payer");
+    p.confidence = kjson::str(proof, "confidence");
     if (const kjson::Value *ok = kjson::at(proof, "read_ok"); ok && !ok->is_null())
         p.readOk = kjson::isTrue(ok);
     if (const kjson::Array *reasons = kjson::arr(kjson::at(proof, "reasons"))) {
         for (const kjson::Value &reason : *reasons)
             p.reasons.append(dxfText(&reason));
     }
-    p.error = text(proof, "error");
+    p.error = kjson::str(proof, "error");
     p.proofLink = DxfLink::fromJson(kjson::at(proof, "proof_link"));
     return p;
 }
@@ -278,14 +270,13 @@ area::automation_finance::DxfCeiling::barAt(double width) const
 area::automation_finance::DxfCeiling
 area::automation_finance::DxfCeiling::fromJson(const kjson::Object &block)
 {
-    using dx_finance_page::text;
     DxfCeiling c;
     c.over = kjson::isTrue(block, "over");
-    c.projected = text(block, "projected");
-    c.usage = text(block, "usage");
-    c.limit = text(block, "limit");
-    c.excess = text(block, "excess");
-    c.headroom = text(block, "headroom");
+    c.projected = kjson::str(block, "projected");
+    c.usage = kjson::str(block, "usage");
+    c.limit = kjson::str(block, "limit");
+    c.excess = kjson::str(block, "excess");
+    c.headroom = kjson::str(block, "headroom");
     c.fill = dxfNumber(kjson::at(block, "fill"));
     c.mark = dxfNumber(kjson::at(block, "mark"));
     c.overPct = dxfNumber(kjson::at(block, "over_pct"));
@@ -300,7 +291,7 @@ std::optional<area::automation_finance::DxfCostDossier> costDossier(const kjson:
     if (!d)
         return std::nullopt;
     return area::automation_finance::DxfCostDossier{
-        text(*d, "code"), text(*d, "meta"),
+        kjson::str(*d, "code"), kjson::str(*d, "meta"),
         area::automation_finance::DxfLink::fromJson(kjson::at(*d, "link"))};
 }
 
@@ -317,23 +308,22 @@ bool area::automation_finance::DxfService::passes(const QString &wanted, const Q
 area::automation_finance::DxfService
 area::automation_finance::DxfService::fromJson(const kjson::Object &row)
 {
-    using dx_finance_page::text;
     DxfService s;
-    s.state = text(row, "state");
-    s.stateLabel = text(row, "state_label");
-    s.search = text(row, "search");
-    s.name = text(row, "name");
-    s.sub = text(row, "sub");
-    s.icon = text(row, "icon");
-    s.color = text(row, "color");
-    s.charge = text(row, "charge");
-    s.chargeSub = text(row, "charge_sub");
-    s.monthAmount = text(row, "month_amount");
-    s.due = text(row, "due");
-    s.notDueHint = text(row, "not_due_hint");
-    s.payStatus = text(row, "pay_status");
-    s.payLabel = text(row, "pay_label");
-    s.paidNote = text(row, "paid_note");
+    s.state = kjson::str(row, "state");
+    s.stateLabel = kjson::str(row, "state_label");
+    s.search = kjson::str(row, "search");
+    s.name = kjson::str(row, "name");
+    s.sub = kjson::str(row, "sub");
+    s.icon = kjson::str(row, "icon");
+    s.color = kjson::str(row, "color");
+    s.charge = kjson::str(row, "charge");
+    s.chargeSub = kjson::str(row, "charge_sub");
+    s.monthAmount = kjson::str(row, "month_amount");
+    s.due = kjson::str(row, "due");
+    s.notDueHint = kjson::str(row, "not_due_hint");
+    s.payStatus = kjson::str(row, "pay_status");
+    s.payLabel = kjson::str(row, "pay_label");
+    s.paidNote = kjson::str(row, "paid_note");
     s.dossier = dx_finance_page::costDossier(row);
     s.analysis = kjson::isTrue(row, "analysis");
     return s;
@@ -366,60 +356,64 @@ area::automation_finance::DxfCosts
 area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
 {
     using dx_finance_page::mapOf;
-    using dx_finance_page::text;
     DxfCosts c;
     if (const kjson::Object *limit = kjson::obj(kjson::at(block, "limit")))
         c.ceiling = DxfCeiling::fromJson(*limit);
-    c.servicesBudget = text(block, "services_budget");
-    c.payrollAllocated = text(block, "payroll_allocated");
-    c.totalMonthly = text(block, "total_monthly");
-    c.contracted = text(block, "contracted");
-    c.planned = text(block, "planned");
-    c.annual = text(block, "annual");
-    c.servicesCount = text(block, "services_count");
-    c.payrollCount = text(block, "payroll_count");
-    c.reportsCount = text(block, "reports_count");
+    c.servicesBudget = kjson::str(block, "services_budget");
+    c.payrollAllocated = kjson::str(block, "payroll_allocated");
+    c.totalMonthly = kjson::str(block, "total_monthly");
+    c.contracted = kjson::str(block, "contracted");
+    c.planned = kjson::str(block, "planned");
+    c.annual = kjson::str(block, "annual");
+    c.servicesCount = kjson::str(block, "services_count");
+    c.payrollCount = kjson::str(block, "payroll_count");
+    c.reportsCount = kjson::str(block, "reports_count");
     for (const kjson::Object &row : kjson::objects(kjson::at(block, "services")))
         c.services.append(DxfService::fromJson(row));
     c.statusCounts = mapOf(block, "status_counts");
     const kjson::Object month = mapOf(block, "month");
-    c.monthDue = text(month, "due");
-    c.monthPaid = text(month, "paid");
-    c.monthOpen = text(month, "open");
-    c.monthLinked = text(month, "linked");
+    c.monthDue = kjson::str(month, "due");
+    c.monthPaid = kjson::str(month, "paid");
+    c.monthOpen = kjson::str(month, "open");
+    c.monthLinked = kjson::str(month, "linked");
     c.monthDossiersLink = DxfLink::fromJson(kjson::at(block, "month_dossiers_link"));
     for (const kjson::Object &cat : kjson::objects(kjson::at(block, "by_category")))
-        c.categories.append({text(cat, "label"), text(cat, "monthly"), text(cat, "meta"),
-                             text(cat, "color"), DxfCategory::weightOf(kjson::at(cat, "share"))});
+        c.categories.append({kjson::str(cat, "label"), kjson::str(cat, "monthly"),
+                             kjson::str(cat, "meta"), kjson::str(cat, "color"),
+                             DxfCategory::weightOf(kjson::at(cat, "share"))});
     const kjson::Object payroll = mapOf(block, "payroll");
     for (const kjson::Object &p : kjson::objects(kjson::at(payroll, "items"))) {
         DxfPayrollItem item;
-        item.name = text(p, "name");
-        item.sub = text(p, "sub");
-        item.gross = text(p, "gross");
-        item.departments = text(p, "departments");
-        item.share = text(p, "share");
-        item.allocated = text(p, "allocated");
-        item.status = text(p, "status");
-        item.statusLabel = text(p, "status_label");
+        item.name = kjson::str(p, "name");
+        item.sub = kjson::str(p, "sub");
+        item.gross = kjson::str(p, "gross");
+        item.departments = kjson::str(p, "departments");
+        item.share = kjson::str(p, "share");
+        item.allocated = kjson::str(p, "allocated");
+        item.status = kjson::str(p, "status");
+        item.statusLabel = kjson::str(p, "status_label");
         item.missing = kjson::isTrue(p, "missing");
         item.dossier = dx_finance_page::costDossier(p);
         c.payroll.items.append(item);
     }
-    c.payroll.count = text(payroll, "count");
-    c.payroll.allocated = text(payroll, "allocated");
-    c.payroll.paid = text(payroll, "paid");
-    c.payroll.open = text(payroll, "open");
-    c.payroll.missing = text(payroll, "missing");
+    c.payroll.count = kjson::str(payroll, "count");
+    c.payroll.allocated = kjson::str(payroll, "allocated");
+    c.payroll.paid = kjson::str(payroll, "paid");
+    c.payroll.open = kjson::str(payroll, "open");
+    c.payroll.missing = kjson::str(payroll, "missing");
     c.payroll.timeLink = DxfLink::fromJson(kjson::at(payroll, "time_link"));
     c.payroll.dossiersLink = DxfLink::fromJson(kjson::at(payroll, "dossiers_link"));
     const kjson::Object report = mapOf(block, "report");
     for (const kjson::Object &st : kjson::objects(kjson::at(report, "status")))
-        c.reportStatus.append({text(st, "key"), {}, text(st, "label"), text(st, "count"), {}});
+        c.reportStatus.append(
+            {kjson::str(st, "key"), {}, kjson::str(st, "label"), kjson::str(st, "count"), {}});
     for (const kjson::Object &cat : kjson::objects(kjson::at(report, "categories")))
-        c.reportCategories.append(
-            {{}, text(cat, "color"), text(cat, "label"), text(cat, "count"), text(cat, "monthly")});
-    c.reportItems = text(report, "items");
+        c.reportCategories.append({{},
+                                   kjson::str(cat, "color"),
+                                   kjson::str(cat, "label"),
+                                   kjson::str(cat, "count"),
+                                   kjson::str(cat, "monthly")});
+    c.reportItems = kjson::str(report, "items");
     c.reportsLink = DxfLink::fromJson(kjson::at(report, "reports_link"));
     return c;
 }
@@ -444,7 +438,6 @@ area::automation_finance::DxFinancePage
 area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
 {
     using dx_finance_page::mapOf;
-    using dx_finance_page::text;
     const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"));
     if (!labels)
         throw std::runtime_error("The finance page has no labels");
@@ -452,22 +445,22 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     page.labels = *labels;
     page.client = dxfWhole(kjson::at(answer, "client"));
     const kjson::Object tabs = mapOf(answer, "tabs");
-    page.tabInvoices = text(tabs, "invoices");
+    page.tabInvoices = kjson::str(tabs, "invoices");
     page.tabFurikomi = dxfNumber(kjson::at(tabs, "furikomi"));
-    page.tabCosts = text(tabs, "costs");
+    page.tabCosts = kjson::str(tabs, "costs");
     const kjson::Object head = mapOf(answer, "head_links");
     page.reports = DxfLink::fromJson(kjson::at(head, "reports"));
     page.correspondence = DxfLink::fromJson(kjson::at(head, "correspondence"));
     page.delinquent = dxfNumber(kjson::at(answer, "delinquent"));
     const kjson::Object web = mapOf(answer, "web");
-    page.webInvoices = text(web, "invoices");
-    page.webCosts = text(web, "costs");
-    page.webFurikomi = text(web, "furikomi");
+    page.webInvoices = kjson::str(web, "invoices");
+    page.webCosts = kjson::str(web, "costs");
+    page.webFurikomi = kjson::str(web, "furikomi");
     page.canEdit = kjson::isTrue(answer, "can_edit");
-    page.period = text(answer, "period");
+    page.period = kjson::str(answer, "period");
     for (const kjson::Object &c : kjson::objects(kjson::at(answer, "clients")))
         page.clients.append(
-            {qint64(std::trunc(dxfNumber(kjson::at(c, "value")))), text(c, "label")});
+            {qint64(std::trunc(dxfNumber(kjson::at(c, "value")))), kjson::str(c, "label")});
     page.invoices = DxfInvoices::fromJson(mapOf(answer, "invoices"));
     page.overview = DxfOverview::fromJson(mapOf(answer, "overview"));
     for (const kjson::Object &p : kjson::objects(kjson::at(answer, "furikomi")))

@@ -1,4 +1,5 @@
 #include "screens/dadi_stock/widgets/stock_jis_picker.h"
+#include "core/json_read.h"
 
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 
@@ -90,20 +91,6 @@ void jisPaintMesh(QPainter &painter, double s, bool middle, double outline)
         painter.drawLine(QPointF(0.12 * s, 0.5 * s), QPointF(0.88 * s, 0.5 * s));
 }
 
-/// A number of a record: JSON numbers only, anything else absent.
-std::optional<double> jisNumber(const kjson::Object &record, std::string_view key)
-{
-    return kjson::number(kjson::at(record, key));
-}
-
-QString jisText(const kjson::Object &texts, std::string_view key, const char *fallback)
-{
-    const kjson::Value *value = kjson::at(texts, key);
-    if (!value || value->is_null())
-        return QString::fromUtf8(fallback);
-    return kjson::str(value);
-}
-
 } // namespace
 
 QString jisFmt(const QString &pattern, const QStringList &values)
@@ -145,25 +132,28 @@ QString jisNum(const kjson::Value *value, int digits)
 
 QString jisStockLabel(const kjson::Object &texts, const kjson::Object &record, bool showZero)
 {
-    const double units = jisNumber(record, "stock_units").value_or(0.0);
-    const double meters = jisNumber(record, "stock_meters").value_or(0.0);
+    const double units = kjson::number(record, "stock_units").value_or(0.0);
+    const double meters = kjson::number(record, "stock_meters").value_or(0.0);
     if (units <= 0 && !showZero)
         return {};
-    QStringList parts{jisFmt(jisText(texts, "pieces", "%s"), {jisNum(units)})};
+    QStringList parts{
+        jisFmt(kjson::textOr(texts, "pieces", QStringLiteral("%s")), {jisNum(units)})};
     if (meters > 0 || showZero)
-        parts.append(jisFmt(jisText(texts, "meters", "%s m"), {jisNum(meters, 1)}));
+        parts.append(
+            jisFmt(kjson::textOr(texts, "meters", QStringLiteral("%s m")), {jisNum(meters, 1)}));
     return parts.join(QStringLiteral(" · "));
 }
 
 QString jisMassLabel(const kjson::Object &texts, const kjson::Object &record,
                      const QString &material)
 {
-    const std::optional<double> perMeter = jisNumber(record, "kg_per_m");
+    const std::optional<double> perMeter = kjson::number(record, "kg_per_m");
     const bool linear = perMeter && *perMeter > 0;
-    const std::optional<double> mass = linear ? perMeter : jisNumber(record, "kg_per_m2");
+    const std::optional<double> mass = linear ? perMeter : kjson::number(record, "kg_per_m2");
     if (!mass || *mass <= 0)
         return {};
-    const QString unit = linear ? jisText(texts, "kgm", "kg/m") : jisText(texts, "kgm2", "kg/m²");
+    const QString unit = linear ? kjson::textOr(texts, "kgm", QStringLiteral("kg/m"))
+                                : kjson::textOr(texts, "kgm2", QStringLiteral("kg/m²"));
     const QString label = jisNum(*mass, 3) + QLatin1Char(' ') + unit;
     return material.isEmpty() ? label : material + QStringLiteral(" · ") + label;
 }
@@ -172,13 +162,13 @@ QString jisReferenceMaterial(const kjson::Object &size)
 {
     const kjson::Value *perMeter = kjson::at(size, "kg_per_m");
     const std::string_view key = perMeter && !perMeter->is_null() ? "kg_per_m" : "kg_per_m2";
-    const std::optional<double> nominal = jisNumber(size, key);
+    const std::optional<double> nominal = kjson::number(size, key);
     if (!nominal || *nominal <= 0)
         return {};
     const QList<kjson::Object> variants = kjson::objects(kjson::at(size, "variants"));
     for (double tolerance : {0.000001, 0.005}) {
         for (const kjson::Object &variant : variants) {
-            const std::optional<double> mass = jisNumber(variant, key);
+            const std::optional<double> mass = kjson::number(variant, key);
             const double off = mass ? std::abs(*mass - *nominal) : 1e300;
             if (tolerance < 0.001 ? off < tolerance : off <= tolerance)
                 return kjson::str(kjson::at(variant, "material"));

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/field_pages_model.h"
+#include "core/json_read.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -11,21 +12,16 @@ namespace {
 constexpr int kShaShown = 16;
 constexpr int kMonogramLength = 2;
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return v18s(kjson::at(object, key));
-}
-
 DownloadBuild buildOf(const kjson::Object &object)
 {
     DownloadBuild build;
-    build.version = text(object, "version");
-    build.platform = text(object, "platform");
-    build.size = text(object, "size");
-    build.url = text(object, "url");
-    build.file = text(object, "file");
-    build.date = text(object, "date");
-    build.sha256 = text(object, "sha256");
+    build.version = kjson::str(object, "version");
+    build.platform = kjson::str(object, "platform");
+    build.size = kjson::str(object, "size");
+    build.url = kjson::str(object, "url");
+    build.file = kjson::str(object, "file");
+    build.date = kjson::str(object, "date");
+    build.sha256 = kjson::str(object, "sha256");
     return build;
 }
 
@@ -76,14 +72,14 @@ bool DownloadApp::showsIcon() const
 DownloadsPage DownloadsPage::fromJson(const kjson::Object &answer)
 {
     DownloadsPage page;
-    page.title = text(answer, "title");
-    page.downloadLabel = text(v18m(kjson::at(answer, "labels")), "download");
+    page.title = kjson::str(answer, "title");
+    page.downloadLabel = kjson::str(v18m(kjson::at(answer, "labels")), "download");
     for (const kjson::Object &row : v18l(kjson::at(answer, "apps"))) {
         DownloadApp app;
-        app.name = text(row, "name");
-        app.icon = text(row, "icon");
-        app.mono = text(row, "mono");
-        app.note = text(row, "note");
+        app.name = kjson::str(row, "name");
+        app.icon = kjson::str(row, "icon");
+        app.mono = kjson::str(row, "mono");
+        app.note = kjson::str(row, "note");
         app.latest = buildOf(v18m(kjson::at(row, "latest")));
         for (const kjson::Object &older : v18l(kjson::at(row, "older")))
             app.older.append(buildOf(older));
@@ -131,7 +127,7 @@ const QStringList &Preview3dListPage::filters()
 
 QString Preview3dListPage::label(std::string_view key, const QString &fallback) const
 {
-    const QString given = text(labels, key);
+    const QString given = kjson::str(labels, key);
     return given.isEmpty() ? fallback : given;
 }
 
@@ -154,20 +150,20 @@ QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QStr
 Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
 {
     Preview3dListPage page;
-    page.title = text(answer, "title");
-    page.subtitle = text(answer, "subtitle");
+    page.title = kjson::str(answer, "title");
+    page.subtitle = kjson::str(answer, "subtitle");
     page.labels = v18m(kjson::at(answer, "labels"));
     page.stats = v18m(kjson::at(answer, "stats"));
     for (const kjson::Object &row : v18l(kjson::at(answer, "items"))) {
         PreviewItem item;
-        item.name = text(row, "name");
-        item.originalName = text(row, "original_name");
-        item.creatorName = text(row, "creator_name");
-        item.fileSizeLabel = text(row, "file_size_label");
-        item.createdAtLabel = text(row, "created_at_label");
-        item.linkLabel = text(row, "link_label");
-        item.thumbnailUrl = text(row, "thumbnail_url");
-        item.openUrl = text(row, "open_url");
+        item.name = kjson::str(row, "name");
+        item.originalName = kjson::str(row, "original_name");
+        item.creatorName = kjson::str(row, "creator_name");
+        item.fileSizeLabel = kjson::str(row, "file_size_label");
+        item.createdAtLabel = kjson::str(row, "created_at_label");
+        item.linkLabel = kjson::str(row, "link_label");
+        item.thumbnailUrl = kjson::str(row, "thumbnail_url");
+        item.openUrl = kjson::str(row, "open_url");
         item.isImage = kjson::isTrue(kjson::at(row, "is_image"));
         item.isActive = kjson::isTrue(kjson::at(row, "is_active"));
         item.isExpired = kjson::isTrue(kjson::at(row, "is_expired"));
@@ -211,17 +207,17 @@ ShippingRow ShippingRow::fromJson(const kjson::Object &row)
 {
     ShippingRow out;
     out.id = v18i(kjson::at(row, "id"));
-    out.code = text(row, "code");
-    out.title = text(row, "title");
+    out.code = kjson::str(row, "code");
+    out.title = kjson::str(row, "title");
     const kjson::Object status = v18m(kjson::at(row, "status"));
-    out.statusLabel = text(status, "label");
-    out.statusTone = text(status, "tone");
+    out.statusLabel = kjson::str(status, "label");
+    out.statusTone = kjson::str(status, "tone");
     const kjson::Object priority = v18m(kjson::at(row, "priority"));
-    out.priorityLabel = text(priority, "label");
-    out.priorityTone = text(priority, "tone");
-    out.client = text(row, "client");
-    out.recipient = text(row, "recipient");
-    out.deadline = text(row, "deadline");
+    out.priorityLabel = kjson::str(priority, "label");
+    out.priorityTone = kjson::str(priority, "tone");
+    out.client = kjson::str(row, "client");
+    out.recipient = kjson::str(row, "recipient");
+    out.deadline = kjson::str(row, "deadline");
     return out;
 }
 
@@ -234,9 +230,9 @@ ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
 {
     ShippingPage page;
     page.payload = answer;
-    page.title = text(answer, "title");
+    page.title = kjson::str(answer, "title");
     const kjson::Object selected = v18m(kjson::at(answer, "selected"));
-    page.selectedCode = text(selected, "code");
+    page.selectedCode = kjson::str(selected, "code");
     for (const kjson::Object &row : v18l(kjson::at(answer, "queue")))
         page.queue.append(ShippingRow::fromJson(row));
     // The detail reads these lists as it builds; one that is no list is an unreadable answer.

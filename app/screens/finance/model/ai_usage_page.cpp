@@ -1,4 +1,5 @@
 #include "screens/finance/model/ai_usage_page.h"
+#include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
 
@@ -50,7 +51,7 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
 
 QString AiUsagePage::t(std::string_view key) const
 {
-    return textOf(model, key);
+    return kjson::textOrJson(kjson::object(model, "texts"), key);
 }
 
 const kjson::Value *AiUsagePage::total(std::string_view key) const

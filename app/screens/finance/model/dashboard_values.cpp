@@ -1,4 +1,5 @@
 #include "screens/finance/model/dashboard_values.h"
+#include "core/json_read.h"
 
 #include "core/session.h"
 
@@ -166,12 +167,6 @@ QString duration(const kjson::Value *value)
     const double rest = minutes - hours * 60.0;
     return QString::number(hours, 'f', 0) + QStringLiteral("h ") + QString::number(rest, 'f', 0) +
            QStringLiteral("min");
-}
-
-QString textOf(const kjson::Object &model, std::string_view key)
-{
-    const kjson::Object texts = dm(kjson::at(model, "texts"));
-    return ds(kjson::at(texts, key));
 }
 
 } // namespace area::finance

@@ -48,8 +48,4 @@ namespace area::finance {
 /// hour (zero and negative counts included), else "2h 5min".
 [[nodiscard]] QString duration(const kjson::Value *value);
 
-/// `ds` of the entry `key` of the model's "texts" map (a missing or non-map "texts" counts as
-/// an empty map): the labels the server sends with a page.
-[[nodiscard]] QString textOf(const kjson::Object &model, std::string_view key);
-
 } // namespace area::finance

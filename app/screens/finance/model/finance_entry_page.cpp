@@ -1,4 +1,5 @@
 #include "screens/finance/model/finance_entry_page.h"
+#include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
 
@@ -17,17 +18,6 @@ using area::finance::dl;
 using area::finance::dm;
 using area::finance::dn;
 using area::finance::ds;
-
-QString text(const kjson::Object &map, std::string_view key)
-{
-    return ds(kjson::at(map, key));
-}
-
-bool has(const kjson::Object &map, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(map, key);
-    return value && !value->is_null();
-}
 
 /// The map elements of `map[key]` as they are (empty when no list).
 QList<kjson::Object> maps(const kjson::Object &map, std::string_view key)
@@ -87,7 +77,7 @@ namespace fep = finance_entry_page;
 
 QString FinanceReviewBatch::token() const
 {
-    return fep::text(server, "token");
+    return kjson::textOrJson(server, "token");
 }
 
 int FinanceReviewBatch::shownItem() const
@@ -97,7 +87,7 @@ int FinanceReviewBatch::shownItem() const
     const QString wanted = active.is_null() ? QString() : ds(&active);
     if (!active.is_null()) {
         for (int i = 0; i < items.size(); ++i) {
-            if (fep::text(items.at(i), "id") == wanted)
+            if (kjson::textOrJson(items.at(i), "id") == wanted)
                 return i;
         }
     }
@@ -107,7 +97,7 @@ int FinanceReviewBatch::shownItem() const
 int FinanceReviewBatch::groupIndex(const QString &key) const
 {
     for (int i = 0; i < groups.size(); ++i) {
-        if (fep::text(groups.at(i), "key") == key)
+        if (kjson::textOrJson(groups.at(i), "key") == key)
             return i;
     }
     return -1;
@@ -115,23 +105,23 @@ int FinanceReviewBatch::groupIndex(const QString &key) const
 
 QString FinanceEntryPage::l(std::string_view key) const
 {
-    return fep::text(labels, key);
+    return kjson::textOrJson(labels, key);
 }
 
 QString FinanceEntryPage::c(std::string_view key) const
 {
-    return fep::text(copy, key);
+    return kjson::textOrJson(copy, key);
 }
 
 QString FinanceEntryPage::t(std::string_view key) const
 {
-    return fep::text(texts, key);
+    return kjson::textOrJson(texts, key);
 }
 
 FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 {
     FinanceEntryPage page;
-    page.title = fep::text(answer, "title");
+    page.title = kjson::textOrJson(answer, "title");
     if (page.title.isEmpty())
         page.title = QString::fromLatin1(kFallbackTitle);
     page.labels = dm(kjson::at(answer, "labels"));
@@ -146,8 +136,8 @@ FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
         try {
             page.reviewBatches.append(financeReviewBatch(server));
         } catch (const FinanceEntryReadError &error) {
-            qCWarning(lcFinanceEntry)
-                << "review batch" << fep::text(server, "token") << "left out:" << error.what();
+            qCWarning(lcFinanceEntry) << "review batch" << kjson::textOrJson(server, "token")
+                                      << "left out:" << error.what();
         }
     }
     return page;
@@ -158,7 +148,7 @@ FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 QList<kjson::Object> financeDocumentSchema(const kjson::Object &workspace)
 {
     const kjson::Object t = dm(kjson::at(workspace, "t"));
-    const auto label = [&t](std::string_view key) { return fep::text(t, key); };
+    const auto label = [&t](std::string_view key) { return kjson::textOrJson(t, key); };
     kjson::Object type = fep::field("document_type", "select", label("doc_type"));
     kjson::Array options;
     for (const kjson::Object &entry : dl(kjson::at(workspace, "documents")))
@@ -182,13 +172,14 @@ QList<kjson::Object> financeDocumentSchema(const kjson::Object &workspace)
 QList<kjson::Object> financeGroupSchema(const kjson::Object &workspace)
 {
     const kjson::Object t = dm(kjson::at(workspace, "t"));
-    const auto label = [&t](std::string_view key) { return fep::text(t, key); };
+    const auto label = [&t](std::string_view key) { return kjson::textOrJson(t, key); };
     QList<kjson::Object> out;
     kjson::Object record = fep::field("record_id", "select", label("dossier_target"));
     kjson::Array records;
     records.push_back(fep::option(QStringLiteral("0"), label("keep_new_dossier")));
     for (const kjson::Object &entry : fep::maps(workspace, "records"))
-        records.push_back(fep::option(fep::text(entry, "id"), fep::text(entry, "label")));
+        records.push_back(
+            fep::option(kjson::textOrJson(entry, "id"), kjson::textOrJson(entry, "label")));
     record["options"] = std::move(records);
     out.append(record);
     struct Row {
@@ -222,9 +213,9 @@ QList<kjson::Object> financeGroupSchema(const kjson::Object &workspace)
         kjson::Array options;
         options.push_back(fep::option(QString(), QStringLiteral("—")));
         for (const kjson::Object &entry : fep::maps(workspace, row.list)) {
-            const QString value =
-                fep::has(entry, "value") ? fep::text(entry, "value") : fep::text(entry, "id");
-            options.push_back(fep::option(value, fep::text(entry, "label")));
+            const QString value = kjson::has(entry, "value") ? kjson::textOrJson(entry, "value")
+                                                             : kjson::textOrJson(entry, "id");
+            options.push_back(fep::option(value, kjson::textOrJson(entry, "label")));
         }
         spec["options"] = std::move(options);
         out.append(spec);
@@ -237,22 +228,23 @@ kjson::Object financeSchemaValues(const QList<kjson::Object> &schema)
     kjson::Object values;
     for (const kjson::Object &spec : schema) {
         const kjson::Value *value = kjson::at(spec, "value");
-        values[kjson::jstr(fep::text(spec, "name"))] = value ? *value : kjson::Value(nullptr);
+        values[kjson::jstr(kjson::textOrJson(spec, "name"))] =
+            value ? *value : kjson::Value(nullptr);
     }
     return values;
 }
 
 bool financeFieldVisible(const kjson::Object &spec, const kjson::Object &values)
 {
-    const QString name = fep::text(spec, "name");
-    const bool receivable = fep::text(values, "entry_type") == u"receivable";
+    const QString name = kjson::textOrJson(spec, "name");
+    const bool receivable = kjson::textOrJson(values, "entry_type") == u"receivable";
     if (name == u"supplier_name" || name == u"supplier_create_new")
         return !receivable;
     if (name == u"client_name")
         return receivable;
     if (name == u"card_id")
-        return fep::text(values, "payment_type") == u"card";
-    return fep::text(spec, "type") != u"hidden";
+        return kjson::textOrJson(values, "payment_type") == u"card";
+    return kjson::textOrJson(spec, "type") != u"hidden";
 }
 
 QString financeLookupIdKey(const QString &name)
@@ -269,8 +261,9 @@ QList<kjson::Object> financeLookupOptions(const kjson::Object &spec, const QStri
         return out;
     const QString needle = typed.toLower();
     for (const kjson::Object &entry : fep::maps(spec, "suggestions")) {
-        const QString hay =
-            (fep::text(entry, "value") + QLatin1Char(' ') + fep::text(entry, "label")).toLower();
+        const QString hay = (kjson::textOrJson(entry, "value") + QLatin1Char(' ') +
+                             kjson::textOrJson(entry, "label"))
+                                .toLower();
         if (!hay.contains(needle))
             continue;
         out.append(entry);
@@ -284,7 +277,8 @@ void financeResolveLookups(const QList<kjson::Object> &schema, kjson::Object &va
 {
     const auto first = [&schema](std::string_view name) -> const kjson::Object * {
         for (const kjson::Object &spec : schema) {
-            if (fep::text(spec, "name") == QLatin1String(name.data(), qsizetype(name.size())))
+            if (kjson::textOrJson(spec, "name") ==
+                QLatin1String(name.data(), qsizetype(name.size())))
                 return &spec;
         }
         return nullptr;
@@ -294,11 +288,11 @@ void financeResolveLookups(const QList<kjson::Object> &schema, kjson::Object &va
                                                              {"category_name", "category_id"}};
     for (const auto &[name, idKey] : lookups) {
         const kjson::Object *spec = first(name);
-        const QString wanted = fep::text(values, name).trimmed().toLower();
+        const QString wanted = kjson::textOrJson(values, name).trimmed().toLower();
         kjson::Value id = 0;
         if (spec) {
             for (const kjson::Object &entry : fep::maps(*spec, "suggestions")) {
-                if (fep::text(entry, "value").trimmed().toLower() != wanted)
+                if (kjson::textOrJson(entry, "value").trimmed().toLower() != wanted)
                     continue;
                 if (const kjson::Value *found = kjson::at(entry, "id"); found && !found->is_null())
                     id = *found;
@@ -310,9 +304,9 @@ void financeResolveLookups(const QList<kjson::Object> &schema, kjson::Object &va
     const kjson::Object *department = first("department_id");
     if (!department)
         return;
-    const QString name = fep::text(values, "department_name");
+    const QString name = kjson::textOrJson(values, "department_name");
     for (const kjson::Object &entry : fep::maps(*department, "options")) {
-        if (fep::text(entry, "label") != name)
+        if (kjson::textOrJson(entry, "label") != name)
             continue;
         const kjson::Value *value = kjson::at(entry, "value");
         values["department_id"] = value ? *value : kjson::Value(nullptr);
@@ -340,9 +334,9 @@ QList<QPair<QString, QString>> financeCompositionAmountLabels(const QList<kjson:
         QStringLiteral("original_invoiced_amount"), QStringLiteral("original_approved_amount")};
     QList<QPair<QString, QString>> out;
     for (const kjson::Object &spec : schema) {
-        const QString name = fep::text(spec, "name");
+        const QString name = kjson::textOrJson(spec, "name");
         if (amounts.contains(name))
-            out.append({name.mid(int(qstrlen("original_"))), fep::text(spec, "label")});
+            out.append({name.mid(int(qstrlen("original_"))), kjson::textOrJson(spec, "label")});
     }
     return out;
 }
@@ -363,7 +357,7 @@ kjson::Object financeCreateBody(const kjson::Object &values)
             else if (value->is_double())
                 set = value->get_double() == 1.0;
             else if (value->is_string())
-                set = fep::text(body, flag) == u"1";
+                set = kjson::textOrJson(body, flag) == u"1";
         }
         if (set)
             body[flag] = "1";
@@ -399,7 +393,7 @@ kjson::Object financeSingleOcrValues(const kjson::Object &ocr)
         return found ? *found : kjson::Value(nullptr);
     };
     const auto orElse = [&ocr, &value](std::string_view key, const char *fallback) {
-        return fep::has(ocr, key) ? value(key) : kjson::Value(fallback);
+        return kjson::has(ocr, key) ? value(key) : kjson::Value(fallback);
     };
     kjson::Object out;
     out["title"] = value("line_summary");
@@ -418,12 +412,12 @@ kjson::Object financeSingleOcrValues(const kjson::Object &ocr)
     out["quick_ocr_payload"] = kjson::jstr(QString::fromUtf8(kjson::serialize(kjson::Value(ocr))));
     out["quick_ocr_raw_text"] = orElse("raw_text", "");
     const QString type =
-        fep::has(ocr, "document_type") ? fep::text(ocr, "document_type") : QString();
+        kjson::has(ocr, "document_type") ? kjson::textOrJson(ocr, "document_type") : QString();
     if (type == u"invoice")
         out["invoice_date"] = value("document_date");
-    if (fep::has(ocr, "exchange_rate")) {
+    if (kjson::has(ocr, "exchange_rate")) {
         out["exchange_rate"] = value("exchange_rate");
-        out["exchange_rate_date"] = fep::has(ocr, "exchange_rate_date")
+        out["exchange_rate_date"] = kjson::has(ocr, "exchange_rate_date")
                                         ? value("exchange_rate_date")
                                         : value("document_date");
         out["exchange_rate_mode"] = "manual";
@@ -544,22 +538,23 @@ kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batch
 {
     const kjson::Object data = dm(kjson::at(item, "data"));
     QString direction;
-    if (fep::has(data, "flow_direction"))
-        direction = fep::text(data, "flow_direction");
+    if (kjson::has(data, "flow_direction"))
+        direction = kjson::textOrJson(data, "flow_direction");
     else
-        direction = fep::text(data, "velmar_role") == u"seller" ? QStringLiteral("receivable")
-                                                                : QStringLiteral("payable");
+        direction = kjson::textOrJson(data, "velmar_role") == u"seller"
+                        ? QStringLiteral("receivable")
+                        : QStringLiteral("payable");
     const bool receivable = direction == u"receivable";
-    const QString issuer = fep::text(data, "issuer_name");
-    const QString recipient = fep::text(data, "recipient_name");
+    const QString issuer = kjson::textOrJson(data, "issuer_name");
+    const QString recipient = kjson::textOrJson(data, "recipient_name");
     const QString counterpart = receivable ? (recipient.isEmpty() ? issuer : recipient)
                                            : (issuer.isEmpty() ? recipient : issuer);
-    QString title = fep::text(data, "line_summary");
+    QString title = kjson::textOrJson(data, "line_summary");
     if (title.isEmpty()) {
         const qsizetype dot = batchName.lastIndexOf(QLatin1Char('.'));
         title = dot < 0 ? batchName : batchName.left(dot);
     }
-    const QString payment = fep::text(data, "payment_method");
+    const QString payment = kjson::textOrJson(data, "payment_method");
     kjson::Object group;
     group["key"] = kjson::jstr(key);
     const kjson::Value *suggested = kjson::at(item, "suggested_record_id");
@@ -570,7 +565,7 @@ kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batch
     group["payment_type"] = kjson::jstr(payment.isEmpty() ? QStringLiteral("invoiced") : payment);
     group["entry_type"] = kjson::jstr(direction);
     for (const char *copied : fep::kGroupCopied)
-        group[copied] = kjson::jstr(fep::text(data, copied));
+        group[copied] = kjson::jstr(kjson::textOrJson(data, copied));
     // The server's proposals override the derived values, apart from the key: a group whose
     // key changed would no longer hold the items that name it, and they would drop out of the
     // commit.
@@ -585,11 +580,11 @@ FinanceReviewBatch financeReviewBatch(const kjson::Object &server)
 {
     FinanceReviewBatch batch;
     batch.server = server;
-    batch.name = fep::text(server, "original_name");
+    batch.name = kjson::textOrJson(server, "original_name");
     batch.status = QStringLiteral("review");
     for (kjson::Object item : fep::maps(server, "items")) {
         item["data"] = financeItemData(item);
-        QString key = fep::text(item, "suggested_group_key");
+        QString key = kjson::textOrJson(item, "suggested_group_key");
         if (key.isEmpty())
             key = QStringLiteral("D1");
         item["groupKey"] = kjson::jstr(key);
@@ -637,10 +632,10 @@ kjson::Array financeBatchPayload(const FinanceReviewBatch &batch)
 {
     kjson::Array out;
     for (const kjson::Object &group : batch.groups) {
-        const QString key = fep::text(group, "key");
+        const QString key = kjson::textOrJson(group, "key");
         kjson::Array items;
         for (const kjson::Object &item : batch.items) {
-            if (fep::text(item, "groupKey") != key)
+            if (kjson::textOrJson(item, "groupKey") != key)
                 continue;
             kjson::Object entry;
             const kjson::Value *id = kjson::at(item, "id");
@@ -668,16 +663,16 @@ QString financeBatchPayloadJson(const FinanceReviewBatch &batch)
 void financeEditGroup(kjson::Object &group, const kjson::Object &changed,
                       const QList<kjson::Object> &records)
 {
-    const QString before = fep::text(group, "record_id");
+    const QString before = kjson::textOrJson(group, "record_id");
     for (const auto &entry : changed)
         group[entry.key()] = entry.value();
-    if (fep::text(group, "entry_type") == u"receivable")
-        group["client_name"] = kjson::jstr(fep::text(group, "supplier_name"));
-    const QString after = fep::text(group, "record_id");
+    if (kjson::textOrJson(group, "entry_type") == u"receivable")
+        group["client_name"] = kjson::jstr(kjson::textOrJson(group, "supplier_name"));
+    const QString after = kjson::textOrJson(group, "record_id");
     if (after == before)
         return;
     for (const kjson::Object &record : records) {
-        if (fep::text(record, "id") != after)
+        if (kjson::textOrJson(record, "id") != after)
             continue;
         const auto copy = [&group, &record](const char *to, const char *from) {
             const kjson::Value *value = kjson::at(record, from);
@@ -697,7 +692,7 @@ void financeEditDocument(FinanceReviewBatch &batch, int index, kjson::Object val
         return;
     kjson::Object &item = batch.items[index];
     const bool named = values.contains("groupKey");
-    QString key = fep::text(values, "groupKey");
+    QString key = kjson::textOrJson(values, "groupKey");
     values.erase("groupKey");
     item["data"] = std::move(values);
     if (!named)

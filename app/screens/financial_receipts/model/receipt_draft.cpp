@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/model/receipt_draft.h"
+#include "core/json_read.h"
 
 #include <cmath>
 
@@ -33,8 +34,8 @@ Draft Draft::fromRow(const kjson::Object &initial)
 {
     Draft draft;
     for (size_t i = 0; i < kDraftFields.size(); ++i)
-        draft.values[i] = text(initial, kDraftFields[i]);
-    const QString source = text(initial, "source");
+        draft.values[i] = kjson::str(initial, kDraftFields[i]);
+    const QString source = kjson::str(initial, "source");
     draft.values[rd::kSource] = source.isEmpty() ? QStringLiteral("manual") : source;
     return draft;
 }
@@ -53,9 +54,9 @@ Draft Draft::fromOcr(const kjson::Object &data)
             rateText = QString::number(int(derived));
     }
     Draft draft = fromRow();
-    draft.set("receipt_date", text(data, "document_date").trimmed());
-    draft.set("category", text(data, "suggested_category").trimmed());
-    draft.set("store_name", text(data, "place_name").trimmed());
+    draft.set("receipt_date", kjson::str(data, "document_date").trimmed());
+    draft.set("category", kjson::str(data, "suggested_category").trimmed());
+    draft.set("store_name", kjson::str(data, "place_name").trimmed());
     draft.set("amount", rd::figure(total));
     draft.set("tax_amount", rd::figure(tax));
     draft.set("tax_rate", rateText);
@@ -64,7 +65,7 @@ Draft Draft::fromOcr(const kjson::Object &data)
     const bool unpaid = paid && ((paid->is_bool() && !paid->get_bool()) ||
                                  (paid->is_string() && paid->get_string() == "false") ||
                                  (paid->is_number() && kjson::num(paid).value_or(1) == 0));
-    if (text(data, "doc_type").trimmed().toLower() == QLatin1String("invoice"))
+    if (kjson::str(data, "doc_type").trimmed().toLower() == QLatin1String("invoice"))
         draft.warning = QStringLiteral("invoice");
     else if (unpaid)
         draft.warning = QStringLiteral("unpaid");

@@ -124,11 +124,6 @@ QString text(const kjson::Value *value)
     return kjson::str(value);
 }
 
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 double number(const kjson::Value *value)
 {
     if (value && value->is_bool())
@@ -251,13 +246,13 @@ QString shiftMonth(const QString &month, int shift, QDate today)
 
 QString initialMonth(const kjson::Object &args, QDate today)
 {
-    const QString month = text(args, "month");
+    const QString month = kjson::str(args, "month");
     if (isMonthText(month)) {
         const int m = rl::twoDigits(month, 5);
         if (m >= 1 && m <= 12)
             return month;
     }
-    const QString from = text(args, "from");
+    const QString from = kjson::str(args, "from");
     if (from.size() == 10 && rl::allDigits(from, 0, 4) && from.at(4) == u'-' &&
         from.at(7) == u'-' && rl::allDigits(from, 5, 2) && rl::allDigits(from, 8, 2)) {
         const int m = rl::twoDigits(from, 5);
@@ -273,7 +268,7 @@ QList<kjson::Object> departmentRows(const QList<kjson::Object> &rows, const QStr
         return rows;
     QList<kjson::Object> out;
     for (const kjson::Object &row : rows)
-        if (text(row, "expense_department") == code)
+        if (kjson::str(row, "expense_department") == code)
             out.append(row);
     return out;
 }
@@ -284,7 +279,7 @@ int departmentCount(const QList<kjson::Object> &rows, const QString &code)
         return int(rows.size());
     int count = 0;
     for (const kjson::Object &row : rows)
-        if (text(row, "expense_department") == code)
+        if (kjson::str(row, "expense_department") == code)
             ++count;
     return count;
 }

@@ -18,7 +18,6 @@ namespace receipts {
 /// A value's text form: "" for none, a text unchanged, a number in its shortest form ("12.0"
 /// for a whole floating-point number), true and false as "true" and "false".
 [[nodiscard]] QString text(const kjson::Value *value);
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
 /// A value's text read as a decimal number (blanks around it ignored); 0 when it does not read
 /// as one ("1,200", "¥5", "") or is not finite.
 [[nodiscard]] double number(const kjson::Value *value);

@@ -68,39 +68,39 @@ QList<Director> DirectorsTimePage::settled() const
 DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
 {
     DirectorsTimePage page;
-    page.title = v19s(answer, "title");
-    page.subtitle = v19s(answer, "subtitle");
-    page.period = v19s(answer, "period");
+    page.title = kjson::str(answer, "title");
+    page.subtitle = kjson::str(answer, "subtitle");
+    page.period = kjson::str(answer, "period");
     for (const kjson::Object &range : v19l(answer, "ranges"))
-        page.ranges.append({v19s(range, "key"), v19s(range, "label")});
+        page.ranges.append({kjson::str(range, "key"), kjson::str(range, "label")});
     const kjson::Object totals = v19m(answer, "totals");
-    page.peoplePending = v19i(totals, "people_pending");
-    page.pendingDays = v19i(totals, "pending_days");
-    page.gap = v19s(totals, "gap");
-    page.resolutionRate = v19i(totals, "resolution_rate");
+    page.peoplePending = kjson::integer(totals, "people_pending");
+    page.pendingDays = kjson::integer(totals, "pending_days");
+    page.gap = kjson::str(totals, "gap");
+    page.resolutionRate = kjson::integer(totals, "resolution_rate");
     page.labels = V19Labels(v19m(answer, "labels"));
     for (const kjson::Object &row : v19l(answer, "rows")) {
         Director person;
         person.pending = v19true(kjson::at(row, "pending"));
         for (const kjson::Object &day : v19l(row, "days"))
-            person.days.append(
-                {v19s(day, "label"), v19s(day, "gap"), v19true(kjson::at(day, "critical"))});
-        person.photo = v19s(row, "photo");
-        person.name = v19s(row, "name");
+            person.days.append({kjson::str(day, "label"), kjson::str(day, "gap"),
+                                v19true(kjson::at(day, "critical"))});
+        person.photo = kjson::str(row, "photo");
+        person.name = kjson::str(row, "name");
         QStringList parts;
-        for (const QString &part : {v19s(row, "department"), v19s(row, "role")}) {
+        for (const QString &part : {kjson::str(row, "department"), kjson::str(row, "role")}) {
             if (!part.isEmpty())
                 parts << part;
         }
         person.subtitle = parts.join(QStringLiteral(" · "));
-        person.justified = v19i(row, "justified");
-        person.attendance = v19s(row, "attendance");
-        person.taskTime = v19s(row, "task_time");
-        person.totalGap = v19s(row, "total_gap");
-        person.webUrl = v19s(row, "web_url");
+        person.justified = kjson::integer(row, "justified");
+        person.attendance = kjson::str(row, "attendance");
+        person.taskTime = kjson::str(row, "task_time");
+        person.totalGap = kjson::str(row, "total_gap");
+        person.webUrl = kjson::str(row, "web_url");
         page.rows.append(std::move(person));
     }
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

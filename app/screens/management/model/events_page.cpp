@@ -21,14 +21,15 @@ QString joined(std::initializer_list<QString> parts)
 ProductionKpi kpiOf(const kjson::Object &kpis, std::string_view key)
 {
     const kjson::Object kpi = v19m(kpis, key);
-    return {v19s(kpi, "label"), v19s(kpi, "value")};
+    return {kjson::str(kpi, "label"), kjson::str(kpi, "value")};
 }
 
 QList<ProductionChoice> choicesOf(const kjson::Object &object, std::string_view key)
 {
     QList<ProductionChoice> choices;
     for (const kjson::Object &entry : v19l(object, key))
-        choices.append({v19s(entry, "key"), v19s(entry, "label"), v19i(entry, "count")});
+        choices.append(
+            {kjson::str(entry, "key"), kjson::str(entry, "label"), kjson::integer(entry, "count")});
     return choices;
 }
 
@@ -43,31 +44,31 @@ QString eventsEndpoint()
 
 EventStatus EventStatus::fromJson(const kjson::Object &status)
 {
-    return {v19s(status, "label"), v19color(kjson::at(status, "color"))};
+    return {kjson::str(status, "label"), v19color(kjson::at(status, "color"))};
 }
 
 EventsPage EventsPage::fromJson(const kjson::Object &answer)
 {
     EventsPage page;
-    page.title = v19s(answer, "title");
-    page.subtitle = v19s(answer, "subtitle");
+    page.title = kjson::str(answer, "title");
+    page.subtitle = kjson::str(answer, "subtitle");
     const kjson::Object totals = v19m(answer, "totals");
-    page.today = v19i(totals, "today");
-    page.upcoming = v19i(totals, "upcoming");
-    page.past = v19i(totals, "past");
-    page.done = v19i(totals, "done");
+    page.today = kjson::integer(totals, "today");
+    page.upcoming = kjson::integer(totals, "upcoming");
+    page.past = kjson::integer(totals, "past");
+    page.done = kjson::integer(totals, "done");
     page.totalLabels = V19Labels(v19m(answer, "total_labels"));
     for (const kjson::Object &row : v19l(answer, "items")) {
         EventItem item;
-        item.id = v19i(row, "id");
-        item.title = v19s(row, "title");
-        item.subtitle = joined({v19s(row, "city"), v19s(row, "owner")});
+        item.id = kjson::integer(row, "id");
+        item.title = kjson::str(row, "title");
+        item.subtitle = joined({kjson::str(row, "city"), kjson::str(row, "owner")});
         item.status = EventStatus::fromJson(v19m(row, "status"));
         item.live = v19true(kjson::at(row, "live"));
-        item.dates = v19s(row, "dates");
+        item.dates = kjson::str(row, "dates");
         page.items.append(std::move(item));
     }
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
@@ -126,22 +127,22 @@ bool ProductionRow::matches(const QString &state, const QString &kindFilter) con
 ProductionRow ProductionRow::fromJson(const kjson::Object &row)
 {
     ProductionRow out;
-    out.id = v19s(row, "id");
-    out.title = v19s(row, "title");
-    out.status = v19s(row, "status");
-    out.statusLabel = v19s(row, "status_label");
-    out.kind = v19s(row, "kind");
-    out.kindLabel = v19s(row, "kind_label");
-    out.quantity = v19s(row, "quantity");
-    out.unit = v19s(row, "unit");
-    out.when = v19s(row, "when");
-    out.owner = v19s(row, "owner");
-    out.priority = v19s(row, "priority");
-    out.priorityLabel = v19s(row, "priority_label");
+    out.id = kjson::str(row, "id");
+    out.title = kjson::str(row, "title");
+    out.status = kjson::str(row, "status");
+    out.statusLabel = kjson::str(row, "status_label");
+    out.kind = kjson::str(row, "kind");
+    out.kindLabel = kjson::str(row, "kind_label");
+    out.quantity = kjson::str(row, "quantity");
+    out.unit = kjson::str(row, "unit");
+    out.when = kjson::str(row, "when");
+    out.owner = kjson::str(row, "owner");
+    out.priority = kjson::str(row, "priority");
+    out.priorityLabel = kjson::str(row, "priority_label");
     out.overdue = v19true(kjson::at(row, "overdue"));
-    out.taskId = v19i(row, "task_id");
-    out.taskStatusLabel = v19s(row, "task_status_label");
-    out.details = v19s(row, "details");
+    out.taskId = kjson::integer(row, "task_id");
+    out.taskStatusLabel = kjson::str(row, "task_status_label");
+    out.details = kjson::str(row, "details");
     return out;
 }
 
@@ -158,7 +159,7 @@ QList<ProductionRow> Production::matching(const QString &state, const QString &k
 Production Production::fromJson(const kjson::Object &production)
 {
     Production out;
-    out.title = v19s(production, "title");
+    out.title = kjson::str(production, "title");
     for (const kjson::Object &row : v19l(production, "rows"))
         out.rows.append(ProductionRow::fromJson(row));
     const kjson::Object kpis = v19m(production, "kpis");
@@ -169,7 +170,7 @@ Production Production::fromJson(const kjson::Object &production)
     out.labels = V19Labels(v19m(production, "labels"));
     out.filters = choicesOf(production, "filters");
     out.kinds = choicesOf(production, "kinds");
-    out.webUrl = v19s(production, "web_url");
+    out.webUrl = kjson::str(production, "web_url");
     return out;
 }
 
@@ -189,13 +190,13 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
 {
     EventDetailPage page;
     const kjson::Object event = v19m(answer, "event");
-    page.title = v19s(event, "title");
-    page.dates = v19s(event, "dates");
+    page.title = kjson::str(event, "title");
+    page.dates = kjson::str(event, "dates");
     page.status = EventStatus::fromJson(v19m(event, "status"));
-    page.city = v19s(event, "city");
-    page.startDate = v19s(event, "start_date");
-    page.endDate = v19s(event, "end_date");
-    page.owner = v19s(event, "owner");
+    page.city = kjson::str(event, "city");
+    page.startDate = kjson::str(event, "start_date");
+    page.endDate = kjson::str(event, "end_date");
+    page.owner = kjson::str(event, "owner");
     // A team that is not a list shows no team line; its names are read as texts.
     if (const kjson::Array *team = kjson::arr(kjson::at(event, "team"))) {
         for (const kjson::Value &name : *team) {
@@ -204,24 +205,24 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
                 page.team << text;
         }
     }
-    page.meetingId = v19i(event, "meeting_id");
+    page.meetingId = kjson::integer(event, "meeting_id");
     page.labels = V19Labels(v19m(answer, "labels"));
     for (const kjson::Object &row : v19l(answer, "tasks")) {
         EventTask task;
-        task.id = v19i(row, "id");
-        task.title = v19s(row, "title");
-        task.status = v19s(row, "status_label");
+        task.id = kjson::integer(row, "id");
+        task.title = kjson::str(row, "title");
+        task.status = kjson::str(row, "status_label");
         if (task.status.isEmpty())
-            task.status = v19s(row, "status");
+            task.status = kjson::str(row, "status");
         page.tasks.append(std::move(task));
     }
     for (const kjson::Object &row : v19l(answer, "files"))
-        page.files.append(
-            {v19s(row, "name"), joined({v19s(row, "author"), v19s(row, "created_at")})});
-    page.filesTotal = v19i(answer, "files_total");
+        page.files.append({kjson::str(row, "name"),
+                           joined({kjson::str(row, "author"), kjson::str(row, "created_at")})});
+    page.filesTotal = kjson::integer(answer, "files_total");
     if (const kjson::Object *production = kjson::obj(kjson::at(answer, "production")))
         page.production = Production::fromJson(*production);
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

@@ -64,30 +64,30 @@ const PaymentStatement *PaymentsPage::statement(qint64 id) const
 PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
 {
     PaymentsPage page;
-    page.title = v19s(answer, "title");
-    page.month = v19s(answer, "month");
-    page.total = v19i(answer, "total");
-    page.totalAmountLabel = v19s(answer, "total_amount_label");
+    page.title = kjson::str(answer, "title");
+    page.month = kjson::str(answer, "month");
+    page.total = kjson::integer(answer, "total");
+    page.totalAmountLabel = kjson::str(answer, "total_amount_label");
     page.labels = V19Labels(v19m(answer, "labels"));
     for (const kjson::Object &row : v19l(answer, "inbox")) {
         PaymentWaiting waiting;
-        waiting.responsible = v19s(row, "responsible");
-        waiting.subtitle = joined({v19s(row, "date"), v19s(row, "issuer_name")});
-        waiting.stageLabel = v19s(row, "stage_label");
-        waiting.amountLabel = v19s(row, "amount_label");
-        waiting.month = v19s(row, "month");
-        waiting.statementId = v19i(row, "statement_id");
+        waiting.responsible = kjson::str(row, "responsible");
+        waiting.subtitle = joined({kjson::str(row, "date"), kjson::str(row, "issuer_name")});
+        waiting.stageLabel = kjson::str(row, "stage_label");
+        waiting.amountLabel = kjson::str(row, "amount_label");
+        waiting.month = kjson::str(row, "month");
+        waiting.statementId = kjson::integer(row, "statement_id");
         page.inbox.append(std::move(waiting));
     }
     for (const kjson::Object &row : v19l(answer, "items")) {
         PaymentStatement item;
-        item.id = v19i(row, "id");
-        item.responsible = v19s(row, "responsible");
-        item.date = v19s(row, "date");
-        item.title = v19s(row, "title");
-        item.amountLabel = v19s(row, "amount_label");
-        item.myApprovalId = v19i(row, "my_approval_id");
-        item.wfLabel = v19s(row, "wf_label");
+        item.id = kjson::integer(row, "id");
+        item.responsible = kjson::str(row, "responsible");
+        item.date = kjson::str(row, "date");
+        item.title = kjson::str(row, "title");
+        item.amountLabel = kjson::str(row, "amount_label");
+        item.myApprovalId = kjson::integer(row, "my_approval_id");
+        item.wfLabel = kjson::str(row, "wf_label");
         item.wfColor = v19color(kjson::at(row, "wf_color"));
         // An invalid colour as the fallback tells a colour the server sent from none.
         const QColor stripe = v19color(kjson::at(row, "wf_color"), QColor());
@@ -95,23 +95,23 @@ PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
             item.wfStripe = stripe;
         for (const kjson::Object &entry : v19l(row, "loans")) {
             PaymentLoan loan;
-            loan.label = v19s(entry, "label");
-            loan.vehicle = v19s(entry, "key") == u"vehicle";
+            loan.label = kjson::str(entry, "label");
+            loan.vehicle = kjson::str(entry, "key") == u"vehicle";
             loan.missing = v19true(kjson::at(entry, "miss"));
             item.loans.append(std::move(loan));
         }
-        item.paLabel = v19s(row, "pa_label");
-        item.paState = stateOf(v19s(row, "pa_state"));
+        item.paLabel = kjson::str(row, "pa_label");
+        item.paState = stateOf(kjson::str(row, "pa_state"));
         for (const kjson::Object &step : v19l(row, "pa_rows")) {
             item.steps.append(V19Step::fromJson(step));
-            const QString comment = v19s(step, "comment");
+            const QString comment = kjson::str(step, "comment");
             if (!comment.isEmpty())
-                item.comments.append({v19s(step, "name"), comment});
+                item.comments.append({kjson::str(step, "name"), comment});
         }
-        item.webUrl = v19s(row, "web_url");
+        item.webUrl = kjson::str(row, "web_url");
         page.items.append(std::move(item));
     }
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

@@ -35,37 +35,38 @@ QList<PmProject> PmPage::inStage(const QString &stage) const
 PmPage PmPage::fromJson(const kjson::Object &answer)
 {
     PmPage page;
-    page.title = v19s(answer, "title");
-    page.intro = v19s(v19m(answer, "labels"), "intro");
-    page.total = v19i(answer, "total");
-    page.totalPages = v19i(answer, "total_pages");
+    page.title = kjson::str(answer, "title");
+    page.intro = kjson::str(v19m(answer, "labels"), "intro");
+    page.total = kjson::integer(answer, "total");
+    page.totalPages = kjson::integer(answer, "total_pages");
     for (const kjson::Object &option : v19l(answer, "status_options"))
-        page.statusOptions.append({v19s(option, "key"), v19s(option, "label")});
+        page.statusOptions.append({kjson::str(option, "key"), kjson::str(option, "label")});
     for (const kjson::Object &stage : v19l(answer, "stages"))
-        page.stages.append(
-            {v19s(stage, "key"), v19s(stage, "label"), v19color(kjson::at(stage, "color"))});
+        page.stages.append({kjson::str(stage, "key"), kjson::str(stage, "label"),
+                            v19color(kjson::at(stage, "color"))});
     for (const kjson::Object &row : v19l(answer, "items")) {
         PmProject project;
-        project.id = v19i(row, "id");
-        project.title = v19s(row, "title");
+        project.id = kjson::integer(row, "id");
+        project.title = kjson::str(row, "title");
         QStringList names;
-        for (const QString &part : {v19s(row, "code"), v19s(row, "client")}) {
+        for (const QString &part : {kjson::str(row, "code"), kjson::str(row, "client")}) {
             if (!part.isEmpty())
                 names << part;
         }
         project.subtitle = names.join(QStringLiteral(" · "));
-        project.stage = v19s(row, "stage");
-        project.stageChip = (v19s(row, "stage_step") + u' ' + v19s(row, "stage_label")).trimmed();
+        project.stage = kjson::str(row, "stage");
+        project.stageChip =
+            (kjson::str(row, "stage_step") + u' ' + kjson::str(row, "stage_label")).trimmed();
         project.stageColor = v19color(kjson::at(row, "stage_color"));
-        project.flagged = v19s(row, "priority") != u"normal";
-        project.priorityLabel = v19s(row, "priority_label");
+        project.flagged = kjson::str(row, "priority") != u"normal";
+        project.priorityLabel = kjson::str(row, "priority_label");
         project.priorityColor = v19color(kjson::at(row, "priority_color"));
-        project.responsible = v19s(row, "responsible");
-        project.parts = v19i(row, "parts");
-        project.media = v19i(row, "media");
+        project.responsible = kjson::str(row, "responsible");
+        project.parts = kjson::integer(row, "parts");
+        project.media = kjson::integer(row, "media");
         page.items.append(std::move(project));
     }
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/management/model/reports_panel_page.h"
+#include "core/json_read.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -45,12 +46,12 @@ kjson::Object ReportsPanelQuery::toJson() const
 
 QString ReportsCard::route() const
 {
-    return v19s(destination, "route");
+    return kjson::str(destination, "route");
 }
 
 qint64 ReportsCard::destinationId() const
 {
-    return v19i(destination, "id");
+    return kjson::integer(destination, "id");
 }
 
 kjson::Object ReportsCard::destinationArgs() const
@@ -112,33 +113,33 @@ ReportsPanelPage ReportsPanelPage::fromJson(const kjson::Object &answer)
 {
     using namespace reports_panel_page;
     ReportsPanelPage page;
-    page.title = v19s(answer, "title");
+    page.title = kjson::str(answer, "title");
     const kjson::Object period = v19m(answer, "period");
-    page.periodLabel = v19s(period, "label");
-    page.previousLabel = v19s(period, "previous_label");
-    page.periodYear = v19i(period, "year");
-    page.periodMonth = v19s(period, "month");
+    page.periodLabel = kjson::str(period, "label");
+    page.previousLabel = kjson::str(period, "previous_label");
+    page.periodYear = kjson::integer(period, "year");
+    page.periodMonth = kjson::str(period, "month");
     if (const kjson::Array *years = kjson::arr(kjson::at(answer, "years"))) {
         for (const kjson::Value &year : *years)
             page.years.append(v19i(&year));
     }
     for (const kjson::Object &month : v19l(answer, "months"))
-        page.months.append({v19s(month, "key"), v19s(month, "label")});
+        page.months.append({kjson::str(month, "key"), kjson::str(month, "label")});
     for (const kjson::Object &row : v19l(answer, "cards")) {
         ReportsCard card;
-        card.title = v19s(row, "title");
-        card.value = v19s(row, "value");
-        card.hint = v19s(row, "hint");
+        card.title = kjson::str(row, "title");
+        card.value = kjson::str(row, "value");
+        card.hint = kjson::str(row, "hint");
         card.deltaPercent = kjson::number(kjson::at(row, "delta_percent"));
-        card.tone = toneOf(v19s(row, "tone"));
+        card.tone = toneOf(kjson::str(row, "tone"));
         card.destination = v19m(row, "native_destination");
-        card.webUrl = v19s(row, "web_url");
+        card.webUrl = kjson::str(row, "web_url");
         page.cards.append(std::move(card));
     }
     for (const kjson::Object &row : v19l(answer, "series"))
-        page.series.append({v19s(row, "label"), barNumber(kjson::at(row, "value")),
+        page.series.append({kjson::str(row, "label"), barNumber(kjson::at(row, "value")),
                             barNumber(kjson::at(row, "previous"))});
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

@@ -18,7 +18,7 @@ QList<SiteReportCount> counts(const kjson::Object &answer, std::string_view key)
 {
     QList<SiteReportCount> out;
     for (const kjson::Object &row : v19l(answer, key))
-        out.append({v19s(row, "key"), v19i(row, "count")});
+        out.append({kjson::str(row, "key"), kjson::integer(row, "count")});
     return out;
 }
 
@@ -80,46 +80,46 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
 {
     using namespace site_report_page;
     SiteReportPage page;
-    page.date = v19s(answer, "date");
-    page.today = v19s(answer, "today");
-    page.yesterday = v19s(answer, "yesterday");
+    page.date = kjson::str(answer, "date");
+    page.today = kjson::str(answer, "today");
+    page.yesterday = kjson::str(answer, "yesterday");
     page.labels = V19Labels(v19m(answer, "labels"));
     const kjson::Object kpis = v19m(answer, "kpis");
-    page.total = v19i(kpis, "total");
-    page.leads = v19i(kpis, "leads");
-    page.leadRate = v19s(kpis, "lead_rate");
-    page.handoffs = v19i(kpis, "handoffs");
-    page.handoffRate = v19s(kpis, "handoff_rate");
-    page.aiOnly = v19i(kpis, "ai_only");
-    page.aiRate = v19s(kpis, "ai_rate");
-    page.error = v19s(answer, "error");
-    page.insight = v19s(answer, "insight");
+    page.total = kjson::integer(kpis, "total");
+    page.leads = kjson::integer(kpis, "leads");
+    page.leadRate = kjson::str(kpis, "lead_rate");
+    page.handoffs = kjson::integer(kpis, "handoffs");
+    page.handoffRate = kjson::str(kpis, "handoff_rate");
+    page.aiOnly = kjson::integer(kpis, "ai_only");
+    page.aiRate = kjson::str(kpis, "ai_rate");
+    page.error = kjson::str(answer, "error");
+    page.insight = kjson::str(answer, "insight");
     page.byLang = counts(answer, "by_lang");
     page.byDept = counts(answer, "by_dept");
     for (const kjson::Object &row : v19l(answer, "conversations")) {
         SiteConversation conversation;
         QStringList names;
-        for (const QString &part : {v19s(row, "visitor"), v19s(row, "company")}) {
+        for (const QString &part : {kjson::str(row, "visitor"), kjson::str(row, "company")}) {
             if (!part.isEmpty())
                 names << part;
         }
-        conversation.title = names.isEmpty() ? u'#' + QString::number(v19i(row, "id"))
+        conversation.title = names.isEmpty() ? u'#' + QString::number(kjson::integer(row, "id"))
                                              : names.join(QStringLiteral(" · "));
-        conversation.subtitle = v19s(row, "summary");
+        conversation.subtitle = kjson::str(row, "summary");
         if (conversation.subtitle.isEmpty())
-            conversation.subtitle = v19s(row, "first_message");
+            conversation.subtitle = kjson::str(row, "first_message");
         conversation.lead = v19true(kjson::at(row, "is_lead"));
         conversation.handoff = v19true(kjson::at(row, "is_handoff"));
         conversation.aiOnly = v19true(kjson::at(row, "ai_only"));
-        conversation.locale = v19s(row, "locale");
-        conversation.messages = v19i(row, "messages");
-        conversation.assigned = v19s(row, "assigned");
-        const QString created = v19s(row, "created_at");
+        conversation.locale = kjson::str(row, "locale");
+        conversation.messages = kjson::integer(row, "messages");
+        conversation.assigned = kjson::str(row, "assigned");
+        const QString created = kjson::str(row, "created_at");
         if (created.size() >= kStampLength)
             conversation.time = created.mid(kTimeFrom, kTimeLength);
         page.conversations.append(std::move(conversation));
     }
-    page.webUrl = v19s(answer, "web_url");
+    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

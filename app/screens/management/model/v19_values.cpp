@@ -94,15 +94,15 @@ QString V19Step::text() const
 V19Step V19Step::fromJson(const kjson::Object &step)
 {
     V19Step out;
-    const QString status = v19s(step, "status");
+    const QString status = kjson::str(step, "status");
     if (status == u"approved")
         out.state = V19StepState::Approved;
     else if (status == u"pending")
         out.state = V19StepState::Pending;
     else if (status == u"returned")
         out.state = V19StepState::Returned;
-    out.stageLabel = v19s(step, "stage_label");
-    out.name = v19s(step, "name");
+    out.stageLabel = kjson::str(step, "stage_label");
+    out.name = kjson::str(step, "name");
     return out;
 }
 

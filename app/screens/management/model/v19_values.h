@@ -36,14 +36,6 @@
 [[nodiscard]] QString v19err(std::exception_ptr error);
 
 /// Shorthands for a key of a map.
-[[nodiscard]] inline QString v19s(const kjson::Object &object, std::string_view key)
-{
-    return v19s(kjson::at(object, key));
-}
-[[nodiscard]] inline qint64 v19i(const kjson::Object &object, std::string_view key)
-{
-    return v19i(kjson::at(object, key));
-}
 [[nodiscard]] inline kjson::Object v19m(const kjson::Object &object, std::string_view key)
 {
     return v19m(kjson::at(object, key));
@@ -58,7 +50,10 @@ class V19Labels {
 public:
     V19Labels() = default;
     explicit V19Labels(kjson::Object labels) : m_labels(std::move(labels)) {}
-    [[nodiscard]] QString operator[](std::string_view key) const { return v19s(m_labels, key); }
+    [[nodiscard]] QString operator[](std::string_view key) const
+    {
+        return kjson::str(m_labels, key);
+    }
 
 private:
     kjson::Object m_labels;

@@ -20,10 +20,10 @@ QList<kjson::Object> shownEventRows(const QList<kjson::Object> &rows, const QStr
 {
     QList<kjson::Object> out;
     for (const kjson::Object &row : rows)
-        if (ws(row, "phase") == phase && ws(row, "status") != u"cancelled")
+        if (kjson::str(row, "phase") == phase && kjson::str(row, "status") != u"cancelled")
             out << row;
     std::stable_sort(out.begin(), out.end(), [](const kjson::Object &a, const kjson::Object &b) {
-        return ws(a, "when") < ws(b, "when");
+        return kjson::str(a, "when") < kjson::str(b, "when");
     });
     return out;
 }
@@ -46,7 +46,7 @@ QList<kjson::Object> eventRowsWithout(const QList<kjson::Object> &rows, const QS
 {
     QList<kjson::Object> out;
     for (const kjson::Object &row : rows)
-        if (ws(row, "id") != id)
+        if (kjson::str(row, "id") != id)
             out << row;
     return out;
 }
@@ -54,9 +54,9 @@ QList<kjson::Object> eventRowsWithout(const QList<kjson::Object> &rows, const QS
 QList<kjson::Object> eventRowsWith(const QList<kjson::Object> &rows, const kjson::Object &row)
 {
     QList<kjson::Object> out = rows;
-    const QString id = ws(row, "id");
+    const QString id = kjson::str(row, "id");
     for (kjson::Object &old : out) {
-        if (ws(old, "id") == id) {
+        if (kjson::str(old, "id") == id) {
             old = row;
             return out;
         }
@@ -76,7 +76,7 @@ kjson::Object eventRowToggle(const kjson::Object &record, const kjson::Object &r
     body["id"] = copyOf(record, "id");
     body["revision"] = copyOf(record, "revision");
     body["row_id"] = copyOf(row, "id");
-    body["status"] = ws(row, "status") == u"done" ? "pending" : "done";
+    body["status"] = kjson::str(row, "status") == u"done" ? "pending" : "done";
     return body;
 }
 
@@ -108,13 +108,13 @@ EventRowEdit eventRowFromDialog(const std::optional<kjson::Object> &given,
     row["title"] = kjson::jstr(eventText(row, QStringLiteral("title"), lang));
     row["details"] = kjson::jstr(eventText(row, QStringLiteral("details"), lang));
     row["owner"] = static_cast<qint64>(std::trunc(wn(kjson::at(row, "owner"))));
-    const QString when = ws(row, "when");
+    const QString when = kjson::str(row, "when");
     if (when.isEmpty())
         row["until"] = "";
-    const QString until = ws(row, "until");
+    const QString until = kjson::str(row, "until");
     if (!until.isEmpty() && !(until > when))
         out.problem = EventRowProblem::UntilBefore;
-    else if (ws(row, "title").isEmpty())
+    else if (kjson::str(row, "title").isEmpty())
         out.problem = EventRowProblem::NoTitle;
     return out;
 }
@@ -122,7 +122,7 @@ EventRowEdit eventRowFromDialog(const std::optional<kjson::Object> &given,
 kjson::Object eventRowDialogValues(const std::optional<kjson::Object> &row, const QString &phase)
 {
     kjson::Object values = row ? *row : kjson::Object();
-    const QString own = row ? ws(*row, "phase") : QString();
+    const QString own = row ? kjson::str(*row, "phase") : QString();
     values["phase"] = kjson::jstr(own.isEmpty() ? phase : own);
     for (const char *key : {"title_i18n", "details_i18n"})
         values[key] = row ? wm(kjson::at(*row, key)) : kjson::Object();

@@ -73,9 +73,9 @@ QStringList textsOf(const kjson::Value *value)
 bool conditionsHold(const kjson::Object &described, const kjson::Object &values)
 {
     const kjson::Object areas = wm(kjson::at(described, "areas"));
-    if (areas.contains("data-new-client") && ws(values, "client_id") != u"__new__")
+    if (areas.contains("data-new-client") && kjson::str(values, "client_id") != u"__new__")
         return false;
-    if (areas.contains("data-manual-delivery") && ws(values, "delivery_mode") != u"manual")
+    if (areas.contains("data-manual-delivery") && kjson::str(values, "delivery_mode") != u"manual")
         return false;
     return true;
 }
@@ -84,8 +84,8 @@ bool conditionsHold(const kjson::Object &described, const kjson::Object &values)
 QString optionLabel(const kjson::Object &described, const QString &value)
 {
     for (const kjson::Object &option : wl(kjson::at(described, "options")))
-        if (ws(option, "value") == value)
-            return ws(option, "label");
+        if (kjson::str(option, "value") == value)
+            return kjson::str(option, "label");
     return value;
 }
 
@@ -128,7 +128,7 @@ QStringList quoteReviewLines(const QList<kjson::Object> &schema, const QString &
     const QString area = quoteArea(department);
     QStringList out;
     for (const kjson::Object &described : schema) {
-        if (ws(described, "type") == u"hidden" || !quoteFieldInArea(described, area))
+        if (kjson::str(described, "type") == u"hidden" || !quoteFieldInArea(described, area))
             continue;
         const std::string key = nativeFieldKey(described).toStdString();
         const kjson::Value *value = kjson::at(values, key);
@@ -146,7 +146,7 @@ QStringList quoteReviewLines(const QList<kjson::Object> &schema, const QString &
                 continue;
             shown = optionLabel(described, text);
         }
-        out << ws(described, "label") + QStringLiteral(": ") + shown;
+        out << kjson::str(described, "label") + QStringLiteral(": ") + shown;
     }
     return out;
 }
@@ -170,7 +170,7 @@ QuoteResume quoteResume(const kjson::Object &draft)
         payload = wm(stored);
     }
     const auto either = [&](std::string_view key) {
-        return kjson::at(payload, key) ? ws(payload, key) : ws(draft, key);
+        return kjson::at(payload, key) ? kjson::str(payload, key) : kjson::str(draft, key);
     };
     QuoteResume out;
     out.draftId = std::max<qint64>(0, kjson::integer(kjson::at(draft, "id")));
@@ -188,7 +188,7 @@ QList<kjson::Object> quoteSentProcesses(const QList<kjson::Object> &processes,
     const QStringList ticked = textsOf(kjson::at(values, "flow_categories"));
     QList<kjson::Object> out;
     for (const kjson::Object &line : processes)
-        if (ticked.contains(ws(line, "key")))
+        if (ticked.contains(kjson::str(line, "key")))
             out << line;
     return out;
 }
@@ -234,7 +234,7 @@ QList<kjson::Object> quoteSuggestions(const kjson::Object &page, const QString &
         const QStringList products = textsOf(kjson::at(entry, "products"));
         if (!products.isEmpty() && !products.contains(productType))
             continue;
-        if (!ws(entry, "name").toLower().contains(needle))
+        if (!kjson::str(entry, "name").toLower().contains(needle))
             continue;
         out << entry;
     }
@@ -258,8 +258,8 @@ kjson::Object quoteCatalogPrefill(const kjson::Object &entry, const QString &dep
     kjson::Object out;
     const kjson::Value *id = kjson::at(entry, "id");
     out["catalog_id"] = id ? *id : kjson::Value(nullptr);
-    out["label"] = kjson::jstr(ws(entry, "name"));
-    out["lab_slug"] = kjson::jstr(ws(entry, "slug"));
+    out["label"] = kjson::jstr(kjson::str(entry, "name"));
+    out["lab_slug"] = kjson::jstr(kjson::str(entry, "slug"));
     out["min_hours"] = dx ? estimated : 0.0;
     const kjson::Value *price = kjson::at(entry, "price");
     if (mode == u"unit")
@@ -280,7 +280,7 @@ QuoteTotals quoteTotals(const QString &department, const QList<kjson::Object> &i
     Decimal subtotal = 0;
     for (const kjson::Object &item : items) {
         const Decimal price = decimalAt(item, "unit_price");
-        if (ws(item, "pricing_mode") == u"crew")
+        if (kjson::str(item, "pricing_mode") == u"crew")
             subtotal += price * decimalAt(item, "people") * decimalAt(item, "hours_per_day") *
                         decimalAt(item, "days");
         else
@@ -299,7 +299,7 @@ QuoteTotals quoteTotals(const QString &department, const QList<kjson::Object> &i
         net = rounded(base + rounded(base * decimalAt(values, "factory_markup") / 100));
         rate = decimalAt(values, "factory_tax");
     } else if (department == u"dx") {
-        const QString cycle = ws(values, "billing_cycle");
+        const QString cycle = kjson::str(values, "billing_cycle");
         Decimal months = 1;
         Decimal periods = 1;
         if (cycle != u"once") {

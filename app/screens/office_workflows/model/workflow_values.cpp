@@ -76,7 +76,7 @@ QString wt(const QString &pt, const QString &jp, const QString &en, const QStrin
 
 QString nativeFieldKey(const kjson::Object &spec)
 {
-    QString name = ws(spec, "name");
+    QString name = kjson::str(spec, "name");
     if (name.endsWith(QStringLiteral("[]")))
         name.chop(2);
     return name;
@@ -90,7 +90,7 @@ kjson::Object formDefaults(const QList<kjson::Object> &specs)
         out[kjson::jstr(nativeFieldKey(spec))] = value ? *value : kjson::Value(nullptr);
     }
     for (const kjson::Object &spec : specs) {
-        if (ws(spec, "type") != u"i18n")
+        if (kjson::str(spec, "type") != u"i18n")
             continue;
         out[kjson::jstr(nativeFieldKey(spec) + QStringLiteral("_i18n"))] =
             wm(kjson::at(spec, "i18n"));
@@ -102,8 +102,8 @@ QString eventText(const kjson::Object &map, const QString &key, const QString &l
 {
     const kjson::Object texts = wm(kjson::at(map, (key + QStringLiteral("_i18n")).toStdString()));
     const QString code = lang == u"tl" ? QStringLiteral("en") : lang;
-    const QString own = ws(texts, code.toStdString());
-    return own.isEmpty() ? ws(map, key.toStdString()) : own;
+    const QString own = kjson::str(texts, code.toStdString());
+    return own.isEmpty() ? kjson::str(map, key.toStdString()) : own;
 }
 
 namespace {

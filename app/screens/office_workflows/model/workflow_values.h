@@ -14,10 +14,6 @@ namespace workflow {
 /// The plain text of a value: "" for null, a missing value, a map or a list; 3 gives "3",
 /// true gives "true".
 [[nodiscard]] QString ws(const kjson::Value *value);
-[[nodiscard]] inline QString ws(const kjson::Object &object, std::string_view key)
-{
-    return ws(kjson::at(object, key));
-}
 /// A copy of the value's entries when it is a map, else an empty map.
 [[nodiscard]] kjson::Object wm(const kjson::Value *value);
 /// The maps of a list, copied, in order (other elements skipped); empty for anything else.

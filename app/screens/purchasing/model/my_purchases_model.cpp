@@ -1,4 +1,5 @@
 #include "screens/purchasing/model/my_purchases_model.h"
+#include "core/json_read.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -91,12 +92,6 @@ QString browserTarget(const QString &tab, qint64 id, bool repeat)
     return target.toString(QUrl::FullyEncoded);
 }
 
-QString label(const kjson::Object &labels, std::string_view key, const QString &fallback)
-{
-    const QString text = kjson::str(labels, key);
-    return text.isEmpty() ? fallback : text;
-}
-
 Row Row::from(const kjson::Object &record, const kjson::Object &labels, const QString &lang)
 {
     Row row;
@@ -119,7 +114,7 @@ Row Row::from(const kjson::Object &record, const kjson::Object &labels, const QS
         arrived && !received.isEmpty() ? received : kjson::str(record, "expected_at");
     row.date = date.isEmpty() ? QStringLiteral("—") : displayDate(date, lang);
     row.caption =
-        arrived ? label(labels, "received", row.stageLabel) : kjson::str(labels, "expected");
+        arrived ? kjson::strOr(labels, "received", row.stageLabel) : kjson::str(labels, "expected");
     return row;
 }
 

@@ -69,8 +69,4 @@ struct Row {
                                   const QString &lang);
 };
 
-/// A label of the page, or `fallback` when it is missing or empty.
-[[nodiscard]] QString label(const kjson::Object &labels, std::string_view key,
-                            const QString &fallback = {});
-
 } // namespace mypurchases

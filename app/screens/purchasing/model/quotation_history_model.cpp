@@ -1,16 +1,11 @@
 #include "screens/purchasing/model/quotation_history_model.h"
+#include "core/json_read.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace purchasing {
-
-QString historyText(const kjson::Object &page, const QString &key)
-{
-    const QString text = kjson::str(kjson::object(page, "t"), key.toStdString());
-    return text.isEmpty() ? key : text;
-}
 
 QString historyDate(const QString &text)
 {

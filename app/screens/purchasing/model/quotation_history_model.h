@@ -10,9 +10,6 @@
 /// comparison. Pure functions; any thread.
 namespace purchasing {
 
-/// The page's text for `key` (its "t" map), or the key itself when the text is missing or empty.
-[[nodiscard]] QString historyText(const kjson::Object &page, const QString &key);
-
 /// "2024/03/05" when the text begins with a date "YYYY-MM-DD" (then nothing, or a blank or "T"
 /// and "HH:MM"); "—" otherwise.
 [[nodiscard]] QString historyDate(const QString &text);

@@ -23,11 +23,6 @@ QString squeeze(QString text)
     return out;
 }
 
-QString trimmed(const kjson::Object &data, std::string_view key)
-{
-    return rvread::str(data, key).trimmed();
-}
-
 qint64 wholeNumber(const kjson::Value *value)
 {
     bool ok = false;
@@ -46,11 +41,11 @@ QString context(const QList<kjson::Object> &payableCategories)
     for (const kjson::Object &category : payableCategories) {
         if (pairs.size() == 30)
             break;
-        QString label = rvread::str(category, "label");
+        QString label = kjson::str(category, "label");
         const qsizetype arrow = label.indexOf(QStringLiteral("↳ "));
         if (arrow >= 0)
             label.remove(arrow, 2);
-        pairs << rvread::str(category, "id") + QLatin1Char('=') + label;
+        pairs << kjson::str(category, "id") + QLatin1Char('=') + label;
     }
     return QStringLiteral("Categorias de despesa disponiveis (id=nome): ") +
            pairs.join(QStringLiteral(", ")) +
@@ -65,11 +60,11 @@ qint64 bestCategory(const QList<kjson::Object> &categories, const QString &name)
         return 0;
     const QString squeezed = squeeze(s);
     for (const kjson::Object &category : categories) {
-        if (squeeze(rvread::str(category, "label").toLower()).startsWith(squeezed))
+        if (squeeze(kjson::str(category, "label").toLower()).startsWith(squeezed))
             return wholeNumber(kjson::at(category, "id"));
     }
     for (const kjson::Object &category : categories) {
-        const QString label = rvread::str(category, "label").toLower();
+        const QString label = kjson::str(category, "label").toLower();
         const QString squeezedLabel = squeeze(label);
         if (label.contains(s) || (!squeezedLabel.isEmpty() && s.contains(squeezedLabel)))
             return wholeNumber(kjson::at(category, "id"));
@@ -105,10 +100,10 @@ double amountOf(const kjson::Object &record)
 kjson::Object record(const kjson::Object &data, const QString &draftToken,
                      const QString &defaultTitle)
 {
-    const QString place = trimmed(data, "place_name");
-    const QString number = trimmed(data, "document_number");
-    const QString date = trimmed(data, "document_date");
-    const QString currency = trimmed(data, "currency");
+    const QString place = kjson::trimmed(data, "place_name");
+    const QString number = kjson::trimmed(data, "document_number");
+    const QString date = kjson::trimmed(data, "document_date");
+    const QString currency = kjson::trimmed(data, "currency");
     kjson::Object out;
     out["entry_type"] = "payable";
     out["title"] = kjson::jstr(!place.isEmpty()    ? place
@@ -117,16 +112,16 @@ kjson::Object record(const kjson::Object &data, const QString &draftToken,
     out["counterpart_name"] = kjson::jstr(place);
     out["billing_place_name"] = kjson::jstr(place);
     out["billing_document_number"] = kjson::jstr(number);
-    out["billing_contact_email"] = kjson::jstr(trimmed(data, "email"));
+    out["billing_contact_email"] = kjson::jstr(kjson::trimmed(data, "email"));
     out["issue_date"] = kjson::jstr(date);
-    out["due_date"] = kjson::jstr(trimmed(data, "due_date"));
+    out["due_date"] = kjson::jstr(kjson::trimmed(data, "due_date"));
     out["billing_date"] = kjson::jstr(date);
     out["competence_month"] = kjson::jstr(date.size() >= 7 ? date.left(7) : date);
     out["notes"] = "";
-    out["total_amount"] = amount(rvread::str(data, "total_amount"));
-    out["tax_amount"] = amount(rvread::str(data, "tax_amount"));
+    out["total_amount"] = amount(kjson::str(data, "total_amount"));
+    out["tax_amount"] = amount(kjson::str(data, "tax_amount"));
     out["currency"] = kjson::jstr(currency.isEmpty() ? QStringLiteral("JPY")
-                                                     : rvread::str(data, "currency").toUpper());
+                                                     : kjson::str(data, "currency").toUpper());
     out["cost_classification"] = "";
     out["category_id"] = 0;
     out["payment_method"] = "bank_transfer";
@@ -162,9 +157,9 @@ QHash<int, kjson::Object> duplicates(const kjson::Value *answer)
 
 QString duplicateBadge(const QString &badge, const kjson::Object &duplicate)
 {
-    const QString account = rvread::str(duplicate, "account_number");
+    const QString account = kjson::str(duplicate, "account_number");
     return badge + QStringLiteral(" #") +
-           (account.isEmpty() ? rvread::str(duplicate, "id") : account);
+           (account.isEmpty() ? kjson::str(duplicate, "id") : account);
 }
 
 QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,
@@ -177,7 +172,7 @@ QString saveFeedback(const QString &savedOk, const QString &savedFail, int creat
     for (const kjson::Object &entry : failed)
         lines << QStringLiteral("#%1: %2")
                      .arg(wholeNumber(kjson::at(entry, "index")) + 1)
-                     .arg(rvread::str(entry, "message"));
+                     .arg(kjson::str(entry, "message"));
     out += u'\n' +
            QString(savedFail).replace(QStringLiteral("{count}"), QString::number(failed.size())) +
            u'\n' + lines.join(u'\n');

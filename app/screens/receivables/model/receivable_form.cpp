@@ -1,4 +1,5 @@
 #include "screens/receivables/model/receivable_form.h"
+#include "core/json_read.h"
 
 #include <QRegularExpression>
 
@@ -6,12 +7,6 @@
 #include <cmath>
 
 namespace {
-
-QString textOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    return value && !value->is_null() ? kjson::str(value) : QString();
-}
 
 } // namespace
 
@@ -56,7 +51,7 @@ int rform::score(const kjson::Object &item, const QString &q)
 {
     QStringList parts;
     for (const char *key : {"label", "email", "ticket_code", "title", "kind"})
-        parts.append(textOf(item, key));
+        parts.append(kjson::str(item, key));
     const QString haystack = norm(parts.join(u' '));
     if (haystack == q)
         return 100;
@@ -118,10 +113,10 @@ rform::importedInvalid(const QList<kjson::Object> &fields,
 {
     for (const kjson::Object &field : fields) {
         const QString value = valueOf(field).trimmed();
-        const QString label = textOf(field, "label");
+        const QString label = kjson::str(field, "label");
         if (kjson::isTrue(kjson::at(field, "required")) && value.isEmpty())
             return label + QStringLiteral(": ") + requiredText;
-        if (textOf(field, "type") != u"number" || value.isEmpty())
+        if (kjson::str(field, "type") != u"number" || value.isEmpty())
             continue;
         const kjson::Value *min = kjson::at(field, "min");
         const std::optional<double> minimum = kjson::number(min);

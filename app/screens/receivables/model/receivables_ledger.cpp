@@ -1,4 +1,5 @@
 #include "screens/receivables/model/receivables_ledger.h"
+#include "core/json_read.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -9,7 +10,7 @@ namespace rvledgermodel {
 
 bool isSettleable(const kjson::Object &row)
 {
-    return rvread::flag(row, "can_settle") || rvread::flag(row, "can_edit");
+    return kjson::isTrue(row, "can_settle") || kjson::isTrue(row, "can_edit");
 }
 
 } // namespace rvledgermodel
@@ -21,11 +22,6 @@ QString rvread::str(const kjson::Value *value)
     return kjson::str(value);
 }
 
-QString rvread::str(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
 double rvread::num(const kjson::Value *value)
 {
     bool ok = false;
@@ -33,24 +29,9 @@ double rvread::num(const kjson::Value *value)
     return ok && std::isfinite(parsed) ? parsed : 0.0;
 }
 
-QString rvread::label(const kjson::Object &page, std::string_view key)
-{
-    return kjson::str(kjson::at(kjson::object(kjson::at(page, "labels")), key));
-}
-
-bool rvread::can(const kjson::Object &page, std::string_view name)
-{
-    return kjson::isTrue(kjson::at(kjson::object(kjson::at(page, "permissions")), name));
-}
-
-bool rvread::flag(const kjson::Object &object, std::string_view key)
-{
-    return kjson::isTrue(kjson::at(object, key));
-}
-
 QString rvread::externalMark(const kjson::Object &destination)
 {
-    const QString route = str(destination, "route");
+    const QString route = kjson::str(destination, "route");
     return route == u"web" || route == u"browser" ? QStringLiteral(" ↗") : QString();
 }
 
@@ -60,11 +41,11 @@ RvRow RvRow::fromJson(const kjson::Object &row)
 {
     RvRow out;
     out.data = row;
-    out.key = rvread::str(row, "key");
-    out.kind = rvread::str(row, "kind");
-    out.statusGroup = rvread::str(row, "status_group");
-    out.source = rvread::str(row, "source");
-    out.search = rvread::str(row, "search").toLower();
+    out.key = kjson::str(row, "key");
+    out.kind = kjson::str(row, "kind");
+    out.statusGroup = kjson::str(row, "status_group");
+    out.source = kjson::str(row, "source");
+    out.search = kjson::str(row, "search").toLower();
     out.selectable = rvledgermodel::isSettleable(row);
     return out;
 }

@@ -13,15 +13,8 @@ namespace rvread {
 
 /// The text form of a value ("" for none; numbers as the server's decimal text).
 [[nodiscard]] QString str(const kjson::Value *value);
-[[nodiscard]] QString str(const kjson::Object &object, std::string_view key);
 /// The text form parsed as a number; 0 when it does not parse or is not finite.
 [[nodiscard]] double num(const kjson::Value *value);
-/// The page's display text for `key` (its "labels"), "" when missing.
-[[nodiscard]] QString label(const kjson::Object &page, std::string_view key);
-/// True only when the page's "permissions" hold the boolean true for `name`.
-[[nodiscard]] bool can(const kjson::Object &page, std::string_view name);
-/// A flag of a row or page: only the boolean true holds.
-[[nodiscard]] bool flag(const kjson::Object &object, std::string_view key);
 /// " ↗" when a destination leaves the screen for the web page or the browser, else "".
 [[nodiscard]] QString externalMark(const kjson::Object &destination);
 

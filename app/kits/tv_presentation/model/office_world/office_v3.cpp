@@ -1,6 +1,7 @@
 // The V3 layer's structure, frame step, placement and its three passes: the AI work queue's
 // tasks, the build farm, and the reception with the sale flashes.
 #include "office_v3.h"
+#include "core/json_read.h"
 
 #include <QRegularExpression>
 
@@ -18,11 +19,6 @@ const kjson::Value *v3Member(const kjson::Object &object, const char *key)
 {
     const kjson::Value *value = kjson::at(object, key);
     return value && !value->is_null() ? value : nullptr;
-}
-
-QString v3Text(const kjson::Object &object, const char *key)
-{
-    return kjson::str(kjson::at(object, key));
 }
 
 /// The text form of a marker's part: "null" for a missing value.
@@ -397,7 +393,7 @@ void OV3Layer::_tick(double /*dt*/, double now)
         const double m = std::fmod(now + double(ov3Fnv(rec->key) % 12U), 12.0);
         const QString &kind = rec->kind;
         if (kind == QLatin1String("task")) {
-            const QString state = v3Text(rec->data, "state");
+            const QString state = kjson::str(rec->data, "state");
             if (state == QLatin1String("queue")) {
                 const kjson::Value *qpos = v3Member(rec->data, "queue_pos");
                 position(a, QLatin1Char('#') + (qpos ? kjson::str(qpos) : QStringLiteral("?")));
@@ -414,8 +410,8 @@ void OV3Layer::_tick(double /*dt*/, double now)
                     a.pose = QStringLiteral("type");
                 if (m < 4 && !a.bubble) {
                     const kjson::Object *work = v3Map(rec->data, "work");
-                    const QString doing = work ? v3Text(*work, "now") : QString();
-                    QString phase = work ? v3Text(*work, "phase") : QString();
+                    const QString doing = work ? kjson::str(*work, "now") : QString();
+                    QString phase = work ? kjson::str(*work, "phase") : QString();
                     if (phase.isEmpty())
                         phase = QStringLiteral("working");
                     _balloon(a,
@@ -430,7 +426,7 @@ void OV3Layer::_tick(double /*dt*/, double now)
         } else if (kind == QLatin1String("build")) {
             a.pose = QStringLiteral("type");
             a.facing = QStringLiteral("up");
-            const QString step = v3Text(rec->data, "step");
+            const QString step = kjson::str(rec->data, "step");
             if (m < 4 && !a.bubble && full() && !step.isEmpty())
                 _balloon(a, QStringLiteral("🔨 ") + v3Points(step, 0, 34), QString(), 4);
         } else if (kind == QLatin1String("emu")) {
@@ -529,7 +525,7 @@ void OV3Layer::_arrived(OActor &actor)
         const QList<kjson::Object> waiting = _waiting();
         int index = 0;
         for (int i = 0; i < waiting.size(); ++i) {
-            if (v3Text(waiting[i], "key") == rec->key) {
+            if (kjson::str(waiting[i], "key") == rec->key) {
                 index = i;
                 break;
             }
@@ -557,7 +553,7 @@ void OV3Layer::_arrived(OActor &actor)
 
 std::pair<QString, QString> OV3Layer::_targetFor(const kjson::Object &data, int index) const
 {
-    if (v3Text(data, "state") != QLatin1String("running"))
+    if (kjson::str(data, "state") != QLatin1String("running"))
         return {QStringLiteral("wait:") + QString::number(index), QStringLiteral("hub")};
     const QString room = roomForTask(data);
     return {QStringLiteral("run:") + room, room};
@@ -578,7 +574,7 @@ void OV3Layer::_place(OActor &actor, const kjson::Object &data, bool instant, in
     actor.intent = intent;
 
     OSpotRef spot;
-    if (v3Text(data, "state") == QLatin1String("running")) {
+    if (kjson::str(data, "state") == QLatin1String("running")) {
         OSpot *picked = sim._pickSpot(room,
                                       {QStringLiteral("desk"), QStringLiteral("saasdesk"),
                                        QStringLiteral("bench"), QStringLiteral("meeting")},
@@ -617,7 +613,7 @@ void OV3Layer::_seat(OActor &actor)
     if (!rec || rec->kind != QLatin1String("task"))
         return;
     OSpot *spot = actor.spot;
-    if (v3Text(rec->data, "state") == QLatin1String("running")) {
+    if (kjson::str(rec->data, "state") == QLatin1String("running")) {
         if (spot &&
             (spot->kind == QLatin1String("desk") || spot->kind == QLatin1String("saasdesk"))) {
             actor.pose = QStringLiteral("type");
@@ -657,12 +653,12 @@ QString OV3Layer::roomForTask(const kjson::Object &data) const
             return QStringLiteral("saas:brisel_home");
         return std::nullopt;
     };
-    if (std::optional<QString> r = match(norm(v3Text(data, "name"))))
+    if (std::optional<QString> r = match(norm(kjson::str(data, "name"))))
         return *r;
     const kjson::Object *work = v3Map(data, "work");
-    QString project = work ? v3Text(*work, "project") : QString();
+    QString project = work ? kjson::str(*work, "project") : QString();
     if (project.isEmpty())
-        project = v3Text(data, "title");
+        project = kjson::str(data, "title");
     return match(norm(project)).value_or(fallback);
 }
 
@@ -700,12 +696,12 @@ QList<kjson::Object> OV3Layer::_waiting() const
     if (const kjson::Array *tasks = kjson::arr(kjson::at(vps, "tasks"))) {
         for (const kjson::Value &entry : *tasks) {
             if (entry.is_object() &&
-                v3Text(entry.get_object(), "state") != QLatin1String("running"))
+                kjson::str(entry.get_object(), "state") != QLatin1String("running"))
                 out.append(entry.get_object());
         }
     }
     const auto waitOrder = [](const kjson::Object &task) {
-        return std::pair(v3Text(task, "state") != QLatin1String("queue"),
+        return std::pair(kjson::str(task, "state") != QLatin1String("queue"),
                          kjson::integer(v3Member(task, "queue_pos"), 99));
     };
     std::stable_sort(out.begin(), out.end(), [&](const kjson::Object &a, const kjson::Object &b) {
@@ -729,11 +725,11 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
         v3RequireMap(task, "work");
     QSet<QString> live;
     for (const kjson::Object &task : tasks)
-        live.insert(v3Text(task, "key"));
+        live.insert(kjson::str(task, "key"));
     const QList<kjson::Object> waiting = _waiting();
     QHash<QString, int> waitIndex;
     for (int i = 0; i < waiting.size(); ++i) {
-        const QString key = v3Text(waiting[i], "key");
+        const QString key = kjson::str(waiting[i], "key");
         if (!waitIndex.contains(key))
             waitIndex.insert(key, i);
     }
@@ -744,7 +740,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
         return v3Marker(entry, "key") + QLatin1Char(':') + v3Marker(entry, "ended");
     };
     for (const kjson::Object &entry : recent) {
-        recentByKey.insert(v3Text(entry, "key"), entry);
+        recentByKey.insert(kjson::str(entry, "key"), entry);
         m_current.insert(markerOf(entry));
     }
     if (first) {
@@ -770,7 +766,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
         if (endedSeen.contains(marker))
             continue;
         remember(endedSeen, m_endedOrder, marker, m_current);
-        if (v3Text(entry, "outcome") == QLatin1String("done"))
+        if (kjson::str(entry, "outcome") == QLatin1String("done"))
             _feed(QStringLiteral("ov3_feed_done"), displayName(entry), entry,
                   QStringLiteral("#5af27a"));
         else
@@ -779,7 +775,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
     }
 
     for (const kjson::Object &task : tasks) {
-        const QString key = v3Text(task, "key");
+        const QString key = kjson::str(task, "key");
         std::shared_ptr<OActor> actor;
         if (std::shared_ptr<OActor> *found = actors.find(key))
             actor = *found;
@@ -790,7 +786,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
             actor->bubble.reset();
         }
         const int w = waitIndex.value(key, 0);
-        const bool running = v3Text(task, "state") == QLatin1String("running");
+        const bool running = kjson::str(task, "state") == QLatin1String("running");
         const QString room = running ? roomForTask(task) : QStringLiteral("hub");
         const QString tag =
             running ? QStringLiteral("run:") + room : QStringLiteral("wait:") + QString::number(w);
@@ -818,7 +814,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
             continue;
         if (rec->slot == QLatin1String("arriving") || actor->ride || actor->inElevator)
             continue;
-        if (v3Text(old, "state") != v3Text(task, "state") && running) {
+        if (kjson::str(old, "state") != kjson::str(task, "state") && running) {
             actor->bubble = QStringLiteral("▶ ") + tr(QStringLiteral("ov3_phase_reading"), {});
             actor->bubbleTone.clear();
             actor->bubbleUntil = sim.now + 3;
@@ -843,7 +839,7 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
         sim._leaveToElevator(actor);
         return;
     }
-    if (v3Text(*entry, "outcome") == QLatin1String("done")) {
+    if (kjson::str(*entry, "outcome") == QLatin1String("done")) {
         sim._leaveSpot(actor);
         actor.facing = QStringLiteral("down");
         actor.pose = QStringLiteral("stand");
@@ -856,7 +852,7 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
         return;
     }
     rec->failure = *entry;
-    QString word = v3Text(*entry, "reason");
+    QString word = kjson::str(*entry, "reason");
     if (word.isEmpty())
         word = QStringLiteral("error");
     _balloon(actor,
@@ -886,19 +882,19 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
 
 QString OV3Layer::displayName(const kjson::Object &task) const
 {
-    const QString shortName = v3Text(task, "short");
+    const QString shortName = kjson::str(task, "short");
     if (full() && !shortName.isEmpty())
         return shortName;
     return tr(QStringLiteral("ov3_team_name"),
-              {{QStringLiteral("k"), v3KeyPart(v3Text(task, "key")).toUpper()}});
+              {{QStringLiteral("k"), v3KeyPart(kjson::str(task, "key")).toUpper()}});
 }
 
 QString OV3Layer::phaseColor(const kjson::Object &task)
 {
-    const QString state = v3Text(task, "state");
+    const QString state = kjson::str(task, "state");
     if (state == QLatin1String("running")) {
         const kjson::Object *work = v3Map(task, "work");
-        return work && v3Text(*work, "phase") == QLatin1String("editing")
+        return work && kjson::str(*work, "phase") == QLatin1String("editing")
                    ? QStringLiteral("#ff9f43")
                    : QStringLiteral("#ffd166");
     }
@@ -959,7 +955,7 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
             j["mlabel"] = label ? *label : kjson::Value();
             for (const auto &field : entry)
                 j[field.key()] = field.value();
-            plan.insert(v3Text(entry, "key"),
+            plan.insert(kjson::str(entry, "key"),
                         OV3JobPlan{j, kind, mode, 0, benches[i].spots[index]});
             ++index;
         };
@@ -975,7 +971,7 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
     joined.append(v3Entries(queues, "emu"));
     for (int index = 0; index < joined.size() && index < int(corridorSpots.size()); ++index) {
         const kjson::Object &entry = joined[index];
-        const QString key = v3Text(entry, "key");
+        const QString key = kjson::str(entry, "key");
         if (plan.contains(key))
             continue;
         int pos = index + 1;
@@ -999,7 +995,7 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
                v3Marker(entry, "ended");
     };
     for (const kjson::Object &entry : recent) {
-        recentByKey.insert(v3Text(entry, "key"), entry);
+        recentByKey.insert(kjson::str(entry, "key"), entry);
         m_current.insert(markerOf(entry));
     }
     if (first) {
@@ -1124,12 +1120,12 @@ void OV3Layer::_feed(const QString &textKey, const QString &name, const kjson::O
                      const QString &color)
 {
     const QString marker = textKey + QLatin1Char(':') + v3Marker(entry, "key") + QLatin1Char(':') +
-                           v3Text(entry, "ended");
+                           kjson::str(entry, "ended");
     if (fedKeys.contains(marker))
         return;
     m_current.insert(marker);
     remember(fedKeys, m_fedOrder, marker, m_current);
-    const QString word = v3Text(entry, "reason");
+    const QString word = kjson::str(entry, "reason");
     const QString reason =
         word.isEmpty() ? QString() : tr(QStringLiteral("ov3_reason_") + word, {});
     if (onFeed)
@@ -1138,12 +1134,12 @@ void OV3Layer::_feed(const QString &textKey, const QString &name, const kjson::O
 
 QString OV3Layer::_bName(const kjson::Object &job, const QString &kind) const
 {
-    const QString name = v3Text(job, "name");
+    const QString name = kjson::str(job, "name");
     if (full() && !name.isEmpty())
         return name;
     const bool emu = kind == QLatin1String("emu") || kind == QLatin1String("qemu");
     return tr(emu ? QStringLiteral("ov3_b_emu_actor") : QStringLiteral("ov3_b_builder"), {}) +
-           QLatin1Char(' ') + v3KeyPart(v3Text(job, "key")).toUpper();
+           QLatin1Char(' ') + v3KeyPart(kjson::str(job, "key")).toUpper();
 }
 
 QString OV3Layer::_bShort(const kjson::Object &job, const QString &kind) const
@@ -1170,22 +1166,22 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
     if (kjson::flag(kjson::at(fronts, "available"))) {
         const QList<kjson::Object> flashes = v3Entries(fronts, "flash");
         for (const kjson::Object &item : flashes)
-            m_current.insert(v3Text(item, "key"));
+            m_current.insert(kjson::str(item, "key"));
         for (const kjson::Object &item : flashes) {
-            const QString key = v3Text(item, "key");
+            const QString key = kjson::str(item, "key");
             const bool seen = flashSeen.contains(key);
             remember(flashSeen, m_flashOrder, key, m_current);
             if (seen || first)
                 continue;
             const OWorld &world = *sim.world;
-            ORoom *room = world.roomOf(v3Text(item, "room"));
+            ORoom *room = world.roomOf(kjson::str(item, "room"));
             if (!room)
                 room = world.roomOf(QStringLiteral("dept:15"));
             if (!room)
                 room = world.roomOf(QStringLiteral("hub"));
             if (!room || !onFlash)
                 continue;
-            onFlash(*room, v3Text(item, "product"), kjson::number(kjson::at(item, "amount")));
+            onFlash(*room, kjson::str(item, "product"), kjson::number(kjson::at(item, "amount")));
         }
     }
 
@@ -1237,14 +1233,15 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
     OOrderedMap<QString, Wanted> wanted;
     const QList<kjson::Object> serving = v3Entries(reception, "serving");
     for (int i = 0; i < serving.size() && i < int(counterSpots.size()); ++i) {
-        wanted.insert(v3Text(serving[i], "key"), Wanted{serving[i], counterSpots[std::size_t(i)],
-                                                        QStringLiteral("stand"), 0, true});
+        wanted.insert(
+            kjson::str(serving[i], "key"),
+            Wanted{serving[i], counterSpots[std::size_t(i)], QStringLiteral("stand"), 0, true});
     }
     const QList<kjson::Object> waiting = v3Entries(reception, "waiting");
     const int s = int(sofaSpots.size());
     const int q = int(queueSpots.size());
     for (int i = 0; i < waiting.size(); ++i) {
-        const QString key = v3Text(waiting[i], "key");
+        const QString key = kjson::str(waiting[i], "key");
         if (wanted.contains(key))
             continue;
         OSpotRef spot;
@@ -1344,11 +1341,11 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
 
 QString OV3Layer::clientName(const kjson::Object &client) const
 {
-    const QString firstName = v3Text(client, "first");
+    const QString firstName = kjson::str(client, "first");
     if (full() && !firstName.isEmpty())
         return firstName;
     return tr(QStringLiteral("ov3_recep_team_name"),
-              {{QStringLiteral("k"), v3KeyPart(v3Text(client, "key").toUpper())}});
+              {{QStringLiteral("k"), v3KeyPart(kjson::str(client, "key").toUpper())}});
 }
 
 // --- Status texts and totals ---
@@ -1369,7 +1366,7 @@ QString OV3Layer::statusLine(const OActor &actor) const
         return line;
     }
     if (kind == QLatin1String("rclient")) {
-        const QString product = v3Text(data, "product");
+        const QString product = kjson::str(data, "product");
         const QString tail = product.isEmpty() ? QString() : kV3Sep + product;
         if (rec->serving)
             return tr(QStringLiteral("ov3_recep_serving"), {}) + tail;
@@ -1388,7 +1385,7 @@ QString OV3Layer::statusLine(const OActor &actor) const
     }
     if (kind == QLatin1String("task")) {
         if (rec->leaving && rec->failure) {
-            QString word = v3Text(*rec->failure, "reason");
+            QString word = kjson::str(*rec->failure, "reason");
             if (word.isEmpty())
                 word = QStringLiteral("error");
             return tr(QStringLiteral("ov3_fail"),
@@ -1396,13 +1393,13 @@ QString OV3Layer::statusLine(const OActor &actor) const
         }
         if (rec->leaving)
             return tr(QStringLiteral("ov3_done"), {});
-        if (v3Text(data, "state") != QLatin1String("queue")) {
+        if (kjson::str(data, "state") != QLatin1String("queue")) {
             const kjson::Object *work = v3Map(data, "work");
-            QString phase = work ? v3Text(*work, "phase") : QString();
+            QString phase = work ? kjson::str(*work, "phase") : QString();
             if (phase.isEmpty())
                 phase = QStringLiteral("working");
             QString line = tr(QStringLiteral("ov3_phase_") + phase, {});
-            const QString project = work ? v3Text(*work, "project") : QString();
+            const QString project = work ? kjson::str(*work, "project") : QString();
             if (!project.isEmpty())
                 line += kV3Sep + project;
             return line;
@@ -1421,7 +1418,7 @@ QString OV3Layer::statusLine(const OActor &actor) const
     return tr(kind == QLatin1String("emu") ? QStringLiteral("ov3_b_emu")
                                            : QStringLiteral("ov3_b_build"),
               {}) +
-           kV3Sep + v3Text(data, "mlabel");
+           kV3Sep + kjson::str(data, "mlabel");
 }
 
 QString OV3Layer::roomSuffix(const ORoom &room) const
@@ -1452,7 +1449,8 @@ OV3Layer::VpsCounts OV3Layer::vpsCounts() const
     VpsCounts counts;
     if (const kjson::Array *tasks = kjson::arr(kjson::at(vps, "tasks"))) {
         for (const kjson::Value &task : *tasks) {
-            if (task.is_object() && v3Text(task.get_object(), "state") == QLatin1String("queue"))
+            if (task.is_object() &&
+                kjson::str(task.get_object(), "state") == QLatin1String("queue"))
                 ++counts.queued;
         }
     }

@@ -3,6 +3,7 @@
 // checks the wall decorations against the doors, lights the rooms and derives the walk layer.
 // The steps run in a fixed order because every list keeps creation order.
 #include "builder_parts.h"
+#include "core/json_read.h"
 
 #include "kits/tv_presentation/model/office_art/office_art.h"
 
@@ -335,13 +336,6 @@ std::optional<int> integerOf(const kjson::Object &object, std::string_view key)
         whole > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(whole);
-}
-
-/// The member as text, or `fallback` when absent, null or empty.
-QString textOr(const kjson::Object &object, std::string_view key, const QString &fallback)
-{
-    const QString text = kjson::str(present(object, key));
-    return text.isEmpty() ? fallback : text;
 }
 
 /// The maps of a list member: absent or null gives none; a value other than a list throws
@@ -701,7 +695,7 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
             const QString key = proc ? QStringLiteral("fabp:") + kjson::str(kjson::at(*proc, "key"))
                                      : QStringLiteral("fabp:#%1").arg(i);
             const QString colour =
-                proc ? office_art::mix(textOr(*proc, "color", hallColour), hallColour, 0.8)
+                proc ? office_art::mix(kjson::strOr(*proc, "color", hallColour), hallColour, 0.8)
                      : hallColour;
             ORoom &r = b.addRoom(key, x, y, 11, 11, QStringLiteral("epoxy"), colour,
                                  {.wall = hallWall, .factory = true});
@@ -777,8 +771,9 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
                 continue;
             const bool game = kjson::str(kjson::at(entry, "kind")) == u"game";
             const Slot &slot = cells[std::size_t(i)];
-            const QString colour = office_art::mix(
-                textOr(entry, "color", QStringLiteral("#4a5a6e")), QStringLiteral("#2f3442"), 0.55);
+            const QString colour =
+                office_art::mix(kjson::strOr(entry, "color", QStringLiteral("#4a5a6e")),
+                                QStringLiteral("#2f3442"), 0.55);
             ORoom &r =
                 b.addRoom(key, slot.x, slot.y, 10, slot.h, QStringLiteral("carpet"), colour,
                           {.wall = game ? QStringLiteral("#e9e4f2") : QStringLiteral("#e0eef2")});
@@ -786,7 +781,7 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
             r.rowIdx = slot.row;
             if (game)
                 r.game = entry;
-            r.accent = textOr(entry, "color", QStringLiteral("#57b8ff"));
+            r.accent = kjson::strOr(entry, "color", QStringLiteral("#57b8ff"));
             if (!game) {
                 kjson::Object product;
                 product["key"] = key.mid(5).toStdString();
