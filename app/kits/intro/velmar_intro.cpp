@@ -1,5 +1,6 @@
 #include "kits/intro/intro.h"
 
+#include "core/attempt.h"
 #include "core/error_hook.h"
 #include "kits/intro/velmar_desktop_intro_view.h"
 #include "kits/intro/velmar_light_field.h"
@@ -150,16 +151,12 @@ QCoro::Task<void> VelmarIntro::runBootstrap()
     const int generation = ++m_generation;
     QElapsedTimer run;
     run.start();
-    std::exception_ptr failure;
-    try {
-        co_await m_settings.bootstrap(m_progress);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<void> bootstrapping = m_settings.bootstrap(m_progress);
+    const KOutcome<void> bootstrapped = co_await kAttempt(std::move(bootstrapping));
     if (!guard || generation != m_generation)
         co_return;
     try {
-        if (failure) {
+        if (const std::exception_ptr failure = bootstrapped.failure()) {
             KErrorHook::report(QStringLiteral("running the app bootstrap"), failure);
             m_error = failure;
             rebuild();
