@@ -1,6 +1,7 @@
 // The reader's actions: the bar's conversation and message actions, selection mode and its
 // batch chips, the popup menus, the composer, the share link, the printable copy, the web
 // client and the AI panel with automatic translation.
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/mail/app_state.h"
@@ -176,32 +177,32 @@ QCoro::Task<void> createShareLink(QPointer<QWidget> content, std::shared_ptr<Sha
 {
     state->busy = true;
     refresh();
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> creating = api.share(folder, password, state->ttlHours, uid);
-        const kjson::Object answer = co_await std::move(creating);
-        state->busy = false;
-        const L l = L::app();
-        state->url = kjson::str(answer, "url");
-        QString info;
-        if (kjson::isTrue(kjson::at(answer, "hasPassword")))
-            info = l.t(QStringLiteral("sh_with_pw"));
-        info += l.t(QStringLiteral("sh_expires_at"));
-        const QDateTime expires =
-            QDateTime::fromString(kjson::str(answer, "expiresAt"), Qt::ISODateWithMs);
-        if (expires.isValid())
-            info += longDate(expires.toLocalTime());
-        state->info = info;
-        if (content)
-            refresh();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        state->busy = false;
+    MailApi api;
+    QCoro::Task<kjson::Object> creating = api.share(folder, password, state->ttlHours, uid);
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(creating));
+    state->busy = false;
+    if (!outcome) {
         if (!content)
             co_return;
         refresh();
-        toast(content, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
+        toast(content, L::app().t(QStringLiteral("fail_prefix")) + errText(outcome.failure()),
+              true);
+        co_return;
     }
+    const kjson::Object &answer = *outcome;
+    const L l = L::app();
+    state->url = kjson::str(answer, "url");
+    QString info;
+    if (kjson::isTrue(kjson::at(answer, "hasPassword")))
+        info = l.t(QStringLiteral("sh_with_pw"));
+    info += l.t(QStringLiteral("sh_expires_at"));
+    const QDateTime expires =
+        QDateTime::fromString(kjson::str(answer, "expiresAt"), Qt::ISODateWithMs);
+    if (expires.isValid())
+        info += longDate(expires.toLocalTime());
+    state->info = info;
+    if (content)
+        refresh();
 }
 
 } // namespace reader_actions_view
@@ -476,16 +477,12 @@ QCoro::Task<void> ReaderScreen::act(QString op)
         co_return;
     const QString folder = messageFolder();
     const qint64 uid = m_msg->uid;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> acting = api.action(folder, op, uid);
-        co_await std::move(acting);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self)
-            toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
-        std::rethrow_exception(failure);
-    }
+    MailApi api;
+    QCoro::Task<kjson::Object> acting = api.action(folder, op, uid);
+    const KOutcome<kjson::Object> acted = co_await kAttempt(std::move(acting));
+    if (!acted && self)
+        toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(acted.failure()), true);
+    acted.rethrow();
 }
 
 void ReaderScreen::star()
