@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -73,6 +74,11 @@ public:
     /// The value; only when `ok()`.
     [[nodiscard]] T &value() { return *m_value; }
     [[nodiscard]] const T &value() const { return *m_value; }
+    /// The value; only when `ok()`.
+    [[nodiscard]] T &operator*() { return *m_value; }
+    [[nodiscard]] const T &operator*() const { return *m_value; }
+    [[nodiscard]] T *operator->() { return &*m_value; }
+    [[nodiscard]] const T *operator->() const { return &*m_value; }
     /// Moves the value out; only when `ok()`.
     [[nodiscard]] T take() { return std::move(*m_value); }
 
@@ -145,4 +151,23 @@ template <typename T>
         return kattempt_detail::attemptVoid(std::move(task));
     else
         return kattempt_detail::attempt<T>(std::move(task));
+}
+
+/// Runs `work` now and gives what it returned or the exception it threw, for a step between
+/// two awaits that may fail (reading an answer into a page) and whose failure the code after
+/// it decides on, as with `kAttempt`.
+template <typename F>
+[[nodiscard]] auto kAttemptNow(F &&work) -> KOutcome<std::invoke_result_t<F &>>
+{
+    using T = std::invoke_result_t<F &>;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            std::invoke(work);
+            return KOutcome<void>::done();
+        } else {
+            return KOutcome<T>::of(std::invoke(work));
+        }
+    } catch (...) {
+        return KOutcome<T>::failed(std::current_exception());
+    }
 }

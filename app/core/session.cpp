@@ -1,5 +1,6 @@
 #include "core/session.h"
 
+#include "core/attempt.h"
 #include "core/lang.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
@@ -126,14 +127,14 @@ QCoro::Task<void> KSession::signIn(QString token, kjson::Object user)
     const kjson::Object previousUser = m_user;
     m_token = token;
     m_user = user;
-    bool tokenWritten = false;
-    std::exception_ptr failure;
-    try {
-        co_await KSecureBox::instance().write(kTokenKey, token);
-        tokenWritten = true;
-        co_await KSecureBox::instance().write(kUserKey, userText(user));
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<void> writingToken = KSecureBox::instance().write(kTokenKey, token);
+    const KOutcome<void> tokenStored = co_await kAttempt(std::move(writingToken));
+    const bool tokenWritten = tokenStored.ok();
+    std::exception_ptr failure = tokenStored.failure();
+    if (tokenWritten) {
+        QCoro::Task<void> writingUser = KSecureBox::instance().write(kUserKey, userText(user));
+        const KOutcome<void> userStored = co_await kAttempt(std::move(writingUser));
+        failure = userStored.failure();
     }
     if (failure) {
         qCWarning(lcSession).noquote() << "[session] falha ao gravar a sessão no chaveiro";
@@ -186,12 +187,12 @@ QCoro::Task<void> KSession::signOut()
     // A named list: GCC mishandles a braced list's storage across co_await in a range-for.
     const QStringList keys = {kTokenKey, kUserKey};
     for (const QString &key : keys) {
-        try {
-            co_await KSecureBox::instance().remove(key);
-        } catch (...) {
+        QCoro::Task<void> removing = KSecureBox::instance().remove(key);
+        const KOutcome<void> removed = co_await kAttempt(std::move(removing));
+        if (!removed) {
             qCWarning(lcSession).noquote() << "[session] falha ao apagar" << key;
             if (!failure)
-                failure = std::current_exception();
+                failure = removed.failure();
         }
     }
     const QList<SignOutStep> laterSteps = m_laterSteps;

@@ -1,6 +1,7 @@
 #include "dadi/dadi_hub.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
@@ -477,27 +478,25 @@ QCoro::Task<void> Area::load(KLoadTicket ticket)
     DadiAreaCache *cache = m_cache;
     kjson::Object query;
     query["workspace"] = kjson::jstr(areaId);
-    try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(area::dadi::endpoints::kDadiPage.url(), query);
-        kjson::Object page = co_await std::move(request);
-        if (!guard || guard->m_lang != lang)
-            co_return;
-        // Even a superseded answer is a fresh copy for the next opening.
-        cache->insert(areaId, page);
-        if (!ticket)
-            co_return;
-        m_page = std::move(page);
-        m_error = nullptr;
-        build();
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        if (!m_page) {
-            m_error = std::current_exception();
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::dadi::endpoints::kDadiPage.url(), query);
+    KOutcome<kjson::Object> page = co_await kAttempt(std::move(request));
+    if (!page) {
+        if (ticket && !m_page) {
+            m_error = page.failure();
             build();
         }
+        co_return;
     }
+    if (!guard || guard->m_lang != lang)
+        co_return;
+    // Even a superseded answer is a fresh copy for the next opening.
+    cache->insert(areaId, *page);
+    if (!ticket)
+        co_return;
+    m_page = page.take();
+    m_error = nullptr;
+    build();
 }
 
 void Area::selectShelf(int index)

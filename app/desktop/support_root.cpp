@@ -1,4 +1,5 @@
 #include "desktop/support_root.h"
+#include "core/attempt.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -602,11 +603,6 @@ QHash<QString, std::shared_ptr<QPromise<void>>> &supportQueues()
     return queues;
 }
 
-struct ChoiceResult {
-    KSupportChoice choice;
-    std::exception_ptr failure;
-};
-
 } // namespace
 
 namespace ksupport {
@@ -622,23 +618,17 @@ QCoro::Task<KSupportChoice> selectMacSupportRoot(QString legacy, QString current
         QFuture<void> before = earlier->future();
         co_await before;
     }
-    QFuture<ChoiceResult> work = QtConcurrent::run([legacy, current] {
-        ChoiceResult result;
-        try {
-            result.choice = selectMacSupportRootNow(legacy, current);
-        } catch (...) {
-            result.failure = std::current_exception();
-        }
-        return result;
+    QFuture<KOutcome<KSupportChoice>> work = QtConcurrent::run([legacy, current] {
+        return kAttemptNow([&] { return selectMacSupportRootNow(legacy, current); });
     });
-    ChoiceResult result = co_await work;
+    KOutcome<KSupportChoice> result = co_await work;
     // Never completed with the error: the next choice for this C runs either way.
     mine->finish();
     if (queues.value(current) == mine)
         queues.remove(current);
-    if (result.failure)
-        std::rethrow_exception(result.failure);
-    co_return result.choice;
+    result.rethrow();
+    KSupportChoice choice = result.take();
+    co_return choice;
 }
 
 KSupportChoice selectMacSupportRootNow(const QString &legacy, const QString &current)

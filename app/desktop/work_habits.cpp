@@ -1,6 +1,7 @@
 #include "desktop/work_habits.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
@@ -316,19 +317,13 @@ QCoro::Task<kjson::Object> BriselWorkHabits::upload(kjson::Array events)
     body["surface"] = kSurface;
     body["events"] = std::move(events);
     const QString url = endpointOf(m_account->baseUrl);
-    std::exception_ptr failure;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(body));
-        answer = co_await std::move(pending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(body));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(pending));
     if (guard && serial == m_ingestSerial) {
         m_ingestRunning = false;
         Q_EMIT ingestEnded();
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return answer;
+    answer.rethrow();
+    kjson::Object taken = answer.take();
+    co_return taken;
 }

@@ -1,5 +1,7 @@
 #include "shell/desk_shell.h"
+#include "core/attempt.h"
 #include "shell/shell_look.h"
+#include "ui/runtime/load_cycle.h"
 
 #include "core/api.h"
 #include "core/build_info.h"
@@ -231,6 +233,7 @@ KDesktopShell::KDesktopShell(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KDesktopShell"));
     setFocusPolicy(Qt::StrongFocus);
+    m_cycle = new KLoadCycle(this);
     m_modClick = KTimers::make(this);
     m_modClick->setSingleShot(true);
     m_modClick->setInterval(std::chrono::milliseconds(kdesk::kModClickMs));
@@ -966,23 +969,21 @@ const kdesk::Identity &KDesktopShell::identity() const
 QCoro::Task<void> KDesktopShell::loadIdentity()
 {
     const QString scope = identityScope();
-    const int seq = ++m_identitySeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("identity"));
     m_identityFor = scope;
     if (KSession::instance().token().value_or(QString()).isEmpty())
         co_return;
     QPointer<KDesktopShell> self(this);
-    try {
-        const kjson::Object answer = co_await KApi::instance().get(KConfig::profilePage());
-        if (!self || m_identitySeq != seq || identityScope() != scope || m_identityFor != scope)
-            co_return;
-        if (!kjson::obj(kjson::at(answer, "desktop_profile")) &&
-            !kjson::obj(kjson::at(answer, "card")))
-            co_return;
-        m_identity = kdesk::Identity::fromProfilePage(answer);
-        refresh();
-    } catch (...) {
-        // The identity from the session's user stays.
-    }
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::profilePage());
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    // A failure keeps the identity from the session's user.
+    if (!answer || !self || !ticket || identityScope() != scope || m_identityFor != scope)
+        co_return;
+    if (!kjson::obj(kjson::at(*answer, "desktop_profile")) &&
+        !kjson::obj(kjson::at(*answer, "card")))
+        co_return;
+    m_identity = kdesk::Identity::fromProfilePage(*answer);
+    refresh();
 }
 
 void KDesktopShell::onSession()

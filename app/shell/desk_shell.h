@@ -17,6 +17,7 @@
 
 class KCommandPalette;
 class KDeskSidebar;
+class KLoadCycle;
 class KTimer;
 class KHabitRouteObserver;
 class KNavigator;
@@ -173,7 +174,7 @@ private:
     std::optional<kdesk::Identity> m_identity;
     mutable kdesk::Identity m_shownIdentity;
     QString m_identityFor;
-    int m_identitySeq = 0;
+    KLoadCycle *m_cycle = nullptr; ///< side lane "identity": only the newest profile answer shows
     QString m_version;
     QString m_buildNumber;
 

@@ -1,4 +1,5 @@
 #include "viewers/file_viewer_screen.h"
+#include "core/attempt.h"
 #include "viewers/viewer_palette.h"
 
 #include "viewers/viewer_body.h"
@@ -634,19 +635,14 @@ QCoro::Task<void> KFileViewerScreen::run(std::function<QCoro::Task<void>()> job)
     QPointer<KFileViewerScreen> guard(this);
     m_busy = true;
     refreshChrome();
-    std::exception_ptr failure;
-    try {
-        co_await job();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<void> working = job();
+    const KOutcome<void> done = co_await kAttempt(std::move(working));
     if (guard) {
         m_busy = false;
         refreshChrome();
         emit busyChanged(false);
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    done.rethrow();
 }
 
 QCoro::Task<void> KFileViewerScreen::doDownload()

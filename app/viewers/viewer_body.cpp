@@ -1,5 +1,7 @@
 #include "viewers/viewer_body.h"
 
+#include "core/attempt.h"
+#include "ui/runtime/load_cycle.h"
 #include "viewers/cad3d/cad3d_view.h"
 #include "viewers/dxf/dxf_tools_view.h"
 #include "viewers/dxf/dxf_worker.h"
@@ -249,15 +251,13 @@ KViewerBody::KViewerBody(KViewerItem item, ViewerStrings texts, KViewerBodyActio
       m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("viewer-body"));
+    m_cycle = new KLoadCycle(this);
     kvw::bareColumn(this);
     retry();
 }
 
-KViewerBody::~KViewerBody()
-{
-    // A hub poll still running stops at its next check.
-    ++m_generation;
-}
+// A hub poll still running stops at its next check: the ticket dies with the body.
+KViewerBody::~KViewerBody() = default;
 
 QImage KViewerBody::picture() const
 {
@@ -266,7 +266,7 @@ QImage KViewerBody::picture() const
 
 void KViewerBody::retry()
 {
-    if (m_generation > 0) {
+    if (m_cycle->seq() > 0) {
         m_item.dropBytes();
         m_item.dropPlan();
     }
@@ -274,27 +274,25 @@ void KViewerBody::retry()
     m_failed = false;
     m_zoom = nullptr;
     setView(new KLoading);
-    load(++m_generation);
+    load(m_cycle->nextTicket());
 }
 
-QCoro::Task<void> KViewerBody::load(int generation)
+QCoro::Task<void> KViewerBody::load(KLoadTicket ticket)
 {
     QPointer<KViewerBody> guard(this);
-    const KViewerPlan plan = co_await safePlan(m_item);
-    if (!guard || generation != m_generation)
+    QCoro::Task<KViewerPlan> planning = safePlan(m_item);
+    const KViewerPlan plan = co_await std::move(planning);
+    if (!guard || !ticket)
         co_return;
     std::optional<KHubPreview> preview;
     if (plan.hub) {
-        const KViewerPlan::Current current = [guard, generation] {
-            return guard && guard->m_generation == generation;
-        };
-        try {
-            preview = co_await plan.hub(current);
-        } catch (...) {
-            preview.reset();
-        }
-        if (!guard || generation != m_generation)
+        const KViewerPlan::Current current = [ticket] { return ticket.alive(); };
+        QCoro::Task<std::optional<KHubPreview>> polling = plan.hub(current);
+        KOutcome<std::optional<KHubPreview>> polled = co_await kAttempt(std::move(polling));
+        if (!guard || !ticket)
             co_return;
+        if (polled)
+            preview = polled.take();
     }
     showResult(plan, preview);
 }
@@ -397,11 +395,11 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             [this, plan, message](QByteArray bytes) -> QWidget * {
                 if (bytes.size() > kMaxDxfBytes)
                     return message("too_big")();
-                const int generation = m_generation;
+                const int seq = m_cycle->seq();
                 return new KDxfReading(std::move(bytes), [this, plan, message,
-                                                          generation](KDxfLoaded loaded) {
+                                                          seq](KDxfLoaded loaded) {
                     // A retry started meanwhile: this reading is dropped.
-                    if (generation != m_generation)
+                    if (seq != m_cycle->seq())
                         return static_cast<QWidget *>(nullptr);
                     const DxfDrawing &drawing = *loaded.drawing;
                     if (drawing.tooBig())

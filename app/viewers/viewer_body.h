@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/runtime/load_cycle.h"
 #include "viewers/viewer_item.h"
 #include "viewers/viewer_strings.h"
 
@@ -56,7 +57,7 @@ Q_SIGNALS:
 
 private:
     struct Plan;
-    QCoro::Task<void> load(int generation);
+    QCoro::Task<void> load(KLoadTicket ticket);
     void showResult(const KViewerPlan &plan, const std::optional<KHubPreview> &preview);
     QWidget *forKind(KFileKind kind, const KViewerPlan &plan,
                      const std::optional<KHubPreview> &hub);
@@ -81,7 +82,8 @@ private:
     KViewerItem m_item;
     ViewerStrings m_texts;
     KViewerBodyActions m_actions;
-    int m_generation = 0;
+    /// The body's loads (every retry is a newer one; the body shows them itself).
+    KLoadCycle *m_cycle = nullptr;
     bool m_settled = false;
     bool m_failed = false;
     QPointer<QWidget> m_view;

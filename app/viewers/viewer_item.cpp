@@ -1,5 +1,6 @@
 #include "viewers/viewer_item.h"
 
+#include "core/attempt.h"
 #include "ui/runtime/completion.h"
 
 #include <QHash>
@@ -40,14 +41,15 @@ template <typename T>
 QCoro::Task<void> driveLoad(std::shared_ptr<SharedLoad<T>> load,
                             std::function<QCoro::Task<T>()> start, std::function<void()> onFailure)
 {
-    try {
-        if (!start)
-            throw KViewerError("no loader");
+    if (!start) {
+        load->error = std::make_exception_ptr(KViewerError("no loader"));
+    } else {
         QCoro::Task<T> task = start();
-        T value = co_await std::move(task);
-        load->value.emplace(std::move(value));
-    } catch (...) {
-        load->error = std::current_exception();
+        KOutcome<T> outcome = co_await kAttempt(std::move(task));
+        if (outcome)
+            load->value.emplace(outcome.take());
+        else
+            load->error = outcome.failure();
     }
     load->done = true;
     if (load->error && onFailure)

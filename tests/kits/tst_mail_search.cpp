@@ -3,9 +3,11 @@
 
 #include "core/detach.h"
 #include "core/prefs.h"
+#include "core/session.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/search_screen.h"
+#include "l10n/s.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -366,6 +368,35 @@ private Q_SLOTS:
         kDrainEvents();
         searches.at(2)->respondJson(200, "{\"messages\":[]}");
         QVERIFY(kSettle());
+    }
+
+    void anAnswerAskedInAnotherLanguageIsDropped()
+    {
+        MailEnv env;
+        QList<std::shared_ptr<KLocalHttpExchange>> searches;
+        env.server->onRaw("GET", kApi + "search",
+                          [&searches](std::shared_ptr<KLocalHttpExchange> exchange) {
+                              searches.append(std::move(exchange));
+                          });
+        velmail::SearchScreen *screen = pushed(env);
+        QSignalSpy answered(screen, &velmail::SearchScreen::answered);
+        screen->run(QStringLiteral("one"));
+        QVERIFY(kWaitFor([&] { return searches.size() == 1; }));
+        const QString other = S::lang() == u"ja" ? QStringLiteral("pt") : QStringLiteral("ja");
+        kAwait(KSession::instance().setLang(other));
+        searches.at(0)->respondJson(200, "{\"messages\":[" + rowJson(1, "one", false, {}) + "]}");
+        QVERIFY(kWaitFor([&] { return answered.size() == 1; }));
+        QVERIFY(kSettle());
+        // Rows asked for under the former language are not shown; a new search shows its own.
+        QVERIFY(screen->rows().isEmpty());
+        QVERIFY(!screen->error());
+        screen->run(QStringLiteral("two"));
+        QVERIFY(kWaitFor([&] { return searches.size() == 2; }));
+        searches.at(1)->respondJson(200, "{\"messages\":[" + rowJson(2, "two", false, {}) + "]}");
+        QVERIFY(kWaitFor([&] { return answered.size() == 2; }));
+        QCOMPARE(screen->rows().size(), 1);
+        QCOMPARE(screen->rows().first().subject, QStringLiteral("two"));
+        QVERIFY(!screen->loading());
     }
 
     void aFailedSearchRetries()

@@ -101,6 +101,7 @@ struct VelmarIntroStrings {
 
 class VelmarDesktopIntroView;
 class VelmarIntroErrorView;
+class KLoadCycle;
 class QGraphicsOpacityEffect;
 
 /// Layout of the splash; the desktop view is the only one.
@@ -209,7 +210,9 @@ private:
     std::exception_ptr m_error;
     std::chrono::milliseconds m_bootstrapTime{0};
     VelmarIntroTimings m_pendingTimings;
-    int m_generation = 0;
+    /// The bootstrap runs (a retry is a newer one). They sign in and choose the workspace
+    /// themselves, so a change of account or workspace does not drop them.
+    KLoadCycle *m_cycle = nullptr;
     QElapsedTimer m_onScreen;
     QTimer m_minimumTimer;
     QTimer m_settleTimer;

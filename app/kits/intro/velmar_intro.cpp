@@ -1,8 +1,10 @@
 #include "kits/intro/intro.h"
 
+#include "core/attempt.h"
 #include "core/error_hook.h"
 #include "kits/intro/velmar_desktop_intro_view.h"
 #include "kits/intro/velmar_light_field.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -64,6 +66,8 @@ VelmarIntro::VelmarIntro(VelmarIntroSettings settings, QWidget *parent)
       m_progress(std::make_shared<VelmarIntroProgress>())
 {
     setObjectName(QStringLiteral("velmar-intro"));
+    m_cycle = new KLoadCycle(this);
+    m_cycle->setFollowsContext(false);
     // Coarse timers may fire up to 5 % early; the splash's minimum time is a lower bound.
     for (QTimer *timer : {&m_minimumTimer, &m_settleTimer}) {
         timer->setSingleShot(true);
@@ -147,19 +151,15 @@ void VelmarIntro::start()
 QCoro::Task<void> VelmarIntro::runBootstrap()
 {
     QPointer guard(this);
-    const int generation = ++m_generation;
+    const KLoadTicket ticket = m_cycle->nextTicket();
     QElapsedTimer run;
     run.start();
-    std::exception_ptr failure;
-    try {
-        co_await m_settings.bootstrap(m_progress);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || generation != m_generation)
+    QCoro::Task<void> bootstrapping = m_settings.bootstrap(m_progress);
+    const KOutcome<void> bootstrapped = co_await kAttempt(std::move(bootstrapping));
+    if (!guard || !ticket)
         co_return;
     try {
-        if (failure) {
+        if (const std::exception_ptr failure = bootstrapped.failure()) {
             KErrorHook::report(QStringLiteral("running the app bootstrap"), failure);
             m_error = failure;
             rebuild();

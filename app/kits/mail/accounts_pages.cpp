@@ -1,5 +1,6 @@
 #include "kits/mail/accounts_pages.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
@@ -292,34 +293,39 @@ QCoro::Task<void> AccountsPage::switchTo(MailAccount account)
     QPointer<AccountsPage> guard(this);
     m_busy = account.email;
     rebuild();
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> switching = api.switchAccount(account.email);
-        co_await std::move(switching);
+    MailApi api;
+    QCoro::Task<kjson::Object> switching = api.switchAccount(account.email);
+    const KOutcome<kjson::Object> switched = co_await kAttempt(std::move(switching));
+    std::exception_ptr failure = switched.failure();
+    if (!failure) {
         AppState &state = AppState::instance();
         QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
-        co_await std::move(refreshing);
-        state.bump();
-        if (!guard)
-            co_return;
-        // The hub shows the new mailbox's settings when the user goes back.
-        if (QPointer<SettingsCtl> ctl = m_ctl) {
-            QCoro::Task<void> settings = ctl->refresh();
-            co_await std::move(settings);
-            if (!guard)
-                co_return;
-        }
-        QCoro::Task<void> listing = reloadList();
-        co_await std::move(listing);
-        if (!guard)
-            co_return;
-        toast(this, L::app().t(QStringLiteral("acc_switched")) + account.email);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!guard)
-            co_return;
-        toast(this, errText(failure), true);
+        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
+        failure = refreshed.failure();
+        if (!failure)
+            state.bump();
     }
+    if (!guard)
+        co_return;
+    // The hub shows the new mailbox's settings when the user goes back.
+    if (QPointer<SettingsCtl> ctl = m_ctl; ctl && !failure) {
+        QCoro::Task<void> settings = ctl->refresh();
+        const KOutcome<void> refreshed = co_await kAttempt(std::move(settings));
+        failure = refreshed.failure();
+        if (!guard)
+            co_return;
+    }
+    if (!failure) {
+        QCoro::Task<void> listing = reloadList();
+        const KOutcome<void> listed = co_await kAttempt(std::move(listing));
+        failure = listed.failure();
+        if (!guard)
+            co_return;
+    }
+    if (failure)
+        toast(this, errText(failure), true);
+    else
+        toast(this, L::app().t(QStringLiteral("acc_switched")) + account.email);
     m_busy.clear();
     rebuild();
     Q_EMIT actionEnded();
@@ -339,27 +345,31 @@ QCoro::Task<void> AccountsPage::remove(MailAccount account)
         co_return;
     m_busy = account.email;
     rebuild();
-    try {
-        FreeApi free;
-        QCoro::Task<kjson::Object> removing = free.removeMailbox(account.email);
-        co_await std::move(removing);
+    FreeApi free;
+    QCoro::Task<kjson::Object> removing = free.removeMailbox(account.email);
+    const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));
+    std::exception_ptr failure = removed.failure();
+    if (!failure) {
         AppState &state = AppState::instance();
         QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
-        co_await std::move(refreshing);
-        state.bump();
-        if (!guard)
-            co_return;
-        QCoro::Task<void> listing = reloadList();
-        co_await std::move(listing);
-        if (!guard)
-            co_return;
-        toast(this, l.t(QStringLiteral("acc_unlinked")));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!guard)
-            co_return;
-        toast(this, errText(failure), true);
+        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
+        failure = refreshed.failure();
+        if (!failure)
+            state.bump();
     }
+    if (!guard)
+        co_return;
+    if (!failure) {
+        QCoro::Task<void> listing = reloadList();
+        const KOutcome<void> listed = co_await kAttempt(std::move(listing));
+        failure = listed.failure();
+        if (!guard)
+            co_return;
+    }
+    if (failure)
+        toast(this, errText(failure), true);
+    else
+        toast(this, l.t(QStringLiteral("acc_unlinked")));
     m_busy.clear();
     rebuild();
     Q_EMIT actionEnded();
@@ -505,24 +515,21 @@ QCoro::Task<void> AddAccountPage::submit()
     if (const QString host = m_smtp->text().trimmed(); !host.isEmpty())
         smtp = host;
     setBusy(true);
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> adding = api.addAccount(email, password, imap, smtp);
-        co_await std::move(adding);
-        if (!guard)
-            co_return;
-        toast(this, L::app().t(QStringLiteral("acc_added")));
-        Q_EMIT submitEnded();
-        if (KNavigator *navigator = KNavigator::of(this))
-            navigator->pop(QVariant(email));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!guard)
-            co_return;
+    MailApi api;
+    QCoro::Task<kjson::Object> adding = api.addAccount(email, password, imap, smtp);
+    const KOutcome<kjson::Object> added = co_await kAttempt(std::move(adding));
+    if (!guard)
+        co_return;
+    if (!added) {
         setBusy(false);
-        toast(this, errText(failure), true);
+        toast(this, errText(added.failure()), true);
         Q_EMIT submitEnded();
+        co_return;
     }
+    toast(this, L::app().t(QStringLiteral("acc_added")));
+    Q_EMIT submitEnded();
+    if (KNavigator *navigator = KNavigator::of(this))
+        navigator->pop(QVariant(email));
 }
 
 QString ImapPage::hostOf(const QString &email)

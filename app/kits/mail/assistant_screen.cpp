@@ -1,5 +1,6 @@
 #include "kits/mail/assistant_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "kits/mail/app_state.h"
@@ -399,22 +400,16 @@ QCoro::Task<void> AssistantScreen::send()
     for (const ChatMessage &message : std::as_const(m_messages))
         history.push_back(kjson::Object{{"role", kjson::jstr(message.role)},
                                         {"content", kjson::jstr(message.text)}});
-    std::exception_ptr failure;
-    std::optional<ChatMessage> reply;
-    bool bugFiled = false;
-    try {
-        MailApi api(AppState::instance());
-        QCoro::Task<kjson::Object> asking = api.chat(std::move(history));
-        const kjson::Object answer = co_await std::move(asking);
-        reply = chatReply(answer);
-        bugFiled = kjson::isTrue(kjson::at(answer, "bugFiled"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api(AppState::instance());
+    QCoro::Task<kjson::Object> asking = api.chat(std::move(history));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
+    // An answer without a reply fails as the request would.
+    const KOutcome<ChatMessage> reply = answer ? kAttemptNow([&] { return chatReply(*answer); })
+                                               : KOutcome<ChatMessage>::failed(answer.failure());
     if (!self)
         co_return;
     m_busy = false;
-    if (failure) {
+    if (const std::exception_ptr failure = reply.failure()) {
         if (!m_messages.isEmpty() && m_messages.last().role == u"user")
             m_messages.removeLast();
         rebuild();
@@ -428,7 +423,7 @@ QCoro::Task<void> AssistantScreen::send()
     }
     m_messages.append(*reply);
     rebuild();
-    if (bugFiled)
+    if (kjson::isTrue(kjson::at(*answer, "bugFiled")))
         toast(this, t("app_chat_bug_filed"));
     scrollToEnd();
     Q_EMIT sendEnded();

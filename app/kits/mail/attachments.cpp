@@ -1,5 +1,6 @@
 #include "kits/mail/attachments.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/api.h"
 #include "kits/mail/app_state.h"
@@ -199,26 +200,25 @@ QCoro::Task<void> downloadAndHandOver(QPointer<QWidget> context, qint64 uid, QSt
                                       std::function<void(qint64, qint64)> onProgress,
                                       std::function<void()> done)
 {
-    std::exception_ptr failure;
-    QString path;
-    try {
-        const QString dir = attachmentDirectory();
-        if (dir.isEmpty())
-            throw std::runtime_error("no private folder for attachments");
-        path = dir + QLatin1Char('/') + QString::number(uid) + QLatin1Char('_') + name;
+    const QString dir = attachmentDirectory();
+    const QString path =
+        dir.isEmpty() ? QString()
+                      : dir + QLatin1Char('/') + QString::number(uid) + QLatin1Char('_') + name;
+    KOutcome<void> loaded = KOutcome<void>::failed(
+        std::make_exception_ptr(std::runtime_error("no private folder for attachments")));
+    if (!dir.isEmpty()) {
         MailApi api;
         QCoro::Task<void> loading =
             api.downloadAttachment(uid, attachment, folder, path, ack, std::move(onProgress));
-        co_await std::move(loading);
-        makePrivate(path);
-    } catch (...) {
-        failure = std::current_exception();
+        loaded = co_await kAttempt(std::move(loading));
+        if (loaded)
+            makePrivate(path);
     }
     if (!context)
         co_return;
     done();
-    if (failure) {
-        toast(context, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
+    if (!loaded) {
+        toast(context, L::app().t(QStringLiteral("fail_prefix")) + errText(loaded.failure()), true);
         co_return;
     }
     QCoro::Task<void> handing =
@@ -956,43 +956,45 @@ QCoro::Task<void> AttachmentPreviewPage::loadDocument(QPointer<AttachmentPreview
     const QString folder = self->m_folder;
     const MailAttachment attachment = self->m_attachment;
     const bool office = self->m_kind == u"office";
-    std::exception_ptr failure;
-    QByteArray bytes;
-    QString copy;
-    try {
-        QString path = QStringLiteral("attachment/") + QString::number(uid);
-        kjson::Object query;
-        if (office) {
-            path += QStringLiteral("/preview");
-            query = MailApi::attachmentQuery(attachment, folder, false, false);
-        } else {
-            query = MailApi::attachmentQuery(attachment, folder, false, true);
-        }
-        QCoro::Task<QByteArray> asking = AppState::instance().api().bytes(path, query);
-        bytes = co_await std::move(asking);
-        if (bytes.isEmpty())
-            throw ApiError(200, QStringLiteral("empty"));
-        const QString dir = attachmentDirectory();
-        if (dir.isEmpty())
-            throw std::runtime_error("no private folder for attachments");
-        copy = dir + QStringLiteral("/pv_") + QString::number(uid) + QLatin1Char('_') +
-               attachmentSafeName(attachment.filename, false) +
-               (office ? QStringLiteral(".pdf") : QString());
-        QSaveFile file(copy);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error("the preview copy could not be written");
-        attachments_detail::makePrivate(copy);
-    } catch (...) {
-        failure = std::current_exception();
+    QString path = QStringLiteral("attachment/") + QString::number(uid);
+    kjson::Object query;
+    if (office) {
+        path += QStringLiteral("/preview");
+        query = MailApi::attachmentQuery(attachment, folder, false, false);
+    } else {
+        query = MailApi::attachmentQuery(attachment, folder, false, true);
+    }
+    QCoro::Task<QByteArray> asking = AppState::instance().api().bytes(path, query);
+    const KOutcome<QByteArray> bytes = co_await kAttempt(std::move(asking));
+    // The preview shows from a private copy of the answer.
+    KOutcome<QString> copy = KOutcome<QString>::failed(bytes.failure());
+    if (bytes) {
+        copy = kAttemptNow([&] {
+            if (bytes->isEmpty())
+                throw ApiError(200, QStringLiteral("empty"));
+            const QString dir = attachmentDirectory();
+            if (dir.isEmpty())
+                throw std::runtime_error("no private folder for attachments");
+            const QString written = dir + QStringLiteral("/pv_") + QString::number(uid) +
+                                    QLatin1Char('_') +
+                                    attachmentSafeName(attachment.filename, false) +
+                                    (office ? QStringLiteral(".pdf") : QString());
+            QSaveFile file(written);
+            if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
+                !file.commit())
+                throw std::runtime_error("the preview copy could not be written");
+            attachments_detail::makePrivate(written);
+            return written;
+        });
     }
     if (!self)
         co_return;
     self->m_loading = false;
-    if (failure) {
-        self->m_error = attachmentPreviewError(failure);
+    if (!copy) {
+        self->m_error = attachmentPreviewError(copy.failure());
     } else {
-        self->m_localCopy = copy;
-        self->m_bytes = bytes;
+        self->m_localCopy = *copy;
+        self->m_bytes = *bytes;
     }
     self->showBody();
     Q_EMIT self->loadEnded();

@@ -1,5 +1,6 @@
 #include "kits/mail/cache.h"
 
+#include "core/attempt.h"
 #include "core/support_paths.h"
 #include "kits/mail/api.h"
 #include "kits/mail/app_state.h"
@@ -128,26 +129,26 @@ QCoro::Task<CachedResult> Api::getCached(QString path, std::optional<kjson::Obje
     const auto same = [&] {
         return guard && m_state.cacheScope() == scope && m_state.token() == token;
     };
-    std::exception_ptr unreachable;
-    try {
-        QCoro::Task<kjson::Object> asking = get(path, true, query);
-        kjson::Object answer = co_await std::move(asking);
+    QCoro::Task<kjson::Object> asking = get(path, true, query);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
+    if (answer) {
         if (!same())
             throw ApiError(409, QStringLiteral("session_changed"));
-        m_state.cache().write(key, scope, answer);
-        co_return CachedResult{std::move(answer), false};
-    } catch (const ApiError &error) {
-        if (error.status() != 0 || error.code() == u"session_changed")
-            throw;
-        unreachable = std::current_exception();
+        m_state.cache().write(key, scope, *answer);
+        CachedResult fresh{answer.take(), false};
+        co_return fresh;
     }
+    // Only a server out of reach falls back on the stored copy.
+    const ApiError *error = answer.failureAs<ApiError>();
+    if (!error || error->status() != 0 || error->code() == u"session_changed")
+        answer.rethrow();
     if (same()) {
         QCoro::Task<std::optional<kjson::Object>> reading = m_state.cache().read(key, scope);
         std::optional<kjson::Object> entry = co_await std::move(reading);
         if (entry && same())
             co_return CachedResult{std::move(*entry), true};
     }
-    std::rethrow_exception(unreachable);
+    std::rethrow_exception(answer.failure());
 }
 
 } // namespace velmail

@@ -1,5 +1,6 @@
 #include "kits/mail/calendar_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/calendar_dates.h"
 #include "kits/mail/calendar_views.h"
@@ -583,32 +584,22 @@ QCoro::Task<void> CalendarScreen::remove(CalEntry entry)
         Q_EMIT actionEnded();
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> deleting = api.deleteEvent(entry.event.id);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api;
+    QCoro::Task<kjson::Object> deleting = api.deleteEvent(entry.event.id);
+    const KOutcome<kjson::Object> deleted = co_await kAttempt(std::move(deleting));
     if (self)
-        actionDone(QStringLiteral("cal_ev_deleted"), failure);
+        actionDone(QStringLiteral("cal_ev_deleted"), deleted.failure());
 }
 
 QCoro::Task<void> CalendarScreen::duplicate(CalEntry entry)
 {
     QPointer<CalendarScreen> self(this);
     const L l = L::app();
-    std::exception_ptr failure;
-    try {
-        MailApi api;
-        QCoro::Task<CalEvent> saving = api.saveEvent(calDuplicateBody(entry, l));
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api;
+    QCoro::Task<CalEvent> saving = api.saveEvent(calDuplicateBody(entry, l));
+    const KOutcome<CalEvent> saved = co_await kAttempt(std::move(saving));
     if (self)
-        actionDone(QStringLiteral("cal_ev_dup"), failure);
+        actionDone(QStringLiteral("cal_ev_dup"), saved.failure());
 }
 
 void CalendarScreen::actionDone(const QString &doneKey, const std::exception_ptr &failure)

@@ -1,5 +1,6 @@
 #include "kits/mail/compose_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/timers.h"
@@ -419,25 +420,20 @@ QCoro::Task<void> offerAddContacts(QList<Recipient> recipients, QPointer<QWidget
                 kDetach(
                     [](QPointer<QWidget> where, QString address,
                        QString shown) -> QCoro::Task<void> {
-                        try {
-                            MailApi saving;
-                            QCoro::Task<Contact> posting = saving.saveContact(kjson::Object{
-                                {"email", kjson::jstr(address)}, {"name", kjson::jstr(shown)}});
-                            co_await std::move(posting);
+                        MailApi saving;
+                        QCoro::Task<Contact> posting = saving.saveContact(kjson::Object{
+                            {"email", kjson::jstr(address)}, {"name", kjson::jstr(shown)}});
+                        const KOutcome<Contact> saved = co_await kAttempt(std::move(posting));
+                        if (saved) {
                             toast(where, L::app().t(QStringLiteral("toast_contact_added")));
-                        } catch (...) {
-                            const std::exception_ptr failure = std::current_exception();
-                            QString reason;
-                            try {
-                                std::rethrow_exception(failure);
-                            } catch (const ApiError &error) {
-                                reason = error.text();
-                            } catch (const std::exception &error) {
-                                reason = QString::fromUtf8(error.what());
-                            } catch (...) {
-                            }
-                            toast(where, L::app().t(QStringLiteral("fail_prefix")) + reason, true);
+                            co_return;
                         }
+                        QString reason;
+                        if (const ApiError *error = saved.failureAs<ApiError>())
+                            reason = error->text();
+                        else if (const std::exception *error = saved.failureAs<std::exception>())
+                            reason = QString::fromUtf8(error->what());
+                        toast(where, L::app().t(QStringLiteral("fail_prefix")) + reason, true);
                     }(host, email, name),
                     QStringLiteral("saving a contact"));
             },
@@ -1320,33 +1316,30 @@ QCoro::Task<void> ComposeScreen::openSchedule()
         co_return;
     m_sending = true;
     refreshSending();
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> scheduling =
-            api.schedule(OutgoingMail{m_to->header(), m_cc->header(), m_bcc->header(),
-                                      m_subject->text(), bodyText(), bodyHtml(), m_draftUid},
-                         *when);
-        co_await std::move(scheduling);
-        if (!self)
-            co_return;
-        const QString text =
-            l.t(QStringLiteral("app_sch_ok"), {{QStringLiteral("when"), fmtWhen(*when)}});
-        QWidget *host = window();
-        m_draftTimer->stop();
-        AppState::instance().bump();
-        Q_EMIT scheduleEnded();
-        pop(true);
-        if (host)
-            KSnackBar::show(host, text, palette::kToast, 3000);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self)
-            co_return;
+    MailApi api;
+    QCoro::Task<kjson::Object> scheduling =
+        api.schedule(OutgoingMail{m_to->header(), m_cc->header(), m_bcc->header(),
+                                  m_subject->text(), bodyText(), bodyHtml(), m_draftUid},
+                     *when);
+    const KOutcome<kjson::Object> scheduled = co_await kAttempt(std::move(scheduling));
+    if (!self)
+        co_return;
+    if (!scheduled) {
         m_sending = false;
         refreshSending();
-        toast(this, errText(failure), true);
+        toast(this, errText(scheduled.failure()), true);
         Q_EMIT scheduleEnded();
+        co_return;
     }
+    const QString text =
+        l.t(QStringLiteral("app_sch_ok"), {{QStringLiteral("when"), fmtWhen(*when)}});
+    QWidget *host = window();
+    m_draftTimer->stop();
+    AppState::instance().bump();
+    Q_EMIT scheduleEnded();
+    pop(true);
+    if (host)
+        KSnackBar::show(host, text, palette::kToast, 3000);
 }
 
 } // namespace velmail

@@ -1,5 +1,6 @@
 #include "kits/mail/contact_pages.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/api.h"
 #include "kits/mail/app_state.h"
@@ -335,18 +336,13 @@ QCoro::Task<void> ContactDetailPage::remove()
         Q_EMIT actionEnded();
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> deleting = api.deleteContact(m_email);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api;
+    QCoro::Task<kjson::Object> deleting = api.deleteContact(m_email);
+    const KOutcome<kjson::Object> deleted = co_await kAttempt(std::move(deleting));
     if (!self)
         co_return;
-    if (failure) {
-        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(failure), true);
+    if (!deleted) {
+        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(deleted.failure()), true);
         Q_EMIT actionEnded();
         co_return;
     }
@@ -628,23 +624,18 @@ QCoro::Task<void> ContactEditPage::save()
     m_saveBar->setEnabled(false);
     m_saveButton->setEnabled(false);
     const QString primary = contactPrimary(current);
-    std::exception_ptr failure;
-    try {
-        MailApi api;
-        QCoro::Task<Contact> saving = api.saveContact(std::move(*body));
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
+    MailApi api;
+    QCoro::Task<Contact> saving = api.saveContact(std::move(*body));
+    const KOutcome<Contact> saved = co_await kAttempt(std::move(saving));
+    if (saved)
         AppState::instance().bump();
     if (!self)
         co_return;
-    if (failure) {
+    if (!saved) {
         m_busy = false;
         m_saveBar->setEnabled(true);
         m_saveButton->setEnabled(true);
-        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(failure), true);
+        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(saved.failure()), true);
         Q_EMIT actionEnded();
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "kits/mail/contacts_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "kits/mail/api.h"
@@ -708,24 +709,20 @@ QCoro::Task<void> ContactsScreen::exportContacts(QString format)
     setBusy(true);
     const QString name =
         contactExportName(m_today.isValid() ? m_today : QDate::currentDate(), format);
-    std::exception_ptr failure;
-    QString path;
-    try {
-        const QString folder = attachmentDirectory();
-        if (folder.isEmpty())
-            throw std::runtime_error("no private directory");
-        path = folder + QLatin1Char('/') + name;
+    const QString folder = attachmentDirectory();
+    const QString path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    KOutcome<void> exported =
+        KOutcome<void>::failed(std::make_exception_ptr(std::runtime_error("no private directory")));
+    if (!folder.isEmpty()) {
         QCoro::Task<void> downloading = AppState::instance().api().download(
             QStringLiteral("contacts/export"), kjson::Object{{"format", kjson::jstr(format)}},
             path);
-        co_await std::move(downloading);
-    } catch (...) {
-        failure = std::current_exception();
+        exported = co_await kAttempt(std::move(downloading));
     }
     if (!self)
         co_return;
-    if (failure) {
-        toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
+    if (!exported) {
+        toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(exported.failure()), true);
         setBusy(false);
         Q_EMIT transferEnded();
         co_return;
@@ -840,30 +837,29 @@ QCoro::Task<void> ContactsScreen::importContacts()
         co_return;
     }
     setBusy(true);
-    std::exception_ptr failure;
-    kjson::Object answer;
-    try {
-        QFile file(chosen.files.first());
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
+    QFile file(chosen.files.first());
+    const bool opened = file.open(QIODevice::ReadOnly);
+    // A file that cannot be read fails the import with the file's own words.
+    KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(
+        std::make_exception_ptr(std::runtime_error(file.errorString().toStdString())));
+    if (opened) {
         const QString content = QString::fromUtf8(file.readAll());
+        file.close();
         QCoro::Task<kjson::Object> posting =
             AppState::instance().api().post(QStringLiteral("contacts/import"), true,
                                             kjson::Object{{"content", kjson::jstr(content)}});
-        answer = co_await std::move(posting);
-    } catch (...) {
-        failure = std::current_exception();
+        answer = co_await kAttempt(std::move(posting));
     }
     if (!self)
         co_return;
     setBusy(false);
-    if (failure) {
-        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(failure), true);
+    if (!answer) {
+        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(answer.failure()), true);
     } else {
         toast(this, l.t(QStringLiteral("set_import_ok_a")) +
-                        QString::number(intOf(answer, "added")) +
+                        QString::number(intOf(*answer, "added")) +
                         l.t(QStringLiteral("set_import_ok_b")) +
-                        QString::number(intOf(answer, "updated")) +
+                        QString::number(intOf(*answer, "updated")) +
                         l.t(QStringLiteral("set_import_ok_c")));
         reload();
     }

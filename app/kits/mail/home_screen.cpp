@@ -1,5 +1,6 @@
 #include "kits/mail/home_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/mail/app_state.h"
@@ -256,40 +257,39 @@ QCoro::Task<void> HomeScreen::firstPage(KLoadTicket ticket, bool silent, bool fr
         m_error = nullptr;
         rebuildListState();
     }
-    try {
-        MailApi api;
-        std::optional<QString> tab;
-        if (!asked.tab.isEmpty())
-            tab = asked.tab;
-        QCoro::Task<MessagesPage> reading = api.messages(asked.folder, 1, tab, fresh);
-        MessagesPage page = co_await std::move(reading);
-        if (!self || !ticket || view() != asked)
-            co_return;
-        m_rows = std::move(page.rows);
-        m_total = page.total;
-        m_tabCounts = std::move(page.counts);
-        m_offline = page.offline;
-        m_page = 1;
-        m_loading = false;
-        m_error = nullptr;
-        m_rowsFolder = asked.folder;
-        ++m_moreGen;
-        m_loadingMore = false;
-        clearSelection();
-        applyRows();
-        rebuild();
-        KTimers::singleShot(std::chrono::milliseconds(0), this, [this] { fillFilter(); });
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self || !ticket || view() != asked)
-            co_return;
+    MailApi api;
+    std::optional<QString> tab;
+    if (!asked.tab.isEmpty())
+        tab = asked.tab;
+    QCoro::Task<MessagesPage> reading = api.messages(asked.folder, 1, tab, fresh);
+    KOutcome<MessagesPage> outcome = co_await kAttempt(std::move(reading));
+    if (!self || !ticket || view() != asked)
+        co_return;
+    if (!outcome) {
+        const std::exception_ptr failure = outcome.failure();
         m_loading = false;
         if (!silent)
             m_error = failure;
         rebuildListState();
         if (!home_detail::isApiError(failure))
             toast(this, errText(failure), true);
+        co_return;
     }
+    MessagesPage page = outcome.take();
+    m_rows = std::move(page.rows);
+    m_total = page.total;
+    m_tabCounts = std::move(page.counts);
+    m_offline = page.offline;
+    m_page = 1;
+    m_loading = false;
+    m_error = nullptr;
+    m_rowsFolder = asked.folder;
+    ++m_moreGen;
+    m_loadingMore = false;
+    clearSelection();
+    applyRows();
+    rebuild();
+    KTimers::singleShot(std::chrono::milliseconds(0), this, [this] { fillFilter(); });
 }
 
 void HomeScreen::loadMore()
@@ -305,33 +305,32 @@ QCoro::Task<void> HomeScreen::morePage(KLoadTicket ticket)
     const int gen = ++m_moreGen;
     m_loadingMore = true;
     rebuildListState();
-    try {
-        MailApi api;
-        std::optional<QString> tab;
-        if (!asked.tab.isEmpty())
-            tab = asked.tab;
-        QCoro::Task<MessagesPage> reading = api.messages(asked.folder, next, tab, false);
-        MessagesPage page = co_await std::move(reading);
-        if (!self || m_moreGen != gen)
-            co_return;
-        m_loadingMore = false;
-        if (ticket && view() == asked && m_page + 1 == next && m_rowsFolder == asked.folder) {
-            m_page = next;
-            m_rows.append(page.rows);
-            m_total = page.total;
-            applyRows();
-        }
-        rebuildListState();
-        KTimers::singleShot(std::chrono::milliseconds(0), this, [this] { fillFilter(); });
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self || m_moreGen != gen)
-            co_return;
+    MailApi api;
+    std::optional<QString> tab;
+    if (!asked.tab.isEmpty())
+        tab = asked.tab;
+    QCoro::Task<MessagesPage> reading = api.messages(asked.folder, next, tab, false);
+    KOutcome<MessagesPage> outcome = co_await kAttempt(std::move(reading));
+    if (!self || m_moreGen != gen)
+        co_return;
+    if (!outcome) {
+        const std::exception_ptr failure = outcome.failure();
         m_loadingMore = false;
         rebuildListState();
         if (!home_detail::isApiError(failure))
             toast(this, errText(failure), true);
+        co_return;
     }
+    MessagesPage page = outcome.take();
+    m_loadingMore = false;
+    if (ticket && view() == asked && m_page + 1 == next && m_rowsFolder == asked.folder) {
+        m_page = next;
+        m_rows.append(page.rows);
+        m_total = page.total;
+        applyRows();
+    }
+    rebuildListState();
+    KTimers::singleShot(std::chrono::milliseconds(0), this, [this] { fillFilter(); });
 }
 
 QCoro::Task<void> HomeScreen::loadCounts()

@@ -1,5 +1,6 @@
 #include "kits/mail/reader_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/mail/app_state.h"
@@ -254,11 +255,18 @@ QCoro::Task<void> ReaderScreen::load(KLoadTicket ticket)
     m_scroll->verticalScrollBar()->setValue(0);
     const MailRow row = m_row;
     MailApi api;
-    try {
-        QCoro::Task<MailMessage> reading = api.message(row.uid, folderOf(row));
-        MailMessage message = co_await std::move(reading);
-        if (!self || !ticket)
-            co_return;
+    QCoro::Task<MailMessage> reading = api.message(row.uid, folderOf(row));
+    KOutcome<MailMessage> opened = co_await kAttempt(std::move(reading));
+    if (!self || !ticket)
+        co_return;
+    if (!opened) {
+        m_error = opened.failure();
+        m_loading = false;
+        rebuild();
+        co_return;
+    }
+    {
+        const MailMessage message = opened.take();
         const QString key = keyOfMessage(message);
         m_msgs.insert(key, message);
         m_msg = message;
@@ -266,14 +274,6 @@ QCoro::Task<void> ReaderScreen::load(KLoadTicket ticket)
         m_openKey = key;
         rebuild();
         maybeAutoTranslate(message);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self || !ticket)
-            co_return;
-        m_error = failure;
-        m_loading = false;
-        rebuild();
-        co_return;
     }
     if (row.subject.trimmed().isEmpty())
         co_return;
@@ -341,31 +341,29 @@ void ReaderScreen::openCard(const MailRow &row)
 QCoro::Task<void> ReaderScreen::fetchCard(MailRow row, QString key, KLoadTicket ticket)
 {
     QPointer<ReaderScreen> self(this);
-    try {
-        MailApi api;
-        QCoro::Task<MailMessage> reading = api.message(row.uid, folderOf(row));
-        MailMessage message = co_await std::move(reading);
-        if (!self || !ticket)
-            co_return;
-        m_msgs.insert(key, message);
-        const bool shown = m_loadingKey == key;
-        if (shown) {
-            m_msg = message;
-            m_starred.reset();
-            m_loadingKey.reset();
-        }
-        rebuild();
-        if (shown)
-            maybeAutoTranslate(message);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self || !ticket)
-            co_return;
-        m_cardErrors.insert(key, failure);
+    MailApi api;
+    QCoro::Task<MailMessage> reading = api.message(row.uid, folderOf(row));
+    KOutcome<MailMessage> opened = co_await kAttempt(std::move(reading));
+    if (!self || !ticket)
+        co_return;
+    if (!opened) {
+        m_cardErrors.insert(key, opened.failure());
         if (m_loadingKey == key)
             m_loadingKey.reset();
         rebuild();
+        co_return;
     }
+    const MailMessage message = opened.take();
+    m_msgs.insert(key, message);
+    const bool shown = m_loadingKey == key;
+    if (shown) {
+        m_msg = message;
+        m_starred.reset();
+        m_loadingKey.reset();
+    }
+    rebuild();
+    if (shown)
+        maybeAutoTranslate(message);
 }
 
 void ReaderScreen::toggleDetails(const QString &key)

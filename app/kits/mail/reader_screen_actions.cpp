@@ -1,6 +1,7 @@
 // The reader's actions: the bar's conversation and message actions, selection mode and its
 // batch chips, the popup menus, the composer, the share link, the printable copy, the web
 // client and the AI panel with automatic translation.
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/mail/app_state.h"
@@ -176,32 +177,32 @@ QCoro::Task<void> createShareLink(QPointer<QWidget> content, std::shared_ptr<Sha
 {
     state->busy = true;
     refresh();
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> creating = api.share(folder, password, state->ttlHours, uid);
-        const kjson::Object answer = co_await std::move(creating);
-        state->busy = false;
-        const L l = L::app();
-        state->url = kjson::str(answer, "url");
-        QString info;
-        if (kjson::isTrue(kjson::at(answer, "hasPassword")))
-            info = l.t(QStringLiteral("sh_with_pw"));
-        info += l.t(QStringLiteral("sh_expires_at"));
-        const QDateTime expires =
-            QDateTime::fromString(kjson::str(answer, "expiresAt"), Qt::ISODateWithMs);
-        if (expires.isValid())
-            info += longDate(expires.toLocalTime());
-        state->info = info;
-        if (content)
-            refresh();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        state->busy = false;
+    MailApi api;
+    QCoro::Task<kjson::Object> creating = api.share(folder, password, state->ttlHours, uid);
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(creating));
+    state->busy = false;
+    if (!outcome) {
         if (!content)
             co_return;
         refresh();
-        toast(content, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
+        toast(content, L::app().t(QStringLiteral("fail_prefix")) + errText(outcome.failure()),
+              true);
+        co_return;
     }
+    const kjson::Object &answer = *outcome;
+    const L l = L::app();
+    state->url = kjson::str(answer, "url");
+    QString info;
+    if (kjson::isTrue(kjson::at(answer, "hasPassword")))
+        info = l.t(QStringLiteral("sh_with_pw"));
+    info += l.t(QStringLiteral("sh_expires_at"));
+    const QDateTime expires =
+        QDateTime::fromString(kjson::str(answer, "expiresAt"), Qt::ISODateWithMs);
+    if (expires.isValid())
+        info += longDate(expires.toLocalTime());
+    state->info = info;
+    if (content)
+        refresh();
 }
 
 } // namespace reader_actions_view
@@ -476,16 +477,12 @@ QCoro::Task<void> ReaderScreen::act(QString op)
         co_return;
     const QString folder = messageFolder();
     const qint64 uid = m_msg->uid;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> acting = api.action(folder, op, uid);
-        co_await std::move(acting);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self)
-            toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
-        std::rethrow_exception(failure);
-    }
+    MailApi api;
+    QCoro::Task<kjson::Object> acting = api.action(folder, op, uid);
+    const KOutcome<kjson::Object> acted = co_await kAttempt(std::move(acting));
+    if (!acted && self)
+        toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(acted.failure()), true);
+    acted.rethrow();
 }
 
 void ReaderScreen::star()
@@ -946,40 +943,39 @@ QCoro::Task<void> ReaderScreen::aiTask(QString action, bool automatic,
                                                 : QStringLiteral("ai_busy_reply"));
     rebuild();
     const MailMessage message = *m_msg;
-    try {
-        MailApi api;
-        QCoro::Task<AiResult> asking =
-            api.ai(action, aiThreadText(message), instruction, target, aiRefs());
-        const AiResult result = co_await std::move(asking);
-        if (!self)
-            co_return;
-        if (!result.ok) {
-            if (request != m_aiRequest)
-                co_return;
-            m_aiBusy = false;
-            m_aiError =
-                result.error.isEmpty() ? l.t(QStringLiteral("app_err_generic")) : result.error;
-            rebuild();
-            co_return;
-        }
-        // An overtaken translation is still kept for the next time.
-        if (action == u"translate" && target)
-            keepTranslation(message, *target, result);
-        if (request != m_aiRequest)
-            co_return;
-        m_aiBusy = false;
-        m_aiText = result.text;
-        m_aiEngine = result.engine;
-        m_aiReplyReady = action == u"reply" && !result.text.trimmed().isEmpty();
-        rebuild();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
+    MailApi api;
+    QCoro::Task<AiResult> asking =
+        api.ai(action, aiThreadText(message), instruction, target, aiRefs());
+    const KOutcome<AiResult> outcome = co_await kAttempt(std::move(asking));
+    if (!outcome) {
         if (!self || request != m_aiRequest)
             co_return;
         m_aiBusy = false;
-        m_aiError = reader_actions_view::aiFailureText(failure);
+        m_aiError = reader_actions_view::aiFailureText(outcome.failure());
         rebuild();
+        co_return;
     }
+    const AiResult &result = *outcome;
+    if (!self)
+        co_return;
+    if (!result.ok) {
+        if (request != m_aiRequest)
+            co_return;
+        m_aiBusy = false;
+        m_aiError = result.error.isEmpty() ? l.t(QStringLiteral("app_err_generic")) : result.error;
+        rebuild();
+        co_return;
+    }
+    // An overtaken translation is still kept for the next time.
+    if (action == u"translate" && target)
+        keepTranslation(message, *target, result);
+    if (request != m_aiRequest)
+        co_return;
+    m_aiBusy = false;
+    m_aiText = result.text;
+    m_aiEngine = result.engine;
+    m_aiReplyReady = action == u"reply" && !result.text.trimmed().isEmpty();
+    rebuild();
 }
 
 void ReaderScreen::maybeAutoTranslate(const MailMessage &message)
@@ -1121,25 +1117,27 @@ QCoro::Task<void> ReaderScreen::autoTranslateTask()
     const std::optional<Me> &me = AppState::instance().me();
     const bool on = !(me && me->autoTranslate);
     const L l = L::app();
-    try {
-        MailApi api;
-        QCoro::Task<Settings> saving =
-            api.saveSettings(kjson::Object{{"ai", kjson::Object{{"autoTranslate", on}}}});
-        co_await std::move(saving);
+    MailApi api;
+    QCoro::Task<Settings> saving =
+        api.saveSettings(kjson::Object{{"ai", kjson::Object{{"autoTranslate", on}}}});
+    const KOutcome<Settings> saved = co_await kAttempt(std::move(saving));
+    std::exception_ptr failure = saved.failure();
+    if (saved) {
         QCoro::Task<std::optional<Me>> reading = AppState::instance().refreshMe();
-        co_await std::move(reading);
-        if (!self)
-            co_return;
-        rebuild();
-        toast(this, l.t(on ? QStringLiteral("ai_auto_on") : QStringLiteral("ai_auto_off")));
-        if (on && m_msg) {
-            const MailMessage message = *m_msg;
-            maybeAutoTranslate(message);
-        }
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self)
-            toast(this, l.t(QStringLiteral("fail_prefix")) + errText(failure), true);
+        const KOutcome<std::optional<Me>> read = co_await kAttempt(std::move(reading));
+        failure = read.failure();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(failure), true);
+        co_return;
+    }
+    rebuild();
+    toast(this, l.t(on ? QStringLiteral("ai_auto_on") : QStringLiteral("ai_auto_off")));
+    if (on && m_msg) {
+        const MailMessage message = *m_msg;
+        maybeAutoTranslate(message);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kits/mail/search_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/timers.h"
@@ -217,6 +218,7 @@ SearchScreen::SearchScreen(QString folder, QWidget *parent)
     : QWidget(parent), m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("velmail-search"));
+    m_cycle = new KLoadCycle(this);
     const L l = L::app();
     const Tokens tokens = currentTokens();
     m_root = new QVBoxLayout(this);
@@ -286,12 +288,7 @@ SearchScreen::SearchScreen(QString folder, QWidget *parent)
         Qt::QueuedConnection);
 }
 
-SearchScreen::~SearchScreen()
-{
-    // Answers still on their way find no newer request of theirs.
-    ++m_contactSeq;
-    ++m_searchSeq;
-}
+SearchScreen::~SearchScreen() = default;
 
 QString SearchScreen::scope() const
 {
@@ -323,7 +320,7 @@ void SearchScreen::onChanged(const QString &text)
 {
     m_debounce->stop();
     // A look-up still on its way no longer matches the text.
-    ++m_contactSeq;
+    m_cycle->dropSide(QStringLiteral("contacts"));
     if (text.trimmed().isEmpty())
         m_contacts.clear();
     else
@@ -340,24 +337,20 @@ void SearchScreen::lookUpContacts()
     const QString q = m_field->text().trimmed();
     if (q.isEmpty())
         return;
-    kDetach(fetchContacts(q, ++m_contactSeq), QStringLiteral("looking up contacts"));
+    kDetach(fetchContacts(q, m_cycle->side(QStringLiteral("contacts"))),
+            QStringLiteral("looking up contacts"));
 }
 
-QCoro::Task<void> SearchScreen::fetchContacts(QString q, int seq)
+QCoro::Task<void> SearchScreen::fetchContacts(QString q, KLoadTicket ticket)
 {
     QPointer<SearchScreen> self(this);
-    QList<Contact> found;
-    try {
-        MailApi api;
-        QCoro::Task<QList<Contact>> reading = api.contacts(q);
-        found = co_await std::move(reading);
-    } catch (...) {
-        found.clear();
-    }
+    MailApi api;
+    QCoro::Task<QList<Contact>> reading = api.contacts(q);
+    KOutcome<QList<Contact>> found = co_await kAttempt(std::move(reading));
     if (!self)
         co_return;
-    if (seq == m_contactSeq) {
-        m_contacts = std::move(found);
+    if (ticket) {
+        m_contacts = found ? found.take() : QList<Contact>();
         if (m_panel)
             rebuild();
     }
@@ -374,7 +367,7 @@ void SearchScreen::run(std::optional<QString> query)
         rebuildClear();
     }
     m_debounce->stop();
-    ++m_contactSeq;
+    m_cycle->dropSide(QStringLiteral("contacts"));
     m_recents = SearchRecents::pushed(m_recents, q);
     saveRecents();
     m_lastQuery = q;
@@ -384,27 +377,22 @@ void SearchScreen::run(std::optional<QString> query)
     m_panel = false;
     m_field->clearFocus();
     rebuild();
-    kDetach(search(q, scope(), ++m_searchSeq), QStringLiteral("searching mail"));
+    kDetach(search(q, scope(), m_cycle->side(QStringLiteral("search"))),
+            QStringLiteral("searching mail"));
 }
 
-QCoro::Task<void> SearchScreen::search(QString q, QString folder, int seq)
+QCoro::Task<void> SearchScreen::search(QString q, QString folder, KLoadTicket ticket)
 {
     QPointer<SearchScreen> self(this);
-    std::exception_ptr failure;
-    QList<MailRow> found;
-    try {
-        MailApi api;
-        QCoro::Task<QList<MailRow>> reading = api.search(q, folder);
-        found = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api;
+    QCoro::Task<QList<MailRow>> reading = api.search(q, folder);
+    KOutcome<QList<MailRow>> found = co_await kAttempt(std::move(reading));
     if (!self)
         co_return;
-    if (seq == m_searchSeq) {
+    if (ticket) {
         m_loading = false;
-        m_error = failure;
-        m_rows = failure ? QList<MailRow>() : std::move(found);
+        m_error = found.failure();
+        m_rows = found ? found.take() : QList<MailRow>();
         if (!m_panel)
             rebuild();
     }
@@ -414,8 +402,8 @@ QCoro::Task<void> SearchScreen::search(QString q, QString folder, int seq)
 void SearchScreen::clear()
 {
     m_debounce->stop();
-    ++m_contactSeq;
-    ++m_searchSeq;
+    m_cycle->dropSide(QStringLiteral("contacts"));
+    m_cycle->dropSide(QStringLiteral("search"));
     m_field->clear();
     m_lastQuery.clear();
     m_rows.clear();

@@ -4,6 +4,7 @@
 // recent searches) and the results, which open the reader.
 
 #include "kits/mail/model.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -102,8 +103,8 @@ protected:
 private:
     void onChanged(const QString &text);
     void lookUpContacts();
-    QCoro::Task<void> fetchContacts(QString q, int seq);
-    QCoro::Task<void> search(QString q, QString folder, int seq);
+    QCoro::Task<void> fetchContacts(QString q, KLoadTicket ticket);
+    QCoro::Task<void> search(QString q, QString folder, KLoadTicket ticket);
     void saveRecents();
     void showPanel(bool panel);
     void rebuild();
@@ -123,8 +124,9 @@ private:
     bool m_attach = false;
     bool m_week = false;
     bool m_sent = false;
-    int m_contactSeq = 0;
-    int m_searchSeq = 0;
+    /// Side lanes "contacts" (suggestions for the typed text) and "search" (the results): only
+    /// the newest request of each shows.
+    KLoadCycle *m_cycle = nullptr;
     KTimer *m_debounce = nullptr;
     QLineEdit *m_field = nullptr;
     QWidget *m_trailing = nullptr;

@@ -162,13 +162,15 @@ QCoro::Task<void> SendJob::deliver()
         files.append({attachment.path, attachment.name, {}});
     const L l = L::app();
     QPointer<QWidget> host = m_host;
-    try {
-        AppState &state = AppState::instance();
-        if (!state.token() && state.host()) {
-            // A re-sign-in of this session runs (after a 401, or the page opened again): the
-            // message goes once it ends.
-            QCoro::Task<bool> signingIn = state.embedSignIn();
-            co_await std::move(signingIn);
+    AppState &state = AppState::instance();
+    std::exception_ptr failure;
+    if (!state.token() && state.host()) {
+        // A re-sign-in of this session runs (after a 401, or the page opened again): the
+        // message goes once it ends.
+        QCoro::Task<bool> signingIn = state.embedSignIn();
+        const KOutcome<bool> signedIn = co_await kAttempt(std::move(signingIn));
+        failure = signedIn.failure();
+        if (!failure) {
             if (!self)
                 co_return;
             if (sessionEnded()) {
@@ -176,20 +178,25 @@ QCoro::Task<void> SendJob::deliver()
                 co_return;
             }
         }
-        if (!AppState::instance().token()) {
-            if (const std::exception_ptr failure = AppState::instance().embedError())
-                std::rethrow_exception(failure);
-            throw ApiError(401, QStringLiteral("unauthorized"),
-                           l.t(QStringLiteral("kit_send_no_session")));
-        }
+    }
+    if (!failure && !AppState::instance().token()) {
+        failure = AppState::instance().embedError();
+        if (!failure)
+            failure = std::make_exception_ptr(ApiError(401, QStringLiteral("unauthorized"),
+                                                       l.t(QStringLiteral("kit_send_no_session"))));
+    }
+    KOutcome<kjson::Object> sent = KOutcome<kjson::Object>::failed(failure);
+    if (!failure) {
         MailApi api(AppState::instance());
         QCoro::Task<kjson::Object> sending = api.send(m_mail, files);
-        const kjson::Object answer = co_await std::move(sending);
+        sent = co_await kAttempt(std::move(sending));
+    }
+    if (sent) {
         AppState::instance().bump();
         toast(host, l.t(QStringLiteral("toast_sent")));
         // One notice after another (a snack bar replaces the one showing): "Sent", the note
         // that Sent did not keep it, then the offer of a contact.
-        const kjson::Value *saved = kjson::at(answer, "savedToSent");
+        const kjson::Value *saved = kjson::at(*sent, "savedToSent");
         const bool noSave = saved && saved->is_bool() && !saved->as_bool();
         if (noSave && host) {
             KTimers::singleShot(std::chrono::milliseconds(kNoSaveDelayMs), host, [host] {
@@ -205,21 +212,17 @@ QCoro::Task<void> SendJob::deliver()
                             QStringLiteral("offering a contact"));
                 });
         }
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
+    } else {
         QString detail;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiError &error) {
-            if (error.code() == u"attachment_too_large")
+        if (const ApiError *error = sent.failureAs<ApiError>()) {
+            if (error->code() == u"attachment_too_large")
                 detail = l.t(QStringLiteral("cp_file_too_large"));
-            else if (error.code() == u"attachment_count_limit")
+            else if (error->code() == u"attachment_count_limit")
                 detail = l.t(QStringLiteral("cp_file_count_limit"));
             else
-                detail = error.message().isEmpty() ? error.text() : error.message();
-        } catch (const std::exception &error) {
-            detail = QString::fromUtf8(error.what());
-        } catch (...) {
+                detail = error->message().isEmpty() ? error->text() : error->message();
+        } else if (const std::exception *error = sent.failureAs<std::exception>()) {
+            detail = QString::fromUtf8(error->what());
         }
         if (self && host) {
             KSnackBar::hide(host);

@@ -1,4 +1,5 @@
 #include "kits/mail/settings_pages.h"
+#include "core/attempt.h"
 #include "kits/mail/settings_parts.h"
 
 #include "core/config.h"
@@ -543,20 +544,20 @@ QCoro::Task<void> ContaPage::pickAvatar()
     }
     setAvatarBusy(true);
     const QString path = *picked;
-    std::exception_ptr failure;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> uploading = api.uploadAvatar(path);
-        co_await std::move(uploading);
+    MailApi api;
+    QCoro::Task<kjson::Object> uploading = api.uploadAvatar(path);
+    const KOutcome<kjson::Object> uploaded = co_await kAttempt(std::move(uploading));
+    std::exception_ptr failure = uploaded.failure();
+    if (!failure) {
         QCoro::Task<std::optional<Me>> refreshing = AppState::instance().refreshMe();
-        co_await std::move(refreshing);
-        QPointer<SettingsCtl> owner(guard ? ctl() : nullptr);
-        if (owner) {
-            QCoro::Task<void> reading = owner->refresh();
-            co_await std::move(reading);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
+        failure = refreshed.failure();
+    }
+    // The hub shows the new picture when it is still there.
+    if (QPointer<SettingsCtl> owner(!failure && guard ? ctl() : nullptr); owner) {
+        QCoro::Task<void> reading = owner->refresh();
+        const KOutcome<void> read = co_await kAttempt(std::move(reading));
+        failure = read.failure();
     }
     QFile::remove(path);
     if (!guard)
@@ -577,20 +578,20 @@ QCoro::Task<void> ContaPage::removeAvatar()
     if (m_avatarBusy)
         co_return;
     setAvatarBusy(true);
-    std::exception_ptr failure;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> removing = api.removeAvatar();
-        co_await std::move(removing);
+    MailApi api;
+    QCoro::Task<kjson::Object> removing = api.removeAvatar();
+    const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));
+    std::exception_ptr failure = removed.failure();
+    if (!failure) {
         QCoro::Task<std::optional<Me>> refreshing = AppState::instance().refreshMe();
-        co_await std::move(refreshing);
-        QPointer<SettingsCtl> owner(guard ? ctl() : nullptr);
-        if (owner) {
-            QCoro::Task<void> reading = owner->refresh();
-            co_await std::move(reading);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
+        failure = refreshed.failure();
+    }
+    // The hub shows the new picture when it is still there.
+    if (QPointer<SettingsCtl> owner(!failure && guard ? ctl() : nullptr); owner) {
+        QCoro::Task<void> reading = owner->refresh();
+        const KOutcome<void> read = co_await kAttempt(std::move(reading));
+        failure = read.failure();
     }
     if (!guard)
         co_return;
@@ -875,25 +876,19 @@ QCoro::Task<void> PasswordPage::go()
         co_return;
     }
     setSending(true);
-    std::exception_ptr failure;
-    kjson::Object answer;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> changing = api.changePassword(current, fresh);
-        answer = co_await std::move(changing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api;
+    QCoro::Task<kjson::Object> changing = api.changePassword(current, fresh);
+    const KOutcome<kjson::Object> changed = co_await kAttempt(std::move(changing));
     if (!guard)
         co_return;
     setSending(false);
-    if (failure) {
-        toast(this, errText(failure), true);
+    if (!changed) {
+        toast(this, errText(changed.failure()), true);
         Q_EMIT goEnded();
         co_return;
     }
     // A message of any kind reads as its text; none (or an empty one) is the kit's own.
-    QString text = kjson::str(kjson::at(answer, "message"));
+    QString text = kjson::str(kjson::at(*changed, "message"));
     if (text.isEmpty())
         text = t("pf_pw_registered");
     m_message = text;

@@ -1,5 +1,6 @@
 #include "kits/mail/settings_tabs.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
@@ -330,26 +331,20 @@ QSize SettingsQuotaBox::sizeHint() const
 QCoro::Task<void> SettingsQuotaBox::read()
 {
     QPointer<SettingsQuotaBox> guard(this);
-    std::exception_ptr failure;
-    kjson::Object answer;
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> reading = api.quota();
-        answer = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    MailApi api;
+    QCoro::Task<kjson::Object> reading = api.quota();
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(reading));
     if (!guard)
         co_return;
     m_settled = true;
-    if (failure) {
-        m_line->setText(errText(failure));
+    if (!outcome) {
+        m_line->setText(errText(outcome.failure()));
         Q_EMIT answered();
         co_return;
     }
     const L l = L::app();
     const Tokens tokens = currentTokens();
-    const kjson::Object *quota = kjson::obj(kjson::at(answer, "quota"));
+    const kjson::Object *quota = kjson::obj(kjson::at(*outcome, "quota"));
     const QuotaLook look = QuotaLook::of(quota ? *quota : kjson::Object());
     m_unlimited = look.unlimited;
     m_ratio = look.ratio;

@@ -1,5 +1,6 @@
 #include "kits/mail/signature_screen.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/mail/app_state.h"
@@ -691,31 +692,32 @@ QCoro::Task<void> SignatureScreen::save()
         co_return;
     const QString signature = text();
     setSaving(true);
-    try {
-        MailApi api;
-        QCoro::Task<Settings> saving =
-            api.saveSettings(kjson::Object{{"signature", kjson::jstr(signature)}});
-        co_await std::move(saving);
+    MailApi api;
+    QCoro::Task<Settings> saving =
+        api.saveSettings(kjson::Object{{"signature", kjson::jstr(signature)}});
+    const KOutcome<Settings> saved = co_await kAttempt(std::move(saving));
+    std::exception_ptr failure = saved.failure();
+    if (!failure) {
         // A failure here is the session's last error; the signature is saved all the same.
         AppState &state = AppState::instance();
         QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
-        co_await std::move(refreshing);
-        state.bump();
-        if (!guard)
-            co_return;
-        setSaving(false);
-        toast(this, L::app().t(QStringLiteral("set_saved")));
-        Q_EMIT saveEnded();
-        if (KNavigator *navigator = KNavigator::of(this))
-            navigator->pop(QVariant(signature));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!guard)
-            co_return;
-        setSaving(false);
+        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
+        failure = refreshed.failure();
+        if (!failure)
+            state.bump();
+    }
+    if (!guard)
+        co_return;
+    setSaving(false);
+    if (failure) {
         toast(this, errText(failure), true);
         Q_EMIT saveEnded();
+        co_return;
     }
+    toast(this, L::app().t(QStringLiteral("set_saved")));
+    Q_EMIT saveEnded();
+    if (KNavigator *navigator = KNavigator::of(this))
+        navigator->pop(QVariant(signature));
 }
 
 } // namespace velmail

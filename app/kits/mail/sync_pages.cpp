@@ -1,5 +1,6 @@
 #include "kits/mail/sync_pages.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/timers.h"
@@ -513,25 +514,22 @@ QCoro::Task<void> SyncPage::saveCardDav()
         co_return;
     setCardDavBusy(true);
     MailApi api(AppState::instance());
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> saving =
-            api.saveCardDav(m_url->text().trimmed(), m_user->text().trimmed(), m_password->text());
-        co_await std::move(saving);
-        if (self) {
-            m_password->clear();
-            QCoro::Task<void> reading = loadCardDav();
-            co_await std::move(reading);
-        }
-        if (self)
-            toast(self, t("set_carddav_saved"));
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<kjson::Object> saving =
+        api.saveCardDav(m_url->text().trimmed(), m_user->text().trimmed(), m_password->text());
+    const KOutcome<kjson::Object> saved = co_await kAttempt(std::move(saving));
+    std::exception_ptr failure = saved.failure();
+    if (saved && self) {
+        m_password->clear();
+        QCoro::Task<void> reading = loadCardDav();
+        const KOutcome<void> read = co_await kAttempt(std::move(reading));
+        failure = read.failure();
     }
     if (!self)
         co_return;
     if (failure)
         toast(this, errText(failure), true);
+    else
+        toast(this, t("set_carddav_saved"));
     setCardDavBusy(false);
     Q_EMIT actionEnded();
 }
@@ -543,28 +541,25 @@ QCoro::Task<void> SyncPage::syncCardDav()
         co_return;
     setCardDavBusy(true);
     MailApi api(AppState::instance());
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> syncing = api.syncCardDav();
-        const kjson::Object answer = co_await std::move(syncing);
-        const kjson::Object pulled = kjson::object(answer, "pulled");
-        if (self) {
-            QCoro::Task<void> reading = loadCardDav();
-            co_await std::move(reading);
-        }
-        if (self) {
-            toast(self, QStringLiteral("CardDAV: ") +
-                            QString::number(kjson::integer(pulled, "added")) + t("gc_result_b") +
-                            QString::number(kjson::integer(pulled, "updated")) + t("gc_result_c"));
-            AppState::instance().bump();
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<kjson::Object> syncing = api.syncCardDav();
+    const KOutcome<kjson::Object> synced = co_await kAttempt(std::move(syncing));
+    std::exception_ptr failure = synced.failure();
+    if (synced && self) {
+        QCoro::Task<void> reading = loadCardDav();
+        const KOutcome<void> read = co_await kAttempt(std::move(reading));
+        failure = read.failure();
     }
     if (!self)
         co_return;
-    if (failure)
+    if (failure) {
         toast(this, errText(failure), true);
+    } else {
+        const kjson::Object pulled = kjson::object(*synced, "pulled");
+        toast(this, QStringLiteral("CardDAV: ") + QString::number(kjson::integer(pulled, "added")) +
+                        t("gc_result_b") + QString::number(kjson::integer(pulled, "updated")) +
+                        t("gc_result_c"));
+        AppState::instance().bump();
+    }
     setCardDavBusy(false);
     Q_EMIT actionEnded();
 }
@@ -578,24 +573,20 @@ QCoro::Task<void> SyncPage::exportContacts(QString format)
     }
     setTransferBusy(true);
     const QString name = exportName(format);
-    std::exception_ptr failure;
-    QString path;
-    try {
-        const QString folder = attachmentDirectory();
-        if (folder.isEmpty())
-            throw std::runtime_error("no private directory");
-        path = folder + QLatin1Char('/') + name;
+    const QString folder = attachmentDirectory();
+    const QString path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    KOutcome<void> exported =
+        KOutcome<void>::failed(std::make_exception_ptr(std::runtime_error("no private directory")));
+    if (!folder.isEmpty()) {
         QCoro::Task<void> downloading = AppState::instance().api().download(
             QStringLiteral("contacts/export"), kjson::Object{{"format", kjson::jstr(format)}},
             path);
-        co_await std::move(downloading);
-    } catch (...) {
-        failure = std::current_exception();
+        exported = co_await kAttempt(std::move(downloading));
     }
     if (!self)
         co_return;
-    if (failure) {
-        toast(this, errText(failure), true);
+    if (!exported) {
+        toast(this, errText(exported.failure()), true);
         setTransferBusy(false);
         Q_EMIT actionEnded();
         co_return;
@@ -632,29 +623,25 @@ QCoro::Task<void> SyncPage::importContacts()
     }
     setTransferBusy(true);
     const QString path = chosen.files.first();
-    std::exception_ptr failure;
-    try {
-        QFuture<std::optional<QString>> reading =
-            QtConcurrent::run([path] { return readText(path); });
-        const std::optional<QString> content = co_await reading;
-        if (!content)
-            throw ApiError(0, QStringLiteral("read_failed"));
+    QFuture<std::optional<QString>> reading = QtConcurrent::run([path] { return readText(path); });
+    const std::optional<QString> content = co_await reading;
+    KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(
+        std::make_exception_ptr(ApiError(0, QStringLiteral("read_failed"))));
+    if (content) {
         MailApi api(AppState::instance());
         QCoro::Task<kjson::Object> posting = api.importContacts(*content);
-        const kjson::Object answer = co_await std::move(posting);
-        AppState::instance().bump();
-        if (self)
-            toast(self, t("set_import_ok_a") + QString::number(kjson::integer(answer, "added")) +
-                            t("set_import_ok_b") +
-                            QString::number(kjson::integer(answer, "updated")) +
-                            t("set_import_ok_c"));
-    } catch (...) {
-        failure = std::current_exception();
+        answer = co_await kAttempt(std::move(posting));
+        if (answer)
+            AppState::instance().bump();
     }
     if (!self)
         co_return;
-    if (failure)
-        toast(this, errText(failure), true);
+    if (!answer)
+        toast(this, errText(answer.failure()), true);
+    else
+        toast(this, t("set_import_ok_a") + QString::number(kjson::integer(*answer, "added")) +
+                        t("set_import_ok_b") + QString::number(kjson::integer(*answer, "updated")) +
+                        t("set_import_ok_c"));
     setTransferBusy(false);
     Q_EMIT actionEnded();
 }
@@ -920,13 +907,11 @@ QCoro::Task<void> BackupPage::download()
     showProgress();
     const QString account = email();
     const QString name = fileName(account, QDate::currentDate());
-    std::exception_ptr failure;
-    QString path;
-    try {
-        const QString folder = attachmentDirectory();
-        if (folder.isEmpty())
-            throw ApiError(0, QStringLiteral("write_failed"));
-        path = folder + QLatin1Char('/') + name;
+    const QString folder = attachmentDirectory();
+    const QString path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    KOutcome<void> saved = KOutcome<void>::failed(
+        std::make_exception_ptr(ApiError(0, QStringLiteral("write_failed"))));
+    if (!folder.isEmpty()) {
         QCoro::Task<void> downloading = AppState::instance().api().download(
             QStringLiteral("backup"), std::nullopt, path, [self](qint64 received, qint64 total) {
                 if (!self)
@@ -935,14 +920,12 @@ QCoro::Task<void> BackupPage::download()
                 self->m_total = total;
                 self->progressArrived();
             });
-        co_await std::move(downloading);
-    } catch (...) {
-        failure = std::current_exception();
+        saved = co_await kAttempt(std::move(downloading));
     }
     if (!self)
         co_return;
-    if (failure) {
-        toast(this, errText(failure), true);
+    if (!saved) {
+        toast(this, errText(saved.failure()), true);
     } else {
         QCoro::Task<void> offering =
             offerKitFile(self.data(), path, name, QStringLiteral("application/zip"));

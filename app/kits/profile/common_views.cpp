@@ -1,5 +1,6 @@
 #include "kits/profile/common_views.h"
 
+#include "core/attempt.h"
 #include "core/media_cache.h"
 #include "core/session.h"
 #include "kits/profile/profile_palette.h"
@@ -267,6 +268,7 @@ PrivateImage::PrivateImage(std::optional<ProfileCtx> ctx, QString path, bool loc
 {
     setObjectName(QStringLiteral("kp-image"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cycle = new KLoadCycle(this);
     velmar_profile_views::watchSession();
     m_spinner = new KLoading(22, KTheme::kPrimary, this);
     m_spinner->hide();
@@ -289,7 +291,7 @@ void PrivateImage::setPath(const QString &path)
     m_path = path;
     m_failed = false;
     if (m_started)
-        fetch(m_path, ++m_seq);
+        fetch(m_path, m_cycle->side(QStringLiteral("image")));
 }
 
 void PrivateImage::clear()
@@ -312,7 +314,7 @@ void PrivateImage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_started) {
         m_started = true;
-        fetch(m_path, ++m_seq);
+        fetch(m_path, m_cycle->side(QStringLiteral("image")));
     }
 }
 
@@ -330,42 +332,46 @@ void PrivateImage::placeSpinner()
     m_spinner->setVisible(m_image.isNull() && !m_failed);
 }
 
-QCoro::Task<void> PrivateImage::fetch(QString path, int seq)
+QCoro::Task<void> PrivateImage::fetch(QString path, KLoadTicket ticket)
 {
     QPointer<PrivateImage> guard(this);
     placeSpinner();
-    try {
-        QByteArray bytes;
-        auto &cache = velmar_profile_views::imageCache();
-        if (m_local) {
-            QFuture<QByteArray> reading = QtConcurrent::run([path] {
-                QFile file(path);
-                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            });
-            bytes = co_await reading;
-        } else if (const auto hit = cache.constFind(path); hit != cache.cend()) {
-            bytes = *hit;
-        } else {
-            QCoro::Task<QByteArray> fetching = m_ctx->client.file(path);
-            bytes = co_await std::move(fetching);
+    QByteArray bytes;
+    auto &cache = velmar_profile_views::imageCache();
+    if (m_local) {
+        QFuture<QByteArray> reading = QtConcurrent::run([path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        });
+        bytes = co_await reading;
+    } else if (const auto hit = cache.constFind(path); hit != cache.cend()) {
+        bytes = *hit;
+    } else {
+        QCoro::Task<QByteArray> fetching = m_ctx->client.file(path);
+        KOutcome<QByteArray> fetched = co_await kAttempt(std::move(fetching));
+        if (fetched) {
+            bytes = fetched.take();
             velmar_profile_views::imageCache().insert(path, bytes);
-        }
-        if (!guard || seq != m_seq)
-            co_return;
-        QFuture<QImage> decoding =
-            QtConcurrent::run([bytes] { return KCachedImage::decode(bytes, 0); });
-        QImage image = co_await decoding;
-        if (!guard || seq != m_seq)
-            co_return;
-        if (image.isNull()) {
+        } else if (guard && ticket) {
             m_failed = true;
-        } else {
-            m_image = std::move(image);
-        }
-    } catch (...) {
-        if (!guard || seq != m_seq)
+            placeSpinner();
+            update();
             co_return;
+        } else {
+            co_return;
+        }
+    }
+    if (!guard || !ticket)
+        co_return;
+    QFuture<QImage> decoding =
+        QtConcurrent::run([bytes] { return KCachedImage::decode(bytes, 0); });
+    QImage image = co_await decoding;
+    if (!guard || !ticket)
+        co_return;
+    if (image.isNull()) {
         m_failed = true;
+    } else {
+        m_image = std::move(image);
     }
     placeSpinner();
     update();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/profile/profile.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QImage>
 #include <QWidget>
@@ -114,7 +115,7 @@ protected:
 
 private:
     PrivateImage(std::optional<ProfileCtx> ctx, QString path, bool local, Fit fit, QWidget *parent);
-    QCoro::Task<void> fetch(QString path, int seq);
+    QCoro::Task<void> fetch(QString path, KLoadTicket ticket);
     void placeSpinner();
 
     std::optional<ProfileCtx> m_ctx;
@@ -124,6 +125,6 @@ private:
     QImage m_image;
     bool m_failed = false;
     bool m_started = false;
-    int m_seq = 0;
+    KLoadCycle *m_cycle = nullptr; ///< side lane "image": only the newest path's picture shows
     KLoading *m_spinner = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "kits/whats_new/note_image.h"
 
+#include "core/attempt.h"
 #include "core/error_hook.h"
 #include "kits/whats_new/type_chip.h"
 #include "kits/whats_new/whats_new.h"
@@ -42,6 +43,7 @@ WhatsNewImage::WhatsNewImage(std::optional<QString> url, WhatsNewType type, Fit 
       m_offlineLabel(std::move(offlineLabel)), m_cacheWidth(cacheWidth)
 {
     setObjectName(QStringLiteral("velmar_whats_new_image"));
+    m_cycle = new KLoadCycle(this);
     m_spin.setInterval(40);
     connect(&m_spin, &QTimer::timeout, this, [this] {
         m_spinAngle = (m_spinAngle + 18) % 360;
@@ -103,7 +105,7 @@ void WhatsNewImage::setState(State state)
 
 void WhatsNewImage::start()
 {
-    const int generation = ++m_generation;
+    m_pictureTicket = m_cycle->side(QStringLiteral("picture"));
     m_bytes.clear();
     m_assetMissing = false;
     if (!m_url || m_url->isEmpty()) {
@@ -119,7 +121,7 @@ void WhatsNewImage::start()
     }
     if (url.startsWith(QLatin1String("https://"))) {
         setState(State::Loading);
-        fetch(url, generation);
+        fetch(url, m_pictureTicket);
         return;
     }
     QFile asset(QStringLiteral(":/") + url);
@@ -130,39 +132,41 @@ void WhatsNewImage::start()
         return;
     }
     m_bytes = asset.readAll();
-    decode(generation);
+    decode(m_pictureTicket);
 }
 
-QCoro::Task<void> WhatsNewImage::fetch(QString url, int generation)
+QCoro::Task<void> WhatsNewImage::fetch(QString url, KLoadTicket ticket)
 {
     QPointer guard(this);
-    try {
-        if (!WhatsNewImageCache::hasInstance()) {
-            setState(State::Offline);
-            co_return;
-        }
-        const std::optional<QByteArray> bytes = co_await WhatsNewImageCache::instance().get(url);
-        if (!guard || generation != m_generation)
-            co_return;
-        if (!bytes) {
-            setState(State::Offline);
-            co_return;
-        }
-        m_bytes = *bytes;
-        co_await decode(generation);
-    } catch (...) {
-        KErrorHook::report(QStringLiteral("showing a release-note picture"),
-                           std::current_exception());
+    if (!WhatsNewImageCache::hasInstance()) {
+        setState(State::Offline);
+        co_return;
     }
+    QCoro::Task<std::optional<QByteArray>> getting = WhatsNewImageCache::instance().get(url);
+    const KOutcome<std::optional<QByteArray>> bytes = co_await kAttempt(std::move(getting));
+    if (!bytes) {
+        KErrorHook::report(QStringLiteral("showing a release-note picture"), bytes.failure());
+        co_return;
+    }
+    if (!guard || !ticket)
+        co_return;
+    if (!*bytes) {
+        setState(State::Offline);
+        co_return;
+    }
+    m_bytes = **bytes;
+    QCoro::Task<void> decoding = decode(ticket);
+    co_await std::move(decoding);
 }
 
-QCoro::Task<void> WhatsNewImage::decode(int generation)
+QCoro::Task<void> WhatsNewImage::decode(KLoadTicket ticket)
 {
     QPointer guard(this);
     const int width = wantedDecodeWidth();
     m_decoding = true;
-    const QImage image = co_await QtConcurrent::run(decodeAt, m_bytes, width);
-    if (!guard || generation != m_generation)
+    QFuture<QImage> decoding = QtConcurrent::run(decodeAt, m_bytes, width);
+    const QImage image = co_await decoding;
+    if (!guard || !ticket)
         co_return;
     m_decoding = false;
     m_decodedWidth = width;
@@ -175,14 +179,14 @@ QCoro::Task<void> WhatsNewImage::decode(int generation)
     setState(State::Picture);
     // The box may have grown while this decoded; decode again, sharper, when it matters.
     if (wantedDecodeWidth() > width && image.width() >= width)
-        decode(generation);
+        decode(ticket);
 }
 
 void WhatsNewImage::resizeEvent(QResizeEvent *)
 {
     if (!m_bytes.isEmpty() && !m_decoding && m_state == State::Picture &&
         wantedDecodeWidth() > m_decodedWidth && m_picture.width() >= m_decodedWidth)
-        decode(m_generation);
+        decode(m_pictureTicket);
     if (showsSpinner())
         m_spin.start();
     else

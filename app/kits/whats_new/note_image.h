@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/whats_new/whats_new.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QImage>
 #include <QTimer>
@@ -61,8 +62,8 @@ protected:
 
 private:
     void start();
-    QCoro::Task<void> fetch(QString url, int generation);
-    QCoro::Task<void> decode(int generation);
+    QCoro::Task<void> fetch(QString url, KLoadTicket ticket);
+    QCoro::Task<void> decode(KLoadTicket ticket);
     void setState(State state);
     [[nodiscard]] int wantedDecodeWidth() const;
     void paintPlaceholder(QPainter &painter);
@@ -77,7 +78,10 @@ private:
     QByteArray m_bytes;
     QImage m_picture;
     int m_decodedWidth = 0;
-    int m_generation = 0;
+    /// Side lane "picture": a new picture (`start`) drops the fetch and the decodes of the one
+    /// before; a sharper decode of the same picture runs under its ticket.
+    KLoadCycle *m_cycle = nullptr;
+    KLoadTicket m_pictureTicket;
     bool m_decoding = false;
     QTimer m_spin;
     int m_spinAngle = 0;

@@ -1,4 +1,5 @@
 // Decisions of the approvals inbox: the decision sheet, a single decision and the bulk run.
+#include "core/attempt.h"
 #include "screens/approvals/approvals_screen.h"
 
 #include "core/api.h"
@@ -268,15 +269,17 @@ QCoro::Task<void> ApprovalsScreen::decide(kjson::Object item, bool approve)
             co_return;
         m_posting.insert(id);
         redraw();
-        std::optional<kjson::Object> result;
-        std::exception_ptr failure;
-        try {
-            result = co_await post(item, approve, *answer, panel);
-        } catch (const KApiError &) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<kjson::Object> posting = post(item, approve, *answer, panel);
+        KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(posting));
+        // A refusal is the decision's to show; anything else is reported below.
+        if (!outcome && !outcome.failureAs<KApiError>())
+            outcome.rethrow();
         if (!guard)
             co_return;
+        const std::exception_ptr failure = outcome.failure();
+        std::optional<kjson::Object> result;
+        if (outcome)
+            result = outcome.take();
         m_posting.remove(id);
         if (result) {
             QString text = kjson::str(*result, "warning");

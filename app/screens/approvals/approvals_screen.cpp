@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/error_hook.h"
 #include "l10n/s.h"
@@ -142,13 +143,7 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
     // The summary and the panel go out together; the panel never fails the summary.
     QCoro::Task<kjson::Object> summaryCall = KApi::instance().get(url);
     QCoro::Task<void> panelCall = loadPanel();
-    std::exception_ptr failure;
-    kjson::Object summary;
-    try {
-        summary = co_await std::move(summaryCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(summaryCall));
     co_await std::move(panelCall);
     if (!ticket)
         co_return;
@@ -157,8 +152,10 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
     QHash<QString, qint64> counts;
     QHash<QString, QString> captions;
     QList<kjson::Object> extras;
-    if (!failure) {
-        try {
+    std::exception_ptr failure = answer.failure();
+    if (answer) {
+        const kjson::Object &summary = *answer;
+        const KOutcome<void> read = kAttemptNow([&] {
             if (const kjson::Value *list = kjson::at(summary, "kinds"); list && !list->is_null()) {
                 if (!list->is_array())
                     throw KRequestShapeError("kinds is not a list");
@@ -175,9 +172,8 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
                 for (const auto &entry : *map)
                     captions.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
             }
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        });
+        failure = read.failure();
     }
     if (failure) {
         KErrorHook::report(QStringLiteral("carregando as aprovações"), failure);
@@ -264,12 +260,17 @@ QCoro::Task<void> ApprovalsScreen::loadList()
     const QString url = area::approvals::endpoints::kApprovals.url();
     kjson::Object query;
     query["kind"] = kjson::jstr(kind);
-    try {
-        const kjson::Object answer = co_await KApi::instance().get(url, query);
-        if (!guard)
-            co_return;
-        QList<kjson::Object> items;
-        if (const kjson::Value *list = kjson::at(answer, "items"); list && !list->is_null()) {
+    QCoro::Task<kjson::Object> listing = KApi::instance().get(url, query);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(listing));
+    if (!guard)
+        co_return;
+    QList<kjson::Object> items;
+    std::exception_ptr failure = answer.failure();
+    if (answer) {
+        const KOutcome<void> read = kAttemptNow([&] {
+            const kjson::Value *list = kjson::at(*answer, "items");
+            if (!list || list->is_null())
+                return;
             if (!list->is_array())
                 throw KRequestShapeError("items is not a list");
             for (const kjson::Value &item : list->get_array()) {
@@ -277,24 +278,24 @@ QCoro::Task<void> ApprovalsScreen::loadList()
                     throw KRequestShapeError("an item is not an object");
                 items.append(item.get_object());
             }
-        }
-        if (m_selected != kind)
-            co_return; // the newly chosen kind's load ends the loading mark
-        m_items = std::move(items);
-        m_counts.insert(kind, m_items.size());
-        m_webUrl = kjson::str(kjson::at(answer, "web_url"));
-        m_listLoading = false;
-        m_error = nullptr;
-        redraw();
-    } catch (...) {
-        if (!guard)
-            co_return;
-        KErrorHook::report(QStringLiteral("carregando a lista de aprovações"),
-                           std::current_exception());
-        m_error = std::current_exception();
-        m_listLoading = false;
-        redraw();
+        });
+        failure = read.failure();
     }
+    if (failure) {
+        KErrorHook::report(QStringLiteral("carregando a lista de aprovações"), failure);
+        m_error = failure;
+        m_listLoading = false;
+        redraw();
+        co_return;
+    }
+    if (m_selected != kind)
+        co_return; // the newly chosen kind's load ends the loading mark
+    m_items = std::move(items);
+    m_counts.insert(kind, m_items.size());
+    m_webUrl = kjson::str(kjson::at(*answer, "web_url"));
+    m_listLoading = false;
+    m_error = nullptr;
+    redraw();
 }
 
 // Selection -----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "screens/attendance/attendance_hub_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -239,18 +240,16 @@ QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
     if (m_loading)
         redraw();
     const QString url = area::attendance::endpoints::kAttendanceHubPage.url();
-    try {
-        kjson::Object answer = co_await KApi::instance().get(url);
-        if (!ticket)
-            co_return;
-        m_page = std::move(answer);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        KErrorHook::report(QStringLiteral("carregando o painel de ponto"),
-                           std::current_exception());
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    if (!ticket)
+        co_return;
+    if (answer) {
+        m_page = answer.take();
+    } else {
+        KErrorHook::report(QStringLiteral("carregando o painel de ponto"), answer.failure());
         if (!m_page)
-            m_error = std::current_exception();
+            m_error = answer.failure();
     }
     m_loading = false;
     redraw();

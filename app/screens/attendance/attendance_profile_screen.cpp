@@ -1,6 +1,7 @@
 #include "screens/attendance/attendance_profile_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -127,17 +128,15 @@ QCoro::Task<void> AttendanceProfileScreen::load(KLoadTicket ticket)
     redraw();
     const QString url = area::attendance::endpoints::kAttendanceProfilePage.url();
     const kjson::Object query = pageQuery();
-    try {
-        kjson::Object answer = co_await KApi::instance().get(url, query);
-        if (!ticket)
-            co_return;
-        m_page = std::move(answer);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        KErrorHook::report(QStringLiteral("carregando o perfil de ponto"),
-                           std::current_exception());
-        m_error = std::current_exception();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, query);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    if (!ticket)
+        co_return;
+    if (answer) {
+        m_page = answer.take();
+    } else {
+        KErrorHook::report(QStringLiteral("carregando o perfil de ponto"), answer.failure());
+        m_error = answer.failure();
     }
     redraw();
 }

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
@@ -197,23 +198,12 @@ QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, b
     // Both pages at once; the load waits for both.
     QCoro::Task<kjson::Object> clockCall = KApi::instance().get(clockUrl);
     QCoro::Task<kjson::Object> attendanceCall = KApi::instance().get(attendanceUrl);
-    std::exception_ptr failure;
-    kjson::Object clock;
-    kjson::Object attendance;
-    try {
-        clock = co_await std::move(clockCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        attendance = co_await std::move(attendanceCall);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    KOutcome<kjson::Object> clock = co_await kAttempt(std::move(clockCall));
+    KOutcome<kjson::Object> attendance = co_await kAttempt(std::move(attendanceCall));
     if (!ticket)
         co_return;
-    if (failure) {
+    // The clock's failure goes first, as the two were asked for together.
+    if (const std::exception_ptr failure = clock ? attendance.failure() : clock.failure()) {
         KErrorHook::report(QStringLiteral("carregando o ponto"), failure);
         if (!m_clockPage)
             m_loadError = failure;
@@ -221,8 +211,8 @@ QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, b
         redraw();
         co_return;
     }
-    m_clockPage = std::move(clock);
-    m_attendancePage = std::move(attendance);
+    m_clockPage = clock.take();
+    m_attendancePage = attendance.take();
     m_loadError = nullptr;
     m_loading = false;
     ++m_pageToken;

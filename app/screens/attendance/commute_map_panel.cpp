@@ -1,6 +1,7 @@
 #include "screens/attendance/commute_map_panel.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/file_picker.h"
 #include "core/session.h"
@@ -129,7 +130,8 @@ void CommuteMapPanel::setTarget(const QString &target)
     if (target == m_target)
         return;
     m_target = target;
-    ++m_uploadSeq;
+    // An upload on its way was for the former target: it ends silently.
+    m_cycle->dropSide(QStringLiteral("upload"));
     m_busy = false;
     m_answer.reset();
     m_cycle->setHasContent(false);
@@ -199,30 +201,29 @@ QCoro::Task<void> CommuteMapPanel::save()
         co_return;
     QPointer<CommuteMapPanel> guard(this);
     const QString target = m_target;
-    const quint64 seq = ++m_uploadSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("upload"));
     m_busy = true;
     rebuild();
     KMultipartForm form;
     form.addField(QStringLiteral("target"), target);
     const QByteArray type = QMimeDatabase().mimeTypeForFile(m_pickedPath).name().toLatin1();
     form.addFilePath(QStringLiteral("commute_map_file"), m_pickedPath, m_pickedName, type);
-    try {
-        QCoro::Task<kjson::Object> uploading = KApi::instance().postMultipart(endpoint(), form);
-        kjson::Object answer = co_await std::move(uploading);
-        if (guard && seq == m_uploadSeq && m_target == target) {
-            m_answer = std::move(answer);
-            m_pickedPath.clear();
-            m_pickedName.clear();
-            m_cycle->clearFailure();
-            m_cycle->setHasContent(true);
-            rebuild();
-            KSnackBar::show(this, label("saved"), KSnackTone::Success);
-        }
-    } catch (...) {
-        if (guard && seq == m_uploadSeq)
-            fail(std::current_exception());
+    QCoro::Task<kjson::Object> uploading = KApi::instance().postMultipart(endpoint(), form);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(uploading));
+    if (!guard || !ticket)
+        co_return;
+    if (!answer) {
+        fail(answer.failure());
+    } else if (m_target == target) {
+        m_answer = answer.take();
+        m_pickedPath.clear();
+        m_pickedName.clear();
+        m_cycle->clearFailure();
+        m_cycle->setHasContent(true);
+        rebuild();
+        KSnackBar::show(this, label("saved"), KSnackTone::Success);
     }
-    if (!guard || seq != m_uploadSeq)
+    if (!guard || !ticket)
         co_return;
     m_busy = false;
     rebuild();

@@ -91,8 +91,6 @@ private:
     std::optional<kjson::Object> m_answer;
     KLoadCycle *m_cycle = nullptr;
     bool m_busy = false;
-    // Counts uploads; a change of target starts a new count so a former upload ends silently.
-    quint64 m_uploadSeq = 0;
     QString m_pickedPath;
     QString m_pickedName;
     bool m_historyOpen = false;

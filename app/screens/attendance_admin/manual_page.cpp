@@ -1,6 +1,7 @@
 #include "screens/attendance_admin/manual_page.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/timers.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -66,6 +68,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     : QWidget(parent), m_meta(std::move(meta))
 {
     setObjectName(QStringLiteral("AttendanceManualPage"));
+    m_cycle = new KLoadCycle(this);
     m_timer = KTimers::make(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(std::chrono::milliseconds(kSearchDelayMs));
@@ -193,7 +196,6 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
 AttendanceManualPage::~AttendanceManualPage()
 {
     m_timer->stop();
-    ++m_searchSeq;
 }
 
 QString AttendanceManualPage::t(const char *key) const
@@ -248,7 +250,7 @@ void AttendanceManualPage::typed()
 QCoro::Task<void> AttendanceManualPage::search(QString text)
 {
     QPointer<AttendanceManualPage> guard(this);
-    const int seq = ++m_searchSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("search"));
     const QString trimmed = text.trimmed();
     if (trimmed.size() < 2) {
         m_hits.clear();
@@ -258,22 +260,15 @@ QCoro::Task<void> AttendanceManualPage::search(QString text)
     kjson::Object query;
     query["op"] = "search";
     query["q"] = kjson::jstr(trimmed);
-    QList<kjson::Object> found;
-    bool failed = false;
-    try {
-        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
-        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
-        const kjson::Object answer = co_await std::move(request);
-        found = attmanage::ml(kjson::at(answer, "items"));
-    } catch (...) {
-        failed = true;
-    }
+    const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     // Only the newest query's answer shows: an older one lists people the text no longer asks
     // for.
-    if (!guard || seq != m_searchSeq)
+    if (!guard || !ticket)
         co_return;
-    m_hits = found;
-    m_searched = !failed;
+    m_hits = answer ? attmanage::ml(kjson::at(*answer, "items")) : QList<kjson::Object>();
+    m_searched = answer.ok();
     renderHits();
 }
 
@@ -326,7 +321,7 @@ void AttendanceManualPage::choose(const kjson::Object &person)
     m_payload = kjson::str(person, "payload");
     // A search still on its way is for the text before the choice.
     m_timer->stop();
-    ++m_searchSeq;
+    m_cycle->dropSide(QStringLiteral("search"));
     m_hits.clear();
     m_searched = false;
     renderHits();

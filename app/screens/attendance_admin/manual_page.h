@@ -9,6 +9,7 @@
 #include <memory>
 
 class KKitLabel;
+class KLoadCycle;
 class KTimer;
 class QBoxLayout;
 class QCheckBox;
@@ -72,7 +73,7 @@ private:
     QString m_payload;
     QList<kjson::Object> m_hits;
     bool m_searched = false;
-    int m_searchSeq = 0;
+    KLoadCycle *m_cycle = nullptr; ///< side lane "search": only the newest query's answer shows
     KTimer *m_timer = nullptr;
     QWidget *m_hitsCard = nullptr;
     QVBoxLayout *m_hitsList = nullptr;

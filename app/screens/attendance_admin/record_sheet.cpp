@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/timers.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -135,6 +137,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     : QWidget(parent), m_meta(std::move(meta)), m_record(std::move(record))
 {
     setObjectName(QStringLiteral("attendance-record-sheet"));
+    m_cycle = new KLoadCycle(this);
     m_timer = KTimers::make(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(std::chrono::milliseconds(kPreviewDelayMs));
@@ -319,8 +322,6 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
 AttRecordSheet::~AttRecordSheet()
 {
     m_timer->stop();
-    // An answer still on its way finds a newer number and is dropped.
-    ++m_previewSeq;
 }
 
 QSize AttRecordSheet::sizeHint() const
@@ -566,24 +567,19 @@ QCoro::Task<void> AttRecordSheet::runPreview()
     QPointer<AttRecordSheet> guard(this);
     // Only the newest preview shows: an older answer that arrives late would describe a total
     // that is no longer typed.
-    const int seq = ++m_previewSeq;
-    kjson::Object answer;
-    try {
-        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().post(url, kjson::Value(totalBody("preview_worked_total")));
-        answer = co_await std::move(request);
-    } catch (const KApiError &error) {
-        if (guard && seq == m_previewSeq)
-            setPreview(error.message());
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("preview"));
+    const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().post(url, kjson::Value(totalBody("preview_worked_total")));
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
+    if (!guard || !ticket)
         co_return;
-    } catch (...) {
-        if (guard && seq == m_previewSeq)
-            setPreview(QString());
+    if (!outcome) {
+        const KApiError *error = outcome.failureAs<KApiError>();
+        setPreview(error ? error->message() : QString());
         co_return;
     }
-    if (!guard || seq != m_previewSeq)
-        co_return;
+    const kjson::Object &answer = *outcome;
     if (!kjson::isTrue(kjson::at(answer, "ok"))) {
         const QString error = kjson::str(answer, "error");
         setPreview(error.isEmpty() ? t("ponto_total_edit_invalid") : error);

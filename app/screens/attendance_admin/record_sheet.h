@@ -11,6 +11,7 @@
 #include <memory>
 
 class KKitLabel;
+class KLoadCycle;
 class KTimer;
 class QLineEdit;
 class QPushButton;
@@ -68,7 +69,7 @@ private:
     kjson::Object m_record;
     bool m_busy = false;
     QString m_preview;
-    int m_previewSeq = 0;
+    KLoadCycle *m_cycle = nullptr; ///< side lane "preview": only the newest preview shows
     KTimer *m_timer = nullptr;
     QLineEdit *m_hours = nullptr;
     QLineEdit *m_minutes = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
@@ -95,6 +97,14 @@ bool wholeNumber(const QString &value)
     return true;
 }
 
+/// What a failed lookup says: the server's message, else the shared error text.
+QString failureText(const KOutcomeFailure &outcome)
+{
+    if (const KApiError *error = outcome.failureAs<KApiError>())
+        return error->message();
+    return S::t(QStringLiteral("common_error"));
+}
+
 } // namespace request_page
 
 namespace rqp = request_page;
@@ -104,6 +114,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     : QWidget(parent), m_manage(std::move(manage)), m_kind(std::move(kind))
 {
     setObjectName(QStringLiteral("AttendanceManagedRequestPage"));
+    m_cycle = new KLoadCycle(this);
     m_type = m_kind;
     m_start = kjson::str(m_manage->meta(), "today");
     m_end = m_start;
@@ -360,12 +371,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     refresh();
 }
 
-AttendanceManagedRequestPage::~AttendanceManagedRequestPage()
-{
-    // Answers still on their way belong to nobody.
-    ++m_searchSeq;
-    ++m_suggestSeq;
-}
+AttendanceManagedRequestPage::~AttendanceManagedRequestPage() = default;
 
 QString AttendanceManagedRequestPage::t(const QString &key) const
 {
@@ -463,30 +469,25 @@ void AttendanceManagedRequestPage::typeTarget(const QString &text)
 QCoro::Task<void> AttendanceManagedRequestPage::findTargets(QString text)
 {
     QPointer<AttendanceManagedRequestPage> guard(this);
-    const int seq = ++m_searchSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("search"));
     const QString trimmed = text.trimmed();
     QList<kjson::Object> found;
     if (trimmed.size() >= 2) {
         kjson::Object query;
         query["op"] = "request_targets";
         query["q"] = kjson::jstr(trimmed);
-        try {
-            const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
-            QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
-            const kjson::Object answer = co_await std::move(request);
-            found = attmanage::ml(kjson::at(answer, "items"));
-        } catch (const KApiError &error) {
-            // Only the newest query speaks: an older one asked for a text that is gone.
-            if (guard && seq == m_searchSeq)
-                mdToast(this, error.message(), true);
-            found.clear();
-        } catch (...) {
-            if (guard && seq == m_searchSeq)
-                mdToast(this, S::t(QStringLiteral("common_error")), true);
-            found.clear();
-        }
+        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
+        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
+        const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+        // Only the newest query speaks: an older one asked for a text that is gone.
+        if (!guard || !ticket)
+            co_return;
+        if (answer)
+            found = attmanage::ml(kjson::at(*answer, "items"));
+        else
+            mdToast(this, rqp::failureText(answer), true);
     }
-    if (!guard || seq != m_searchSeq)
+    if (!guard || !ticket)
         co_return;
     m_options = found;
     m_model->clear();
@@ -508,7 +509,7 @@ void AttendanceManagedRequestPage::pickOption(int row)
     m_target = option;
     m_targetInput->setText(m_targetText);
     // A search still on its way is for the text before the choice.
-    ++m_searchSeq;
+    m_cycle->dropSide(QStringLiteral("search"));
     m_leaveMinutes = 0;
     m_targetProblem->hide();
     if (overtime())
@@ -569,7 +570,7 @@ void AttendanceManagedRequestPage::setSubstituteDate(const QString &day)
 QCoro::Task<void> AttendanceManagedRequestPage::refreshSuggestion()
 {
     QPointer<AttendanceManagedRequestPage> guard(this);
-    const int seq = ++m_suggestSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("suggest"));
     m_suggested.reset();
     m_notice.clear();
     if (!m_minutesEdited)
@@ -582,24 +583,20 @@ QCoro::Task<void> AttendanceManagedRequestPage::refreshSuggestion()
     query["op"] = "overtime_preview";
     query["target"] = kjson::jstr(key);
     query["request_date"] = kjson::jstr(m_start);
-    try {
-        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
-        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
-        const kjson::Object answer = co_await std::move(request);
-        if (!guard || seq != m_suggestSeq)
-            co_return;
-        m_suggested = attmanage::mi(kjson::at(answer, "suggested_minutes"));
-        m_notice = attmanage::ms(kjson::at(answer, "late_entry_notice"));
-        if (!m_minutesEdited)
-            m_minutes->setText(QString::number(*m_suggested));
-        refresh();
-    } catch (const KApiError &error) {
-        if (guard && seq == m_suggestSeq)
-            mdToast(this, error.message(), true);
-    } catch (...) {
-        if (guard && seq == m_suggestSeq)
-            mdToast(this, S::t(QStringLiteral("common_error")), true);
+    const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    if (!guard || !ticket)
+        co_return;
+    if (!answer) {
+        mdToast(this, rqp::failureText(answer), true);
+        co_return;
     }
+    m_suggested = attmanage::mi(kjson::at(*answer, "suggested_minutes"));
+    m_notice = attmanage::ms(kjson::at(*answer, "late_entry_notice"));
+    if (!m_minutesEdited)
+        m_minutes->setText(QString::number(*m_suggested));
+    refresh();
 }
 
 // ---- showing the state

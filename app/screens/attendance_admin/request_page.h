@@ -10,6 +10,7 @@
 #include <optional>
 
 class KKitLabel;
+class KLoadCycle;
 class KStatChips;
 class QCheckBox;
 class QComboBox;
@@ -109,14 +110,15 @@ private:
     std::optional<kjson::Object> m_target;
     QString m_targetText;
     QList<kjson::Object> m_options;
-    int m_searchSeq = 0;
+    /// Side lanes "search" (people for the typed text) and "suggest" (overtime minutes): only
+    /// the newest request of each shows or speaks.
+    KLoadCycle *m_cycle = nullptr;
     QString m_period = QStringLiteral("full_day");
     qint64 m_leaveMinutes = 0;
     QString m_substitute;
     QString m_reasonMode = QStringLiteral("free");
     QString m_notice;
     std::optional<qint64> m_suggested;
-    int m_suggestSeq = 0;
     bool m_minutesEdited = false;
     bool m_saving = false;
 

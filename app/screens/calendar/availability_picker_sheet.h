@@ -100,7 +100,6 @@ private:
     QList<bool> m_hidden;
     QList<kjson::Object> m_teams;
     bool m_syncing = false;
-    quint64 m_searchSerial = 0;
 
     KTabStrip *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/calendar/model/endpoints.h"
@@ -111,29 +112,20 @@ QCoro::Task<void> DriverShiftCalendarScreen::load(KLoadTicket ticket)
     if (m_driver)
         query["driver"] = kjson::jstr(*m_driver);
     const QString url = area::calendar::endpoints::kDriverShiftCalendarPage.url();
-    std::exception_ptr failure;
-    bool notFound = false;
-    kjson::Object page;
-    try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
-        page = co_await std::move(pending);
-    } catch (const KApiError &error) {
-        failure = std::current_exception();
-        notFound = error.status() == 404;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
+    KOutcome<kjson::Object> page = co_await kAttempt(std::move(pending));
     if (!ticket)
         co_return;
-    if (failure) {
+    if (!page) {
         // The pane replaces the month: nothing of the old page stays behind it.
+        const KApiError *error = page.failureAs<KApiError>();
         m_page.reset();
-        m_notFound = notFound;
+        m_notFound = error && error->status() == 404;
         loadCycle().setHasContent(false);
         render();
-        std::rethrow_exception(failure);
+        page.rethrow();
     }
-    m_page = std::move(page);
+    m_page = page.take();
     render();
 }
 

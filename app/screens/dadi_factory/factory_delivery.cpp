@@ -1,9 +1,11 @@
 #include "screens/dadi_factory/factory_delivery.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -138,6 +140,7 @@ DadiFactoryDelivery::DadiFactoryDelivery(DadiApi &api, DadiS texts, std::functio
     : QWidget(parent), m_api(api), m_texts(std::move(texts)), m_onDone(std::move(onDone))
 {
     setObjectName(QStringLiteral("factory-delivery"));
+    m_cycle = new KLoadCycle(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(10);
@@ -257,20 +260,23 @@ void DadiFactoryDelivery::toggleAll()
 QCoro::Task<void> DadiFactoryDelivery::load()
 {
     QPointer<DadiFactoryDelivery> self(this);
-    const int generation = ++m_generation;
+    const KLoadTicket ticket = m_cycle->nextTicket();
     const QString q = m_search->text().trimmed();
     m_loading = true;
     m_selected.clear();
     m_error.reset();
     m_copy.reset();
     render();
-    try {
-        QCoro::Task<kjson::Object> getting =
-            m_api.getJson(kDeliveryPath, {{QStringLiteral("q"), q}});
-        const kjson::Object reply = co_await std::move(getting);
-        if (!self || generation != m_generation)
-            co_return;
-        m_loading = false;
+    QCoro::Task<kjson::Object> getting = m_api.getJson(kDeliveryPath, {{QStringLiteral("q"), q}});
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
+    if (!self || !ticket)
+        co_return;
+    m_loading = false;
+    if (!answer) {
+        m_data.reset();
+        m_error = m_texts.loadError();
+    } else {
+        const kjson::Object &reply = *answer;
         if (kjson::isTrue(kjson::at(reply, "ok"))) {
             m_data = reply;
         } else {
@@ -281,12 +287,6 @@ QCoro::Task<void> DadiFactoryDelivery::load()
             const kjson::Object *copy = kjson::obj(kjson::at(reply, "copy"));
             m_copy = copy ? *copy : kjson::Object{};
         }
-    } catch (...) {
-        if (!self || generation != m_generation)
-            co_return;
-        m_loading = false;
-        m_data.reset();
-        m_error = m_texts.loadError();
     }
     render();
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class KLoadCycle;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -76,7 +77,7 @@ private:
     bool m_leaderActive = false;
     bool m_loading = true;
     bool m_busy = false;
-    int m_generation = 0;
+    KLoadCycle *m_cycle = nullptr; ///< only the newest load shows; the panel shows it itself
 
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_search = nullptr;

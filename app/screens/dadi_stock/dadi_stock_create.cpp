@@ -11,6 +11,7 @@
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
@@ -167,6 +168,7 @@ DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill,
                          QStringLiteral("fa-check"), kStockCreateGreen, 800, parent),
       m_texts(std::move(texts)), m_prefill(std::move(prefill))
 {
+    m_cycle = new KLoadCycle(this);
     m_picker = new KImagePicker(this);
     m_existingTimer = new QTimer(this);
     m_existingTimer->setSingleShot(true);

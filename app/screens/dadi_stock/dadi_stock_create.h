@@ -16,6 +16,7 @@
 #include <optional>
 
 class KAreaRegistry;
+class KLoadCycle;
 class StockExistingPanel;
 class QComboBox;
 class QLabel;
@@ -200,11 +201,12 @@ private:
     std::optional<QString> m_existingError;
     bool m_existingSameType = true;
     QString m_existingLastQuery;
-    int m_existingSeq = 0;
 
     // The catalog suggestion.
     QTimer *m_catalogTimer = nullptr;
-    int m_catalogSeq = 0;
+    /// Side lanes "existing" (forms like the typed name) and "catalog" (the catalog's types and
+    /// sizes): only the newest lookup of each shows.
+    KLoadCycle *m_cycle = nullptr;
     QList<kjson::Object> m_catalogTypes;
     std::optional<kjson::Object> m_catalogType;
     QList<kjson::Object> m_catalogSizes;

@@ -1,6 +1,8 @@
 // The create dialog's catalog suggestion: catalog types for the typed name, the sizes of a
 // picked type, and the link a picked size makes.
+#include "core/attempt.h"
 #include "screens/dadi_stock/dadi_stock_create.h"
+#include "ui/runtime/load_cycle.h"
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
@@ -144,19 +146,14 @@ void DadiStockCreateDialog::scheduleCatalog(int delayMs, bool sizes)
 QCoro::Task<void> DadiStockCreateDialog::fetchCatalogTypes()
 {
     QPointer<DadiStockCreateDialog> self(this);
-    const int seq = ++m_catalogSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("catalog"));
     const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_types")},
                           {QStringLiteral("q"), m_name->text().trimmed()},
                           {QStringLiteral("limit"), QStringLiteral("8")}};
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
-        answer = co_await std::move(getting);
-    } catch (...) {
-        // A failed lookup keeps what is shown.
-    }
-    if (!self || self->closed() || seq != self->m_catalogSeq || !answer ||
-        !kjson::isTrue(kjson::at(*answer, "ok")))
+    QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
+    // A failed lookup keeps what is shown.
+    if (!self || self->closed() || !ticket || !answer || !kjson::isTrue(kjson::at(*answer, "ok")))
         co_return;
     self->m_catalogUi = kjson::object(*answer, "ui");
     self->m_catalogTypes = kjson::objects(*answer, "types");
@@ -170,20 +167,15 @@ QCoro::Task<void> DadiStockCreateDialog::fetchCatalogSizes()
     if (!m_catalogType)
         co_return;
     QPointer<DadiStockCreateDialog> self(this);
-    const int seq = ++m_catalogSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("catalog"));
     const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_sizes")},
                           {QStringLiteral("type"), kjson::str(*m_catalogType, "spec_name")},
                           {QStringLiteral("q"), m_sizeFilter->text().trimmed()},
                           {QStringLiteral("limit"), QStringLiteral("40")}};
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
-        answer = co_await std::move(getting);
-    } catch (...) {
-        // A failed lookup keeps what is shown.
-    }
-    if (!self || self->closed() || seq != self->m_catalogSeq || !answer ||
-        !kjson::isTrue(kjson::at(*answer, "ok")))
+    QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
+    // A failed lookup keeps what is shown.
+    if (!self || self->closed() || !ticket || !answer || !kjson::isTrue(kjson::at(*answer, "ok")))
         co_return;
     if (const kjson::Object *ui = kjson::obj(kjson::at(*answer, "ui")))
         self->m_catalogUi = *ui;

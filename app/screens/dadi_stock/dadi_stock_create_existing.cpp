@@ -1,6 +1,8 @@
 // The create dialog's check for stock items that already exist: the query, its debounced
 // request, the panel's actions and the question before saving an item of the same size.
+#include "core/attempt.h"
 #include "screens/dadi_stock/dadi_stock_create.h"
+#include "ui/runtime/load_cycle.h"
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
@@ -81,7 +83,7 @@ QCoro::Task<void> DadiStockCreateDialog::fetchExisting()
     const DadiPairs query = existingQuery();
     const QString text = existingQueryText(query);
     m_existingLastQuery = text;
-    const int seq = ++m_existingSeq;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("existing"));
     if (m_name->text().trimmed().toUcs4().size() < 2) {
         m_existing.reset();
         m_existingError.reset();
@@ -91,14 +93,9 @@ QCoro::Task<void> DadiStockCreateDialog::fetchExisting()
     }
     m_existingLoading = true;
     refreshExisting();
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kExistingForms, query);
-        answer = co_await std::move(getting);
-    } catch (...) {
-        answer.reset();
-    }
-    if (!self || self->closed() || seq != self->m_existingSeq)
+    QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kExistingForms, query);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
+    if (!self || self->closed() || !ticket)
         co_return;
     self->m_existingLoading = false;
     if (!answer) {
@@ -108,7 +105,7 @@ QCoro::Task<void> DadiStockCreateDialog::fetchExisting()
         self->m_existingError =
             error && !error->is_null() ? kjson::str(error) : QStringLiteral("error");
     } else {
-        self->m_existing = std::move(answer);
+        self->m_existing = answer.take();
         self->m_existingError.reset();
     }
     self->refreshExisting();

@@ -1,4 +1,5 @@
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "core/attempt.h"
 #include "screens/dadi_stock/widgets/stock_jis_picker.h"
 
 #include "core/api_error.h"
@@ -258,11 +259,7 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     render();
 }
 
-DadiStockQrScreen::~DadiStockQrScreen()
-{
-    // Late answers find a newer sequence and drop themselves.
-    ++m_seq;
-}
+DadiStockQrScreen::~DadiStockQrScreen() = default;
 
 QCoro::Task<void> DadiStockQrScreen::load(KLoadTicket ticket)
 {
@@ -293,26 +290,24 @@ void DadiStockQrScreen::loadMetas()
 QCoro::Task<void> DadiStockQrScreen::loadMeta(Meta which)
 {
     QPointer<DadiStockQrScreen> self(this);
-    const int slot = which == Meta::Stock ? 0 : which == Meta::Forms ? 1 : 2;
-    const int seq = ++m_loadSeq[slot];
+    // One side lane per meta; a newer request of the same meta drops the older answer.
+    const KLoadTicket ticket =
+        loadCycle().side(which == Meta::Stock   ? QStringLiteral("meta-stock")
+                         : which == Meta::Forms ? QStringLiteral("meta-forms")
+                                                : QStringLiteral("meta-edit"));
     const QString path = which == Meta::Forms  ? kStockQrFormsPath
                          : which == Meta::Edit ? QString::fromLatin1(kDadiStockEditPath)
                                                : kStockQrPath;
     DadiPairs query;
     if (which != Meta::Edit)
         query.append({QStringLiteral("op"), QStringLiteral("meta")});
-    bool ok = false;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> asking = m_api.getJson(path, query);
-        answer = co_await std::move(asking);
-        ok = kjson::isTrue(kjson::at(answer, "ok"));
-    } catch (...) {
-        ok = false;
-    }
+    QCoro::Task<kjson::Object> asking = m_api.getJson(path, query);
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(asking));
+    const bool ok = outcome && kjson::isTrue(kjson::at(*outcome, "ok"));
+    const kjson::Object answer = ok ? *outcome : kjson::Object();
     if (ok && which != Meta::Edit && StockOperator::hasInstance())
         StockOperator::instance().remember(answer);
-    if (!self || self->m_loadSeq[slot] != seq)
+    if (!self || !ticket)
         co_return;
     if (which == Meta::Stock) {
         if (ok)
@@ -334,22 +329,16 @@ QCoro::Task<void> DadiStockQrScreen::loadMeta(Meta which)
 QCoro::Task<void> DadiStockQrScreen::loadRecent()
 {
     QPointer<DadiStockQrScreen> self(this);
-    const int seq = ++m_loadSeq[3];
-    bool ok = false;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> asking =
-            m_api.getJson(kStockQrPath, {{QStringLiteral("action"), QStringLiteral("fetch_recent")},
-                                         {QStringLiteral("movement_type"), QStringLiteral("out")}});
-        answer = co_await std::move(asking);
-        ok = kjson::isTrue(kjson::at(answer, "ok"));
-    } catch (...) {
-        ok = false;
-    }
-    if (!self || self->m_loadSeq[3] != seq)
+    const KLoadTicket ticket = loadCycle().side(QStringLiteral("recent"));
+    QCoro::Task<kjson::Object> asking =
+        m_api.getJson(kStockQrPath, {{QStringLiteral("action"), QStringLiteral("fetch_recent")},
+                                     {QStringLiteral("movement_type"), QStringLiteral("out")}});
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
+    if (!self || !ticket)
         co_return;
+    const bool ok = answer && kjson::isTrue(kjson::at(*answer, "ok"));
     if (ok)
-        self->m_recent = kjson::objects(answer, "items");
+        self->m_recent = kjson::objects(*answer, "items");
     self->m_recentFailed = !ok;
     self->render();
 }
@@ -359,43 +348,38 @@ QCoro::Task<void> DadiStockQrScreen::resolve(QString text)
     const QString payload = text.trimmed();
     if (payload.isEmpty())
         co_return;
-    const int seq = ++m_seq;
+    KLoadTicket ticket = loadCycle().side(QStringLiteral("item"));
     m_lastQuery = text;
     m_detailId.reset();
     QCoro::Task<void> running =
-        runItemRequest(seq, {{QStringLiteral("action"), QStringLiteral("resolve_qr")},
-                             {QStringLiteral("qr_payload"), payload}});
+        runItemRequest(std::move(ticket), {{QStringLiteral("action"), QStringLiteral("resolve_qr")},
+                                           {QStringLiteral("qr_payload"), payload}});
     co_await std::move(running);
 }
 
 QCoro::Task<void> DadiStockQrScreen::details(qint64 id)
 {
-    const int seq = ++m_seq;
+    KLoadTicket ticket = loadCycle().side(QStringLiteral("item"));
     m_detailId = id;
-    QCoro::Task<void> running =
-        runItemRequest(seq, {{QStringLiteral("action"), QStringLiteral("item_details")},
-                             {QStringLiteral("item_id"), QString::number(id)}});
+    QCoro::Task<void> running = runItemRequest(
+        std::move(ticket), {{QStringLiteral("action"), QStringLiteral("item_details")},
+                            {QStringLiteral("item_id"), QString::number(id)}});
     co_await std::move(running);
 }
 
-QCoro::Task<void> DadiStockQrScreen::runItemRequest(int seq, DadiPairs query)
+QCoro::Task<void> DadiStockQrScreen::runItemRequest(KLoadTicket ticket, DadiPairs query)
 {
     QPointer<DadiStockQrScreen> self(this);
     m_busy = true;
     m_error = false;
     m_data.reset();
     render();
-    bool failed = false;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> asking = m_api.getJson(kStockQrPath, query);
-        answer = co_await std::move(asking);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self || self->m_seq != seq)
+    QCoro::Task<kjson::Object> asking = m_api.getJson(kStockQrPath, query);
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(asking));
+    if (!self || !ticket)
         co_return;
-    if (failed) {
+    const kjson::Object answer = outcome ? *outcome : kjson::Object();
+    if (!outcome) {
         self->m_error = true;
     } else {
         self->m_data = answer;

@@ -103,7 +103,8 @@ private:
     enum class Meta { Stock, Forms, Edit };
 
     QCoro::Task<void> loadMeta(Meta which);
-    QCoro::Task<void> runItemRequest(int seq, DadiPairs query);
+    /// Runs an item request on the side lane "item" (a newer resolve or details drops it).
+    QCoro::Task<void> runItemRequest(KLoadTicket ticket, DadiPairs query);
     /// After a change: the item (when `id` is above 0), then the recent list.
     QCoro::Task<void> refreshItem(qint64 id);
     QCoro::Task<void> returnItem(kjson::Object item);
@@ -139,7 +140,6 @@ private:
     QList<kjson::Object> m_reasons;
     bool m_busy = false;
     bool m_error = false;
-    int m_seq = 0;
     std::optional<qint64> m_detailId;
     std::optional<QString> m_lastQuery;
     bool m_metaFailed = false;
@@ -150,7 +150,6 @@ private:
     std::optional<kjson::Object> m_formsMeta;
     bool m_formsMetaFailed = false;
     bool m_pendingReturn = false;
-    int m_loadSeq[4] = {0, 0, 0, 0}; // stock meta, forms meta, edit meta, recent
     bool m_started = false;
     bool m_openEdit = false;
 

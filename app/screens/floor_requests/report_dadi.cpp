@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
@@ -130,11 +131,14 @@ QCoro::Task<void> DadiReportController::load()
     m_loading = true;
     m_loadError = nullptr;
     notify();
-    try {
-        kjson::Object form = co_await KApi::instance().get(KConfig::reportForm());
-        if (!guard)
-            co_return;
-        m_form = std::move(form);
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::reportForm());
+    KOutcome<kjson::Object> form = co_await kAttempt(std::move(request));
+    if (!guard)
+        co_return;
+    if (!form) {
+        m_loadError = form.failure();
+    } else {
+        m_form = form.take();
         const QList<kjson::Object> known = types();
         m_values.reportType =
             known.isEmpty() ? QStringLiteral("bug") : kjson::str(known.first(), "key");
@@ -142,10 +146,6 @@ QCoro::Task<void> DadiReportController::load()
         m_values.incidentDate = kjson::str(*m_form, "today");
         m_messages.clear();
         addAssistant(l(QStringLiteral("pellix_intro")));
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_loadError = std::current_exception();
     }
     m_loading = false;
     notify();

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/snapshot.h"
@@ -107,25 +108,20 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
     }
     kjson::Object query;
     query["with"] = "dept";
-    kjson::Object answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(area::home::endpoints::kDashboard.url(), query);
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::home::endpoints::kDashboard.url(), query);
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
-    if (failure) {
+    if (!outcome) {
         // A shown page stays and nothing is said; without one the failed-load pane shows.
         if (!m_page)
-            m_error = failure;
+            m_error = outcome.failure();
         m_loading = false;
         render();
         co_return;
     }
+    kjson::Object answer = outcome.take();
     // An answer that equals the page on screen (the cached page, or a quiet reload that found
     // nothing new) leaves the built page as it is.
     const bool shown = m_page && !m_loading && !m_error && m_content;

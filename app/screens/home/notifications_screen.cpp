@@ -1,4 +1,5 @@
 #include "screens/home/notifications_screen.h"
+#include "core/attempt.h"
 #include "screens/home/notification_rows.h"
 
 #include "core/api.h"
@@ -269,34 +270,24 @@ QCoro::Task<void> NotificationsScreen::runLoad(KLoadTicket ticket, bool more)
             render();
     }
     const int page = more ? m_loadedPage + 1 : 1;
-    kjson::Object answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> request = fetchPage(page);
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> request = fetchPage(page);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
     m_loading = false;
     m_loadingMore = false;
-    if (failure) {
+    if (!answer) {
         if (!m_page) {
-            m_error = failure;
+            m_error = answer.failure();
             render();
             co_return;
         }
-        try {
-            std::rethrow_exception(failure);
-        } catch (const KApiError &error) {
-            KSnackBar::show(this, error.message(), KSnackTone::Failure);
-        } catch (...) {
-        }
+        if (const KApiError *error = answer.failureAs<KApiError>())
+            KSnackBar::show(this, error->message(), KSnackTone::Failure);
         renderMore();
         co_return;
     }
-    applyPage(std::move(answer), page, more);
+    applyPage(answer.take(), page, more);
 }
 
 void NotificationsScreen::applyPage(kjson::Object answer, int page, bool more)

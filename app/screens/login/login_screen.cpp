@@ -1,6 +1,7 @@
 #include "screens/login/login_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/error_hook.h"
 #include "core/secure_box.h"
@@ -461,19 +462,18 @@ QCoro::Task<kjson::Object> LoginScreen::postLogin(QString email, QString passwor
 QCoro::Task<kjson::Object> LoginScreen::loginFollowingHint(QString email, QString password)
 {
     QPointer guard(this);
-    std::exception_ptr first;
-    QString code;
-    kjson::Object body;
-    try {
-        kjson::Object answer = co_await postLogin(email, password);
-        co_return answer;
-    } catch (const KApiError &error) {
-        if (error.status() != 409)
-            throw;
-        first = std::current_exception();
-        code = error.code();
-        body = error.body();
+    QCoro::Task<kjson::Object> posting = postLogin(email, password);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
+    if (answer) {
+        kjson::Object taken = answer.take();
+        co_return taken;
     }
+    const KApiError *error = answer.failureAs<KApiError>();
+    if (!error || error->status() != 409)
+        answer.rethrow();
+    const std::exception_ptr first = answer.failure();
+    const QString code = error->code();
+    const kjson::Object body = error->body();
 
     QList<KWorkspace> target; // none or one
     if (code == QLatin1String("workspace_switch")) {

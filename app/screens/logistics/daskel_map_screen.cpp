@@ -1,6 +1,7 @@
 #include "screens/logistics/daskel_map_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/session.h"
 #include "core/timers.h"
@@ -93,7 +94,8 @@ void DaskelMapScreen::scopeChanged()
 {
     if (scopeValid())
         return;
-    ++m_generation;
+    // A load on its way belongs to the lost scope: its answer is dropped.
+    [[maybe_unused]] const KLoadTicket superseded = loadCycle().nextTicket();
     m_refresh->stop();
     m_payload.reset();
     m_loading = false;
@@ -103,8 +105,6 @@ void DaskelMapScreen::scopeChanged()
 
 DaskelMapScreen::~DaskelMapScreen()
 {
-    // An answer still on its way is dropped.
-    ++m_generation;
     m_refresh->stop();
 }
 
@@ -169,7 +169,6 @@ void DaskelMapScreen::setApplicationState(Qt::ApplicationState state)
 
 QCoro::Task<void> DaskelMapScreen::load(KLoadTicket ticket)
 {
-    const int generation = ++m_generation;
     m_refresh->stop();
     if (!scopeValid() || m_operation < 1 || m_operation > kMaxOperation) {
         m_payload.reset();
@@ -184,18 +183,15 @@ QCoro::Task<void> DaskelMapScreen::load(KLoadTicket ticket)
 
     kjson::Object query{
         {"operation_id", m_operation}, {"hours", m_hours}, {"map_protocol", "map-preview-v1"}};
-    std::optional<kjson::Object> accepted;
-    try {
-        QCoro::Task<kjson::Object> pending =
-            KApi::instance().get(area::logistics::endpoints::kDaskelMap.url(), query);
-        kjson::Object answer = co_await std::move(pending);
-        if (scopeValid() && accepts(answer, m_operation))
-            accepted = std::move(answer);
-    } catch (...) {
-        // Any failure shows the error view below; its detail is not shown.
-    }
-    if (!ticket.alive() || generation != m_generation)
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::logistics::endpoints::kDaskelMap.url(), query);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(pending));
+    if (!ticket.alive())
         co_return;
+    // Any failure shows the error view below; its detail is not shown.
+    std::optional<kjson::Object> accepted;
+    if (answer && scopeValid() && accepts(*answer, m_operation))
+        accepted = answer.take();
     if (accepted) {
         m_payload = std::move(accepted);
         m_error = false;

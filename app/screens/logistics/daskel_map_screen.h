@@ -45,7 +45,7 @@ public:
     [[nodiscard]] qint64 operationId() const { return m_operation; }
     [[nodiscard]] int hours() const { return m_hours; }
     [[nodiscard]] bool isLive() const { return m_live; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] int generation() const { return loadCycle().seq(); }
     [[nodiscard]] const std::optional<kjson::Object> &payload() const { return m_payload; }
     /// Whether the refresh timer runs.
     [[nodiscard]] bool refreshScheduled() const;
@@ -67,7 +67,6 @@ private:
     QString m_token;
     QString m_workspaceKey;
     QString m_workspaceHost;
-    int m_generation = 0;
     int m_hours = 12;
     bool m_loading = false;
     bool m_error = false;

@@ -1,6 +1,7 @@
 #include "screens/logistics/daskel_private_asset.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/session.h"
 #include "core/workspace.h"
@@ -105,7 +106,6 @@ DaskelPrivateAssetScreen::DaskelPrivateAssetScreen(QString kind, qint64 id, QStr
 
 DaskelPrivateAssetScreen::~DaskelPrivateAssetScreen()
 {
-    ++m_generation;
     dropDocument();
 }
 
@@ -180,7 +180,7 @@ void DaskelPrivateAssetScreen::scopeChanged()
     if (!scopeValid()) {
         // Once lost, the scope stays lost: a pending answer is void and the document goes.
         m_scopeLost = true;
-        ++m_generation;
+        [[maybe_unused]] const KLoadTicket superseded = loadCycle().nextTicket();
         dropDocument();
     }
     if (m_scopeLost)
@@ -203,7 +203,6 @@ void DaskelPrivateAssetScreen::dropDocument()
 
 QCoro::Task<void> DaskelPrivateAssetScreen::load(KLoadTicket ticket)
 {
-    const int generation = ++m_generation;
     dropDocument();
     if (!scopeValid()) {
         m_scopeLost = true;
@@ -216,20 +215,14 @@ QCoro::Task<void> DaskelPrivateAssetScreen::load(KLoadTicket ticket)
     }
     show(View::Loading);
 
-    QByteArray bytes;
-    bool fetched = false;
-    try {
-        kjson::Object query{{"kind", kjson::jstr(m_kind)}, {"id", m_id}};
-        QCoro::Task<QByteArray> pending =
-            KApi::instance().getAttachmentBytes(area::logistics::endpoints::kDaskelAsset.url(),
-                                                std::move(query), kTimeout, kMaxBytes + 1);
-        bytes = co_await std::move(pending);
-        fetched = true;
-    } catch (...) {
-        // The failure's own message is not shown.
-    }
-    if (!ticket.alive() || generation != m_generation || !scopeValid())
+    kjson::Object query{{"kind", kjson::jstr(m_kind)}, {"id", m_id}};
+    QCoro::Task<QByteArray> pending = KApi::instance().getAttachmentBytes(
+        area::logistics::endpoints::kDaskelAsset.url(), std::move(query), kTimeout, kMaxBytes + 1);
+    // The failure's own message is not shown.
+    KOutcome<QByteArray> fetched = co_await kAttempt(std::move(pending));
+    if (!ticket.alive() || !scopeValid())
         co_return;
+    QByteArray bytes = fetched ? fetched.take() : QByteArray();
     const QString format = fetched ? formatOf(bytes) : QString();
     if (format.isEmpty()) {
         show(View::Error);
@@ -242,7 +235,7 @@ QCoro::Task<void> DaskelPrivateAssetScreen::load(KLoadTicket ticket)
     }
     QFuture<QImage> decoding = QtConcurrent::run(&DaskelPrivateAssetScreen::decode, m_bytes);
     QImage image = co_await decoding;
-    if (!ticket.alive() || generation != m_generation || !scopeValid())
+    if (!ticket.alive() || !scopeValid())
         co_return;
     if (image.isNull()) {
         m_bytes = QByteArray();
@@ -266,11 +259,12 @@ void DaskelPrivateAssetScreen::openPdf()
     m_buffer->setData(m_bytes);
     m_buffer->open(QIODevice::ReadOnly);
     m_document = std::make_unique<QPdfDocument>();
-    const int generation = m_generation;
+    // A status that comes after a newer load began (or the scope was lost) is not this one's.
+    const int seq = loadCycle().seq();
     connect(
         m_document.get(), &QPdfDocument::statusChanged, this,
-        [this, generation](QPdfDocument::Status status) {
-            if (generation != m_generation || !m_document)
+        [this, seq](QPdfDocument::Status status) {
+            if (seq != loadCycle().seq() || !m_document)
                 return;
             if (status == QPdfDocument::Status::Error ||
                 (status == QPdfDocument::Status::Ready && m_document->pageCount() < 1)) {

@@ -59,7 +59,7 @@ public:
     [[nodiscard]] static QString text(const QString &lang, const QString &key);
 
     [[nodiscard]] View view() const { return m_view; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] int generation() const { return loadCycle().seq(); }
     [[nodiscard]] bool scopeValid() const;
     /// Whether a document (bytes, PDF or picture) is held.
     [[nodiscard]] bool holdsDocument() const;
@@ -82,7 +82,6 @@ private:
     QString m_token;
     QString m_workspaceKey;
     QString m_workspaceHost;
-    int m_generation = 0;
     bool m_scopeLost = false;
     View m_view = View::Loading;
     QByteArray m_bytes;

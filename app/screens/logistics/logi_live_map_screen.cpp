@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/map/tile_layer.h"
 #include "foundation/parcel_tiles.h"
@@ -671,40 +672,39 @@ QCoro::Task<void> LogiLiveMapScreen::refreshPositions(bool supersede)
 {
     if (!m_page || (m_busy && !supersede))
         co_return;
-    const int seq = ++m_positionsSeq;
+    const KLoadTicket ticket = loadCycle().side(QStringLiteral("positions"));
     m_busy = true;
     renderToolbar();
     QPointer<LogiLiveMapScreen> self(this);
     kjson::Object query;
     query["action"] = "positions";
     query["date"] = kjson::jstr(m_date);
-    try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().get(
-            area::logistics::endpoints::kLogiLiveMapPage.url(), std::move(query));
-        kjson::Object answer = co_await std::move(pending);
-        if (!self || seq != m_positionsSeq)
-            co_return;
-        QList<kjson::Object> drivers = kjson::objects(answer, "drivers");
-        std::stable_sort(drivers.begin(), drivers.end(),
-                         [](const kjson::Object &a, const kjson::Object &b) {
-                             return kjson::str(a, "recorded_at") > kjson::str(b, "recorded_at");
-                         });
-        m_drivers = std::move(drivers);
-        m_server = kjson::str(answer, "server");
-        m_busy = false;
-        render();
-        if (!m_firstFit) {
-            m_firstFit = true;
-            QTimer::singleShot(0, this, [self] {
-                if (self)
-                    self->fitAll();
-            });
-        }
-    } catch (...) {
-        if (!self || seq != m_positionsSeq)
-            co_return;
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(area::logistics::endpoints::kLogiLiveMapPage.url(), std::move(query));
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(pending));
+    if (!self || !ticket)
+        co_return;
+    if (!outcome) {
         m_busy = false;
         renderToolbar();
+        co_return;
+    }
+    const kjson::Object &answer = *outcome;
+    QList<kjson::Object> drivers = kjson::objects(answer, "drivers");
+    std::stable_sort(drivers.begin(), drivers.end(),
+                     [](const kjson::Object &a, const kjson::Object &b) {
+                         return kjson::str(a, "recorded_at") > kjson::str(b, "recorded_at");
+                     });
+    m_drivers = std::move(drivers);
+    m_server = kjson::str(answer, "server");
+    m_busy = false;
+    render();
+    if (!m_firstFit) {
+        m_firstFit = true;
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->fitAll();
+        });
     }
 }
 

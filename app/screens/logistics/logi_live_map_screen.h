@@ -81,7 +81,6 @@ private:
     QString m_date;
     bool m_auto = true;
     bool m_busy = false;
-    int m_positionsSeq = 0;
     QList<kjson::Object> m_drivers;
     QString m_server;
     std::optional<qint64> m_selected;

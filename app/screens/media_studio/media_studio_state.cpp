@@ -1,6 +1,7 @@
 #include "screens/media_studio/media_studio_state.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "screens/media_studio/model/endpoints.h"
 
@@ -240,25 +241,24 @@ QCoro::Task<std::optional<QByteArray>> KMediaStudioState::preview(QString output
     m_previewError = nullptr;
     emit previewChanged();
     const kjson::Object body = query(output);
-    try {
-        QCoro::Task<QByteArray> request = KApi::instance().postBytes(
-            area::media_studio::endpoints::kMediaStudioPage.url(), body, kRenderTimeout);
-        QByteArray bytes = co_await std::move(request);
-        if (!guard || seq != m_previewSeq)
-            co_return std::nullopt;
-        if (!media_studio_state::opensAsPdf(bytes))
-            throw std::runtime_error("The preview is not a readable PDF");
-        m_pdf = bytes;
-        m_busy = false;
-        m_stale = output != u"pdf";
-        emit previewChanged();
-        co_return bytes;
-    } catch (...) {
-        if (!guard || seq != m_previewSeq)
-            co_return std::nullopt;
-        m_previewError = std::current_exception();
+    QCoro::Task<QByteArray> request = KApi::instance().postBytes(
+        area::media_studio::endpoints::kMediaStudioPage.url(), body, kRenderTimeout);
+    KOutcome<QByteArray> answer = co_await kAttempt(std::move(request));
+    if (!guard || seq != m_previewSeq)
+        co_return std::nullopt;
+    std::exception_ptr failure = answer.failure();
+    if (answer && !media_studio_state::opensAsPdf(*answer))
+        failure = std::make_exception_ptr(std::runtime_error("The preview is not a readable PDF"));
+    if (failure) {
+        m_previewError = failure;
         m_busy = false;
         emit previewChanged();
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    QByteArray bytes = answer.take();
+    m_pdf = bytes;
+    m_busy = false;
+    m_stale = output != u"pdf";
+    emit previewChanged();
+    co_return bytes;
 }

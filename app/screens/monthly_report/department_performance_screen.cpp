@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -195,26 +196,16 @@ QCoro::Task<void> DepartmentPerformanceScreen::run(KLoadTicket ticket, dpr::Load
     setLoading(true);
     if (hadError)
         render();
-    kjson::Object answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(
-            area::monthly_report::endpoints::kDepartmentPerformancePage.url(), std::move(query));
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> request = KApi::instance().get(
+        area::monthly_report::endpoints::kDepartmentPerformancePage.url(), std::move(query));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     // The screen closed or a newer load runs: nothing here is touched.
     if (!ticket)
         co_return;
-    if (failure) {
-        bool snapshotRefused = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const KApiError &error) {
-            snapshotRefused = sentSnapshot && error.message().contains(u"snapshot");
-        } catch (...) {
-        }
+    if (const std::exception_ptr failure = answer.failure()) {
+        const KApiError *error = answer.failureAs<KApiError>();
+        const bool snapshotRefused =
+            sentSnapshot && error && error->message().contains(u"snapshot");
         if (snapshotRefused) {
             // The server no longer has the shown report: once more, without it.
             dpr::LoadInputs again;
@@ -229,7 +220,7 @@ QCoro::Task<void> DepartmentPerformanceScreen::run(KLoadTicket ticket, dpr::Load
         render();
         std::rethrow_exception(failure);
     }
-    m_model = std::move(answer);
+    m_model = answer.take();
     m_query.apply(*m_model);
     m_pendingMode.reset();
     setLoading(false);

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/timers.h"
@@ -117,6 +118,7 @@ KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::
 {
     setObjectName(QStringLiteral("dpr_detail"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_cycle = new KLoadCycle(this);
     m_debounce = KTimers::make(this);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(kSearchDelay);
@@ -263,7 +265,7 @@ QList<kjson::Object> KpiDetailDialog::visibleRows() const
 
 void KpiDetailDialog::fetch()
 {
-    const int seq = ++m_seq;
+    KLoadTicket ticket = m_cycle->side(QStringLiteral("records"));
     m_error = nullptr;
     m_loading = true;
     kjson::Object query = m_query;
@@ -274,27 +276,22 @@ void KpiDetailDialog::fetch()
     query["page_size"] = "50";
     refresh();
     kDetach(
-        [](QPointer<KpiDetailDialog> self, int seq, kjson::Object query) -> QCoro::Task<void> {
-            kjson::Object answer;
-            std::exception_ptr failure;
-            try {
-                QCoro::Task<kjson::Object> request = KApi::instance().get(
-                    area::monthly_report::endpoints::kDepartmentPerformancePage.url(),
-                    std::move(query));
-                answer = co_await std::move(request);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+        [](QPointer<KpiDetailDialog> self, KLoadTicket ticket,
+           kjson::Object query) -> QCoro::Task<void> {
+            QCoro::Task<kjson::Object> request = KApi::instance().get(
+                area::monthly_report::endpoints::kDepartmentPerformancePage.url(),
+                std::move(query));
+            KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
             // Closed, or a newer request runs: this answer is dropped.
-            if (!self || self->m_seq != seq)
+            if (!self || !ticket)
                 co_return;
             self->m_loading = false;
-            if (failure)
-                self->m_error = failure;
+            if (answer)
+                self->m_data = answer.take();
             else
-                self->m_data = std::move(answer);
+                self->m_error = answer.failure();
             self->refresh();
-        }(this, seq, std::move(query)),
+        }(this, std::move(ticket), std::move(query)),
         QStringLiteral("loading a key figure's records"));
 }
 

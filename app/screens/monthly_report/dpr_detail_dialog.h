@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "screens/monthly_report/dpr_purchase_dialog.h"
 
+#include "ui/runtime/load_cycle.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -76,7 +78,7 @@ private:
     QString m_sort = QStringLiteral("date");
     QString m_direction = QStringLiteral("desc");
     QString m_q;
-    int m_seq = 0;
+    KLoadCycle *m_cycle = nullptr; ///< side lane "records": only the newest answer shows
     bool m_loading = false;
     KTimer *m_debounce = nullptr;
     QList<kjson::Object> m_shown;

@@ -1,6 +1,7 @@
 #include "screens/monthly_report/mr_list_state.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "screens/monthly_report/model/endpoints.h"
 
@@ -52,20 +53,17 @@ QCoro::Task<void> KMonthlyReportListState::load(KLoadTicket ticket)
     m_error = nullptr;
     setBusy(true);
     kjson::Object query = m_q;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(
-            area::monthly_report::endpoints::kMonthlyReportListPage.url(), std::move(query));
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        m_error = std::current_exception();
-        setBusy(false);
-        throw;
-    }
+    QCoro::Task<kjson::Object> request = KApi::instance().get(
+        area::monthly_report::endpoints::kMonthlyReportListPage.url(), std::move(query));
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
+    if (!outcome) {
+        m_error = outcome.failure();
+        setBusy(false);
+        outcome.rethrow();
+    }
+    kjson::Object answer = outcome.take();
     // The filters stay as they were sent; month, side and scope follow the page.
     for (const char *key : {"month", "side", "scope"})
         m_q[key] = kjson::jstr(kjson::str(answer, key));
@@ -121,22 +119,18 @@ QCoro::Task<void> KMonthlyReportListState::saveForecast(KLoadTicket ticket, kjso
     fields["month"] = month ? *month : kjson::Value(nullptr);
     kjson::Value body(std::move(fields));
     kjson::Object query = m_q;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().post(area::monthly_report::endpoints::kMonthlyReportListPage.url(),
-                                  std::move(body), std::move(query));
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        m_error = std::current_exception();
-        setBusy(false);
-        throw;
-    }
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().post(area::monthly_report::endpoints::kMonthlyReportListPage.url(),
+                              std::move(body), std::move(query));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
-    const QString message = kjson::str(answer, "message");
+    if (!answer) {
+        m_error = answer.failure();
+        setBusy(false);
+        answer.rethrow();
+    }
+    const QString message = kjson::str(*answer, "message");
     if (!message.isEmpty())
         Q_EMIT snack(message);
     QCoro::Task<void> loading = load(ticket);

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/monthly_report/model/endpoints.h"
@@ -110,22 +111,18 @@ QCoro::Task<void> KMonthlyReportState::load(KLoadTicket ticket)
     kjson::Object query;
     if (!m_month.isEmpty())
         query["month"] = kjson::jstr(m_month);
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(
-            area::monthly_report::endpoints::kMonthlyReportPage.url(), std::move(query));
-        answer = co_await std::move(request);
-    } catch (...) {
-        // A dead ticket: the screen closed or a newer load runs; nothing of this is touched.
-        if (!ticket)
-            co_return;
-        m_error = std::current_exception();
-        setBusy(m_sending);
-        throw;
-    }
+    QCoro::Task<kjson::Object> request = KApi::instance().get(
+        area::monthly_report::endpoints::kMonthlyReportPage.url(), std::move(query));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    // A dead ticket: the screen closed or a newer load runs; nothing of this is touched.
     if (!ticket)
         co_return;
-    apply(std::move(answer));
+    if (!answer) {
+        m_error = answer.failure();
+        setBusy(m_sending);
+        answer.rethrow();
+    }
+    apply(answer.take());
 }
 
 void KMonthlyReportState::apply(kjson::Object answer)

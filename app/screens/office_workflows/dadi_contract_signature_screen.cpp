@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "screens/office_workflows/office_workflows.h"
@@ -141,19 +142,13 @@ QCoro::Task<void> DadiContractSignatureScreen::sign()
     body["signer_name"] = kjson::jstr(name);
     body["agreed"] = "1";
     body["signature_data"] = kjson::jstr(m_signature);
-    std::optional<kjson::Object> answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> posting = DadiNextApi::post(dcs::kEndpoint, std::move(body));
-        answer = co_await std::move(posting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> posting = DadiNextApi::post(dcs::kEndpoint, std::move(body));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
     m_busy = false;
-    if (failure) {
-        workflowError(this, failure);
+    if (!answer) {
+        workflowError(this, answer.failure());
         refreshForm();
     } else if (dcs::isFalse(kjson::at(*answer, "ok"))) {
         // A refusal is not the signed page: the contract and the input stay for another try.

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/nav.h"
@@ -151,17 +152,12 @@ QCoro::Task<bool> DadiEventDetailScreen::save(kjson::Object payload)
     QPointer<DadiEventDetailScreen> guard(this);
     m_busy = true;
     render();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> posting = DadiNextApi::post(ded::kEndpoint, std::move(payload));
-        co_await std::move(posting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> posting = DadiNextApi::post(ded::kEndpoint, std::move(payload));
+    const KOutcome<kjson::Object> posted = co_await kAttempt(std::move(posting));
     if (!guard)
-        co_return !failure;
-    if (failure) {
-        workflowError(this, failure);
+        co_return posted.ok();
+    if (!posted) {
+        workflowError(this, posted.failure());
         m_busy = false;
         render();
         co_return false;
@@ -262,21 +258,15 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
         body["action"] = "sheet";
         body["id"] = m_id;
         body["phase"] = kjson::jstr(m_phase);
-        QString sheets;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<kjson::Object> posting = DadiNextApi::post(ded::kEndpoint, std::move(body));
-            const kjson::Object answer = co_await std::move(posting);
-            sheets = workflow::eventSheetsOf(kjson::str(answer, "url"));
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<kjson::Object> posting = DadiNextApi::post(ded::kEndpoint, std::move(body));
+        const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
         if (!guard)
             co_return;
-        if (failure) {
-            workflowError(this, failure);
+        if (!answer) {
+            workflowError(this, answer.failure());
             co_return;
         }
+        const QString sheets = workflow::eventSheetsOf(workflow::ws(*answer, "url"));
         if (sheets.isEmpty()) {
             workflowError(this, c("empty_sheet"));
             co_return;

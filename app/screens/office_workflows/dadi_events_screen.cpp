@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
@@ -469,18 +470,13 @@ QCoro::Task<void> DadiEventEditScreen::save()
     }
     m_saving = true;
     applyForm();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> request = DadiNextApi::post(dde::kEndpoint, std::move(payload));
-        co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> request = DadiNextApi::post(dde::kEndpoint, std::move(payload));
+    const KOutcome<kjson::Object> saved = co_await kAttempt(std::move(request));
     if (!guard)
         co_return;
     m_saving = false;
-    if (failure) {
-        workflowError(this, failure);
+    if (!saved) {
+        workflowError(this, saved.failure());
         applyForm();
         co_return;
     }

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/office_workflows/model/workflow_values.h"
@@ -296,20 +297,14 @@ QCoro::Task<void> DadiQuoteScreen::submit(bool create)
     kjson::Object body = workflow::quoteSaveBody(
         create ? QStringLiteral("create") : QStringLiteral("save_draft"), m_department,
         m_productType, m_step, m_draftId, m_values, m_items, m_processes, m_clientLinks);
-    std::optional<kjson::Object> answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> request = DadiNextApi::post(ddq::kEndpoint, std::move(body));
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kjson::Object> request = DadiNextApi::post(ddq::kEndpoint, std::move(body));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!guard)
         co_return;
     m_busy = false;
     render();
-    if (failure) {
-        workflowError(this, failure);
+    if (!answer) {
+        workflowError(this, answer.failure());
         co_return;
     }
     m_draftId = std::max<qint64>(0, kjson::integer(kjson::at(*answer, "draft_id")));

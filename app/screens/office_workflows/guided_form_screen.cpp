@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
@@ -195,30 +196,28 @@ void GuidedFormScreen::fail(std::exception_ptr error)
 QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
 {
     QPointer<GuidedFormScreen> guard(this);
-    kjson::Object model;
-    try {
-        if (m_loadData) {
-            QCoro::Task<kjson::Object> loading = m_loadData();
-            model = co_await std::move(loading);
-        } else {
-            QCoro::Task<kjson::Object> getting =
-                KApi::instance().get(url(), guided_form::loadQuery(m_query));
-            model = co_await std::move(getting);
-        }
-        if (!guard || !ticket)
-            co_return;
-        kjson::Object answers = m_answers;
-        guided_form::seedAnswers(answers, model); // refuses `sections` that is no list
-        m_answers = std::move(answers);
-    } catch (...) {
-        if (!guard || !ticket)
-            co_return;
-        m_error = std::current_exception();
+    QCoro::Task<kjson::Object> loading =
+        m_loadData ? m_loadData() : KApi::instance().get(url(), guided_form::loadQuery(m_query));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(loading));
+    if (!guard || !ticket)
+        co_return;
+    kjson::Object answers = m_answers;
+    std::exception_ptr failure = answer.failure();
+    if (answer) {
+        // Refuses `sections` that is no list.
+        const KOutcome<void> seeded =
+            kAttemptNow([&] { guided_form::seedAnswers(answers, *answer); });
+        failure = seeded.failure();
+    }
+    if (failure) {
+        m_error = failure;
         if (!m_data)
-            throw; // the failed-load pane, with its retry
+            std::rethrow_exception(failure); // the failed-load pane, with its retry
         render();
         co_return;
     }
+    m_answers = std::move(answers);
+    kjson::Object model = answer.take();
     m_draftId = v18i(kjson::at(model, "draft_id"));
     m_analysis = v18m(kjson::at(model, "analysis"));
     m_completed = v18m(kjson::at(model, "completed"));
@@ -371,26 +370,28 @@ QCoro::Task<void> GuidedFormScreen::advance()
     QPointer<GuidedFormScreen> guard(this);
     m_error = nullptr;
     setBusy(true);
-    try {
-        QCoro::Task<kjson::Object> saving = discoveryAction(QStringLiteral("save"));
-        co_await std::move(saving);
-        if (!guard)
-            co_return;
+    QCoro::Task<kjson::Object> saving = discoveryAction(QStringLiteral("save"));
+    const KOutcome<kjson::Object> saved = co_await kAttempt(std::move(saving));
+    if (!guard)
+        co_return;
+    std::exception_ptr failure = saved.failure();
+    if (saved) {
         kjson::Object extra;
         extra["step"] = 8;
         QCoro::Task<kjson::Object> analysing =
             discoveryAction(QStringLiteral("analyze"), std::move(extra));
-        const kjson::Object analysed = co_await std::move(analysing);
+        const KOutcome<kjson::Object> analysed = co_await kAttempt(std::move(analysing));
         if (!guard)
             co_return;
-        m_analysis = v18m(kjson::at(analysed, "analysis"));
-        m_busy = false;
-        navigate(m_section, true);
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_error = std::current_exception();
+        failure = analysed.failure();
+        if (analysed) {
+            m_analysis = v18m(kjson::at(*analysed, "analysis"));
+            m_busy = false;
+            navigate(m_section, true);
+        }
     }
+    if (failure)
+        m_error = failure;
     setBusy(false);
 }
 
@@ -417,17 +418,14 @@ QCoro::Task<void> GuidedFormScreen::saveDraft()
         co_return;
     QPointer<GuidedFormScreen> guard(this);
     setBusy(true);
-    try {
-        QCoro::Task<kjson::Object> saving = discoveryAction(QStringLiteral("save"));
-        co_await std::move(saving);
-        if (!guard)
-            co_return;
+    QCoro::Task<kjson::Object> saving = discoveryAction(QStringLiteral("save"));
+    const KOutcome<kjson::Object> saved = co_await kAttempt(std::move(saving));
+    if (!guard)
+        co_return;
+    if (saved)
         v18snack(this, label("saved", gss::commonText("common_ok")));
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_error = std::current_exception();
-    }
+    else
+        m_error = saved.failure();
     setBusy(false);
 }
 
@@ -557,15 +555,17 @@ QCoro::Task<void> GuidedFormScreen::shareAction(QString action, QString channel)
     m_shareStatus.clear();
     m_error = nullptr; // a retry that works leaves no red line behind
     setBusy(true);
-    try {
-        kjson::Object extra;
-        if (!channel.isEmpty())
-            extra["channel"] = kjson::jstr(channel);
-        QCoro::Task<kjson::Object> posting = discoveryAction(action, std::move(extra));
-        const kjson::Object answer = co_await std::move(posting);
-        if (!guard)
-            co_return;
-        const kjson::Object share = v18m(kjson::at(answer, "share"));
+    kjson::Object extra;
+    if (!channel.isEmpty())
+        extra["channel"] = kjson::jstr(channel);
+    QCoro::Task<kjson::Object> posting = discoveryAction(action, std::move(extra));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
+    if (!guard)
+        co_return;
+    if (!answer) {
+        m_error = answer.failure();
+    } else {
+        const kjson::Object share = v18m(kjson::at(*answer, "share"));
         const bool sent = v18s(kjson::at(share, "status")) == u"sent";
         if (action != u"send_link") {
             m_share = share;
@@ -580,10 +580,6 @@ QCoro::Task<void> GuidedFormScreen::shareAction(QString action, QString channel)
                 m_share["delivery"] = std::move(delivery);
             }
         }
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_error = std::current_exception();
     }
     setBusy(false);
 }
@@ -640,25 +636,21 @@ QCoro::Task<void> GuidedFormScreen::removeFile(QString name, QString path)
     QPointer<GuidedFormScreen> guard(this);
     if (m_uploaded.contains(path)) {
         setBusy(true);
-        try {
-            const kjson::Value *nonce = kjson::at(data(), "form_nonce");
-            kjson::Object body =
-                guided_form::deleteAttachmentBody(v18s(nonce), m_uploaded.value(path));
-            if (!nonce || nonce->is_null())
-                body["form_nonce"] = nullptr;
-            QCoro::Task<kjson::Object> removing = KApi::instance().post(url(), std::move(body));
-            co_await std::move(removing);
-            if (!guard)
-                co_return;
-            m_uploaded.remove(path);
-            m_busy = false;
-        } catch (...) {
-            if (!guard)
-                co_return;
-            m_error = std::current_exception();
+        const kjson::Value *nonce = kjson::at(data(), "form_nonce");
+        kjson::Object body = guided_form::deleteAttachmentBody(v18s(nonce), m_uploaded.value(path));
+        if (!nonce || nonce->is_null())
+            body["form_nonce"] = nullptr;
+        QCoro::Task<kjson::Object> removing = KApi::instance().post(url(), std::move(body));
+        const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));
+        if (!guard)
+            co_return;
+        if (!removed) {
+            m_error = removed.failure();
             setBusy(false);
             co_return;
         }
+        m_uploaded.remove(path);
+        m_busy = false;
     }
     if (!guard)
         co_return;

@@ -1,5 +1,6 @@
 #include "screens/office_workflows/native_record_dialog.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/kit_label.h"
@@ -217,23 +218,17 @@ QCoro::Task<void> NativeRecordDialog::save()
     QPointer<NativeRecordDialog> guard(this);
     m_saving = true;
     apply();
-    bool saved = false;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<bool> saving = m_setup.onSave(m_values);
-        saved = co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<bool> saving = m_setup.onSave(m_values);
+    const KOutcome<bool> saved = co_await kAttempt(std::move(saving));
     if (!guard)
         co_return;
     m_saving = false;
     apply();
-    if (failure) {
-        workflowError(this, failure);
+    if (!saved) {
+        workflowError(this, saved.failure());
         co_return;
     }
-    if (!saved)
+    if (!*saved)
         co_return;
     if (m_result)
         *m_result = m_values;

@@ -1,6 +1,7 @@
 #include "screens/office_workflows/office_request_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
@@ -862,19 +863,13 @@ QCoro::Task<void> OfficeRequestScreen::send()
     const QString url = endpointOf(m_kind);
     kjson::Value body = m_values;
     QCoro::Task<kjson::Object> posting = KApi::instance().post(url, std::move(body));
-    std::optional<kjson::Object> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await std::move(posting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
     if (answer)
-        m_result = std::move(answer);
+        m_result = answer.take();
     else
-        m_error = v18err(failure);
+        m_error = v18err(answer.failure());
     m_sending = false;
     render();
 }

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
@@ -133,6 +134,32 @@ QWidget *structuredView(const kjson::Value *value)
     return box;
 }
 
+/// Posts `body` to `url`, as a form with `files` when `multipart` (a file that cannot be read
+/// fails the task).
+QCoro::Task<kjson::Object> post(QString url, kjson::Object body, QHash<QString, QStringList> files,
+                                bool multipart)
+{
+    if (!multipart) {
+        kjson::Value sent = std::move(body);
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(url, std::move(sent));
+        kjson::Object answer = co_await std::move(posting);
+        co_return answer;
+    }
+    KMultipartForm form;
+    for (const auto &field : body)
+        form.addField(kjson::qstr(field.key()), field.value().is_string()
+                                                    ? kjson::qstr(field.value().get_string())
+                                                    : v18s(&field.value()));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        for (const QString &path : it.value())
+            v18file(form, it.key(), path);
+    QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
+        url, std::move(form),
+        std::chrono::seconds(PreRegistrationPortalScreen::kMultipartTimeoutSeconds));
+    kjson::Object answer = co_await std::move(posting);
+    co_return answer;
+}
+
 } // namespace portal_view
 
 namespace pv = portal_view;
@@ -206,25 +233,13 @@ QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
     const QString url = endpoint();
     const kjson::Object query = m_query;
     QCoro::Task<kjson::Object> request = KApi::instance().get(url, query);
-    std::optional<kjson::Object> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
     if (!answer) {
-        m_error = failure;
-        bool notFound = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const KApiError &error) {
-            notFound = error.status() == 404;
-        } catch (...) {
-        }
-        if (notFound) {
+        m_error = answer.failure();
+        const KApiError *error = answer.failureAs<KApiError>();
+        if (error && error->status() == 404) {
             // No record: the access-code card shows, with the error under its hint.
             kjson::Object empty;
             empty["entry"] = nullptr;
@@ -234,7 +249,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
         }
         if (m_page)
             render(); // the card, when shown, says what failed
-        std::rethrow_exception(failure);
+        answer.rethrow();
     }
     m_error = nullptr;
     const kjson::Object access = v18m(kjson::at(*answer, "access"));
@@ -247,7 +262,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
         const kjson::Value *checklist = kjson::at(*answer, "checklist");
         m_checklist = checklist && checklist->is_array() ? v18l(checklist) : QList<kjson::Object>();
     }
-    m_page = std::move(answer);
+    m_page = answer.take();
     render();
 }
 
@@ -821,33 +836,16 @@ PreRegistrationPortalScreen::action(QString verb, kjson::Object fields,
     const QString url = endpoint();
     const bool multipart = !files.isEmpty() || verb.startsWith(QStringLiteral("transcribe_")) ||
                            verb == u"ai_generate";
+    QCoro::Task<kjson::Object> posting =
+        pv::post(url, std::move(body), std::move(files), multipart);
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(posting));
     std::optional<kjson::Object> answer;
-    std::exception_ptr failure;
-    try {
-        if (multipart) {
-            KMultipartForm form;
-            for (const auto &field : body)
-                form.addField(kjson::qstr(field.key()),
-                              field.value().is_string() ? kjson::qstr(field.value().get_string())
-                                                        : v18s(&field.value()));
-            for (auto it = files.cbegin(); it != files.cend(); ++it)
-                for (const QString &path : it.value())
-                    v18file(form, it.key(), path);
-            QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
-                url, std::move(form), std::chrono::seconds(kMultipartTimeoutSeconds));
-            answer = co_await std::move(posting);
-        } else {
-            kjson::Value sent = std::move(body);
-            QCoro::Task<kjson::Object> posting = KApi::instance().post(url, std::move(sent));
-            answer = co_await std::move(posting);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    if (outcome)
+        answer = outcome.take();
     if (!guard)
         co_return answer;
     if (!answer) {
-        v18snack(this, v18err(failure), false);
+        v18snack(this, v18err(outcome.failure()), false);
         setBusy(false);
         co_return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "screens/presentations/deck_player.h"
 
+#include "core/attempt.h"
 #include "screens/presentations/deck_stage.h"
 #include "screens/presentations/presentation_store.h"
 #include "screens/presentations/presentations_palette.h"
@@ -7,6 +8,7 @@
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_switcher.h"
 #include "screens/presentations/slide_views.h"
+#include "ui/runtime/load_cycle.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -239,6 +241,10 @@ DxPresentationScreen::DxPresentationScreen(Options options, QWidget *parent)
 {
     setObjectName(QStringLiteral("dx-presentation"));
     setFocusPolicy(Qt::StrongFocus);
+    m_cycle = new KLoadCycle(this);
+    // The player asks again on its own (the kiosk's retry clock, the quiet refresh); a deck
+    // answer is not dropped for a language change.
+    m_cycle->setFollowsContext(false);
     m_lang =
         PresentationsScreen::normal(m_options.lang.isEmpty() ? KTvLang::initial() : m_options.lang);
     m_loader = m_options.loader;
@@ -343,7 +349,7 @@ DxPresentationScreen::~DxPresentationScreen()
         if (timer)
             timer->stop();
     }
-    ++m_loadGeneration;
+    [[maybe_unused]] const KLoadTicket superseded = m_cycle->nextTicket();
     m_host->close();
     m_stage->cache.dispose();
     DxPalette::releaseCurrent(this);
@@ -437,7 +443,7 @@ bool DxPresentationScreen::running() const
 QCoro::Task<void> DxPresentationScreen::load(bool quiet)
 {
     QPointer<DxPresentationScreen> self(this);
-    const quint64 generation = ++m_loadGeneration;
+    const KLoadTicket ticket = m_cycle->nextTicket();
     ++m_loadsStarted;
     m_retryTimer->stop();
     if (!quiet) {
@@ -448,20 +454,22 @@ QCoro::Task<void> DxPresentationScreen::load(bool quiet)
         syncStage();
         rebuild();
     }
+    QCoro::Task<kjson::Object> call = m_loader();
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(call));
+    // A load that a newer one has overtaken leaves the screen to it.
+    if (!self || !ticket)
+        co_return;
+    KOutcome<kjson::Object> parsed = KOutcome<kjson::Object>::failed(answer.failure());
+    if (answer)
+        parsed = kAttemptNow([&] { return dxdeck::parseDeck(*answer); });
     std::optional<kjson::Object> deck;
     QString failure;
-    try {
-        QCoro::Task<kjson::Object> call = m_loader();
-        kjson::Object answer = co_await std::move(call);
-        deck = dxdeck::parseDeck(answer);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
+    if (parsed)
+        deck = parsed.take();
+    else if (const std::exception *error = parsed.failureAs<std::exception>())
+        failure = QString::fromUtf8(error->what());
+    else
         failure = QStringLiteral("unknown failure");
-    }
-    // A load that a newer one has overtaken leaves the screen to it.
-    if (!self || generation != m_loadGeneration)
-        co_return;
     if (!deck) {
         qCWarning(lcDeckPlayer).noquote() << "deck" << m_options.deck << "failed:" << failure;
         if (quiet)

@@ -20,6 +20,7 @@ class DxSlideSwitcher;
 class DxStage;
 class DxStageCache;
 class KAppLifecycle;
+class KLoadCycle;
 class KTimer;
 class QAbstractButton;
 class QLabel;
@@ -156,7 +157,7 @@ private:
     bool m_startedKiosk = false;
     qint64 m_loadedAt = 0;
     int m_retries = 0;
-    quint64 m_loadGeneration = 0;
+    KLoadCycle *m_cycle = nullptr; ///< only the newest deck load shows; the screen shows it itself
     int m_loadsStarted = 0;
 
     DxSlideClock *m_clock = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/purchasing/receipt_evidence_dialog.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/purchasing/model/receipt_detail_model.h"
@@ -236,21 +237,15 @@ QCoro::Task<void> ReceiptEvidenceDialog::confirm()
     m_busy = true;
     m_error = nullptr;
     refresh();
-    std::optional<kjson::Object> answer;
-    std::exception_ptr failure;
-    try {
-        const ReceiptReviewCall call = m_input.review;
-        QCoro::Task<kjson::Object> comparing = call(values());
-        answer = co_await std::move(comparing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const ReceiptReviewCall call = m_input.review;
+    QCoro::Task<kjson::Object> comparing = call(values());
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(comparing));
     if (!guard)
         co_return;
     m_busy = false;
     if (answer)
-        m_review = std::move(*answer);
-    m_error = failure;
+        m_review = answer.take();
+    m_error = answer.failure();
     refresh();
 }
 

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
@@ -491,16 +492,22 @@ QCoro::Task<void> BulkOcrScreen::process()
     QList<int> checked;
     for (const Document &document : std::as_const(m_documents))
         checked.append(document.serial);
-    try {
-        kjson::Object body;
-        body["rows"] = std::move(rows);
-        QCoro::Task<kjson::Object> asking =
-            KApi::instance().post(url("check_duplicates"), kjson::Value(std::move(body)));
-        const kjson::Object answer = co_await std::move(asking);
-        if (!guard)
-            co_return;
-        const QHash<int, kjson::Object> marks =
-            bulkocr::duplicates(kjson::at(answer, "duplicates"));
+    kjson::Object body;
+    body["rows"] = std::move(rows);
+    QCoro::Task<kjson::Object> asking =
+        KApi::instance().post(url("check_duplicates"), kjson::Value(std::move(body)));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
+    if (!guard)
+        co_return;
+    KOutcome<QHash<int, kjson::Object>> read =
+        KOutcome<QHash<int, kjson::Object>>::failed(answer.failure());
+    if (answer)
+        read = kAttemptNow([&] { return bulkocr::duplicates(kjson::at(*answer, "duplicates")); });
+    if (!read) {
+        m_failure = read.failure();
+        m_failureDetail.clear();
+    } else {
+        const QHash<int, kjson::Object> &marks = *read;
         for (int i = 0; i < checked.size(); ++i) {
             if (Document *document = find(checked[i])) {
                 if (marks.contains(i))
@@ -509,14 +516,7 @@ QCoro::Task<void> BulkOcrScreen::process()
                     document->duplicate.reset();
             }
         }
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_failure = std::current_exception();
-        m_failureDetail.clear();
     }
-    if (!guard)
-        co_return;
     m_reviewShown = true;
     m_busy = false;
     render();
@@ -545,19 +545,21 @@ QCoro::Task<void> BulkOcrScreen::save()
     m_feedback.clear();
     m_total = 0;
     render();
-    try {
-        kjson::Object body;
-        body["rows"] = std::move(records);
-        QCoro::Task<kjson::Object> posting =
-            KApi::instance().post(url("bulk_save"), kjson::Value(std::move(body)));
-        const kjson::Object answer = co_await std::move(posting);
-        if (!guard)
-            co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-            // Refused as a whole: a general failure with the server's words as its detail.
-            m_failureDetail = kjson::str(answer, "error");
-            throw std::runtime_error("bulk save refused");
-        }
+    kjson::Object body;
+    body["rows"] = std::move(records);
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(url("bulk_save"), kjson::Value(std::move(body)));
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(posting));
+    if (!guard)
+        co_return;
+    if (!outcome) {
+        m_failure = outcome.failure();
+    } else if (!kjson::isTrue(kjson::at(*outcome, "ok"))) {
+        // Refused as a whole: a general failure with the server's words as its detail.
+        m_failureDetail = kjson::str(*outcome, "error");
+        m_failure = std::make_exception_ptr(std::runtime_error("bulk save refused"));
+    } else {
+        const kjson::Object &answer = *outcome;
         const QList<kjson::Object> created = kjson::objects(kjson::at(answer, "created"));
         const QList<kjson::Object> failed = kjson::objects(kjson::at(answer, "failed"));
         m_feedback =
@@ -571,13 +573,7 @@ QCoro::Task<void> BulkOcrScreen::save()
                 leaving.insert(sent[int(index)]);
         }
         m_documents.removeIf([&leaving](const Document &d) { return leaving.contains(d.serial); });
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_failure = std::current_exception();
     }
-    if (!guard)
-        co_return;
     m_busy = false;
     render();
 }

@@ -1,5 +1,7 @@
 #include "screens/reports/report_panel.h"
+#include "core/attempt.h"
 #include "screens/reports/reports_palette.h"
+#include "ui/runtime/load_cycle.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -330,6 +332,7 @@ ReportPanelHome::ReportPanelHome(bool sheet, qint64 reportId, bool list,
       m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("report-panel-home"));
+    m_cycle = new KLoadCycle(this);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -532,7 +535,7 @@ QWidget *ReportPanelHome::stateBox(const QString &icon, const QString &text, QWi
 QCoro::Task<void> ReportPanelHome::loadList(bool append)
 {
     QPointer<ReportPanelHome> self(this);
-    const int serial = ++m_listSerial;
+    const KLoadTicket ticket = m_cycle->side(QStringLiteral("list"));
     if (append) {
         m_loadingMore = true;
     } else {
@@ -548,16 +551,31 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
     if (!q.isEmpty())
         query["q"] = kjson::jstr(q);
     query["page"] = page;
-    try {
-        QCoro::Task<kjson::Object> call =
-            KApi::instance().get(area::reports::endpoints::kReportPanel.url(), std::move(query));
-        const kjson::Object answer = co_await std::move(call);
-        if (!self || m_listSerial != serial)
-            co_return;
-        const kjson::Value *meValue = kjson::at(answer, "me");
-        if (meValue && !meValue->is_null() && !meValue->is_number())
-            throw RTypeError("me");
-        QList<kjson::Object> rows = kjson::requireObjects<RTypeError>(answer, "items");
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(area::reports::endpoints::kReportPanel.url(), std::move(query));
+    const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(call));
+    if (!self || !ticket)
+        co_return;
+    const kjson::Value *meValue = outcome ? kjson::at(*outcome, "me") : nullptr;
+    KOutcome<QList<kjson::Object>> read = KOutcome<QList<kjson::Object>>::failed(outcome.failure());
+    if (outcome) {
+        read = kAttemptNow([&] {
+            if (meValue && !meValue->is_null() && !meValue->is_number())
+                throw RTypeError("me");
+            return kjson::requireObjects<RTypeError>(*outcome, "items");
+        });
+    }
+    if (!read) {
+        // A refused request or a malformed answer shows the list's failure; anything else is
+        // not this list's to show.
+        if (!read.failureAs<KApiError>() && !read.failureAs<RTypeError>())
+            read.rethrow();
+        m_loading = m_loadingMore = false;
+        if (!append)
+            m_listError = true;
+    } else {
+        const kjson::Object &answer = *outcome;
+        QList<kjson::Object> rows = read.take();
         if (meValue && meValue->is_number())
             m_me = kjson::integer(meValue);
         m_counts = kjson::object(answer, "counts");
@@ -568,18 +586,6 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
             m_items.clear();
         m_items += rows;
         m_loading = m_loadingMore = m_listError = m_blank = false;
-    } catch (const KApiError &) {
-        if (!self || m_listSerial != serial)
-            co_return;
-        m_loading = m_loadingMore = false;
-        if (!append)
-            m_listError = true;
-    } catch (const RTypeError &) {
-        if (!self || m_listSerial != serial)
-            co_return;
-        m_loading = m_loadingMore = false;
-        if (!append)
-            m_listError = true;
     }
     if (m_detailId < 1)
         rebuild();
@@ -587,7 +593,7 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
 
 QCoro::Task<void> ReportPanelHome::openDetail(qint64 id)
 {
-    const int serial = ++m_detailSerial;
+    KLoadTicket ticket = m_cycle->side(QStringLiteral("detail"));
     m_detailId = id;
     m_detail.reset();
     m_group.reset();
@@ -599,14 +605,14 @@ QCoro::Task<void> ReportPanelHome::openDetail(qint64 id)
     m_reopenError.clear();
     m_reopenText.clear();
     rebuild();
-    QCoro::Task<void> loading = loadDetail(serial);
+    QCoro::Task<void> loading = loadDetail(std::move(ticket));
     co_await std::move(loading);
 }
 
-QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
+QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<KLoadTicket> given)
 {
     QPointer<ReportPanelHome> self(this);
-    const int generation = serial ? *serial : ++m_detailSerial;
+    const KLoadTicket ticket = given ? *given : m_cycle->side(QStringLiteral("detail"));
     const qint64 id = m_detailId;
     kjson::Object viewQuery;
     viewQuery["id"] = id;
@@ -618,69 +624,63 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
         KApi::instance().get(area::reports::endpoints::kReportViewPage.url(), std::move(viewQuery));
     QCoro::Task<kjson::Object> groupCall =
         KApi::instance().get(area::reports::endpoints::kReportPanel.url(), std::move(groupQuery));
-    kjson::Object groupAnswer;
-    bool groupFailed = false;
-    try {
-        groupAnswer = co_await std::move(groupCall);
-    } catch (const KApiError &) {
-        groupFailed = true;
-    }
-    try {
-        const kjson::Object answer = co_await std::move(viewCall);
-        if (!self || m_detailSerial != generation)
-            co_return;
-        const kjson::Object reportMap = kjson::object(answer, "report");
-        const kjson::Value *meValue = groupFailed ? nullptr : kjson::at(groupAnswer, "me");
-        if (meValue && !meValue->is_null() && !meValue->is_number())
-            throw RTypeError("me");
-        const kjson::Object reporter = kjson::object(reportMap, "reporter");
-        const kjson::Value *reporterValue = kjson::at(reporter, "id");
-        if (reporterValue && !reporterValue->is_null() && !reporterValue->is_number())
-            throw RTypeError("reporter");
-        const qint64 me = meValue ? kjson::integer(meValue) : 0;
-        if (me > 0)
-            m_me = me;
-        const qint64 reporterId = reporterValue ? kjson::integer(reporterValue) : 0;
-        if (m_me > 0 && reporterId > 0 && reporterId != m_me && id == m_reportId) {
-            // Another reporter's report, opened by its number: the full page shows it.
-            kjson::Object values;
-            values["id"] = id;
-            values["title"] = kjson::jstr(kjson::str(reportMap, "subject"));
-            if (m_onClose)
-                m_onClose();
-            if (KNav::instance().activeNavigator())
-                kDetach(KNav::instance().push(
-                            KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values)),
-                        QStringLiteral("opening another reporter's report"));
-            co_return;
-        }
-        m_detail = answer;
-        const kjson::Object *groupMap =
-            groupFailed ? nullptr : kjson::obj(kjson::at(groupAnswer, "group"));
-        m_group = groupMap ? std::optional<kjson::Object>(*groupMap) : std::nullopt;
+    const KOutcome<kjson::Object> group = co_await kAttempt(std::move(groupCall));
+    // Only a refused group request leaves the report without its group.
+    if (!group && !group.failureAs<KApiError>())
+        group.rethrow();
+    const bool groupFailed = !group;
+    const kjson::Object groupAnswer = group ? *group : kjson::Object();
+    const KOutcome<kjson::Object> view = co_await kAttempt(std::move(viewCall));
+    if (!self || !ticket)
+        co_return;
+    if (!view && !view.failureAs<KApiError>())
+        view.rethrow(); // not this report's to show
+    const kjson::Object answer = view ? *view : kjson::Object();
+    const kjson::Object reportMap = kjson::object(answer, "report");
+    const kjson::Value *meValue = groupFailed ? nullptr : kjson::at(groupAnswer, "me");
+    const kjson::Object reporter = kjson::object(reportMap, "reporter");
+    const kjson::Value *reporterValue = kjson::at(reporter, "id");
+    // A refused request and an answer whose numbers are not numbers show the report's failure.
+    const bool malformed =
+        (meValue && !meValue->is_null() && !meValue->is_number()) ||
+        (reporterValue && !reporterValue->is_null() && !reporterValue->is_number());
+    if (!view || malformed) {
         m_detailLoading = false;
-        m_detailError = false;
+        m_detailError = true;
         rebuild();
-        scrollConvToEnd();
-        if (m_focusReplyAfterLoad) {
-            m_focusReplyAfterLoad = false;
-            QTimer::singleShot(0, this, [self] {
-                if (self && self->m_detailTab == u"conv" && self->mine() && self->m_replyField)
-                    self->m_replyField->setFocus();
-            });
-        }
-    } catch (const KApiError &) {
-        if (self && m_detailSerial == generation) {
-            m_detailLoading = false;
-            m_detailError = true;
-            rebuild();
-        }
-    } catch (const RTypeError &) {
-        if (self && m_detailSerial == generation) {
-            m_detailLoading = false;
-            m_detailError = true;
-            rebuild();
-        }
+        co_return;
+    }
+    const qint64 me = meValue ? kjson::integer(meValue) : 0;
+    if (me > 0)
+        m_me = me;
+    const qint64 reporterId = reporterValue ? kjson::integer(reporterValue) : 0;
+    if (m_me > 0 && reporterId > 0 && reporterId != m_me && id == m_reportId) {
+        // Another reporter's report, opened by its number: the full page shows it.
+        kjson::Object values;
+        values["id"] = id;
+        values["title"] = kjson::jstr(kjson::str(reportMap, "subject"));
+        if (m_onClose)
+            m_onClose();
+        if (KNav::instance().activeNavigator())
+            kDetach(KNav::instance().push(
+                        KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values)),
+                    QStringLiteral("opening another reporter's report"));
+        co_return;
+    }
+    m_detail = answer;
+    const kjson::Object *groupMap =
+        groupFailed ? nullptr : kjson::obj(kjson::at(groupAnswer, "group"));
+    m_group = groupMap ? std::optional<kjson::Object>(*groupMap) : std::nullopt;
+    m_detailLoading = false;
+    m_detailError = false;
+    rebuild();
+    scrollConvToEnd();
+    if (m_focusReplyAfterLoad) {
+        m_focusReplyAfterLoad = false;
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_detailTab == u"conv" && self->mine() && self->m_replyField)
+                self->m_replyField->setFocus();
+        });
     }
 }
 

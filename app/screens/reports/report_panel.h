@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/reports/model/report_action.h"
 #include "screens/reports/reports_palette.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/theme/brightness.h"
 #include "ui/theme/roles.h"
 
@@ -88,8 +89,9 @@ public:
     QCoro::Task<void> loadList(bool append = false);
     /// Shows report `id` and loads it from scratch.
     QCoro::Task<void> openDetail(qint64 id);
-    /// Loads the open report again; without a generation it starts a new one.
-    QCoro::Task<void> loadDetail(std::optional<int> serial = std::nullopt);
+    /// Loads the open report again under `ticket` (a side ticket of the lane "detail"); without
+    /// one it takes a new one.
+    QCoro::Task<void> loadDetail(std::optional<KLoadTicket> ticket = std::nullopt);
     /// Shows the composer on the panel's navigator (at once and fading out when `asHome`);
     /// reloads the list when it returns.
     QCoro::Task<void> newReport(bool asHome = false);
@@ -233,7 +235,8 @@ private:
     bool m_listError = false;
     bool m_blank = true;
     qint64 m_me = 0;
-    int m_listSerial = 0;
+    /// Side lanes "list" and "detail": only the newest request of each shows.
+    KLoadCycle *m_cycle = nullptr;
     qint64 m_detailId = 0;
     std::optional<kjson::Object> m_detail;
     std::optional<kjson::Object> m_group;
@@ -242,7 +245,6 @@ private:
     QString m_detailTab = QStringLiteral("conv");
     bool m_busy = false;
     QString m_reply;
-    int m_detailSerial = 0;
     bool m_focusReplyAfterLoad = false;
     int m_scrollRun = 0;
     int m_convBuild = 0;

@@ -1,6 +1,7 @@
 #include "screens/search/search_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/timers.h"
@@ -252,33 +253,37 @@ QCoro::Task<void> SearchScreen::search(KLoadTicket ticket, QString text, bool fo
     kjson::Object params;
     params["q"] = kjson::jstr(isShort ? QString() : query);
     params["engine"] = "web";
-    try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(area::search::endpoints::kSearch.url(), params);
-        const kjson::Object answer = co_await std::move(request);
-        if (!ticket || query != m_lastQuery)
-            co_return;
-        const kjson::Value *labels = kjson::at(answer, "labels");
-        if (labels && !labels->is_null() && !labels->is_object())
-            throw std::runtime_error("search: labels is not an object");
-        QList<kjson::Object> groups = readGroups(answer);
-        m_labels = labels && labels->is_object() ? labels->as_object() : kjson::Object();
-        m_groups = std::move(groups);
-        bool kept = false;
-        for (const kjson::Object &group : m_groups)
-            kept = kept || kjson::str(group, "key") == m_scopeKey;
-        if (!kept)
-            m_scopeKey.clear();
-        m_loading = false;
-        rebuild();
-    } catch (...) {
-        if (!ticket || query != m_lastQuery)
-            co_return;
-        if (!isShort)
-            m_error = std::current_exception();
-        m_loading = false;
-        rebuild();
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(area::search::endpoints::kSearch.url(), params);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
+    if (!ticket || query != m_lastQuery)
+        co_return;
+    const kjson::Value *labels = answer ? kjson::at(*answer, "labels") : nullptr;
+    KOutcome<QList<kjson::Object>> groups =
+        KOutcome<QList<kjson::Object>>::failed(answer.failure());
+    if (answer) {
+        groups = kAttemptNow([&] {
+            if (labels && !labels->is_null() && !labels->is_object())
+                throw std::runtime_error("search: labels is not an object");
+            return readGroups(*answer);
+        });
     }
+    if (!groups) {
+        if (!isShort)
+            m_error = groups.failure();
+        m_loading = false;
+        rebuild();
+        co_return;
+    }
+    m_labels = labels && labels->is_object() ? labels->as_object() : kjson::Object();
+    m_groups = groups.take();
+    bool kept = false;
+    for (const kjson::Object &group : m_groups)
+        kept = kept || kjson::str(group, "key") == m_scopeKey;
+    if (!kept)
+        m_scopeKey.clear();
+    m_loading = false;
+    rebuild();
 }
 
 void SearchScreen::rebuild()

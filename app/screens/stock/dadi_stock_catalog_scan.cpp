@@ -1,5 +1,6 @@
 // The floor catalog's other ways to an item: a scanned QR code (camera, 2D reader or the
 // keyboard-wedge reader), the steel-shape profile picker, and creating a new item.
+#include "core/attempt.h"
 #include "core/json_read.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 
@@ -206,40 +207,36 @@ QCoro::Task<void> DadiStockCatalogScreen::scanLookup(QString code)
     query["scan"] = kjson::jstr(code);
     if (!m_type.isEmpty())
         query["type"] = kjson::jstr(m_type);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> asking = KApi::instance().get(
-            KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/dadi_stock_page.php"),
-            std::move(query));
-        const kjson::Object answer = co_await std::move(asking);
-        if (!self)
-            co_return;
-        const QList<kjson::Object> items = kjson::objects(kjson::at(answer, "items"));
-        if (items.isEmpty()) {
-            KSnackBar::show(self.data(), S::t(QStringLiteral("estock_not_found")), KTheme::kError);
-            co_return;
-        }
-        if (items.size() == 1) {
-            kDetach(self->openItem(items.first()), QStringLiteral("opening a scanned stock item"));
-            co_return;
-        }
-        KOverlayOptions options;
-        options.dragHandle = true;
-        options.objectName = QStringLiteral("estock-scan-choice-sheet");
-        QCoro::Task<std::optional<QVariant>> choosing =
-            KOverlayHost::of(self.data())->showSheet(scanChoices(items), std::move(options));
-        const std::optional<QVariant> chosen = co_await std::move(choosing);
-        if (!self || !chosen || chosen->typeId() != QMetaType::Int)
-            co_return;
-        const int index = chosen->toInt();
-        if (index >= 0 && index < items.size())
-            kDetach(self->openItem(items.at(index)),
-                    QStringLiteral("opening a scanned stock item"));
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<kjson::Object> asking = KApi::instance().get(
+        KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/dadi_stock_page.php"),
+        std::move(query));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
+    if (!self)
+        co_return;
+    if (!answer) {
+        KSnackBar::show(self.data(), scanFailureText(answer.failure()), KTheme::kError);
+        co_return;
     }
-    if (failure && self)
-        KSnackBar::show(self.data(), scanFailureText(failure), KTheme::kError);
+    const QList<kjson::Object> items = kjson::objects(kjson::at(*answer, "items"));
+    if (items.isEmpty()) {
+        KSnackBar::show(self.data(), S::t(QStringLiteral("estock_not_found")), KTheme::kError);
+        co_return;
+    }
+    if (items.size() == 1) {
+        kDetach(self->openItem(items.first()), QStringLiteral("opening a scanned stock item"));
+        co_return;
+    }
+    KOverlayOptions options;
+    options.dragHandle = true;
+    options.objectName = QStringLiteral("estock-scan-choice-sheet");
+    QCoro::Task<std::optional<QVariant>> choosing =
+        KOverlayHost::of(self.data())->showSheet(scanChoices(items), std::move(options));
+    const std::optional<QVariant> chosen = co_await std::move(choosing);
+    if (!self || !chosen || chosen->typeId() != QMetaType::Int)
+        co_return;
+    const int index = chosen->toInt();
+    if (index >= 0 && index < items.size())
+        kDetach(self->openItem(items.at(index)), QStringLiteral("opening a scanned stock item"));
 }
 
 QCoro::Task<void> DadiStockCatalogScreen::pickJis()

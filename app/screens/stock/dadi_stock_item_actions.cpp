@@ -1,5 +1,6 @@
 // The item sheet's stock moves and purchase requests: both ask in a dialog, then post to the
 // floor stock page under the identified floor operator.
+#include "core/attempt.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 
 #include "core/api.h"
@@ -90,29 +91,27 @@ QCoro::Task<void> DadiStockItemSheet::move(QString movementType)
     StockOperatorAction action = [itemId, movementType, record](std::optional<QString> badge) {
         return postMove(itemId, movementType, record, std::move(badge));
     };
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<kjson::Object>> running =
-            withStockOperator(QPointer<QWidget>(self.data()), DadiS(m_lang), std::move(action));
-        const std::optional<kjson::Object> result = co_await std::move(running);
-        if (self && result) {
-            if (kjson::isTrue(kjson::at(*result, "ok"))) {
-                self->markChanged();
-                // A named operator was announced by the identification itself.
-                if (kjson::str(kjson::at(*result, "operator_name")).isEmpty())
-                    self->snack(S::t(QStringLiteral("estock_moved")));
-                QCoro::Task<void> reloading = self->loadDetail();
-                co_await std::move(reloading);
-            } else {
-                const kjson::Value *error = kjson::at(*result, "error");
-                if (!error || error->is_null())
-                    error = kjson::at(*result, "message");
-                const QString text = kjson::str(error);
-                self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
-            }
+    QCoro::Task<std::optional<kjson::Object>> running =
+        withStockOperator(QPointer<QWidget>(self.data()), DadiS(m_lang), std::move(action));
+    const KOutcome<std::optional<kjson::Object>> outcome = co_await kAttempt(std::move(running));
+    std::exception_ptr failure = outcome.failure();
+    if (self && outcome && *outcome) {
+        const kjson::Object &result = **outcome;
+        if (kjson::isTrue(kjson::at(result, "ok"))) {
+            self->markChanged();
+            // A named operator was announced by the identification itself.
+            if (kjson::str(kjson::at(result, "operator_name")).isEmpty())
+                self->snack(S::t(QStringLiteral("estock_moved")));
+            QCoro::Task<void> reloading = self->loadDetail();
+            const KOutcome<void> reloaded = co_await kAttempt(std::move(reloading));
+            failure = reloaded.failure();
+        } else {
+            const kjson::Value *error = kjson::at(result, "error");
+            if (!error || error->is_null())
+                error = kjson::at(result, "message");
+            const QString text = kjson::str(error);
+            self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
         }
-    } catch (...) {
-        failure = std::current_exception();
     }
     if (!self)
         co_return;
@@ -142,28 +141,23 @@ QCoro::Task<void> DadiStockItemSheet::request()
     StockOperatorAction action = [itemId, count](std::optional<QString> badge) {
         return postRequest(itemId, count, std::move(badge));
     };
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<kjson::Object>> running =
-            withStockOperator(QPointer<QWidget>(self.data()), DadiS(m_lang), std::move(action));
-        const std::optional<kjson::Object> result = co_await std::move(running);
-        if (self && result) {
-            if (kjson::isTrue(kjson::at(*result, "ok"))) {
-                self->markChanged();
-                self->snack(
-                    S::f(QStringLiteral("estock_request_done"), {{QStringLiteral("n"), count}}));
-            } else {
-                // A refused request shows its "error" only.
-                const QString text = kjson::str(kjson::at(*result, "error"));
-                self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<kjson::Object>> running =
+        withStockOperator(QPointer<QWidget>(self.data()), DadiS(m_lang), std::move(action));
+    const KOutcome<std::optional<kjson::Object>> outcome = co_await kAttempt(std::move(running));
     if (!self)
         co_return;
-    if (failure)
-        self->snack(failureText(failure), false);
+    if (!outcome) {
+        self->snack(failureText(outcome.failure()), false);
+    } else if (const std::optional<kjson::Object> &result = *outcome) {
+        if (kjson::isTrue(kjson::at(*result, "ok"))) {
+            self->markChanged();
+            self->snack(
+                S::f(QStringLiteral("estock_request_done"), {{QStringLiteral("n"), count}}));
+        } else {
+            // A refused request shows its "error" only.
+            const QString text = kjson::str(kjson::at(*result, "error"));
+            self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
+        }
+    }
     self->setBusy(false);
 }

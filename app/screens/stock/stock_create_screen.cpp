@@ -1,4 +1,5 @@
 #include "screens/stock/stock_create_screen.h"
+#include "core/attempt.h"
 #include "core/json_read.h"
 #include "screens/stock/stock_thumb.h"
 
@@ -287,32 +288,12 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
     if (!m_type.isEmpty())
         query["stock_type"] = kjson::jstr(m_type);
     const QString url = area::stock::endpoints::kStockCreatePage.url();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
-        kjson::Object answer = co_await std::move(fetching);
-        if (!ticket)
-            co_return;
-        m_page = std::move(answer);
-        if (!m_type.isEmpty()) {
-            bool listed = false;
-            for (const kjson::Object &entry : types())
-                listed = listed || kjson::str(entry, "value") == m_type;
-            if (!listed)
-                m_type.clear();
-        }
-        applyTypeDefaults();
-        loadCycle().setHasContent(true);
-        render();
-        if (!m_firstShown) {
-            m_firstShown = true;
-            BriselWorkHabits::instance().ready(this, HabitPage::inventory);
-        }
-        co_return;
-    } catch (const KApiError &error) {
-        if (!ticket)
-            co_return;
-        if (isFieldMaterial() && (error.code() == u"web_only" || error.status() == 404)) {
+    QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(fetching));
+    if (!answer) {
+        const KApiError *error = answer.failureAs<KApiError>();
+        if (error && ticket && isFieldMaterial() &&
+            (error->code() == u"web_only" || error->status() == 404)) {
             // The server keeps this form on the web: open it there and leave.
             const bool opened = kOpenWeb(browserUrl());
             if (opened && guard) {
@@ -322,10 +303,27 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
                 co_return;
             }
         }
-        failure = std::current_exception();
+        if (error && !ticket)
+            co_return;
+        answer.rethrow();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (!ticket)
+        co_return;
+    m_page = answer.take();
+    if (!m_type.isEmpty()) {
+        bool listed = false;
+        for (const kjson::Object &entry : types())
+            listed = listed || stockCreateText(entry, "value") == m_type;
+        if (!listed)
+            m_type.clear();
+    }
+    applyTypeDefaults();
+    loadCycle().setHasContent(true);
+    render();
+    if (!m_firstShown) {
+        m_firstShown = true;
+        BriselWorkHabits::instance().ready(this, HabitPage::inventory);
+    }
 }
 
 // ---- save

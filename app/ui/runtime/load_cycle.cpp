@@ -1,6 +1,7 @@
 #include "ui/runtime/load_cycle.h"
 
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "core/workspace.h"
@@ -104,16 +105,14 @@ QCoro::Task<void> KLoadCycle::run(KLoadTicket ticket, Entry entry)
         hideBanner();
     setLoading(true);
     std::exception_ptr failure;
-    try {
-        if (entry) {
-            QCoro::Task<void> task = entry(ticket);
-            co_await std::move(task);
-        } else if (m_load) {
-            QCoro::Task<void> task = m_load(ticket);
-            co_await std::move(task);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    if (entry) {
+        QCoro::Task<void> task = entry(ticket);
+        const KOutcome<void> outcome = co_await kAttempt(std::move(task));
+        failure = outcome.failure();
+    } else if (m_load) {
+        QCoro::Task<void> task = m_load(ticket);
+        const KOutcome<void> outcome = co_await kAttempt(std::move(task));
+        failure = outcome.failure();
     }
     if (!ticket) {
         // Still the newest load but asked for under another language, account or workspace:
@@ -216,14 +215,9 @@ QString KLoadCycle::failureText(std::exception_ptr error) const
 QString KLoadCycle::defaultFailureText(std::exception_ptr error)
 {
     // The server's own words say more than the shared text.
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const KApiError &api) {
-        if (!api.message().trimmed().isEmpty())
-            return api.message();
-    } catch (...) {
-    }
+    if (const KApiError *api = kFailureAs<KApiError>(error);
+        api && !api->message().trimmed().isEmpty())
+        return api->message();
     return S::t(QStringLiteral("common_error"));
 }
 

@@ -389,6 +389,49 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(error->what()), "nope");
     }
 
+    void attemptNowReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("count");
+        QTest::newRow("a count") << QByteArray("12") << 12;
+        QTest::newRow("not a count") << QByteArray("twelve") << -1;
+        QTest::newRow("an empty answer") << QByteArray() << -1;
+    }
+    void attemptNowReadsTheAnswer()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, count);
+        m_server->on("GET", "/count", KScript::raw(200, "text/plain", body));
+        QCoro::Task<QString> request = fetchText(m_server->origin() + QStringLiteral("/count"));
+        const KOutcome<QString> answer = kAwait(kAttempt(std::move(request)));
+        QVERIFY(answer.ok());
+        // The reading step between two awaits fails as a load would, without a catch.
+        KOutcome<int> read = kAttemptNow([&] {
+            bool ok = false;
+            const int value = answer->toInt(&ok);
+            if (!ok)
+                throw std::invalid_argument("not a count");
+            return value;
+        });
+        QCOMPARE(read.ok(), count >= 0);
+        if (count >= 0) {
+            QCOMPARE(*read, count);
+            QCOMPARE(read.take(), count);
+        } else {
+            const std::invalid_argument *error = read.failureAs<std::invalid_argument>();
+            QVERIFY(error);
+            QCOMPARE(QString::fromUtf8(error->what()), "not a count");
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, read.rethrow());
+        }
+        int steps = 0;
+        const KOutcome<void> step = kAttemptNow([&] { ++steps; });
+        QVERIFY(step.ok() && steps == 1);
+        const KOutcome<void> refused = kAttemptNow(
+            [] { throw KApiError(QStringLiteral("no"), 403, QStringLiteral("denied")); });
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.failureAs<KApiError>()->status(), 403);
+    }
+
     void retryShowsThePaneOrTheHeldPage_data()
     {
         QTest::addColumn<KRetryShows>("choice");

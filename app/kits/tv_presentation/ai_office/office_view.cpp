@@ -1,5 +1,6 @@
 #include "kits/tv_presentation/ai_office/office_view.h"
 
+#include "core/attempt.h"
 #include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_screen.h"
 
@@ -281,26 +282,15 @@ QCoro::Task<void> AiOfficeV2View::bootSteps(QPointer<AiOfficeV2View> self, Ticke
     };
     QCoro::Task<std::optional<kjson::Object>> worldCall =
         worldOrNone(call(QStringLiteral("world")));
-    std::exception_ptr failure;
-    std::optional<kjson::Object> layoutAnswer;
-    std::optional<kjson::Object> liveAnswer;
-    try {
-        layoutAnswer = co_await std::move(layoutCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        liveAnswer = co_await std::move(liveCall);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    KOutcome<kjson::Object> layoutAnswer = co_await kAttempt(std::move(layoutCall));
+    KOutcome<kjson::Object> liveAnswer = co_await kAttempt(std::move(liveCall));
     std::optional<kjson::Object> worldAnswer = co_await std::move(worldCall);
     co_await std::move(mapArt);
     if (!self)
         co_return;
-    if (failure)
-        std::rethrow_exception(failure);
+    // The layout's failure goes first, as the two were asked for together.
+    layoutAnswer.rethrow();
+    liveAnswer.rethrow();
     if (!fresh(self, started))
         co_return;
     m_v3.step(QStringLiteral("art"));

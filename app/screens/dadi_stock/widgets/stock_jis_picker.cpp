@@ -1,7 +1,9 @@
 #include "screens/dadi_stock/widgets/stock_jis_picker.h"
 #include "core/json_read.h"
 
+#include "core/attempt.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
+#include "ui/runtime/load_cycle.h"
 
 #include "core/detach.h"
 #include "dadi/model/dadi_api.h"
@@ -489,6 +491,7 @@ StockJisPicker::StockJisPicker(Options options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_open(m_options.initialSpecName)
 {
     setObjectName(QStringLiteral("dadi-stock-jis-picker"));
+    m_cycle = new KLoadCycle(this);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -531,21 +534,17 @@ const kjson::Object *StockJisPicker::familyOf(const QString &specName) const
 QCoro::Task<void> StockJisPicker::load()
 {
     QPointer<StockJisPicker> self(this);
-    const quint64 generation = ++m_generation;
+    m_familiesTicket = m_cycle->side(QStringLiteral("families"));
+    const KLoadTicket ticket = m_familiesTicket;
     m_loading = true;
     m_failed = false;
     rebuild();
     const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_families")},
                           {QStringLiteral("stock_type"), m_options.stockType}};
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(m_options.endpoint, query);
-        answer = co_await std::move(getting);
-    } catch (...) {
-        answer.reset();
-    }
+    QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(m_options.endpoint, query);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
     // An answer for an earlier stock type is dropped.
-    if (!self || generation != self->m_generation)
+    if (!self || !ticket)
         co_return;
     if (!answer || !kjson::isTrue(kjson::at(*answer, "ok"))) {
         self->m_loading = false;
@@ -572,7 +571,8 @@ void StockJisPicker::startSizes(const QString &specName)
 QCoro::Task<void> StockJisPicker::loadSizes(QString specName)
 {
     QPointer<StockJisPicker> self(this);
-    const quint64 generation = m_generation;
+    // Sizes belong to the family list they were asked for under.
+    const KLoadTicket ticket = m_familiesTicket;
     m_sizesLoading.insert(specName);
     rebuild();
     DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_family_sizes")},
@@ -580,14 +580,9 @@ QCoro::Task<void> StockJisPicker::loadSizes(QString specName)
                     {QStringLiteral("stock_type"), m_options.stockType}};
     if (m_options.withItems)
         query.append({QStringLiteral("with_items"), QStringLiteral("1")});
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(m_options.endpoint, query);
-        answer = co_await std::move(getting);
-    } catch (...) {
-        answer.reset();
-    }
-    if (!self || generation != self->m_generation)
+    QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(m_options.endpoint, query);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
+    if (!self || !ticket)
         co_return;
     self->m_sizesLoading.remove(specName);
     if (answer && kjson::isTrue(kjson::at(*answer, "ok")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QFont>
 #include <QHash>
@@ -172,7 +173,10 @@ private:
     QSet<QString> m_sizesLoading;
     QString m_openGroup;
     QString m_openSize;
-    quint64 m_generation = 0;
+    /// Side lane "families": a newer family list drops the older one and the sizes asked for
+    /// under it (`m_familiesTicket`).
+    KLoadCycle *m_cycle = nullptr;
+    KLoadTicket m_familiesTicket;
     int m_columns = 2;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
