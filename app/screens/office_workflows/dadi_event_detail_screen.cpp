@@ -266,7 +266,7 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
             workflowError(this, answer.failure());
             co_return;
         }
-        const QString sheets = workflow::eventSheetsOf(workflow::ws(*answer, "url"));
+        const QString sheets = workflow::eventSheetsOf(kjson::str(*answer, "url"));
         if (sheets.isEmpty()) {
             workflowError(this, c("empty_sheet"));
             co_return;
