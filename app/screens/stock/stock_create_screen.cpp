@@ -313,7 +313,7 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
     if (!m_type.isEmpty()) {
         bool listed = false;
         for (const kjson::Object &entry : types())
-            listed = listed || stockCreateText(entry, "value") == m_type;
+            listed = listed || kjson::str(entry, "value") == m_type;
         if (!listed)
             m_type.clear();
     }
