@@ -3,6 +3,7 @@
 // The reports screens' meanings on the theme's roles and tones: one name per meaning, shared by
 // the tab, the report center, the panel and the detail.
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -40,6 +41,20 @@ inline constexpr QColor kSystemNoteFill = KRole::kDangerTint;
 inline constexpr QColor kPanelAccent = KTone::kFloorBlue;
 /// The ground of a video before its picture.
 inline constexpr QColor kVideoTile = KRole::kText;
+
+/// A report's status pill, tinted in the status colour (`tinted`): the detail header's in bold
+/// 12 with padding 10 by 3; the compact one of lists and panels in bold 11.5, padding 8 by 2.
+inline constexpr KChipStyle kStatusPill =
+    kChip.withFont(12, QFont::Bold).withPadding(QMargins(10, 3, 10, 3));
+inline constexpr KChipStyle kStatusPillCompact =
+    kChip.withFont(11.5, QFont::Bold).withPadding(QMargins(8, 2, 8, 2));
+
+/// The count pills of the folder rail and the folder title: bold 11.5, padding 7 by 2, at least
+/// 22 wide, measured to the text exactly.
+inline constexpr KChipStyle kCountPill = kChip.withFont(11.5, QFont::Bold)
+                                             .withPadding(QMargins(7, 2, 7, 2))
+                                             .withMinWidth(22)
+                                             .withSlack(0);
 
 } // namespace reportspal
 
