@@ -3,6 +3,7 @@
 // The reports screens' meanings on the theme's roles and tones: one name per meaning, shared by
 // the tab, the report center, the panel and the detail.
 
+#include "ui/theme/brightness.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
@@ -55,6 +56,23 @@ inline constexpr KChipStyle kCountPill = kChip.withFont(11.5, QFont::Bold)
                                              .withPadding(QMargins(7, 2, 7, 2))
                                              .withMinWidth(22)
                                              .withSlack(0);
+
+/// The report panel's status pill: demi-bold 11, padding 9 by 3, measured to the text exactly.
+inline constexpr KChipStyle kPanelPill =
+    kChip.withFont(11, QFont::DemiBold).withPadding(QMargins(9, 3, 9, 3)).withSlack(0);
+/// The small word beside a name in the panel's conversation ("AI assistant"): demi-bold 10,
+/// padding 6 by 1, measured to the text exactly.
+inline constexpr KChipStyle kNameTag =
+    kChip.withFont(10, QFont::DemiBold).withPadding(QMargins(6, 1, 6, 1)).withSlack(0);
+
+/// A panel chip of `style` in `base`: the colour at `lightGround` behind its text in it; in the
+/// dark look at `darkGround`, the text moved 40 % toward white.
+[[nodiscard]] inline KChipStyle panelChip(const KChipStyle &style, QColor base, bool dark,
+                                          double lightGround, double darkGround)
+{
+    const QColor ground = kWithAlpha(base, dark ? darkGround : lightGround);
+    return style.withTone(kToneOn(dark ? kMixed(base, Qt::white, 0.4) : base, ground));
+}
 
 } // namespace reportspal
 
