@@ -8,6 +8,7 @@
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_state.h"
 #include "ui/kit/error_pane.h"
+#include "ui/theme/chip_style.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -216,11 +217,11 @@ private Q_SLOTS:
             QVERIFY(screen->state().overrideOpen());
         }
         QStringList shown;
-        for (const KMrPill *pill : screen->findChildren<KMrPill *>()) {
+        for (const KChipLabel *pill : screen->findChildren<KChipLabel *>()) {
             if (pill->objectName().startsWith(u"mr-override")) {
                 shown << pill->text();
-                QCOMPARE(pill->ground().name(QColor::HexRgb), QStringLiteral("#eff6ff"));
-                QCOMPARE(pill->ink().name(QColor::HexRgb), QStringLiteral("#1d4ed8"));
+                QCOMPARE(pill->chipStyle().tone.bg.name(QColor::HexRgb), QStringLiteral("#eff6ff"));
+                QCOMPARE(pill->chipStyle().tone.fg.name(QColor::HexRgb), QStringLiteral("#1d4ed8"));
             }
         }
         QCOMPARE(shown, pills);

@@ -1,9 +1,12 @@
 #include "screen_test_env.h"
 
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_palette.h"
 #include "ui/image/image.h"
+#include "ui/kit/kit_style.h"
 #include "ui/theme/fa_icons.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -245,17 +248,23 @@ private Q_SLOTS:
     void pillsCutLongLabels()
     {
         KTestRoot root;
-        RStatusPill normal(QStringLiteral("Aguardando sua confirmação"), QColor(0x1E, 0x5D, 0xC8),
-                           false);
-        RStatusPill compact(QStringLiteral("Aguardando sua confirmação"), QColor(0x1E, 0x5D, 0xC8),
-                            true);
+        const QString label = QStringLiteral("Aguardando sua confirmação");
+        const QColor blue(0x1E, 0x5D, 0xC8);
+        KChipLabel normal(label, reportspal::kStatusPill.tinted(blue));
+        KChipLabel compact(label, reportspal::kStatusPillCompact.tinted(blue));
         QVERIFY(compact.sizeHint().height() < normal.sizeHint().height());
         QVERIFY(compact.sizeHint().width() < normal.sizeHint().width());
+        // The detail header's pill: bold 12, 10 by 3 around the text.
+        const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
+        QCOMPARE(normal.sizeHint(),
+                 QSize(metrics.horizontalAdvance(label) + 21, metrics.height() + 6));
+        QCOMPARE(normal.chipStyle().tone.fg, blue);
+        QCOMPARE(normal.chipStyle().tone.bg.alpha(), 31);
         normal.resize(normal.sizeHint());
-        QCOMPARE(normal.shownText(), normal.label());
+        QCOMPARE(normal.shownText(), label);
         normal.resize(normal.sizeHint().width() / 2, normal.sizeHint().height());
         QVERIFY(normal.shownText().endsWith(QStringLiteral("…")));
-        QVERIFY(normal.shownText().size() < normal.label().size());
+        QVERIFY(normal.shownText().size() < label.size());
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -17,6 +18,10 @@ inline constexpr QColor kPurple{0x7C, 0x3A, 0xED};
 inline constexpr QColor kGreen{0x16, 0xA3, 0x4A};
 /// A status without a readable colour.
 inline constexpr QColor kStatusFallback{0x64, 0x74, 0x8B};
+/// The record sheet's status pill, tinted in the status colour: extra-bold 12, 10 by 4 around
+/// the text, measured to it exactly.
+inline constexpr KChipStyle kStatusPill =
+    kChip.withFont(12, QFont::ExtraBold).withPadding(QMargins(10, 4, 10, 4)).withSlack(0);
 /// The status filter while it filters.
 inline constexpr QColor kFilterActive{0xEF, 0xF4, 0xFD};
 inline constexpr QColor kFilterIdle = KTone::kWhite;

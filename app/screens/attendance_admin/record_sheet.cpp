@@ -18,6 +18,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -77,40 +78,6 @@ QString fill(QString pattern, const QStringList &values)
         pattern.replace(QStringLiteral("%%1$s").arg(i + 1), values.at(i));
     return pattern;
 }
-
-/// The status pill: the label in the status colour on the colour at 12 %, fully rounded.
-class Pill final : public QWidget {
-public:
-    Pill(QString text, QColor color) : m_text(std::move(text)), m_color(color)
-    {
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics fm(KKitStyle::font(12, QFont::ExtraBold));
-        return {fm.horizontalAdvance(m_text) + 20, fm.height() + 8};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = m_color;
-        tint.setAlphaF(0.12f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tint);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setFont(KKitStyle::font(12, QFont::ExtraBold));
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
 
 /// The content of the overlay: as wide as the dialog may be and as high as the sheet needs.
 class Frame final : public QWidget {
@@ -366,7 +333,7 @@ QWidget *AttRecordSheet::buildHeader()
         const QString css = kjson::str(*status, "color").trimmed();
         const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
         const QColor colour = parsed.isValid() ? parsed : aapal::kStatusFallback;
-        auto *pill = new rs::Pill(statusLabel, colour);
+        auto *pill = new KChipLabel(statusLabel, aapal::kStatusPill.tinted(colour));
         pill->setObjectName(QStringLiteral("attendance-record-status"));
         row->addWidget(pill, 0, Qt::AlignTop);
     }

@@ -554,7 +554,7 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     info->layout()->addWidget(rangeLine);
     const QString status = kjson::str(kjson::at(shown, "status"));
     if (!status.isEmpty()) {
-        KMrPill *badge = new KMrPill(status, KToneKind::Warning);
+        KChipLabel *badge = mr::pill(status, KToneKind::Warning);
         badge->setObjectName(QStringLiteral("dpr_status"));
         info->layout()->addWidget(badge);
     }

@@ -146,7 +146,7 @@ QWidget *MonthlyReportListScreen::buildHeader()
     row->layout()->addWidget(heading);
     const QString monthLabel = kjson::str(data, "month_label");
     if (!monthLabel.isEmpty()) {
-        auto *pill = new KMrPill(monthLabel, QStringLiteral("info"));
+        auto *pill = mr::pill(monthLabel, KToneKind::Info);
         pill->setObjectName(QStringLiteral("ml-month"));
         row->layout()->addWidget(pill);
     }

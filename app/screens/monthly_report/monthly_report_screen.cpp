@@ -398,12 +398,12 @@ QWidget *MonthlyReportScreen::buildOverride()
     if (current || prev) {
         auto *pills = mr::flowRow();
         if (current) {
-            auto *pill = new KMrPill(state.t("override_active"), QStringLiteral("info"));
+            auto *pill = mr::pill(state.t("override_active"), KToneKind::Info);
             pill->setObjectName(QStringLiteral("mr-override-active"));
             pills->layout()->addWidget(pill);
         }
         if (prev) {
-            auto *pill = new KMrPill(state.t("override_prev_active"), QStringLiteral("info"));
+            auto *pill = mr::pill(state.t("override_prev_active"), KToneKind::Info);
             pill->setObjectName(QStringLiteral("mr-override-prev"));
             pills->layout()->addWidget(pill);
         }

@@ -14,6 +14,7 @@
 #include "ui/kit/tabular.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -129,38 +130,6 @@ void KMrButton::paintEvent(QPaintEvent *)
 
 // ---- pill
 
-KMrPill::KMrPill(const QString &text, QStringView tone, QWidget *parent)
-    : KMrPill(text, kToneKindOf(tone), parent)
-{
-}
-
-KMrPill::KMrPill(const QString &text, KToneKind tone, QWidget *parent)
-    : QWidget(parent), m_text(text), m_ground(mr::kPillTones.of(tone).bg),
-      m_ink(mr::kPillTones.of(tone).fg)
-{
-    setObjectName(QStringLiteral("mr-pill"));
-    setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize KMrPill::sizeHint() const
-{
-    const QFontMetrics metrics(KKitStyle::font(10.5, QFont::Bold));
-    return {metrics.horizontalAdvance(m_text) + 1 + 20, metrics.height() + 8};
-}
-
-void KMrPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_ground);
-    p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-    p.setFont(KKitStyle::font(10.5, QFont::Bold));
-    p.setPen(m_ink);
-    p.drawText(rect(), Qt::AlignCenter, m_text);
-}
-
 // ---- report builders
 
 QWidget *mr::flowRow(int gap)
@@ -232,9 +201,21 @@ QLineEdit *mr::fieldEdit(QWidget *field)
     return field ? field->findChild<QLineEdit *>() : nullptr;
 }
 
-KMrPill *mr::status(const kjson::Object &map)
+KChipLabel *mr::pill(const QString &text, KToneKind tone)
 {
-    return new KMrPill(kjson::str(map, "status_label"), kjson::str(map, "status_tone"));
+    auto *chip = new KChipLabel(text, mr::kPill.withTone(mr::kPillTones.of(tone)));
+    chip->setObjectName(QStringLiteral("mr-pill"));
+    return chip;
+}
+
+KChipLabel *mr::pill(const QString &text, QStringView tone)
+{
+    return pill(text, kToneKindOf(tone));
+}
+
+KChipLabel *mr::status(const kjson::Object &map)
+{
+    return pill(kjson::str(map, "status_label"), kjson::str(map, "status_tone"));
 }
 
 QWidget *mr::hint(const QString &text)

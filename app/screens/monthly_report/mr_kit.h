@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 
+class KChipLabel;
 class KMonthlyReportListState;
 class KMonthlyReportState;
 class QLineEdit;
@@ -42,28 +43,6 @@ private:
     bool m_primary;
     bool m_mini;
     QWidget *m_spinner = nullptr;
-};
-
-/// A fully rounded status pill: its bold text (10.5) in the tone's colour on the tone's ground.
-/// Owned by its parent; UI thread.
-class KMrPill final : public QWidget {
-    Q_OBJECT
-public:
-    /// `tone`: a tone word (as the server writes it).
-    KMrPill(const QString &text, QStringView tone, QWidget *parent = nullptr);
-    KMrPill(const QString &text, KToneKind tone, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QColor ground() const { return m_ground; }
-    [[nodiscard]] QColor ink() const { return m_ink; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_ground;
-    QColor m_ink;
 };
 
 /// The change badge of a key figure: a 12-pixel icon (a dash when flat, a rising trend above
@@ -183,8 +162,12 @@ struct FieldOptions {
 /// The line edit of a field made by `field`.
 [[nodiscard]] QLineEdit *fieldEdit(QWidget *field);
 
+/// A status pill (`kPill`) showing `text` in a tone of `kPillTones`; `tone` as the server writes
+/// it, or a kind.
+[[nodiscard]] KChipLabel *pill(const QString &text, KToneKind tone);
+[[nodiscard]] KChipLabel *pill(const QString &text, QStringView tone);
 /// The pill of a map's `status_label` in its `status_tone`.
-[[nodiscard]] KMrPill *status(const kjson::Object &map);
+[[nodiscard]] KChipLabel *status(const kjson::Object &map);
 /// A line of small slate-grey text, 8 pixels of space below it.
 [[nodiscard]] QWidget *hint(const QString &text);
 /// A collapsible section: a header (arrow down when open, right when closed, the icon and the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -29,6 +30,9 @@ inline constexpr KToneMap kPillTones{
     kToneOn(kInfoText, kInfoGround),       kToneOn(kSuccessText, kSuccessGround),
     kToneOn(kWarningText, kWarningGround), kToneOn(kDangerText, kDangerGround),
 };
+/// The status pill: bold 10.5 on its tone's ground, padding 10 by 4, fully rounded.
+inline constexpr KChipStyle kPill =
+    kChip.withFont(10.5, QFont::Bold).withPadding(QMargins(10, 4, 10, 4));
 /// Hints and field captions: slate grey.
 inline constexpr QColor kHint = kCssColor(KCSS_SLATE_500);
 /// Cards and sections: white with a light slate border.

@@ -44,67 +44,6 @@ QString reportAuthorKindText(ReportAuthorKind kind)
     return QStringLiteral("ReportAuthorKind.person");
 }
 
-// ---- RStatusPill
-
-RStatusPill::RStatusPill(QString label, QColor color, bool compact, QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_color(color), m_compact(compact)
-{
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(m_label);
-    KKitStyle::followTextScale(this, [this] {
-        updateGeometry();
-        update();
-    });
-}
-
-QFont RStatusPill::pillFont() const
-{
-    return KKitStyle::font(m_compact ? 11.5 : 12, QFont::Bold);
-}
-
-QMargins RStatusPill::padding() const
-{
-    return m_compact ? QMargins(8, 2, 8, 2) : QMargins(10, 3, 10, 3);
-}
-
-QSize RStatusPill::sizeHint() const
-{
-    const QFontMetrics metrics(pillFont());
-    const QMargins pad = padding();
-    return {metrics.horizontalAdvance(m_label) + pad.left() + pad.right() + 1,
-            metrics.height() + pad.top() + pad.bottom()};
-}
-
-QSize RStatusPill::minimumSizeHint() const
-{
-    const QFontMetrics metrics(pillFont());
-    const QMargins pad = padding();
-    return {metrics.horizontalAdvance(QStringLiteral("…")) + pad.left() + pad.right(),
-            sizeHint().height()};
-}
-
-QString RStatusPill::shownText() const
-{
-    const QMargins pad = padding();
-    return QFontMetrics(pillFont())
-        .elidedText(m_label, Qt::ElideRight, width() - pad.left() - pad.right());
-}
-
-void RStatusPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_color;
-    fill.setAlphaF(m_color.alphaF() * 0.12f);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    const QRectF box = QRectF(rect());
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setFont(pillFont());
-    p.setPen(m_color);
-    p.drawText(rect().marginsRemoved(padding()), Qt::AlignCenter | Qt::TextSingleLine, shownText());
-}
-
 // ---- RAvatar
 
 QString rInitial(const QString &name)

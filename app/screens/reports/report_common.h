@@ -16,9 +16,9 @@ class KFaIcon;
 class KImage;
 
 /// The small pieces every report screen shares: the colour and size readers of the report pages,
-/// the size label of files, and three stateless views (status pill, initial avatar, Font
-/// Awesome icon). The functions are pure and may run on any thread; the views belong to the UI
-/// thread and keep nothing but what they were made with.
+/// the size label of files, and two stateless views (initial avatar, Font Awesome icon); a
+/// status pill is a `KChipLabel` in `reportspal::kStatusPill`. The functions are pure and may run
+/// on any thread; the views belong to the UI thread and keep nothing but what they were made with.
 
 /// A report page sent a value of the wrong kind where a list belongs. Report screens catch it
 /// in their loads and show it as that load's failure.
@@ -37,33 +37,6 @@ public:
 
 /// "ReportAuthorKind." and the value's name.
 [[nodiscard]] QString reportAuthorKindText(ReportAuthorKind kind);
-
-/// A report status as a pill: the label in bold in `color` on the colour at 12 % opacity, one
-/// line, cut with "…" when narrow. Compact pills (lists) are smaller than the detail header's.
-class RStatusPill final : public QWidget {
-    Q_OBJECT
-public:
-    RStatusPill(QString label, QColor color, bool compact, QWidget *parent = nullptr);
-
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] bool compact() const { return m_compact; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-    /// The text as it fits the current width.
-    [[nodiscard]] QString shownText() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] QFont pillFont() const;
-    [[nodiscard]] QMargins padding() const;
-
-    QString m_label;
-    QColor m_color;
-    bool m_compact;
-};
 
 /// A chat bubble's surface in `fill`: corners rounded by 14, the lower one on the speaker's
 /// side by 4 (lower right when `right`). Painted, so long conversations stay cheap.

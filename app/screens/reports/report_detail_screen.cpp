@@ -469,7 +469,8 @@ QWidget *ReportDetailScreen::hero()
          typeColour});
     type->setObjectName(QStringLiteral("report-detail-type"));
     flow->addWidget(type);
-    flow->addWidget(new RStatusPill(kjson::str(rep, "status_label"), accent, false));
+    flow->addWidget(
+        new KChipLabel(kjson::str(rep, "status_label"), reportspal::kStatusPill.tinted(accent)));
     const qint64 reopened = kjson::integer(rep, "reopen_count");
     if (reopened > 0) {
         const QColor red = KRole::kDanger;
@@ -906,8 +907,9 @@ QWidget *ReportDetailScreen::historyPanel()
             who->addWidget(
                 new KKitLabel(kjson::str(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
         line->addLayout(who, 1);
-        line->addWidget(new RStatusPill(kjson::str(row, "status_label"),
-                                        rdetCss(row, "status_color", reportspal::kSlate), true),
+        line->addWidget(new KChipLabel(kjson::str(row, "status_label"),
+                                       reportspal::kStatusPillCompact.tinted(
+                                           rdetCss(row, "status_color", reportspal::kSlate))),
                         0, Qt::AlignVCenter);
         line->addWidget(new KKitLabel(kjson::str(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
                         Qt::AlignVCenter);

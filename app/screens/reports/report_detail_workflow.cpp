@@ -360,8 +360,9 @@ QWidget *ReportDetailScreen::workflowCard()
     KPanelParams params;
     params.title = l(QStringLiteral("update_status"));
     params.icon = KIcons::named(QStringLiteral("published_with_changes"), KTheme::kChosen);
-    params.trailing = new RStatusPill(kjson::str(rep, "status_label"),
-                                      reportColor(kjson::at(rep, "status_color")), true);
+    params.trailing = new KChipLabel(
+        kjson::str(rep, "status_label"),
+        reportspal::kStatusPillCompact.tinted(reportColor(kjson::at(rep, "status_color"))));
     params.child = body;
     auto *panel = new KPanel(std::move(params));
     panel->setObjectName(QStringLiteral("report-detail-workflow"));

@@ -97,47 +97,6 @@ private:
     QColor m_fill;
 };
 
-// The status pill of the panel: the colour at 9 % (22 % dark) behind its label.
-class RpanelPill final : public QWidget {
-public:
-    RpanelPill(QString label, QColor base, bool dark, QWidget *parent = nullptr)
-        : QWidget(parent), m_label(std::move(label)), m_base(base), m_dark(dark)
-    {
-        setObjectName(QStringLiteral("report-panel-status"));
-        QFont f = font();
-        f.setPixelSize(11);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics m(font());
-        return {m.horizontalAdvance(m_label) + 18, m.height() + 6};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {24, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kWithAlpha(m_base, m_dark ? 0.22 : 0.09));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setPen(m_dark ? kMixed(m_base, Qt::white, 0.4) : m_base);
-        const QRect inner = rect().adjusted(9, 0, -9, 0);
-        p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(m_label, Qt::ElideRight, inner.width()));
-    }
-
-private:
-    QString m_label;
-    QColor m_base;
-    bool m_dark;
-};
-
 // The frame around the composer inside the panel: a bar with "My reports" and close.
 QWidget *rpanelComposerHost(const ReportPanelPalette &pal, QWidget *composer,
                             std::function<void()> onMyReports, std::function<void()> onClose)
@@ -504,7 +463,11 @@ QWidget *ReportPanelHome::statusPill(const QString &label, const QString &colour
                                      const QString &status)
 {
     const bool dark = palette().dark;
-    return new RpanelPill(label, reportPanelPillBase(status, colour, dark), dark);
+    auto *pill = new KChipLabel(
+        label, reportspal::panelChip(reportspal::kPanelPill,
+                                     reportPanelPillBase(status, colour, dark), dark, 0.09, 0.22));
+    pill->setObjectName(QStringLiteral("report-panel-status"));
+    return pill;
 }
 
 QWidget *ReportPanelHome::stateBox(const QString &icon, const QString &text, QWidget *action)

@@ -214,47 +214,13 @@ private:
     QString m_name;
 };
 
-// A small rounded word beside a name ("AI assistant", "AI agent"), painted.
-class RpanelTag final : public QWidget {
-public:
-    RpanelTag(QString text, QColor colour, bool dark)
-        : m_text(std::move(text)), m_colour(colour), m_dark(dark)
-    {
-        setObjectName(QStringLiteral("report-panel-ai-pill"));
-        QFont f = font();
-        f.setPixelSize(10);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_text) + 12, fontMetrics().height() + 2};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kWithAlpha(m_colour, m_dark ? 0.25 : 0.12));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setPen(m_dark ? kMixed(m_colour, Qt::white, 0.4) : m_colour);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_colour;
-    bool m_dark;
-};
-
 QWidget *rpanelTag(const QString &text, const QColor &colour, bool dark)
 {
-    return new RpanelTag(text, colour, dark);
+    auto *tag =
+        new KChipLabel(text, reportspal::panelChip(reportspal::kNameTag, colour, dark, 0.12, 0.25));
+    tag->setObjectName(QStringLiteral("report-panel-ai-pill"));
+    tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return tag;
 }
 
 QWidget *rpanelLine(const QColor &colour)

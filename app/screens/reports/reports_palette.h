@@ -3,6 +3,8 @@
 // The reports screens' meanings on the theme's roles and tones: one name per meaning, shared by
 // the tab, the report center, the panel and the detail.
 
+#include "ui/theme/brightness.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -40,6 +42,37 @@ inline constexpr QColor kSystemNoteFill = KRole::kDangerTint;
 inline constexpr QColor kPanelAccent = KTone::kFloorBlue;
 /// The ground of a video before its picture.
 inline constexpr QColor kVideoTile = KRole::kText;
+
+/// A report's status pill, tinted in the status colour (`tinted`): the detail header's in bold
+/// 12 with padding 10 by 3; the compact one of lists and panels in bold 11.5, padding 8 by 2.
+inline constexpr KChipStyle kStatusPill =
+    kChip.withFont(12, QFont::Bold).withPadding(QMargins(10, 3, 10, 3));
+inline constexpr KChipStyle kStatusPillCompact =
+    kChip.withFont(11.5, QFont::Bold).withPadding(QMargins(8, 2, 8, 2));
+
+/// The count pills of the folder rail and the folder title: bold 11.5, padding 7 by 2, at least
+/// 22 wide, measured to the text exactly.
+inline constexpr KChipStyle kCountPill = kChip.withFont(11.5, QFont::Bold)
+                                             .withPadding(QMargins(7, 2, 7, 2))
+                                             .withMinWidth(22)
+                                             .withSlack(0);
+
+/// The report panel's status pill: demi-bold 11, padding 9 by 3, measured to the text exactly.
+inline constexpr KChipStyle kPanelPill =
+    kChip.withFont(11, QFont::DemiBold).withPadding(QMargins(9, 3, 9, 3)).withSlack(0);
+/// The small word beside a name in the panel's conversation ("AI assistant"): demi-bold 10,
+/// padding 6 by 1, measured to the text exactly.
+inline constexpr KChipStyle kNameTag =
+    kChip.withFont(10, QFont::DemiBold).withPadding(QMargins(6, 1, 6, 1)).withSlack(0);
+
+/// A panel chip of `style` in `base`: the colour at `lightGround` behind its text in it; in the
+/// dark look at `darkGround`, the text moved 40 % toward white.
+[[nodiscard]] inline KChipStyle panelChip(const KChipStyle &style, QColor base, bool dark,
+                                          double lightGround, double darkGround)
+{
+    const QColor ground = kWithAlpha(base, dark ? darkGround : lightGround);
+    return style.withTone(kToneOn(dark ? kMixed(base, Qt::white, 0.4) : base, ground));
+}
 
 } // namespace reportspal
 

@@ -717,49 +717,6 @@ void ReportsRowsView::keyPressEvent(QKeyEvent *event)
     QListView::keyPressEvent(event);
 }
 
-// ---- ReportsCountPill
-
-ReportsCountPill::ReportsCountPill(QString text, QColor ink, QColor fill, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_ink(ink), m_fill(fill)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void ReportsCountPill::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    updateGeometry();
-    update();
-}
-
-void ReportsCountPill::setColours(QColor ink, QColor fill)
-{
-    m_ink = ink;
-    m_fill = fill;
-    update();
-}
-
-QSize ReportsCountPill::sizeHint() const
-{
-    const QFontMetrics metrics(KKitStyle::font(11.5, QFont::Bold));
-    return {std::max(22, metrics.horizontalAdvance(m_text) + 14), metrics.height() + 4};
-}
-
-void ReportsCountPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_fill);
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    p.setPen(m_ink);
-    p.setFont(KKitStyle::font(11.5, QFont::Bold));
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
-}
-
 // ---- ReportsCardFrame
 
 ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent), m_border(reportspal::kBorder)

@@ -145,26 +145,6 @@ private:
     ReportsRowsModel *m_model;
 };
 
-/// A small count or total in a rounded pill (painted; the text can change in place). Owned by
-/// its parent; UI thread.
-class ReportsCountPill final : public QWidget {
-    Q_OBJECT
-public:
-    explicit ReportsCountPill(QString text, QColor ink, QColor fill, QWidget *parent = nullptr);
-    void setText(const QString &text);
-    void setColours(QColor ink, QColor fill);
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_ink;
-    QColor m_fill;
-};
-
 /// A white card with a thin border and rounded corners, painted (no style sheet), for the
 /// parts of the reports tab. Owned by its parent; UI thread.
 class ReportsCardFrame final : public QWidget {

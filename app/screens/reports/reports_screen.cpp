@@ -31,6 +31,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -69,6 +70,15 @@ QWidget *plainCard(const QString &name, QLayout *layout)
     card->setObjectName(name);
     card->setLayout(layout);
     return card;
+}
+
+// A count pill in `ink` on `fill`, empty until the page's counts arrive; clicks go through to
+// the row or title under it.
+KChipLabel *countPill(QColor ink, QColor fill)
+{
+    auto *pill = new KChipLabel(QString(), reportspal::kCountPill.withTone(kToneOn(ink, fill)));
+    pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return pill;
 }
 
 } // namespace
@@ -468,7 +478,7 @@ QWidget *ReportsScreen::rail()
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
-        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, reportspal::kQuietFill);
+        auto *badge = countPill(KTheme::kSlate, reportspal::kQuietFill);
         line->addWidget(badge, 0, Qt::AlignVCenter);
         m_railRows.append({button, badge});
         connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
@@ -502,7 +512,7 @@ QWidget *ReportsScreen::resultsCard()
     m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
     m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
     title->addWidget(m_folderTitle);
-    m_total = new ReportsCountPill(QString(), reportspal::kLink, reportspal::kLinkFill);
+    m_total = countPill(reportspal::kLink, reportspal::kLinkFill);
     m_total->setObjectName(QStringLiteral("reports-total"));
     title->addWidget(m_total, 0, Qt::AlignVCenter);
     title->addStretch(1);
@@ -661,8 +671,9 @@ void ReportsScreen::updateFrame()
         if (!folder.icon.isEmpty())
             button->setIcon(KIcons::of(folder.icon, chosen ? reportspal::kLink : KTheme::kSlate));
         badge->setText(QString::number(folder.count.value_or(0)));
-        badge->setColours(chosen ? reportspal::kLink : KTheme::kSlate,
-                          chosen ? reportspal::kLinkFill : reportspal::kQuietFill);
+        badge->setStyle(reportspal::kCountPill.withTone(
+            kToneOn(chosen ? reportspal::kLink : KTheme::kSlate,
+                    chosen ? reportspal::kLinkFill : reportspal::kQuietFill)));
     }
     const ReportsFolder *folder = page.folder(m_query.folder);
     m_folderTitle->setText(folder ? folder->label : QString());

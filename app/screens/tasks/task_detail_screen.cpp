@@ -97,41 +97,11 @@ QWidget *panel(const QString &name, const QString &title, const QString &icon, Q
     return p;
 }
 
-/// A rounded pill tinted with its colour: icon and text in that colour.
-class Pill final : public QWidget {
-public:
-    Pill(QString label, QString icon, QColor colour)
-        : m_label(std::move(label)), m_icon(std::move(icon)), m_colour(colour)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] QColor colour() const { return m_colour; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics fm(KKitStyle::font(12.5, QFont::Bold));
-        return {fm.horizontalAdvance(m_label) + 42, 28};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(taskspal::withAlpha(m_colour, 0.12));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        KIcons::named(m_icon, m_colour).paint(&p, QRect(10, 7, 14, 14));
-        p.setPen(m_colour);
-        p.setFont(KKitStyle::font(12.5, QFont::Bold));
-        p.drawText(rect().adjusted(30, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, m_label);
-    }
-
-private:
-    QString m_label;
-    QString m_icon;
-    QColor m_colour;
-};
+/// A state pill of the task (`taskspal::kPill`) tinted with `colour`: icon and text in it.
+KChipLabel *pill(const QString &label, const QString &icon, QColor colour)
+{
+    return new KChipLabel(label, taskspal::kPill.tinted(colour), KIcons::named(icon, colour));
+}
 
 /// A round picture, or the name's first character on light grey.
 class Avatar final : public QWidget {
@@ -373,19 +343,18 @@ QWidget *TaskDetailScreen::statusCard(const kjson::Object &task)
     host->setObjectName(QStringLiteral("task_pills"));
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *status =
-        new task_detail::Pill(kjson::str(task, "status_label"), QStringLiteral("checklist"),
-                              taskspal::statusColour(kjson::str(task, "status_color")));
+    auto *status = task_detail::pill(kjson::str(task, "status_label"), QStringLiteral("checklist"),
+                                     taskspal::statusColour(kjson::str(task, "status_color")));
     status->setObjectName(QStringLiteral("task_pill_status"));
     flow->addWidget(status);
     auto *priority =
-        new task_detail::Pill(kjson::str(task, "priority_label"), QStringLiteral("flag"),
-                              taskspal::priorityColour(kjson::str(task, "priority_color")));
+        task_detail::pill(kjson::str(task, "priority_label"), QStringLiteral("flag"),
+                          taskspal::priorityColour(kjson::str(task, "priority_color")));
     priority->setObjectName(QStringLiteral("task_pill_priority"));
     flow->addWidget(priority);
     if (kjson::isTrue(kjson::at(task, "overdue"))) {
-        auto *overdue = new task_detail::Pill(kjson::str(task, "due_at"),
-                                              QStringLiteral("schedule"), taskspal::kDanger);
+        auto *overdue = task_detail::pill(kjson::str(task, "due_at"), QStringLiteral("schedule"),
+                                          taskspal::kDanger);
         overdue->setObjectName(QStringLiteral("task_pill_overdue"));
         flow->addWidget(overdue);
     }

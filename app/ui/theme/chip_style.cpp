@@ -31,21 +31,29 @@ QSize KChipStyle::sizeFor(const QString &text) const
     const int h = height > 0 ? height
                              : std::max(QFontMetrics(f).height(), iconSize) + padding.top() +
                                    padding.bottom();
-    // One pixel more than the text needs keeps rounding from cutting it.
-    return {KKitStyle::advance(f, text) + icon + padding.left() + padding.right() + 1, h};
+    const int w = KKitStyle::advance(f, text) + icon + padding.left() + padding.right() + slack;
+    return {std::max(w, minWidth), h};
 }
 
 QSize KChipStyle::minimumSize() const
 {
-    const QSize full = sizeFor(QString());
-    return {full.width() + KKitStyle::advance(font(), QStringLiteral("…")) - 1, full.height()};
+    const QSize empty = sizeFor(QString());
+    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
+    const int w =
+        KKitStyle::advance(font(), QStringLiteral("…")) + icon + padding.left() + padding.right();
+    return {std::max(w, minWidth), empty.height()};
 }
 
 QString KChipStyle::shownText(const QString &text, int width) const
 {
     const int icon = iconSize > 0 ? iconSize + iconGap : 0;
     const int room = width - padding.left() - padding.right() - icon;
-    return QFontMetrics(font()).elidedText(text, elide, std::max(0, room));
+    const QFont f = font();
+    // A chip measured to its text's rounded advance shows all of it (the eliding measures
+    // fractions of a pixel and would cut it).
+    if (KKitStyle::advance(f, text) <= room)
+        return text;
+    return QFontMetrics(f).elidedText(text, elide, std::max(0, room));
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
@@ -118,7 +126,9 @@ QSize KChipLabel::sizeHint() const
 
 QSize KChipLabel::minimumSizeHint() const
 {
-    return m_style.minimumSize();
+    // A text shorter than an ellipsis is never cut.
+    const QSize least = m_style.minimumSize();
+    return {std::min(least.width(), sizeHint().width()), least.height()};
 }
 
 void KChipLabel::paintEvent(QPaintEvent *)

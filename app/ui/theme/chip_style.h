@@ -33,6 +33,11 @@ struct KChipStyle {
     int iconGap = 4;
     /// How a text too long for the chip is cut.
     Qt::TextElideMode elide = Qt::ElideRight;
+    /// The narrowest chip, whatever its text (a count of one digit stays a round pill).
+    int minWidth = 0;
+    /// Pixels added to the text's advance so rounding never cuts it; 0 where a screen measures
+    /// its chips to the text's advance exactly.
+    int slack = 1;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -62,6 +67,25 @@ struct KChipStyle {
         KChipStyle style = *this;
         style.iconSize = side;
         style.iconGap = gap;
+        return style;
+    }
+
+    [[nodiscard]] constexpr KChipStyle withHeight(int px) const
+    {
+        KChipStyle style = *this;
+        style.height = px;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withMinWidth(int width) const
+    {
+        KChipStyle style = *this;
+        style.minWidth = width;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withSlack(int px) const
+    {
+        KChipStyle style = *this;
+        style.slack = px;
         return style;
     }
 

@@ -1,0 +1,187 @@
+#include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/monthly_report/mr_palette.h"
+#include "screens/reports/reports_palette.h"
+#include "screens/tasks/tasks_palette.h"
+#include "ui/theme/chip_style.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(KChipStyle)
+
+namespace {
+
+// The chip a style should give `text`, worked out from the style's font alone.
+QSize expectedSize(const KChipStyle &style, const QString &text)
+{
+    const QFontMetrics metrics(style.font());
+    const int icon = style.iconSize > 0 ? style.iconSize + style.iconGap : 0;
+    const int w = metrics.horizontalAdvance(text) + icon + style.padding.left() +
+                  style.padding.right() + style.slack;
+    const int h = style.height > 0 ? style.height
+                                   : std::max(metrics.height(), style.iconSize) +
+                                         style.padding.top() + style.padding.bottom();
+    return {std::max(w, style.minWidth), h};
+}
+
+int textRoom(const KChipStyle &style, int width)
+{
+    const int icon = style.iconSize > 0 ? style.iconSize + style.iconGap : 0;
+    return width - style.padding.left() - style.padding.right() - icon;
+}
+
+} // namespace
+
+class TstChipStyle : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sizeAndCutFollowTheStyleFont_data()
+    {
+        QTest::addColumn<KChipStyle>("style");
+        QTest::addColumn<QString>("text");
+        const KChipStyle middle = [] {
+            KChipStyle style = kChip.withFont(13, QFont::Normal);
+            style.elide = Qt::ElideMiddle;
+            return style;
+        }();
+        const std::pair<const char *, KChipStyle> styles[] = {
+            {"plain", kChip},
+            {"icon", kChip.withIcon(14, 6)},
+            {"fixed height", kChip.withHeight(30).withPadding(QMargins(12, 0, 12, 0))},
+            {"exact, at least 22", kChip.withSlack(0).withMinWidth(22)},
+            {"cut in the middle", middle},
+            {"task pill", taskspal::kPill},
+            {"report count", reportspal::kCountPill},
+        };
+        const QString texts[] = {
+            QString(),
+            QStringLiteral("3"),
+            QStringLiteral("12"),
+            QStringLiteral("Aguardando aprovação do gerente"),
+            QStringLiteral("承認待ち・経理部"),
+            QStringLiteral("W"),
+        };
+        for (const auto &[name, style] : styles)
+            for (const QString &text : texts)
+                QTest::addRow("%s: %s", name, qPrintable(text)) << style << text;
+    }
+    void sizeAndCutFollowTheStyleFont()
+    {
+        QFETCH(KChipStyle, style);
+        QFETCH(QString, text);
+        const QSize size = style.sizeFor(text);
+        QCOMPARE(size, expectedSize(style, text));
+        // At its own size a chip shows all of its text, also when measured to it exactly.
+        QCOMPARE(style.shownText(text, size.width()), text);
+
+        // Narrower, the text is cut the style's way to what the room holds.
+        const QFontMetrics metrics(style.font());
+        const int narrow = size.width() - metrics.horizontalAdvance(text) / 2 - style.slack - 1;
+        if (metrics.horizontalAdvance(text) > textRoom(style, narrow)) {
+            const QString cut = style.shownText(text, narrow);
+            QCOMPARE(cut, metrics.elidedText(text, style.elide, textRoom(style, narrow)));
+            // (Qt keeps a single character whole rather than show a bare ellipsis.)
+            if (text.size() > 1)
+                QVERIFY(cut != text);
+        }
+
+        // The widget sizes and cuts itself the same way and never asks for more than its text.
+        KChipLabel chip(text, style);
+        QCOMPARE(chip.sizeHint(), size);
+        QVERIFY(chip.minimumSizeHint().width() <= size.width());
+        QCOMPARE(chip.minimumSizeHint().height(), size.height());
+        chip.resize(size);
+        QCOMPARE(chip.shownText(), text);
+        QCOMPARE(chip.accessibleName(), text);
+    }
+
+    void aLongTextShrinksToAnEllipsis()
+    {
+        const KChipStyle style = kChip.withIcon(12, 4);
+        const QSize least = style.minimumSize();
+        const QFontMetrics metrics(style.font());
+        QCOMPARE(least.width(), metrics.horizontalAdvance(QStringLiteral("…")) + 12 + 4 + 16);
+        QCOMPARE(style.shownText(QStringLiteral("Pedido de compra aprovado"), least.width()),
+                 QStringLiteral("…"));
+        // The narrowest chip of a style with a least width is that width.
+        QCOMPARE(kChip.withMinWidth(200).minimumSize().width(), 200);
+    }
+
+    void iconAndTextSitWhereTheStyleSays()
+    {
+        // A 14-pixel icon 10 from the left, in the middle of a 28-high chip.
+        const KChipStyle style = taskspal::kPill.withTone(kToneOn(Qt::black, Qt::white));
+        QPixmap square(14, 14);
+        square.fill(Qt::red);
+        const QSize size = style.sizeFor(QStringLiteral("Alta"));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        kPaintChip(p, QRect(QPoint(0, 0), size), style, QStringLiteral("Alta"), QIcon(square));
+        p.end();
+        QCOMPARE(image.pixelColor(10, 7), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(23, 20), QColor(Qt::red));
+        QVERIFY(image.pixelColor(9, 14) != QColor(Qt::red));
+        QVERIFY(image.pixelColor(24, 14) != QColor(Qt::red));
+        // The text starts after the icon's gap: nothing dark between the icon and it.
+        for (int y = 4; y < size.height() - 4; ++y)
+            for (int x = 24; x < 29; ++x)
+                QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QString::number(x)));
+    }
+
+    void areaVariantsKeepTheirNumbers_data()
+    {
+        QTest::addColumn<KChipStyle>("style");
+        QTest::addColumn<qreal>("fontPx");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QMargins>("padding");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("iconSize");
+        QTest::addColumn<int>("iconGap");
+        QTest::addColumn<int>("minWidth");
+        QTest::addColumn<int>("slack");
+        QTest::newRow("monthly report pill") << mr::kPill << 10.5 << int(QFont::Bold)
+                                             << QMargins(10, 4, 10, 4) << 0 << 0 << 4 << 0 << 1;
+        QTest::newRow("report status") << reportspal::kStatusPill << 12.0 << int(QFont::Bold)
+                                       << QMargins(10, 3, 10, 3) << 0 << 0 << 4 << 0 << 1;
+        QTest::newRow("report status, compact")
+            << reportspal::kStatusPillCompact << 11.5 << int(QFont::Bold) << QMargins(8, 2, 8, 2)
+            << 0 << 0 << 4 << 0 << 1;
+        QTest::newRow("report count") << reportspal::kCountPill << 11.5 << int(QFont::Bold)
+                                      << QMargins(7, 2, 7, 2) << 0 << 0 << 4 << 22 << 0;
+        QTest::newRow("task pill") << taskspal::kPill << 12.5 << int(QFont::Bold)
+                                   << QMargins(10, 0, 10, 0) << 28 << 14 << 6 << 0 << 2;
+        QTest::newRow("attendance record status")
+            << aapal::kStatusPill << 12.0 << int(QFont::ExtraBold) << QMargins(10, 4, 10, 4) << 0
+            << 0 << 4 << 0 << 0;
+    }
+    void areaVariantsKeepTheirNumbers()
+    {
+        QFETCH(KChipStyle, style);
+        QFETCH(qreal, fontPx);
+        QFETCH(int, weight);
+        QFETCH(QMargins, padding);
+        QFETCH(int, height);
+        QFETCH(int, iconSize);
+        QFETCH(int, iconGap);
+        QFETCH(int, minWidth);
+        QFETCH(int, slack);
+        QCOMPARE(style.fontPx, fontPx);
+        QCOMPARE(int(style.weight), weight);
+        QCOMPARE(style.padding, padding);
+        QCOMPARE(style.height, height);
+        QCOMPARE(style.iconSize, iconSize);
+        QCOMPARE(style.iconGap, iconGap);
+        QCOMPARE(style.minWidth, minWidth);
+        QCOMPARE(style.slack, slack);
+        // All of them are pills.
+        QCOMPARE(style.radius, -1.0);
+    }
+};
+
+QTEST_MAIN(TstChipStyle)
+#include "tst_chip_style.moc"
