@@ -8,8 +8,10 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/attendance/attendance_palette.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/clock_result_flow.h"
@@ -393,12 +395,8 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
         co_return;
     }
     if (route == QLatin1String("request")) {
-        kjson::Object values;
-        values["kind"] = kjson::jstr(kjson::str(action, "kind"));
-        values["id"] = attpage::integer(action, "id", 0);
-        QWidget *detail =
-            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
-        co_await reloadAfter(KNav::instance().push(detail));
+        co_await reloadAfter(kPushScreen(AttendanceRequestDetailArgs{
+            kjson::str(action, "kind"), attpage::integer(action, "id", 0)}));
         co_return;
     }
     if (route == QLatin1String("web")) {
@@ -420,8 +418,7 @@ QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
         co_return;
     }
     if (key == QLatin1String("history")) {
-        QWidget *history = KScreenRegistry::make(QStringLiteral("RequestHistoryScreen"));
-        co_await reloadAfter(KNav::instance().push(history));
+        co_await reloadAfter(kPushScreen(RequestHistoryArgs{}));
         co_return;
     }
     kjson::Object prefill;
@@ -518,14 +515,11 @@ QWidget *AttendanceScreen::header()
     QList<KHeroAction> actions;
     if (kjson::isTrue(kjson::at(*m_clockPage, "can_approve")) ||
         kjson::isTrue(kjson::at(attendanceOrEmpty(), "can_approve"))) {
-        actions.append({S::t(QStringLiteral("att_approvals")),
-                        KIcons::named(QStringLiteral("approval"), Qt::white),
-                        [] {
-                            kDetach(KNav::instance().push(
-                                        KScreenRegistry::make(QStringLiteral("ApprovalsScreen"))),
-                                    QStringLiteral("opening the approvals"));
-                        },
-                        KActionKind::Dark});
+        actions.append(
+            {S::t(QStringLiteral("att_approvals")),
+             KIcons::named(QStringLiteral("approval"), Qt::white),
+             [] { kDetach(kPushScreen(ApprovalsArgs{}), QStringLiteral("opening the approvals")); },
+             KActionKind::Dark});
     }
     actions.append({kjson::str(hero, "my_report_label"),
                     KIcons::named(QStringLiteral("receipt_long"), KTheme::kNavyText),

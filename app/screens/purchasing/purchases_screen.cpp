@@ -8,7 +8,9 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchase_detail_screen.h"
@@ -272,14 +274,12 @@ QWidget *PurchasesScreen::hero()
     params.accent = pupal::kHero;
     if (kjson::isTrue(kjson::at(page, "can_approve")) &&
         KHub::instance().has(QStringLiteral("approvals")) && m_tab == u"pending_approval") {
-        params.actions.append({S::t(QStringLiteral("purchases_approve")),
-                               KIcons::named(QStringLiteral("approval"), KRole::kOnAccent), [this] {
-                                   QWidget *inbox =
-                                       KScreenRegistry::make(QStringLiteral("ApprovalsScreen"),
-                                                             kjson::Object{{"filter", "purchase"}});
-                                   kDetach(reloadAfter(KNav::instance().push(inbox)),
-                                           QStringLiteral("opening the approvals"));
-                               }});
+        params.actions.append(
+            {S::t(QStringLiteral("purchases_approve")),
+             KIcons::named(QStringLiteral("approval"), KRole::kOnAccent), [this] {
+                 kDetach(reloadAfter(kPushScreen(ApprovalsArgs{QStringLiteral("purchase")})),
+                         QStringLiteral("opening the approvals"));
+             }});
     }
     const QString receive = purchasing::receiveRoute(page);
     if (m_tab == u"in_transit" && !receive.isEmpty()) {

@@ -7,7 +7,9 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/cards.h"
@@ -490,13 +492,8 @@ void QuotationDetailScreen::openCase()
     const qint64 ticket = qint64(std::trunc(quotations_screen::number(m_group, "ticket_id")));
     if (ticket < 1)
         return;
-    kjson::Object values;
-    values["ticket"] = ticket;
-    values["focusStage"] = "";
-    values["material"] = 0;
-    kDetach(
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
-        QStringLiteral("opening a quotation's case"));
+    kDetach(kPushScreen(TicketDetailArgs{ticket, {}, 0}),
+            QStringLiteral("opening a quotation's case"));
 }
 
 void QuotationDetailScreen::openPurchases()

@@ -8,7 +8,9 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/sales/model/endpoints.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/work_orders/work_orders.h"
@@ -640,12 +642,7 @@ QString QuoteDetailScreen::marginText(const QString &margin, const QString &rate
 
 void QuoteDetailScreen::openCase()
 {
-    kjson::Object values;
-    values["ticket"] = qs::caseId(m_item);
-    values["focusStage"] = "";
-    values["material"] = 0;
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), std::move(values))),
+    kDetach(kPushScreen(TicketDetailArgs{qs::caseId(m_item), {}, 0}),
             QStringLiteral("opening a quote's case"));
 }
 
