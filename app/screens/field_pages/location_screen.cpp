@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
@@ -235,10 +236,7 @@ QWidget *LocationScreen::buildPage()
 
 void LocationScreen::openPage(qint64 id, qint64 placeId)
 {
-    kjson::Object values;
-    values["id"] = placeId > 0 ? 0 : id;
-    values["placeId"] = placeId;
-    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("LocationScreen"), values)),
+    kDetach(kPushScreen(LocationArgs{placeId > 0 ? 0 : id, placeId}),
             QStringLiteral("opening a location"));
 }
 

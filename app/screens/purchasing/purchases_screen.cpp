@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/approvals/model/approvals_args.h"
 #include "screens/purchasing/model/endpoints.h"
+#include "screens/purchasing/model/purchasing_args.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchasing.h"
@@ -401,8 +402,7 @@ QCoro::Task<void> PurchasesScreen::openPurchase(int index)
 {
     if (index < 0 || index >= m_purchases.size())
         co_return;
-    QWidget *detail = KScreenRegistry::make(QStringLiteral("PurchaseDetailScreen"),
-                                            kjson::Object{{"labels", labels()}});
+    QWidget *detail = kMakeScreen(PurchaseDetailArgs{{}, labels()});
     if (auto *screen = qobject_cast<PurchaseDetailScreen *>(detail))
         screen->share(m_purchases.at(index));
     QCoro::Task<void> reloading = reloadAfter(KNav::instance().push(detail));
