@@ -16,6 +16,7 @@
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/clock_result_flow.h"
 #include "screens/attendance/commute_map_panel.h"
+#include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/clock/clock_confirm_modal.h"
@@ -411,10 +412,7 @@ QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
     const QString key = kjson::str(item, "key");
     QPointer<AttendanceScreen> guard(this);
     if (key == QLatin1String("month")) {
-        kjson::Object values;
-        values["attendancePage"] = attendanceOrEmpty();
-        QWidget *sheet = KScreenRegistry::make(QStringLiteral("MonthSheetScreen"), values);
-        co_await KNav::instance().push(sheet);
+        co_await kPushScreen(MonthSheetArgs{attendanceOrEmpty()});
         co_return;
     }
     if (key == QLatin1String("history")) {

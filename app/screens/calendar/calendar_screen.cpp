@@ -12,11 +12,13 @@
 #include "kits/calendar/calendar.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/event_sheet.h"
 #include "screens/calendar/filter_sheet.h"
+#include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -481,14 +483,8 @@ QCoro::Task<void> CalendarScreen::create(QString start, QString end, QString rb,
 {
     QPointer<CalendarScreen> self(this);
     const kjson::Object *form = m_page ? kjson::obj(kjson::at(*m_page, "form")) : nullptr;
-    kjson::Object values;
-    values["form"] = form ? *form : kjson::Object();
-    values["start"] = kjson::jstr(start);
-    values["end"] = kjson::jstr(end);
-    values["rb"] = kjson::jstr(rb);
-    values["rbLabel"] = kjson::jstr(rbLabel);
-    QCoro::Task<QVariant> pushed = KNav::instance().push(
-        KScreenRegistry::make(QStringLiteral("CalendarEventCreateScreen"), values));
+    QCoro::Task<QVariant> pushed = kPushScreen(
+        CalendarEventCreateArgs{form ? *form : kjson::Object(), start, end, rb, rbLabel});
     const QVariant saved = co_await std::move(pushed);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
         self->reload();

@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/operations/model/ticket_detail_args.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/sales_args.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/person_avatar.h"
@@ -345,11 +346,7 @@ void QuotesScreen::tapStatus(const QString &key)
 
 void QuotesScreen::openQuote(const kjson::Object &item)
 {
-    kjson::Object values;
-    values["item"] = item;
-    values["labels"] = kjson::object(kjson::at(*m_page, "labels"));
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("QuoteDetailScreen"), std::move(values))),
+    kDetach(kPushScreen(QuoteDetailArgs{item, kjson::object(kjson::at(*m_page, "labels"))}),
             QStringLiteral("opening a quote"));
 }
 
