@@ -234,8 +234,7 @@ QCoro::Task<void> SendJob::deliver()
                     [navigator, again] {
                         if (!navigator)
                             return;
-                        kDetach(navigator->push(KScreenRegistry::make(
-                                    QStringLiteral("velmail::ComposeScreen"), again.toValues())),
+                        kDetach(navigator->push(kMakeScreen(again)),
                                 QStringLiteral("writing mail"));
                     },
                     QStringLiteral("velmail-send-open"), palette::kUndoAction);

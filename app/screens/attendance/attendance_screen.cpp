@@ -522,10 +522,7 @@ QWidget *AttendanceScreen::header()
     actions.append({kjson::str(hero, "my_report_label"),
                     KIcons::named(QStringLiteral("receipt_long"), KTheme::kNavyText),
                     [this] {
-                        kjson::Object values;
-                        values["attendancePage"] = attendanceOrEmpty();
-                        kDetach(KNav::instance().push(KScreenRegistry::make(
-                                    QStringLiteral("MonthSheetScreen"), values)),
+                        kDetach(kPushScreen(MonthSheetArgs{attendanceOrEmpty()}),
                                 QStringLiteral("opening the month sheet"));
                     },
                     KActionKind::Outline});

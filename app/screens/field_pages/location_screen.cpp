@@ -586,11 +586,7 @@ QWidget *LocationScreen::zone()
                 rows.append(ls::row(QStringLiteral("location-asset-%1").arg(assetId), mark,
                                     v18s(kjson::at(asset, "name")), v18s(kjson::at(asset, "code")),
                                     QStringLiteral("chevron_right"), [assetId] {
-                                        kjson::Object values;
-                                        values["id"] = assetId;
-                                        values["rn"] = "";
-                                        kDetach(KNav::instance().push(KScreenRegistry::make(
-                                                    QStringLiteral("AssetScreen"), values)),
+                                        kDetach(kPushScreen(AssetArgs{assetId, {}}),
                                                 QStringLiteral("opening an asset"));
                                     }));
             }

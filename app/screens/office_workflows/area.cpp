@@ -52,18 +52,15 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
         return new DadiEventEditScreen(args.id >= 1 ? std::optional<qint64>(args.id)
                                                     : std::nullopt);
     });
-    registry.addScreen("DadiEventDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new DadiEventDetailScreen(kjson::integer(values, "id"));
-                       });
+    registry.addScreen<DadiEventDetailArgs>(
+        [](DadiEventDetailArgs args) -> QWidget * { return new DadiEventDetailScreen(args.id); });
     // "dadi_event:<id>" for QA runs: the page of one event.
     registry.addQaEntry("dadi_event", [](const QStringList &parts) -> std::optional<KQaOpen> {
         const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
         if (id < 1)
             return std::nullopt;
-        kjson::Object values;
-        values["id"] = id;
-        return KQaOpen::screen(QStringLiteral("DadiEventDetailScreen"), std::move(values));
+        return KQaOpen::screen(QString::fromLatin1(DadiEventDetailArgs::kScreen),
+                               DadiEventDetailArgs{id}.toValues());
     });
     // "dadi_events" with `id` ≥ 1 in its arguments opens the list on that event.
     registry.addScreenRoute("dadi_events", [](const KRouteRequest &request) {

@@ -4,8 +4,8 @@
 
 #include <tuple>
 
-// The typed arguments of the office workflows' pages that other pages push: the editor of an
-// event and the signature page of a contract. Widget-free; callers push them with
+// The typed arguments of the office workflows' pages that other pages push: the page and the
+// editor of an event and the signature page of a contract. Widget-free; callers push them with
 // `kPushScreen` (nav/screen_open.h).
 
 /// What the editor of an event (`DadiEventEditScreen`) opens with: the event to edit (below 1: a
@@ -38,6 +38,22 @@ struct DadiContractSignatureArgs {
     [[nodiscard]] static DadiContractSignatureArgs fromValues(const kjson::Object &values)
     {
         return kArgsFromValues<DadiContractSignatureArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// What the page of one event (`DadiEventDetailScreen`) opens with: the event's id. Value type.
+struct DadiEventDetailArgs {
+    static constexpr const char *kScreen = "DadiEventDetailScreen";
+    qint64 id = 0;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::caller(&DadiEventDetailArgs::id, "id")};
+    }
+    [[nodiscard]] static DadiEventDetailArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<DadiEventDetailArgs>(values);
     }
     [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
 };
