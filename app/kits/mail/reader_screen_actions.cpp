@@ -703,12 +703,12 @@ QCoro::Task<void> ReaderScreen::composeTask(ComposeMode mode, std::optional<QStr
     if (!m_msg)
         co_return;
     const std::optional<Me> &me = AppState::instance().me();
-    const ComposeInput input =
-        ComposeInput::fromValues(composeValues(*m_msg, mode, me ? me->email : QString(), aiDraft));
+    // The composer's values as `composeValues` writes them (no body without a drafted one).
+    const kjson::Object values = composeValues(*m_msg, mode, me ? me->email : QString(), aiDraft);
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    QWidget *page = kMakeScreen(input);
+    QWidget *page = KScreenRegistry::make(QString::fromLatin1(ComposeInput::kScreen), values);
     try {
         QCoro::Task<QVariant> writing = navigator->push(page);
         const QVariant handedOver = co_await std::move(writing);

@@ -20,6 +20,8 @@
 #include "screens/calendar/filter_sheet.h"
 #include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
+#include "screens/operations/model/ticket_detail_args.h"
+#include "screens/tasks/model/tasks_args.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
@@ -438,18 +440,11 @@ void CalendarScreen::openItem(const kjson::Object &item)
     const QString route = kjson::str(item, "route");
     const qint64 routeId = kjson::integer(item, "route_id");
     if (route == u"task") {
-        kjson::Object values;
-        values["id"] = routeId;
-        kDetach(openScreen(QStringLiteral("TaskDetailScreen"), std::move(values)),
-                QStringLiteral("calendar task"));
+        kDetach(openScreen(kMakeScreen(TaskDetailArgs{routeId})), QStringLiteral("calendar task"));
         return;
     }
     if (route == u"ticket") {
-        kjson::Object values;
-        values["ticket"] = routeId;
-        values["focusStage"] = "";
-        values["material"] = 0;
-        kDetach(openScreen(QStringLiteral("TicketDetailScreen"), std::move(values)),
+        kDetach(openScreen(kMakeScreen(TicketDetailArgs{routeId, QString(), 0})),
                 QStringLiteral("calendar ticket"));
         return;
     }
@@ -463,10 +458,10 @@ void CalendarScreen::openItem(const kjson::Object &item)
                 QStringLiteral("calendar link"));
 }
 
-QCoro::Task<void> CalendarScreen::openScreen(QString className, kjson::Object values)
+QCoro::Task<void> CalendarScreen::openScreen(QWidget *screen)
 {
     QPointer<CalendarScreen> self(this);
-    QCoro::Task<QVariant> pushed = KNav::instance().push(KScreenRegistry::make(className, values));
+    QCoro::Task<QVariant> pushed = KNav::instance().push(screen);
     const QVariant result = co_await std::move(pushed);
     Q_UNUSED(result);
     if (self)

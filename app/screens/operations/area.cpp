@@ -104,7 +104,8 @@ void area::operations::registerArea(KAreaRegistry &registry)
                            endpoints::kOperationsChartPage, endpoints::kTicketComment,
                            endpoints::kTickets});
     registry.addScreen<TicketDetailArgs>([](TicketDetailArgs args) -> QWidget * {
-        return new TicketDetailScreen(args.ticket, args.focusStage.trimmed(), args.material);
+        return new TicketDetailScreen(args.ticket, args.focusStage.value_or(QString()).trimmed(),
+                                      args.material);
     });
     // Without a status filter the list starts on "all".
     registry.addScreen<TicketsArgs>([](TicketsArgs args) -> QWidget * {

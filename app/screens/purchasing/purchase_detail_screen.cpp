@@ -188,7 +188,7 @@ QWidget *PurchaseDetailScreen::hero()
         params.actions.append({S::t(QStringLiteral("quotes_open_case")),
                                KIcons::named(QStringLiteral("assignment"), KRole::kAccent),
                                [ticket] {
-                                   kDetach(kPushScreen(TicketDetailArgs{ticket, {}, 0}),
+                                   kDetach(kPushScreen(TicketDetailArgs{ticket, QString(), 0}),
                                            QStringLiteral("opening a case"));
                                },
                                KActionKind::Outline});

@@ -492,7 +492,7 @@ void QuotationDetailScreen::openCase()
     const qint64 ticket = qint64(std::trunc(quotations_screen::number(m_group, "ticket_id")));
     if (ticket < 1)
         return;
-    kDetach(kPushScreen(TicketDetailArgs{ticket, {}, 0}),
+    kDetach(kPushScreen(TicketDetailArgs{ticket, QString(), 0}),
             QStringLiteral("opening a quotation's case"));
 }
 

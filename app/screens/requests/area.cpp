@@ -20,7 +20,8 @@ void area::requests::registerArea(KAreaRegistry &registry)
     // The roadmap of the workspace's requests (the request tags of reports open it).
     registry.provide<KRequestRoadmap>();
     registry.addScreen<AttendanceRequestFormArgs>([](AttendanceRequestFormArgs args) -> QWidget * {
-        return new AttendanceRequestFormScreen(args.date, args.kind, args.attendanceType);
+        return new AttendanceRequestFormScreen(args.date, args.kind,
+                                               args.attendanceType.value_or(QString()));
     });
     registry.addScreen<RequestHistoryArgs>(
         [](RequestHistoryArgs) -> QWidget * { return new RequestHistoryScreen; });

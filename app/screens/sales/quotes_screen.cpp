@@ -639,7 +639,7 @@ QString QuoteDetailScreen::marginText(const QString &margin, const QString &rate
 
 void QuoteDetailScreen::openCase()
 {
-    kDetach(kPushScreen(TicketDetailArgs{qs::caseId(m_item), {}, 0}),
+    kDetach(kPushScreen(TicketDetailArgs{qs::caseId(m_item), QString(), 0}),
             QStringLiteral("opening a quote's case"));
 }
 

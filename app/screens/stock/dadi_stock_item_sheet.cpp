@@ -1009,12 +1009,8 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
 void registerDadiStockItemSheet(KAreaRegistry &registry)
 {
     registry.addScreen<DadiStockItemSheetArgs>([](DadiStockItemSheetArgs args) -> QWidget * {
-        QList<kjson::Object> reasons;
-        for (const kjson::Value &reason : args.outputReasons) {
-            if (const kjson::Object *record = reason.if_object())
-                reasons.append(*record);
-        }
-        return new DadiStockItemSheet(std::move(args.item), args.canManage, args.canRequest,
-                                      std::move(reasons), args.wide, args.lang);
+        return new DadiStockItemSheet(args.item, args.canManage, args.canRequest.value_or(false),
+                                      args.reasonRecords(), args.wide.value_or(true),
+                                      args.lang.value_or(QString()));
     });
 }

@@ -24,8 +24,10 @@ QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canM
     args.item = std::move(item);
     args.canManage = canManage;
     args.canRequest = canRequest;
+    kjson::Array reasons;
     for (kjson::Object &reason : outputReasons)
-        args.outputReasons.emplace_back(std::move(reason));
+        reasons.emplace_back(std::move(reason));
+    args.outputReasons = std::move(reasons);
     args.wide = wide;
     QWidget *sheet = kMakeScreen(args);
     if (!sheet)
@@ -67,7 +69,7 @@ QCoro::Task<bool> openFloorStockItemDialog(QPointer<QWidget> context, QString la
     args.lang = std::move(lang);
     args.item = std::move(item);
     args.canManage = canManage;
-    args.outputReasons = std::move(reasons);
+    args.reasons = std::move(reasons);
     QWidget *content = kMakeScreen(args);
     if (!content)
         co_return false;

@@ -245,7 +245,7 @@ void ProjectsScreen::openProject(qint64 id)
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         return;
-    kDetach(navigator->push(kMakeScreen(TicketDetailArgs{id, {}, 0})),
+    kDetach(navigator->push(kMakeScreen(TicketDetailArgs{id, QString(), 0})),
             QStringLiteral("opening a project's ticket"));
 }
 

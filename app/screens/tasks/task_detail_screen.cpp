@@ -498,7 +498,7 @@ QWidget *TaskDetailScreen::links(const kjson::Object &task)
                     QStringLiteral("opening a task's source"));
             return;
         }
-        kDetach(kPushScreen(TicketDetailArgs{ticketId, {}, 0}),
+        kDetach(kPushScreen(TicketDetailArgs{ticketId, QString(), 0}),
                 QStringLiteral("opening a task's ticket"));
     });
     return list;

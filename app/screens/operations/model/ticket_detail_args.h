@@ -11,19 +11,20 @@
 // detail and the work-order list. Widget-free, so that areas that do not build on operations
 // name them too (they push them with `kPushScreen`, nav/screen_open.h).
 
-/// What a work order's detail (`TicketDetailScreen`) opens with: the work order, the stage to bring
-/// into view ("" for none; the screen trims it) and the material to bring into view (0: none).
-/// Lists, cases, tasks, quotes and scanned codes of several areas open it with these. Value type.
+/// What a work order's detail (`TicketDetailScreen`) opens with: the work order, the stage to
+/// bring into view (none or ""; written as null when none; the screen trims it) and the material
+/// to bring into view (0: none). Lists, cases, tasks, quotes and scanned codes of several areas
+/// open it with these. Value type.
 struct TicketDetailArgs {
     static constexpr const char *kScreen = "TicketDetailScreen";
     qint64 ticket = 0;
-    QString focusStage;
+    std::optional<QString> focusStage;
     qint64 material = 0;
 
     static constexpr auto fields()
     {
         return std::tuple{kargs::caller(&TicketDetailArgs::ticket, "ticket"),
-                          kargs::caller(&TicketDetailArgs::focusStage, "focusStage"),
+                          kargs::nullable(&TicketDetailArgs::focusStage, "focusStage"),
                           kargs::caller(&TicketDetailArgs::material, "material")};
     }
     [[nodiscard]] static TicketDetailArgs fromValues(const kjson::Object &values)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <tuple>
 
 // The typed arguments of the requests area's screens that other areas open: the form of a new
@@ -13,12 +14,12 @@
 
 /// What the form of a new attendance request (`AttendanceRequestFormScreen`) opens with: the day it
 /// is for ("" for today), its kind ("absence", "correction", "overtime" …) and, for an absence, the
-/// attendance type to start on. Value type.
+/// attendance type to start on (none: not written). Value type.
 struct AttendanceRequestFormArgs {
     static constexpr const char *kScreen = "AttendanceRequestFormScreen";
     QString date;
     QString kind;
-    QString attendanceType;
+    std::optional<QString> attendanceType;
 
     static constexpr auto fields()
     {

@@ -3,7 +3,10 @@
 #include "core/json.h"
 #include "nav/screen_args.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 #include <tuple>
 
@@ -60,37 +63,71 @@ struct StockEditArgs {
 };
 
 /// What the stock item sheet (`showDadiStockItem`) opens with: the item's record, whether the
-/// user may manage it or ask for it, the reasons an output may give (a list of records), whether
-/// it shows as the wide window's dialog (absent: yes) and the floor language ("" for the
-/// session's). Older values name the reasons "reasons"; the sheet reads either. Value type.
+/// user may manage it or ask for it, the reasons an output may give (lists of records: the stock
+/// list hands them as "outputReasons", the floor's stock QR page as "reasons"; the first read
+/// wins), whether it shows as the wide window's dialog (absent: yes) and the floor language
+/// (absent or "": the session's). What is absent stays absent when written. Value type.
 struct DadiStockItemSheetArgs {
     static constexpr const char *kScreen = "showDadiStockItem";
-    QString lang;
+    std::optional<QString> lang;
     kjson::Object item;
     bool canManage = false;
-    bool canRequest = false;
-    kjson::Array outputReasons;
-    bool wide = true;
+    std::optional<bool> canRequest;
+    std::optional<kjson::Array> outputReasons;
+    std::optional<kjson::Array> reasons;
+    std::optional<bool> wide;
 
-    static constexpr auto fields()
+    /// The reasons the sheet offers.
+    [[nodiscard]] QList<kjson::Object> reasonRecords() const
     {
-        return std::tuple{kargs::caller(&DadiStockItemSheetArgs::lang, "lang"),
-                          kargs::caller(&DadiStockItemSheetArgs::item, "item"),
-                          kargs::caller(&DadiStockItemSheetArgs::canManage, "canManage"),
-                          kargs::caller(&DadiStockItemSheetArgs::canRequest, "canRequest"),
-                          kargs::caller(&DadiStockItemSheetArgs::outputReasons, "outputReasons"),
-                          kargs::caller(&DadiStockItemSheetArgs::wide, "wide")};
+        QList<kjson::Object> out;
+        const kjson::Array *list = outputReasons ? &*outputReasons : reasons ? &*reasons : nullptr;
+        if (list) {
+            for (const kjson::Value &reason : *list) {
+                if (const kjson::Object *record = reason.if_object())
+                    out.append(*record);
+            }
+        }
+        return out;
     }
+
     [[nodiscard]] static DadiStockItemSheetArgs fromValues(const kjson::Object &values)
     {
-        DadiStockItemSheetArgs args = kArgsFromValues<DadiStockItemSheetArgs>(values);
-        if (!kjson::at(values, "outputReasons")) {
-            if (const kjson::Array *reasons = kjson::arr(kjson::at(values, "reasons")))
-                args.outputReasons = *reasons;
-        }
-        if (!kjson::at(values, "wide"))
-            args.wide = true;
+        DadiStockItemSheetArgs args;
+        if (const kjson::Value *lang = kjson::at(values, "lang"))
+            args.lang = kjson::str(lang);
+        args.item = kjson::object(values, "item");
+        args.canManage = kjson::isTrue(kjson::at(values, "canManage"));
+        if (const kjson::Value *canRequest = kjson::at(values, "canRequest"))
+            args.canRequest = kjson::isTrue(canRequest);
+        const auto list = [&values](std::string_view key) -> std::optional<kjson::Array> {
+            const kjson::Value *value = kjson::at(values, key);
+            if (!value)
+                return std::nullopt;
+            const kjson::Array *array = kjson::arr(value);
+            return array ? *array : kjson::Array();
+        };
+        args.outputReasons = list("outputReasons");
+        args.reasons = list("reasons");
+        if (const kjson::Value *wide = kjson::at(values, "wide"))
+            args.wide = kjson::isTrue(wide);
         return args;
     }
-    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+    [[nodiscard]] kjson::Object toValues() const
+    {
+        kjson::Object values;
+        if (lang)
+            values["lang"] = kjson::jstr(*lang);
+        values["item"] = item;
+        values["canManage"] = canManage;
+        if (canRequest)
+            values["canRequest"] = *canRequest;
+        if (outputReasons)
+            values["outputReasons"] = *outputReasons;
+        if (reasons)
+            values["reasons"] = *reasons;
+        if (wide)
+            values["wide"] = *wide;
+        return values;
+    }
 };
