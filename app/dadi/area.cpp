@@ -8,6 +8,7 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_station_screens.h"
 #include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_home_args.h"
 #include "dadi/model/endpoints.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
@@ -41,10 +42,8 @@ void area::dadi::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new DadiHubScreen(kjson::str(values, "area"));
                        });
-    registry.addScreen("DadiHomeBlock",
-                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                           return new DadiHomeBlock;
-                       });
+    registry.addScreen<DadiHomeBlockArgs>(
+        [](DadiHomeBlockArgs) -> QWidget * { return new DadiHomeBlock; });
     // "dadi:<area id>" opens the hub on that area.
     registry.addScreenRoute("dadi", [](const KRouteRequest &request) {
         kjson::Object values;

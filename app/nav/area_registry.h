@@ -218,13 +218,25 @@ public:
     }
     /// The screen of typed arguments `Args` (see nav/screen_args.h), made by `make` from the
     /// arguments its values read as: `make(Args)` returns the new screen.
-    template <KScreenArgs Args, class Make>
+    template <KScreenValues Args, class Make>
         requires std::is_invocable_r_v<QWidget *, const Make &, Args>
     void addScreen(Make make)
     {
         addScreen(QString::fromLatin1(Args::kScreen),
                   [make = std::move(make)](const kjson::Object &values, const KScreenActions &)
                       -> QWidget * { return make(Args::fromValues(values)); });
+    }
+    /// The same for a screen that also takes the callbacks its opener gives
+    /// (`make(Args, actions)`).
+    template <KScreenValues Args, class Make>
+        requires std::is_invocable_r_v<QWidget *, const Make &, Args, const KScreenActions &>
+    void addScreen(Make make)
+    {
+        addScreen(QString::fromLatin1(Args::kScreen),
+                  [make = std::move(make)](const kjson::Object &values,
+                                           const KScreenActions &actions) -> QWidget * {
+                      return make(Args::fromValues(values), actions);
+                  });
     }
     /// The row `key` opening `Args::kScreen`, its value spec derived from the arguments'
     /// fields (`kArgsSpec`); fields the row fixes take `preset`'s values.

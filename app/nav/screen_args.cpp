@@ -82,6 +82,10 @@ void write(kjson::Object &values, std::string_view role, const kjson::Object &va
 {
     values[role] = value;
 }
+void write(kjson::Object &values, std::string_view role, const kjson::Array &value)
+{
+    values[role] = value;
+}
 void write(kjson::Object &values, std::string_view role, const std::optional<QString> &value)
 {
     if (value)
@@ -112,6 +116,11 @@ void read(const kjson::Object &values, std::string_view role, double &out)
 void read(const kjson::Object &values, std::string_view role, kjson::Object &out)
 {
     out = kjson::object(values, role);
+}
+void read(const kjson::Object &values, std::string_view role, kjson::Array &out)
+{
+    const kjson::Array *list = kjson::arr(kjson::at(values, role));
+    out = list ? *list : kjson::Array();
 }
 void read(const kjson::Object &values, std::string_view role, std::optional<QString> &out)
 {

@@ -36,10 +36,11 @@
 ///         [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
 ///     };
 ///
-/// Member types: `QString`, `qint64`, `bool`, `double`, `kjson::Object`, and
-/// `std::optional<QString>` / `std::optional<qint64>` for a value that may be absent (left out
-/// of the values when none, or written as null for a `nullable` field). Values read back as the
-/// kjson readers read them: `str`, `integer`, `flag`, `real`, `object`, `text` (null reads as
+/// Member types: `QString`, `qint64`, `bool`, `double`, `kjson::Object`, `kjson::Array` (a
+/// list only callers hand over), and `std::optional<QString>` / `std::optional<qint64>` for a
+/// value that may be absent (left out of the values when none, or written as null for a
+/// `nullable` field). Values read back as the kjson readers read them: `str`, `integer`,
+/// `flag`, `real`, `object`, `arr` (anything but a list reads as empty), `text` (null reads as
 /// none). This header is widget-free, so a model part may declare arguments; nav/screen_open.h
 /// makes and pushes the screens. Pure templates; any thread.
 namespace kargs {
@@ -66,7 +67,8 @@ template <class T>
 inline constexpr bool kIsValueType =
     std::is_same_v<T, QString> || std::is_same_v<T, qint64> || std::is_same_v<T, bool> ||
     std::is_same_v<T, double> || std::is_same_v<T, kjson::Object> ||
-    std::is_same_v<T, std::optional<QString>> || std::is_same_v<T, std::optional<qint64>>;
+    std::is_same_v<T, kjson::Array> || std::is_same_v<T, std::optional<QString>> ||
+    std::is_same_v<T, std::optional<qint64>>;
 
 /// A role or argument key a value spec can hold: not empty, none of the marks parting its entries.
 consteval bool plainName(std::string_view name, bool mayBeEmpty = false)
@@ -161,8 +163,8 @@ consteval Field<S, T> fixed(T S::*member, std::string_view role)
 template <class S, class T>
 consteval Field<S, T> caller(T S::*member, std::string_view role)
 {
-    static_assert(kIsValueType<T>, "a field is a QString, qint64, bool, double, kjson::Object "
-                                   "or an optional QString or qint64");
+    static_assert(kIsValueType<T>, "a field is a QString, qint64, bool, double, kjson::Object, "
+                                   "kjson::Array or an optional QString or qint64");
     checkRole(role);
     return {member, role, From::Caller, {}, {}};
 }
@@ -221,6 +223,7 @@ void write(kjson::Object &values, std::string_view role, qint64 value);
 void write(kjson::Object &values, std::string_view role, bool value);
 void write(kjson::Object &values, std::string_view role, double value);
 void write(kjson::Object &values, std::string_view role, const kjson::Object &value);
+void write(kjson::Object &values, std::string_view role, const kjson::Array &value);
 void write(kjson::Object &values, std::string_view role, const std::optional<QString> &value);
 void write(kjson::Object &values, std::string_view role, const std::optional<qint64> &value);
 void read(const kjson::Object &values, std::string_view role, QString &out);
@@ -228,6 +231,7 @@ void read(const kjson::Object &values, std::string_view role, qint64 &out);
 void read(const kjson::Object &values, std::string_view role, bool &out);
 void read(const kjson::Object &values, std::string_view role, double &out);
 void read(const kjson::Object &values, std::string_view role, kjson::Object &out);
+void read(const kjson::Object &values, std::string_view role, kjson::Array &out);
 void read(const kjson::Object &values, std::string_view role, std::optional<QString> &out);
 void read(const kjson::Object &values, std::string_view role, std::optional<qint64> &out);
 void writeNull(kjson::Object &values, std::string_view role);
@@ -248,20 +252,27 @@ void put(kjson::Object &values, const Field &field, const T &value)
 
 } // namespace kargs
 
-/// A struct of typed screen arguments (see the namespace comment above).
+/// A type a screen is opened with: it names the screen class (`kScreen`) and turns itself into
+/// the screen's values and back. Enough to make and push the screen (nav/screen_open.h) and to
+/// register its factory; a kit's own input record (the mail composer's) is one.
 template <class Args>
-concept KScreenArgs = requires(const Args &args, const kjson::Object &values) {
+concept KScreenValues = requires(const Args &args, const kjson::Object &values) {
     {
         Args::kScreen
     } -> std::convertible_to<const char *>;
-    Args::fields();
     {
         Args::fromValues(values)
     } -> std::same_as<Args>;
     {
         args.toValues()
     } -> std::same_as<kjson::Object>;
-} && std::is_default_constructible_v<Args>;
+};
+
+/// A struct of typed screen arguments (see the namespace comment above): screen values whose
+/// fields are listed, so that a route row's value spec comes from them.
+template <class Args>
+concept KScreenArgs =
+    KScreenValues<Args> && requires { Args::fields(); } && std::is_default_constructible_v<Args>;
 
 /// The screen values of `args`: every field under its role (an optional one only when set).
 template <class Args>

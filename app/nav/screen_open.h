@@ -13,7 +13,7 @@
 
 /// A new screen `Args::kScreen` made with `args` through the screen registry (its factory,
 /// the QA or test recorder, or a placeholder); never null. See `KScreenRegistry::make`.
-template <KScreenArgs Args>
+template <KScreenValues Args>
 [[nodiscard]] QWidget *kMakeScreen(const Args &args, const KScreenActions &actions = {},
                                    QWidget *parent = nullptr)
 {
@@ -23,7 +23,7 @@ template <KScreenArgs Args>
 
 /// Pushes a new screen `Args::kScreen` made with `args`; the task completes when the screen is
 /// closed, with its pop result (`KNav::push`).
-template <KScreenArgs Args>
+template <KScreenValues Args>
 [[nodiscard]] QCoro::Task<QVariant> kPushScreen(const Args &args)
 {
     return KNav::instance().push(kMakeScreen(args));

@@ -18,6 +18,7 @@
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/plan_screens.h"
 #include "kits/mail/reader_screen.h"
@@ -31,6 +32,7 @@
 #include "kits/mail/sync_pages.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "ui/runtime/navigator.h"
 
 #include <QApplication>
@@ -455,23 +457,20 @@ void area::mail::registerArea(KAreaRegistry &registry)
     registry.provide<velmail::AppState>();
     registry.fill<MailEmbedFactory>(&VelmailKit::embedScreen);
     // The mailbox. Registry names keep the kit's namespace ("CalendarScreen" is the program's).
-    registry.addScreen(QStringLiteral("velmail::HomeScreen"),
+    registry.addScreen(QString::fromLatin1(velmail::MailHomeArgs::kScreen),
                        [](const kjson::Object &, const KScreenActions &actions) -> QWidget * {
                            return new velmail::HomeScreen(actions.value(QStringLiteral("close")));
                        });
-    registry.addScreen(QStringLiteral("velmail::ReaderScreen"),
+    registry.addScreen(QString::fromLatin1(velmail::ReaderArgs::kScreen),
                        [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
                            return new velmail::ReaderScreen(
                                velmail::ReaderInput::fromValues(values, actions));
                        });
     // The search, over the folder the home shows.
-    registry.addScreen(QStringLiteral("velmail::SearchScreen"),
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           QString folder = kjson::str(kjson::at(values, "folder"));
-                           if (folder.isEmpty())
-                               folder = QStringLiteral("INBOX");
-                           return new velmail::SearchScreen(folder);
-                       });
+    registry.addScreen<velmail::MailSearchArgs>([](velmail::MailSearchArgs args) -> QWidget * {
+        return new velmail::SearchScreen(args.folder.isEmpty() ? QStringLiteral("INBOX")
+                                                               : std::move(args.folder));
+    });
     // The drawer's pages: folder management and the scheduled sends.
     registry.addScreen(QStringLiteral("velmail::FoldersScreen"),
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
@@ -482,11 +481,9 @@ void area::mail::registerArea(KAreaRegistry &registry)
                            return new velmail::ScheduledScreen();
                        });
     // The composer: a new message, a draft, a reply or forward ("mode", "source", "quotedHtml").
-    registry.addScreen(QStringLiteral("velmail::ComposeScreen"),
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new velmail::ComposeScreen(
-                               velmail::ComposeInput::fromValues(values));
-                       });
+    registry.addScreen<velmail::ComposeInput>([](velmail::ComposeInput input) -> QWidget * {
+        return new velmail::ComposeScreen(std::move(input));
+    });
     // The drawer's calendar (it pushes its editor itself).
     registry.addScreen(QStringLiteral("velmail::CalendarScreen"),
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
@@ -511,13 +508,10 @@ void area::mail::registerArea(KAreaRegistry &registry)
                            return new velmail::SignatureScreen();
                        });
     // The kit's settings, which the mail home's "Settings" opens ("tab" may name the first).
-    registry.addScreen("velmail::SettingsScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           QString tab = kjson::str(kjson::at(values, "tab"));
-                           if (tab.isEmpty())
-                               tab = QStringLiteral("general");
-                           return new velmail::SettingsScreen(tab);
-                       });
+    registry.addScreen<velmail::MailSettingsArgs>([](velmail::MailSettingsArgs args) -> QWidget * {
+        return new velmail::SettingsScreen(args.tab.isEmpty() ? QStringLiteral("general")
+                                                              : std::move(args.tab));
+    });
     // The free account (the Mail accounts tab's "Free account"), the signed-in devices and the
     // account's deletion (Account & privacy, and the free account's last row).
     registry.addScreen("velmail::FreeAccountScreen",

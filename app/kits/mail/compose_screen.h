@@ -52,6 +52,8 @@ struct ComposeAttachment {
 /// mode's default), "bodyHtml", "quotedHtml", "attachments" ([{"name", "size", "path"}]),
 /// "draftUid" and "source" (the message replied to or forwarded, as the service sends it).
 struct ComposeInput {
+    static constexpr const char *kScreen = "velmail::ComposeScreen";
+
     std::optional<QString> to;
     std::optional<QString> cc;
     std::optional<QString> bcc;

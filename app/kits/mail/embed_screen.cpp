@@ -3,8 +3,10 @@
 #include "core/detach.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/kit_label.h"
@@ -100,11 +102,8 @@ void EmbedScreen::rebuild()
         const QString key = session.me()->activeAccount;
         if (m_built && m_state == State::SignedIn && m_homeKey == key)
             return;
-        kjson::Object values;
-        values["account"] = kjson::jstr(key);
-        values["email"] = kjson::jstr(session.me()->email);
-        QWidget *home = KScreenRegistry::make(QStringLiteral("velmail::HomeScreen"), values,
-                                              {{QStringLiteral("close"), m_onClose}});
+        QWidget *home = kMakeScreen(MailHomeArgs{key, session.me()->email},
+                                    {{QStringLiteral("close"), m_onClose}});
         m_homeKey = key;
         m_home = home;
         if (m_page)

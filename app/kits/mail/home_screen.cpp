@@ -7,11 +7,13 @@
 #include "kits/mail/folder_drawer.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/notifications.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
 #include "ui/timers/app_lifecycle.h"
@@ -621,20 +623,15 @@ void HomeScreen::closePane(bool changed)
 void HomeScreen::pushReader(const MailRow &row, const QString &folder, std::optional<int> index,
                             bool reloadAfter)
 {
-    kjson::Object values;
-    values["row"] = ReaderInput::rowJson(row);
-    values["folder"] = kjson::jstr(folder);
-    values["inPane"] = false;
+    ReaderArgs args;
+    args.row = ReaderInput::rowJson(row);
+    args.folder = folder;
     if (index) {
-        kjson::Array heads;
         for (const MailThread &thread : m_model->threads())
-            heads.emplace_back(ReaderInput::rowJson(thread.head()));
-        values["rows"] = heads;
-        values["index"] = *index;
+            args.rows.emplace_back(ReaderInput::rowJson(thread.head()));
+        args.index = *index;
     }
-    kDetach(pushPage(KScreenRegistry::make(QStringLiteral("velmail::ReaderScreen"), values),
-                     reloadAfter),
-            QStringLiteral("reading mail"));
+    kDetach(pushPage(kMakeScreen(args), reloadAfter), QStringLiteral("reading mail"));
 }
 
 QCoro::Task<void> HomeScreen::pushPage(QWidget *page, bool reloadAfter)
@@ -657,36 +654,32 @@ QCoro::Task<void> HomeScreen::pushPage(QWidget *page, bool reloadAfter)
 
 void HomeScreen::compose()
 {
-    kjson::Object values;
-    values["mode"] = "newMail";
-    kDetach(pushPage(KScreenRegistry::make(QStringLiteral("velmail::ComposeScreen"), values), true),
-            QStringLiteral("writing mail"));
+    kDetach(pushPage(kMakeScreen(ComposeInput{}), true), QStringLiteral("writing mail"));
 }
 
 QCoro::Task<void> HomeScreen::openDraft(MailRow row)
 {
     QPointer<HomeScreen> self(this);
-    kjson::Object values;
-    values["mode"] = "newMail";
-    values["draftUid"] = row.uid;
+    ComposeInput input;
+    if (row.uid > 0)
+        input.draftUid = row.uid;
     try {
         MailApi api;
         QCoro::Task<MailMessage> reading = api.message(row.uid, QStringLiteral("INBOX.Drafts"));
         const MailMessage draft = co_await std::move(reading);
         if (!self)
             co_return;
-        values["to"] = kjson::jstr(draft.to);
-        values["cc"] = kjson::jstr(draft.cc);
-        values["bcc"] = kjson::jstr(draft.bcc);
-        values["subject"] = kjson::jstr(draft.subject);
-        values["bodyHtml"] = kjson::jstr(draft.html.isEmpty() ? draft.text : draft.html);
+        input.to = draft.to;
+        input.cc = draft.cc;
+        input.bcc = draft.bcc;
+        input.subject = draft.subject;
+        input.bodyHtml = draft.html.isEmpty() ? draft.text : draft.html;
     } catch (...) {
         if (!self)
             co_return;
-        values["subject"] = kjson::jstr(row.subject);
+        input.subject = row.subject;
     }
-    QCoro::Task<void> showing =
-        pushPage(KScreenRegistry::make(QStringLiteral("velmail::ComposeScreen"), values), true);
+    QCoro::Task<void> showing = pushPage(kMakeScreen(input), true);
     co_await std::move(showing);
 }
 

@@ -8,10 +8,12 @@
 #include "kits/mail/folder_drawer.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/plan_screens.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -264,8 +266,6 @@ QWidget *HomeScreen::mainBar()
     auto *search = iconButton(QStringLiteral("search"), l.t(QStringLiteral("search")), tokens.ink,
                               QStringLiteral("velmail-home-search"), bar);
     connect(search, &QToolButton::clicked, this, [this] {
-        kjson::Object values;
-        values["folder"] = kjson::jstr(m_folder);
         QPointer<HomeScreen> self(this);
         kDetach(
             [](QPointer<HomeScreen> home, QWidget *page) -> QCoro::Task<void> {
@@ -273,7 +273,7 @@ QWidget *HomeScreen::mainBar()
                 co_await std::move(showing);
                 if (home)
                     home->loadFirst(true, false);
-            }(self, KScreenRegistry::make(QStringLiteral("velmail::SearchScreen"), values)),
+            }(self, kMakeScreen(MailSearchArgs{m_folder})),
             QStringLiteral("searching mail"));
     });
     row->addWidget(search);
@@ -284,8 +284,6 @@ QWidget *HomeScreen::mainBar()
     auto *settings = iconButton(QStringLiteral("settings"), l.t(QStringLiteral("set_title")),
                                 tokens.ink, QStringLiteral("velmail-home-settings"), bar);
     connect(settings, &QToolButton::clicked, this, [this] {
-        kjson::Object values;
-        values["page"] = "general";
         QPointer<HomeScreen> self(this);
         kDetach(
             [](QPointer<HomeScreen> home, QWidget *page) -> QCoro::Task<void> {
@@ -295,7 +293,7 @@ QWidget *HomeScreen::mainBar()
                     co_return;
                 home->rebuild();
                 home->loadFirst(true, false);
-            }(self, KScreenRegistry::make(QStringLiteral("velmail::SettingsScreen"), values)),
+            }(self, kMakeScreen(MailSettingsArgs{})),
             QStringLiteral("mail settings"));
     });
     row->addWidget(settings);
@@ -610,11 +608,11 @@ void HomeScreen::rebuildPane()
         column->addWidget(text);
         column->addStretch(1);
     } else {
-        kjson::Object values;
-        values["key"] = kjson::jstr(key);
-        values["row"] = ReaderInput::rowJson(*m_paneRow);
-        values["folder"] = kjson::jstr(folder);
-        values["inPane"] = true;
+        ReaderArgs args;
+        args.key = key;
+        args.row = ReaderInput::rowJson(*m_paneRow);
+        args.folder = folder;
+        args.inPane = true;
         kjson::Array rows;
         qsizetype index = -1;
         for (const MailThread &thread : m_model->visible()) {
@@ -623,8 +621,8 @@ void HomeScreen::rebuildPane()
             rows.emplace_back(ReaderInput::rowJson(thread.head()));
         }
         if (index >= 0) {
-            values["rows"] = rows;
-            values["index"] = index;
+            args.rows = std::move(rows);
+            args.index = index;
         }
         QPointer<HomeScreen> self(this);
         KScreenActions actions;
@@ -636,7 +634,7 @@ void HomeScreen::rebuildPane()
             if (self)
                 self->closePane(true);
         });
-        pane = KScreenRegistry::make(QStringLiteral("velmail::ReaderScreen"), values, actions);
+        pane = kMakeScreen(args, actions);
         pane->setParent(this);
     }
     pane->setProperty("paneKey", key);

@@ -9,10 +9,12 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/mail_batch.h"
 #include "kits/mail/mail_body_view.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -395,10 +397,9 @@ MailBodyView *ReaderScreen::bodyOf(const QString &key) const
 
 void ReaderScreen::mailto(const QString &address)
 {
-    kjson::Object values;
-    values["mode"] = "newMail";
-    values["to"] = kjson::jstr(address);
-    QWidget *page = KScreenRegistry::make(QStringLiteral("velmail::ComposeScreen"), values);
+    ComposeInput input;
+    input.to = address;
+    QWidget *page = kMakeScreen(input);
     if (KNavigator *navigator = KNavigator::of(this))
         kDetach(navigator->push(page), QStringLiteral("writing mail"));
     else

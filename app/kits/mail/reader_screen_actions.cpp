@@ -11,11 +11,13 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/mail_batch.h"
 #include "kits/mail/mail_body_view.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
@@ -698,11 +700,12 @@ QCoro::Task<void> ReaderScreen::composeTask(ComposeMode mode, std::optional<QStr
     if (!m_msg)
         co_return;
     const std::optional<Me> &me = AppState::instance().me();
+    // The composer's values as `composeValues` writes them (no body without a drafted one).
     const kjson::Object values = composeValues(*m_msg, mode, me ? me->email : QString(), aiDraft);
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    QWidget *page = KScreenRegistry::make(QStringLiteral("velmail::ComposeScreen"), values);
+    QWidget *page = KScreenRegistry::make(QString::fromLatin1(ComposeInput::kScreen), values);
     try {
         QCoro::Task<QVariant> writing = navigator->push(page);
         const QVariant handedOver = co_await std::move(writing);

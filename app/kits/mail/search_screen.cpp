@@ -7,10 +7,12 @@
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/mail_row_tile.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
@@ -452,17 +454,13 @@ void SearchScreen::open(int index)
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         return;
-    kjson::Object values;
-    values["row"] = ReaderInput::rowJson(shown.at(index));
-    values["folder"] = kjson::jstr(scope());
-    kjson::Array rows;
+    ReaderArgs args;
+    args.row = ReaderInput::rowJson(shown.at(index));
+    args.folder = scope();
     for (const MailRow &row : shown)
-        rows.emplace_back(ReaderInput::rowJson(row));
-    values["rows"] = rows;
-    values["index"] = index;
-    values["inPane"] = false;
-    kDetach(navigator->push(KScreenRegistry::make(QStringLiteral("velmail::ReaderScreen"), values)),
-            QStringLiteral("reading a found mail"));
+        args.rows.emplace_back(ReaderInput::rowJson(row));
+    args.index = index;
+    kDetach(navigator->push(kMakeScreen(args)), QStringLiteral("reading a found mail"));
 }
 
 void SearchScreen::saveRecents()

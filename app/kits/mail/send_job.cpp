@@ -6,8 +6,10 @@
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_args.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -116,8 +118,7 @@ void SendJob::reopen()
 {
     if (!m_navigator)
         return;
-    QWidget *page =
-        KScreenRegistry::make(QStringLiteral("velmail::ComposeScreen"), m_reopen.toValues());
+    QWidget *page = kMakeScreen(m_reopen);
     kDetach(m_navigator->push(page), QStringLiteral("writing mail"));
 }
 
@@ -236,8 +237,7 @@ QCoro::Task<void> SendJob::deliver()
                     [navigator, again] {
                         if (!navigator)
                             return;
-                        kDetach(navigator->push(KScreenRegistry::make(
-                                    QStringLiteral("velmail::ComposeScreen"), again.toValues())),
+                        kDetach(navigator->push(kMakeScreen(again)),
                                 QStringLiteral("writing mail"));
                     },
                     QStringLiteral("velmail-send-open"), palette::kUndoAction);

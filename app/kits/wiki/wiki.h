@@ -8,6 +8,7 @@
 #include "kits/wiki/model/velmar_wiki.h"
 #include "kits/wiki/model/wiki_records.h"
 #include "kits/wiki/model/wiki_strings.h"
+#include "nav/screen_args.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -205,6 +206,42 @@ private:
     QLabel *m_title = nullptr;
     std::optional<WikiTopic> m_topic;
     bool m_offline = false;
+};
+
+/// What the wiki's main screen (`VelmarWikiScreen`) opens with: the tab to open on ("faq" …; none
+/// for the first). Value type.
+struct VelmarWikiArgs {
+    static constexpr const char *kScreen = "VelmarWikiScreen";
+    std::optional<QString> tab;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::caller(&VelmarWikiArgs::tab, "tab")};
+    }
+    [[nodiscard]] static VelmarWikiArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<VelmarWikiArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// What a topic page (`VelmarWikiTopicScreen`) opens with: the topic's reference (trimmed; none
+/// opens nothing) and the title to show until it is loaded. Value type.
+struct VelmarWikiTopicArgs {
+    static constexpr const char *kScreen = "VelmarWikiTopicScreen";
+    QString topic;
+    QString title;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::caller(&VelmarWikiTopicArgs::topic, "topic"),
+                          kargs::caller(&VelmarWikiTopicArgs::title, "title")};
+    }
+    [[nodiscard]] static VelmarWikiTopicArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<VelmarWikiTopicArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
 };
 
 /// Opens the wiki's pages on the current navigator.

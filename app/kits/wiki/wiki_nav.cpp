@@ -3,6 +3,7 @@
 #include "core/error_hook.h"
 #include "kits/wiki/wiki_style.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/runtime/overlay_host.h"
@@ -99,20 +100,12 @@ QWidget *wikiThemed(QWidget *page)
 
 QCoro::Task<QVariant> VelmarWikiNav::open(std::optional<QString> tab)
 {
-    kjson::Object values;
-    if (tab)
-        values["tab"] = kjson::jstr(*tab);
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("VelmarWikiScreen"), values);
-    return KNav::instance().push(screen);
+    return kPushScreen(VelmarWikiArgs{std::move(tab)});
 }
 
 QCoro::Task<QVariant> VelmarWikiNav::openTopic(QString ref, QString title)
 {
-    kjson::Object values;
-    values["topic"] = kjson::jstr(ref);
-    values["title"] = kjson::jstr(title);
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("VelmarWikiTopicScreen"), values);
-    return KNav::instance().push(screen);
+    return kPushScreen(VelmarWikiTopicArgs{std::move(ref), std::move(title)});
 }
 
 QCoro::Task<void> wikiZoom(QWidget *context, QString src, VelmarWiki *wiki)

@@ -2,7 +2,9 @@
 
 #include "nav/area_registry.h"
 #include "nav/hub.h"
+#include "nav/screen_open.h"
 #include "screens/approvals/approvals_screen.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 
@@ -11,22 +13,21 @@
 void area::approvals::registerArea(KAreaRegistry &registry)
 {
     registry.addEndpoints({endpoints::kApprovals, endpoints::kPendingApprovals});
-    registry.addScreen("ApprovalsScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const QString filter = kjson::str(kjson::at(values, "filter"));
-                           return new ApprovalsScreen(
-                               filter.isEmpty() ? std::nullopt : std::optional<QString>(filter));
-                       });
+    registry.addScreen<ApprovalsArgs>([](ApprovalsArgs args) -> QWidget * {
+        if (args.filter && args.filter->isEmpty())
+            args.filter.reset();
+        return new ApprovalsScreen(std::move(args.filter));
+    });
     registry.addHabitPage(QStringLiteral("ApprovalsScreen"), QStringLiteral("approvals"));
     // Users whose module hub offers no approvals see their own requests instead.
     registry.addScreenRoute("approvals", [](const KRouteRequest &q) {
-        kjson::Object values;
         if (KHub::instance().has(QStringLiteral("approvals"))) {
-            values["filter"] = q.routeArg.isEmpty() ? kjson::Value(nullptr)
-                                                    : kjson::Value(kjson::jstr(q.routeArg));
-            return KRouteScreen::push(
-                KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values));
+            ApprovalsArgs args;
+            if (!q.routeArg.isEmpty())
+                args.filter = q.routeArg;
+            return KRouteScreen::push(kMakeScreen(args));
         }
+        kjson::Object values;
         values["scope"] = "mine";
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("AttendanceRequestsScreen"), values));

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
+#include "nav/screen_open.h"
 #include "nav/web_native_route.h"
 #include "screens/attendance/attendance_hub_screen.h"
 #include "screens/attendance/attendance_page.h"
@@ -13,6 +14,7 @@
 #include "screens/attendance/attendance_report_screen.h"
 #include "screens/attendance/attendance_screen.h"
 #include "screens/attendance/justify_day_screen.h"
+#include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/attendance/month_sheet_screen.h"
 #include "screens/attendance/summary_screen.h"
@@ -25,10 +27,7 @@ QCoro::Task<void> openMonthSheet()
 {
     const QString url = area::attendance::endpoints::kAttendance.url();
     kjson::Object page = co_await KApi::instance().get(url);
-    kjson::Object values;
-    values["attendancePage"] = std::move(page);
-    QWidget *sheet = KScreenRegistry::make(QStringLiteral("MonthSheetScreen"), values);
-    co_await KNav::instance().push(sheet);
+    co_await kPushScreen(MonthSheetArgs{std::move(page)});
 }
 
 /// The web time report of the signed-in user opens natively where the hub offers it.
@@ -98,41 +97,35 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new AttendanceHubScreen;
                        });
-    registry.addScreen("AttendanceProfileScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new AttendanceProfileScreen(
-                               kjson::integer(kjson::at(values, "staffId")),
-                               kjson::integer(kjson::at(values, "userId")),
-                               kjson::integer(kjson::at(values, "outsourcedId")));
-                       });
-    registry.addScreen("MonthSheetScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new MonthSheetScreen(kjson::object(values, "attendancePage"));
-                       });
+    registry.addScreen<AttendanceProfileArgs>([](AttendanceProfileArgs args) -> QWidget * {
+        return new AttendanceProfileScreen(args.staffId, args.userId, args.outsourcedId);
+    });
+    registry.addScreen<MonthSheetArgs>([](MonthSheetArgs args) -> QWidget * {
+        return new MonthSheetScreen(std::move(args.attendancePage));
+    });
     registry.addScreen("TimeReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new TimeReportScreen(kjson::str(values, "month"));
                        });
-    registry.addScreen("JustifyDayScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new JustifyDayScreen(kjson::object(values, "day"),
-                                                       kjson::object(values, "labels"),
-                                                       kjson::objects(values, "categories"));
-                       });
-    registry.addScreen("AttendanceReportScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new AttendanceReportScreen(kjson::str(values, "target"),
-                                                             kjson::str(values, "month"));
-                       });
+    registry.addScreen<JustifyDayArgs>([](JustifyDayArgs args) -> QWidget * {
+        QList<kjson::Object> categories;
+        for (const kjson::Value &category : args.categories) {
+            if (const kjson::Object *record = category.if_object())
+                categories.append(*record);
+        }
+        return new JustifyDayScreen(std::move(args.day), std::move(args.labels),
+                                    std::move(categories));
+    });
+    registry.addScreen<AttendanceReportArgs>([](AttendanceReportArgs args) -> QWidget * {
+        return new AttendanceReportScreen(std::move(args.target), std::move(args.month));
+    });
     registry.addScreen("SummaryScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new SummaryScreen;
                        });
     registry.addRouteRow("attendance_hub", "AttendanceHubScreen");
-    registry.addRouteRow("attendance_profile", "AttendanceProfileScreen",
-                         "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id");
-    registry.addRouteRow("attendance_report", "AttendanceReportScreen",
-                         "target=t:target;month=t:month");
+    registry.addRoute<AttendanceProfileArgs>("attendance_profile");
+    registry.addRoute<AttendanceReportArgs>("attendance_report");
     registry.addRouteRow("time_report", "TimeReportScreen", "month=t:month");
     registry.addWebLink(attendance_area::timeReportLink);
     attendance_area::addQaEntries(registry);

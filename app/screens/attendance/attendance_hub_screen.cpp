@@ -7,11 +7,13 @@
 #include "core/error_hook.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_palette.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/endpoints.h"
+#include "screens/attendance_admin/model/attendance_admin_args.h"
 #include "screens/charts/charts.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
@@ -262,16 +264,12 @@ QCoro::Task<void> AttendanceHubScreen::go(kjson::Object action)
     const QString label = kjson::str(action, "label");
     if (kjson::isTrue(kjson::at(action, "native_work_schedule_rules")) && kIsTrustedWebUrl(url)) {
         QPointer<AttendanceHubScreen> guard(this);
-        kjson::Object values;
-        values["label"] = kjson::jstr(label);
-        values["webUrl"] = kjson::jstr(url);
         KScreenActions actions;
         actions.insert(QStringLiteral("onChanged"), [guard] {
             if (guard)
                 guard->reload();
         });
-        QWidget *rules =
-            KScreenRegistry::make(QStringLiteral("WorkScheduleRulesScreen"), values, actions);
+        QWidget *rules = kMakeScreen(WorkScheduleRulesArgs{label, url}, actions);
         co_await KNav::instance().push(rules);
         co_return;
     }

@@ -5,9 +5,11 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/commute_map_panel.h"
+#include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -338,11 +340,8 @@ void AttendanceReportScreen::openPerson(int index)
     const QList<kjson::Object> people = kjson::objects(*m_page, "people");
     if (index < 0 || index >= people.size())
         return;
-    kjson::Object values;
-    values["target"] = kjson::jstr(kjson::str(people.at(index), "target"));
-    values["month"] = kjson::jstr(kjson::str(*m_page, "month"));
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("AttendanceReportScreen"), values)),
+    kDetach(kPushScreen(AttendanceReportArgs{kjson::str(people.at(index), "target"),
+                                             kjson::str(*m_page, "month")}),
             QStringLiteral("opening a person's report"));
 }
 

@@ -9,12 +9,15 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/attendance/attendance_palette.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/clock_result_flow.h"
 #include "screens/attendance/commute_map_panel.h"
+#include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/clock/clock_confirm_modal.h"
@@ -391,12 +394,8 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
         co_return;
     }
     if (route == QLatin1String("request")) {
-        kjson::Object values;
-        values["kind"] = kjson::jstr(kjson::str(action, "kind"));
-        values["id"] = attpage::integer(action, "id", 0);
-        QWidget *detail =
-            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
-        co_await reloadAfter(KNav::instance().push(detail));
+        co_await reloadAfter(kPushScreen(AttendanceRequestDetailArgs{
+            kjson::str(action, "kind"), attpage::integer(action, "id", 0)}));
         co_return;
     }
     if (route == QLatin1String("web")) {
@@ -411,15 +410,11 @@ QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
     const QString key = kjson::str(item, "key");
     QPointer<AttendanceScreen> guard(this);
     if (key == QLatin1String("month")) {
-        kjson::Object values;
-        values["attendancePage"] = attendanceOrEmpty();
-        QWidget *sheet = KScreenRegistry::make(QStringLiteral("MonthSheetScreen"), values);
-        co_await KNav::instance().push(sheet);
+        co_await kPushScreen(MonthSheetArgs{attendanceOrEmpty()});
         co_return;
     }
     if (key == QLatin1String("history")) {
-        QWidget *history = KScreenRegistry::make(QStringLiteral("RequestHistoryScreen"));
-        co_await reloadAfter(KNav::instance().push(history));
+        co_await reloadAfter(kPushScreen(RequestHistoryArgs{}));
         co_return;
     }
     kjson::Object prefill;
@@ -516,22 +511,16 @@ QWidget *AttendanceScreen::header()
     QList<KHeroAction> actions;
     if (kjson::isTrue(kjson::at(*m_clockPage, "can_approve")) ||
         kjson::isTrue(kjson::at(attendanceOrEmpty(), "can_approve"))) {
-        actions.append({S::t(QStringLiteral("att_approvals")),
-                        KIcons::named(QStringLiteral("approval"), Qt::white),
-                        [] {
-                            kDetach(KNav::instance().push(
-                                        KScreenRegistry::make(QStringLiteral("ApprovalsScreen"))),
-                                    QStringLiteral("opening the approvals"));
-                        },
-                        KActionKind::Dark});
+        actions.append(
+            {S::t(QStringLiteral("att_approvals")),
+             KIcons::named(QStringLiteral("approval"), Qt::white),
+             [] { kDetach(kPushScreen(ApprovalsArgs{}), QStringLiteral("opening the approvals")); },
+             KActionKind::Dark});
     }
     actions.append({kjson::str(hero, "my_report_label"),
                     KIcons::named(QStringLiteral("receipt_long"), KTheme::kNavyText),
                     [this] {
-                        kjson::Object values;
-                        values["attendancePage"] = attendanceOrEmpty();
-                        kDetach(KNav::instance().push(KScreenRegistry::make(
-                                    QStringLiteral("MonthSheetScreen"), values)),
+                        kDetach(kPushScreen(MonthSheetArgs{attendanceOrEmpty()}),
                                 QStringLiteral("opening the month sheet"));
                     },
                     KActionKind::Outline});

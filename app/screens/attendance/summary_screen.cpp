@@ -6,10 +6,12 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/endpoints.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/format.h"
@@ -395,9 +397,7 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
 
 void SummaryScreen::openTicket(qint64 id)
 {
-    kjson::Object values;
-    values["ticket"] = id;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values);
+    QWidget *screen = kMakeScreen(TicketDetailArgs{id, {}, 0});
     if (KNavigator *navigator = KNavigator::of(this))
         kDetach(navigator->push(screen), QStringLiteral("opening a production ticket"));
     else

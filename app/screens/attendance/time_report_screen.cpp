@@ -7,9 +7,11 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -167,16 +169,14 @@ QCoro::Task<void> TimeReportScreen::exportCsv(QString month)
 QCoro::Task<void> TimeReportScreen::openDay(kjson::Object day)
 {
     QPointer<TimeReportScreen> guard(this);
-    kjson::Object values;
-    values["day"] = day;
-    values["labels"] = m_page ? kjson::object(*m_page, "labels") : kjson::Object();
-    kjson::Array categories;
+    JustifyDayArgs args;
+    args.day = day;
     if (m_page) {
+        args.labels = kjson::object(*m_page, "labels");
         for (const kjson::Object &c : kjson::objects(*m_page, "categories"))
-            categories.push_back(c);
+            args.categories.push_back(c);
     }
-    values["categories"] = std::move(categories);
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("JustifyDayScreen"), values);
+    QWidget *screen = kMakeScreen(args);
     const QVariant result = co_await KNav::instance().push(screen);
     if (guard && result.typeId() == QMetaType::Bool && result.toBool())
         reload();

@@ -4,10 +4,12 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/attendance_admin/attendance_control_screen.h"
 #include "screens/attendance_admin/edit_record_page.h"
+#include "screens/attendance_admin/model/attendance_admin_args.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "screens/attendance_admin/work_schedule_rules_screen.h"
 
@@ -74,19 +76,15 @@ void area::attendance_admin::registerArea(KAreaRegistry &registry)
                     QStringLiteral("opening an attendance administration page"));
         });
     });
-    registry.addScreen("WorkScheduleRulesScreen",
-                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
-                           return new WorkScheduleRulesScreen(
-                               kjson::str(values, "label"), kjson::str(values, "webUrl"),
-                               actions.value(QStringLiteral("onChanged")));
-                       });
+    registry.addScreen<WorkScheduleRulesArgs>(
+        [](WorkScheduleRulesArgs args, const KScreenActions &actions) -> QWidget * {
+            return new WorkScheduleRulesScreen(std::move(args.label), std::move(args.webUrl),
+                                               actions.value(QStringLiteral("onChanged")));
+        });
     registry.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
-        kjson::Object values;
-        values["label"] = kjson::jstr(
-            q.params.label.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : q.params.label);
-        values["webUrl"] = kjson::jstr(q.params.webUrl);
-        return KRouteScreen::push(
-            KScreenRegistry::make(QStringLiteral("WorkScheduleRulesScreen"), values));
+        return KRouteScreen::push(kMakeScreen(WorkScheduleRulesArgs{
+            q.params.label.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : q.params.label,
+            q.params.webUrl}));
     });
     registry.addWebRoute(
         "/modules/settings/work_schedule_rules",

@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/calendar/availability_picker_sheet.h"
@@ -12,6 +13,7 @@
 #include "screens/calendar/calendar_resources_screen.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
+#include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
 
 void area::calendar::registerArea(KAreaRegistry &registry)
@@ -44,34 +46,25 @@ void area::calendar::registerArea(KAreaRegistry &registry)
                            return new CalendarAvailabilityScreen(kjson::str(values, "focus"));
                        });
     // The finder's choice: {"picker", "users": [ids], "resources": [keys], "lang"}.
-    registry.addScreen(
-        "AvailabilityPickerSheet",
-        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            QList<qint64> users;
-            if (const kjson::Value *ids = kjson::at(values, "users"); ids && ids->is_array())
-                for (const kjson::Value &id : ids->as_array())
-                    users.append(kcalav::i(&id));
-            QStringList resources;
-            if (const kjson::Value *keys = kjson::at(values, "resources"); keys && keys->is_array())
-                for (const kjson::Value &key : keys->as_array())
-                    resources.append(kcalav::s(&key));
-            return new AvailabilityPickerSheet(kcalav::map(kjson::at(values, "picker")), users,
-                                               resources, kjson::str(values, "lang"));
-        });
+    registry.addScreen<AvailabilityPickerArgs>([](AvailabilityPickerArgs args) -> QWidget * {
+        QList<qint64> users;
+        for (const kjson::Value &id : args.users)
+            users.append(kcalav::i(&id));
+        QStringList resources;
+        for (const kjson::Value &key : args.resources)
+            resources.append(kcalav::s(&key));
+        return new AvailabilityPickerSheet(std::move(args.picker), users, resources, args.lang);
+    });
     registry.addScreen("CalendarResourcesScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            auto *screen = new CalendarResourcesScreen(kjson::str(values, "focus"));
                            screen->startIn(kjson::str(values, "mode"));
                            return screen;
                        });
-    registry.addScreen("CalendarEventCreateScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const kjson::Object *form = kjson::obj(kjson::at(values, "form"));
-                           return new CalendarEventCreateScreen(
-                               form ? *form : kjson::Object(), kjson::str(values, "start"),
-                               kjson::str(values, "end"), kjson::str(values, "rb"),
-                               kjson::str(values, "rbLabel"));
-                       });
+    registry.addScreen<CalendarEventCreateArgs>([](CalendarEventCreateArgs args) -> QWidget * {
+        return new CalendarEventCreateScreen(std::move(args.form), args.start, args.end, args.rb,
+                                             args.rbLabel);
+    });
     registry.addScreen("DriverShiftCalendarScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            const kjson::Object *args = kjson::obj(kjson::at(values, "args"));

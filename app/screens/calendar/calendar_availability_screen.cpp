@@ -9,9 +9,11 @@
 #include "l10n/s.h"
 #include "nav/browser_ticket.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/calendar/availability_picker_sheet.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
@@ -599,18 +601,14 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
     }
     if (!guard || !isVisible() || !m_picker)
         co_return;
-    kjson::Object values;
-    values["picker"] = *m_picker;
-    kjson::Array users;
+    AvailabilityPickerArgs args;
+    args.picker = *m_picker;
     for (const qint64 id : m_users)
-        users.push_back(id);
-    values["users"] = users;
-    kjson::Array resources;
+        args.users.push_back(id);
     for (const QString &key : m_resources)
-        resources.push_back(kjson::jstr(key));
-    values["resources"] = resources;
-    values["lang"] = kjson::jstr(kcalav::lang(KSession::instance().lang()));
-    QWidget *sheet = KScreenRegistry::make(QStringLiteral("AvailabilityPickerSheet"), values);
+        args.resources.push_back(kjson::jstr(key));
+    args.lang = kcalav::lang(KSession::instance().lang());
+    QWidget *sheet = kMakeScreen(args);
     if (auto *picker = qobject_cast<AvailabilityPickerSheet *>(sheet))
         picker->setSearch([finder = QPointer<CalendarAvailabilityScreen>(this)](QString text) {
             if (!finder)

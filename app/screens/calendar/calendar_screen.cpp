@@ -12,12 +12,16 @@
 #include "kits/calendar/calendar.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/event_sheet.h"
 #include "screens/calendar/filter_sheet.h"
+#include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
+#include "screens/operations/model/ticket_detail_args.h"
+#include "screens/tasks/model/tasks_args.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
@@ -436,18 +440,11 @@ void CalendarScreen::openItem(const kjson::Object &item)
     const QString route = kjson::str(item, "route");
     const qint64 routeId = kjson::integer(item, "route_id");
     if (route == u"task") {
-        kjson::Object values;
-        values["id"] = routeId;
-        kDetach(openScreen(QStringLiteral("TaskDetailScreen"), std::move(values)),
-                QStringLiteral("calendar task"));
+        kDetach(openScreen(kMakeScreen(TaskDetailArgs{routeId})), QStringLiteral("calendar task"));
         return;
     }
     if (route == u"ticket") {
-        kjson::Object values;
-        values["ticket"] = routeId;
-        values["focusStage"] = "";
-        values["material"] = 0;
-        kDetach(openScreen(QStringLiteral("TicketDetailScreen"), std::move(values)),
+        kDetach(openScreen(kMakeScreen(TicketDetailArgs{routeId, QString(), 0})),
                 QStringLiteral("calendar ticket"));
         return;
     }
@@ -461,10 +458,10 @@ void CalendarScreen::openItem(const kjson::Object &item)
                 QStringLiteral("calendar link"));
 }
 
-QCoro::Task<void> CalendarScreen::openScreen(QString className, kjson::Object values)
+QCoro::Task<void> CalendarScreen::openScreen(QWidget *screen)
 {
     QPointer<CalendarScreen> self(this);
-    QCoro::Task<QVariant> pushed = KNav::instance().push(KScreenRegistry::make(className, values));
+    QCoro::Task<QVariant> pushed = KNav::instance().push(screen);
     const QVariant result = co_await std::move(pushed);
     Q_UNUSED(result);
     if (self)
@@ -481,14 +478,8 @@ QCoro::Task<void> CalendarScreen::create(QString start, QString end, QString rb,
 {
     QPointer<CalendarScreen> self(this);
     const kjson::Object *form = m_page ? kjson::obj(kjson::at(*m_page, "form")) : nullptr;
-    kjson::Object values;
-    values["form"] = form ? *form : kjson::Object();
-    values["start"] = kjson::jstr(start);
-    values["end"] = kjson::jstr(end);
-    values["rb"] = kjson::jstr(rb);
-    values["rbLabel"] = kjson::jstr(rbLabel);
-    QCoro::Task<QVariant> pushed = KNav::instance().push(
-        KScreenRegistry::make(QStringLiteral("CalendarEventCreateScreen"), values));
+    QCoro::Task<QVariant> pushed = kPushScreen(
+        CalendarEventCreateArgs{form ? *form : kjson::Object(), start, end, rb, rbLabel});
     const QVariant saved = co_await std::move(pushed);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
         self->reload();

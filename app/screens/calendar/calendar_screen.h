@@ -116,7 +116,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<void> openScreen(QString className, kjson::Object values);
+    QCoro::Task<void> openScreen(QWidget *screen);
     QCoro::Task<void> showEventSheet(kjson::Object item);
     void onRequestedView();
     void loadEnded();

@@ -7,9 +7,11 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_factory/factory_panel.h"
 #include "screens/dadi_factory/factory_plan_screen.h"
+#include "screens/dadi_factory/model/dadi_factory_args.h"
 #include "screens/dadi_station/dadi_station.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 #include "ui/kit/content_scroll.h"
@@ -616,14 +618,12 @@ void FactoryOverviewScreen::renderContent()
         delete m_delivery.data();
     }
     if (m_tab == QLatin1String("done") && !m_delivery) {
-        kjson::Object values;
-        values["lang"] = kjson::jstr(m_texts.lang());
         KScreenActions actions;
         actions.insert(QStringLiteral("done"), [self = QPointer<FactoryOverviewScreen>(this)] {
             if (self)
                 self->reload();
         });
-        m_delivery = KScreenRegistry::make(QStringLiteral("DadiFactoryDelivery"), values, actions);
+        m_delivery = kMakeScreen(DadiFactoryDeliveryArgs{m_texts.lang()}, actions);
         m_tabContent->addWidget(m_delivery);
     }
 
@@ -724,11 +724,10 @@ void registerFactoryOverviewScreen(KAreaRegistry &registry)
                       return screen;
                   });
     registerFactoryPlanScreen(registry);
-    registry.addScreen(QStringLiteral("DadiFactoryDelivery"),
-                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
-                           const QString lang = kjson::str(kjson::at(values, "lang"));
-                           return new DadiFactoryDelivery(
-                               DadiApi::instance(), DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
-                               actions.value(QStringLiteral("done")));
-                       });
+    registry.addScreen<DadiFactoryDeliveryArgs>(
+        [](DadiFactoryDeliveryArgs args, const KScreenActions &actions) -> QWidget * {
+            return new DadiFactoryDelivery(DadiApi::instance(),
+                                           DadiS(args.lang.isEmpty() ? DadiApi::lang() : args.lang),
+                                           actions.value(QStringLiteral("done")));
+        });
 }

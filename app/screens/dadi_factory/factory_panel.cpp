@@ -5,6 +5,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_factory/factory_panel_cards.h"
+#include "screens/dadi_factory/model/dadi_factory_args.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
@@ -949,11 +950,8 @@ QCoro::Task<void> DadiFactoryPanel::runPlan(kjson::Object item)
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["row"] = item;
-    values["activate"] = kjson::str(kjson::at(item, "bucket")) == QLatin1String("activate");
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiFactoryPlanScreen"), values);
+    QWidget *screen = kMakeScreen(DadiFactoryPlanArgs{
+        m_texts.lang(), item, kjson::str(kjson::at(item, "bucket")) == QLatin1String("activate")});
     QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));
     const QVariant saved = co_await std::move(pushing);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())

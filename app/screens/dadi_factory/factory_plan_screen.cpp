@@ -1,5 +1,7 @@
 #include "screens/dadi_factory/factory_plan_screen.h"
 
+#include "screens/dadi_factory/model/dadi_factory_args.h"
+
 #include "core/detach.h"
 #include "core/lang.h"
 #include "dadi/dadi.h"
@@ -876,11 +878,11 @@ QCoro::Task<void> DadiFactoryPlanScreen::runSave()
 
 void registerFactoryPlanScreen(KAreaRegistry &registry)
 {
-    addDadiScreen(registry, QStringLiteral("DadiFactoryPlanScreen"),
+    // The floor's screens read the language themselves; the rest comes from the arguments.
+    addDadiScreen(registry, QString::fromLatin1(DadiFactoryPlanArgs::kScreen),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-                      const kjson::Object *row = kjson::obj(kjson::at(values, "row"));
-                      return new DadiFactoryPlanScreen(
-                          api, texts, row ? *row : kjson::Object(),
-                          kjson::isTrue(kjson::at(values, "activate")));
+                      DadiFactoryPlanArgs args = DadiFactoryPlanArgs::fromValues(values);
+                      return new DadiFactoryPlanScreen(api, texts, std::move(args.row),
+                                                       args.activate);
                   });
 }

@@ -5,9 +5,11 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/model/dadi_stock_args.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
@@ -996,10 +998,7 @@ QCoro::Task<std::optional<bool>> showDadiStockCreate(QPointer<QWidget> context, 
 {
     if (!context)
         co_return std::nullopt;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(texts.lang());
-    values["prefill"] = std::move(prefill);
-    QWidget *content = KScreenRegistry::make(QStringLiteral("showDadiStockCreate"), values);
+    QWidget *content = kMakeScreen(DadiStockCreateArgs{texts.lang(), std::move(prefill)});
     if (!content)
         co_return std::nullopt;
     KOverlayOptions options;
@@ -1022,11 +1021,8 @@ QCoro::Task<std::optional<bool>> showDadiStockCreate(QPointer<QWidget> context, 
 
 void registerDadiStockCreate(KAreaRegistry &registry)
 {
-    registry.addScreen(QStringLiteral("showDadiStockCreate"),
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const QString lang = kjson::str(kjson::at(values, "lang"));
-                           return new DadiStockCreateDialog(
-                               DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
-                               kjson::object(values, "prefill"));
-                       });
+    registry.addScreen<DadiStockCreateArgs>([](DadiStockCreateArgs args) -> QWidget * {
+        return new DadiStockCreateDialog(DadiS(args.lang.isEmpty() ? DadiApi::lang() : args.lang),
+                                         std::move(args.prefill));
+    });
 }

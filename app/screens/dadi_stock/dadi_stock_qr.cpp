@@ -9,10 +9,12 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_create.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_return.h"
+#include "screens/floor_requests/model/purchase_args.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -543,10 +545,7 @@ void DadiStockQrScreen::requestPurchase(const kjson::Object &item)
     const qint64 id = kjson::integer(item, "id");
     if (id <= 0)
         return;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["stockItemId"] = id;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiPurchaseScreen"), values);
+    QWidget *screen = kMakeScreen(DadiPurchaseArgs{m_texts.lang(), id});
     if (!screen)
         return;
     if (KNavigator *navigator = KNavigator::of(this))

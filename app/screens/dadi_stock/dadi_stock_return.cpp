@@ -3,9 +3,11 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/model/dadi_stock_args.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
@@ -388,10 +390,7 @@ QCoro::Task<std::optional<bool>> showDadiStockReturn(QPointer<QWidget> context, 
 {
     if (!context)
         co_return std::nullopt;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(texts.lang());
-    values["item"] = std::move(item);
-    QWidget *content = KScreenRegistry::make(QStringLiteral("showDadiStockReturn"), values);
+    QWidget *content = kMakeScreen(DadiStockReturnArgs{texts.lang(), std::move(item)});
     if (!content)
         co_return std::nullopt;
     KOverlayOptions options;
@@ -408,11 +407,8 @@ QCoro::Task<std::optional<bool>> showDadiStockReturn(QPointer<QWidget> context, 
 
 void registerDadiStockReturn(KAreaRegistry &registry)
 {
-    registry.addScreen(QStringLiteral("showDadiStockReturn"),
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const QString lang = kjson::str(kjson::at(values, "lang"));
-                           return new DadiStockReturnDialog(
-                               DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
-                               kjson::object(values, "item"));
-                       });
+    registry.addScreen<DadiStockReturnArgs>([](DadiStockReturnArgs args) -> QWidget * {
+        return new DadiStockReturnDialog(DadiS(args.lang.isEmpty() ? DadiApi::lang() : args.lang),
+                                         std::move(args.item));
+    });
 }

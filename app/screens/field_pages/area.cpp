@@ -9,6 +9,7 @@
 #include "nav/receipt_detail_scope.h"
 #include "nav/route_open.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/field_pages/asset_screen.h"
@@ -32,6 +33,7 @@
 #include "screens/field_pages/shipping_list.h"
 #include "screens/field_pages/shipping_screen.h"
 #include "screens/field_pages/zangyo_screen.h"
+#include "screens/purchasing/model/purchasing_args.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QApplication>
@@ -137,10 +139,7 @@ QCoro::Task<bool> openScannedReceipt(KQrScan scan)
     const QString c = kjson::str(kjson::at(scan.answer, "code"));
     KNav &nav = KNav::instance();
     if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {
-        kjson::Object values;
-        values["args"] = *scope;
-        QCoro::Task<QVariant> pushing =
-            nav.push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values));
+        QCoro::Task<QVariant> pushing = nav.push(kMakeScreen(ReceiptDetailArgs{*scope}));
         co_await std::move(pushing);
         co_return true;
     }
@@ -257,64 +256,52 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
 
     // Locations: the zones by place, one zone (with its plan, stock, documents and assets) or
     // one place; scanned location codes open further pages.
-    registry.addScreen("LocationScreen", [](const kjson::Object &values, const KScreenActions &) {
-        return static_cast<QWidget *>(
-            new LocationScreen(kjson::integer(values, "id"), kjson::integer(values, "placeId")));
-    });
-    registry.addRouteRow("location", "LocationScreen", "id=r:id;placeId=n:place_id");
+    registry.addScreen<LocationArgs>(
+        [](LocationArgs args) -> QWidget * { return new LocationScreen(args.id, args.placeId); });
+    registry.addRoute<LocationArgs>("location");
     registry.addModuleRow("locations", "LocationScreen", "id=i:0;placeId=i:0");
     // location:<zone id>[:place]: one zone, or with "place" the place of that id.
     registry.addQaEntry("location", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() < 2 || p.size() > 3 || KQaOpen::number(p[1]) <= 0)
             return std::nullopt;
-        kjson::Object values;
         const bool place = p.size() == 3 && p[2] == u"place";
-        values["id"] = place ? 0 : KQaOpen::number(p[1]);
-        values["placeId"] = place ? KQaOpen::number(p[1]) : 0;
-        return KQaOpen::screen(QStringLiteral("LocationScreen"), std::move(values));
+        const LocationArgs args{place ? 0 : KQaOpen::number(p[1]),
+                                place ? KQaOpen::number(p[1]) : 0};
+        return KQaOpen::screen(QString::fromLatin1(LocationArgs::kScreen), args.toValues());
     });
 
     // Assets: the list with its search, or one asset with its photos, details, zone and use;
     // editors log minutes of use and add photos.
-    registry.addScreen("AssetScreen", [](const kjson::Object &values, const KScreenActions &) {
-        return static_cast<QWidget *>(
-            new AssetScreen(kjson::integer(values, "id"), kjson::str(values, "rn")));
-    });
-    registry.addRouteRow("asset", "AssetScreen", "id=r:id;rn=t:rn");
+    registry.addScreen<AssetArgs>(
+        [](AssetArgs args) -> QWidget * { return new AssetScreen(args.id, args.rn); });
+    registry.addRoute<AssetArgs>("asset");
     registry.addModuleRow("assets", "AssetScreen", "id=i:0;rn=c:");
     // asset:<id>: one asset.
     registry.addQaEntry("asset", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
             return std::nullopt;
-        kjson::Object values;
-        values["id"] = KQaOpen::number(p[1]);
-        values["rn"] = "";
-        return KQaOpen::screen(QStringLiteral("AssetScreen"), std::move(values));
+        const AssetArgs args{KQaOpen::number(p[1]), {}};
+        return KQaOpen::screen(QString::fromLatin1(AssetArgs::kScreen), args.toValues());
     });
 
     // Gas cylinders: the list by status, or one cylinder with its use log; the form creates and
     // edits cylinders.
-    registry.addScreen("GasScreen", [](const kjson::Object &values, const KScreenActions &) {
-        return static_cast<QWidget *>(new GasScreen(kjson::integer(values, "id")));
-    });
-    registry.addRouteRow("gas", "GasScreen", "id=r:id");
-    registry.addScreen("GasFormScreen", [](const kjson::Object &values, const KScreenActions &) {
-        return static_cast<QWidget *>(new GasFormScreen(kjson::integer(values, "id")));
-    });
+    registry.addScreen<GasArgs>([](GasArgs args) -> QWidget * { return new GasScreen(args.id); });
+    registry.addRoute<GasArgs>("gas");
+    registry.addScreen<GasFormArgs>(
+        [](GasFormArgs args) -> QWidget * { return new GasFormScreen(args.id); });
     // gas:<id>: one cylinder; gas_form:<id>: the form (0 for a new cylinder).
     registry.addQaEntry("gas", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() != 2 || KQaOpen::number(p[1]) <= 0)
             return std::nullopt;
-        kjson::Object values;
-        values["id"] = KQaOpen::number(p[1]);
-        return KQaOpen::screen(QStringLiteral("GasScreen"), std::move(values));
+        return KQaOpen::screen(QString::fromLatin1(GasArgs::kScreen),
+                               GasArgs{KQaOpen::number(p[1])}.toValues());
     });
     registry.addQaEntry("gas_form", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() != 2 || KQaOpen::number(p[1]) < 0)
             return std::nullopt;
-        kjson::Object values;
-        values["id"] = KQaOpen::number(p[1]);
-        return KQaOpen::screen(QStringLiteral("GasFormScreen"), std::move(values));
+        return KQaOpen::screen(QString::fromLatin1(GasFormArgs::kScreen),
+                               GasFormArgs{KQaOpen::number(p[1])}.toValues());
     });
 
     // The external clock: clocking in for a trip or an event day, and out again.
@@ -325,20 +312,16 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
 
     // Requests filed on the floor for a worker present today: the roster, or one person's
     // form by `sel` or by badge `code`.
-    registry.addScreen(
-        "FieldRequestScreen", [](const kjson::Object &values, const KScreenActions &) {
-            return static_cast<QWidget *>(
-                new FieldRequestScreen(kjson::str(values, "sel"), kjson::str(values, "code")));
-        });
-    registry.addRouteRow("field_request", "FieldRequestScreen", "sel=t:sel");
+    registry.addScreen<FieldRequestArgs>([](FieldRequestArgs args) -> QWidget * {
+        return new FieldRequestScreen(args.sel, args.code);
+    });
+    registry.addRoute<FieldRequestArgs>("field_request");
     // field_request:<sel>: one person's form.
     registry.addQaEntry("field_request", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() != 2)
             return std::nullopt;
-        kjson::Object values;
-        values["sel"] = kjson::jstr(p[1]);
-        values["code"] = "";
-        return KQaOpen::screen(QStringLiteral("FieldRequestScreen"), std::move(values));
+        const FieldRequestArgs args{p[1], {}};
+        return KQaOpen::screen(QString::fromLatin1(FieldRequestArgs::kScreen), args.toValues());
     });
 
     // The day's operations report, stepped day by day; the module opens the server's day.
@@ -373,10 +356,8 @@ void area::field_pages::registerArea(KAreaRegistry &registry)
 
     // The receive dialog of a purchase item or a whole order (the purchasing receipt page opens
     // it with its `labels` and an `item` or an `order`); it closes with the receipt's answer.
-    registry.addScreen(
-        "PurchaseReceiveDialog", [](const kjson::Object &values, const KScreenActions &) {
-            return static_cast<QWidget *>(new ReceiveDialog(ReceiveInput::fromValues(values)));
-        });
+    registry.addScreen<ReceiveInput>(
+        [](ReceiveInput input) -> QWidget * { return new ReceiveDialog(std::move(input)); });
     // receive:<ticket>:<part id or "order">: the purchasing receipt page of the ticket with the
     // receive dialog of that line, or of the whole order, open over it.
     registry.addQaEntry("receive", [](const QStringList &p) -> std::optional<KQaOpen> {

@@ -8,6 +8,7 @@
 #include "core/scan_normalize.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
@@ -122,11 +123,7 @@ QWidget *AssetScreen::buildPage()
 
 void AssetScreen::openAsset(qint64 id, const QString &rn)
 {
-    kjson::Object values;
-    values["id"] = id;
-    values["rn"] = kjson::jstr(rn);
-    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("AssetScreen"), values)),
-            QStringLiteral("opening an asset"));
+    kDetach(kPushScreen(AssetArgs{id, rn}), QStringLiteral("opening an asset"));
 }
 
 void AssetScreen::readCode(const QString &code)

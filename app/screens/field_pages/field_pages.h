@@ -191,4 +191,90 @@ struct ShippingArgs {
     [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
 };
 
+/// The locations page: one zone for an id of 1 or more (the route's "id" argument when at least 1,
+/// else the entry's id), one place for a place id of 1 or more (the route's "place_id"), else the
+/// zones by place.
+struct LocationArgs {
+    static constexpr const char *kScreen = "LocationScreen";
+    qint64 id = 0;
+    qint64 placeId = 0;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::record(&LocationArgs::id, "id", "id"),
+                          kargs::number(&LocationArgs::placeId, "placeId", "place_id")};
+    }
+    [[nodiscard]] static LocationArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<LocationArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// The assets page: one asset for an id of 1 or more (the route's "id" argument when at least 1,
+/// else the entry's id), else the list, searching for the asset number `rn` when one is given (the
+/// route's "rn").
+struct AssetArgs {
+    static constexpr const char *kScreen = "AssetScreen";
+    qint64 id = 0;
+    QString rn;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::record(&AssetArgs::id, "id", "id"),
+                          kargs::text(&AssetArgs::rn, "rn", "rn")};
+    }
+    [[nodiscard]] static AssetArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<AssetArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// The gas cylinders page: one cylinder for an id of 1 or more (the route's "id" argument when at
+/// least 1, else the entry's id), else the list by status.
+struct GasArgs {
+    static constexpr const char *kScreen = "GasScreen";
+    qint64 id = 0;
+
+    static constexpr auto fields() { return std::tuple{kargs::record(&GasArgs::id, "id", "id")}; }
+    [[nodiscard]] static GasArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<GasArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// The form of a gas cylinder: the cylinder to edit, or 0 for a new one.
+struct GasFormArgs {
+    static constexpr const char *kScreen = "GasFormScreen";
+    qint64 id = 0;
+
+    static constexpr auto fields() { return std::tuple{kargs::caller(&GasFormArgs::id, "id")}; }
+    [[nodiscard]] static GasFormArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<GasFormArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// The floor's requests: one person's form by the roster's `sel` (the route's "sel") or by a
+/// scanned badge `code`; with neither, the roster.
+struct FieldRequestArgs {
+    static constexpr const char *kScreen = "FieldRequestScreen";
+    QString sel;
+    QString code;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::text(&FieldRequestArgs::sel, "sel", "sel"),
+                          kargs::caller(&FieldRequestArgs::code, "code")};
+    }
+    [[nodiscard]] static FieldRequestArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<FieldRequestArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
 } // namespace area::field_pages

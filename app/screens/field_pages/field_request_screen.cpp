@@ -7,6 +7,7 @@
 #include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
@@ -313,11 +314,7 @@ QWidget *FieldRequestScreen::roster()
 QCoro::Task<void> FieldRequestScreen::openPerson(QString sel)
 {
     QPointer<FieldRequestScreen> self(this);
-    kjson::Object values;
-    values["sel"] = kjson::jstr(sel);
-    values["code"] = "";
-    QCoro::Task<QVariant> pushing =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("FieldRequestScreen"), values));
+    QCoro::Task<QVariant> pushing = kPushScreen(FieldRequestArgs{sel, {}});
     co_await std::move(pushing);
     if (self)
         self->reload();
@@ -344,11 +341,7 @@ QCoro::Task<void> FieldRequestScreen::openCode(QString code)
         v18snack(this, v18s(kjson::at(labels, "not_found")), false);
         co_return;
     }
-    kjson::Object values;
-    values["sel"] = "";
-    values["code"] = kjson::jstr(trimmed);
-    QCoro::Task<QVariant> pushing =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("FieldRequestScreen"), values));
+    QCoro::Task<QVariant> pushing = kPushScreen(FieldRequestArgs{{}, trimmed});
     co_await std::move(pushing);
     if (!self)
         co_return;

@@ -7,6 +7,7 @@
 #include "core/scan_normalize.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
@@ -1033,10 +1034,7 @@ void GasScreen::openForm(qint64 id)
 QCoro::Task<void> GasScreen::pushCylinder(qint64 id)
 {
     QPointer<GasScreen> self(this);
-    kjson::Object values;
-    values["id"] = id;
-    QCoro::Task<QVariant> pushing =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("GasScreen"), values));
+    QCoro::Task<QVariant> pushing = kPushScreen(GasArgs{id});
     co_await std::move(pushing);
     if (self)
         reload();
@@ -1045,10 +1043,7 @@ QCoro::Task<void> GasScreen::pushCylinder(qint64 id)
 QCoro::Task<void> GasScreen::pushForm(qint64 id)
 {
     QPointer<GasScreen> self(this);
-    kjson::Object values;
-    values["id"] = id;
-    QCoro::Task<QVariant> pushing =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("GasFormScreen"), values));
+    QCoro::Task<QVariant> pushing = kPushScreen(GasFormArgs{id});
     const QVariant result = co_await std::move(pushing);
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         reload();

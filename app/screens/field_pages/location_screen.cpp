@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
@@ -235,10 +236,7 @@ QWidget *LocationScreen::buildPage()
 
 void LocationScreen::openPage(qint64 id, qint64 placeId)
 {
-    kjson::Object values;
-    values["id"] = placeId > 0 ? 0 : id;
-    values["placeId"] = placeId;
-    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("LocationScreen"), values)),
+    kDetach(kPushScreen(LocationArgs{placeId > 0 ? 0 : id, placeId}),
             QStringLiteral("opening a location"));
 }
 
@@ -588,11 +586,7 @@ QWidget *LocationScreen::zone()
                 rows.append(ls::row(QStringLiteral("location-asset-%1").arg(assetId), mark,
                                     v18s(kjson::at(asset, "name")), v18s(kjson::at(asset, "code")),
                                     QStringLiteral("chevron_right"), [assetId] {
-                                        kjson::Object values;
-                                        values["id"] = assetId;
-                                        values["rn"] = "";
-                                        kDetach(KNav::instance().push(KScreenRegistry::make(
-                                                    QStringLiteral("AssetScreen"), values)),
+                                        kDetach(kPushScreen(AssetArgs{assetId, {}}),
                                                 QStringLiteral("opening an asset"));
                                     }));
             }

@@ -10,6 +10,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/receipt_detail_scope.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_style.h"
@@ -18,6 +19,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/receipts_list.h"
 #include "screens/field_pages/receive_views.h"
+#include "screens/purchasing/model/purchasing_args.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -261,11 +263,7 @@ bool ReceiptsScreen::openReceiptDetail(const QString &url)
     const std::optional<kjson::Object> scope = receiptDetailScope(url);
     if (!scope)
         return false;
-    kjson::Object values;
-    values["args"] = *scope;
-    kDetach(
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values)),
-        QStringLiteral("opening a goods receipt"));
+    kDetach(kPushScreen(ReceiptDetailArgs{*scope}), QStringLiteral("opening a goods receipt"));
     return true;
 }
 

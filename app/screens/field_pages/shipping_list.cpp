@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
@@ -527,10 +528,7 @@ void ShippingList::openRow(int row)
 QCoro::Task<void> ShippingList::pushDelivery(qint64 id)
 {
     QPointer<ShippingList> self(this);
-    kjson::Object values;
-    values["id"] = id;
-    QCoro::Task<QVariant> pushing =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("ShippingScreen"), values));
+    QCoro::Task<QVariant> pushing = kPushScreen(ShippingArgs{id});
     co_await std::move(pushing);
     // Whatever happened there, the queue is read again.
     if (!self || !m_reload)

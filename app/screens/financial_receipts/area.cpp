@@ -5,6 +5,7 @@
 #include "screens/financial_receipts/financial_receipts.h"
 #include "screens/financial_receipts/financial_receipts_screen.h"
 #include "screens/financial_receipts/model/endpoints.h"
+#include "screens/financial_receipts/model/receipt_editor_args.h"
 #include "screens/financial_receipts/receipt_editor.h"
 
 void area::financial_receipts::registerArea(KAreaRegistry &registry)
@@ -16,7 +17,7 @@ void area::financial_receipts::registerArea(KAreaRegistry &registry)
                                kjson::object(kjson::at(values, "args")));
                        });
     // The receipt editor, opened by the ledger's add, OCR and row edit as a dialog.
-    registry.addScreen("ReceiptEditor",
+    registry.addScreen(QString::fromLatin1(ReceiptEditorArgs::kScreen),
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new ReceiptEditor(values);
                        });

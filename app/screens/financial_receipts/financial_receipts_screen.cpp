@@ -11,8 +11,10 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/financial_receipts/model/endpoints.h"
+#include "screens/financial_receipts/model/receipt_editor_args.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
@@ -862,13 +864,7 @@ QCoro::Task<void> FinancialReceiptsScreen::edit(std::optional<kjson::Object> row
     if (!host || !m_page)
         co_return;
     const receipts::Period range = period();
-    kjson::Object values;
-    values["page"] = *m_page;
-    values["row"] = row ? kjson::Value(*row) : kjson::Value(nullptr);
-    values["ocr"] = ocr;
-    values["period_from"] = kjson::jstr(range.from);
-    values["period_to"] = kjson::jstr(range.to);
-    QWidget *editor = KScreenRegistry::make(QStringLiteral("ReceiptEditor"), values);
+    QWidget *editor = kMakeScreen(ReceiptEditorArgs{*m_page, row, ocr, range.from, range.to});
     KOverlayOptions options;
     options.barrierDismissible = false;
     options.backDismissible = false;

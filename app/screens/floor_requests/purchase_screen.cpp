@@ -1,5 +1,7 @@
 #include "screens/floor_requests/purchase_screen.h"
 
+#include "screens/floor_requests/model/purchase_args.h"
+
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
@@ -125,10 +127,12 @@ KErrorPane::Options DadiPurchaseScreen::failurePaneOptions() const
 
 void registerDadiPurchaseScreen(KAreaRegistry &registry)
 {
-    addDadiScreen(registry, QString::fromLatin1(DadiPurchaseScreen::kScreen),
+    // The floor's screens read the language themselves; the stock item comes from the
+    // arguments.
+    addDadiScreen(registry, QString::fromLatin1(DadiPurchaseArgs::kScreen),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) {
-                      return new DadiPurchaseScreen(api, texts,
-                                                    kjson::integer(values, "stockItemId"));
+                      return new DadiPurchaseScreen(
+                          api, texts, DadiPurchaseArgs::fromValues(values).stockItemId);
                   });
 }
 

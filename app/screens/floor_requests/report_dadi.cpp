@@ -8,7 +8,9 @@
 #include "core/multipart_form.h"
 #include "core/timers.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/requests/model/requests_args.h"
 
 #include <QRegularExpression>
 #include <QTextCharFormat>
@@ -410,19 +412,17 @@ QString DadiReportController::takeSubmitError()
 void dadiPellixOpenRequest(const kjson::Object &action)
 {
     const QString kind = kjson::str(action, "type").toLower();
-    kjson::Object values;
-    values["date"] = kjson::jstr(kjson::str(action, "date"));
+    AttendanceRequestFormArgs args;
+    args.date = kjson::str(action, "date");
     if (kind == QLatin1String("time_correction")) {
-        values["kind"] = "correction";
+        args.kind = QStringLiteral("correction");
     } else if (kind == QLatin1String("absence_request")) {
-        values["kind"] = "absence";
-        values["attendanceType"] = kjson::jstr(kjson::str(action, "attendance_type"));
+        args.kind = QStringLiteral("absence");
+        args.attendanceType = kjson::str(action, "attendance_type");
     } else {
         return;
     }
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values)),
-            QStringLiteral("attendance request"));
+    kDetach(kPushScreen(args), QStringLiteral("attendance request"));
 }
 
 } // namespace area::floor_requests

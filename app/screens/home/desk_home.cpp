@@ -4,9 +4,11 @@
 
 #include "core/detach.h"
 #include "core/session.h"
+#include "dadi/model/dadi_home_args.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
@@ -790,7 +792,7 @@ void KDeskHome::placeShortcuts()
     connect(block, &KPanel::toggled, block, [block, slot] {
         const bool open = block->collapsed().value_or(true);
         if (open && slot->layout()->isEmpty())
-            slot->layout()->addWidget(KScreenRegistry::make(QStringLiteral("DadiHomeBlock")));
+            slot->layout()->addWidget(kMakeScreen(DadiHomeBlockArgs{}));
         block->setCollapsed(!open);
     });
     layout->addWidget(block);

@@ -6,15 +6,18 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/snapshot.h"
+#include "dadi/model/dadi_home_args.h"
 #include "desktop/work_habits.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/home/desk_home.h"
 #include "screens/home/home_cards.h"
 #include "screens/home/home_model.h"
 #include "screens/home/model/endpoints.h"
+#include "screens/home/model/home_args.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
@@ -276,7 +279,7 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
     column->addWidget(khome::heroCard(khome::objectAt(page, "hero"), open));
     m_dadiShown = KHub::instance().has(QStringLiteral("dadi"));
     if (m_dadiShown)
-        column->addWidget(KScreenRegistry::make(QStringLiteral("DadiHomeBlock")));
+        column->addWidget(kMakeScreen(DadiHomeBlockArgs{}));
     QList<QWidget *> tiles;
     for (const kjson::Object &kpi : kjson::objects(page, "kpis"))
         tiles.append(khome::kpiTile(kpi, open));
@@ -363,8 +366,7 @@ QCoro::Task<void> HomeScreen::open(QString route, qint64 id, QString webUrl)
         co_return;
     }
     if (route == u"notification") {
-        QWidget *screen = KScreenRegistry::make(QStringLiteral("NotificationsScreen"));
-        co_await KNav::instance().push(screen);
+        co_await kPushScreen(NotificationsArgs{});
     } else {
         co_await KNav::instance().openNotice(route, id, webUrl);
     }

@@ -11,6 +11,7 @@
 #include "screens/management/events_screen.h"
 #include "screens/management/invoices_screen.h"
 #include "screens/management/model/endpoints.h"
+#include "screens/management/model/invoice_args.h"
 #include "screens/management/payments_screen.h"
 #include "screens/management/pm_projects_screen.h"
 #include "screens/management/registrations_screen.h"
@@ -32,10 +33,8 @@ void area::management::registerArea(KAreaRegistry &registry)
         return static_cast<QWidget *>(new InvoicesScreen);
     });
     // One invoice: a row of the list, or the route with its id.
-    registry.addScreen("InvoiceDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new InvoiceDetailScreen(kjson::integer(values, "id"));
-                       });
+    registry.addScreen<InvoiceDetailArgs>(
+        [](InvoiceDetailArgs args) -> QWidget * { return new InvoiceDetailScreen(args.id); });
     registry.addRouteRow("invoices", "InvoicesScreen", "");
     registry.addModuleRow("invoices", "InvoicesScreen");
     // "invoice": the detail for an id of 1 or more (the argument first, else the route's id),
@@ -44,8 +43,7 @@ void area::management::registerArea(KAreaRegistry &registry)
         const KRouteInput in = q.input();
         if (in.recordId("id") < 1)
             return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("InvoicesScreen")));
-        return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("InvoiceDetailScreen"),
-                                                        kRouteValues("id=r:id", in)));
+        return KRouteScreen::push(kMakeScreen(InvoiceDetailArgs{in.recordId("id")}));
     });
     // invoice:<id>: one invoice; "invoices" and "invoice" alone go to the dispatcher.
     registry.addQaEntry("invoice", [](const QStringList &p) -> std::optional<KQaOpen> {

@@ -3,8 +3,10 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/management/management_palette.h"
+#include "screens/management/model/invoice_args.h"
 #include "screens/management/v19_decision.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -177,10 +179,7 @@ void InvoicesScreen::openKey(const QString &key)
 QCoro::Task<void> InvoicesScreen::open(qint64 id)
 {
     QPointer<InvoicesScreen> guard(this);
-    kjson::Object values;
-    values["id"] = id;
-    QWidget *detail = KScreenRegistry::make(QStringLiteral("InvoiceDetailScreen"), values);
-    QCoro::Task<QVariant> pushing = KNav::instance().push(detail);
+    QCoro::Task<QVariant> pushing = kPushScreen(InvoiceDetailArgs{id});
     co_await std::move(pushing);
     // Back from the invoice the list loads afresh, decided or not.
     if (guard)

@@ -4,10 +4,12 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/meetings/meeting_detail_screen.h"
 #include "screens/meetings/meetings_screen.h"
 #include "screens/meetings/model/endpoints.h"
+#include "screens/meetings/model/meetings_args.h"
 #include "screens/meetings/schedule_poll_screen.h"
 #include "ui/kit/links.h"
 
@@ -51,12 +53,10 @@ void area::meetings::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new MeetingsScreen(kjson::integer(values, "id"));
                        });
-    registry.addScreen("MeetingDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new MeetingDetailScreen(
-                               MeetingRecord::fromJson(kjson::object(values, "meeting")),
-                               meetingLabelsFromJson(kjson::object(values, "labels")));
-                       });
+    registry.addScreen<MeetingDetailArgs>([](MeetingDetailArgs args) -> QWidget * {
+        return new MeetingDetailScreen(MeetingRecord::fromJson(args.meeting),
+                                       meetingLabelsFromJson(args.labels));
+    });
     registry.addRoute("schedule_poll", openSchedulePoll);
     registry.addRouteRow("meetings", "MeetingsScreen", "id=r:id");
     registry.addWebRoute(

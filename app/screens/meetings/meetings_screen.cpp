@@ -5,9 +5,11 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/meetings/meeting_views.h"
 #include "screens/meetings/model/endpoints.h"
+#include "screens/meetings/model/meetings_args.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/content_scroll.h"
@@ -174,10 +176,8 @@ QCoro::Task<void> MeetingsScreen::maybeOpen()
 
 void MeetingsScreen::pushDetail(const MeetingRecord &meeting, const MeetingsPage &page)
 {
-    kjson::Object values;
-    values["meeting"] = meeting.toJson();
-    values["labels"] = meetingLabelsToJson(page.labels);
-    KNav::instance().push(KScreenRegistry::make(QStringLiteral("MeetingDetailScreen"), values));
+    KNav::instance().push(
+        kMakeScreen(MeetingDetailArgs{meeting.toJson(), meetingLabelsToJson(page.labels)}));
 }
 
 void MeetingsScreen::openMeeting(int index)

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "core/session.h"
+#include "kits/wiki/wiki.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -759,21 +760,18 @@ QWidget *KRailNav::marketPanel()
                                   openWeb(address, S::t(QStringLiteral("rail_market")));
                               }));
     layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_help"))));
-    layout->addWidget(linkRow(
-        QStringLiteral("circle-help"), S::t(QStringLiteral("rail_mk_faq")),
-        QStringLiteral("rail_mk_faq"), [this, core] {
-            if (core) {
-                if (m_options.inDrawer)
-                    closeDrawer();
-                kjson::Object values;
-                values["tab"] = "faq";
-                QWidget *wiki = KScreenRegistry::make(QStringLiteral("VelmarWikiScreen"), values);
-                kDetach(KNav::instance().push(wiki), QStringLiteral("opening the help wiki"));
-                return;
-            }
-            openWeb(KRailMenu::absolute(QStringLiteral("/modules/guides/")),
-                    S::t(QStringLiteral("rail_mk_faq")));
-        }));
+    layout->addWidget(linkRow(QStringLiteral("circle-help"), S::t(QStringLiteral("rail_mk_faq")),
+                              QStringLiteral("rail_mk_faq"), [this, core] {
+                                  if (core) {
+                                      if (m_options.inDrawer)
+                                          closeDrawer();
+                                      kDetach(VelmarWikiNav::open(QStringLiteral("faq")),
+                                              QStringLiteral("opening the help wiki"));
+                                      return;
+                                  }
+                                  openWeb(KRailMenu::absolute(QStringLiteral("/modules/guides/")),
+                                          S::t(QStringLiteral("rail_mk_faq")));
+                              }));
     const QString site = QString::fromUtf8(brisel::build::kMakerSiteOrigin);
     const auto policy = [&](const char *key, const char *icon, const char *path) {
         layout->addWidget(linkRow(

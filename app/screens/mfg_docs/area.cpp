@@ -7,6 +7,7 @@
 #include "screens/mfg_docs/md_detail_page.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
 #include "screens/mfg_docs/model/endpoints.h"
+#include "screens/mfg_docs/model/mfg_docs_args.h"
 
 namespace {
 
@@ -44,11 +45,9 @@ void area::mfg_docs::registerArea(KAreaRegistry &registry)
             args.access = kjson::str(values, "access");
             return new MfgDocsScreen(std::move(args));
         });
-    registry.addScreen(
-        "MdDetailPage", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            return new MdDetailPage(kjson::str(values, "kind"), kjson::integer(values, "id"),
-                                    kjson::isTrue(kjson::at(values, "panel")));
-        });
+    registry.addScreen<MdDetailArgs>([](MdDetailArgs args) -> QWidget * {
+        return new MdDetailPage(args.kind, args.id, args.panel);
+    });
     registry.addScreenRoute("mfg_docs", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         kjson::Object values =

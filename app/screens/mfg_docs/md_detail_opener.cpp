@@ -1,9 +1,11 @@
 #include "screens/mfg_docs/md_detail_opener.h"
 
 #include "core/json.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/mfg_docs/md_detail_page.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/model/mfg_docs_args.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -38,13 +40,10 @@ QCoro::Task<bool> mdShowDetail(QWidget *from, QString kind, qint64 id, bool wide
 {
     if (!from || id < 1)
         co_return false;
-    kjson::Object values;
-    values["kind"] = kjson::jstr(kind);
-    values["id"] = id;
-    values["panel"] = wide;
+    const MdDetailArgs args{kind, id, wide};
     if (wide) {
         KOverlayHost *host = KOverlayHost::of(from);
-        QWidget *page = KScreenRegistry::make(QStringLiteral("MdDetailPage"), values);
+        QWidget *page = kMakeScreen(args);
         QPointer<QWidget> pageGuard(page);
         KOverlayOptions options;
         options.width = mdPanelWidth(kind, from->window()->width());
@@ -71,7 +70,7 @@ QCoro::Task<bool> mdShowDetail(QWidget *from, QString kind, qint64 id, bool wide
     KNavigator *navigator = KNavigator::of(from);
     if (!navigator)
         co_return false;
-    QWidget *page = KScreenRegistry::make(QStringLiteral("MdDetailPage"), values);
+    QWidget *page = kMakeScreen(args);
     QCoro::Task<QVariant> pushed = navigator->push(page);
     const QVariant result = co_await std::move(pushed);
     co_return changedResult(result);

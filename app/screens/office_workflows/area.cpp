@@ -5,6 +5,7 @@
 #include "nav/guided_form.h"
 #include "nav/nav.h"
 #include "nav/qa_route_args.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/office_workflows/dadi_contract_signature_screen.h"
 #include "screens/office_workflows/dadi_contracts_screen.h"
@@ -12,6 +13,7 @@
 #include "screens/office_workflows/dadi_events_screen.h"
 #include "screens/office_workflows/dadi_quote_screen.h"
 #include "screens/office_workflows/guided_form_screen.h"
+#include "screens/office_workflows/model/office_workflows_args.h"
 #include "screens/office_workflows/office_audio.h"
 #include "screens/office_workflows/office_request_screen.h"
 #include "screens/office_workflows/pre_registration_portal_screen.h"
@@ -46,23 +48,19 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
         "DadiEventsScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
             return new DadiEventsScreen(office_workflows_area::idOf(values, "event"));
         });
-    registry.addScreen("DadiEventEditScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new DadiEventEditScreen(
-                               office_workflows_area::idOf(values, "id"));
-                       });
-    registry.addScreen("DadiEventDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new DadiEventDetailScreen(kjson::integer(values, "id"));
-                       });
+    registry.addScreen<DadiEventEditArgs>([](DadiEventEditArgs args) -> QWidget * {
+        return new DadiEventEditScreen(args.id >= 1 ? std::optional<qint64>(args.id)
+                                                    : std::nullopt);
+    });
+    registry.addScreen<DadiEventDetailArgs>(
+        [](DadiEventDetailArgs args) -> QWidget * { return new DadiEventDetailScreen(args.id); });
     // "dadi_event:<id>" for QA runs: the page of one event.
     registry.addQaEntry("dadi_event", [](const QStringList &parts) -> std::optional<KQaOpen> {
         const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
         if (id < 1)
             return std::nullopt;
-        kjson::Object values;
-        values["id"] = id;
-        return KQaOpen::screen(QStringLiteral("DadiEventDetailScreen"), std::move(values));
+        return KQaOpen::screen(QString::fromLatin1(DadiEventDetailArgs::kScreen),
+                               DadiEventDetailArgs{id}.toValues());
     });
     // "dadi_events" with `id` ≥ 1 in its arguments opens the list on that event.
     registry.addScreenRoute("dadi_events", [](const KRouteRequest &request) {
@@ -118,21 +116,18 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
     });
 
     // The signature page of one contract, opened from the contracts board.
-    registry.addScreen("DadiContractSignatureScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new DadiContractSignatureScreen(kjson::integer(values, "id"));
-                       });
+    registry.addScreen<DadiContractSignatureArgs>([](DadiContractSignatureArgs args) -> QWidget * {
+        return new DadiContractSignatureScreen(args.id);
+    });
     // "dadi_contract_signature:<id>" for QA runs.
-    registry.addQaEntry("dadi_contract_signature",
-                        [](const QStringList &parts) -> std::optional<KQaOpen> {
-                            const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
-                            if (id < 1)
-                                return std::nullopt;
-                            kjson::Object values;
-                            values["id"] = id;
-                            return KQaOpen::screen(QStringLiteral("DadiContractSignatureScreen"),
-                                                   std::move(values));
-                        });
+    registry.addQaEntry(
+        "dadi_contract_signature", [](const QStringList &parts) -> std::optional<KQaOpen> {
+            const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
+            if (id < 1)
+                return std::nullopt;
+            return KQaOpen::screen(QString::fromLatin1(DadiContractSignatureArgs::kScreen),
+                                   DadiContractSignatureArgs{id}.toValues());
+        });
 
     // The server-described guided form: its routes, the seam other areas open it through, and
     // "native_form:<form>[:<id>]" for QA runs.

@@ -5,7 +5,9 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/office_workflows/model/office_workflows_args.h"
 #include "screens/office_workflows/native_record_dialog.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/chips.h"
@@ -458,10 +460,7 @@ QCoro::Task<void> DadiContractsScreen::edit(kjson::Object quote)
 
 QCoro::Task<void> DadiContractsScreen::openSignature(qint64 id)
 {
-    kjson::Object values;
-    values["id"] = id;
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiContractSignatureScreen"), values);
-    QCoro::Task<QVariant> pushing = KNav::instance().push(screen);
+    QCoro::Task<QVariant> pushing = kPushScreen(DadiContractSignatureArgs{id});
     [[maybe_unused]] const QVariant closed = co_await std::move(pushing);
 }
 

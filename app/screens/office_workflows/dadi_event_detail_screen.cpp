@@ -6,8 +6,10 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/office_workflows/model/event_sheet.h"
+#include "screens/office_workflows/model/office_workflows_args.h"
 #include "screens/office_workflows/native_record_dialog.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "screens/office_workflows/office_workflows_style.h"
@@ -284,10 +286,7 @@ QCoro::Task<void> DadiEventDetailScreen::editEvent()
     if (m_busy)
         co_return;
     QPointer<DadiEventDetailScreen> guard(this);
-    kjson::Object values;
-    values["id"] = m_id;
-    QWidget *editor = KScreenRegistry::make(QStringLiteral("DadiEventEditScreen"), values);
-    QCoro::Task<QVariant> pushing = KNav::instance().push(editor);
+    QCoro::Task<QVariant> pushing = kPushScreen(DadiEventEditArgs{m_id});
     co_await std::move(pushing);
     if (!guard)
         co_return;

@@ -6,7 +6,9 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/office_workflows/model/office_workflows_args.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -157,11 +159,8 @@ QList<kjson::Object> DadiEventsScreen::shownItems() const
 QCoro::Task<void> DadiEventsScreen::open(std::optional<qint64> id, bool edit)
 {
     QPointer<DadiEventsScreen> guard(this);
-    kjson::Object values;
-    values["id"] = id ? kjson::Value(*id) : kjson::Value(nullptr);
-    QWidget *screen = KScreenRegistry::make(edit ? QStringLiteral("DadiEventEditScreen")
-                                                 : QStringLiteral("DadiEventDetailScreen"),
-                                            values);
+    QWidget *screen = edit ? kMakeScreen(DadiEventEditArgs{id.value_or(0)})
+                           : kMakeScreen(DadiEventDetailArgs{id.value_or(0)});
     QCoro::Task<QVariant> pushing = KNav::instance().push(screen);
     co_await std::move(pushing);
     if (!guard)

@@ -4,11 +4,13 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/operations/factory_list_screen.h"
 #include "screens/operations/gyoumu_worklist_screen.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations.h"
 #include "screens/operations/operations_chart_page.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operations/ticket_detail_screen.h"
@@ -48,12 +50,8 @@ QCoro::Task<bool> openScannedTicket(KQrScan scan)
         QCoro::Task<QVariant> opening = nav.open(QStringLiteral("ticket"), params);
         co_await std::move(opening);
     } else {
-        kjson::Object values;
-        values["ticket"] = ticket;
-        values["material"] = material;
-        values["focusStage"] = nullptr;
         QCoro::Task<QVariant> pushing =
-            nav.push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+            nav.push(kMakeScreen(TicketDetailArgs{ticket, {}, material}));
         co_await std::move(pushing);
     }
     co_return true;
@@ -73,19 +71,31 @@ QCoro::Task<QVariant> openTicket(KRouteRequest request)
             kOpenWeb(request.params.webUrl);
             co_return QVariant();
         }
-        screen = KScreenRegistry::make(QStringLiteral("TicketDetailScreen"),
-                                       kRouteValues("ticket=n:id;focusStage=t:stage", in));
+        TicketDetailArgs args;
+        args.ticket = in.number("id");
+        args.focusStage = in.text("stage");
+        screen = kMakeScreen(args);
     } else if (request.params.id < 1) {
-        screen = KScreenRegistry::make(QStringLiteral("TicketsScreen"),
-                                       kRouteValues("initialFstate=c:all;initial=o:", in));
+        screen = kMakeScreen(TicketsArgs{QStringLiteral("all"), {}});
     } else {
-        screen = KScreenRegistry::make(QStringLiteral("TicketDetailScreen"),
-                                       kRouteValues("ticket=id", in));
+        TicketDetailArgs args;
+        args.ticket = request.params.id;
+        screen = kMakeScreen(args);
     }
     co_return co_await KNav::instance().pushRoute(screen, request.key);
 }
 
 } // namespace operations_area
+
+QCoro::Task<QVariant> area::operations::openTicketDetail(TicketDetailArgs args)
+{
+    return kPushScreen(args);
+}
+
+QCoro::Task<QVariant> area::operations::openTickets(TicketsArgs args)
+{
+    return kPushScreen(args);
+}
 
 void area::operations::registerArea(KAreaRegistry &registry)
 {
@@ -93,31 +103,24 @@ void area::operations::registerArea(KAreaRegistry &registry)
                            endpoints::kGyoumuWorklistPage, endpoints::kOperationsPage,
                            endpoints::kOperationsChartPage, endpoints::kTicketComment,
                            endpoints::kTickets});
-    registry.addScreen("TicketDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new TicketDetailScreen(kjson::integer(values, "ticket"),
-                                                         kjson::trimmed(values, "focusStage"),
-                                                         kjson::integer(values, "material"));
-                       });
-    registry.addScreen(
-        "TicketsScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            const kjson::Value *fstate = kjson::at(values, "initialFstate");
-            QString initialFstate = kjson::str(fstate);
-            if (!fstate)
-                initialFstate = QStringLiteral("all");
-            return new TicketsScreen(initialFstate, kjson::object(values, "initial"));
-        });
+    registry.addScreen<TicketDetailArgs>([](TicketDetailArgs args) -> QWidget * {
+        return new TicketDetailScreen(args.ticket, args.focusStage.value_or(QString()).trimmed(),
+                                      args.material);
+    });
+    // Without a status filter the list starts on "all".
+    registry.addScreen<TicketsArgs>([](TicketsArgs args) -> QWidget * {
+        return new TicketsScreen(args.initialFstate.value_or(QStringLiteral("all")),
+                                 std::move(args.initial));
+    });
     registry.addScreen("OperationsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new OperationsScreen(kjson::object(kjson::at(values, "args")));
                        });
     // The operations screen's graph button pushes it with the title to show first and the
     // chart's web address.
-    registry.addScreen("OperationsChartPage",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new OperationsChartPage(kjson::str(values, "title"),
-                                                          kjson::str(values, "webUrl"));
-                       });
+    registry.addScreen<OperationsChartArgs>([](OperationsChartArgs args) -> QWidget * {
+        return new OperationsChartPage(std::move(args.title), std::move(args.webUrl));
+    });
     registry.addScreen("FactoryListScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new FactoryListScreen);
     });
@@ -144,7 +147,7 @@ void area::operations::registerArea(KAreaRegistry &registry)
     registry.addRouteRow("operations", "OperationsScreen", "args=args");
     registry.addRoute("ticket", operations_area::openTicket);
     registry.addQrTarget("ticket", operations_area::openScannedTicket);
-    registry.addRouteRow("tickets", "TicketsScreen", "initial=args");
+    registry.addRoute<TicketsArgs>("tickets");
     registry.addModuleRow("tickets", "TicketsScreen", "initialFstate=c:all;initial=o:");
 
     registry.addWebRoute(

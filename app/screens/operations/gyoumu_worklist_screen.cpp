@@ -8,8 +8,10 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -879,11 +881,7 @@ void GyoumuWorklistScreen::openCase(const gyoumu::CaseLink &link)
     if (link.kind == gyoumu::CaseLink::Kind::Products) {
         kDetach(KNav::instance().openDestination(link.url), QStringLiteral("opening a case"));
     } else if (link.kind == gyoumu::CaseLink::Kind::Ticket) {
-        kjson::Object values;
-        values["ticket"] = link.ticket;
-        values["focusStage"] = nullptr;
-        kDetach(KNav::instance().push(
-                    KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
+        kDetach(area::operations::openTicketDetail(TicketDetailArgs{link.ticket, {}, 0}),
                 QStringLiteral("opening a ticket"));
     }
 }
@@ -893,10 +891,7 @@ void GyoumuWorklistScreen::goBack()
     QString fstate = label("back_fstate");
     if (fstate.isEmpty())
         fstate = QStringLiteral("all");
-    kjson::Object values;
-    values["initialFstate"] = kjson::jstr(fstate);
-    values["initial"] = kjson::Object();
-    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketsScreen"), values)),
+    kDetach(area::operations::openTickets(TicketsArgs{fstate, {}}),
             QStringLiteral("opening the tickets list"));
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "core/json.h"
+#include "nav/screen_args.h"
+#include "screens/operations/model/ticket_detail_args.h"
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 class KCard;
 
@@ -37,3 +42,33 @@ private:
     qint64 m_id = 0;
     KCard *m_card = nullptr;
 };
+
+/// What the operations chart page (`OperationsChartPage`) opens with: the title to show until
+/// the chart has loaded and the chart's web address. Value type.
+struct OperationsChartArgs {
+    static constexpr const char *kScreen = "OperationsChartPage";
+    QString title;
+    QString webUrl;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::caller(&OperationsChartArgs::title, "title"),
+                          kargs::caller(&OperationsChartArgs::webUrl, "webUrl")};
+    }
+    [[nodiscard]] static OperationsChartArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<OperationsChartArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+namespace area::operations {
+
+/// Pushes a work order's detail on the program's navigator; completes when it is closed, with
+/// its pop result. Areas that do not build on operations push `TicketDetailArgs` with
+/// `kPushScreen`.
+QCoro::Task<QVariant> openTicketDetail(TicketDetailArgs args);
+/// Pushes the work-order list; completes when it is closed.
+QCoro::Task<QVariant> openTickets(TicketsArgs args);
+
+} // namespace area::operations

@@ -6,9 +6,11 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/common/common.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations.h"
 #include "screens/operations/ops_case_table.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_schedule.h"
@@ -283,10 +285,8 @@ void OperationsScreen::openTasks()
 
 void OperationsScreen::openChart()
 {
-    kjson::Object values;
-    values["title"] = kjson::jstr(label("graph"));
-    values["webUrl"] = kjson::jstr(m_data ? kjson::str(*m_data, "graph_url") : QString());
-    QWidget *chart = KScreenRegistry::make(QStringLiteral("OperationsChartPage"), values);
+    QWidget *chart = kMakeScreen(
+        OperationsChartArgs{label("graph"), m_data ? kjson::str(*m_data, "graph_url") : QString()});
     if (chart)
         kDetach(KNav::instance().push(chart), QStringLiteral("opening the operations chart"));
 }

@@ -1,6 +1,7 @@
 #include "screens/operations/operations.h"
 
 #include "l10n/s.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_widgets.h"
@@ -104,7 +105,5 @@ void TicketRow::open()
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         return;
-    kjson::Object values;
-    values["ticket"] = m_id;
-    navigator->push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+    navigator->push(kMakeScreen(TicketDetailArgs{m_id, {}, 0}));
 }

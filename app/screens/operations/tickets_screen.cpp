@@ -6,8 +6,10 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_widgets.h"
 #include "screens/operations/tickets_list.h"
@@ -483,7 +485,5 @@ void TicketsScreen::openTicket(int index)
 {
     if (index < 0 || index >= m_list->count())
         return;
-    kjson::Object values;
-    values["ticket"] = m_list->item(index).id;
-    KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+    area::operations::openTicketDetail(TicketDetailArgs{m_list->item(index).id, {}, 0});
 }

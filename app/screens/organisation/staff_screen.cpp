@@ -6,7 +6,9 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/attendance/model/attendance_args.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
@@ -421,9 +423,5 @@ void StaffDetailScreen::openAttendanceProfile()
     const qint64 id = kjson::integer(m_person, "id");
     if (id <= 0)
         return;
-    kjson::Object values;
-    values["staffId"] = id;
-    values["userId"] = 0;
-    values["outsourcedId"] = 0;
-    KNav::instance().push(KScreenRegistry::make(QStringLiteral("AttendanceProfileScreen"), values));
+    KNav::instance().push(kMakeScreen(AttendanceProfileArgs{id, 0, 0}));
 }

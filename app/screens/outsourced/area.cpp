@@ -2,8 +2,10 @@
 
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/outsourced/model/endpoints.h"
+#include "screens/outsourced/model/outsourced_args.h"
 #include "screens/outsourced/os_form.h"
 #include "screens/outsourced/outsourced_screen.h"
 
@@ -16,19 +18,15 @@ void area::outsourced::registerArea(KAreaRegistry &registry)
                                         kjson::isTrue(kjson::at(values, "startNew")));
         });
     registry.addModuleRow("outsourced", "OutsourcedScreen", "record=i:0;startNew=b:0");
-    registry.addScreen("OutsourcedFormScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new OutsourcedFormScreen(
-                               kjson::integer(values, "record"),
-                               kjson::isTrue(kjson::at(values, "startEditing")));
-                       });
+    registry.addScreen<OutsourcedFormArgs>([](OutsourcedFormArgs args) -> QWidget * {
+        return new OutsourcedFormScreen(args.record, args.startEditing);
+    });
     // "outsourced:record" with a worker opens that worker's form alone (its result is not
     // used); everything else opens the registry, which opens the form over itself.
     registry.addScreenRoute("outsourced", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         if (q.routeArg == u"record" && in.recordId("id") >= 1)
-            return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("OutsourcedFormScreen"),
-                                                            kRouteValues("record=r:id", in)));
+            return KRouteScreen::push(kMakeScreen(OutsourcedFormArgs{in.recordId("id"), false}));
         kjson::Object values = kRouteValues("record=r:id", in);
         values["startNew"] = in.text("new") == u"true" || in.text("new") == u"1";
         return KRouteScreen::push(

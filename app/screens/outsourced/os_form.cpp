@@ -6,9 +6,11 @@
 #include "core/detach.h"
 #include "core/multipart_form.h"
 #include "l10n/s.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/common/common.h"
 #include "screens/outsourced/model/endpoints.h"
+#include "screens/outsourced/model/outsourced_args.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
 #include "ui/image/image.h"
@@ -531,8 +533,7 @@ QCoro::Task<void> OutsourcedFormScreen::save()
         if (isNew() && created > 0) {
             if (KNavigator *navigator = KNavigator::of(this)) {
                 m_closing = true;
-                QWidget *form = KScreenRegistry::make(QStringLiteral("OutsourcedFormScreen"),
-                                                      kjson::Object{{"record", created}});
+                QWidget *form = kMakeScreen(OutsourcedFormArgs{created, false});
                 kDetach(navigator->replace(form, {}, QVariant(true)),
                         QStringLiteral("showing a created worker"));
                 co_return;

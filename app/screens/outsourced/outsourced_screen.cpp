@@ -7,10 +7,12 @@
 #include "core/multipart_form.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/charts/charts.h"
 #include "screens/common/common.h"
 #include "screens/outsourced/model/endpoints.h"
+#include "screens/outsourced/model/outsourced_args.h"
 #include "screens/outsourced/os_contact_export.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
@@ -1039,10 +1041,7 @@ QCoro::Task<void> OutsourcedScreen::exportContacts()
 QCoro::Task<void> OutsourcedScreen::openForm(qint64 id, bool edit)
 {
     QPointer<OutsourcedScreen> guard(this);
-    kjson::Object values;
-    values["record"] = id;
-    values["startEditing"] = edit || id < 1;
-    QWidget *form = KScreenRegistry::make(QStringLiteral("OutsourcedFormScreen"), values);
+    QWidget *form = kMakeScreen(OutsourcedFormArgs{id, edit || id < 1});
     QCoro::Task<QVariant> pushed = KNav::instance().push(form);
     const QVariant result = co_await std::move(pushed);
     if (!guard || !(result.typeId() == QMetaType::Bool && result.toBool()))

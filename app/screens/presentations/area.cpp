@@ -5,9 +5,11 @@
 #include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/presentations/deck_player.h"
 #include "screens/presentations/model/endpoints.h"
+#include "screens/presentations/model/presentations_args.h"
 #include "screens/presentations/presentation_urls.h"
 #include "screens/presentations/presentations_screen.h"
 
@@ -36,15 +38,14 @@ QCoro::Task<QVariant> openPresentation(kjson::Object args, QString url)
     QString deck = in.text("deck");
     if (deck.isEmpty())
         deck = presentationDeckFromUrl(url).value_or(QStringLiteral("dx"));
-    kjson::Object values;
-    values["deck"] = kjson::jstr(deck);
-    values["lang"] = kjson::jstr(lang);
-    values["theme"] =
-        kjson::jstr(in.text("theme").isEmpty() ? QStringLiteral("system") : in.text("theme"));
-    values["kiosk"] = in.text("kiosk") == u"1" || in.text("tv") == u"1";
-    values["slide"] = std::max(0, in.text("slide").toInt());
-    QWidget *player = KScreenRegistry::make(QStringLiteral("DxPresentationScreen"), values);
-    co_return co_await KNav::instance().pushOnRoot(player);
+    DxPresentationArgs player;
+    player.deck = deck;
+    player.lang = lang;
+    player.theme = in.text("theme").isEmpty() ? QStringLiteral("system") : in.text("theme");
+    player.kiosk = in.text("kiosk") == u"1" || in.text("tv") == u"1";
+    player.slide = std::max(0, in.text("slide").toInt());
+    QWidget *screen = kMakeScreen(player);
+    co_return co_await KNav::instance().pushOnRoot(screen);
 }
 
 QCoro::Task<QVariant> openPresentationRoute(KRouteRequest request)
@@ -119,16 +120,15 @@ void area::presentations::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new PresentationsScreen;
                        });
-    registry.addScreen("DxPresentationScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           DxPresentationScreen::Options options;
-                           options.deck = kjson::str(values, "deck");
-                           options.lang = kjson::str(values, "lang");
-                           options.theme = kjson::str(values, "theme");
-                           options.kiosk = kjson::isTrue(kjson::at(values, "kiosk"));
-                           options.firstSlide = int(kjson::integer(values, "slide"));
-                           return new DxPresentationScreen(std::move(options));
-                       });
+    registry.addScreen<DxPresentationArgs>([](DxPresentationArgs args) -> QWidget * {
+        DxPresentationScreen::Options options;
+        options.deck = std::move(args.deck);
+        options.lang = std::move(args.lang);
+        options.theme = std::move(args.theme);
+        options.kiosk = args.kiosk;
+        options.firstSlide = int(args.slide);
+        return new DxPresentationScreen(std::move(options));
+    });
     registry.addRouteRow("presentations", "PresentationsScreen", "");
     registry.addRoute("dx_presentation", openPresentationRoute);
     registry.addRoute("presentation", openPresentationRoute);

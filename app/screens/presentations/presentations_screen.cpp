@@ -1,5 +1,8 @@
 #include "screens/presentations/presentations_screen.h"
 
+#include "nav/screen_open.h"
+#include "screens/presentations/model/presentations_args.h"
+
 #include "screens/presentations/deck_model.h"
 #include "screens/presentations/presentation_store.h"
 #include "screens/presentations/presentations_palette.h"
@@ -558,12 +561,8 @@ QWidget *PresentationsScreen::card(const kjson::Object &deck)
 
 void PresentationsScreen::open(const QString &slug, bool kiosk)
 {
-    kjson::Object values;
-    values["deck"] = kjson::jstr(slug);
-    values["lang"] = kjson::jstr(m_lang);
-    values["theme"] = "system";
-    values["kiosk"] = kiosk;
-    QWidget *player = KScreenRegistry::make(QStringLiteral("DxPresentationScreen"), values);
+    QWidget *player =
+        kMakeScreen(DxPresentationArgs{slug, m_lang, QStringLiteral("system"), kiosk, 0});
     if (!player)
         return;
     KNavigator *navigator = KNavigator::of(this);

@@ -20,9 +20,12 @@
 #include "kits/settings/settings.h"
 #include "kits/wiki/model/velmar_wiki.h"
 #include "kits/wiki/model/wiki_strings.h"
+#include "kits/wiki/wiki.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/attendance/attendance.h"
 #include "screens/menus/menus.h"
 #include "screens/profile/model/endpoints.h"
 #include "screens/profile/profile.h"
@@ -338,8 +341,9 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
 
     KRecordRowData attendance =
         row(QStringLiteral("profile_attendance_profile"), QStringLiteral("badge"), t("ap_title"));
-    list->addWidget(rowCard({attendance}, this, [this](const QString &) {
-        push(QStringLiteral("AttendanceProfileScreen"));
+    list->addWidget(rowCard({attendance}, this, [](const QString &) {
+        kDetach(kPushScreen(AttendanceProfileArgs{}),
+                QStringLiteral("profile: open AttendanceProfileScreen"));
     }));
 
     if (m_page) {
@@ -355,11 +359,9 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
             entry.leadingColor = KTheme::kPrimary;
             entry.title = label;
             entry.tappable = true;
-            list->addWidget(rowCard({entry}, this, [this, target](const QString &) {
-                kjson::Object values;
-                values["target"] = kjson::jstr(target);
-                values["month"] = "";
-                push(QStringLiteral("AttendanceReportScreen"), values);
+            list->addWidget(rowCard({entry}, this, [target](const QString &) {
+                kDetach(kPushScreen(AttendanceReportArgs{target, {}}),
+                        QStringLiteral("profile: open AttendanceReportScreen"));
             }));
         }
         for (QWidget *block : ProfileWebBlocks::build(*m_page))
@@ -500,7 +502,9 @@ void ProfileScreen::fillAbout(QVBoxLayout *list)
         list->addWidget(rowCard(
             {row(QStringLiteral("profile_wiki"), QStringLiteral("menu_book"),
                  wikiTexts.t(QStringLiteral("screen")), wikiTexts.t(QStringLiteral("tile_sub")))},
-            this, [this](const QString &) { push(QStringLiteral("VelmarWikiScreen")); }));
+            this, [](const QString &) {
+                kDetach(VelmarWikiNav::open(), QStringLiteral("profile: open VelmarWikiScreen"));
+            }));
     }
     list->addSpacing(16);
     list->addWidget(VelmarReportProblem::settingsTile(briselReportConfig()));

@@ -7,10 +7,12 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/model/purchases_model.h"
+#include "screens/purchasing/model/purchasing_args.h"
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
@@ -35,11 +37,8 @@ QCoro::Task<void> openPurchaseOfPage(QString tab, int index)
         const QList<kjson::Object> groups = purchasing::records(page, "groups");
         if (index < 0 || index >= groups.size())
             co_return;
-        QWidget *detail =
-            KScreenRegistry::make(QStringLiteral("PurchaseDetailScreen"),
-                                  kjson::Object{{"purchase", groups.at(index)},
-                                                {"labels", kjson::object(page, "labels")}});
-        QCoro::Task<QVariant> shown = KNav::instance().push(detail);
+        QCoro::Task<QVariant> shown =
+            kPushScreen(PurchaseDetailArgs{groups.at(index), kjson::object(page, "labels")});
         co_await std::move(shown);
     } catch (...) {
         // A QA run shows what it reached.
@@ -78,11 +77,9 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new PurchasesScreen(kjson::str(values, "tab"));
                        });
-    registry.addScreen("PurchaseDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new PurchaseDetailScreen(kjson::object(values, "purchase"),
-                                                           kjson::object(values, "labels"));
-                       });
+    registry.addScreen<PurchaseDetailArgs>([](PurchaseDetailArgs args) -> QWidget * {
+        return new PurchaseDetailScreen(std::move(args.purchase), std::move(args.labels));
+    });
     registry.addScreen("MyPurchasesScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new MyPurchasesScreen(kjson::integer(values, "record"),
@@ -142,13 +139,12 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
     registry.addRouteRow("quotation_history", "QuotationHistoryScreen",
                          "ticket=n:ticket_id;view=t:view");
     registry.addModuleRow("quotation_history", "QuotationHistoryScreen", "ticket=i:0;view=c:");
-    registry.addScreen("ReceiptDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new ReceiptDetailScreen(kjson::object(values, "args"));
-                       });
+    registry.addScreen<ReceiptDetailArgs>([](ReceiptDetailArgs args) -> QWidget * {
+        return new ReceiptDetailScreen(std::move(args.args));
+    });
     registry.addHabitPage(QStringLiteral("ReceiptDetailScreen"), QStringLiteral("receipts"));
     // receipt_detail: the route's arguments are the receipt's scope.
-    registry.addRouteRow("receipt_detail", "ReceiptDetailScreen", "args=args");
+    registry.addRoute<ReceiptDetailArgs>("receipt_detail");
     // A goods receipt of the web application: its ticket, part and order reference.
     registry.addWebRoute(
         "/purchase_receipt_detail",

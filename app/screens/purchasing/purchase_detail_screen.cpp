@@ -8,7 +8,9 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchasing.h"
 #include "screens/purchasing/purchasing_palette.h"
@@ -183,19 +185,13 @@ QWidget *PurchaseDetailScreen::hero()
     }
     const qint64 ticket = kjson::integer(p, "ticket_id");
     if (ticket > 0) {
-        params.actions.append(
-            {S::t(QStringLiteral("quotes_open_case")),
-             KIcons::named(QStringLiteral("assignment"), KRole::kAccent),
-             [ticket] {
-                 kjson::Object values;
-                 values["ticket"] = ticket;
-                 values["focusStage"] = "";
-                 values["material"] = 0;
-                 QWidget *screen =
-                     KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values);
-                 kDetach(KNav::instance().push(screen), QStringLiteral("opening a case"));
-             },
-             KActionKind::Outline});
+        params.actions.append({S::t(QStringLiteral("quotes_open_case")),
+                               KIcons::named(QStringLiteral("assignment"), KRole::kAccent),
+                               [ticket] {
+                                   kDetach(kPushScreen(TicketDetailArgs{ticket, QString(), 0}),
+                                           QStringLiteral("opening a case"));
+                               },
+                               KActionKind::Outline});
     }
     auto *view = new KPageHero(std::move(params));
     view->setObjectName(QStringLiteral("purchase-detail-hero"));

@@ -9,8 +9,11 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/purchasing/model/endpoints.h"
+#include "screens/purchasing/model/purchasing_args.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchasing.h"
@@ -267,14 +270,12 @@ QWidget *PurchasesScreen::hero()
     params.accent = pupal::kHero;
     if (kjson::isTrue(kjson::at(page, "can_approve")) &&
         KHub::instance().has(QStringLiteral("approvals")) && m_tab == u"pending_approval") {
-        params.actions.append({S::t(QStringLiteral("purchases_approve")),
-                               KIcons::named(QStringLiteral("approval"), KRole::kOnAccent), [this] {
-                                   QWidget *inbox =
-                                       KScreenRegistry::make(QStringLiteral("ApprovalsScreen"),
-                                                             kjson::Object{{"filter", "purchase"}});
-                                   kDetach(reloadAfter(KNav::instance().push(inbox)),
-                                           QStringLiteral("opening the approvals"));
-                               }});
+        params.actions.append(
+            {S::t(QStringLiteral("purchases_approve")),
+             KIcons::named(QStringLiteral("approval"), KRole::kOnAccent), [this] {
+                 kDetach(reloadAfter(kPushScreen(ApprovalsArgs{QStringLiteral("purchase")})),
+                         QStringLiteral("opening the approvals"));
+             }});
     }
     const QString receive = purchasing::receiveRoute(page);
     if (m_tab == u"in_transit" && !receive.isEmpty()) {
@@ -396,8 +397,7 @@ QCoro::Task<void> PurchasesScreen::openPurchase(int index)
 {
     if (index < 0 || index >= m_purchases.size())
         co_return;
-    QWidget *detail = KScreenRegistry::make(QStringLiteral("PurchaseDetailScreen"),
-                                            kjson::Object{{"labels", labels()}});
+    QWidget *detail = kMakeScreen(PurchaseDetailArgs{{}, labels()});
     if (auto *screen = qobject_cast<PurchaseDetailScreen *>(detail))
         screen->share(m_purchases.at(index));
     QCoro::Task<void> reloading = reloadAfter(KNav::instance().push(detail));

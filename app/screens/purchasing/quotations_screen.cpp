@@ -8,7 +8,9 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/cards.h"
@@ -480,13 +482,8 @@ void QuotationDetailScreen::openCase()
     const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
     if (ticket < 1)
         return;
-    kjson::Object values;
-    values["ticket"] = ticket;
-    values["focusStage"] = "";
-    values["material"] = 0;
-    kDetach(
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
-        QStringLiteral("opening a quotation's case"));
+    kDetach(kPushScreen(TicketDetailArgs{ticket, QString(), 0}),
+            QStringLiteral("opening a quotation's case"));
 }
 
 void QuotationDetailScreen::openPurchases()

@@ -8,7 +8,9 @@
 #include "core/multipart_form.h"
 #include "dadi/dadi.h"
 #include "l10n/s.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/field_pages/model/receive_model.h"
 #include "screens/purchasing/model/receipt_detail_model.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "screens/purchasing/receipt_evidence_dialog.h"
@@ -680,10 +682,10 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
     KOverlayHost *host = KOverlayHost::of(this);
     if (m_busy || !m_page || !host)
         co_return;
-    kjson::Object values;
-    values["labels"] = kjson::object(*m_page, "labels");
+    area::field_pages::ReceiveInput input;
+    input.labels = kjson::object(*m_page, "labels");
     if (item) {
-        values["item"] = *item;
+        input.item = *item;
     } else {
         const QList<kjson::Object> lines = items();
         kjson::Array all;
@@ -694,9 +696,9 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
         order["title"] = kjson::jstr(kjson::str(*m_page, "ticket_title"));
         order["items"] = std::move(all);
         order["receivable"] = purchasing::receivableIds(lines);
-        values["order"] = std::move(order);
+        input.order = std::move(order);
     }
-    QWidget *dialog = KScreenRegistry::make(QStringLiteral("PurchaseReceiveDialog"), values);
+    QWidget *dialog = kMakeScreen(input);
     KOverlayOptions options;
     options.barrierDismissible = false;
     // The receive dialog's own width (at most 720 px; its body scrolls).

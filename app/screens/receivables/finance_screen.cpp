@@ -6,7 +6,9 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables_palette.h"
 #include "ui/kit/cards.h"
@@ -325,9 +327,7 @@ QWidget *FinanceScreen::upcoming()
 
 void FinanceScreen::openApprovals()
 {
-    kjson::Object values;
-    values["filter"] = "purchase";
-    QWidget *screen = KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values);
+    QWidget *screen = kMakeScreen(ApprovalsArgs{QStringLiteral("purchase")});
     if (!screen)
         return;
     if (KNavigator *navigator = KNavigator::of(this))

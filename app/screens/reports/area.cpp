@@ -2,8 +2,10 @@
 
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/web_native_route.h"
 #include "screens/reports/model/endpoints.h"
+#include "screens/reports/model/reports_args.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_compose_screen.h"
 #include "screens/reports/report_detail_screen.h"
@@ -40,11 +42,11 @@ void addQaEntries(KAreaRegistry &registry)
     registry.addQaEntry("report_detail", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() < 2)
             return std::nullopt;
-        kjson::Object values;
-        values["id"] = KQaOpen::number(p[1]);
+        ReportDetailArgs args;
+        args.id = KQaOpen::number(p[1]);
         if (p.size() >= 3)
-            values["focus"] = kjson::jstr(p[2]);
-        return KQaOpen::screen(QStringLiteral("ReportDetailScreen"), std::move(values));
+            args.focus = p[2];
+        return KQaOpen::screen(QString::fromLatin1(ReportDetailArgs::kScreen), args.toValues());
     });
     // report:<report>: the report panel on that report.
     registry.addQaEntry("report", [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -67,27 +69,23 @@ void area::reports::registerArea(KAreaRegistry &registry)
                        });
     // "initialFiles" ([{path, name}]) and "presetText" come from the window's file drop;
     // "step" opens the manual form at once ("type", or a type key for its details).
-    registry.addScreen(
-        "ReportComposeScreen",
-        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            QList<RPickedFile> files;
-            for (const kjson::Object &file : kjson::objects(kjson::at(values, "initialFiles")))
-                files.append(
-                    {kjson::str(kjson::at(file, "path")), kjson::str(kjson::at(file, "name"))});
-            auto *screen =
-                new ReportComposeScreen(files, kjson::str(kjson::at(values, "presetText")));
-            screen->openAt(kjson::str(kjson::at(values, "step")));
-            return screen;
-        });
-    registry.addRouteRow("report_new", "ReportComposeScreen", "step=ra");
+    registry.addScreen<ReportComposeArgs>([](ReportComposeArgs args) -> QWidget * {
+        QList<RPickedFile> files;
+        for (const kjson::Value &entry : args.initialFiles) {
+            if (const kjson::Object *file = entry.if_object())
+                files.append({kjson::str(*file, "path"), kjson::str(*file, "name")});
+        }
+        auto *screen = new ReportComposeScreen(files, args.presetText);
+        screen->openAt(args.step);
+        return screen;
+    });
+    registry.addRoute<ReportComposeArgs>("report_new");
     registry.addHabitPage(QStringLiteral("ReportComposeScreen"), QStringLiteral("reportForm"));
-    registry.addScreen(
-        "ReportDetailScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            auto *screen =
-                new ReportDetailScreen(kjson::integer(values, "id"), kjson::str(values, "title"));
-            screen->setFocusPart(kjson::str(values, "focus"));
-            return screen;
-        });
+    registry.addScreen<ReportDetailArgs>([](ReportDetailArgs args) -> QWidget * {
+        auto *screen = new ReportDetailScreen(args.id, args.title);
+        screen->setFocusPart(args.focus);
+        return screen;
+    });
     // The report center: standalone from the route "report_center" (the queue in "initialScope"),
     // and the web page of the developer module, with or without a queue.
     registry.addScreen(

@@ -8,8 +8,10 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/model/endpoints.h"
+#include "screens/reports/model/reports_args.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_common.h"
@@ -199,10 +201,7 @@ QWidget *emptyCard(const QString &text)
 
 QCoro::Task<void> openDetail(QPointer<ReportCenterScreen> center, qint64 id, QString subject)
 {
-    kjson::Object values;
-    values["id"] = id;
-    values["title"] = kjson::jstr(subject);
-    QWidget *detail = KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values);
+    QWidget *detail = kMakeScreen(ReportDetailArgs{id, subject, {}});
     QCoro::Task<QVariant> pushing = KNav::instance().push(detail);
     co_await std::move(pushing);
     if (center)
@@ -211,7 +210,7 @@ QCoro::Task<void> openDetail(QPointer<ReportCenterScreen> center, qint64 id, QSt
 
 QCoro::Task<void> openComposer(QPointer<ReportCenterScreen> center)
 {
-    QWidget *composer = KScreenRegistry::make(QStringLiteral("ReportComposeScreen"));
+    QWidget *composer = kMakeScreen(ReportComposeArgs{});
     QCoro::Task<QVariant> pushing = KNav::instance().push(composer);
     const QVariant sent = co_await std::move(pushing);
     if (center && sent.toBool())

@@ -9,9 +9,11 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_files.h"
+#include "screens/requests/model/requests_args.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/panes.h"
@@ -272,12 +274,13 @@ void ReportComposeScreen::pressAction(const kjson::Object &action)
         return;
     }
     if (type == u"time_correction" || type == u"absence_request") {
-        kjson::Object values{{"date", kjson::jstr(kjson::str(action, "date"))},
-                             {"kind", type == u"time_correction" ? "correction" : "absence"}};
+        AttendanceRequestFormArgs args;
+        args.date = kjson::str(action, "date");
+        args.kind =
+            type == u"time_correction" ? QStringLiteral("correction") : QStringLiteral("absence");
         if (type == u"absence_request")
-            values["attendanceType"] = kjson::jstr(kjson::str(action, "attendance_type"));
-        QWidget *form =
-            KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values);
+            args.attendanceType = kjson::str(action, "attendance_type");
+        QWidget *form = kMakeScreen(args);
         // Over the composer, which stays open under it; what the form returns is not used.
         if (KNavigator *navigator = KNavigator::of(this))
             kDetach(navigator->push(form), QStringLiteral("opening an attendance request"));

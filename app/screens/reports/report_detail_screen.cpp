@@ -11,12 +11,14 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_files.h"
+#include "screens/tasks/model/tasks_args.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -810,11 +812,7 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
         auto *tap = new RdetTapArea(content, [self, taskId] {
             if (!self)
                 return;
-            kjson::Object values;
-            values["id"] = taskId;
-            kDetach(KNav::instance().push(
-                        KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), values)),
-                    QStringLiteral("opening a linked task"));
+            kDetach(kPushScreen(TaskDetailArgs{taskId}), QStringLiteral("opening a linked task"));
         });
         tap->setObjectName(QStringLiteral("report-detail-task"));
         column->addWidget(tap);

@@ -12,8 +12,10 @@
 #include "desktop/platform_brightness.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/model/endpoints.h"
+#include "screens/reports/model/reports_args.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
 #include "screens/reports/report_reply_card.h"
@@ -619,15 +621,11 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<KLoadTicket> given)
     const qint64 reporterId = reporterValue ? kjson::integer(reporterValue) : 0;
     if (m_me > 0 && reporterId > 0 && reporterId != m_me && id == m_reportId) {
         // Another reporter's report, opened by its number: the full page shows it.
-        kjson::Object values;
-        values["id"] = id;
-        values["title"] = kjson::jstr(kjson::str(reportMap, "subject"));
+        const ReportDetailArgs args{id, kjson::str(reportMap, "subject"), {}};
         if (m_onClose)
             m_onClose();
         if (KNav::instance().activeNavigator())
-            kDetach(KNav::instance().push(
-                        KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values)),
-                    QStringLiteral("opening another reporter's report"));
+            kDetach(kPushScreen(args), QStringLiteral("opening another reporter's report"));
         co_return;
     }
     m_detail = answer;
@@ -697,7 +695,7 @@ QCoro::Task<void> ReportPanelHome::newReport(bool asHome)
         co_return;
     QPointer<ReportPanelHome> self(this);
     QPointer<KNavigator> nav(navigator);
-    QWidget *composer = KScreenRegistry::make(QStringLiteral("ReportComposeScreen"));
+    QWidget *composer = kMakeScreen(ReportComposeArgs{});
     QWidget *host = rpanelComposerHost(
         palette(), composer,
         [nav] {

@@ -7,8 +7,10 @@
 #include "core/detach.h"
 #include "core/session.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/model/endpoints.h"
+#include "screens/reports/model/reports_args.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_detail_parts.h"
@@ -1054,10 +1056,7 @@ QCoro::Task<void> ReportPanelHome::fullPage()
         co_return;
     QPointer<ReportPanelHome> self(this);
     const qint64 id = m_detailId;
-    kjson::Object values;
-    values["id"] = id;
-    QCoro::Task<QVariant> pushed =
-        navigator->push(KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values));
+    QCoro::Task<QVariant> pushed = navigator->push(kMakeScreen(ReportDetailArgs{id, {}, {}}));
     co_await std::move(pushed);
     if (self && m_detailId == id)
         kDetach(loadDetail(), QStringLiteral("loading a report in the panel"));

@@ -9,9 +9,11 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/model/endpoints.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/reports_args.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_common.h"
@@ -336,8 +338,7 @@ QWidget *ReportsScreen::hero()
         params.actions.append(
             {page.label(QStringLiteral("new")), KIcons::named(QStringLiteral("add"), Qt::white),
              [] {
-                 kDetach(KNav::instance().push(
-                             KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+                 kDetach(KNav::instance().push(kMakeScreen(ReportComposeArgs{})),
                          QStringLiteral("opening the composer from the reports tab"));
              },
              KActionKind::Primary});
@@ -402,8 +403,7 @@ QWidget *ReportsScreen::wideHeader()
     if (KSession::instance().can(QStringLiteral("bug_reports.create"))) {
         connect(button(QStringLiteral("reports_new"), page.label(QStringLiteral("new")), true),
                 &QPushButton::clicked, this, [] {
-                    kDetach(KNav::instance().push(
-                                KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+                    kDetach(KNav::instance().push(kMakeScreen(ReportComposeArgs{})),
                             QStringLiteral("opening the composer from the reports tab"));
                 });
     }

@@ -1,6 +1,7 @@
 #include "screens/requests/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/web_native_route.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/requests/attendance_request_form.h"
@@ -18,24 +19,17 @@ void area::requests::registerArea(KAreaRegistry &registry)
                            endpoints::kRequestHubPage});
     // The roadmap of the workspace's requests (the request tags of reports open it).
     registry.provide<KRequestRoadmap>();
-    registry.addScreen("AttendanceRequestFormScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new AttendanceRequestFormScreen(
-                               kjson::str(kjson::at(values, "date")),
-                               kjson::str(kjson::at(values, "kind")),
-                               kjson::str(kjson::at(values, "attendanceType")));
-                       });
-    registry.addScreen("RequestHistoryScreen",
-                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                           return new RequestHistoryScreen;
-                       });
-    registry.addScreen("AttendanceRequestDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const QString kind = kjson::str(kjson::at(values, "kind"));
-                           return new AttendanceRequestDetailScreen(
-                               kind.isEmpty() ? QStringLiteral("absence") : kind,
-                               kjson::integer(kjson::at(values, "id")));
-                       });
+    registry.addScreen<AttendanceRequestFormArgs>([](AttendanceRequestFormArgs args) -> QWidget * {
+        return new AttendanceRequestFormScreen(args.date, args.kind,
+                                               args.attendanceType.value_or(QString()));
+    });
+    registry.addScreen<RequestHistoryArgs>(
+        [](RequestHistoryArgs) -> QWidget * { return new RequestHistoryScreen; });
+    registry.addScreen<AttendanceRequestDetailArgs>(
+        [](AttendanceRequestDetailArgs args) -> QWidget * {
+            return new AttendanceRequestDetailScreen(
+                args.kind.isEmpty() ? QStringLiteral("absence") : args.kind, args.id);
+        });
     registry.addScreen("RequestHubScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new RequestHubScreen;
@@ -45,24 +39,22 @@ void area::requests::registerArea(KAreaRegistry &registry)
                            return new AttendanceRequestsScreen(
                                kjson::str(kjson::at(values, "scope")));
                        });
-    registry.addRouteRow("request_history", "RequestHistoryScreen");
+    registry.addRoute<RequestHistoryArgs>("request_history");
     registry.addRouteRow("request_hub", "RequestHubScreen");
     registry.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
         // A detail without a request falls back to the history.
         if (q.params.id < 1)
-            return KRouteScreen::push(
-                KScreenRegistry::make(QStringLiteral("RequestHistoryScreen")));
-        return KRouteScreen::push(
-            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
-                                  kRouteValues("id=id;kind=t:kind|absence", q.input())));
+            return KRouteScreen::push(kMakeScreen(RequestHistoryArgs{}));
+        const QString kind = q.input().text("kind");
+        return KRouteScreen::push(kMakeScreen(AttendanceRequestDetailArgs{
+            kind.isEmpty() ? QStringLiteral("absence") : kind, q.params.id}));
     });
     registry.addScreenRoute("attendance_request", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
-        kjson::Object values = kRouteValues("date=t:date;attendanceType=t:attendance_type", in);
         const QString kind = q.routeArg.isEmpty() ? in.text("kind") : q.routeArg;
-        values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
-        return KRouteScreen::push(
-            KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values));
+        return KRouteScreen::push(kMakeScreen(AttendanceRequestFormArgs{
+            in.text("date"), kind.isEmpty() ? QStringLiteral("absence") : kind,
+            in.text("attendance_type")}));
     });
     // attendance_request_detail:<kind>:<request id>
     registry.addQaEntry("attendance_request_detail",

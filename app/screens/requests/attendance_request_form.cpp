@@ -7,8 +7,10 @@
 #include "core/error_hook.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/requests/model/endpoints.h"
+#include "screens/requests/model/requests_args.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
@@ -407,11 +409,7 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
                 navigator->pop(true);
             co_return;
         }
-        kjson::Object values;
-        values["kind"] = kjson::jstr(kind);
-        values["id"] = kjson::integer(id);
-        QWidget *detail =
-            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
+        QWidget *detail = kMakeScreen(AttendanceRequestDetailArgs{kind, kjson::integer(id)});
         if (navigator && navigator->top() == this) {
             // The detail takes the form's place: back from it leads to the form's opener.
             navigator->replace(detail);
@@ -433,16 +431,13 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
 
 void AttendanceRequestFormScreen::openHistory()
 {
-    KNav::instance().push(KScreenRegistry::make(QStringLiteral("RequestHistoryScreen")));
+    KNav::instance().push(kMakeScreen(RequestHistoryArgs{}));
 }
 
 void AttendanceRequestFormScreen::openDetail(const QString &kind, const kjson::Value *id)
 {
-    kjson::Object values;
-    values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
-    values["id"] = kjson::integer(id);
-    KNav::instance().push(
-        KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values));
+    KNav::instance().push(kMakeScreen(AttendanceRequestDetailArgs{
+        kind.isEmpty() ? QStringLiteral("absence") : kind, kjson::integer(id)}));
 }
 
 void AttendanceRequestFormScreen::redraw()

@@ -8,7 +8,9 @@
 #include "core/error_hook.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/approvals/model/approvals_args.h"
 #include "screens/requests/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
@@ -579,11 +581,8 @@ QWidget *AttendanceRequestDetailScreen::actions()
             S::t(QStringLiteral("att_approvals")), QStringLiteral("fact_check"), KRP::kReviewNavy,
             Qt::white, KRP::kReviewNavy, QStringLiteral("rd-review"));
         const QString kind = m_kind;
-        connect(review, &QPushButton::clicked, this, [kind] {
-            kjson::Object values;
-            values["filter"] = kjson::jstr(kind);
-            KNav::instance().push(KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values));
-        });
+        connect(review, &QPushButton::clicked, this,
+                [kind] { KNav::instance().push(kMakeScreen(ApprovalsArgs{kind})); });
         column->addWidget(review);
     }
     if (kjson::isTrue(kjson::at(page, "can_withdraw"))) {

@@ -5,11 +5,13 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/sales_args.h"
 #include "screens/sales/quotes_screen.h"
 #include "screens/sales/saas_area_screen.h"
 #include "screens/sales/sales_dashboard_screen.h"
@@ -24,16 +26,12 @@ void area::sales::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new LeadsScreen(kjson::str(values, "pane"));
                        });
-    registry.addScreen(
-        "LeadDetailScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            return new LeadDetailScreen(kjson::str(values, "lead"), kjson::str(values, "title"),
-                                        kjson::str(values, "initialTab"));
-        });
-    registry.addScreen("SiteQuoteDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new SiteQuoteDetailScreen(kjson::integer(values, "id"),
-                                                            kjson::str(values, "title"));
-                       });
+    registry.addScreen<LeadDetailArgs>([](LeadDetailArgs args) -> QWidget * {
+        return new LeadDetailScreen(args.lead, args.title, args.initialTab);
+    });
+    registry.addScreen<SiteQuoteDetailArgs>([](SiteQuoteDetailArgs args) -> QWidget * {
+        return new SiteQuoteDetailScreen(args.id, args.title);
+    });
     registry.addScreen("SalesRevenueScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new SalesRevenueScreen(kjson::object(kjson::at(values, "args")));
@@ -41,11 +39,9 @@ void area::sales::registerArea(KAreaRegistry &registry)
     registry.addScreen("QuotesScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new QuotesScreen);
     });
-    registry.addScreen("QuoteDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new QuoteDetailScreen(kjson::object(kjson::at(values, "item")),
-                                                        kjson::object(kjson::at(values, "labels")));
-                       });
+    registry.addScreen<QuoteDetailArgs>([](QuoteDetailArgs args) -> QWidget * {
+        return new QuoteDetailScreen(std::move(args.item), std::move(args.labels));
+    });
     registry.addRouteRow("quotes", "QuotesScreen");
     registry.addModuleRow("quotes", "QuotesScreen");
     registry.addHabitPage(QStringLiteral("QuotesScreen"), QStringLiteral("quotes"));
@@ -74,10 +70,9 @@ void area::sales::registerArea(KAreaRegistry &registry)
         if (in.text("lead").isEmpty())
             return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("LeadsScreen"),
                                                             kRouteValues("pane=c:leads", in)));
-        kjson::Object values = kRouteValues("lead=t:lead", in);
-        values["initialTab"] = in.text("tab") == u"tasks" ? "tasks" : "";
-        return KRouteScreen::push(
-            KScreenRegistry::make(QStringLiteral("LeadDetailScreen"), values));
+        const LeadDetailArgs args{
+            in.text("lead"), {}, in.text("tab") == u"tasks" ? QStringLiteral("tasks") : QString()};
+        return KRouteScreen::push(kMakeScreen(args));
     });
     // "site_quote" without an id is the quote requests pane; with one, that request.
     registry.addScreenRoute("site_quote", [](const KRouteRequest &q) {
@@ -85,8 +80,7 @@ void area::sales::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(
             q.params.id < 1 ? KScreenRegistry::make(QStringLiteral("LeadsScreen"),
                                                     kRouteValues("pane=c:site_quotes", in))
-                            : KScreenRegistry::make(QStringLiteral("SiteQuoteDetailScreen"),
-                                                    kRouteValues("id=id", in)));
+                            : kMakeScreen(SiteQuoteDetailArgs{q.params.id, {}}));
     });
     registry.addWebRoute(
         "/modules/comercial_vendas/pre_registrations",

@@ -5,9 +5,11 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/tasks/model/tasks_args.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/confirm.h"
@@ -471,10 +473,7 @@ QCoro::Task<void> LeadDetailScreen::openTask(qint64 taskId)
 {
     QPointer<LeadDetailScreen> guard(this);
     try {
-        kjson::Object values;
-        values["id"] = taskId;
-        QWidget *detail = KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), values);
-        QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
+        QCoro::Task<QVariant> pushed = kPushScreen(TaskDetailArgs{taskId});
         co_await std::move(pushed);
         if (guard)
             reload();

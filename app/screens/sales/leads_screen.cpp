@@ -5,10 +5,12 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/lead_list.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/sales_args.h"
 #include "screens/sales/site_quotes_pane.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -401,12 +403,8 @@ QCoro::Task<void> LeadsScreen::openLead(kjson::Object lead)
 {
     QPointer<LeadsScreen> guard(this);
     try {
-        kjson::Object values;
-        values["lead"] = kjson::jstr(kjson::str(kjson::at(lead, "id")));
-        values["title"] = kjson::jstr(kjson::str(kjson::at(lead, "name")));
-        values["initialTab"] = "";
-        QWidget *detail = KScreenRegistry::make(QStringLiteral("LeadDetailScreen"), values);
-        QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
+        QCoro::Task<QVariant> pushed = kPushScreen(LeadDetailArgs{
+            kjson::str(kjson::at(lead, "id")), kjson::str(kjson::at(lead, "name")), {}});
         const QVariant result = co_await std::move(pushed);
         if (!guard)
             co_return;
@@ -479,11 +477,8 @@ QCoro::Task<void> LeadsScreen::openQuote(kjson::Object item)
 {
     QPointer<LeadsScreen> guard(this);
     try {
-        kjson::Object values;
-        values["id"] = kjson::integer(item, "id");
-        values["title"] = kjson::jstr(kjson::str(kjson::at(item, "title")));
-        QWidget *detail = KScreenRegistry::make(QStringLiteral("SiteQuoteDetailScreen"), values);
-        QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
+        QCoro::Task<QVariant> pushed = kPushScreen(
+            SiteQuoteDetailArgs{kjson::integer(item, "id"), kjson::str(kjson::at(item, "title"))});
         const QVariant result = co_await std::move(pushed);
         if (!guard)
             co_return;

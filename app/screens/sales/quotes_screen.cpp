@@ -9,8 +9,11 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/sales_args.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/person_avatar.h"
@@ -331,11 +334,7 @@ void QuotesScreen::tapStatus(const QString &key)
 
 void QuotesScreen::openQuote(const kjson::Object &item)
 {
-    kjson::Object values;
-    values["item"] = item;
-    values["labels"] = kjson::object(kjson::at(*m_page, "labels"));
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("QuoteDetailScreen"), std::move(values))),
+    kDetach(kPushScreen(QuoteDetailArgs{item, kjson::object(kjson::at(*m_page, "labels"))}),
             QStringLiteral("opening a quote"));
 }
 
@@ -629,12 +628,7 @@ QString QuoteDetailScreen::marginText(const QString &margin, const QString &rate
 
 void QuoteDetailScreen::openCase()
 {
-    kjson::Object values;
-    values["ticket"] = qs::caseId(m_item);
-    values["focusStage"] = "";
-    values["material"] = 0;
-    kDetach(KNav::instance().push(
-                KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), std::move(values))),
+    kDetach(kPushScreen(TicketDetailArgs{qs::caseId(m_item), QString(), 0}),
             QStringLiteral("opening a quote's case"));
 }
 

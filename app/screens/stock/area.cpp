@@ -4,11 +4,13 @@
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/route_values.h"
+#include "nav/screen_open.h"
 #include "nav/web_native_route.h"
 #include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/model/stock_args.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
@@ -32,9 +34,8 @@ std::optional<KWebTarget> stockWebTarget(const KWebLink &web)
         return std::nullopt;
     const qint64 id = kDecimal(web.value("id"));
     if ((path.endsWith(u"/view") || path.endsWith(u"/edit")) && id >= 1) {
-        kjson::Object values;
-        values["id"] = id;
-        return KWebTarget{QStringLiteral("StockItemScreen"), std::move(values), {}};
+        return KWebTarget{
+            QString::fromLatin1(StockItemArgs::kScreen), StockItemArgs{id}.toValues(), {}};
     }
     static const QRegularExpression list(QStringLiteral("/material_stock(/index|/dashboard)?$"));
     if (list.match(path).hasMatch()) {
@@ -105,19 +106,13 @@ void area::stock::registerArea(KAreaRegistry &registry)
                                        kjson::isTrue(kjson::at(values, "typeLocked")),
                                    kjson::isTrue(kjson::at(values, "embedded")));
         });
-    registry.addScreen("StockItemScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new StockItemScreen(kjson::integer(values, "id"));
-                       });
-    registry.addScreen(
-        "StockCreateScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            return new StockCreateScreen(kjson::str(kjson::at(values, "stockType")),
-                                         kjson::str(kjson::at(values, "browserUrl")));
-        });
-    registry.addScreen("StockEditScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new StockEditScreen(kjson::integer(values, "id"));
-                       });
+    registry.addScreen<StockItemArgs>(
+        [](StockItemArgs args) -> QWidget * { return new StockItemScreen(args.id); });
+    registry.addScreen<StockCreateArgs>([](StockCreateArgs args) -> QWidget * {
+        return new StockCreateScreen(std::move(args.stockType), std::move(args.browserUrl));
+    });
+    registry.addScreen<StockEditArgs>(
+        [](StockEditArgs args) -> QWidget * { return new StockEditScreen(args.id); });
     registry.addScreen("StockPanelScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockPanelScreen(kjson::str(kjson::at(values, "tab")));
@@ -145,15 +140,14 @@ void area::stock::registerArea(KAreaRegistry &registry)
     registry.addRouteRow("dadi_stock", "DadiStockCatalogScreen",
                          "title=label;type=t:type;zone=n:zone");
     registry.addRouteRow("stock", "StockScreen", "stockType=t:type");
-    registry.addRouteRow("stock_create", "StockCreateScreen", "stockType=t:stock_type");
-    registry.addRouteRow("stock_edit", "StockEditScreen", "id=id");
+    registry.addRoute<StockCreateArgs>("stock_create");
+    registry.addRoute<StockEditArgs>("stock_edit");
     registry.addRouteRow("stock_panel", "StockPanelScreen", "tab=t:tab");
     registry.addRouteRow("stocktake", "StocktakeScreen", "args=args;label=label");
     registry.addScreenRoute("stock_item", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         return KRouteScreen::push(in.number("id") >= 1
-                                      ? KScreenRegistry::make(QStringLiteral("StockItemScreen"),
-                                                              kRouteValues("id=n:id", in))
+                                      ? kMakeScreen(StockItemArgs{in.number("id")})
                                       : KScreenRegistry::make(QStringLiteral("StockScreen"),
                                                               kRouteValues("stockType=c:", in)));
     });

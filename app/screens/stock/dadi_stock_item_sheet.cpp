@@ -12,6 +12,7 @@
 #include "nav/area_registry.h"
 #include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/model/stock_args.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_list.h"
 #include "ui/image/image.h"
@@ -1004,17 +1005,9 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
 
 void registerDadiStockItemSheet(KAreaRegistry &registry)
 {
-    registry.addScreen(
-        QStringLiteral("showDadiStockItem"),
-        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            const kjson::Object *item = kjson::obj(kjson::at(values, "item"));
-            const kjson::Value *reasons = kjson::at(values, "outputReasons");
-            if (!reasons)
-                reasons = kjson::at(values, "reasons");
-            const kjson::Value *wide = kjson::at(values, "wide");
-            return new DadiStockItemSheet(
-                item ? *item : kjson::Object(), kjson::isTrue(kjson::at(values, "canManage")),
-                kjson::isTrue(kjson::at(values, "canRequest")), kjson::objects(reasons),
-                !wide || kjson::isTrue(wide), kjson::str(kjson::at(values, "lang")));
-        });
+    registry.addScreen<DadiStockItemSheetArgs>([](DadiStockItemSheetArgs args) -> QWidget * {
+        return new DadiStockItemSheet(args.item, args.canManage, args.canRequest.value_or(false),
+                                      args.reasonRecords(), args.wide.value_or(true),
+                                      args.lang.value_or(QString()));
+    });
 }

@@ -9,8 +9,10 @@
 #include "dadi/dadi.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/model/stock_args.h"
 #include "screens/stock/stock_move_sheet.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
@@ -325,10 +327,7 @@ QCoro::Task<void> StockItemScreen::edit()
         co_return;
     QPointer<StockItemScreen> guard(this);
     QPointer<KNavigator> holder(navigator);
-    kjson::Object values;
-    values["id"] = m_id;
-    QCoro::Task<QVariant> pushed =
-        navigator->push(KScreenRegistry::make(QStringLiteral("StockEditScreen"), values));
+    QCoro::Task<QVariant> pushed = navigator->push(kMakeScreen(StockEditArgs{m_id}));
     const QVariant result = co_await std::move(pushed);
     if (!guard || !result.isValid())
         co_return;

@@ -1,7 +1,9 @@
 #include "screens/stock/stock_item_sheet_opener.h"
 
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
+#include "screens/stock/model/stock_args.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
 
@@ -18,16 +20,16 @@ QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canM
         co_return false;
     KOverlayHost *host = KOverlayHost::of(over);
     const bool wide = host->width() >= DadiStockItemSheet::kDialogFrom;
-    kjson::Object values;
-    values["item"] = std::move(item);
-    values["canManage"] = canManage;
-    values["canRequest"] = canRequest;
+    DadiStockItemSheetArgs args;
+    args.item = std::move(item);
+    args.canManage = canManage;
+    args.canRequest = canRequest;
     kjson::Array reasons;
     for (kjson::Object &reason : outputReasons)
         reasons.emplace_back(std::move(reason));
-    values["outputReasons"] = std::move(reasons);
-    values["wide"] = wide;
-    QWidget *sheet = KScreenRegistry::make(QStringLiteral("showDadiStockItem"), values);
+    args.outputReasons = std::move(reasons);
+    args.wide = wide;
+    QWidget *sheet = kMakeScreen(args);
     if (!sheet)
         co_return false;
     // The sheet answers with its changed flag; when the overlay goes without an answer (the
@@ -63,12 +65,12 @@ QCoro::Task<bool> openFloorStockItemDialog(QPointer<QWidget> context, QString la
 {
     if (!context)
         co_return false;
-    kjson::Object values;
-    values["lang"] = kjson::jstr(lang);
-    values["item"] = std::move(item);
-    values["canManage"] = canManage;
-    values["reasons"] = std::move(reasons);
-    QWidget *content = KScreenRegistry::make(QStringLiteral("showDadiStockItem"), values);
+    DadiStockItemSheetArgs args;
+    args.lang = std::move(lang);
+    args.item = std::move(item);
+    args.canManage = canManage;
+    args.reasons = std::move(reasons);
+    QWidget *content = kMakeScreen(args);
     if (!content)
         co_return false;
     KOverlayOptions options;

@@ -20,9 +20,10 @@ class QWidget;
 QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canManage,
                                     QList<kjson::Object> outputReasons, bool canRequest);
 
-/// The sheet as the floor's stock QR page opens it (`DadiStockItemDialogHook`): made with the
-/// values "lang", "item", "canManage" and "reasons" in a dialog over `context`'s window (at
-/// most 800 wide, no close by a click outside). True only when it closed with true.
+/// The sheet as the floor's stock QR page opens it (`DadiStockItemDialogHook`): made with its
+/// `DadiStockItemSheetArgs` (language, item, management right and reasons) in a dialog over
+/// `context`'s window (at most 800 wide, no close by a click outside). True only when it closed
+/// with true.
 QCoro::Task<bool> openFloorStockItemDialog(QPointer<QWidget> context, QString lang,
                                            kjson::Object item, bool canManage,
                                            kjson::Array reasons);

@@ -7,8 +7,10 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/model/stock_args.h"
 #include "screens/stock/stock_table.h"
 #include "screens/stock/stock_thumb.h"
 #include "ui/kit/action_button.h"
@@ -422,10 +424,7 @@ QCoro::Task<void> StockScreen::openItem(qint64 id)
         co_return;
     QPointer<StockScreen> guard(this);
     try {
-        kjson::Object values;
-        values["id"] = id;
-        QCoro::Task<QVariant> pushed =
-            KNav::instance().push(KScreenRegistry::make(QStringLiteral("StockItemScreen"), values));
+        QCoro::Task<QVariant> pushed = kPushScreen(StockItemArgs{id});
         co_await std::move(pushed);
     } catch (...) {
         KErrorHook::report(QStringLiteral("StockScreen"), std::current_exception());
@@ -453,11 +452,7 @@ QCoro::Task<void> StockScreen::create()
             co_await std::move(opened);
             co_return;
         }
-        kjson::Object values;
-        values["stockType"] = kjson::jstr(m_query.type);
-        values["browserUrl"] = kjson::jstr(url);
-        QCoro::Task<QVariant> pushed = KNav::instance().push(
-            KScreenRegistry::make(QStringLiteral("StockCreateScreen"), values));
+        QCoro::Task<QVariant> pushed = kPushScreen(StockCreateArgs{m_query.type, url});
         const QVariant result = co_await std::move(pushed);
         if (!guard || !result.isValid() || result.isNull())
             co_return;

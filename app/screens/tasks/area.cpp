@@ -2,8 +2,10 @@
 
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/web_native_route.h"
 #include "screens/tasks/model/endpoints.h"
+#include "screens/tasks/model/tasks_args.h"
 #include "screens/tasks/projects_screen.h"
 #include "screens/tasks/task_create_screen.h"
 #include "screens/tasks/task_detail_screen.h"
@@ -18,27 +20,21 @@ void area::tasks::registerArea(KAreaRegistry &registry)
         "TasksScreen",
         [](const kjson::Object &, const KScreenActions &) -> QWidget * { return new TasksScreen; });
     // The form of a new task, "official" or "personal".
-    registry.addScreen(
-        "TaskCreateScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            const QString scope = kjson::str(values, "scope");
-            return new TaskCreateScreen(scope.isEmpty() ? QStringLiteral("official") : scope);
-        });
+    registry.addScreen<TaskCreateArgs>([](TaskCreateArgs args) -> QWidget * {
+        return new TaskCreateScreen(args.scope.isEmpty() ? QStringLiteral("official")
+                                                         : std::move(args.scope));
+    });
     registry.addHabitPage(QStringLiteral("TaskCreateScreen"), QStringLiteral("taskForm"));
     // One task: the route "task" (without an id the tasks tab), the web page of a task.
-    registry.addScreen("TaskDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new TaskDetailScreen(kjson::integer(values, "id"));
-                       });
+    registry.addScreen<TaskDetailArgs>(
+        [](TaskDetailArgs args) -> QWidget * { return new TaskDetailScreen(args.id); });
     registry.addHabitPage(QStringLiteral("TaskDetailScreen"), QStringLiteral("taskDetail"));
     registry.addScreenRoute("task", [](const KRouteRequest &q) {
         if (q.params.id < 1) {
             KNav::instance().goToTab(KNav::TasksTab);
             return KRouteScreen::done();
         }
-        kjson::Object values;
-        values["id"] = q.params.id;
-        return KRouteScreen::push(
-            KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), values));
+        return KRouteScreen::push(kMakeScreen(TaskDetailArgs{q.params.id}));
     });
     registry.addWebRoute("/modules/tasks/view", [](const QUrl &, const KWebQuery &, qint64 id) {
         return std::optional(id >= 1 ? kWebRoute("task", id) : kWebRoute("tasks"));
@@ -58,8 +54,7 @@ void area::tasks::registerArea(KAreaRegistry &registry)
     registry.addModuleRow("projects", "ProjectsScreen", "");
     // task_create:<scope>: the form of a new task.
     registry.addQaEntry("task_create", [](const QStringList &p) -> std::optional<KQaOpen> {
-        kjson::Object values;
-        values["scope"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("official"));
-        return KQaOpen::screen(QStringLiteral("TaskCreateScreen"), std::move(values));
+        const TaskCreateArgs args{p.size() >= 2 ? p[1] : QStringLiteral("official")};
+        return KQaOpen::screen(QString::fromLatin1(TaskCreateArgs::kScreen), args.toValues());
     });
 }

@@ -5,7 +5,9 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
@@ -243,11 +245,7 @@ void ProjectsScreen::openProject(qint64 id)
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         return;
-    kjson::Object values;
-    values["ticket"] = id;
-    values["focusStage"] = "";
-    values["material"] = 0;
-    kDetach(navigator->push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
+    kDetach(navigator->push(kMakeScreen(TicketDetailArgs{id, QString(), 0})),
             QStringLiteral("opening a project's ticket"));
 }
 

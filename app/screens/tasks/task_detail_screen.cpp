@@ -11,7 +11,9 @@
 #include "l10n/s.h"
 #include "nav/guided_form.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/model/ticket_detail_args.h"
 #include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
@@ -465,12 +467,7 @@ QWidget *TaskDetailScreen::links(const kjson::Object &task)
                     QStringLiteral("opening a task's source"));
             return;
         }
-        kjson::Object values;
-        values["ticket"] = ticketId;
-        values["focusStage"] = "";
-        values["material"] = 0;
-        kDetach(KNav::instance().push(
-                    KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
+        kDetach(kPushScreen(TicketDetailArgs{ticketId, QString(), 0}),
                 QStringLiteral("opening a task's ticket"));
     });
     return list;

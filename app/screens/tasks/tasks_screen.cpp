@@ -8,8 +8,10 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/tasks/model/endpoints.h"
+#include "screens/tasks/model/tasks_args.h"
 #include "screens/tasks/tasks_kpi.h"
 #include "screens/tasks/tasks_palette.h"
 #include "screens/tasks/tasks_rows.h"
@@ -273,19 +275,13 @@ QCoro::Task<void> TasksScreen::create(QString scope)
 {
     QPointer<TasksScreen> guard(this);
     BriselWorkHabits::instance().collector().action(HabitAction::newTaskButton, HabitPage::tasks);
-    kjson::Object values;
-    values["scope"] = kjson::jstr(scope);
-    QCoro::Task<QVariant> form =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("TaskCreateScreen"), values));
+    QCoro::Task<QVariant> form = kPushScreen(TaskCreateArgs{scope});
     const QVariant result = co_await std::move(form);
     if (!guard)
         co_return;
     const qint64 id = result.canConvert<qint64>() ? result.toLongLong() : 0;
     if (id > 0) {
-        kjson::Object detail;
-        detail["id"] = id;
-        QCoro::Task<QVariant> opened = KNav::instance().push(
-            KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), detail));
+        QCoro::Task<QVariant> opened = kPushScreen(TaskDetailArgs{id});
         co_await std::move(opened);
         if (!guard)
             co_return;
@@ -296,10 +292,7 @@ QCoro::Task<void> TasksScreen::create(QString scope)
 QCoro::Task<void> TasksScreen::openTask(qint64 id)
 {
     QPointer<TasksScreen> guard(this);
-    kjson::Object values;
-    values["id"] = id;
-    QCoro::Task<QVariant> opened =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), values));
+    QCoro::Task<QVariant> opened = kPushScreen(TaskDetailArgs{id});
     co_await std::move(opened);
     if (guard)
         refresh();

@@ -8,8 +8,10 @@
 #include "core/detach.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/model/dadi_stock_args.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"
@@ -1017,14 +1019,13 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
 
 void StockJisPicker::registerIn(KAreaRegistry &registry)
 {
-    registry.addScreen(QStringLiteral("StockJisPicker"), [](const kjson::Object &values,
-                                                            const KScreenActions &) {
+    registry.addScreen<StockJisPickerArgs>([](StockJisPickerArgs args) -> QWidget * {
         Options options;
-        if (const QString endpoint = kjson::str(kjson::at(values, "endpoint")); !endpoint.isEmpty())
-            options.endpoint = endpoint;
-        options.stockType = kjson::str(kjson::at(values, "stockType"));
-        options.withItems = kjson::isTrue(kjson::at(values, "browse"));
-        options.initialSpecName = kjson::str(kjson::at(values, "specName"));
+        if (!args.endpoint.isEmpty())
+            options.endpoint = args.endpoint;
+        options.stockType = args.stockType;
+        options.withItems = args.browse;
+        options.initialSpecName = args.specName;
         // The callbacks close the overlay around the picker, which exists once they can run.
         auto holder = std::make_shared<QPointer<StockJisPicker>>();
         const auto closeWith = [holder](const kjson::Object &result) {
@@ -1046,14 +1047,14 @@ void StockJisPicker::registerIn(KAreaRegistry &registry)
                 result["item"] = item;
                 closeWith(result);
             };
-            if (kjson::isTrue(kjson::at(values, "canCreate")))
+            if (args.canCreate)
                 options.onRegisterNew = chosen;
         } else {
             options.onPick = chosen;
         }
         auto *picker = new StockJisPicker(std::move(options));
         *holder = picker;
-        return static_cast<QWidget *>(picker);
+        return picker;
     });
 }
 
@@ -1076,13 +1077,10 @@ QLabel *jisPlainLabel(const QString &text, const QColor &color, double points, i
 
 QWidget *dadiStockJisBrowser(const QString &endpoint, bool canCreate)
 {
-    kjson::Object values;
-    values["lang"] = kjson::jstr(DadiApi::lang());
-    values["endpoint"] = kjson::jstr(endpoint);
-    values["stockType"] = "";
-    values["browse"] = true;
-    values["freeSize"] = false;
-    values["specName"] = "";
-    values["canCreate"] = canCreate;
-    return KScreenRegistry::make(QStringLiteral("StockJisPicker"), values);
+    StockJisPickerArgs args;
+    args.lang = DadiApi::lang();
+    args.endpoint = endpoint;
+    args.browse = true;
+    args.canCreate = canCreate;
+    return kMakeScreen(args);
 }

@@ -380,4 +380,17 @@ QHash<qint64, kjson::Object> receiveItemsById(const kjson::Object &payload)
     return out;
 }
 
+kjson::Object ReceiveInput::toValues() const
+{
+    kjson::Object values;
+    values["labels"] = labels;
+    if (item)
+        values["item"] = *item;
+    if (order)
+        values["order"] = *order;
+    if (qtyHint)
+        values["qty_hint"] = *qtyHint;
+    return values;
+}
+
 } // namespace area::field_pages

@@ -131,6 +131,8 @@ private:
 /// What the receive dialog is given: an item (item mode) or an order, the page's labels and
 /// a proposed quantity.
 struct ReceiveInput {
+    static constexpr const char *kScreen = "PurchaseReceiveDialog";
+
     std::optional<kjson::Object> item;
     std::optional<kjson::Object> order;
     kjson::Object labels;
@@ -139,6 +141,8 @@ struct ReceiveInput {
     /// The values of "PurchaseReceiveDialog": `labels`, `item` or `order`, and `qty_hint` (a
     /// number).
     [[nodiscard]] static ReceiveInput fromValues(const kjson::Object &values);
+    /// The same values: `labels`, `item` and `order` when set, `qty_hint` when set.
+    [[nodiscard]] kjson::Object toValues() const;
 
     [[nodiscard]] bool isItem() const { return item.has_value(); }
     /// Item mode: the item's id; order mode: `order.receivable` as ids above 0, in order.
