@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <sodium.h>
@@ -304,6 +305,12 @@ QCoro::Task<void> AiOfficeAgentChat::load()
         m_error = text(QStringLiteral("unavailable"));
     }
     render();
+    if (property("follow").toBool()) {
+        // After the layout of what was added (the list may keep its height: at most 80).
+        QTimer::singleShot(0, this, [this] {
+            m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+        });
+    }
     if (!m_paused)
         schedule();
     m_loading = false;
@@ -563,7 +570,8 @@ void AiOfficeAgentChat::fitInput()
     const QFontMetricsF metrics(m_input->font());
     const double line = metrics.lineSpacing();
     const double counted = m_input->document()->documentLayout()->documentSize().height();
-    const int lines = std::clamp(int(std::ceil(counted)), 1, 4);
+    const int lines =
+        std::clamp(std::max(int(std::ceil(counted)), m_input->document()->blockCount()), 1, 4);
     const int frame = 2 * m_input->frameWidth() + int(m_input->document()->documentMargin() * 2);
     m_input->setFixedHeight(int(std::ceil(lines * line)) + frame);
 }
