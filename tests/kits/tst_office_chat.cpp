@@ -57,8 +57,7 @@ QByteArray talkThread(int count, const QByteArray &turn = "done", const QByteArr
         if (i > 0)
             messages += ',';
         messages += R"({"id":)" + QByteArray::number(i) + R"(,"role":")" +
-                    (i % 2 ? "agent" : "user") + R"(","text":"m)" + QByteArray::number(i) +
-                    R"("})";
+                    (i % 2 ? "agent" : "user") + R"(","text":"m)" + QByteArray::number(i) + R"("})";
     }
     return R"({"thread":"agent:7","capabilities":{"can_talk":true},"turn":{"state":")" + turn +
            R"("},"messages":[)" + messages + "]" + more + "}";
@@ -514,10 +513,17 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(kWaitFor([&] { return host->count() == 1 && !chat; }));
         QVERIFY(view->v3Ui()->talkWindow);
-        host->dismissAll();
-        kDrainEvents();
+        // The view goes (its host closed) while a conversation is open: the panel closes and
+        // asks nothing more of the source.
+        QPointer<AiOfficeAgentChat> open(
+            qobject_cast<AiOfficeAgentChat *>(view->v3Ui()->talkWindow.data()));
+        QVERIFY(kWaitFor([&] { return open && !open->loading(); }));
         delete view;
         kDrainEvents();
+        QVERIFY(kWaitFor([&] { return host->count() == 0; }));
+        m_env->server->clearRequests();
+        advance(8000ms);
+        QVERIFY(calls("talk").isEmpty());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/prefs.h"
 #include "kits/tv_presentation/ai_office/office_card.h"
+#include "kits/tv_presentation/ai_office/office_city.h"
 #include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "kits/tv_presentation/ai_office/office_windows.h"
@@ -18,6 +19,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +47,17 @@ const QByteArray kPushDoc =
     R"({"types":["sale","build_done"],"defaults":{"sale":false,"build_done":true},)"
     R"("prefs":{"types":{"sale":false,"build_done":true},"enabled":true,)"
     R"("quiet":{"to":7,"on":false,"from":22}}})";
+
+/// The conversation of the pictures.
+const QByteArray kPictureTalk =
+    "{\"thread\":\"agent:7\",\"capabilities\":{\"can_talk\":true,\"can_delegate\":true,"
+    "\"bridge\":{\"available\":true}},\"subject\":{\"name\":\"Velia\"},\"live\":"
+    "{\"label\":\"Reading invoices\"},\"messages\":[{\"id\":10,\"role\":\"user\","
+    "\"text\":\"Could you check the invoices of last week?\"},{\"id\":11,\"role\":"
+    "\"agent\",\"text\":\"I read 14 invoices, two differ from their order.\",\"files\":"
+    "[{\"name\":\"invoices.csv\",\"size\":18432}]},{\"id\":12,\"role\":\"agent\","
+    "\"text\":\"Shall I send purchasing a note?\",\"proposal\":{\"status\":\"open\","
+    "\"can_note\":true}}]}";
 
 class ReadOnlySource final : public AiScreenSource {
 public:
@@ -106,6 +119,7 @@ private:
     QByteArray m_push = kPushDoc;
     int m_pushPostStatus = 200;
     int m_pushGetStatus = 200;
+    QByteArray m_talk = "{}";
 
     AiOfficeV2View *bootedView(AiScreenSource *source = nullptr)
     {
@@ -184,13 +198,15 @@ private Q_SLOTS:
         m_env->server->on("GET", kOffice, [this](const KLocalHttpRequest &request) {
             const QString call = request.queryValue(QStringLiteral("call"));
             if (call == u"access")
-                return KScript::json(200, R"({"allowed":true})");
+                return KScript::json(200, R"({"allowed":true,"talk_version":2})");
             if (call == u"layout")
                 return KScript::json(200, kLayoutAnswer);
             if (call == u"world")
                 return KScript::json(200, m_world);
             if (call == u"push")
                 return KScript::json(m_pushGetStatus, m_push);
+            if (call == u"talk")
+                return KScript::json(200, m_talk);
             return KScript::json(200, "{}");
         });
         m_env->server->on("POST", kOffice, [this](const KLocalHttpRequest &) {
@@ -225,11 +241,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("absolute");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("relative") << "p/1.jpg" << kBase + "/p/1.jpg";
         QTest::newRow("rooted") << "/p/1.jpg" << kBase + "/p/1.jpg";
-        QTest::newRow("https") << "https://cdn.example/x.png" << "https://cdn.example/x.png";
-        QTest::newRow("http") << "http://cdn.example/x.png" << "http://cdn.example/x.png";
+        QTest::newRow("https") << "https://cdn.example/x.png"
+                               << "https://cdn.example/x.png";
+        QTest::newRow("http") << "http://cdn.example/x.png"
+                              << "http://cdn.example/x.png";
         // A file whose name begins with "http" is a path like any other.
         QTest::newRow("http-logo") << "http-logo.png" << kBase + "/http-logo.png";
         QTest::newRow("https-less") << "httpsfoo/a.png" << kBase + "/httpsfoo/a.png";
@@ -282,7 +301,8 @@ private Q_SLOTS:
         agent->name = "ñandu";
         QCOMPARE(v3AvatarOf(*view, agent.get()).initial, QString("Ñ"));
 
-        const auto person = placeActor(sim, "person", 5, 120, 100, parsed(R"({"department_id":3})"));
+        const auto person =
+            placeActor(sim, "person", 5, 120, 100, parsed(R"({"department_id":3})"));
         QCOMPARE(v3AvatarOf(*view, person.get()).disc, QColor("#d4434f"));
         person->data["department_id"] = "3";
         QCOMPARE(v3AvatarOf(*view, person.get()).disc, QColor(oDeptColor(0)));
@@ -327,8 +347,8 @@ private Q_SLOTS:
         }
         QVERIFY(!character.isEmpty());
         OSim &sim = *view->sim();
-        const auto task = placeActor(sim, "task", 1, 0, 0,
-                                     parsed(R"({"presence":{"photo":"/q.png"}})"));
+        const auto task =
+            placeActor(sim, "task", 1, 0, 0, parsed(R"({"presence":{"photo":"/q.png"}})"));
         task->sprite = character;
         const AiOfficeAvatar face = v3AvatarOf(*view, task.get());
         QVERIFY(face.photo);
@@ -383,9 +403,10 @@ private Q_SLOTS:
         QCOMPARE(card.accent, QColor("#ffd08a"));
         paintFrame(*view);
         AiOfficePictures &pictures = view->v3Ui()->pictures();
-        QVERIFY(kWaitFor([&] { return pictures.state(*card.badge).has_value() &&
-                                      *pictures.state(*card.badge) !=
-                                          AiOfficePictures::State::Loading; }));
+        QVERIFY(kWaitFor([&] {
+            return pictures.state(*card.badge).has_value() &&
+                   *pictures.state(*card.badge) != AiOfficePictures::State::Loading;
+        }));
         QCOMPARE(*pictures.state(*card.badge), AiOfficePictures::State::Shown);
         const QList<KLocalHttpRequest> asked = m_env->server->requestsTo(kBadges + "velmail.png");
         QCOMPARE(asked.size(), 1);
@@ -708,9 +729,8 @@ private Q_SLOTS:
         QCOMPARE(body->message(), QString("Failed"));
         QVERIFY(save->isEnabled());
         QVERIFY(sale->isChecked());
-        const QByteArray edited =
-            R"({"types":{"sale":true,"build_done":true},"enabled":true,)"
-            R"("quiet":{"to":7,"on":true,"from":22}})";
+        const QByteArray edited = R"({"types":{"sale":true,"build_done":true},"enabled":true,)"
+                                  R"("quiet":{"to":7,"on":true,"from":22}})";
         QCOMPARE(officeCalls("push", "POST").last().body, edited);
         QCOMPARE(officeCalls("push", "POST").last().queryValue("screen_lang"), QString("en"));
 
@@ -721,7 +741,8 @@ private Q_SLOTS:
         QCOMPARE(officeCalls("push", "POST").size(), 2);
         QCOMPARE(officeCalls("push", "POST").last().body, edited);
         // The answer replaces the document.
-        QCOMPARE(kjson::serialize(*body->doc()), QByteArray(R"({"prefs":{"enabled":false},"types":[]})"));
+        QCOMPARE(kjson::serialize(*body->doc()),
+                 QByteArray(R"({"prefs":{"enabled":false},"types":[]})"));
         QCOMPARE(body->message(), QString("Saved"));
         QVERIFY(!body->findChild<QCheckBox *>("office-push-enabled")->isChecked());
     }
@@ -785,6 +806,82 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!body->busy());
         QVERIFY(officeCalls("push", "POST").isEmpty());
+    }
+
+    // ---- Pictures to look at
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("BRISEL_OFFICE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRISEL_OFFICE_SHOTS names no folder for the pictures");
+        QDir().mkpath(folder);
+        m_world = R"({"avatars":{"6":"/p/1.jpg"},"city":{"enabled":true}})";
+        m_talk = kPictureTalk;
+        AiOfficeV2View *view = bootedView();
+        QVERIFY(view);
+        auto shot = [&](const char *name) {
+            kDrainEvents();
+            paintFrame(*view);
+            QVERIFY(m_env->window->grab().save(folder + "/" + name + ".png"));
+        };
+        for (int i = 0; i < 4; ++i)
+            view->v3Feed(QStringLiteral("Feed line %1 of the office").arg(i + 1),
+                         i % 2 ? "#57b8ff" : "#ffd166");
+        view->v3State().selRoom = "saas:velmail";
+        view->v3Feed("A sale in VelMail", "#ffd166");
+        paintFrame(*view);
+        QVERIFY(kWaitFor([&] {
+            return view->v3Ui()->pictures().state(kBase + kBadges + "velmail.png") ==
+                   AiOfficePictures::State::Shown;
+        }));
+        shot("card-room");
+        const auto person =
+            placeActor(*view->sim(), "person", 6, 900, 600, parsed(R"({"department_id":3})"));
+        person->name = "Ana Lima";
+        person->intent = OIntent{};
+        person->intent->kind = "recent";
+        view->v3Select(person, 1);
+        paintFrame(*view);
+        QVERIFY(kWaitFor([&] {
+            return view->v3Ui()->pictures().state(kBase + "/p/1.jpg") ==
+                   AiOfficePictures::State::Shown;
+        }));
+        shot("card-person");
+        view->v3Modal(2);
+        shot("detail-dialog");
+        overlays()->dismissAll();
+        view->v3PushSheet();
+        QVERIFY(kWaitFor([&] {
+            auto *body = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+            return body && body->doc();
+        }));
+        shot("push-dialog");
+        overlays()->dismissAll();
+        const auto agent = placeActor(*view->sim(), "agent", 7, 950, 600);
+        agent->name = "Velia";
+        view->v3Select(agent, 3);
+        QVERIFY(kWaitFor([&] {
+            auto *chat = qobject_cast<AiOfficeAgentChat *>(view->v3Ui()->talkWindow.data());
+            return chat && !chat->doc().empty() && !chat->loading();
+        }));
+        shot("chat");
+        overlays()->dismissAll();
+        kDrainEvents();
+        resizeWindow(420);
+        m_env->window->resize(420, 860);
+        m_env->navigator->resize(420, 860);
+        view->resize(420, 860);
+        kDrainEvents();
+        view->v3Modal(4);
+        shot("detail-sheet");
+        overlays()->dismissAll();
+        view->v3PushSheet();
+        QVERIFY(kWaitFor([&] {
+            auto *body = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+            return body && body->doc();
+        }));
+        shot("push-sheet");
     }
 };
 

@@ -54,18 +54,47 @@ private Q_SLOTS:
     {
         QFETCH(QString, lang);
         const QJsonObject copy = doc("layout", lang).value("copy").toObject();
-        for (const char *key :
-             {"loading",           "offline",         "ov3_app_offline",    "ov3_app_forbidden",
-              "feed_start",        "feed_event",      "feed_arrive",        "feed_leave",
-              "feed_fab_start",    "work_report",     "work_ocr",           "work_task",
-              "st_recent",         "room_department", "room_clients",       "room_fab",
-              "room_hub",          "ov3_upper_lobby", "ov3_upper_corridor", "ov3_room_builds",
-              "ov3_map_new_rooms", "ov3_map_changed", "ov3_feed_sale",      "ov3_feed_done",
-              "ov3_tab_summary",   "ov3_tab_now",     "ov3_push_save",      "ov3_push_saved",
-              "ov3_push_err",      "ov3_push_blocked", "ov3_push_quiet",    "ov3_push_t_sale",
-              "ov3_chat_write",    "ov3_chat_thread_empty", "ov3_chat_unavailable",
-              "ov3_chat_send_note", "ov3_chat_dismiss", "ov3_chat_st_running",
-              "ov3_chat_pending",  "ov3_chat_delivered", "ov3_p_online"}) {
+        for (const char *key : {"loading",
+                                "offline",
+                                "ov3_app_offline",
+                                "ov3_app_forbidden",
+                                "feed_start",
+                                "feed_event",
+                                "feed_arrive",
+                                "feed_leave",
+                                "feed_fab_start",
+                                "work_report",
+                                "work_ocr",
+                                "work_task",
+                                "st_recent",
+                                "room_department",
+                                "room_clients",
+                                "room_fab",
+                                "room_hub",
+                                "ov3_upper_lobby",
+                                "ov3_upper_corridor",
+                                "ov3_room_builds",
+                                "ov3_map_new_rooms",
+                                "ov3_map_changed",
+                                "ov3_feed_sale",
+                                "ov3_feed_done",
+                                "ov3_tab_summary",
+                                "ov3_tab_now",
+                                "ov3_push_save",
+                                "ov3_push_saved",
+                                "ov3_push_err",
+                                "ov3_push_blocked",
+                                "ov3_push_quiet",
+                                "ov3_push_t_sale",
+                                "ov3_chat_write",
+                                "ov3_chat_thread_empty",
+                                "ov3_chat_unavailable",
+                                "ov3_chat_send_note",
+                                "ov3_chat_dismiss",
+                                "ov3_chat_st_running",
+                                "ov3_chat_pending",
+                                "ov3_chat_delivered",
+                                "ov3_p_online"}) {
             QVERIFY2(!copy.value(key).toString().isEmpty(), key);
         }
         QVERIFY(!doc("layout", lang).value("layout").toObject().value("upper").toArray().isEmpty());
@@ -153,12 +182,12 @@ private Q_SLOTS:
         // Push preferences: the defaults, then what the company saved.
         const kjson::Object push = get("push");
         QCOMPARE(kjson::strings(kjson::at(push, "types")).size(), 4);
-        QCOMPARE(kjson::integer(kjson::at(kjson::object(kjson::at(kjson::object(kjson::at(push, "prefs")),
-                                                                   "quiet")),
-                                          "from")),
+        QCOMPARE(kjson::integer(kjson::at(
+                     kjson::object(kjson::at(kjson::object(kjson::at(push, "prefs")), "quiet")),
+                     "from")),
                  22);
-        const kjson::Object prefs = jsonObject((
-            R"({"enabled":false,"types":{"sale":true},"quiet":{"on":false,"from":1,"to":2}})"));
+        const kjson::Object prefs = jsonObject(
+            (R"({"enabled":false,"types":{"sale":true},"quiet":{"on":false,"from":1,"to":2}})"));
         const kjson::Object saved = kAwait(source.post("push", "en", prefs));
         // (The sample's documents keep their keys sorted.)
         auto same = [](const kjson::Value *a, const kjson::Object &b) {
@@ -185,13 +214,15 @@ private Q_SLOTS:
         QList<kjson::Object> messages = kjson::objects(kjson::at(talk, "messages"));
         QCOMPARE(messages.size(), 3);
         QCOMPARE(kjson::objects(kjson::at(messages.at(1), "files")).size(), 2);
-        QCOMPARE(kjson::str(kjson::at(kjson::object(kjson::at(messages.at(2), "proposal")), "status")),
-                 QString("open"));
-        QVERIFY(kjson::isTrue(kjson::at(kjson::object(kjson::at(talk, "capabilities")), "can_talk")));
+        QCOMPARE(
+            kjson::str(kjson::at(kjson::object(kjson::at(messages.at(2), "proposal")), "status")),
+            QString("open"));
+        QVERIFY(
+            kjson::isTrue(kjson::at(kjson::object(kjson::at(talk, "capabilities")), "can_talk")));
         const kjson::Object said = kAwait(source.post(
             "talk", "en",
-            jsonObject((
-                R"({"op":"talk","thread":"agent:901","lang":"en","text":"oi","nonce":"00"})"))));
+            jsonObject(
+                (R"({"op":"talk","thread":"agent:901","lang":"en","text":"oi","nonce":"00"})"))));
         QCOMPARE(kjson::str(kjson::at(kjson::object(kjson::at(said, "turn")), "state")),
                  QString("running"));
         talk = get("talk", thread);
@@ -212,25 +243,27 @@ private Q_SLOTS:
         messages = kjson::objects(kjson::at(talk, "messages"));
         QCOMPARE(messages.size(), 5);
         QVERIFY(kjson::str(kjson::at(messages.last(), "text")).contains("oi"));
-        kAwait(source.post("talk", "en",
-                           jsonObject((
-                               R"({"op":"confirm","message_id":12,"mode":"note","lang":"en"})"))));
+        kAwait(source.post(
+            "talk", "en",
+            jsonObject((R"({"op":"confirm","message_id":12,"mode":"note","lang":"en"})"))));
         messages = kjson::objects(kjson::at(get("talk", thread), "messages"));
-        QCOMPARE(kjson::str(kjson::at(kjson::object(kjson::at(messages.at(2), "proposal")), "status")),
-                 QString("confirmed"));
+        QCOMPARE(
+            kjson::str(kjson::at(kjson::object(kjson::at(messages.at(2), "proposal")), "status")),
+            QString("confirmed"));
 
         // A task's notes: a receipt, pending and then delivered.
         const kjson::Object noted = kAwait(source.post(
             "chat", "en",
-            jsonObject((
-                R"({"op":"note","key":"T-9","lang":"en","text":"check it","nonce":"01"})"))));
+            jsonObject(
+                (R"({"op":"note","key":"T-9","lang":"en","text":"check it","nonce":"01"})"))));
         QCOMPARE(kjson::str(kjson::at(noted, "receipt")), QString("r1"));
         kjson::Object task;
         task["key"] = "T-9";
         task["receipt"] = "r1";
         kjson::Object chat = get("chat", task);
-        QCOMPARE(kjson::strings(kjson::at(kjson::object(kjson::at(chat, "agent")), "messages")).last(),
-                 QString("check it"));
+        QCOMPARE(
+            kjson::strings(kjson::at(kjson::object(kjson::at(chat, "agent")), "messages")).last(),
+            QString("check it"));
         QCOMPARE(kjson::str(kjson::at(kjson::object(kjson::at(chat, "receipt")), "status")),
                  QString("pending"));
         const QString notes = QStringLiteral("office.notes.acme.brisel.test|T-9");
@@ -246,8 +279,8 @@ private Q_SLOTS:
 
     void badgesAndPhotos()
     {
-        for (const char *file : {"brisel", "fenlo", "zvr", "velchat", "sulmo", "pradel", "velmail",
-                                 "brisel-home"}) {
+        for (const char *file :
+             {"brisel", "fenlo", "zvr", "velchat", "sulmo", "pradel", "velmail", "brisel-home"}) {
             const KCachedImage badge(QStringLiteral("https://acme.brisel.test/assets/"
                                                     "velmar-app-badges/icons/%1.png")
                                          .arg(QLatin1String(file)),

@@ -33,9 +33,9 @@
 #include <QDateTime>
 #include <QImage>
 #include <QJsonArray>
-#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 namespace {
 
@@ -266,7 +266,8 @@ QString agentName(const KSampleServer &server, const QString &host, const QStrin
     if (!thread.startsWith(u"agent:"))
         return {};
     const int uid = thread.mid(6).toInt();
-    const QJsonObject live = inLanguage(server.dataFile(host, QStringLiteral("/office/live")), lang);
+    const QJsonObject live =
+        inLanguage(server.dataFile(host, QStringLiteral("/office/live")), lang);
     for (const QJsonValue &agent : live.value("agents").toArray()) {
         if (agent.toObject().value("uid").toInt() == uid)
             return agent.toObject().value("name").toString();
@@ -285,14 +286,14 @@ QJsonObject talkThread(KSampleServer &server, const QString &host, const QString
                     {"text", said(lang, "Pode conferir as notas fiscais da semana passada?",
                                   "先週の請求書を確認してもらえますか？",
                                   "Could you check last week's invoices?")}},
-        QJsonObject{{"id", 11},
-                    {"role", "agent"},
-                    {"text", said(lang, "Li 14 notas; duas têm total diferente do pedido.",
-                                  "14件読みました。2件は注文と合計が違います。",
-                                  "I read 14 invoices; two differ from their order's total.")},
-                    {"files", QJsonArray{QJsonObject{{"name", "invoices-week.csv"}, {"size", 18432}},
-                                         QJsonObject{{"name", "differences.pdf"},
-                                                     {"size", 90211}}}}},
+        QJsonObject{
+            {"id", 11},
+            {"role", "agent"},
+            {"text", said(lang, "Li 14 notas; duas têm total diferente do pedido.",
+                          "14件読みました。2件は注文と合計が違います。",
+                          "I read 14 invoices; two differ from their order's total.")},
+            {"files", QJsonArray{QJsonObject{{"name", "invoices-week.csv"}, {"size", 18432}},
+                                 QJsonObject{{"name", "differences.pdf"}, {"size", 90211}}}}},
         QJsonObject{{"id", 12},
                     {"role", "agent"},
                     {"text", said(lang, "Envio uma nota ao setor de compras sobre as duas?",
@@ -314,8 +315,8 @@ QJsonObject talkThread(KSampleServer &server, const QString &host, const QString
         messages.append(QJsonObject{
             {"id", double(id + 1)},
             {"role", "agent"},
-            {"text", said(lang, "Anotado: «%1». Vou verificar.", "了解しました：「%1」。確認します。",
-                          "Noted: “%1”. I will look into it.")
+            {"text", said(lang, "Anotado: «%1». Vou verificar.",
+                          "了解しました：「%1」。確認します。", "Noted: “%1”. I will look into it.")
                          .arg(text)}});
     }
     QString name = agentName(server, host, lang, thread);
@@ -328,8 +329,8 @@ QJsonObject talkThread(KSampleServer &server, const QString &host, const QString
                                          {"can_delegate", true},
                                          {"bridge", QJsonObject{{"available", true}}}}},
             {"messages", messages},
-            {"live", QJsonObject{{"label", said(lang, "Lendo notas fiscais…", "請求書を読んでいます…",
-                                                "Reading invoices…")}}},
+            {"live", QJsonObject{{"label", said(lang, "Lendo notas fiscais…",
+                                                "請求書を読んでいます…", "Reading invoices…")}}},
             {"turn", running ? QJsonObject{{"state", "running"}} : QJsonObject{{"state", "done"}}}};
 }
 
@@ -361,10 +362,10 @@ QJsonObject taskNotes(KSampleServer &server, const QString &host, const QString 
 /// A drawn product badge: a rounded square in the product's colour with its initial.
 QByteArray badgePng(const QString &file)
 {
-    static const QHash<QString, QRgb> colours{
-        {"brisel", 0xFFFF9F43},  {"fenlo", 0xFF57B8FF},   {"zvr", 0xFF5AF27A},
-        {"velchat", 0xFFC47DFF}, {"sulmo", 0xFFFF6B9A},   {"pradel", 0xFFFFD166},
-        {"velmail", 0xFF4ECDC4}, {"brisel-home", 0xFFF78C6B}};
+    static const QHash<QString, QRgb> colours{{"brisel", 0xFFFF9F43},  {"fenlo", 0xFF57B8FF},
+                                              {"zvr", 0xFF5AF27A},     {"velchat", 0xFFC47DFF},
+                                              {"sulmo", 0xFFFF6B9A},   {"pradel", 0xFFFFD166},
+                                              {"velmail", 0xFF4ECDC4}, {"brisel-home", 0xFFF78C6B}};
     const auto found = colours.find(file);
     if (found == colours.end())
         return {};
@@ -500,8 +501,7 @@ const KSampleRoute kOfficePost(
 
 const QString kBadgePrefix = QStringLiteral("/assets/velmar-app-badges/icons/");
 
-const KSampleGate kBadges([](KSampleServer &,
-                             const std::shared_ptr<KLocalHttpExchange> &exchange) {
+const KSampleGate kBadges([](KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange) {
     const KLocalHttpRequest &request = exchange->request();
     if (!request.path.startsWith(kBadgePrefix))
         return false;

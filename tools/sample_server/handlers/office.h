@@ -20,7 +20,6 @@ class KSampleServer;
 /// (a task's notes with their receipts); none for any other call. `query` holds the request's
 /// query items ("thread", "key", "receipt").
 [[nodiscard]] std::optional<QJsonObject> kSampleOfficeLive(KSampleServer &server,
-                                                           const QString &host,
-                                                           const QString &call,
+                                                           const QString &host, const QString &call,
                                                            const QString &lang,
                                                            const QHash<QString, QString> &query);

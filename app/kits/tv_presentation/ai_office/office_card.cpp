@@ -29,10 +29,10 @@ namespace ai_office {
 namespace {
 
 constexpr int kMaxSamples = 60;
-const QString kTaskPalette[8] = {
-    QStringLiteral("#ff9f43"), QStringLiteral("#57b8ff"), QStringLiteral("#5af27a"),
-    QStringLiteral("#c47dff"), QStringLiteral("#ff6b9a"), QStringLiteral("#ffd166"),
-    QStringLiteral("#4ecdc4"), QStringLiteral("#f78c6b")};
+const QString kTaskPalette[8] = {QStringLiteral("#ff9f43"), QStringLiteral("#57b8ff"),
+                                 QStringLiteral("#5af27a"), QStringLiteral("#c47dff"),
+                                 QStringLiteral("#ff6b9a"), QStringLiteral("#ffd166"),
+                                 QStringLiteral("#4ecdc4"), QStringLiteral("#f78c6b")};
 
 QString firstUpper(const QString &name)
 {
@@ -175,14 +175,17 @@ QString v3StatusOf(const AiOfficeV2View &view, const OActor &actor)
     if (kind == u"work") {
         // The work's kind is the monitor's screen ("report", "ocr", else a task).
         const QString sub = actor.intent->screen.value_or(QString());
-        const char *key = sub == u"report" ? "work_report" : sub == u"ocr" ? "work_ocr" : "work_task";
+        const char *key = sub == u"report" ? "work_report"
+                          : sub == u"ocr"  ? "work_ocr"
+                                           : "work_task";
         return view.text(QStringLiteral("st_work")) + QStringLiteral(" · ") +
                view.text(QString::fromLatin1(key));
     }
     if (kind == u"talk")
         return view.text(QStringLiteral("st_talk"));
     if (kind == u"recent")
-        return view.text(QStringLiteral("st_recent"), {{QStringLiteral("min"), QStringLiteral("≤15")}});
+        return view.text(QStringLiteral("st_recent"),
+                         {{QStringLiteral("min"), QStringLiteral("≤15")}});
     if (kind == u"fab")
         return view.text(QStringLiteral("fab_kpi_inproc"));
     if (actor.kind == u"agent")
@@ -305,9 +308,8 @@ void v3AddSample(std::deque<double> &samples, double ms, const QString &label)
     samples.push_back(ms);
     while (samples.size() > std::size_t(kMaxSamples))
         samples.pop_front();
-    qCDebug(lcOfficeView).noquote()
-        << QStringLiteral("[ov3-perf] ") + label + QLatin1Char(' ') +
-               QString::number(ms, 'f', 1) + QStringLiteral(" ms");
+    qCDebug(lcOfficeView).noquote() << QStringLiteral("[ov3-perf] ") + label + QLatin1Char(' ') +
+                                           QString::number(ms, 'f', 1) + QStringLiteral(" ms");
 }
 
 // --- Pictures ----------------------------------------------------------------------------------
@@ -318,8 +320,7 @@ KMediaHeaders AiOfficePictures::headersFor(const QString &url)
     if (!KSession::hasInstance())
         return headers;
     const std::optional<QString> &token = KSession::instance().token();
-    if (token && !token->isEmpty() &&
-        KHostRules::sameOrigin(QUrl(url), QUrl(KConfig::baseUrl())))
+    if (token && !token->isEmpty() && KHostRules::sameOrigin(QUrl(url), QUrl(KConfig::baseUrl())))
         headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token});
     return headers;
 }
@@ -366,7 +367,8 @@ QCoro::Task<void> AiOfficePictures::load(QString url)
 
 // --- Painters ----------------------------------------------------------------------------------
 
-AiOfficeCardPlace v3CardPlace(const AiOfficeCardModel &model, double width, double s)
+AiOfficeCardPlace v3CardPlace(const AiOfficeCardModel &model, double width, double s,
+                              double barBottom)
 {
     const double w = std::min(width - 16 * s, 560 * s);
     const double left = (width - w) / 2;
@@ -375,7 +377,8 @@ AiOfficeCardPlace v3CardPlace(const AiOfficeCardModel &model, double width, doub
     const QStringList status = wrapped(model.status, statusFont(s), inner, 2);
     textH += double(status.size()) * QFontMetricsF(statusFont(s)).height();
     const double h = 8 * s + std::max(40 * s, textH) + 8 * s;
-    const QRectF box(left, 52 * s, w, h);
+    // Under the head-up display: 52 s from the top, lower when the bar takes two rows.
+    const QRectF box(left, std::max(52 * s, barBottom + 6 * s), w, h);
     const QRectF close(box.right() - 6 * s - 26 * s, box.center().y() - 13 * s, 26 * s, 26 * s);
     return {box, close};
 }
@@ -408,11 +411,12 @@ void paintV3Card(QPainter &painter, const AiOfficeCardModel &model, const QRectF
             painter.fillRect(picture, Qt::white);
             if (image && !image->isNull()) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                const QSizeF shown = QSizeF(image->size()).scaled(picture.size(), Qt::KeepAspectRatio);
-                painter.drawImage(QRectF(picture.center() - QPointF(shown.width() / 2,
-                                                                    shown.height() / 2),
-                                         shown),
-                                  *image);
+                const QSizeF shown =
+                    QSizeF(image->size()).scaled(picture.size(), Qt::KeepAspectRatio);
+                painter.drawImage(
+                    QRectF(picture.center() - QPointF(shown.width() / 2, shown.height() / 2),
+                           shown),
+                    *image);
             }
             painter.restore();
         }
@@ -478,7 +482,8 @@ void paintV3FeedBox(QPainter &painter, const QList<AiOfficeFeedBoxRow> &rows, co
     for (const AiOfficeFeedBoxRow &row : rows) {
         y += 3 * s;
         const QString text = row.time + QStringLiteral("  ") + row.text;
-        const double textW = std::min(box.width() - 16 * s - 3 * s, metrics.horizontalAdvance(text));
+        const double textW =
+            std::min(box.width() - 16 * s - 3 * s, metrics.horizontalAdvance(text));
         const QRectF line(box.left(), y, textW + 16 * s + 3 * s, rowH);
         QPainterPath shape;
         shape.addRoundedRect(line, 6 * s, 6 * s);

@@ -118,13 +118,15 @@ private:
 /// that failed or is still loading shows the plain disc in its place.
 void paintV3Card(QPainter &painter, const AiOfficeCardModel &model, const QRectF &box, double s,
                  const QImage &atlas, AiOfficePictures &pictures, double dpr);
-/// Where the card goes in a view of `width` at scale `s`, its height from the model's texts,
-/// and its close button.
+/// Where the card goes in a view of `width` at scale `s` (52 s from the top, or 6 s under a
+/// head-up display reaching lower, to `barBottom`), its height from the model's texts, and its
+/// close button.
 struct AiOfficeCardPlace {
     QRectF box;
     QRectF close;
 };
-[[nodiscard]] AiOfficeCardPlace v3CardPlace(const AiOfficeCardModel &model, double width, double s);
+[[nodiscard]] AiOfficeCardPlace v3CardPlace(const AiOfficeCardModel &model, double width, double s,
+                                            double barBottom = 0);
 /// The feed box's rectangle (view `size`, scale `s`), empty without rows, and its painter.
 [[nodiscard]] QRectF v3FeedBoxRect(const QList<AiOfficeFeedBoxRow> &rows, QSizeF size, double s);
 void paintV3FeedBox(QPainter &painter, const QList<AiOfficeFeedBoxRow> &rows, const QRectF &box,

@@ -122,7 +122,8 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
     close->setFlat(true);
     close->setFixedSize(32, 32);
     close->setStyleSheet(QStringLiteral("color: white; font-size: 20px; border: none;"));
-    connect(close, &QPushButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    connect(close, &QPushButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 
@@ -142,11 +143,10 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
     m_items = items;
     column->addWidget(m_scroll, 1);
     // While the list was at its end when a load began, it follows what the load added.
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this](int, int max) {
-                if (property("follow").toBool())
-                    m_scroll->verticalScrollBar()->setValue(max);
-            });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (property("follow").toBool())
+            m_scroll->verticalScrollBar()->setValue(max);
+    });
 
     m_footer = new QWidget(this);
     auto *footer = new QHBoxLayout(m_footer);
@@ -227,7 +227,7 @@ QList<QWidget *> AiOfficeAgentChat::cards() const
     if (!m_items)
         return out;
     for (QWidget *child : m_items->findChildren<QWidget *>(QStringLiteral("office-chat-card"),
-                                                             Qt::FindDirectChildrenOnly)) {
+                                                           Qt::FindDirectChildrenOnly)) {
         if (!child->property("leaving").toBool())
             out.append(child);
     }
@@ -243,6 +243,13 @@ void AiOfficeAgentChat::setApplicationState(Qt::ApplicationState state)
     }
     m_paused = false;
     load();
+}
+
+void AiOfficeAgentChat::detach()
+{
+    m_source = nullptr;
+    m_timer->stop();
+    renderFooter();
 }
 
 void AiOfficeAgentChat::schedule()
@@ -281,10 +288,9 @@ QCoro::Task<void> AiOfficeAgentChat::load()
             if (!m_receipt.isEmpty())
                 extra["receipt"] = kjson::jstr(m_receipt);
         }
-        QCoro::Task<kjson::Object> reading =
-            m_source->get(QStringLiteral("office"),
-                          m_talkV2 ? QStringLiteral("talk") : QStringLiteral("chat"), m_lang,
-                          std::move(extra));
+        QCoro::Task<kjson::Object> reading = m_source->get(
+            QStringLiteral("office"), m_talkV2 ? QStringLiteral("talk") : QStringLiteral("chat"),
+            m_lang, std::move(extra));
         kjson::Object answer = co_await std::move(reading);
         if (!self)
             co_return;
@@ -305,6 +311,10 @@ QCoro::Task<void> AiOfficeAgentChat::load()
         m_error = text(QStringLiteral("unavailable"));
     }
     render();
+    if (!m_source) {
+        m_loading = false;
+        co_return;
+    }
     if (property("follow").toBool()) {
         // After the layout of what was added (the list may keep its height: at most 80).
         QTimer::singleShot(0, this, [this] {
@@ -419,8 +429,7 @@ bool AiOfficeAgentChat::canConfirm() const
            kjson::isTrue(kjson::at(cityMap(kjson::at(caps, "bridge")), "available"));
 }
 
-QWidget *AiOfficeAgentChat::talkMessage(const kjson::Object &message, bool confirm,
-                                        QWidget *parent)
+QWidget *AiOfficeAgentChat::talkMessage(const kjson::Object &message, bool confirm, QWidget *parent)
 {
     const bool own = kjson::str(kjson::at(message, "role")) == u"user";
     QWidget *box = card(own ? kOwnCard : kCard, parent);
@@ -454,8 +463,7 @@ QWidget *AiOfficeAgentChat::talkMessage(const kjson::Object &message, bool confi
             auto *button = new QPushButton(text(key), box);
             button->setObjectName(QStringLiteral("office-chat-") + key);
             button->setEnabled(!m_busy);
-            connect(button, &QPushButton::clicked, this,
-                    [this, id, mode] { proposal(id, mode); });
+            connect(button, &QPushButton::clicked, this, [this, id, mode] { proposal(id, mode); });
             m_proposalButtons.append(button);
             row->addWidget(button);
         };
@@ -559,7 +567,8 @@ void AiOfficeAgentChat::renderFooter()
     if (!write) {
         const bool delegate =
             kjson::isTrue(kjson::at(cityMap(kjson::at(m_doc, "capabilities")), "can_delegate"));
-        m_footerLine->setText(text(delegate ? QStringLiteral("host") : QStringLiteral("permission")));
+        m_footerLine->setText(
+            text(delegate ? QStringLiteral("host") : QStringLiteral("permission")));
     }
     m_input->setPlaceholderText(text(QStringLiteral("write")));
 }

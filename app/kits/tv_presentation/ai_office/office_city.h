@@ -56,6 +56,8 @@ public:
     QCoro::Task<void> proposal(qint64 messageId, QString mode);
     /// The application's state: anything but active pauses the loads; active again loads.
     void setApplicationState(Qt::ApplicationState state);
+    /// The source goes away (its view closed): nothing more is asked or posted.
+    void detach();
 
     // --- State, for the view's tests ---
     [[nodiscard]] const kjson::Object &doc() const { return m_doc; }
@@ -81,8 +83,7 @@ private:
     void renderFooter();
     [[nodiscard]] bool mayWrite() const;
     [[nodiscard]] bool canConfirm() const;
-    [[nodiscard]] QWidget *talkMessage(const kjson::Object &message, bool confirm,
-                                       QWidget *parent);
+    [[nodiscard]] QWidget *talkMessage(const kjson::Object &message, bool confirm, QWidget *parent);
     void schedule();
     void fitInput();
 

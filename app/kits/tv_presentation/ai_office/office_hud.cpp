@@ -365,6 +365,8 @@ void AiOfficeV3Ui::paint(AiCanvas &canvas, QSizeF size)
     if (!m_feedRect.isEmpty() && !m_madeLoading)
         painter.drawImage(m_feedRect.topLeft(), m_feedPicture);
     painter.drawImage(QPointF(0, 0), m_picture);
+    if (!m_cardRect.isEmpty())
+        painter.drawImage(m_cardRect.topLeft(), m_cardPicture);
     m_view.surface()->setHitAreas(m_areas);
 }
 
@@ -380,18 +382,10 @@ void AiOfficeV3Ui::rebuild(QSizeF size, double dpr)
     m_areas.clear();
     const double s = v3UiScale(size);
     const AiOfficeHudModel model = hud();
-    const AiOfficeCardModel card = m_madeLoading ? AiOfficeCardModel() : v3CardOf(m_view);
     m_cardRect = m_cardClose = QRectF();
-    double cardBottom = 0;
-    if (card.shown) {
-        const AiOfficeCardPlace place = v3CardPlace(card, size.width(), s);
-        cardBottom = place.box.bottom() + 4;
-    }
-    // The loading screen fills the view; over the scene the picture is the bar (with room
-    // for its shadows) and the card.
-    const double height = m_madeLoading
-                              ? size.height()
-                              : std::min(size.height(), std::max(140 * s + 8, cardBottom));
+    // The loading screen fills the view; over the scene the picture is the bar alone, with
+    // room for its shadows (the card and the feed box have pictures of their own).
+    const double height = m_madeLoading ? size.height() : std::min(size.height(), 140 * s + 8);
     const QSize pixels(std::max(1, int(std::ceil(size.width() * dpr))),
                        std::max(1, int(std::ceil(height * dpr))));
     if (m_picture.size() != pixels)
@@ -404,22 +398,36 @@ void AiOfficeV3Ui::rebuild(QSizeF size, double dpr)
     if (m_madeLoading)
         paintLoading(painter, size, s);
     paintBar(painter, model, size, s);
-    if (card.shown)
-        paintCard(painter, size, s, dpr);
+    painter.end();
+    makeCard(size, s, dpr);
     makeFeed(size, s, dpr);
 }
 
-void AiOfficeV3Ui::paintCard(QPainter &painter, QSizeF size, double s, double dpr)
+void AiOfficeV3Ui::makeCard(QSizeF size, double s, double dpr)
 {
-    AiOfficeV3State &state = m_view.v3State();
+    if (m_madeLoading)
+        return;
     const AiOfficeCardModel card = v3CardOf(m_view);
-    const AiOfficeCardPlace place = v3CardPlace(card, size.width(), s);
+    if (!card.shown)
+        return;
+    AiOfficeV3State &state = m_view.v3State();
+    const AiOfficeCardPlace place = v3CardPlace(card, size.width(), s, m_barRect.bottom());
     m_cardRect = place.box;
     m_cardClose = place.close;
-    paintV3Card(painter, card, place.box, s, m_view.images().atlas, m_pictures, dpr);
+    const QSize pixels(std::max(1, int(std::ceil(place.box.width() * dpr))),
+                       std::max(1, int(std::ceil(place.box.height() * dpr))));
+    if (m_cardPicture.size() != pixels)
+        m_cardPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_cardPicture.setDevicePixelRatio(dpr);
+    m_cardPicture.fill(Qt::transparent);
+    {
+        QPainter painter(&m_cardPicture);
+        painter.translate(-place.box.topLeft());
+        paintV3Card(painter, card, place.box, s, m_view.images().atlas, m_pictures, dpr);
+    }
     AiOfficeV2View *view = &m_view;
-    m_areas.append({place.box, [this, view] { view->v3Modal(nowUs()); }, card.title,
-                    Qt::PointingHandCursor});
+    m_areas.append(
+        {place.box, [this, view] { view->v3Modal(nowUs()); }, card.title, Qt::PointingHandCursor});
     m_areas.append({place.close, [view] { view->v3CloseCard(); },
                     S::t(QStringLiteral("common_close")), Qt::PointingHandCursor});
     // The time from the tap to the first frame with its card, once per tap.
@@ -437,8 +445,8 @@ void AiOfficeV3Ui::paintCard(QPainter &painter, QSizeF size, double s, double dp
 
 void AiOfficeV3Ui::makeFeed(QSizeF size, double s, double dpr)
 {
-    const QList<AiOfficeFeedBoxRow> rows = m_madeLoading ? QList<AiOfficeFeedBoxRow>()
-                                                         : v3FeedRows(m_view);
+    const QList<AiOfficeFeedBoxRow> rows =
+        m_madeLoading ? QList<AiOfficeFeedBoxRow>() : v3FeedRows(m_view);
     m_feedRect = v3FeedBoxRect(rows, size, s);
     if (m_feedRect.isEmpty())
         return;

@@ -181,7 +181,7 @@ private:
     void rebuild(QSizeF size, double dpr);
     void paintBar(QPainter &painter, const AiOfficeHudModel &model, QSizeF size, double s);
     void paintLoading(QPainter &painter, QSizeF size, double s);
-    void paintCard(QPainter &painter, QSizeF size, double s, double dpr);
+    void makeCard(QSizeF size, double s, double dpr);
     void makeFeed(QSizeF size, double s, double dpr);
     void pointerEvent(QEvent *event);
 
@@ -190,6 +190,7 @@ private:
     QElapsedTimer m_elapsed;
     QImage m_picture;
     QImage m_feedPicture;
+    QImage m_cardPicture;
     AiOfficePictures m_pictures;
     QRectF m_cardRect;
     QRectF m_cardClose;

@@ -371,7 +371,8 @@ void AiOfficePushBody::rebuild()
             column->addWidget(box);
             m_dependent.append(box);
             if (!kjson::isTrue(kjson::at(defaults, key))) {
-                QLabel *hint = plainLabel(tr(QStringLiteral("ov3_push_off_hint")), content, kMuted, 12);
+                QLabel *hint =
+                    plainLabel(tr(QStringLiteral("ov3_push_off_hint")), content, kMuted, 12);
                 column->addWidget(hint);
             }
         }
@@ -440,6 +441,17 @@ void AiOfficePushBody::rebuild()
 
 // --- Opening ---------------------------------------------------------------------------------
 
+namespace {
+
+/// A window of the view closes when the view goes.
+void closeWithView(AiOfficeV2View &view, QWidget *window)
+{
+    QObject::connect(&view, &QObject::destroyed, window,
+                     [window] { KOverlayHost::close(window, std::nullopt); });
+}
+
+} // namespace
+
 void openV3Modal(AiOfficeV2View &view, std::shared_ptr<OActor> actor, const QString &room,
                  qint64 us)
 {
@@ -453,6 +465,7 @@ void openV3Modal(AiOfficeV2View &view, std::shared_ptr<OActor> actor, const QStr
     auto *body = new AiOfficeModalBody(view, std::move(actor), room, shown);
     if (AiOfficeV3Ui *ui = view.v3Ui())
         ui->modalWindow = body;
+    closeWithView(view, body);
     showWindow(self, body, windowOptions(QStringLiteral("office-detail-window"), 560, 0.78), 640);
 }
 
@@ -461,6 +474,7 @@ void openV3PushSheet(AiOfficeV2View &view)
     auto *body = new AiOfficePushBody(view);
     if (AiOfficeV3Ui *ui = view.v3Ui())
         ui->pushWindow = body;
+    closeWithView(view, body);
     showWindow(QPointer<AiOfficeV2View>(&view), body,
                windowOptions(QStringLiteral("office-push-window"), 520, 0.85), 640);
 }
@@ -474,6 +488,9 @@ void openV3Talk(AiOfficeV2View &view, const AiOfficeTalkAsk &ask)
         KOverlayHost::close(ui->talkWindow, std::nullopt);
     auto *chat = new AiOfficeAgentChat(view.source(), ask.lang, ask.subject, ask.copy);
     ui->talkWindow = chat;
+    // The source belongs to the view's host: when the view goes, the conversation asks no more.
+    QObject::connect(&view, &QObject::destroyed, chat, [chat] { chat->detach(); });
+    closeWithView(view, chat);
     KOverlayOptions options;
     options.width = AiOfficeAgentChat::kWidth;
     options.surface = QColor::fromRgba(0xFF14202E);
