@@ -2,6 +2,7 @@
 #include "kits/tv_presentation/ai_office/office_city.h"
 
 #include "core/timers.h"
+#include "kits/tv_presentation/ai_office/office_windows.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <sodium.h>
@@ -97,6 +99,11 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
       m_copy(std::move(copy)), m_timer(KTimers::make(this))
 {
     setObjectName(QStringLiteral("office-chat"));
+    setStyleSheet(officeWindowStyle() +
+                  QStringLiteral("QPlainTextEdit { background: #233C4D; color: white; border: none;"
+                                 " border-radius: 8px; padding: 4px; font-size: 14px; }"
+                                 "QScrollArea, #qt_scrollarea_viewport, #office-chat-items"
+                                 " { background: transparent; border: none; }"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(kPanel));
@@ -114,16 +121,10 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
     m_title->setFont(vaduFont(16, 800));
     m_title->setObjectName(QStringLiteral("office-chat-title"));
     header->addWidget(m_title, 1);
-    auto *close = new QPushButton(QStringLiteral("×"), this);
+    const QString closeName = kjson::str(kjson::at(m_copy, "close"));
+    QToolButton *close =
+        officeCloseButton(closeName.isEmpty() ? QStringLiteral("Close") : closeName, this);
     close->setObjectName(QStringLiteral("office-chat-close"));
-    close->setAccessibleName(kjson::str(kjson::at(m_copy, "close")).isEmpty()
-                                 ? QStringLiteral("Close")
-                                 : kjson::str(kjson::at(m_copy, "close")));
-    close->setFlat(true);
-    close->setFixedSize(32, 32);
-    close->setStyleSheet(QStringLiteral("color: white; font-size: 20px; border: none;"));
-    connect(close, &QPushButton::clicked, this,
-            [this] { KOverlayHost::close(this, std::nullopt); });
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 

@@ -8,6 +8,7 @@
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "ui/image/image.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace office_world;
@@ -39,20 +41,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent, QRgb colour = 0xFFFFFFF
     palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
     label->setPalette(palette);
     return label;
-}
-
-QPushButton *closeButton(QWidget *parent)
-{
-    auto *button = new QPushButton(QStringLiteral("×"), parent);
-    button->setObjectName(QStringLiteral("office-window-close"));
-    button->setAccessibleName(QStringLiteral("Close"));
-    button->setFlat(true);
-    button->setFixedSize(32, 32);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("color: white; font-size: 20px; border: none;"));
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [button] { KOverlayHost::close(button, std::nullopt); });
-    return button;
 }
 
 KOverlayOptions windowOptions(const QString &name, int maxWidth, double maxHeightFactor)
@@ -82,6 +70,39 @@ QCoro::Task<void> showWindow(QPointer<AiOfficeV2View> view, QWidget *body, KOver
 }
 
 } // namespace
+
+QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("office-window-close"));
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(KIcons::pixmap(QStringLiteral("close"), 20, Qt::white,
+                                         parent ? parent->devicePixelRatioF() : 2.0)));
+    button->setIconSize(QSize(20, 20));
+    button->setFixedSize(32, 32);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"
+                                         "QToolButton:hover { background: #2C2541; "
+                                         "border-radius: 16px; }"));
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [button] { KOverlayHost::close(button, std::nullopt); });
+    return button;
+}
+
+QString officeWindowStyle()
+{
+    return QStringLiteral(
+        "QCheckBox { color: white; font-size: 14px; }"
+        "QCheckBox:disabled { color: #8A839C; }"
+        "QPushButton { background: #2C2541; color: #D8D2EA; border: none; border-radius: 6px;"
+        " padding: 6px 12px; font-weight: 700; }"
+        "QPushButton:checked { background: #FFB347; color: #2A1A06; }"
+        "QPushButton:disabled { color: #6B5E86; }"
+        "QComboBox { background: #2C2541; color: white; border: none; border-radius: 6px;"
+        " padding: 4px 10px; }");
+}
 
 // --- The avatar ------------------------------------------------------------------------------
 
@@ -124,6 +145,7 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
       m_shown(std::move(shown)), m_timer(KTimers::make(this))
 {
     setObjectName(QStringLiteral("office-detail"));
+    setStyleSheet(officeWindowStyle());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 12, 16);
     column->setSpacing(10);
@@ -154,7 +176,7 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
     QLabel *title = plainLabel(m_titleText, this, 0xFFFFFFFF, 17, 800);
     title->setObjectName(QStringLiteral("office-detail-title"));
     header->addWidget(title, 1);
-    header->addWidget(closeButton(this), 0, Qt::AlignTop);
+    header->addWidget(officeCloseButton(QStringLiteral("Close"), this), 0, Qt::AlignTop);
     column->addLayout(header);
 
     auto *bar = new QHBoxLayout;
@@ -237,6 +259,7 @@ AiOfficePushBody::AiOfficePushBody(AiOfficeV2View &view, QWidget *parent)
     : QWidget(parent), m_view(&view), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("office-push"));
+    setStyleSheet(officeWindowStyle());
     m_column->setContentsMargins(16, 14, 12, 16);
     rebuild();
     load();
@@ -333,7 +356,7 @@ void AiOfficePushBody::rebuild()
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->addWidget(plainLabel(tr(QStringLiteral("ov3_bell")), content, 0xFFFFFFFF, 17, 800), 1);
-    header->addWidget(closeButton(content), 0, Qt::AlignTop);
+    header->addWidget(officeCloseButton(QStringLiteral("Close"), content), 0, Qt::AlignTop);
     column->addLayout(header);
     m_save = nullptr;
     m_msgLabel = nullptr;

@@ -23,6 +23,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace office_world {
@@ -33,6 +34,12 @@ namespace ai_office {
 
 /// The window width from which the windows are dialogs.
 constexpr int kV3WindowBreakpoint = 720;
+
+/// The × button of the office's windows and panel: closes the overlay that holds it.
+[[nodiscard]] QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent);
+/// The look of the office's windows on their dark surface: white texts and check boxes, the
+/// tab and action buttons of the office.
+[[nodiscard]] QString officeWindowStyle();
 
 /// The avatar disc of an actor (none: the plain disc) at `side` pixels, painted from the
 /// view's pictures.
