@@ -873,6 +873,10 @@ private Q_SLOTS:
         m_env->navigator->resize(420, 860);
         view->resize(420, 860);
         kDrainEvents();
+        // The resize framed the floor again, which ends the selection: a room once more.
+        view->v3State().selRoom = "saas:velmail";
+        view->v3Feed("A sale in VelMail", "#ffd166");
+        shot("card-narrow");
         view->v3Modal(4);
         shot("detail-sheet");
         overlays()->dismissAll();
