@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTest>
 
@@ -516,7 +517,10 @@ private Q_SLOTS:
         const auto actor = placeActor(*view->sim(), "agent", 90, 900, 600);
         view->v3Select(actor, 1'000);
         now = 13'300;
+        QLoggingCategory::setFilterRules(QStringLiteral("brisel.office.view.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "[ov3-perf] tap->card 12.3 ms");
         paintFrame(*view);
+        QLoggingCategory::setFilterRules(QString());
         QCOMPARE(view->v3State().cardMs, std::deque<double>({12.3}));
         QCOMPARE(view->v3State().tapUs, qint64(0));
         // Later frames of the same card measure nothing.
