@@ -489,7 +489,10 @@ void openV3Modal(AiOfficeV2View &view, std::shared_ptr<OActor> actor, const QStr
     if (AiOfficeV3Ui *ui = view.v3Ui())
         ui->modalWindow = body;
     closeWithView(view, body);
-    showWindow(self, body, windowOptions(QStringLiteral("office-detail-window"), 560, 0.78), 640);
+    KOverlayOptions options = windowOptions(QStringLiteral("office-detail-window"), 560, 0.78);
+    // The detail dialog keeps 24 px from every edge.
+    options.sideGap = 24;
+    showWindow(self, body, std::move(options), 640);
 }
 
 void openV3PushSheet(AiOfficeV2View &view)
