@@ -520,11 +520,20 @@ private Q_SLOTS:
         AiViewSurface *surface = view->surface();
         int &modal = view->v3Ui()->asks.modal;
 
+        // Each tap that asks for the detail window opens it over the scene; the user closes
+        // it before the next press, which would otherwise land on the window's scrim.
+        auto closeWindows = [view] {
+            KOverlayHost::of(view)->dismissAll();
+            kDrainEvents();
+            QCOMPARE(KOverlayHost::of(view)->count(), 0);
+        };
         // A left click is a tap; a slow one is none; a right click is none.
         QTest::mousePress(surface, Qt::LeftButton, {}, pos);
         now = 200'000;
         QTest::mouseRelease(surface, Qt::LeftButton, {}, pos);
         QCOMPARE(modal, 1);
+        QVERIFY(view->v3Ui()->modalWindow);
+        closeWindows();
         QTest::mousePress(surface, Qt::LeftButton, {}, pos);
         now += 450'001;
         QTest::mouseRelease(surface, Qt::LeftButton, {}, pos);
@@ -540,6 +549,7 @@ private Q_SLOTS:
         QTest::touchEvent(surface, screen).release(0, pos);
         kDrainEvents();
         QCOMPARE(modal, 2);
+        closeWindows();
         QTest::touchEvent(surface, screen).press(0, pos);
         QTest::touchEvent(surface, screen).stationary(0).press(1, pos + QPoint(40, 0));
         QCOMPARE(view->v3State().pointers, 2);

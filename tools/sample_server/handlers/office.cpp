@@ -9,19 +9,33 @@
 //        language, its times moved to the present, a new sale flash every minute, the game
 //        rooms (the arcade's fireworks in the first ten seconds of a minute) and the manifest
 //        "m1"/"a1"; "mapa"/"arte" with rev=m1/a1 the map and art documents (another revision:
-//        {"ok":false}); "access" allowed except on acme.brisel.test; "ctl", "push"; any other
-//        call gets {"ok":true,"call":C}. handlers/tv_screens.cpp serves screen "office" the same.
-//   POST office_v3.php?call=C&screen_lang=L      {"ok":true,"call":C,"echo":<the body>}
+//        {"ok":false}); "access" allowed except on acme.brisel.test, with talk version 2 and
+//        the texts; "ctl"; "push" the user's push preferences (types, defaults, quiet hours);
+//        "talk&thread=agent:<uid>" an agent's thread (files, an open proposal, the turn a post
+//        started, which ends 3 s later with the agent's answer); "chat&key=K[&receipt=R]" a
+//        task's notes and the receipt's status; any other call gets {"ok":true,"call":C}.
+//        handlers/tv_screens.cpp serves screen "office" the same.
+//   POST office_v3.php?call=push                 the preferences posted, kept per company; the
+//        stored document is the answer
+//   POST office_v3.php?call=talk                 {"op":"talk",…} starts a turn; {"op":"confirm"|
+//        "dismiss","message_id"} answers a proposal
+//   POST office_v3.php?call=chat                 {"op":"note",…} adds a note: {"receipt":"r<n>"}
+//   POST office_v3.php?call=C&screen_lang=L      any other: {"ok":true,"call":C,"echo":<body>}
+//   GET  /assets/velmar-app-badges/icons/<file>.png   a drawn badge for the eight product files
+//        (404 for any other).
 // bruno@velmar.test may not see the office: 403 {"error":"no_access"} for every call.
 #include "handlers/office.h"
 
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 namespace {
 
@@ -191,11 +205,205 @@ QJsonObject kSampleOfficeDocument(const KSampleServer &server, const QString &ho
     if (call == u"access") {
         // The acme workspace has no AI office.
         const bool allowed = host != u"acme.brisel.test";
-        return {{"ok", true}, {"allowed", allowed}, {"copy", officeCopy(server, host, lang)}};
+        return {{"ok", true},
+                {"allowed", allowed},
+                {"talk_version", 2},
+                {"copy", officeCopy(server, host, lang)}};
     }
-    if (call == u"push")
-        return {{"ok", true}, {"events", QJsonArray()}};
     return {{"ok", true}, {"call", call}};
+}
+
+namespace {
+
+/// A text in the office's language.
+QString said(const QString &lang, const char *pt, const char *ja, const char *en)
+{
+    if (lang == u"jp" || lang == u"ja")
+        return QString::fromUtf8(ja);
+    return QString::fromUtf8(lang == u"pt" ? pt : en);
+}
+
+QJsonObject pushDefaults()
+{
+    const QJsonObject defaults{
+        {"task_done", true}, {"build_done", true}, {"sale", false}, {"visitor", true}};
+    return {{"ok", true},
+            {"blocked", false},
+            {"types", QJsonArray{"task_done", "build_done", "sale", "visitor"}},
+            {"defaults", defaults},
+            {"prefs", QJsonObject{{"enabled", true},
+                                  {"types", defaults},
+                                  {"quiet", QJsonObject{{"on", true}, {"from", 22}, {"to", 7}}}}}};
+}
+
+QString pushKey(const QString &host)
+{
+    return QStringLiteral("office.push.") + host;
+}
+
+/// The posts of one thread so far: {"id", "text", "at" (ms since the epoch)}.
+QString talkKey(const QString &host, const QString &thread)
+{
+    return QStringLiteral("office.talk.") + host + QLatin1Char('|') + thread;
+}
+
+QString proposalKey(const QString &host)
+{
+    return QStringLiteral("office.proposals.") + host;
+}
+
+QString notesKey(const QString &host, const QString &key)
+{
+    return QStringLiteral("office.notes.") + host + QLatin1Char('|') + key;
+}
+
+constexpr qint64 kTurnMs = 3000;
+
+/// The agent of a thread "agent:<uid>" by the live answer's names, or none.
+QString agentName(const KSampleServer &server, const QString &host, const QString &lang,
+                  const QString &thread)
+{
+    if (!thread.startsWith(u"agent:"))
+        return {};
+    const int uid = thread.mid(6).toInt();
+    const QJsonObject live =
+        inLanguage(server.dataFile(host, QStringLiteral("/office/live")), lang);
+    for (const QJsonValue &agent : live.value("agents").toArray()) {
+        if (agent.toObject().value("uid").toInt() == uid)
+            return agent.toObject().value("name").toString();
+    }
+    return {};
+}
+
+QJsonObject talkThread(KSampleServer &server, const QString &host, const QString &lang,
+                       const QString &thread)
+{
+    const QVariantMap answered = server.state().value(proposalKey(host)).toMap();
+    const QString offer = answered.value(QStringLiteral("12")).toString();
+    QJsonArray messages{
+        QJsonObject{{"id", 10},
+                    {"role", "user"},
+                    {"text", said(lang, "Pode conferir as notas fiscais da semana passada?",
+                                  "先週の請求書を確認してもらえますか？",
+                                  "Could you check last week's invoices?")}},
+        QJsonObject{
+            {"id", 11},
+            {"role", "agent"},
+            {"text", said(lang, "Li 14 notas; duas têm total diferente do pedido.",
+                          "14件読みました。2件は注文と合計が違います。",
+                          "I read 14 invoices; two differ from their order's total.")},
+            {"files", QJsonArray{QJsonObject{{"name", "invoices-week.csv"}, {"size", 18432}},
+                                 QJsonObject{{"name", "differences.pdf"}, {"size", 90211}}}}},
+        QJsonObject{{"id", 12},
+                    {"role", "agent"},
+                    {"text", said(lang, "Envio uma nota ao setor de compras sobre as duas?",
+                                  "2件について購買部にメモを送りますか？",
+                                  "Shall I send purchasing a note about the two?")},
+                    {"proposal", QJsonObject{{"status", offer.isEmpty() ? "open" : offer},
+                                             {"can_note", true}}}}};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    bool running = false;
+    for (const QVariant &entry : server.state().value(talkKey(host, thread)).toList()) {
+        const QVariantMap post = entry.toMap();
+        const qint64 id = post.value(QStringLiteral("id")).toLongLong();
+        const QString text = post.value(QStringLiteral("text")).toString();
+        messages.append(QJsonObject{{"id", double(id)}, {"role", "user"}, {"text", text}});
+        if (now - post.value(QStringLiteral("at")).toLongLong() < kTurnMs) {
+            running = true;
+            continue;
+        }
+        messages.append(QJsonObject{
+            {"id", double(id + 1)},
+            {"role", "agent"},
+            {"text", said(lang, "Anotado: «%1». Vou verificar.",
+                          "了解しました：「%1」。確認します。", "Noted: “%1”. I will look into it.")
+                         .arg(text)}});
+    }
+    QString name = agentName(server, host, lang, thread);
+    if (name.isEmpty())
+        name = said(lang, "Agente", "エージェント", "Agent");
+    return {{"ok", true},
+            {"thread", thread},
+            {"subject", QJsonObject{{"name", name}}},
+            {"capabilities", QJsonObject{{"can_talk", true},
+                                         {"can_delegate", true},
+                                         {"bridge", QJsonObject{{"available", true}}}}},
+            {"messages", messages},
+            {"live", QJsonObject{{"label", said(lang, "Lendo notas fiscais…",
+                                                "請求書を読んでいます…", "Reading invoices…")}}},
+            {"turn", running ? QJsonObject{{"state", "running"}} : QJsonObject{{"state", "done"}}}};
+}
+
+QJsonObject taskNotes(KSampleServer &server, const QString &host, const QString &lang,
+                      const QString &key, const QString &receipt)
+{
+    QJsonArray lines{said(lang, "Tarefa iniciada.", "タスクを開始しました。", "Task started."),
+                     said(lang, "Lendo os documentos anexados.", "添付書類を読んでいます。",
+                          "Reading the attached documents.")};
+    QString status;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const QVariant &entry : server.state().value(notesKey(host, key)).toList()) {
+        const QVariantMap note = entry.toMap();
+        lines.append(note.value(QStringLiteral("text")).toString());
+        if (note.value(QStringLiteral("receipt")).toString() == receipt)
+            status = now - note.value(QStringLiteral("at")).toLongLong() < kTurnMs
+                         ? QStringLiteral("pending")
+                         : QStringLiteral("delivered");
+    }
+    QJsonObject answer{{"ok", true},
+                       {"agent", QJsonObject{{"messages", lines}}},
+                       {"capabilities", QJsonObject{{"can_delegate", true},
+                                                    {"bridge", QJsonObject{{"available", true}}}}}};
+    if (!status.isEmpty())
+        answer.insert("receipt", QJsonObject{{"status", status}});
+    return answer;
+}
+
+/// A drawn product badge: a rounded square in the product's colour with its initial.
+QByteArray badgePng(const QString &file)
+{
+    static const QHash<QString, QRgb> colours{{"brisel", 0xFFFF9F43},  {"fenlo", 0xFF57B8FF},
+                                              {"zvr", 0xFF5AF27A},     {"velchat", 0xFFC47DFF},
+                                              {"sulmo", 0xFFFF6B9A},   {"pradel", 0xFFFFD166},
+                                              {"velmail", 0xFF4ECDC4}, {"brisel-home", 0xFFF78C6B}};
+    const auto found = colours.find(file);
+    if (found == colours.end())
+        return {};
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(found.value()));
+        painter.drawRoundedRect(QRectF(4, 4, 56, 56), 12, 12);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(22, 22, 20, 20));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+std::optional<QJsonObject> kSampleOfficeLive(KSampleServer &server, const QString &host,
+                                             const QString &call, const QString &lang,
+                                             const QHash<QString, QString> &query)
+{
+    if (call == u"push") {
+        const QVariant stored = server.state().value(pushKey(host));
+        return stored.isValid() ? stored.toJsonObject() : pushDefaults();
+    }
+    if (call == u"talk")
+        return talkThread(server, host, lang, query.value(QStringLiteral("thread")));
+    if (call == u"chat") {
+        return taskNotes(server, host, lang, query.value(QStringLiteral("key")),
+                         query.value(QStringLiteral("receipt")));
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -221,12 +429,19 @@ const KSampleRoute
                    QString officeLang = request.queryValue(QStringLiteral("screen_lang"));
                    if (officeLang.isEmpty())
                        officeLang = request.queryValue(QStringLiteral("ui_lang"));
-                   QJsonObject answer = kSampleOfficeDocument(
-                       server, request.host(), request.queryValue(QStringLiteral("call")),
-                       officeLang, request.queryValue(QStringLiteral("rev")));
                    QJsonObject query;
-                   for (const auto &[key, value] : request.queryItems())
+                   QHash<QString, QString> items;
+                   for (const auto &[key, value] : request.queryItems()) {
                        query.insert(key, value);
+                       items.insert(key, value);
+                   }
+                   const QString call = request.queryValue(QStringLiteral("call"));
+                   const std::optional<QJsonObject> live =
+                       kSampleOfficeLive(server, request.host(), call, officeLang, items);
+                   QJsonObject answer =
+                       live ? *live
+                            : kSampleOfficeDocument(server, request.host(), call, officeLang,
+                                                    request.queryValue(QStringLiteral("rev")));
                    answer.insert("query", query);
                    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
                });
@@ -238,9 +453,66 @@ const KSampleRoute kOfficePost(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        const QJsonObject answer{
-            {"ok", true}, {"call", request.queryValue(QStringLiteral("call"))}, {"echo", body}};
+        const QString call = request.queryValue(QStringLiteral("call"));
+        const QString host = request.host();
+        const QString op = body.value("op").toString();
+        if (call == u"push") {
+            QJsonObject doc = kSampleOfficeLive(server, host, call, {}, {}).value_or(QJsonObject());
+            doc.insert("prefs", body);
+            server.state().insert(pushKey(host), doc);
+            kSampleJson(exchange, 200, QJsonDocument(doc).toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (call == u"talk" && op == u"talk") {
+            const QString key = talkKey(host, body.value("thread").toString());
+            QVariantList posts = server.state().value(key).toList();
+            posts.append(QVariantMap{{"id", 100 + 2 * posts.size()},
+                                     {"text", body.value("text").toString()},
+                                     {"at", QDateTime::currentMSecsSinceEpoch()}});
+            server.state().insert(key, posts);
+            kSampleJson(exchange, 200, R"({"ok":true,"turn":{"state":"running"}})");
+            return;
+        }
+        if (call == u"talk" && (op == u"confirm" || op == u"dismiss")) {
+            QVariantMap answered = server.state().value(proposalKey(host)).toMap();
+            answered.insert(QString::number(body.value("message_id").toInt()),
+                            op == u"confirm" ? QStringLiteral("confirmed")
+                                             : QStringLiteral("dismissed"));
+            server.state().insert(proposalKey(host), answered);
+            kSampleJson(exchange, 200, R"({"ok":true})");
+            return;
+        }
+        if (call == u"chat" && op == u"note") {
+            const QString key = notesKey(host, body.value("key").toVariant().toString());
+            QVariantList notes = server.state().value(key).toList();
+            const QString receipt = QStringLiteral("r%1").arg(notes.size() + 1);
+            notes.append(QVariantMap{{"text", body.value("text").toString()},
+                                     {"receipt", receipt},
+                                     {"at", QDateTime::currentMSecsSinceEpoch()}});
+            server.state().insert(key, notes);
+            kSampleJson(exchange, 200,
+                        QJsonDocument(QJsonObject{{"ok", true}, {"receipt", receipt}})
+                            .toJson(QJsonDocument::Compact));
+            return;
+        }
+        const QJsonObject answer{{"ok", true}, {"call", call}, {"echo", body}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
+
+const QString kBadgePrefix = QStringLiteral("/assets/velmar-app-badges/icons/");
+
+const KSampleGate kBadges([](KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const KLocalHttpRequest &request = exchange->request();
+    if (!request.path.startsWith(kBadgePrefix))
+        return false;
+    QString file = request.path.mid(kBadgePrefix.size());
+    const QByteArray png = file.endsWith(u".png") ? badgePng(file.chopped(4)) : QByteArray();
+    if (request.method != "GET" || png.isEmpty()) {
+        kSampleJson(exchange, 404, R"({"error":"not_found"})");
+        return true;
+    }
+    exchange->respond(200, {{"Content-Type", "image/png"}}, png);
+    return true;
+});
 
 } // namespace

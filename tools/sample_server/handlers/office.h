@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 class KSampleServer;
 
@@ -11,3 +14,12 @@ class KSampleServer;
 [[nodiscard]] QJsonObject kSampleOfficeDocument(const KSampleServer &server, const QString &host,
                                                 const QString &call, const QString &lang,
                                                 const QString &rev);
+
+/// The office's answers that keep state per company (`server.state()`): "push" (the user's
+/// push preferences), "talk" (an agent's thread, with the turns that posts start) and "chat"
+/// (a task's notes with their receipts); none for any other call. `query` holds the request's
+/// query items ("thread", "key", "receipt").
+[[nodiscard]] std::optional<QJsonObject> kSampleOfficeLive(KSampleServer &server,
+                                                           const QString &host, const QString &call,
+                                                           const QString &lang,
+                                                           const QHash<QString, QString> &query);

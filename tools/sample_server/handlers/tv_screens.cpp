@@ -73,9 +73,16 @@ const KSampleRoute aiScreensPage(
             QString lang = request.queryValue(QStringLiteral("screen_lang"));
             if (lang.isEmpty())
                 lang = request.queryValue(QStringLiteral("ui_lang"));
-            const QJsonObject answer = kSampleOfficeDocument(
-                server, request.host(), request.queryValue(QStringLiteral("call")), lang,
-                request.queryValue(QStringLiteral("rev")));
+            QHash<QString, QString> items;
+            for (const auto &[key, value] : request.queryItems())
+                items.insert(key, value);
+            const QString call = request.queryValue(QStringLiteral("call"));
+            const std::optional<QJsonObject> live =
+                kSampleOfficeLive(server, request.host(), call, lang, items);
+            const QJsonObject answer =
+                live ? *live
+                     : kSampleOfficeDocument(server, request.host(), call, lang,
+                                             request.queryValue(QStringLiteral("rev")));
             kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointingDevice>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -199,6 +200,11 @@ void AiOfficeV3Ui::install()
             end();
     };
     connect(&m_view, &AiOfficeV2View::uiTicked, this, [this] { m_view.surface()->update(); });
+    // A badge or photo that arrived (or failed) is shown with the next picture.
+    connect(&m_pictures, &AiOfficePictures::settled, this, [this] {
+        m_dirty = true;
+        m_view.surface()->update();
+    });
     // A failed boot raises no interface tick: the loading screen is made again for it.
     connect(&m_view, &AiOfficeV2View::stateChanged, this, [this] {
         m_dirty = true;
@@ -350,7 +356,11 @@ void AiOfficeV3Ui::paint(AiCanvas &canvas, QSizeF size)
         rebuild(size, dpr);
     }
     QPainter &painter = canvas.painter();
+    if (!m_feedRect.isEmpty() && !m_madeLoading)
+        painter.drawImage(m_feedRect.topLeft(), m_feedPicture);
     painter.drawImage(QPointF(0, 0), m_picture);
+    if (!m_cardRect.isEmpty())
+        painter.drawImage(m_cardRect.topLeft(), m_cardPicture);
     m_view.surface()->setHitAreas(m_areas);
 }
 
@@ -366,8 +376,9 @@ void AiOfficeV3Ui::rebuild(QSizeF size, double dpr)
     m_areas.clear();
     const double s = v3UiScale(size);
     const AiOfficeHudModel model = hud();
+    m_cardRect = m_cardClose = QRectF();
     // The loading screen fills the view; over the scene the picture is the bar alone, with
-    // room for its shadows.
+    // room for its shadows (the card and the feed box have pictures of their own).
     const double height = m_madeLoading ? size.height() : std::min(size.height(), 140 * s + 8);
     const QSize pixels(std::max(1, int(std::ceil(size.width() * dpr))),
                        std::max(1, int(std::ceil(height * dpr))));
@@ -381,6 +392,67 @@ void AiOfficeV3Ui::rebuild(QSizeF size, double dpr)
     if (m_madeLoading)
         paintLoading(painter, size, s);
     paintBar(painter, model, size, s);
+    painter.end();
+    makeCard(size, s, dpr);
+    makeFeed(size, s, dpr);
+}
+
+void AiOfficeV3Ui::makeCard(QSizeF size, double s, double dpr)
+{
+    if (m_madeLoading)
+        return;
+    const AiOfficeCardModel card = v3CardOf(m_view);
+    if (!card.shown)
+        return;
+    AiOfficeV3State &state = m_view.v3State();
+    const AiOfficeCardPlace place = v3CardPlace(card, size.width(), s, m_barRect.bottom());
+    m_cardRect = place.box;
+    m_cardClose = place.close;
+    const QSize pixels(std::max(1, int(std::ceil(place.box.width() * dpr))),
+                       std::max(1, int(std::ceil(place.box.height() * dpr))));
+    if (m_cardPicture.size() != pixels)
+        m_cardPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_cardPicture.setDevicePixelRatio(dpr);
+    m_cardPicture.fill(Qt::transparent);
+    {
+        QPainter painter(&m_cardPicture);
+        painter.translate(-place.box.topLeft());
+        paintV3Card(painter, card, place.box, s, m_view.images().atlas, m_pictures, dpr);
+    }
+    AiOfficeV2View *view = &m_view;
+    m_areas.append(
+        {place.box, [this, view] { view->v3Modal(nowUs()); }, card.title, Qt::PointingHandCursor});
+    m_areas.append({place.close, [view] { view->v3CloseCard(); },
+                    S::t(QStringLiteral("common_close")), Qt::PointingHandCursor});
+    // The time from the tap to the first frame with its card, once per tap.
+    if (state.tapUs > 0) {
+        const qint64 tapped = state.tapUs;
+        state.tapUs = 0;
+        QPointer<AiOfficeV2View> guard(view);
+        QTimer::singleShot(0, this, [this, guard, tapped] {
+            if (guard)
+                v3AddSample(guard->v3State().cardMs, double(nowUs() - tapped) / 1000.0,
+                            QStringLiteral("tap->card"));
+        });
+    }
+}
+
+void AiOfficeV3Ui::makeFeed(QSizeF size, double s, double dpr)
+{
+    const QList<AiOfficeFeedBoxRow> rows =
+        m_madeLoading ? QList<AiOfficeFeedBoxRow>() : v3FeedRows(m_view);
+    m_feedRect = v3FeedBoxRect(rows, size, s);
+    if (m_feedRect.isEmpty())
+        return;
+    const QSize pixels(std::max(1, int(std::ceil(m_feedRect.width() * dpr))),
+                       std::max(1, int(std::ceil(m_feedRect.height() * dpr))));
+    if (m_feedPicture.size() != pixels)
+        m_feedPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_feedPicture.setDevicePixelRatio(dpr);
+    m_feedPicture.fill(Qt::transparent);
+    QPainter painter(&m_feedPicture);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    paintV3FeedBox(painter, rows, QRectF(QPointF(0, 0), m_feedRect.size()), s);
 }
 
 void AiOfficeV3Ui::paintLoading(QPainter &painter, QSizeF size, double s)

@@ -11,12 +11,14 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/ai/ai_view_surface.h"
+#include "kits/tv_presentation/ai_office/office_card.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QRgb>
 #include <QSet>
@@ -158,8 +160,19 @@ public:
     bool scrollChips(double dx);
     /// Pictures made so far (the bar and the loading screen are made on raises only).
     [[nodiscard]] int rebuilds() const { return m_rebuilds; }
+    /// The info card's and its close button's rectangles of the last picture (empty without
+    /// a selection), and the feed box's.
+    [[nodiscard]] const QRectF &cardRect() const { return m_cardRect; }
+    [[nodiscard]] const QRectF &cardCloseRect() const { return m_cardClose; }
+    [[nodiscard]] const QRectF &feedRect() const { return m_feedRect; }
+    /// The badges and photos of the card and the windows.
+    [[nodiscard]] AiOfficePictures &pictures() { return m_pictures; }
 
     AiOfficeV3Asks asks;
+    /// The windows open now (none when closed).
+    QPointer<QWidget> modalWindow;
+    QPointer<QWidget> pushWindow;
+    QPointer<QWidget> talkWindow;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -168,12 +181,20 @@ private:
     void rebuild(QSizeF size, double dpr);
     void paintBar(QPainter &painter, const AiOfficeHudModel &model, QSizeF size, double s);
     void paintLoading(QPainter &painter, QSizeF size, double s);
+    void makeCard(QSizeF size, double s, double dpr);
+    void makeFeed(QSizeF size, double s, double dpr);
     void pointerEvent(QEvent *event);
 
     AiOfficeV2View &m_view;
     std::function<qint64()> m_watch;
     QElapsedTimer m_elapsed;
     QImage m_picture;
+    QImage m_feedPicture;
+    QImage m_cardPicture;
+    AiOfficePictures m_pictures;
+    QRectF m_cardRect;
+    QRectF m_cardClose;
+    QRectF m_feedRect;
     QList<AiHitArea> m_areas;
     QRectF m_barRect;
     QRectF m_chipsRect;

@@ -3,6 +3,7 @@
 // and the re-framing after a resize.
 #include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_presentation/ai_office/office_windows.h"
 
 #include <QTimer>
 
@@ -225,6 +226,7 @@ void AiOfficeV2View::v3Select(const std::shared_ptr<OActor> &actor, qint64 us)
         subject["thread"] = kjson::jstr(QStringLiteral("agent:") + QString::number(actor->id));
         subject["title"] = kjson::jstr(actor->name);
         m_v3Ui->asks.talks.append({kjson::object(cityCopy), lang(), subject});
+        ai_office::openV3Talk(*this, m_v3Ui->asks.talks.last());
     } else if (actor->kind == u"person") {
         if (m_input.host.openChat)
             m_input.host.openChat(actor->id);
@@ -240,18 +242,35 @@ void AiOfficeV2View::v3Select(const std::shared_ptr<OActor> &actor, qint64 us)
                 copy[it.key().toStdString()] = kjson::jstr(it.value());
         }
         m_v3Ui->asks.talks.append({copy, lang(), record->data});
+        ai_office::openV3Talk(*this, m_v3Ui->asks.talks.last());
     }
 }
 
 void AiOfficeV2View::v3Modal(qint64 us)
 {
+    const std::shared_ptr<OActor> actor = m_v3.selActor.lock();
+    if (!actor && m_v3.selRoom.isEmpty())
+        return;
     ++m_v3Ui->asks.modal;
     m_v3Ui->asks.modalUs = us;
+    ai_office::openV3Modal(*this, actor, m_v3.selRoom, us);
 }
 
 void AiOfficeV2View::v3PushSheet()
 {
     ++m_v3Ui->asks.pushSheet;
+    ai_office::openV3PushSheet(*this);
+}
+
+void AiOfficeV2View::v3CloseCard()
+{
+    m_v3.selActor.reset();
+    m_v3.selRoom.clear();
+    m_v3.follow = false;
+    m_cam.target.reset();
+    if (m_v3.cam != u"free" && m_world)
+        v3Floor(m_v3.floor, kFlight);
+    uiTick();
 }
 
 // --- The head-up display's commands -------------------------------------------------------

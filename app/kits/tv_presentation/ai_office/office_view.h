@@ -117,6 +117,10 @@ struct AiOfficeV3State {
     std::unique_ptr<AiCanvas> lightCanvas;
     /// Per game key: frame-clock time of its last fireworks.
     QHash<QString, double> fireworksAt;
+    /// Tap latencies (ms): tap to the first frame with the card, and to the first frame of
+    /// the detail window; the newest 60 of each.
+    std::deque<double> cardMs;
+    std::deque<double> modalMs;
 
     void step(const QString &name)
     {
@@ -274,10 +278,14 @@ public:
     void v3SetCam(const QString &mode);
     /// The world point under a view point.
     [[nodiscard]] QPointF v3World(QPointF pos) const;
-    /// Asks for the detail window of the selection.
+    /// Opens the detail window of the selection (nothing without one); `us` is the stopwatch
+    /// time of the tap that asked for it.
     void v3Modal(qint64 us);
-    /// Asks for the push-preference sheet (the bell).
+    /// Opens the push-preference window (the bell).
     void v3PushSheet();
+    /// The card's close button: the selection and the follow end, the floor is framed again
+    /// in 0.45 s unless the chosen mode is free.
+    void v3CloseCard();
     /// The loading screen's retry: the error goes and the boot starts again at once.
     void v3Retry();
     /// The frame-rate switch.

@@ -1,0 +1,137 @@
+#pragma once
+
+// The V3 office's two windows: the detail window of the selection and the push-preference
+// window of the bell. Both open through the window's `KOverlayHost` as a dialog from 720 px of
+// window width and as a bottom sheet below it. The detail window refreshes its "summary" and
+// "now" tabs every 2 s; the push window loads the user's settings once and saves them through
+// the office host's posts. Every answer is dropped when its window closed meanwhile. UI thread.
+
+#include "core/json.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AiOfficeV2View;
+class KTimer;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace office_world {
+struct OActor;
+} // namespace office_world
+
+namespace ai_office {
+
+/// The window width from which the windows are dialogs.
+constexpr int kV3WindowBreakpoint = 720;
+
+/// The × button of the office's windows and panel: closes the overlay that holds it.
+[[nodiscard]] QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent);
+/// The look of the office's windows on their dark surface: white texts and check boxes, the
+/// tab and action buttons of the office.
+[[nodiscard]] QString officeWindowStyle();
+
+/// The avatar disc of an actor (none: the plain disc) at `side` pixels, painted from the
+/// view's pictures.
+class AiOfficeAvatarWidget final : public QWidget {
+public:
+    AiOfficeAvatarWidget(AiOfficeV2View &view, std::shared_ptr<office_world::OActor> actor,
+                         int side, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<AiOfficeV2View> m_view;
+    std::weak_ptr<office_world::OActor> m_actor;
+    bool m_none;
+};
+
+/// The body of the detail window: header (avatar or badge, name, close), the tab bar and the
+/// open tab's content. Its `shown` callback runs once, after its first frame.
+class AiOfficeModalBody final : public QWidget {
+    Q_OBJECT
+public:
+    AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<office_world::OActor> actor,
+                      QString room, std::function<void()> shown, QWidget *parent = nullptr);
+    ~AiOfficeModalBody() override;
+
+    static constexpr std::chrono::milliseconds kRefresh{2000};
+    static const QStringList &tabs();
+
+    [[nodiscard]] const QString &tab() const { return m_tab; }
+    void setTab(const QString &tab);
+    /// Times the open tab's content was made (the 2 s refresh counts).
+    [[nodiscard]] int refreshes() const { return m_refreshes; }
+    [[nodiscard]] const QString &title() const { return m_titleText; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refresh();
+
+    QPointer<AiOfficeV2View> m_view;
+    std::weak_ptr<office_world::OActor> m_actor;
+    QString m_room;
+    std::function<void()> m_shown;
+    QString m_tab = QStringLiteral("summary");
+    QString m_titleText;
+    KTimer *m_timer;
+    QLabel *m_status = nullptr;
+    QList<QPushButton *> m_tabButtons;
+    int m_refreshes = 0;
+};
+
+/// The body of the push-preference window.
+class AiOfficePushBody final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AiOfficePushBody(AiOfficeV2View &view, QWidget *parent = nullptr);
+
+    [[nodiscard]] const std::optional<kjson::Object> &doc() const { return m_doc; }
+    [[nodiscard]] const QString &message() const { return m_msg; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    /// Saves the settings as edited (nothing without a document with "prefs" or without the
+    /// office host's posts).
+    QCoro::Task<void> save();
+    QCoro::Task<void> load();
+
+private:
+    void rebuild();
+    void showBusy();
+    [[nodiscard]] QString tr(const QString &key) const;
+    kjson::Object *prefs();
+
+    QPointer<AiOfficeV2View> m_view;
+    std::optional<kjson::Object> m_doc;
+    QString m_msg;
+    bool m_busy = false;
+    QVBoxLayout *m_column;
+    QPointer<QWidget> m_content;
+    QPointer<QPushButton> m_save;
+    QPointer<QLabel> m_msgLabel;
+    QList<QPointer<QWidget>> m_dependent;
+};
+
+/// Opens the detail window of `actor` or `room` over the view's window.
+void openV3Modal(AiOfficeV2View &view, std::shared_ptr<office_world::OActor> actor,
+                 const QString &room, qint64 us);
+/// Opens the push-preference window over the view's window.
+void openV3PushSheet(AiOfficeV2View &view);
+struct AiOfficeTalkAsk;
+/// Opens the conversation of `ask` in a panel on the right of the view's window (430 px, the
+/// whole width of a narrower window), in place of one open before.
+void openV3Talk(AiOfficeV2View &view, const AiOfficeTalkAsk &ask);
+
+} // namespace ai_office
