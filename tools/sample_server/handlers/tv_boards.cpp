@@ -246,7 +246,7 @@ const KSamplePhrase kBoardPhrases[] = {
     {"Escritório e apoio", "事務・サポート", "Office and support"},
     {"Presença e atividades", "出勤と作業", "Attendance and activities"},
     {"As entradas aparecem aqui.", "出勤するとここに表示されます。", "Clock-ins show here."},
-    {"Café", "休憩", "Coffee break"},
+    {"Café", "コーヒー", "Coffee"},
     {"Corte das chapas", "板の切断", "Cutting the sheets"},
     {"Equipe agora", "現在のチーム", "Team now"},
     {"Inspeção de entrada", "受入検査", "Incoming inspection"},
