@@ -924,8 +924,13 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
             [](std::function<QCoro::Task<void>(kjson::Object)> open,
                kjson::Object it) -> QCoro::Task<void> {
                 co_await open(std::move(it));
-                kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-                kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
+                // The item's screen can close as the program ends, after its services.
+                if (KHub::hasInstance())
+                    kDetach(KHub::instance().refresh(),
+                            QStringLiteral("refreshing the module hub"));
+                if (KWebMenu::hasInstance())
+                    kDetach(KWebMenu::instance().refresh(),
+                            QStringLiteral("refreshing the web menu"));
             }(self->m_onOpen, item),
             QStringLiteral("opening a menu item"));
     };

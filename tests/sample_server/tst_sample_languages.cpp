@@ -55,6 +55,7 @@ struct Page {
     const char *pt;
     const char *jp;
     const char *en;
+    const char *board = nullptr; // the TV board the server is started with (--tv-board)
 };
 
 const Page kPages[] = {
@@ -297,6 +298,21 @@ const Page kShopPages[] = {
      "Em produção", "製作中", "In production"},
     {"floor stock catalogue", "api/mobile/brisel/v1/dadi_stock_page.php", "", "items/0/name",
      "Chapa xadrez 3 mm", "縞鋼板 3 mm", "Checker plate 3 mm"},
+    {"work order 42", "api/mobile/brisel/v1/tickets.php", "id=42", "ticket/stage_label", "Soldagem",
+     "溶接", "Welding"},
+    {"work order 42 stage time", "api/mobile/brisel/v1/tickets.php", "id=42",
+     "ticket/stages/items/0/timeline/elapsed", "3 d 8 h", "3日8時間", "3 d 8 h"},
+    {"work order 42 feasibility", "api/mobile/brisel/v1/factory_feasibility.php", "ticket_id=42",
+     "data/risks/1/title", "Fornecedor de tinta", "塗料の仕入先", "Paint supplier"},
+    {"receivables category", "api/mobile/brisel/v1/receivables_page.php", "", "rows/0/category",
+     "Peças estampadas", "プレス部品", "Stamped parts"},
+    {"operations board", "api/mobile/brisel/v1/tv_board_page.php", "key=operations",
+     "data/center/sub", "Todas as áreas da empresa, ao vivo", "全エリアをライブで",
+     "Every area of the company, live", "operations"},
+    {"operations board incident", "api/mobile/brisel/v1/tv_board_page.php", "key=operations",
+     "data/domains/0/items/0/detail", "Etapa 1 de 6", "工程 1/6", "Stage 1 of 6", "operations"},
+    {"staff board", "api/mobile/brisel/v1/tv_board_page.php", "key=staff", "groups/1/more",
+     "+2 pessoas", "ほか2人", "+2 people", "groups_staff"},
 };
 
 /// Labels of the other languages that an English answer of the page must not carry, and the
@@ -334,6 +350,7 @@ const Foreign kForeign[] = {
     {"api/mobile/brisel/v1/receivables_page.php", "", "\"Em aberto\""},
     {"api/mobile/brisel/v1/receivables_page.php", "", "\"Liquidado\""},
     {"api/mobile/brisel/v1/receivables_page.php", "", "Ordem de serviço"},
+    {"api/mobile/brisel/v1/receivables_page.php", "", "\"Energia elétrica\""},
     {"api/mobile/brisel/v1/receivable_detail_page.php", "id=1&kind=receivable",
      "\"Lançamento criado\""},
     {"api/mobile/brisel/v1/receivable_detail_page.php", "id=1&kind=receivable",
@@ -413,6 +430,9 @@ const Foreign kShopForeign[] = {
     {"api/mobile/v1/station.php", "id=1003", "\"Toque no cartão para a ação principal\""},
     {"api/mobile/v1/station.php", "step=cut", "\"Na fila\""},
     {"api/mobile/v1/stock_forms.php", "op=meta", "\"Matéria-prima\""},
+    {"api/mobile/brisel/v1/tickets.php", "id=42", "\"Em produção\""},
+    {"api/mobile/brisel/v1/tickets.php", "id=42", "A lâmina foi trocada"},
+    {"api/mobile/brisel/v1/factory_feasibility.php", "ticket_id=42", "\"Sem hora extra\""},
 };
 
 } // namespace sample_languages_test
@@ -624,6 +644,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("board");
         const auto pages = {std::span<const Page>(kPages), std::span<const Page>(kShopPages)};
         for (const std::span<const Page> table : pages) {
             for (const Page &page : table) {
@@ -633,7 +654,7 @@ private Q_SLOTS:
                     QTest::addRow("%s %s", page.name, lang)
                         << QString::fromLatin1(page.path) << QString::fromLatin1(page.query)
                         << QString::fromLatin1(page.key) << QString::fromLatin1(lang)
-                        << QString::fromUtf8(text);
+                        << QString::fromUtf8(text) << QString::fromLatin1(page.board);
             }
         }
     }
@@ -646,7 +667,14 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, lang);
         QFETCH(QString, expected);
+        QFETCH(QString, board);
+        const QString boardKey = QStringLiteral("tv_boards/fixture");
+        if (board.isEmpty())
+            m_server->state().remove(boardKey);
+        else
+            m_server->state().insert(boardKey, board);
         const QByteArray body = get(path, query, lang);
+        m_server->state().remove(boardKey);
         const std::optional<kjson::Value> answer = kjson::parse(body);
         QVERIFY2(answer && answer->is_object(), body.left(200).constData());
         QCOMPARE(textAt(*answer, key), expected);

@@ -437,42 +437,67 @@ private slots:
         QCOMPARE(shell->tabTitle(0), QStringLiteral("Home"));
     }
 
-    /// A menu link that names no route but that an area opens natively (the quote list) is a
-    /// screen of the program like a routed item: its tab carries the item's title, its row is
-    /// chosen, it is no browser link and opens in a new tab from the palette.
+    /// A menu link that names no route but that an area opens natively (the quote list, the
+    /// presentations) is a screen of the program like a routed item: opened from its sidebar
+    /// row, its tab carries the item's title, its row is chosen and no browser opens.
+    void aLinkAnAreaOpensCarriesItsTitleAndRow_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("quotes") << "sales"
+                                << "Orçamentos"
+                                << "/system/modules/tickets/gyoumu/quote_list.php"
+                                << "QuotesScreen";
+        QTest::newRow("presentations") << "tv"
+                                       << "Apresentações"
+                                       << "/modules/developer/presentations"
+                                       << "PresentationsScreen";
+    }
     void aLinkAnAreaOpensCarriesItsTitleAndRow()
     {
-        const char *url = "/system/modules/tickets/gyoumu/quote_list.php";
-        const QByteArray menu =
-            "{\"tree\":true,\"sections\":[{\"id\":\"sales\",\"label\":\"Sales\","
-            "\"groups\":[{\"label\":\"\",\"items\":["
-            "{\"label\":\"Orçamentos\",\"url\":\"/system/modules/tickets/gyoumu/quote_list.php\"},"
-            "{\"label\":\"Stock\",\"url\":\"/modules/stock/list.php\"}]}]}]}";
-        DeskEnv env("{\"modules\":[{\"key\":\"quotes\",\"section\":\"work\"}]}", menu);
+        QFETCH(QString, section);
+        QFETCH(QString, label);
+        QFETCH(QString, url);
+        QFETCH(QString, screen);
+        kjson::Object link;
+        link["label"] = kjson::jstr(label);
+        link["url"] = kjson::jstr(url);
+        kjson::Object stock;
+        stock["label"] = "Stock";
+        stock["url"] = "/modules/stock/list.php";
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = kjson::Array{link, stock};
+        kjson::Object sectionObject;
+        sectionObject["id"] = kjson::jstr(section);
+        sectionObject["label"] = "Section";
+        sectionObject["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{sectionObject};
+        DeskEnv env("{\"modules\":[{\"key\":\"quotes\",\"section\":\"work\"}]}",
+                    QByteArray::fromStdString(boost::json::serialize(menu)));
         KUrlRecorder browser;
         KDesktopShell *shell = env.make();
         QTest::keyRelease(env.window.get(), Qt::Key_Control);
         kDrainEvents();
-        kjson::Object quotes;
-        quotes["label"] = "Orçamentos";
-        quotes["url"] = url;
-        QVERIFY(KWebMenu::isNative(quotes));
-        kjson::Object stock;
-        stock["label"] = "Stock";
-        stock["url"] = "/modules/stock/list.php";
+        QVERIFY(KWebMenu::isNative(link));
         QVERIFY(!KWebMenu::isNative(stock));
 
-        click(DeskEnv::named(shell, "wm_sec_sales"));
+        click(DeskEnv::named(shell, QStringLiteral("wm_sec_") + section));
         QWidget *row = DeskEnv::named(shell, QStringLiteral("wm_item_") + url);
         QVERIFY(row);
         QVERIFY(!row->property("selected").toBool());
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Home"));
         click(row);
         QVERIFY(kWaitFor([&] {
             return shell->tabNavigator(0)->depth() == 2 && !env.made.isEmpty() &&
-                   env.made.last().className == u"QuotesScreen";
+                   env.made.last().className == screen;
         }));
         QVERIFY(browser.urls.isEmpty());
-        QCOMPARE(shell->tabTitle(0), QStringLiteral("Orçamentos"));
+        QCOMPARE(shell->tabTitle(0), label);
         QCOMPARE(shell->selection(), QStringLiteral("wm:") + url);
         QVERIFY(kWaitFor([&] {
             QWidget *chosen = DeskEnv::named(shell, QStringLiteral("wm_item_") + url);

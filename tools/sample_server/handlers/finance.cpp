@@ -1,9 +1,9 @@
 // The finance overview, worked out from the ledger's open payables:
 //   GET finance.php  "overdue", "next_7" and "next_30" {count, amount} (due before today,
 //       within 7 and within 30 days), the five open payables due next as "upcoming"
-//       (due_date "YYYY-MM-DD", counterpart, title, amount), "purchase_approvals_pending" 3 and
-//       the finance pages of the workspace as "web_url". The ledger's titles and categories in
-//       pt, ja or en by ui_lang.
+//       (due_date "YYYY-MM-DD", counterpart, title, amount; the title's category in pt, ja or
+//       en by ui_lang), "purchase_approvals_pending" 3 and
+//       the finance pages of the workspace as "web_url".
 #include "receivables.h"
 
 #include "sample_server.h"
@@ -27,7 +27,6 @@ void overview(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &
     QList<Open> open;
     const KSampleLang lang = kSampleLangOf(exchange->request());
     for (const QJsonValue &value : receivables_sample::rowsOf(server)) {
-        // The ledger's own texts (titles, categories) in the asked language.
         const QJsonObject row = receivables_sample::inLanguage(value.toObject(), lang);
         if (row.value("kind").toString() != u"payable")
             continue;

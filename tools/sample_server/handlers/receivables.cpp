@@ -138,27 +138,27 @@ QJsonObject labels(KSampleLang lang)
 
 struct Party {
     const char *name;
-    const char *category;
+    KSamplePhrase category; // what the entries with the party are for
 };
 
 const Party kClients[] = {
-    {"Metalúrgica Hamada Ltda.", "Usinagem sob encomenda"},
-    {"Toyoda Autopeças do Brasil", "Peças estampadas"},
-    {"Construtora Okinawa", "Estruturas metálicas"},
-    {"Padaria Sakura", "Manutenção de fornos"},
-    {"Hospital Santa Cruz de Oizumi", "Manutenção predial"},
-    {"Transportes Yamanaka", "Carrocerias"},
-    {"Escola Internacional Gunma", "Mobiliário metálico"},
-    {"Agropecuária Nakamura", "Silos e tanques"},
+    {"Metalúrgica Hamada Ltda.", {"Usinagem sob encomenda", "受注加工", "Custom machining"}},
+    {"Toyoda Autopeças do Brasil", {"Peças estampadas", "プレス部品", "Stamped parts"}},
+    {"Construtora Okinawa", {"Estruturas metálicas", "鉄骨構造", "Steel structures"}},
+    {"Padaria Sakura", {"Manutenção de fornos", "オーブンの保守", "Oven maintenance"}},
+    {"Hospital Santa Cruz de Oizumi", {"Manutenção predial", "建物の保守", "Building maintenance"}},
+    {"Transportes Yamanaka", {"Carrocerias", "トラック車体", "Truck bodies"}},
+    {"Escola Internacional Gunma", {"Mobiliário metálico", "金属家具", "Steel furniture"}},
+    {"Agropecuária Nakamura", {"Silos e tanques", "サイロ・タンク", "Silos and tanks"}},
 };
 
 const Party kSuppliers[] = {
-    {"Aços Kanto Comércio", "Matéria-prima"},
-    {"Tokyo Gas Industrial", "Gases industriais"},
-    {"Energia Gunma Denryoku", "Energia elétrica"},
-    {"Ferramentaria Ueda", "Ferramentas"},
-    {"Yamato Logística", "Frete"},
-    {"Imobiliária Ota", "Aluguel do galpão"},
+    {"Aços Kanto Comércio", {"Matéria-prima", "原材料", "Raw material"}},
+    {"Tokyo Gas Industrial", {"Gases industriais", "工業用ガス", "Industrial gases"}},
+    {"Energia Gunma Denryoku", {"Energia elétrica", "電力", "Electricity"}},
+    {"Ferramentaria Ueda", {"Ferramentas", "工具", "Tools"}},
+    {"Yamato Logística", {"Frete", "運賃", "Freight"}},
+    {"Imobiliária Ota", {"Aluguel do galpão", "倉庫の賃料", "Warehouse rent"}},
 };
 
 QString yen(double value)
@@ -182,6 +182,7 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
     const QDate today = QDate::currentDate();
     const Party &party =
         payable ? kSuppliers[id % std::size(kSuppliers)] : kClients[id % std::size(kClients)];
+    const QString category = pick(party.category.pt, party.category.ja, party.category.en);
     const QString kind = payable ? QStringLiteral("payable") : QStringLiteral("receivable");
     const QString key =
         (payable ? QStringLiteral("p:") : QStringLiteral("r:")) + QString::number(id);
@@ -226,7 +227,7 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
         {"kind", kind},
         {"title", title},
         {"issue_date", shown(issued)},
-        {"category", party.category},
+        {"category", category},
         {"client", party.name},
         {"source", source},
         {"source_label", sourceLabel},
@@ -267,7 +268,7 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
             {"label", QStringLiteral("OS #%1").arg(ticket)},
             {"hint", pick("Ordem de serviço %1 — %2", "作業指示 %1 — %2", "Work order %1 — %2")
                          .arg(ticket)
-                         .arg(party.category)},
+                         .arg(category)},
             {"destination",
              QJsonObject{
                  {"route", "web"},
@@ -289,7 +290,7 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
     row["workflow"] = workflow;
     row["search"] = QStringList{title,
                                 party.name,
-                                party.category,
+                                category,
                                 ticket > 0 ? QStringLiteral("OS #%1").arg(ticket) : QString(),
                                 sourceLabel,
                                 shown(due),

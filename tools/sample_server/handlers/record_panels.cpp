@@ -3,12 +3,13 @@
 // sheet texts), work order 42's panelFeasibility analysis, and the material panelCatalog
 // of stock item 12 narrowed by the filters sent (the tickets themselves: tickets.cpp).
 //   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
-//   GET  factory_feasibility.php?ticket_id=42
+//   GET  factory_feasibility.php?ticket_id=42   its texts in pt, ja or en by ui_lang
 //   GET  stock_edit_page.php?id=12&action=catalog&source=…&symbol=…&spec=… (the rest of that
 //        endpoint is the stock edit form's, in stock_edit.cpp)
 // The requests' and the analysis' texts in pt, ja or en by ui_lang (the sheet texts by rr_lang).
 #include "handlers/auth.h"
 #include "handlers/stock_edit.h"
+#include "handlers/ticket_phrases.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -133,7 +134,11 @@ const KSampleRoute panelFeasibility(
             kSampleJson(exchange, 200, R"({"ok":true,"data":{"viability":""}})");
             return;
         }
-        panelAnswer(exchange, panelData(server, QStringLiteral("feasibility_42.json")));
+        panelAnswer(exchange, kSampleInLanguageKeeping(
+                                  panelData(server, QStringLiteral("feasibility_42.json")),
+                                  kSampleLangOf(exchange->request()), kTicketPhrases,
+                                  {QStringLiteral("viability")})
+                                  .toObject());
     });
 
 // The panelCatalog filters and the row member each one narrows.

@@ -3,11 +3,13 @@
 //        orders, 40 a page, with key figures, flow chips and sections; internal ones only with
 //        show_internal=1; "late" lists the overdue ones
 //   GET  tickets.php?id=N     work order 42 (data/record_panels/ticket_42.json), 43 without
-//        stages, every other work order of the list from its row; comments posted here follow
+//        stages, every other work order of the list from its row (42's texts in pt, ja or en
+//        by ui_lang, Portuguese when it names none); comments posted here follow
 //   POST /api/mobile/ticket_comment.php {"ticket_id":N,"body":"…"}   kept in memory; an empty
 //        body or one over 500 characters is refused (422)
 // Texts follow `ui_lang` (pt, ja/jp, else English). Web addresses point at the asking host.
 #include "handlers/auth.h"
+#include "handlers/ticket_phrases.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -315,7 +317,11 @@ const KSampleRoute ticket(
             if (file.open(QIODevice::ReadOnly)) {
                 QByteArray bytes = file.readAll();
                 bytes.replace("{base}", hostBase(request).toUtf8());
-                answer = QJsonDocument::fromJson(bytes).object();
+                // Its texts are written in Portuguese; the comments posted here stay as written.
+                answer = kSampleInLanguageKeeping(QJsonDocument::fromJson(bytes).object(),
+                                                  kSampleLangOf(request), kTicketPhrases,
+                                                  {QStringLiteral("key")})
+                             .toObject();
             }
         } else {
             for (int i = 1; i < kCount; ++i) {
