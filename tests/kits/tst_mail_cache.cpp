@@ -1,5 +1,6 @@
 #include "mail_test_env.h"
 
+#include "core/detach.h"
 #include "core/support_paths.h"
 #include "kits/mail/cache.h"
 #include "kits/mail/mail_api.h"
@@ -157,6 +158,22 @@ private Q_SLOTS:
                 velmail::JsonCache::keyOf("settings", std::nullopt), env.state().cacheScope())));
         }
         kAwait(env.state().wipeEmbedded());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void aClearStillRunningWhenTheCacheGoesTouchesNothing()
+    {
+        // A sign-out clears the cache while the program, and the cache with it, may be ending:
+        // the removal finishes and answers after the cache is gone.
+        MailEnv env(false);
+        auto cache = std::make_unique<velmail::JsonCache>();
+        cache->write(QStringLiteral("k"), QStringLiteral("s"), kjson::Object{{"a", 1}});
+        kAwait(cache->flush());
+        const QString path = entryPath(velmail::JsonCache::fileNameOf("k", "s"));
+        QVERIFY(QFile::exists(path));
+        kDetach(cache->clear(), QStringLiteral("clearing the cache"));
+        cache.reset();
+        kDrainEvents();
         QVERIFY(!QFile::exists(path));
     }
 };

@@ -107,11 +107,13 @@ QCoro::Task<void> JsonCache::clear()
 {
     folder();
     QCoro::Task<int> clearing = m_files.clear();
+    // Found again on the next use (the support directory may have moved meanwhile). Forgotten
+    // before the wait: the cache may be gone when the removal answers (a sign-out at the
+    // program's end), so nothing of it is touched after.
+    m_known = false;
     const int left = co_await std::move(clearing);
     if (left > 0)
         qCInfo(lcVelmailCache).noquote() << "[velmail] cache: ficaram" << left << "arquivos";
-    // Found again on the next use (the support directory may have moved meanwhile).
-    m_known = false;
 }
 
 QCoro::Task<void> JsonCache::flush()
