@@ -323,10 +323,12 @@ private Q_SLOTS:
         QFETCH(QString, quantity);
         QFETCH(QString, yen);
         const kjson::Value parsed = kjson::parse(value).value();
-        QCOMPARE(plib::quantity(&parsed), quantity);
-        QCOMPARE(plib::yenOrEmpty(&parsed), yen);
+        QCOMPARE(plib::quantity(kjson::number(&parsed)), quantity);
+        QCOMPARE(plib::yenOrEmpty(kjson::number(&parsed)), yen);
         const kjson::Object page = kjson::parse(R"({"t":{}})")->as_object();
-        QCOMPARE(plib::minutesRow(page, &parsed).isEmpty(), quantity.isEmpty());
+        QCOMPARE(
+            plib::minutesRow(ProjectLibraryTexts::fromJson(page), kjson::number(&parsed)).isEmpty(),
+            quantity.isEmpty());
         QCOMPARE(plib::saveName("plans\\sub/part.dwg"), QStringLiteral("part.dwg"));
     }
 
@@ -475,11 +477,11 @@ private Q_SLOTS:
         file["name"] = kjson::jstr(name);
         file["browser_url"] = "https:"
                               "//acme.brisel.test/p/5";
-        const KViewerItem item = plib::fileItem(file);
+        const KViewerItem item = plib::fileItem(ProjectLibraryFile::fromJson(file));
         const KViewerPlan plan = kAwait(item.plan());
         QCOMPARE(bool(plan.hub), hub);
         QCOMPARE(plan.webUrl, QStringLiteral("https://acme.brisel.test/p/5"));
-        QCOMPARE(plib::fileUrl(file),
+        QCOMPARE(plib::fileUrl(ProjectLibraryFile::fromJson(file)),
                  QStringLiteral("https://acme.brisel.test/api/mobile/brisel/v1/"
                                 "project_library_page.php?file_id=5&tenant=acme"));
     }

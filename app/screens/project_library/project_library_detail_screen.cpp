@@ -111,7 +111,7 @@ ProjectLibraryDetailScreen::~ProjectLibraryDetailScreen() = default;
 
 QString ProjectLibraryDetailScreen::t(std::string_view key, const QString &fallback) const
 {
-    return plib::text(m_page ? *m_page : kjson::Object(), key, fallback);
+    return m_page ? m_page->texts.text(key, fallback) : ProjectLibraryTexts().text(key, fallback);
 }
 
 QString ProjectLibraryDetailScreen::titleText() const
@@ -125,24 +125,20 @@ QCoro::Task<void> ProjectLibraryDetailScreen::load(KLoadTicket ticket)
     kjson::Object page = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = ProjectLibraryDetailPage::fromJson(page);
     render();
     if (m_openOnLoad > 0) {
         const qint64 wanted = std::exchange(m_openOnLoad, 0);
-        const kjson::Object files = *m_page;
-        for (const kjson::Object &file : kjson::objects(kjson::at(files, "files"))) {
-            if (kjson::integer(kjson::at(file, "id")) == wanted) {
-                openFile(file);
-                break;
-            }
+        if (const ProjectLibraryFile *file = m_page->file(wanted)) {
+            const ProjectLibraryFile opened = *file; // a copy: opening may render again
+            openFile(opened);
         }
     }
 }
 
 void ProjectLibraryDetailScreen::render()
 {
-    const kjson::Object item = m_page ? kjson::object(kjson::at(*m_page, "item")) : kjson::Object();
-    const QString name = kjson::str(item, "name");
+    const QString name = m_page ? m_page->item.name : QString();
     m_title->setText(name.isEmpty() ? m_name : name);
     if (!m_page) {
         m_body->setCurrentWidget(m_loadingView);
@@ -168,8 +164,8 @@ void ProjectLibraryDetailScreen::render()
 
 QWidget *ProjectLibraryDetailScreen::factsCard()
 {
-    const kjson::Object item = kjson::object(kjson::at(*m_page, "item"));
-    const QString editUrl = kjson::str(item, "edit_url");
+    const ProjectLibraryItem &item = m_page->item;
+    const QString editUrl = item.editUrl;
     auto *edit = new KActionButton(
         KHeroAction{t("pl_btn_view_edit"), KIcons::named(QStringLiteral("edit"), plib::kAccent),
                     [editUrl] { kOpenWeb(editUrl); }, KActionKind::Outline},
@@ -181,15 +177,14 @@ QWidget *ProjectLibraryDetailScreen::factsCard()
     column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(cardHeader(t("pl_tab_info"), edit));
     const std::pair<QString, QString> rows[] = {
-        {t("pl_field_name"), kjson::str(item, "name")},
-        {t("description"), kjson::str(item, "description")},
-        {t("pl_field_tags"), plib::tagsLine(plib::tags(kjson::at(item, "tags")))},
-        {t("pl_catalog_budget_cost"), plib::yenOrEmpty(kjson::at(item, "budget_cost"))},
-        {t("pl_catalog_budget_service"), plib::yenOrEmpty(kjson::at(item, "budget_service_value"))},
-        {t("pl_catalog_expected_time"),
-         plib::minutesRow(*m_page, kjson::at(item, "expected_time_minutes"))},
-        {t("created_at"), kjson::str(item, "created_at")},
-        {t("updated_at"), kjson::str(item, "updated_at")},
+        {t("pl_field_name"), item.name},
+        {t("description"), item.description},
+        {t("pl_field_tags"), plib::tagsLine(item.tags)},
+        {t("pl_catalog_budget_cost"), plib::yenOrEmpty(item.budgetCost)},
+        {t("pl_catalog_budget_service"), plib::yenOrEmpty(item.budgetService)},
+        {t("pl_catalog_expected_time"), plib::minutesRow(m_page->texts, item.expectedMinutes)},
+        {t("created_at"), item.createdAt},
+        {t("updated_at"), item.updatedAt},
     };
     const char *const keys[] = {"pld-name",        "pld-description",    "pld-tags",
                                 "pld-budget-cost", "pld-budget-service", "pld-expected-time",
@@ -207,13 +202,13 @@ QWidget *ProjectLibraryDetailScreen::factsCard()
 
 QWidget *ProjectLibraryDetailScreen::filesCard()
 {
-    const QList<kjson::Object> files = kjson::objects(kjson::at(*m_page, "files"));
+    const QList<ProjectLibraryFile> &files = m_page->files;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(cardHeader(t("pl_tab_files") + QStringLiteral(" (%1)").arg(files.size())));
-    for (const kjson::Object &file : files)
+    for (const ProjectLibraryFile &file : files)
         column->addWidget(fileRow(file));
     if (files.isEmpty())
         column->addWidget(mutedText(t("no_records"), QStringLiteral("pld-no-files")));
@@ -222,23 +217,22 @@ QWidget *ProjectLibraryDetailScreen::filesCard()
     return card;
 }
 
-QWidget *ProjectLibraryDetailScreen::fileRow(const kjson::Object &file)
+QWidget *ProjectLibraryDetailScreen::fileRow(const ProjectLibraryFile &file)
 {
-    const QString id = kjson::str(file, "id");
+    const QString id = file.idText;
     auto *row = new FileRow;
     row->setObjectName(QStringLiteral("pld-file-") + id);
-    row->setAccessibleName(kjson::str(file, "name"));
+    row->setAccessibleName(file.name);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(KTheme::kSpaceXs, KTheme::kSpaceXs, 0, KTheme::kSpaceXs);
     layout->setSpacing(KTheme::kSpaceM);
-    layout->addWidget(plib::iconLabel(plib::fileIcon(kjson::str(file, "type")), plib::kAccent, 22));
+    layout->addWidget(plib::iconLabel(plib::fileIcon(file.type), plib::kAccent, 22));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new plib::LinesLabel(kjson::str(file, "name"), 2, KTheme::kText, 14);
+    auto *name = new plib::LinesLabel(file.name, 2, KTheme::kText, 14);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(name);
-    QLabel *sub = mutedText(kjson::str(file, "type_label") + QStringLiteral(" · ") +
-                                kjson::str(file, "size_label"),
+    QLabel *sub = mutedText(file.typeLabel + QStringLiteral(" · ") + file.sizeLabel,
                             QStringLiteral("pld-file-sub"));
     sub->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(sub);
@@ -260,7 +254,7 @@ QWidget *ProjectLibraryDetailScreen::fileRow(const kjson::Object &file)
 
 QWidget *ProjectLibraryDetailScreen::partsCard()
 {
-    const QList<kjson::Object> parts = kjson::objects(kjson::at(*m_page, "parts"));
+    const QList<ProjectLibraryPart> &parts = m_page->parts;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -275,7 +269,7 @@ QWidget *ProjectLibraryDetailScreen::partsCard()
     return card;
 }
 
-QWidget *ProjectLibraryDetailScreen::partsTable(const QList<kjson::Object> &parts)
+QWidget *ProjectLibraryDetailScreen::partsTable(const QList<ProjectLibraryPart> &parts)
 {
     const char *const heads[] = {
         "pl_field_name",    "sku",  "quantity", "unit", "unit_price", "pl_part_size_spec",
@@ -298,15 +292,15 @@ QWidget *ProjectLibraryDetailScreen::partsTable(const QList<kjson::Object> &part
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (qsizetype r = 0; r < parts.size(); ++r) {
-        const kjson::Object &part = parts.at(r);
-        const QString cells[] = {kjson::str(part, "name"),
-                                 kjson::str(part, "sku"),
-                                 plib::quantity(kjson::at(part, "quantity")),
-                                 kjson::str(part, "unit"),
-                                 plib::yenOrEmpty(kjson::at(part, "unit_price")),
-                                 kjson::str(part, "size_spec"),
-                                 kjson::str(part, "cut_spec"),
-                                 kjson::str(part, "notes")};
+        const ProjectLibraryPart &part = parts.at(r);
+        const QString cells[] = {part.name,
+                                 part.sku,
+                                 plib::quantity(part.quantity),
+                                 part.unit,
+                                 plib::yenOrEmpty(part.unitPrice),
+                                 part.sizeSpec,
+                                 part.cutSpec,
+                                 part.notes};
         for (int c = 0; c < 8; ++c)
             table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
         table->setRowHeight(int(r), kTableRow);
@@ -316,7 +310,7 @@ QWidget *ProjectLibraryDetailScreen::partsTable(const QList<kjson::Object> &part
     return table;
 }
 
-QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<kjson::Object> &parts)
+QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<ProjectLibraryPart> &parts)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("pld-parts-blocks"));
@@ -324,7 +318,7 @@ QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<kjson::Object> &par
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const kjson::Object &part = parts.at(i);
+        const ProjectLibraryPart &part = parts.at(i);
         if (i > 0) {
             auto *line = new QFrame;
             line->setFrameShape(QFrame::HLine);
@@ -337,20 +331,20 @@ QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<kjson::Object> &par
         lines->setContentsMargins(0, KTheme::kSpaceS, 0, KTheme::kSpaceS);
         lines->setSpacing(2);
         auto *head = new QHBoxLayout;
-        auto *name = new KKitLabel(kjson::str(part, "name"), 14, QFont::Bold, KTheme::kText);
+        auto *name = new KKitLabel(part.name, 14, QFont::Bold, KTheme::kText);
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         head->addWidget(name, 1);
-        QLabel *qty = mutedText(QStringLiteral("× ") + plib::quantity(kjson::at(part, "quantity")) +
-                                    QLatin1Char(' ') + kjson::str(part, "unit"),
+        QLabel *qty = mutedText(QStringLiteral("× ") + plib::quantity(part.quantity) +
+                                    QLatin1Char(' ') + part.unit,
                                 QStringLiteral("pld-part-qty"));
         qty->setWordWrap(false);
         head->addWidget(qty, 0, Qt::AlignTop);
         lines->addLayout(head);
-        const QString sku = kjson::str(part, "sku");
-        const QString size = kjson::str(part, "size_spec");
-        const QString cut = kjson::str(part, "cut_spec");
-        const QString notes = kjson::str(part, "notes");
+        const QString &sku = part.sku;
+        const QString &size = part.sizeSpec;
+        const QString &cut = part.cutSpec;
+        const QString &notes = part.notes;
         if (!sku.isEmpty())
             lines->addWidget(mutedText(sku, QStringLiteral("pld-part-sku")));
         if (!size.isEmpty())
@@ -371,10 +365,10 @@ void ProjectLibraryDetailScreen::setDownloading(bool downloading)
         button->setEnabled(!downloading);
 }
 
-void ProjectLibraryDetailScreen::openFile(const kjson::Object &file)
+void ProjectLibraryDetailScreen::openFile(const ProjectLibraryFile &file)
 {
-    if (!kjson::isTrue(kjson::at(file, "native_file"))) {
-        kOpenWeb(kjson::str(file, "url"));
+    if (!file.nativeFile) {
+        kOpenWeb(file.url);
         return;
     }
     QList<KViewerItem> items{plib::fileItem(file)};
@@ -382,10 +376,10 @@ void ProjectLibraryDetailScreen::openFile(const kjson::Object &file)
             QStringLiteral("opening a project library file"));
 }
 
-QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(kjson::Object file)
+QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(ProjectLibraryFile file)
 {
-    if (!kjson::isTrue(kjson::at(file, "native_file"))) {
-        kOpenWeb(kjson::str(file, "download_url"));
+    if (!file.nativeFile) {
+        kOpenWeb(file.downloadUrl);
         co_return;
     }
     if (m_downloading)
@@ -415,8 +409,8 @@ QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(kjson::Object file)
         setDownloading(false);
         co_return;
     }
-    QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
-        this, QStringLiteral("pld-save-dialog"), plib::saveName(kjson::str(file, "name")), bytes);
+    QCoro::Task<KSaveOutcome> saving =
+        kSaveBytesAs(this, QStringLiteral("pld-save-dialog"), plib::saveName(file.name), bytes);
     const KSaveOutcome outcome = co_await std::move(saving);
     if (!guard)
         co_return;

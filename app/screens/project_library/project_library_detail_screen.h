@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/project_library/model/project_library_page.h"
 #include "ui/runtime/screen.h"
 #include "viewers/viewer_item.h"
 
@@ -30,18 +30,18 @@ public:
     ~ProjectLibraryDetailScreen() override;
 
     [[nodiscard]] qint64 projectId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ProjectLibraryDetailPage> &page() const { return m_page; }
     [[nodiscard]] bool downloading() const { return m_downloading; }
     [[nodiscard]] QString titleText() const;
     /// True while the parts show as a table.
     [[nodiscard]] bool showsPartsTable() const { return m_wide; }
 
     /// Opens a file: the viewer for a file it shows, else its web page.
-    void openFile(const kjson::Object &file);
+    void openFile(const ProjectLibraryFile &file);
     /// Opens the file with this id once the project has loaded (links that name a file).
     void setOpenOnLoad(qint64 fileId) { m_openOnLoad = fileId; }
     /// Saves a file's bytes through the save dialog (or opens its web download).
-    QCoro::Task<void> downloadFile(kjson::Object file);
+    QCoro::Task<void> downloadFile(ProjectLibraryFile file);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -52,15 +52,15 @@ private:
     void setDownloading(bool downloading);
     [[nodiscard]] QWidget *factsCard();
     [[nodiscard]] QWidget *filesCard();
-    [[nodiscard]] QWidget *fileRow(const kjson::Object &file);
+    [[nodiscard]] QWidget *fileRow(const ProjectLibraryFile &file);
     [[nodiscard]] QWidget *partsCard();
-    [[nodiscard]] QWidget *partsTable(const QList<kjson::Object> &parts);
-    [[nodiscard]] QWidget *partsBlocks(const QList<kjson::Object> &parts);
+    [[nodiscard]] QWidget *partsTable(const QList<ProjectLibraryPart> &parts);
+    [[nodiscard]] QWidget *partsBlocks(const QList<ProjectLibraryPart> &parts);
     [[nodiscard]] QString t(std::string_view key, const QString &fallback = {}) const;
 
     qint64 m_id;
     QString m_name;
-    std::optional<kjson::Object> m_page;
+    std::optional<ProjectLibraryDetailPage> m_page;
     bool m_downloading = false;
     bool m_wide = false;
     qint64 m_openOnLoad = 0;

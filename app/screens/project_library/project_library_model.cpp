@@ -24,17 +24,6 @@ QCoro::Task<KViewerPlan> libraryFilePlan(QString fileUrl, QString browserUrl, bo
 
 } // namespace
 
-QString plib::text(const kjson::Object &page, std::string_view key, const QString &fallback)
-{
-    const kjson::Object texts = kjson::object(page, "t"); // named: `entry` points into it
-    const kjson::Value *entry = kjson::at(texts, key);
-    if (entry && entry->is_string() && !kjson::str(entry).isEmpty())
-        return kjson::str(entry);
-    if (!fallback.isEmpty())
-        return fallback;
-    return QString::fromUtf8(key.data(), qsizetype(key.size()));
-}
-
 int plib::columnsFor(int bodyWidth)
 {
     if (bodyWidth >= 1200)
@@ -53,9 +42,8 @@ int plib::cardWidth(int width, int columns)
     return std::max(0, (width - (n - 1) * kGap) / n);
 }
 
-QString plib::quantity(const kjson::Value *value)
+QString plib::quantity(std::optional<double> n)
 {
-    const std::optional<double> n = kjson::number(value);
     if (!n)
         return {};
     if (*n == std::round(*n) && std::abs(*n) < 9.0e15)
@@ -63,33 +51,18 @@ QString plib::quantity(const kjson::Value *value)
     return QString::number(*n, 'f', 2);
 }
 
-QString plib::yenOrEmpty(const kjson::Value *value)
+QString plib::yenOrEmpty(std::optional<double> n)
 {
-    const std::optional<double> n = kjson::number(value);
     return n ? kYen(*n) : QString();
 }
 
-QString plib::minutesRow(const kjson::Object &page, const kjson::Value *value)
+QString plib::minutesRow(const ProjectLibraryTexts &texts, std::optional<double> n)
 {
-    const std::optional<double> n = kjson::number(value);
     if (!n)
         return {};
     return QStringLiteral("%1 %2")
         .arg(qint64(std::trunc(std::clamp(*n, -9.0e15, 9.0e15))))
-        .arg(text(page, "pl_catalog_minutes", QStringLiteral("min")));
-}
-
-QList<QString> plib::tags(const kjson::Value *value)
-{
-    QList<QString> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &tag : *list) {
-            const QString t = kjson::str(&tag);
-            if (!t.isEmpty())
-                out.append(t);
-        }
-    }
-    return out;
+        .arg(texts.text("pl_catalog_minutes", QStringLiteral("min")));
 }
 
 QString plib::tagsLine(const QList<QString> &tags)
@@ -107,26 +80,26 @@ QString plib::saveName(const QString &name)
     return name.mid(cut + 1);
 }
 
-QString plib::fileUrl(const kjson::Object &file)
+QString plib::fileUrl(const ProjectLibraryFile &file)
 {
-    return KConfig::withTenant(
-        area::project_library::endpoints::kProjectLibraryPage.url() + QStringLiteral("?file_id=") +
-        QString::fromLatin1(QUrl::toPercentEncoding(kjson::str(file, "id"))));
+    return KConfig::withTenant(area::project_library::endpoints::kProjectLibraryPage.url() +
+                               QStringLiteral("?file_id=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(file.idText)));
 }
 
-KViewerItem plib::fileItem(const kjson::Object &file)
+KViewerItem plib::fileItem(const ProjectLibraryFile &file)
 {
     const QString url = fileUrl(file);
-    const QString name = kjson::str(file, "name");
-    const QString browser = kjson::str(file, "browser_url");
+    const QString name = file.name;
+    const QString browser = file.browserUrl;
     const bool hub = viewerUsesHub(name) || viewerExtOf(name) == u"dwg";
-    const std::optional<double> size = kjson::number(kjson::at(file, "size"));
+    const std::optional<double> size = file.size;
     KViewerItem::Loader loader = [url] { return viewerFetchUrl(url); };
     KViewerItem::Prepare prepare = [url, browser, hub] {
         return libraryFilePlan(url, browser, hub);
     };
     return KViewerItem(std::move(loader), name,
-                       {.createdLabel = kjson::str(file, "created_label"),
+                       {.createdLabel = file.createdLabel,
                         .prepare = std::move(prepare),
                         .size = size ? qint64(std::clamp(*size, 0.0, 9.0e15)) : 0});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/project_library/model/project_library_page.h"
 #include "ui/theme/roles.h"
 #include "viewers/viewer_item.h"
 
@@ -8,22 +8,18 @@
 #include <QList>
 #include <QString>
 
-#include <string_view>
+#include <optional>
 
-/// The project library's page readers and formats: tolerant reads of the list and detail
-/// pages, the grid's column count, the part quantity, money and minutes rows, and the viewer
-/// item of a library file. Pure functions apart from `plFileItem`'s loaders; UI thread for those.
+/// The project library's formats: the grid's column count, the part quantity, money and minutes
+/// rows, and the viewer item of a library file. The pages themselves are read by their types
+/// (model/project_library_page.h). Pure functions apart from `fileItem`'s loaders; UI thread
+/// for those.
 namespace plib {
 
 /// The library's accent colour (sky blue).
 inline constexpr QColor kAccent = KTone::kSky500;
 /// Gap between cards and between the detail page's cards.
 inline constexpr int kGap = 12;
-
-/// The page's text for `key` when it is a non-empty text; else `fallback` when not empty;
-/// else the key itself.
-[[nodiscard]] QString text(const kjson::Object &page, std::string_view key,
-                           const QString &fallback = {});
 
 /// Columns of the project grid for a page body this wide: 3 from 1200, 2 from 900, else 1.
 [[nodiscard]] int columnsFor(int bodyWidth);
@@ -32,25 +28,23 @@ inline constexpr int kGap = 12;
 /// The width of one card in a row of `columns` within `width`.
 [[nodiscard]] int cardWidth(int width, int columns);
 
-/// "2" for 2.0, "2.50" for 2.5; empty when the value holds no number.
-[[nodiscard]] QString quantity(const kjson::Value *value);
-/// The value in yen when it is a number, else empty.
-[[nodiscard]] QString yenOrEmpty(const kjson::Value *value);
+/// "2" for 2.0, "2.50" for 2.5; empty without a number.
+[[nodiscard]] QString quantity(std::optional<double> value);
+/// The value in yen, or empty without a number.
+[[nodiscard]] QString yenOrEmpty(std::optional<double> value);
 /// "90 min" (the page's "pl_catalog_minutes", else "min"); empty without a number.
-[[nodiscard]] QString minutesRow(const kjson::Object &page, const kjson::Value *value);
-/// "#a  #b": each tag's text form with "#", joined by two spaces.
+[[nodiscard]] QString minutesRow(const ProjectLibraryTexts &texts, std::optional<double> value);
+/// "#a  #b": each tag with "#", joined by two spaces.
 [[nodiscard]] QString tagsLine(const QList<QString> &tags);
-/// The text forms of a tag list (non-empty ones).
-[[nodiscard]] QList<QString> tags(const kjson::Value *value);
 
 /// The file name a save proposes: the part after the last "/" or "\".
 [[nodiscard]] QString saveName(const QString &name);
 /// The address of a library file's bytes (`file_id`, with the tenant).
-[[nodiscard]] QString fileUrl(const kjson::Object &file);
+[[nodiscard]] QString fileUrl(const ProjectLibraryFile &file);
 /// The viewer item of a library file: bytes from `fileUrl` with the workspace credentials, a
 /// plan with `browser_url` and, for files the conversion service shows (DWG drawings
 /// included), the service on that address.
-[[nodiscard]] KViewerItem fileItem(const kjson::Object &file);
+[[nodiscard]] KViewerItem fileItem(const ProjectLibraryFile &file);
 /// The icon of a file row by its `type` ("3d", "2d", "pdf", anything else).
 [[nodiscard]] QString fileIcon(const QString &type);
 

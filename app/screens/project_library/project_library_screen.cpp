@@ -41,7 +41,7 @@ QCoro::Task<kjson::Object> fetchLibraryPage(kjson::Object query)
     co_return page;
 }
 
-QWidget *cardFooter(const kjson::Object &project)
+QWidget *cardFooter(const ProjectLibraryCard &project)
 {
     auto *footer = new QWidget;
     auto *row = new QHBoxLayout(footer);
@@ -57,10 +57,10 @@ QWidget *cardFooter(const kjson::Object &project)
         row->addWidget(label);
         row->addSpacing(KTheme::kSpaceS);
     };
-    count("attach_file", kjson::str(project, "file_count"), "pl-file-count");
-    count("list", kjson::str(project, "parts_count"), "pl-parts-count");
+    count("attach_file", project.fileCount, "pl-file-count");
+    count("list", project.partsCount, "pl-parts-count");
     row->addStretch(1);
-    QLabel *updated = kPlainLabel(kjson::str(project, "updated_at"));
+    QLabel *updated = kPlainLabel(project.updatedAt);
     updated->setWordWrap(false);
     updated->setStyleSheet(
         QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
@@ -84,7 +84,7 @@ ProjectLibraryScreen::~ProjectLibraryScreen() = default;
 
 QString ProjectLibraryScreen::t(std::string_view key) const
 {
-    return m_page ? plib::text(*m_page, key) : QString::fromUtf8(key.data(), qsizetype(key.size()));
+    return m_page ? m_page->texts.text(key) : QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
 QString ProjectLibraryScreen::searchText() const
@@ -166,7 +166,7 @@ QCoro::Task<void> ProjectLibraryScreen::load(KLoadTicket ticket)
     kjson::Object page = co_await std::move(fetching);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = ProjectLibraryPage::fromJson(page);
     render();
 }
 
@@ -216,7 +216,7 @@ void ProjectLibraryScreen::render()
 void ProjectLibraryScreen::renderHero()
 {
     delete m_hero;
-    const QString newUrl = kjson::str(*m_page, "new_url");
+    const QString newUrl = m_page->newUrl;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("menu_book"), plib::kAccent);
     params.softIcon = true;
@@ -225,7 +225,7 @@ void ProjectLibraryScreen::renderHero()
     params.subtitle = t("pl_page_subtitle");
     KStat total;
     total.label = t("pl_filter_all");
-    total.value = QString::number(kjson::integer(kjson::at(*m_page, "total")));
+    total.value = QString::number(m_page->total);
     total.color = plib::kAccent;
     auto *stats = new KStatChips({total});
     stats->setObjectName(QStringLiteral("pl-total"));
@@ -244,10 +244,10 @@ void ProjectLibraryScreen::renderChips()
     delete m_chips;
     QList<KStat> stats;
     QStringList keys;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "types"))) {
-        const QString key = kjson::str(entry, "key");
+    for (const ProjectLibraryType &entry : m_page->types) {
+        const QString key = entry.key;
         KStat stat;
-        stat.label = kjson::str(entry, "label");
+        stat.label = entry.label;
         stat.color = plib::kAccent;
         stat.selected = key == m_type;
         stat.onTap = [this, key] { chooseType(key); };
@@ -272,8 +272,8 @@ void ProjectLibraryScreen::renderGrid()
     m_cards.clear();
     delete m_empty;
     m_empty = nullptr;
-    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_page, "items"));
-    for (const kjson::Object &project : items)
+    const QList<ProjectLibraryCard> &items = m_page->items;
+    for (const ProjectLibraryCard &project : items)
         m_cards.append(card(project));
     if (items.isEmpty()) {
         m_empty = new QWidget;
@@ -306,10 +306,10 @@ void ProjectLibraryScreen::placeCards()
         m_grid->addWidget(m_cards.at(i), int(i / columns), int(i % columns), Qt::AlignTop);
 }
 
-QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
+QWidget *ProjectLibraryScreen::card(const ProjectLibraryCard &project)
 {
-    const qint64 id = kjson::integer(kjson::at(project, "id"));
-    const QString name = kjson::str(project, "name");
+    const qint64 id = project.id;
+    const QString name = project.name;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -326,27 +326,26 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
     head->addWidget(title, 1);
     column->addLayout(head);
 
-    const QString description = kjson::str(project, "description");
+    const QString &description = project.description;
     if (!description.trimmed().isEmpty()) {
         auto *lines = new plib::LinesLabel(description, 3, KTheme::kMuted, 13);
         lines->setObjectName(QStringLiteral("pl-card-description"));
         column->addWidget(lines);
     }
 
-    const kjson::Object has = kjson::object(kjson::at(project, "has"));
     auto *badges = new QWidget;
     badges->setObjectName(QStringLiteral("pl-card-badges"));
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
-    const std::pair<QString, const char *> kinds[] = {
-        {QStringLiteral("2D"), "2d"},
-        {QStringLiteral("3D"), "3d"},
-        {QStringLiteral("PDF"), "pdf"},
-        {t("pl_file_type_material_list"), "material_list"}};
-    for (const auto &[label, flag] : kinds)
-        badgeFlow->addWidget(plib::badge(label, kjson::isTrue(kjson::at(has, flag))));
+    const std::pair<QString, bool> kinds[] = {
+        {QStringLiteral("2D"), project.has2d},
+        {QStringLiteral("3D"), project.has3d},
+        {QStringLiteral("PDF"), project.hasPdf},
+        {t("pl_file_type_material_list"), project.hasMaterialList}};
+    for (const auto &[label, on] : kinds)
+        badgeFlow->addWidget(plib::badge(label, on));
     column->addWidget(badges);
 
-    const QList<QString> tags = plib::tags(kjson::at(project, "tags"));
+    const QList<QString> &tags = project.tags;
     if (!tags.isEmpty()) {
         auto *tagsHost = new QWidget;
         tagsHost->setObjectName(QStringLiteral("pl-card-tags"));
@@ -364,7 +363,7 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
     column->addWidget(cardFooter(project));
 
     auto *card = new KCard(body, QMargins(14, 14, 14, 14), true);
-    card->setObjectName(QStringLiteral("pl_item_") + kjson::str(project, "id"));
+    card->setObjectName(QStringLiteral("pl_item_") + project.idText);
     card->setAccessibleName(name);
     connect(card, &KCard::clicked, this, [this, id, name] { openProject(id, name); });
     return card;

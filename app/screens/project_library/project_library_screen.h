@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/project_library/model/project_library_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ public:
     explicit ProjectLibraryScreen(QString searchText = {}, QWidget *parent = nullptr);
     ~ProjectLibraryScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ProjectLibraryPage> &page() const { return m_page; }
     [[nodiscard]] QString selectedType() const { return m_type; }
     [[nodiscard]] QString searchText() const;
     [[nodiscard]] QString titleText() const;
@@ -56,11 +56,11 @@ private:
     void renderChips();
     void renderGrid();
     void placeCards();
-    [[nodiscard]] QWidget *card(const kjson::Object &project);
+    [[nodiscard]] QWidget *card(const ProjectLibraryCard &project);
     [[nodiscard]] QString t(std::string_view key) const;
 
     QString m_type;
-    std::optional<kjson::Object> m_page;
+    std::optional<ProjectLibraryPage> m_page;
     int m_columns = 0;
 
     QLabel *m_title = nullptr;
