@@ -18,6 +18,7 @@
 #include "ui/kit/sections.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
@@ -54,26 +55,16 @@ MfgPaymentDetailPage::MfgPaymentDetailPage(qint64 id, QString month, QWidget *pa
 {
     setObjectName(QStringLiteral("MfgPaymentDetailPage"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("mfg-payment"));
-    m_bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("mfg-payment-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("mfg-payment-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("mfg-payment-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("mfg-payment"), frame);
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
+    m_frame.bodyHost->setObjectName(QStringLiteral("mfg-payment-body"));
+    m_frame.loading->setObjectName(QStringLiteral("mfg-payment-loading"));
+    m_bar = m_frame.bar;
+    m_body = m_frame.body;
+    m_loadingView = m_frame.loading;
+    m_scroll = m_frame.scroll;
 }
 
 MfgPaymentDetailPage::~MfgPaymentDetailPage() = default;

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/mfg_payments/mp_lines.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -111,6 +112,8 @@ private:
     bool m_editLines = false;
     MpLines m_lines;
 
+    /// The page frame; the four below are its bar, body, loading view and scroll.
+    KScreenFrame m_frame;
     KAppBar *m_bar = nullptr;
     QStackedLayout *m_body = nullptr;
     KLoading *m_loadingView = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -84,26 +85,14 @@ MfgPaymentsScreen::MfgPaymentsScreen(qint64 record, QString month, QWidget *pare
 {
     setObjectName(QStringLiteral("MfgPaymentsScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("mfg-payments"));
-    m_bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("mfg-payments-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("mfg-payments-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("mfg-payments-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("mfg-payments"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
+    m_frame.bodyHost->setObjectName(QStringLiteral("mfg-payments-body"));
+    m_frame.loading->setObjectName(QStringLiteral("mfg-payments-loading"));
+    m_bar = m_frame.bar;
+    m_body = m_frame.body;
+    m_loadingView = m_frame.loading;
+    m_scroll = m_frame.scroll;
 }
 
 MfgPaymentsScreen::~MfgPaymentsScreen() = default;

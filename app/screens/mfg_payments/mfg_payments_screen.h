@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -93,6 +94,8 @@ private:
     bool m_opened = false;
     bool m_wideShown = false;
 
+    /// The page frame; the four below are its bar, body, loading view and scroll.
+    KScreenFrame m_frame;
     KAppBar *m_bar = nullptr;
     QStackedLayout *m_body = nullptr;
     KLoading *m_loadingView = nullptr;

@@ -21,6 +21,7 @@
 #include "ui/kit/qr_image.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 
 #include <QAbstractButton>
@@ -333,26 +334,16 @@ OutsourcedFormScreen::OutsourcedFormScreen(qint64 record, bool startEditing, QWi
 {
     setObjectName(QStringLiteral("OutsourcedFormScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("os-form"));
-    m_bar->setTitle(S::t(QStringLiteral("mod_outsourced")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("os-form-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("os-form-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("os-form-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("os-form"), frame);
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_outsourced")));
+    m_frame.bodyHost->setObjectName(QStringLiteral("os-form-body"));
+    m_frame.loading->setObjectName(QStringLiteral("os-form-loading"));
+    m_bar = m_frame.bar;
+    m_body = m_frame.body;
+    m_loadingView = m_frame.loading;
+    m_scroll = m_frame.scroll;
 }
 
 OutsourcedFormScreen::~OutsourcedFormScreen() = default;

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QMap>
 #include <QPointer>
@@ -149,6 +150,8 @@ private:
     QMap<QString, QString> m_controls;
     QSet<QString> m_revealed;
 
+    /// The page frame; the four below are its bar, body, loading view and scroll.
+    KScreenFrame m_frame;
     KAppBar *m_bar = nullptr;
     QStackedLayout *m_body = nullptr;
     KLoading *m_loadingView = nullptr;
