@@ -13,12 +13,8 @@
 
 #include <optional>
 
-class KAppBar;
-class KLoading;
 class MpBtn;
 class QFrame;
-class QScrollArea;
-class QStackedLayout;
 
 /// One payment statement of an outsourced worker: the header (worker, month, amount, the
 /// invoice and its PDF, print and download, the lines editor's button when the server lets the
@@ -112,12 +108,7 @@ private:
     bool m_editLines = false;
     MpLines m_lines;
 
-    /// The page frame; the four below are its bar, body, loading view and scroll.
     KScreenFrame m_frame;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QPointer<QFrame> m_pdfBox;
     QPointer<MpBtn> m_printButton;
     QPointer<QWidget> m_progress;

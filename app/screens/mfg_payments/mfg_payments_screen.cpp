@@ -89,10 +89,6 @@ MfgPaymentsScreen::MfgPaymentsScreen(qint64 record, QString month, QWidget *pare
     m_frame.bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
     m_frame.bodyHost->setObjectName(QStringLiteral("mfg-payments-body"));
     m_frame.loading->setObjectName(QStringLiteral("mfg-payments-loading"));
-    m_bar = m_frame.bar;
-    m_body = m_frame.body;
-    m_loadingView = m_frame.loading;
-    m_scroll = m_frame.scroll;
 }
 
 MfgPaymentsScreen::~MfgPaymentsScreen() = default;
@@ -217,12 +213,13 @@ void MfgPaymentsScreen::render()
     using namespace mfg_payments_screen;
     m_busyButtons.clear();
     if (!m_data) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
-    m_bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
+    m_frame.bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
     m_wideShown = isWide();
-    const int scrolled = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
+    const int scrolled =
+        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("mfg-payments-content"));
     auto *column = new QVBoxLayout(content);
@@ -256,13 +253,13 @@ void MfgPaymentsScreen::render()
     if (kjson::integer(*m_data, "pages") > 1)
         column->addWidget(pager());
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget())
+    if (QWidget *old = m_frame.scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.scroll->setWidget(content);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     if (scrolled > 0) {
         content->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+        m_frame.scroll->verticalScrollBar()->setValue(scrolled);
     }
 }
 

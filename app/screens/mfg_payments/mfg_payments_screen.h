@@ -14,10 +14,6 @@
 
 class MpBtn;
 class QComboBox;
-class QScrollArea;
-class QStackedLayout;
-class KAppBar;
-class KLoading;
 
 /// The month's payment statements of outsourced workers: hero, note, month total, the month
 /// and worker filters, the manual statement form (with the right to edit), one card per
@@ -94,12 +90,7 @@ private:
     bool m_opened = false;
     bool m_wideShown = false;
 
-    /// The page frame; the four below are its bar, body, loading view and scroll.
     KScreenFrame m_frame;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QList<QPointer<MpBtn>> m_busyButtons;
     QPointer<QWidget> m_progress;
     QPointer<QWidget> m_monthText;

@@ -15,11 +15,6 @@
 
 #include <QCoro/QCoroTask>
 
-class KAppBar;
-class KLoading;
-class QScrollArea;
-class QStackedLayout;
-
 /// The pure rules of the worker form.
 namespace osform {
 
@@ -150,12 +145,7 @@ private:
     QMap<QString, QString> m_controls;
     QSet<QString> m_revealed;
 
-    /// The page frame; the four below are its bar, body, loading view and scroll.
     KScreenFrame m_frame;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_ai;
 };
 
