@@ -6,12 +6,12 @@
 #include "core/detach.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/model/endpoints.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -169,14 +169,10 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     m_model = new AttBulkStaffModel(attmanage::ml(kjson::at(m_meta->meta(), "bulk_staff")), this);
     connect(m_model, &AttBulkStaffModel::selectionChanged, this, [this] { refresh(); });
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("attendance-bulk"));
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("attendance-bulk"));
+    KAppBar *bar = frame.bar;
     bar->setTitle(t("ponto_bulk_add"));
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("attendance-bulk-scroll"));
-    outer->addWidget(scroll, 1);
+    QScrollArea *scroll = frame.scroll;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, KTheme::kSpaceXl);

@@ -7,12 +7,12 @@
 #include "core/timers.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/model/endpoints.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -75,14 +75,10 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     connect(m_timer, &KTimer::timeout, this,
             [this] { kDetach(search(m_target->text()), QStringLiteral("searching people")); });
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("attendance-manual"));
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("attendance-manual"));
+    KAppBar *bar = frame.bar;
     bar->setTitle(t("ponto_manual_add"));
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("attendance-manual-scroll"));
-    outer->addWidget(scroll, 1);
+    QScrollArea *scroll = frame.scroll;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -10,13 +10,13 @@
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/confirm.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
@@ -119,10 +119,8 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     m_start = kjson::str(m_manage->meta(), "today");
     m_end = m_start;
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("attendance-request"));
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("attendance-request"));
+    KAppBar *bar = frame.bar;
     bar->setTitle(titleText());
     const QString webUrl = m_manage->web(m_kind);
     if (kIsTrustedWebUrl(webUrl)) {
@@ -135,9 +133,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
         connect(web, &QToolButton::clicked, this, [webUrl] { kOpenWeb(webUrl); });
         bar->addTrailing(web);
     }
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("attendance-request-scroll"));
-    outer->addWidget(scroll, 1);
+    QScrollArea *scroll = frame.scroll;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

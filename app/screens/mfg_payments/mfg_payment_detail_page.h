@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/mfg_payments/mp_lines.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -12,12 +13,8 @@
 
 #include <optional>
 
-class KAppBar;
-class KLoading;
 class MpBtn;
 class QFrame;
-class QScrollArea;
-class QStackedLayout;
 
 /// One payment statement of an outsourced worker: the header (worker, month, amount, the
 /// invoice and its PDF, print and download, the lines editor's button when the server lets the
@@ -111,10 +108,7 @@ private:
     bool m_editLines = false;
     MpLines m_lines;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QFrame> m_pdfBox;
     QPointer<MpBtn> m_printButton;
     QPointer<QWidget> m_progress;

@@ -18,6 +18,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -85,26 +86,10 @@ MfgPaymentsScreen::MfgPaymentsScreen(qint64 record, QString month, QWidget *pare
 {
     setObjectName(QStringLiteral("MfgPaymentsScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("mfg-payments"));
-    m_bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("mfg-payments-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("mfg-payments-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("mfg-payments-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame = kScreenFrame(this, QStringLiteral("mfg-payments"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
+    m_frame.bodyHost->setObjectName(QStringLiteral("mfg-payments-body"));
+    m_frame.loading->setObjectName(QStringLiteral("mfg-payments-loading"));
 }
 
 MfgPaymentsScreen::~MfgPaymentsScreen() = default;
@@ -229,12 +214,13 @@ void MfgPaymentsScreen::render()
     using namespace mfg_payments_screen;
     m_busyButtons.clear();
     if (!m_data) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
-    m_bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
+    m_frame.bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
     m_wideShown = isWide();
-    const int scrolled = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
+    const int scrolled =
+        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("mfg-payments-content"));
     auto *column = new QVBoxLayout(content);
@@ -268,13 +254,13 @@ void MfgPaymentsScreen::render()
     if (kjson::integer(*m_data, "pages") > 1)
         column->addWidget(pager());
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget())
+    if (QWidget *old = m_frame.scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.scroll->setWidget(content);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     if (scrolled > 0) {
         content->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+        m_frame.scroll->verticalScrollBar()->setValue(scrolled);
     }
 }
 

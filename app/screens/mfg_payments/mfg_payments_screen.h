@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,10 +14,6 @@
 
 class MpBtn;
 class QComboBox;
-class QScrollArea;
-class QStackedLayout;
-class KAppBar;
-class KLoading;
 
 /// The month's payment statements of outsourced workers: hero, note, month total, the month
 /// and worker filters, the manual statement form (with the right to edit), one card per
@@ -93,10 +90,7 @@ private:
     bool m_opened = false;
     bool m_wideShown = false;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QList<QPointer<MpBtn>> m_busyButtons;
     QPointer<QWidget> m_progress;
     QPointer<QWidget> m_monthText;

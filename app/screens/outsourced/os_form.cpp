@@ -23,6 +23,7 @@
 #include "ui/kit/qr_image.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 
 #include <QAbstractButton>
@@ -335,26 +336,12 @@ OutsourcedFormScreen::OutsourcedFormScreen(qint64 record, bool startEditing, QWi
 {
     setObjectName(QStringLiteral("OutsourcedFormScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("os-form"));
-    m_bar->setTitle(S::t(QStringLiteral("mod_outsourced")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("os-form-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("os-form-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("os-form-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("os-form"), frame);
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_outsourced")));
+    m_frame.bodyHost->setObjectName(QStringLiteral("os-form-body"));
+    m_frame.loading->setObjectName(QStringLiteral("os-form-loading"));
 }
 
 OutsourcedFormScreen::~OutsourcedFormScreen() = default;
@@ -639,17 +626,17 @@ void OutsourcedFormScreen::resizeEvent(QResizeEvent *event)
 void OutsourcedFormScreen::render()
 {
     if (!m_data) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
     const kjson::Object identity = kjson::object(*m_data, "identity");
     const QString name = kjson::str(identity, "name");
     if (isNew())
-        m_bar->setTitle(t(QStringLiteral("add_new")));
+        m_frame.bar->setTitle(t(QStringLiteral("add_new")));
     else
-        m_bar->setTitle(name.isEmpty() ? S::t(QStringLiteral("mod_outsourced")) : name);
+        m_frame.bar->setTitle(name.isEmpty() ? S::t(QStringLiteral("mod_outsourced")) : name);
     if (!isNew() && !m_ai) {
-        auto *ai = new QToolButton(m_bar);
+        auto *ai = new QToolButton(m_frame.bar);
         ai->setObjectName(QStringLiteral("os-form-ai"));
         ai->setAutoRaise(true);
         ai->setIcon(KIcons::named(QStringLiteral("smart_toy"), ospal::kInk));
@@ -660,14 +647,15 @@ void OutsourcedFormScreen::render()
             kDetach(showRecordAi(this, m_record, QStringLiteral("outsourced"), label),
                     QStringLiteral("opening the worker's assistant"));
         });
-        m_bar->addTrailing(ai);
+        m_frame.bar->addTrailing(ai);
         m_ai = ai;
     }
     if (m_ai)
         m_ai->setToolTip(t(QStringLiteral("ai_record_button_title")));
 
     m_wideShown = isWide();
-    const int scrolled = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
+    const int scrolled =
+        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("os-form-content"));
     auto *column = new QVBoxLayout(content);
@@ -729,12 +717,12 @@ void OutsourcedFormScreen::render()
         column->addLayout(row);
     }
     column->addStretch(1);
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    QWidget *old = m_frame.scroll->takeWidget();
+    m_frame.scroll->setWidget(content);
+    m_frame.scroll->verticalScrollBar()->setValue(scrolled);
     if (old)
         old->deleteLater();
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     loadCycle().setHasContent(true);
 }
 

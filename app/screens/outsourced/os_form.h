@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QMap>
 #include <QPointer>
@@ -13,11 +14,6 @@
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
-
-class KAppBar;
-class KLoading;
-class QScrollArea;
-class QStackedLayout;
 
 /// The pure rules of the worker form.
 namespace osform {
@@ -149,10 +145,7 @@ private:
     QMap<QString, QString> m_controls;
     QSet<QString> m_revealed;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QWidget> m_ai;
 };
 

@@ -13,7 +13,6 @@
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
@@ -23,7 +22,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
@@ -123,10 +122,9 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
     setObjectName(QStringLiteral("ReceivableFormScreen"));
     setAutoFillBackground(true);
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("rf"));
+    m_frame = kScreenFrame(this, QStringLiteral("rf"));
+    m_bar = m_frame.bar;
+    m_scroll = m_frame.scroll;
     m_bar->setTitle(S::t(QStringLiteral("rv_title")));
     m_refresh = new QToolButton;
     m_refresh->setObjectName(QStringLiteral("rf-refresh"));
@@ -135,16 +133,9 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
     m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")).toHtmlEscaped());
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
     m_bar->addTrailing(m_refresh);
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("rf-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
     // The hero follows the list's width, which also changes when the scroll bar comes or goes.
     m_scroll->viewport()->installEventFilter(this);
-    KPullRefresh::onScreen(this, m_scroll);
-    auto *loading = new KLoading;
-    m_scroll->setWidget(loading);
-    loadCycle().setBusyView(loading);
+    loadCycle().setBusyView(m_frame.loading);
     connect(&loadCycle(), &KLoadCycle::finished, this, [this](bool ok) {
         if (!ok && m_page)
             showReloadError(loadCycle().failure());
@@ -558,7 +549,6 @@ void ReceivableFormScreen::render()
     m_layout = layoutNow();
     m_savingDisabled.clear();
     m_bar->setTitle(kjson::str(*m_page, "title"));
-    const int vertical = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("rf-list-%1").arg(m_generation));
     auto *column = new QVBoxLayout(content);
@@ -588,10 +578,7 @@ void ReceivableFormScreen::render()
         column->addWidget(shell);
     }
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(vertical);
+    m_frame.showContent(content);
     if (m_hero)
         m_hero->setWidth(m_scroll->viewport()->width() - 28);
     setSaving(m_saving);

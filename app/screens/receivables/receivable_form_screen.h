@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QHash>
 #include <QPointer>
@@ -205,6 +206,8 @@ private:
     QString m_matchText;
     Layout m_layout;
 
+    /// The page frame; `m_bar` and `m_scroll` are its bar and scroll.
+    KScreenFrame m_frame;
     KAppBar *m_bar = nullptr;
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -12,7 +12,6 @@
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -21,7 +20,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 
 #include <QCheckBox>
@@ -110,25 +109,17 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
                 ? tab
                 : QStringLiteral("overview");
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("receivables"));
+    m_frame = kScreenFrame(this, QStringLiteral("receivables"));
+    m_bar = m_frame.bar;
+    m_scroll = m_frame.scroll;
     m_bar->setTitle(S::t(QStringLiteral("rv_title")));
     m_refresh =
         rvscreen::iconButton(QStringLiteral("receivables-refresh"), QStringLiteral("refresh"));
     m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")).toHtmlEscaped());
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
     m_bar->addTrailing(m_refresh);
-    outer->addWidget(m_bar);
-    m_scroll = kPageScroll(QStringLiteral("receivables-scroll"));
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
     m_scroll->viewport()->installEventFilter(this);
-    KPullRefresh::onScreen(this, m_scroll);
-    auto *loading = new KLoading;
-    m_scroll->setWidget(loading);
-    loadCycle().setBusyView(loading);
+    loadCycle().setBusyView(m_frame.loading);
     connect(&loadCycle(), &KLoadCycle::finished, this, [this](bool ok) {
         if (!ok && m_page)
             showReloadError(loadCycle().failure());
@@ -240,7 +231,6 @@ void ReceivablesScreen::render()
     }
     m_width = availableWidth();
     m_wide = window()->width() >= kWideFrom && m_width - 58 >= kWideFrom;
-    const int vertical = m_scroll->verticalScrollBar()->value();
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("receivables-content"));
@@ -257,11 +247,8 @@ void ReceivablesScreen::render()
     column->addStretch(1);
     // The old content goes later: a control of it (the clear button) may be what asked for
     // the new one.
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(content);
+    m_frame.showContent(content);
     m_content = content;
-    m_scroll->verticalScrollBar()->setValue(vertical);
     refreshList();
     setBusy(m_busy);
 }

@@ -5,6 +5,7 @@
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/rv_ledger_view.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QSet>
@@ -185,6 +186,8 @@ private:
     QPointer<QWidget> m_detailTabs;
     int m_itemsScroll = 0;
 
+    /// The page frame; `m_bar` and `m_scroll` are its bar and scroll.
+    KScreenFrame m_frame;
     KAppBar *m_bar = nullptr;
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_scroll = nullptr;

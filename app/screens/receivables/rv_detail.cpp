@@ -145,7 +145,6 @@ void ReceivablesScreen::renderDetail()
     m_width = availableWidth();
     m_detailLayout = detailLayoutFor(m_width);
     m_detailButtons.clear();
-    const int vertical = m_scroll->verticalScrollBar()->value();
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("receivable-detail"));
@@ -174,11 +173,8 @@ void ReceivablesScreen::renderDetail()
         column->addWidget(aside);
     }
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(content);
+    m_frame.showContent(content);
     m_content = content;
-    m_scroll->verticalScrollBar()->setValue(vertical);
     setBusy(m_busy);
 }
 

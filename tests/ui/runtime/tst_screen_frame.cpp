@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 
 #include <memory>
@@ -57,6 +58,14 @@ private:
     QLineEdit *m_field = nullptr;
 };
 
+/// Content taller than any window, so the body scrolls.
+QLabel *tallLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setMinimumHeight(4000);
+    return label;
+}
+
 } // namespace
 
 class TestScreenFrame : public QObject {
@@ -86,6 +95,19 @@ private Q_SLOTS:
         held[0]->respond(200, {{"Content-Type", "text/plain"}}, "first");
         QVERIFY(kWaitFor([&] { return screen.shown() == "first"; }));
         QVERIFY(frame.busy->isHidden());
+
+        // The body scrolls under the header; new content keeps the place.
+        const QRect headerAt = frame.header->geometry();
+        frame.showContent(tallLabel("first"));
+        QScrollBar *vertical = frame.scroll->verticalScrollBar();
+        vertical->setValue(vertical->maximum());
+        const int scrolled = vertical->value();
+        QVERIFY(scrolled > 0);
+        QCOMPARE(frame.header->geometry(), headerAt);
+        QVERIFY(frame.header->isVisible());
+        frame.showContent(tallLabel("first"));
+        QCOMPARE(vertical->value(), scrolled);
+        QCOMPARE(frame.header->geometry(), headerAt);
 
         // A reload over the page shows the bar along the body's top until it ends.
         screen.reload();

@@ -137,8 +137,7 @@ const KSampleRoute panelFeasibility(
         panelAnswer(exchange, kSampleInLanguageKeeping(
                                   panelData(server, QStringLiteral("feasibility_42.json")),
                                   kSampleLangOf(exchange->request()), kTicketPhrases,
-                                  {QStringLiteral("viability")})
-                                  .toObject());
+                                  {QStringLiteral("viability")}));
     });
 
 // The panelCatalog filters and the row member each one narrows.

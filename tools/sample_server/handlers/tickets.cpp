@@ -320,8 +320,7 @@ const KSampleRoute ticket(
                 // Its texts are written in Portuguese; the comments posted here stay as written.
                 answer = kSampleInLanguageKeeping(QJsonDocument::fromJson(bytes).object(),
                                                   kSampleLangOf(request), kTicketPhrases,
-                                                  {QStringLiteral("key")})
-                             .toObject();
+                                                  {QStringLiteral("key")});
             }
         } else {
             for (int i = 1; i < kCount; ++i) {
