@@ -5,11 +5,13 @@
 #include "ui/theme/chip_style.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 Q_DECLARE_METATYPE(KChipStyle)
 
@@ -109,6 +111,42 @@ private Q_SLOTS:
                  QStringLiteral("…"));
         // The narrowest chip of a style with a least width is that width.
         QCOMPARE(kChip.withMinWidth(200).minimumSize().width(), 200);
+    }
+
+    void aRoundedUpStyleMeasuresInFractionsRoundedUp()
+    {
+        // Sizes from the fractional advance and line height, each rounded up; the text is
+        // shown whole at that size, and cut when the chip is narrower.
+        const KChipStyle style = kChip.withFont(11.5, QFont::Normal).withSlack(0).withRoundUp();
+        const QFontMetricsF metrics(style.font());
+        for (const QString &text :
+             {QString(), QStringLiteral("Manutenção"), QStringLiteral("承認待ち・経理部"),
+              QStringLiteral("iiiiiiil")}) {
+            const QSize size = style.sizeFor(text);
+            QCOMPARE(size.width(), int(std::ceil(metrics.horizontalAdvance(text))) + 16);
+            QCOMPARE(size.height(), int(std::ceil(metrics.height())) + 4);
+            QCOMPARE(style.shownText(text, size.width()), text);
+            if (!text.isEmpty())
+                QVERIFY(style.shownText(text, size.width() - 8) != text);
+        }
+    }
+
+    void aBorderedStyleDrawsItsLineInsideTheRect()
+    {
+        // A square-cornered bordered chip: the line on the edge pixels, the ground inside.
+        const KChipStyle style =
+            kChip.withBorder(0).withTone(KToneColors{Qt::black, Qt::white, Qt::blue});
+        QCOMPARE(style.radius, 0.0);
+        QVERIFY(style.border);
+        QCOMPARE(kChip.withBorder().radius, -1.0);
+        QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        kPaintChip(p, image.rect(), style, QString());
+        p.end();
+        for (const QPoint at : {QPoint(0, 10), QPoint(39, 10), QPoint(20, 0), QPoint(20, 19)})
+            QCOMPARE(image.pixelColor(at), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(20, 10), QColor(Qt::white));
     }
 
     void iconAndTextSitWhereTheStyleSays()

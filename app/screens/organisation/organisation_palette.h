@@ -2,6 +2,8 @@
 
 // The organisation screens' meanings on the theme's tones, and the two colours of their own.
 
+#include "ui/theme/brightness.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -113,6 +115,16 @@ inline constexpr KToneMap kTagTones{
     {kTagWarning, kTagWarning, kTagWarning}, {kTagDanger, kTagDanger, kTagDanger},
 };
 inline constexpr QColor kDueOverdue = kTagDanger;
+/// A service ticket's tag: 12 px, padding 8 by 4, corners of 5 with a border, measured in
+/// rounded-up fractional metrics.
+inline constexpr KChipStyle kServiceTag =
+    kChip.withFont(12, QFont::Normal).withPadding(QMargins(8, 4, 8, 4)).withBorder(5).withRoundUp();
+/// A service tag in `color`: the text in it, on it at 6 %, the border at 30 %.
+[[nodiscard]] inline KChipStyle serviceTag(QColor color)
+{
+    return kServiceTag.withTone(
+        KToneColors{color, kWithAlpha(color, 0.06), kWithAlpha(color, 0.30)});
+}
 inline constexpr QColor kDueQuiet = QColor(0x60, 0x7D, 0x8B);
 inline constexpr QColor kServicePage = KTone::kSlate50;
 /// The site boxes: the accent and the key figures (boxes, items, shortages, pending), the box

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
 {
@@ -28,10 +29,11 @@ QSize KChipStyle::sizeFor(const QString &text) const
 {
     const QFont f = font();
     const int icon = iconSize > 0 ? iconSize + iconGap : 0;
-    const int h = height > 0 ? height
-                             : std::max(QFontMetrics(f).height(), iconSize) + padding.top() +
-                                   padding.bottom();
-    const int w = KKitStyle::advance(f, text) + icon + padding.left() + padding.right() + slack;
+    const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
+    const int h = height > 0 ? height : std::max(line, iconSize) + padding.top() + padding.bottom();
+    const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
+                                : KKitStyle::advance(f, text);
+    const int w = advance + icon + padding.left() + padding.right() + slack;
     return {std::max(w, minWidth), h};
 }
 

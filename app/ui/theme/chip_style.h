@@ -38,6 +38,9 @@ struct KChipStyle {
     /// Pixels added to the text's advance so rounding never cuts it; 0 where a screen measures
     /// its chips to the text's advance exactly.
     int slack = 1;
+    /// Measured in fractional metrics, each rounded up (the text's advance and the line
+    /// height), for screens that sized their chips so; false: whole-pixel metrics.
+    bool roundUp = false;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -86,6 +89,21 @@ struct KChipStyle {
     {
         KChipStyle style = *this;
         style.slack = px;
+        return style;
+    }
+
+    [[nodiscard]] constexpr KChipStyle withRoundUp() const
+    {
+        KChipStyle style = *this;
+        style.roundUp = true;
+        return style;
+    }
+    /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).
+    [[nodiscard]] constexpr KChipStyle withBorder(qreal r = -1) const
+    {
+        KChipStyle style = *this;
+        style.border = true;
+        style.radius = r;
         return style;
     }
 
