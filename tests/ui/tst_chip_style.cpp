@@ -2,6 +2,7 @@
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
+#include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 
 #include <QFontMetrics>
@@ -147,6 +148,57 @@ private Q_SLOTS:
         for (const QPoint at : {QPoint(0, 10), QPoint(39, 10), QPoint(20, 0), QPoint(20, 19)})
             QCOMPARE(image.pixelColor(at), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(20, 10), QColor(Qt::white));
+    }
+
+    void aStartAlignedTextBeginsAfterThePadding()
+    {
+        // In a chip twice as wide as its text: centred, the ink starts far from the left;
+        // at the start, within a few pixels of the padding.
+        const KChipStyle centred =
+            kChip.withPadding(QMargins(9, 0, 9, 0)).withTone(kToneOn(Qt::black, Qt::white));
+        const QString text = QStringLiteral("WWWW");
+        const int w = 2 * centred.sizeFor(text).width();
+        const auto firstInk = [&](const KChipStyle &style) {
+            QImage image(w, 24, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, text);
+            p.end();
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(x, y).lightness() < 128)
+                        return x;
+            return -1;
+        };
+        const int atStart = firstInk(centred.withTextAtStart());
+        QVERIFY2(atStart >= 9 && atStart <= 12, qPrintable(QString::number(atStart)));
+        QVERIFY(firstInk(centred) > w / 4);
+    }
+
+    void anExactIconIsCentredToTheHalfPixelInTheTextColour()
+    {
+        // A 13-pixel red icon in a 22-high chip with blue text: painted as the kit's icon
+        // painter paints it at 4.5 from the top, in blue.
+        const KChipStyle style = kChip.withHeight(22)
+                                     .withPadding(QMargins(9, 0, 9, 0))
+                                     .withIcon(13, 3)
+                                     .withExactIcon()
+                                     .withTone(kToneOn(Qt::blue, Qt::transparent));
+        QPixmap square(13, 13);
+        square.fill(Qt::red);
+        const QIcon icon(square);
+        QImage chip(60, 22, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::transparent);
+        QImage expected = chip;
+        QPainter p(&chip);
+        kPaintChip(p, chip.rect(), style, QString(), icon);
+        p.end();
+        QPainter q(&expected);
+        q.setRenderHint(QPainter::Antialiasing);
+        KKitStyle::paintIcon(q, QRectF(9, 4.5, 13, 13), icon, Qt::blue);
+        q.end();
+        QCOMPARE(chip, expected);
+        QCOMPARE(chip.pixelColor(15, 11), QColor(Qt::blue));
     }
 
     void iconAndTextSitWhereTheStyleSays()

@@ -101,6 +101,17 @@ inline constexpr QColor kAvatarFill = KTone::kSlate100;
 inline constexpr QColor kDeptActiveStripe = KTone::kGreen500;
 inline constexpr QColor kDeptChild = KTone::kCyan700;
 inline constexpr QColor kDeptTickets = KTone::kBlue600;
+/// A department's pill (its sub-departments, its state): demi-bold 12, 22 high, the text 9 from
+/// the left with 4 to spare, measured in rounded-up fractions; `tinted(colour, 0.12)`.
+inline constexpr KChipStyle kDeptPill = kChip.withFont(12, QFont::DemiBold)
+                                            .withHeight(22)
+                                            .withPadding(QMargins(9, 0, 9, 0))
+                                            .withSlack(4)
+                                            .withRoundUp()
+                                            .withTextAtStart();
+/// A department's count: extra-bold, a 13-pixel icon 3 before the text, centred exactly.
+inline constexpr KChipStyle kDeptCountPill =
+    kDeptPill.withFont(12, QFont::ExtraBold).withIcon(13, 3).withExactIcon();
 
 /// The service tickets: the tag tones (success, danger, warning, any other), the due date
 /// (overdue, else), the page behind the panels.

@@ -77,9 +77,13 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     }
     QRect inner = rect.marginsRemoved(style.padding);
     const QString shown = style.shownText(text, rect.width());
-    Qt::Alignment align = Qt::AlignCenter;
+    Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.iconSize > 0) {
-        if (!icon.isNull()) {
+        if (!icon.isNull() && style.iconExact) {
+            const QRectF iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2.0,
+                                  style.iconSize, style.iconSize);
+            KKitStyle::paintIcon(p, iconRect, icon, style.tone.fg);
+        } else if (!icon.isNull()) {
             const QRect iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2,
                                  style.iconSize, style.iconSize);
             icon.paint(&p, iconRect);

@@ -41,6 +41,12 @@ struct KChipStyle {
     /// Measured in fractional metrics, each rounded up (the text's advance and the line
     /// height), for screens that sized their chips so; false: whole-pixel metrics.
     bool roundUp = false;
+    /// The text at the start of its room rather than in the middle (after an icon it always
+    /// is).
+    bool textAtStart = false;
+    /// The icon centred to the fraction of a pixel and tinted in the text's colour, for screens
+    /// that painted their icons so; false: on whole pixels, as given.
+    bool iconExact = false;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -96,6 +102,18 @@ struct KChipStyle {
     {
         KChipStyle style = *this;
         style.roundUp = true;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withTextAtStart() const
+    {
+        KChipStyle style = *this;
+        style.textAtStart = true;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withExactIcon() const
+    {
+        KChipStyle style = *this;
+        style.iconExact = true;
         return style;
     }
     /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).
