@@ -38,6 +38,13 @@ inline constexpr QColor kCleanViolet = KTone::kViolet600;
 inline constexpr QColor kCleanTeal = KTone::kTeal600;
 inline constexpr QColor kCleanAmber = KTone::kAmber600;
 inline constexpr QColor kCleanReport = KTone::kSlate100;
+/// A cleaning task's status pill: extra-bold 11.5, padding 9 by 3, the text at the start,
+/// measured in rounded-up fractions; `tinted(colour, 0.12)`.
+inline constexpr KChipStyle kCleanPill = kChip.withFont(11.5, QFont::ExtraBold)
+                                             .withPadding(QMargins(9, 3, 9, 3))
+                                             .withSlack(0)
+                                             .withRoundUp()
+                                             .withTextAtStart();
 
 /// The master data index's eleven tones, in turn by position.
 inline constexpr QColor kMaster1 = KTone::kBlue600;
