@@ -2,6 +2,7 @@
 
 #include "screens/common/common.h"
 #include "ui/kit/chips.h"
+#include "ui/theme/chip_style.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -147,7 +148,8 @@ private Q_SLOTS:
         const auto sent = m_env->server->lastTo(kFeasibility);
         QCOMPARE(sent->queryValue("ticket_id"), QStringLiteral("42"));
         QVERIFY(card->hasData());
-        QCOMPARE(card->findChild<FeasibilityBadge *>()->text(), QStringLiteral("Conditional"));
+        QCOMPARE(card->findChild<KChipLabel *>(QStringLiteral("feasibility-badge"))->text(),
+                 QStringLiteral("Conditional"));
         QCOMPARE(valueOf(card, "feasibility-occupancy"), QStringLiteral("72% → 100%"));
         QCOMPARE(colourOf(card, "feasibility-occupancy"), QColor(0xB9, 0x1C, 0x1C));
         QCOMPARE(labelText(card->findChild<QWidget *>("feasibility-occupancy"), "feasibility-note"),
@@ -212,9 +214,11 @@ private Q_SLOTS:
         auto *card =
             loadCard(R"({"ok":true,"data":{"viability":"odd","production":{"zangyo_needed_min":0},)"
                      R"("money_hidden":true,"money":{"margin_rate":0.2,"suggested_price":5}}})");
-        QCOMPARE(card->findChild<FeasibilityBadge *>()->text(),
+        QCOMPARE(card->findChild<KChipLabel *>(QStringLiteral("feasibility-badge"))->text(),
                  QStringLiteral("Insufficient data"));
-        QCOMPARE(card->findChild<FeasibilityBadge *>()->color(), QColor(0x64, 0x74, 0x8B));
+        QCOMPARE(
+            card->findChild<KChipLabel *>(QStringLiteral("feasibility-badge"))->chipStyle().tone.bg,
+            QColor(0x64, 0x74, 0x8B));
         QCOMPARE(valueOf(card, "feasibility-zangyo"), QStringLiteral("None"));
         QCOMPARE(valueOf(card, "feasibility-margin"),
                  QStringLiteral("Amounts visible to authorized users only"));

@@ -242,8 +242,9 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(lists().last(), QStringLiteral("doc=dn&op=list&year=2024&month=3"));
         // The panel stays open with two filters; clear sends the bare query.
-        QCOMPARE(qobject_cast<MdPill *>(find<QWidget>(QStringLiteral("md-filters-count")))->text(),
-                 QStringLiteral("2"));
+        QCOMPARE(
+            qobject_cast<KChipLabel *>(find<QWidget>(QStringLiteral("md-filters-count")))->text(),
+            QStringLiteral("2"));
         find<MdButton>(QStringLiteral("md-f-clear"))->click();
         QVERIFY(kWaitFor([&] { return lists().size() == 3; }));
         QCOMPARE(lists().last(), QStringLiteral("doc=dn&op=list"));
@@ -264,8 +265,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return lists().size() == 2; }));
         QVERIFY(kSettle());
         QCOMPARE(lists().last(), QStringLiteral("doc=dn&op=list&client=Acme"));
-        QCOMPARE(qobject_cast<MdPill *>(find<QWidget>(QStringLiteral("md-filters-count")))->text(),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            qobject_cast<KChipLabel *>(find<QWidget>(QStringLiteral("md-filters-count")))->text(),
+            QStringLiteral("1"));
         qobject_cast<MdTapArea *>(find<QWidget>(QStringLiteral("md-filters-head")))->tap();
         QVERIFY(screen->filtersShown());
         QVERIFY(find<QLineEdit>(QStringLiteral("md-f-client")));

@@ -7,6 +7,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/chip_style.h"
 
 #include <QAbstractButton>
 #include <QImageReader>
@@ -286,9 +287,9 @@ private Q_SLOTS:
             QCOMPARE(card->buttonFilled(), c.filled);
             QCOMPARE(card->accent(), c.accent);
             QVERIFY(card->button()->isEnabled());
-            auto *pill = card->findChild<QLabel *>(QStringLiteral("cleaning-status"));
+            auto *pill = card->findChild<KChipLabel *>(QStringLiteral("cleaning-status"));
             QVERIFY(pill);
-            QCOMPARE(pill->palette().color(QPalette::WindowText), c.pill);
+            QCOMPARE(pill->chipStyle().tone.fg, c.pill);
         }
         auto *first = screen->findChild<QWidget *>(QStringLiteral("cleaning-task-0"));
         QVERIFY(first->findChild<QWidget *>(QStringLiteral("cleaning-photo-count")));

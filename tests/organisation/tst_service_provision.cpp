@@ -8,6 +8,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
+#include "ui/theme/chip_style.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -291,11 +292,12 @@ private Q_SLOTS:
         QCOMPARE(dues.size(), 2);
         QCOMPARE(dues[0]->palette().color(QPalette::WindowText), QColor(0xF4, 0x43, 0x36));
         QCOMPARE(dues[1]->palette().color(QPalette::WindowText), QColor(0x60, 0x7D, 0x8B));
-        QList<ServiceTag *> tags = table->rows()[0][3]->findChildren<ServiceTag *>();
+        QList<KChipLabel *> tags = table->rows()[0][3]->findChildren<KChipLabel *>();
         QCOMPARE(tags.size(), 2);
-        QCOMPARE(tags[1]->label(), QStringLiteral("Manutenção"));
-        QCOMPARE(tags[1]->color(), QColor(0x0F, 0x76, 0x6E));
-        QCOMPARE(table->rows()[0][4]->findChild<ServiceTag *>()->color(), QColor(0xF4, 0x43, 0x36));
+        QCOMPARE(tags[1]->text(), QStringLiteral("Manutenção"));
+        QCOMPARE(tags[1]->chipStyle().tone.fg, QColor(0x0F, 0x76, 0x6E));
+        QCOMPARE(table->rows()[0][4]->findChild<KChipLabel *>()->chipStyle().tone.fg,
+                 QColor(0xF4, 0x43, 0x36));
         const QList<std::pair<const char *, QColor>> tones{{"success", QColor(0x4C, 0xAF, 0x50)},
                                                            {"warning", QColor(0xFF, 0x98, 0x00)},
                                                            {"info", QColor(0x0F, 0x76, 0x6E)},

@@ -2,14 +2,17 @@
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
+#include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 Q_DECLARE_METATYPE(KChipStyle)
 
@@ -109,6 +112,93 @@ private Q_SLOTS:
                  QStringLiteral("…"));
         // The narrowest chip of a style with a least width is that width.
         QCOMPARE(kChip.withMinWidth(200).minimumSize().width(), 200);
+    }
+
+    void aRoundedUpStyleMeasuresInFractionsRoundedUp()
+    {
+        // Sizes from the fractional advance and line height, each rounded up; the text is
+        // shown whole at that size, and cut when the chip is narrower.
+        const KChipStyle style = kChip.withFont(11.5, QFont::Normal).withSlack(0).withRoundUp();
+        const QFontMetricsF metrics(style.font());
+        for (const QString &text :
+             {QString(), QStringLiteral("Manutenção"), QStringLiteral("承認待ち・経理部"),
+              QStringLiteral("iiiiiiil")}) {
+            const QSize size = style.sizeFor(text);
+            QCOMPARE(size.width(), int(std::ceil(metrics.horizontalAdvance(text))) + 16);
+            QCOMPARE(size.height(), int(std::ceil(metrics.height())) + 4);
+            QCOMPARE(style.shownText(text, size.width()), text);
+            if (!text.isEmpty())
+                QVERIFY(style.shownText(text, size.width() - 8) != text);
+        }
+    }
+
+    void aBorderedStyleDrawsItsLineInsideTheRect()
+    {
+        // A square-cornered bordered chip: the line on the edge pixels, the ground inside.
+        const KChipStyle style =
+            kChip.withBorder(0).withTone(KToneColors{Qt::black, Qt::white, Qt::blue});
+        QCOMPARE(style.radius, 0.0);
+        QVERIFY(style.border);
+        QCOMPARE(kChip.withBorder().radius, -1.0);
+        QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        kPaintChip(p, image.rect(), style, QString());
+        p.end();
+        for (const QPoint at : {QPoint(0, 10), QPoint(39, 10), QPoint(20, 0), QPoint(20, 19)})
+            QCOMPARE(image.pixelColor(at), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(20, 10), QColor(Qt::white));
+    }
+
+    void aStartAlignedTextBeginsAfterThePadding()
+    {
+        // In a chip twice as wide as its text: centred, the ink starts far from the left;
+        // at the start, within a few pixels of the padding.
+        const KChipStyle centred =
+            kChip.withPadding(QMargins(9, 0, 9, 0)).withTone(kToneOn(Qt::black, Qt::white));
+        const QString text = QStringLiteral("WWWW");
+        const int w = 2 * centred.sizeFor(text).width();
+        const auto firstInk = [&](const KChipStyle &style) {
+            QImage image(w, 24, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, text);
+            p.end();
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(x, y).lightness() < 128)
+                        return x;
+            return -1;
+        };
+        const int atStart = firstInk(centred.withTextAtStart());
+        QVERIFY2(atStart >= 9 && atStart <= 12, qPrintable(QString::number(atStart)));
+        QVERIFY(firstInk(centred) > w / 4);
+    }
+
+    void anExactIconIsCentredToTheHalfPixelInTheTextColour()
+    {
+        // A 13-pixel red icon in a 22-high chip with blue text: painted as the kit's icon
+        // painter paints it at 4.5 from the top, in blue.
+        const KChipStyle style = kChip.withHeight(22)
+                                     .withPadding(QMargins(9, 0, 9, 0))
+                                     .withIcon(13, 3)
+                                     .withExactIcon()
+                                     .withTone(kToneOn(Qt::blue, Qt::transparent));
+        QPixmap square(13, 13);
+        square.fill(Qt::red);
+        const QIcon icon(square);
+        QImage chip(60, 22, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::transparent);
+        QImage expected = chip;
+        QPainter p(&chip);
+        kPaintChip(p, chip.rect(), style, QString(), icon);
+        p.end();
+        QPainter q(&expected);
+        q.setRenderHint(QPainter::Antialiasing);
+        KKitStyle::paintIcon(q, QRectF(9, 4.5, 13, 13), icon, Qt::blue);
+        q.end();
+        QCOMPARE(chip, expected);
+        QCOMPARE(chip.pixelColor(15, 11), QColor(Qt::blue));
     }
 
     void iconAndTextSitWhereTheStyleSays()

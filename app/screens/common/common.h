@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+class KChipLabel;
+
 /// The texts of the feasibility views: Japanese for "jp" and "ja", Portuguese for "pt",
 /// English for any other code; a missing text falls back as the interface texts do (to
 /// Portuguese, then to Japanese, which the area's text data declares), then to the key.
@@ -45,23 +47,13 @@ private:
 /// Minutes as "45 min" or "2 h 30 min" in the texts' language.
 [[nodiscard]] QString feasibilityMinutes(const FeasibilityStrings &strings, double minutes);
 
-/// The verdict pill: the server's label, else the verdict's text. Owned by its parent.
-class FeasibilityBadge final : public QWidget {
-    Q_OBJECT
-public:
-    FeasibilityBadge(const QString &viability, const QString &label,
-                     const FeasibilityStrings &strings, QWidget *parent = nullptr);
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_color;
-};
+/// The verdict pill's text: the server's label, else the verdict's text.
+[[nodiscard]] QString feasibilityVerdict(const QString &viability, const QString &label,
+                                         const FeasibilityStrings &strings);
+/// The verdict pill (object name "feasibility-badge"): `feasibilityVerdict` in white on the
+/// verdict's tone, bold 12, padding 10 by 4. Owned by its parent.
+[[nodiscard]] KChipLabel *feasibilityBadge(const QString &viability, const QString &label,
+                                           const FeasibilityStrings &strings);
 
 /// The body of the feasibility card (view key "feasibility-summary"): verdict, occupancy, due
 /// dates, production and overtime, margin and prices, the suggestion and the details link.

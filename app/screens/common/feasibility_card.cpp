@@ -10,6 +10,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
@@ -36,6 +37,9 @@ const QColor kFeasBlue = KTone::kBrand;
 const QColor kFeasRowLabel = KTone::kSteelGrey;
 const QColor kFeasRowValue = KTone::kCharcoal;
 const QColor kFeasDark = KTone::kFloorCharcoal;
+/// The verdict pill: bold 12, padding 10 by 4, measured to the text exactly.
+constexpr KChipStyle kVerdictPill =
+    kChip.withFont(12, QFont::Bold).withPadding(QMargins(10, 4, 10, 4)).withSlack(0);
 
 const kjson::Object &feasEmptyObject()
 {
@@ -197,43 +201,25 @@ QString feasibilityMinutes(const FeasibilityStrings &strings, double minutes)
                                             {QStringLiteral("m"), QString::number(rest)}});
 }
 
-FeasibilityBadge::FeasibilityBadge(const QString &viability, const QString &label,
-                                   const FeasibilityStrings &strings, QWidget *parent)
-    : QWidget(parent), m_color(feasibilityTone(viability))
+QString feasibilityVerdict(const QString &viability, const QString &label,
+                           const FeasibilityStrings &strings)
 {
-    setObjectName(QStringLiteral("feasibility-badge"));
     static const QStringList known = {QStringLiteral("viable"), QStringLiteral("conditional"),
                                       QStringLiteral("infeasible"),
                                       QStringLiteral("insufficient_data")};
-    m_text = !label.isEmpty()            ? label
-             : known.contains(viability) ? strings.t(QStringLiteral("v_") + viability)
-                                         : strings.t(QStringLiteral("v_insufficient_data"));
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return !label.isEmpty()            ? label
+           : known.contains(viability) ? strings.t(QStringLiteral("v_") + viability)
+                                       : strings.t(QStringLiteral("v_insufficient_data"));
 }
 
-QSize FeasibilityBadge::sizeHint() const
+KChipLabel *feasibilityBadge(const QString &viability, const QString &label,
+                             const FeasibilityStrings &strings)
 {
-    QFont f = font();
-    f.setPixelSize(KTheme::px(12));
-    f.setBold(true);
-    const QFontMetrics fm(f);
-    return {fm.horizontalAdvance(m_text) + 20, fm.height() + 8};
-}
-
-void FeasibilityBadge::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    QFont f = font();
-    f.setPixelSize(KTheme::px(12));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignCenter, m_text);
+    auto *badge =
+        new KChipLabel(feasibilityVerdict(viability, label, strings),
+                       kVerdictPill.withTone(kToneOn(Qt::white, feasibilityTone(viability))));
+    badge->setObjectName(QStringLiteral("feasibility-badge"));
+    return badge;
 }
 
 FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const FeasibilityStrings &strings,
@@ -256,8 +242,7 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
         new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kFeasRowValue, this);
     title->setWordWrap(true);
     head->addWidget(title, 1);
-    head->addWidget(
-        new FeasibilityBadge(viability, kjson::trimmed(data, "viability_label"), strings, this));
+    head->addWidget(feasibilityBadge(viability, kjson::trimmed(data, "viability_label"), strings));
     column->addLayout(head);
     column->addSpacing(6);
 
@@ -400,8 +385,8 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(
         new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kFeasDark, head));
-    flow->addWidget(new FeasibilityBadge(kjson::trimmed(data, "viability"),
-                                         kjson::trimmed(data, "viability_label"), strings, head));
+    flow->addWidget(feasibilityBadge(kjson::trimmed(data, "viability"),
+                                     kjson::trimmed(data, "viability_label"), strings));
     column->addWidget(head);
     column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
@@ -11,29 +13,10 @@
 /// anything unreadable gives indigo.
 [[nodiscard]] QColor mdDotColor(const QString &dot);
 
-/// A fully rounded pill: an optional Material icon and a one-line plain label. Owned by its
-/// parent; UI thread.
-class MdPill final : public QWidget {
-    Q_OBJECT
-public:
-    MdPill(const QString &text, const QColor &background, const QColor &foreground,
-           const QString &icon = {}, QWidget *parent = nullptr);
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_background;
-    QColor m_foreground;
-    QString m_icon;
-};
-
-/// `new MdPill(…)`.
-[[nodiscard]] QWidget *mdPill(const QString &text, const QColor &background,
-                              const QColor &foreground, const QString &icon = {});
+/// A fully rounded pill (`mdpal::kPill`) in `foreground` on `background`: an optional Material
+/// icon and a one-line plain label.
+[[nodiscard]] KChipLabel *mdPill(const QString &text, const QColor &background,
+                                 const QColor &foreground, const QString &icon = {});
 
 /// One tab of the invoices screen: icon and label, indigo with white text when chosen, else
 /// white with dark text. Owned by its parent; UI thread.

@@ -119,49 +119,12 @@ QColor mdDotColor(const QString &dot)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-MdPill::MdPill(const QString &text, const QColor &background, const QColor &foreground,
-               const QString &icon, QWidget *parent)
-    : QWidget(parent), m_text(text), m_background(background), m_foreground(foreground),
-      m_icon(icon)
+KChipLabel *mdPill(const QString &text, const QColor &background, const QColor &foreground,
+                   const QString &icon)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
-    KKitStyle::followTextScale(this);
-}
-
-QSize MdPill::sizeHint() const
-{
-    const QFontMetricsF fm(KKitStyle::font(11.5, QFont::Bold));
-    const int icon = m_icon.isEmpty() ? 0 : 12 + 4;
-    return {int(std::ceil(fm.horizontalAdvance(m_text))) + icon + 16,
-            int(std::ceil(fm.height())) + 6};
-}
-
-void MdPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_background);
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    qreal x = 8;
-    if (!m_icon.isEmpty()) {
-        KKitStyle::paintIcon(p, QRectF(x, (height() - 12) / 2.0, 12, 12),
-                             KIcons::named(m_icon, m_foreground), m_foreground);
-        x += 16;
-    }
-    const QFont font = KKitStyle::font(11.5, QFont::Bold);
-    p.setFont(font);
-    p.setPen(m_foreground);
-    const QRectF r(x, 0, width() - x - 8, height());
-    p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, r.width()));
-}
-
-QWidget *mdPill(const QString &text, const QColor &background, const QColor &foreground,
-                const QString &icon)
-{
-    return new MdPill(text, background, foreground, icon);
+    const KChipStyle style =
+        mdpal::kPill.withIcon(icon.isEmpty() ? 0 : 12, 4).withTone(kToneOn(foreground, background));
+    return new KChipLabel(text, style, icon.isEmpty() ? QIcon() : KIcons::named(icon, foreground));
 }
 
 MdTabButton::MdTabButton(const QString &label, const QString &icon, bool chosen, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -102,5 +103,14 @@ inline constexpr QColor kSealInk{0xD1, 0x24, 0x2F};
 inline constexpr QColor kSealEmptyRing = KTone::kSlate300;
 inline constexpr QColor kSealBand = KTone::kSlate50;
 inline constexpr QColor kSealYourTurn{0xB0, 0x2A, 0x37};
+
+/// The list's pills (a count, "template on", "internal"): bold 11.5, padding 8 by 3, the text at
+/// the start, a 12-pixel icon 4 before it, measured in rounded-up fractions.
+inline constexpr KChipStyle kPill = kChip.withFont(11.5, QFont::Bold)
+                                        .withPadding(QMargins(8, 3, 8, 3))
+                                        .withSlack(0)
+                                        .withRoundUp()
+                                        .withTextAtStart()
+                                        .withExactIcon();
 
 } // namespace mdpal

@@ -147,38 +147,6 @@ private:
     QString m_text;
 };
 
-/// A status pill: the text in its colour on the colour at 12 %.
-class Pill final : public QLabel {
-public:
-    Pill(const QString &value, QColor color, QWidget *parent = nullptr)
-        : QLabel(value, parent), m_color(color)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(KKitStyle::font(11.5, QFont::ExtraBold));
-        setContentsMargins(9, 3, 9, 3);
-        QPalette ink = palette();
-        ink.setColor(QPalette::WindowText, color);
-        setPalette(ink);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KKitStyle::withAlpha(m_color, 0.12));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.end();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    QColor m_color;
-};
-
 /// An action chip of the sheet: icon and label, outlined.
 QToolButton *actionChip(const QString &value, const QString &icon, const QString &name)
 {
@@ -405,7 +373,8 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
     if (!chips.isEmpty())
         middle->addWidget(wrap(chips, QStringLiteral("cleaning-task-chips")));
     top->addLayout(middle, 1);
-    auto *pill = new Pill(kjson::str(task, "status_label"), done ? kCleanGreen : kCleanAmber);
+    auto *pill = new KChipLabel(kjson::str(task, "status_label"),
+                                orgpal::kCleanPill.tinted(done ? kCleanGreen : kCleanAmber));
     pill->setObjectName(QStringLiteral("cleaning-status"));
     top->addWidget(pill, 0, Qt::AlignTop);
     col->addLayout(top);

@@ -102,58 +102,6 @@ int indent(const kjson::Object &row)
 
 namespace departments_view {
 
-/// A fully rounded label in a colour on the colour at 12 % (with an optional icon).
-class Pill final : public QWidget {
-public:
-    Pill(QString text, QColor color, QString icon = {}, bool bold = false, bool solid = false)
-        : m_text(std::move(text)), m_color(color), m_icon(std::move(icon)), m_bold(bold),
-          m_solid(solid)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        setAccessibleName(m_text);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        // A little over the rounded advance, so the text is never cut by a fraction of a pixel.
-        const QFontMetricsF fm(font());
-        return {int(std::ceil(fm.horizontalAdvance(m_text))) + 22 + (m_icon.isEmpty() ? 0 : 16),
-                22};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_solid ? m_color : KKitStyle::withAlpha(m_color, 0.12));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        const QColor ink = m_solid ? KTheme::kSurface : m_color;
-        QRect text = rect().adjusted(9, 0, -9, 0);
-        if (!m_icon.isEmpty()) {
-            KKitStyle::paintIcon(p, QRectF(text.left(), (height() - 13) / 2.0, 13, 13),
-                                 KIcons::named(m_icon, ink), ink);
-            text.setLeft(text.left() + 16);
-        }
-        p.setFont(font());
-        p.setPen(ink);
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, text.width()));
-    }
-    [[nodiscard]] QFont font() const
-    {
-        return KKitStyle::font(12, m_bold ? QFont::ExtraBold : QFont::DemiBold);
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-    QString m_icon;
-    bool m_bold;
-    bool m_solid;
-};
-
 /// A round avatar with the name's first code point, the photo over it when it loads.
 class Avatar final : public QWidget {
 public:
@@ -513,7 +461,8 @@ QWidget *DepartmentsScreen::structureCell(const kjson::Object &row)
         auto *host = new QWidget;
         auto *flow = new KFlowLayout(host, 4, 4);
         for (const kjson::Value &child : *children)
-            flow->addWidget(new Pill(kjson::str(&child), orgpal::kDeptChild));
+            flow->addWidget(
+                new KChipLabel(kjson::str(&child), orgpal::kDeptPill.tinted(orgpal::kDeptChild)));
         lines->addWidget(host);
     }
     return cell;
@@ -526,8 +475,9 @@ QWidget *DepartmentsScreen::countsCell(const kjson::Object &row)
     auto *flow = new KFlowLayout(cell, 4, 4);
     const auto pill = [&counts, flow, this](const char *key, const char *icon, QColor color,
                                             const char *tip) {
-        auto *p = new Pill(QString::number(kjson::integer(counts, key)), color,
-                           QString::fromLatin1(icon), true);
+        auto *p = new KChipLabel(QString::number(kjson::integer(counts, key)),
+                                 orgpal::kDeptCountPill.tinted(color),
+                                 KIcons::named(QString::fromLatin1(icon), color));
         p->setToolTip(t(QString::fromLatin1(tip)).toHtmlEscaped());
         flow->addWidget(p);
     };
@@ -548,8 +498,9 @@ QWidget *DepartmentsScreen::moneyCell(const QString &value, const QString &fallb
 QWidget *DepartmentsScreen::statusBadge(const kjson::Object &row)
 {
     const bool active = departments::isActive(row);
-    auto *badge = new Pill(active ? t(QStringLiteral("active")) : t(QStringLiteral("inactive")),
-                           active ? orgpal::kStaffActive : orgpal::kUserMuted);
+    auto *badge = new KChipLabel(
+        active ? t(QStringLiteral("active")) : t(QStringLiteral("inactive")),
+        orgpal::kDeptPill.tinted(active ? orgpal::kStaffActive : orgpal::kUserMuted));
     badge->setObjectName(active ? QStringLiteral("dp-active") : QStringLiteral("dp-inactive"));
     return badge;
 }

@@ -2,6 +2,8 @@
 
 // The organisation screens' meanings on the theme's tones, and the two colours of their own.
 
+#include "ui/theme/brightness.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -36,6 +38,13 @@ inline constexpr QColor kCleanViolet = KTone::kViolet600;
 inline constexpr QColor kCleanTeal = KTone::kTeal600;
 inline constexpr QColor kCleanAmber = KTone::kAmber600;
 inline constexpr QColor kCleanReport = KTone::kSlate100;
+/// A cleaning task's status pill: extra-bold 11.5, padding 9 by 3, the text at the start,
+/// measured in rounded-up fractions; `tinted(colour, 0.12)`.
+inline constexpr KChipStyle kCleanPill = kChip.withFont(11.5, QFont::ExtraBold)
+                                             .withPadding(QMargins(9, 3, 9, 3))
+                                             .withSlack(0)
+                                             .withRoundUp()
+                                             .withTextAtStart();
 
 /// The master data index's eleven tones, in turn by position.
 inline constexpr QColor kMaster1 = KTone::kBlue600;
@@ -99,6 +108,17 @@ inline constexpr QColor kAvatarFill = KTone::kSlate100;
 inline constexpr QColor kDeptActiveStripe = KTone::kGreen500;
 inline constexpr QColor kDeptChild = KTone::kCyan700;
 inline constexpr QColor kDeptTickets = KTone::kBlue600;
+/// A department's pill (its sub-departments, its state): demi-bold 12, 22 high, the text 9 from
+/// the left with 4 to spare, measured in rounded-up fractions; `tinted(colour, 0.12)`.
+inline constexpr KChipStyle kDeptPill = kChip.withFont(12, QFont::DemiBold)
+                                            .withHeight(22)
+                                            .withPadding(QMargins(9, 0, 9, 0))
+                                            .withSlack(4)
+                                            .withRoundUp()
+                                            .withTextAtStart();
+/// A department's count: extra-bold, a 13-pixel icon 3 before the text, centred exactly.
+inline constexpr KChipStyle kDeptCountPill =
+    kDeptPill.withFont(12, QFont::ExtraBold).withIcon(13, 3).withExactIcon();
 
 /// The service tickets: the tag tones (success, danger, warning, any other), the due date
 /// (overdue, else), the page behind the panels.
@@ -113,6 +133,16 @@ inline constexpr KToneMap kTagTones{
     {kTagWarning, kTagWarning, kTagWarning}, {kTagDanger, kTagDanger, kTagDanger},
 };
 inline constexpr QColor kDueOverdue = kTagDanger;
+/// A service ticket's tag: 12 px, padding 8 by 4, corners of 5 with a border, measured in
+/// rounded-up fractional metrics.
+inline constexpr KChipStyle kServiceTag =
+    kChip.withFont(12, QFont::Normal).withPadding(QMargins(8, 4, 8, 4)).withBorder(5).withRoundUp();
+/// A service tag in `color`: the text in it, on it at 6 %, the border at 30 %.
+[[nodiscard]] inline KChipStyle serviceTag(QColor color)
+{
+    return kServiceTag.withTone(
+        KToneColors{color, kWithAlpha(color, 0.06), kWithAlpha(color, 0.30)});
+}
 inline constexpr QColor kDueQuiet = QColor(0x60, 0x7D, 0x8B);
 inline constexpr QColor kServicePage = KTone::kSlate50;
 /// The site boxes: the accent and the key figures (boxes, items, shortages, pending), the box

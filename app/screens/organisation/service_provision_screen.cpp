@@ -71,11 +71,6 @@ namespace svcview {
 
 const QString kKey = QStringLiteral("service_provision");
 
-QFont tagFont()
-{
-    return KKitStyle::font(12);
-}
-
 /// The page behind the panels.
 class PageBackdrop final : public QWidget {
 public:
@@ -132,43 +127,15 @@ QToolButton *iconButton(const QString &name, const QString &icon, const QString 
     return button;
 }
 
-ServiceTag *tag(const kjson::Object &tag)
+KChipLabel *tag(const kjson::Object &tag)
 {
-    return new ServiceTag(kjson::str(tag, "label"),
-                          svcprov::toneColor(kjson::str(tag, "tag_class")));
+    return new KChipLabel(kjson::str(tag, "label"),
+                          orgpal::serviceTag(svcprov::toneColor(kjson::str(tag, "tag_class"))));
 }
 
 } // namespace svcview
 
 } // namespace
-
-ServiceTag::ServiceTag(const QString &label, QColor color, QWidget *parent)
-    : QWidget(parent), m_label(label), m_color(color)
-{
-    setAccessibleName(label);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize ServiceTag::sizeHint() const
-{
-    const QFontMetricsF fm(svcview::tagFont());
-    return {int(std::ceil(fm.horizontalAdvance(m_label))) + 17, int(std::ceil(fm.height())) + 8};
-}
-
-void ServiceTag::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(KKitStyle::withAlpha(m_color, 0.30), 1));
-    p.setBrush(KKitStyle::withAlpha(m_color, 0.06));
-    p.drawRoundedRect(box, 5, 5);
-    p.setFont(svcview::tagFont());
-    p.setPen(m_color);
-    const QFontMetricsF fm(svcview::tagFont());
-    p.drawText(QRectF(rect()).adjusted(8, 0, -8, 0), Qt::AlignCenter,
-               fm.elidedText(m_label, Qt::ElideRight, width() - 15));
-}
 
 ServiceProvisionScreen::ServiceProvisionScreen(const kjson::Object &args, QWidget *parent)
     : KScreen(parent)
@@ -398,7 +365,8 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const kjson::Object &row)
     profileFlow->setContentsMargins(0, 0, 0, 0);
     if (const kjson::Array *list = kjson::arr(kjson::at(row, "profiles"))) {
         for (const kjson::Value &profile : *list)
-            profileFlow->addWidget(new ServiceTag(kjson::str(&profile), orgpal::kTagNeutral));
+            profileFlow->addWidget(
+                new KChipLabel(kjson::str(&profile), orgpal::serviceTag(orgpal::kTagNeutral)));
     }
 
     const kjson::Value *overdue = kjson::at(row, "overdue");

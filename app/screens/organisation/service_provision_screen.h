@@ -37,25 +37,6 @@ struct Destination {
 [[nodiscard]] Destination destination(const kjson::Object &action);
 } // namespace svcprov
 
-/// A server tag: its label in 12 px in the tone's colour, on the colour at 6 % with a border at
-/// 30 %, corners of 5. Painted; owned by its cell; UI thread.
-class ServiceTag final : public QWidget {
-    Q_OBJECT
-public:
-    ServiceTag(const QString &label, QColor color, QWidget *parent = nullptr);
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    QColor m_color;
-};
-
 /// The service tickets the company handles for its clients ("service_provision"): the summary
 /// chips with the web and "new" buttons, the search (text, a status menu that only chooses,
 /// search and clear buttons, status chips that load at once), the tickets as a table from a

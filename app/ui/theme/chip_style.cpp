@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
 {
@@ -28,10 +29,11 @@ QSize KChipStyle::sizeFor(const QString &text) const
 {
     const QFont f = font();
     const int icon = iconSize > 0 ? iconSize + iconGap : 0;
-    const int h = height > 0 ? height
-                             : std::max(QFontMetrics(f).height(), iconSize) + padding.top() +
-                                   padding.bottom();
-    const int w = KKitStyle::advance(f, text) + icon + padding.left() + padding.right() + slack;
+    const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
+    const int h = height > 0 ? height : std::max(line, iconSize) + padding.top() + padding.bottom();
+    const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
+                                : KKitStyle::advance(f, text);
+    const int w = advance + icon + padding.left() + padding.right() + slack;
     return {std::max(w, minWidth), h};
 }
 
@@ -75,9 +77,13 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     }
     QRect inner = rect.marginsRemoved(style.padding);
     const QString shown = style.shownText(text, rect.width());
-    Qt::Alignment align = Qt::AlignCenter;
+    Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.iconSize > 0) {
-        if (!icon.isNull()) {
+        if (!icon.isNull() && style.iconExact) {
+            const QRectF iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2.0,
+                                  style.iconSize, style.iconSize);
+            KKitStyle::paintIcon(p, iconRect, icon, style.tone.fg);
+        } else if (!icon.isNull()) {
             const QRect iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2,
                                  style.iconSize, style.iconSize);
             icon.paint(&p, iconRect);

@@ -38,6 +38,15 @@ struct KChipStyle {
     /// Pixels added to the text's advance so rounding never cuts it; 0 where a screen measures
     /// its chips to the text's advance exactly.
     int slack = 1;
+    /// Measured in fractional metrics, each rounded up (the text's advance and the line
+    /// height), for screens that sized their chips so; false: whole-pixel metrics.
+    bool roundUp = false;
+    /// The text at the start of its room rather than in the middle (after an icon it always
+    /// is).
+    bool textAtStart = false;
+    /// The icon centred to the fraction of a pixel and tinted in the text's colour, for screens
+    /// that painted their icons so; false: on whole pixels, as given.
+    bool iconExact = false;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -86,6 +95,33 @@ struct KChipStyle {
     {
         KChipStyle style = *this;
         style.slack = px;
+        return style;
+    }
+
+    [[nodiscard]] constexpr KChipStyle withRoundUp() const
+    {
+        KChipStyle style = *this;
+        style.roundUp = true;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withTextAtStart() const
+    {
+        KChipStyle style = *this;
+        style.textAtStart = true;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withExactIcon() const
+    {
+        KChipStyle style = *this;
+        style.iconExact = true;
+        return style;
+    }
+    /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).
+    [[nodiscard]] constexpr KChipStyle withBorder(qreal r = -1) const
+    {
+        KChipStyle style = *this;
+        style.border = true;
+        style.radius = r;
         return style;
     }
 
