@@ -165,7 +165,7 @@ QString hhmm(double seconds)
 // ---- Life cycle
 
 AiOpsMapViewState::AiOpsMapViewState(AiScreenSource *source, QString lang, AiViewSurface *surface)
-    : AiViewState(std::move(lang), nullptr, surface), m_source(source)
+    : AiViewState(std::move(lang), nullptr, surface, lcAiTv()), m_source(source)
 {
     glowSprite = aiSprite(kSpriteSize, glowFalloff);
     ringSprite = aiSprite(kSpriteSize, ringFalloff);
@@ -190,14 +190,6 @@ double AiOpsMapViewState::_now() const
     if (wallNow)
         return wallNow();
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
-void AiOpsMapViewState::writeLog(const QString &line)
-{
-    if (log)
-        log(line);
-    else
-        qCInfo(lcAiTv).noquote() << line;
 }
 
 // ---- Loading and the feed
