@@ -262,6 +262,32 @@ private Q_SLOTS:
         QCOMPARE(at(canvas, 2, 16), 0xFFFF0000u);
         QCOMPARE(canvas.image().devicePixelRatio(), 2.0);
     }
+
+    void coverTakesThePlaceOfTheFillOnlyOnAFreshFrame()
+    {
+        const QRgb ground = 0xFF102030;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        QCOMPARE(canvas.deviceSize(), QSize(40, 20));
+        QImage frame = solid(QSize(40, 20), 0xFF336699);
+        frame.setPixel(39, 19, 0xFFFFFFFF);
+        frame.setDevicePixelRatio(2);
+        QVERIFY(canvas.cover(frame));
+        canvas.end();
+        QCOMPARE(canvas.image(), frame); // every pixel, the last one too; no fill over it
+
+        // A frame of another size or format, or one that is already drawn on, keeps the fill.
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        QVERIFY(!canvas.cover(solid(QSize(40, 19), 0xFF336699)));
+        QVERIFY(!canvas.cover(frame.convertToFormat(QImage::Format_RGB32)));
+        QCOMPARE(at(canvas, 0, 0), ground);
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        canvas.painter().fillRect(QRectF(0, 0, 1, 1), QColor(Qt::red));
+        QVERIFY(!canvas.cover(frame));
+        canvas.end();
+        QCOMPARE(at(canvas, 0, 0), 0xFFFF0000u);
+        QCOMPARE(at(canvas, 30, 10), ground);
+    }
 };
 
 QTEST_MAIN(TstAiCanvas)

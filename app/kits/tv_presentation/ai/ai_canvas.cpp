@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
 #define AI_CANVAS_SSE2 1
@@ -735,6 +736,17 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
     m_background = background;
     m_filledRows = 0;
     m_pending->used = 0;
+}
+
+bool AiCanvas::cover(const QImage &frame)
+{
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter ||
+        frame.size() != m_image.size() || frame.format() != m_image.format() ||
+        frame.bytesPerLine() != m_image.bytesPerLine())
+        return false;
+    std::memcpy(m_image.bits(), frame.constBits(), std::size_t(m_image.sizeInBytes()));
+    m_filledRows = m_image.height();
+    return true;
 }
 
 void AiCanvas::fillRows(int end) const

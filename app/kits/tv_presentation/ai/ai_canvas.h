@@ -68,8 +68,14 @@ public:
     [[nodiscard]] const QImage &image() const;
     [[nodiscard]] QImage &image();
     [[nodiscard]] QSizeF logicalSize() const { return m_logical; }
+    /// The frame's size in device pixels (nothing is drawn or filled to tell it).
+    [[nodiscard]] QSize deviceSize() const { return m_image.size(); }
     [[nodiscard]] qreal dpr() const { return m_dpr; }
 
+    /// Copies `frame` over the whole frame in place of the background fill, when nothing is
+    /// drawn yet and `frame` has the frame's size, format and row length; false (nothing done)
+    /// otherwise.
+    bool cover(const QImage &frame);
     /// Draws `sprites` of `source` (any format; converted once and kept by its cache key).
     void drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend);
     /// Draws `lines`, anti-aliased or hard-edged; widths are held within 0.9 to 2.2.

@@ -99,7 +99,7 @@ using namespace aigalaxy;
 
 VuridudGalaxyViewState::VuridudGalaxyViewState(AiScreenSource *source, QString lang,
                                                AiViewSurface *surface)
-    : AiViewState(std::move(lang), &ai_galaxy_state::galaxyTexts(), surface,
+    : AiViewState(std::move(lang), &ai_galaxy_state::galaxyTexts(), surface, lcAiTv(),
                   [this](AiQuality) { _rebuildForQuality(); }),
       _rng(QRandomGenerator::global()->generate()), m_source(source)
 {
@@ -123,14 +123,6 @@ void VuridudGalaxyViewState::close()
     cancelTimer(_feedTimer);
     cancelTimer(_rebootTimer);
     closeShared();
-}
-
-void VuridudGalaxyViewState::writeLog(const QString &line)
-{
-    if (log)
-        log(line);
-    else
-        qCInfo(lcAiTv).noquote() << line;
 }
 
 // ---- The top bar's texts

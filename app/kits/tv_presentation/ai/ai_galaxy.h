@@ -252,8 +252,6 @@ public:
     std::shared_ptr<aigalaxy::PaintData> _paintData;
     bool _dragging = false;
     double _pinchDist = 0;
-    /// Where the debug lines go (the "brisel.ai_tv" category unless replaced).
-    std::function<void(const QString &line)> log;
     /// Microseconds since the epoch for the ids of stars born without a note (tests set it).
     std::function<qint64()> wallMicros;
 
@@ -277,7 +275,6 @@ private:
     QCoro::Task<void> noteTask(int star, QString id);
     void remapAfter(const aigalaxy::Model *old, const QList<kjson::Object> &oldVaults);
     void markSeen(const QString &key);
-    void writeLog(const QString &line);
     [[nodiscard]] double uniform() { return _rng.generateDouble(); }
     [[nodiscard]] QRgb galaxyColor(int galaxy) const;
 

@@ -27,20 +27,6 @@ constexpr QRgb kHubText = 0xFFF5F3FF;
 constexpr std::array<QRgb, 6> kNebulae{0xFF4C1D95, 0xFF1E3A8A, 0xFF0F766E,
                                        0xFF831843, 0xFF3B0764, 0xFF164E63};
 
-double piecewise(double r, std::initializer_list<std::pair<double, double>> points)
-{
-    const auto *previous = points.begin();
-    for (const auto *point = points.begin() + 1; point != points.end(); ++point) {
-        if (r <= point->first) {
-            const double span = point->first - previous->first;
-            const double f = span > 0 ? (r - previous->first) / span : 1;
-            return previous->second + (point->second - previous->second) * f;
-        }
-        previous = point;
-    }
-    return (points.end() - 1)->second;
-}
-
 QRgb argb(QRgb color, double alpha)
 {
     const int a = int(std::lround(aiClamp(alpha, 0, 1) * 255));
@@ -296,8 +282,8 @@ const Sprites &sprites()
         });
         s.sky = aiSprite(64, [](double u) { return std::exp(-5 * u); });
         s.glow = aiSprite(128, [](double u) {
-            return piecewise(std::sqrt(std::max(0.0, u)),
-                             {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
+            return aiPiecewise(std::sqrt(std::max(0.0, u)),
+                               {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
         });
         s.ring = aiSprite(64, [](double u) {
             const double d = std::sqrt(std::max(0.0, u));

@@ -132,7 +132,7 @@ QImage drawPicture(const PictureInput &in)
 
 VuridudGraphViewState::VuridudGraphViewState(AiScreenSource *source, QString lang, VaduHost host,
                                              AiViewSurface *surface)
-    : AiViewState(std::move(lang), &ai_graph_data::texts(), surface), m_source(source),
+    : AiViewState(std::move(lang), &ai_graph_data::texts(), surface, lcAiGraph()), m_source(source),
       m_host(std::move(host))
 {
     _sprite = aiSprite(kSpriteSize, ai_graph_data::discFalloff);
@@ -159,14 +159,6 @@ void VuridudGraphViewState::start()
 {
     (void)clock();
     _boot();
-}
-
-void VuridudGraphViewState::writeLog(const QString &line)
-{
-    if (log)
-        log(line);
-    else
-        qCInfo(lcAiGraph).noquote() << line;
 }
 
 void VuridudGraphViewState::_dirty()

@@ -309,8 +309,6 @@ public:
     double _gCamY = 0;
     /// The steps the last settled layout took (0 before).
     int _settledSteps = 0;
-    /// Where the debug lines go (the "brisel.ai_tv" category unless replaced).
-    std::function<void(const QString &line)> log;
     /// The wall clock in seconds (a birth's `time`); tests may replace it.
     std::function<double()> wallSeconds;
 
@@ -330,7 +328,6 @@ private:
     void failBoot(const QString &failure);
     void rebuild();
     void markSeen(const QString &key);
-    void writeLog(const QString &line);
     void stopSim();
     void simResult(int generation, int index);
     void simDone(int generation);

@@ -63,6 +63,20 @@ double aiClamp(double value, double low, double high)
     return value;
 }
 
+double aiPiecewise(double r, std::initializer_list<std::pair<double, double>> points)
+{
+    const auto *previous = points.begin();
+    for (const auto *point = points.begin() + 1; point != points.end(); ++point) {
+        if (r <= point->first) {
+            const double span = point->first - previous->first;
+            const double f = span > 0 ? (r - previous->first) / span : 1;
+            return previous->second + (point->second - previous->second) * f;
+        }
+        previous = point;
+    }
+    return (points.end() - 1)->second;
+}
+
 QString aiFmt(double value)
 {
     if (!std::isfinite(value))

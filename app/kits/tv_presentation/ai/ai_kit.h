@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -259,6 +260,9 @@ private:
 [[nodiscard]] QColor aiHex(const QString &text);
 /// `low` below `low`, `high` above `high`, else `value`.
 [[nodiscard]] double aiClamp(double value, double low, double high);
+/// The value at `r` of straight lines through `points` (x, y), two or more by rising x: below
+/// the first x the first line goes on, beyond the last x the last y.
+[[nodiscard]] double aiPiecewise(double r, std::initializer_list<std::pair<double, double>> points);
 /// The number rounded to an integer (halves away from zero) with "," between groups of three:
 /// 1234567.4 gives "1,234,567", -1234.5 "-1,235". A non-finite number gives "0"; a value that
 /// rounds to zero is never "-0"; large values keep every digit (no 64-bit integer on the way).

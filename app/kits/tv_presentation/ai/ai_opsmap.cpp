@@ -68,25 +68,10 @@ const KindLook *lookOf(const QString &kind)
     return nullptr;
 }
 
-// Straight lines through the points (r, opacity).
-double piecewise(double r, std::initializer_list<std::pair<double, double>> points)
-{
-    const auto *previous = points.begin();
-    for (const auto *point = points.begin() + 1; point != points.end(); ++point) {
-        if (r <= point->first) {
-            const double span = point->first - previous->first;
-            const double f = span > 0 ? (r - previous->first) / span : 1;
-            return previous->second + (point->second - previous->second) * f;
-        }
-        previous = point;
-    }
-    return (points.end() - 1)->second;
-}
-
 double glowFalloff(double squared)
 {
     const double r = std::sqrt(std::max(0.0, squared));
-    return piecewise(r, {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
+    return aiPiecewise(r, {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
 }
 
 double ringFalloff(double squared)
@@ -165,7 +150,7 @@ QString hhmm(double seconds)
 // ---- Life cycle
 
 AiOpsMapViewState::AiOpsMapViewState(AiScreenSource *source, QString lang, AiViewSurface *surface)
-    : AiViewState(std::move(lang), nullptr, surface), m_source(source)
+    : AiViewState(std::move(lang), nullptr, surface, lcAiTv()), m_source(source)
 {
     glowSprite = aiSprite(kSpriteSize, glowFalloff);
     ringSprite = aiSprite(kSpriteSize, ringFalloff);
@@ -190,14 +175,6 @@ double AiOpsMapViewState::_now() const
     if (wallNow)
         return wallNow();
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
-void AiOpsMapViewState::writeLog(const QString &line)
-{
-    if (log)
-        log(line);
-    else
-        qCInfo(lcAiTv).noquote() << line;
 }
 
 // ---- Loading and the feed

@@ -257,8 +257,6 @@ public:
     /// Sequence of the last live poll sent and of the last one applied.
     int pollSeq = 0;
     int appliedPollSeq = 0;
-    /// Where the debug lines go (the "brisel.ai_tv" category unless replaced).
-    std::function<void(const QString &line)> log;
     /// The wall clock in Unix seconds with milliseconds (the painter's heat window and the now
     /// card's ages); tests replace it.
     std::function<double()> wallNow;
@@ -279,7 +277,6 @@ private:
     QCoro::Task<void> reloadTask();
     void startTimers();
     void markSeen(const QString &key);
-    void writeLog(const QString &line);
 
     AiScreenSource *m_source;
     int m_seenLimit = kMinSeenKeys;

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <emmintrin.h>
 
@@ -282,15 +281,14 @@ QImage AiOpsMapView::background(QSize devicePixels, qreal dpr)
 
 void AiOpsMapView::paintFrame(AiCanvas &canvas, QSizeF size)
 {
-    QImage &image = canvas.image();
     const qreal dpr = canvas.dpr();
-    if (m_background.size() != image.size() || m_background.devicePixelRatio() != dpr)
-        m_background = background(image.size(), dpr);
-    if (m_background.bytesPerLine() == image.bytesPerLine() &&
-        m_background.format() == image.format())
-        std::memcpy(image.bits(), m_background.constBits(), std::size_t(image.sizeInBytes()));
-    else
+    const QSize device = canvas.deviceSize();
+    if (m_background.size() != device || m_background.devicePixelRatio() != dpr)
+        m_background = background(device, dpr);
+    // The background covers every pixel: copied in place of the canvas's own fill when it can.
+    if (!canvas.cover(m_background))
         canvas.painter().drawImage(QPointF(0, 0), m_background);
+    QImage &image = canvas.image();
     if (m_dirty || m_layer.size() != image.size() || m_layer.devicePixelRatio() != dpr)
         layOut();
     if (m_state->loaded)

@@ -8,9 +8,9 @@ QString aiQualityText(AiQuality quality)
 }
 
 AiViewState::AiViewState(QString lang, const AiTexts *texts, AiViewSurface *surface,
-                         AiFrameClock::QualityFn onQuality)
+                         const QLoggingCategory &logCategory, AiFrameClock::QualityFn onQuality)
     : QObject(surface), m_lang(std::move(lang)), m_texts(texts), m_surface(surface),
-      m_onQuality(std::move(onQuality))
+      m_logCategory(logCategory), m_onQuality(std::move(onQuality))
 {
 }
 
@@ -63,6 +63,14 @@ void AiViewState::closeShared()
         m_clock->dispose();
     }
     _labelCache.dispose();
+}
+
+void AiViewState::writeLog(const QString &line)
+{
+    if (log)
+        log(line);
+    else
+        qCInfo(m_logCategory).noquote() << line;
 }
 
 std::optional<QList<kjson::Object>> aiStrictObjects(const kjson::Value *value)

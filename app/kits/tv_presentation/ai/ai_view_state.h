@@ -7,10 +7,12 @@
 #include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class KTimer;
@@ -51,11 +53,14 @@ public:
 
     /// Laid-out label texts of the painter and the overlays.
     AiLabelCache _labelCache;
+    /// Where the debug lines go (the view's logging category unless replaced).
+    std::function<void(const QString &line)> log;
 
 protected:
-    /// `texts` (may be none: `_tr` gives the key) outlives the state.
+    /// `texts` (may be none: `_tr` gives the key) outlives the state; `logCategory` is where
+    /// `writeLog` writes when `log` is not set.
     AiViewState(QString lang, const AiTexts *texts, AiViewSurface *surface,
-                AiFrameClock::QualityFn onQuality = {});
+                const QLoggingCategory &logCategory, AiFrameClock::QualityFn onQuality = {});
 
     /// One tick of the frame clock.
     virtual void _frame() = 0;
@@ -64,6 +69,8 @@ protected:
     /// Marks the state closed, stops listening to the clock, disposes the clock and disposes the
     /// label cache.
     void closeShared();
+    /// One debug line: to `log` when set, else to the view's logging category.
+    void writeLog(const QString &line);
 
     QString m_lang;
     const AiTexts *m_texts;
@@ -72,6 +79,7 @@ protected:
     bool m_closed = false;
 
 private:
+    const QLoggingCategory &m_logCategory;
     AiFrameClock::QualityFn m_onQuality;
 };
 
