@@ -303,8 +303,7 @@ void Vadu3dView::start()
     kDetach(load(m_config.loader, std::move(ticket)), QStringLiteral("loading a 3D model"));
 }
 
-QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader,
-                               KLoadTicket ticket)
+QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, KLoadTicket ticket)
 {
     QPointer<Vadu3dView> self(this);
     std::unique_ptr<Vadu3dRenderer> renderer;

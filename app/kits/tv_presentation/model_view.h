@@ -108,8 +108,7 @@ protected:
 private:
     void start();
     QCoro::Task<> load(std::function<QCoro::Task<QByteArray>()> loader, KLoadTicket ticket);
-    void finish(const KLoadTicket &ticket, std::unique_ptr<Vadu3dRenderer> renderer,
-                QString error);
+    void finish(const KLoadTicket &ticket, std::unique_ptr<Vadu3dRenderer> renderer, QString error);
     void setCamera(const Vadu3dCamera &camera);
     void interact();
     void layoutChildren();

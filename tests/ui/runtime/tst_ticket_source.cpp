@@ -31,13 +31,14 @@ public:
     void type(QString query)
     {
         KLoadTicket ticket = m_tickets.side(QStringLiteral("suggest"));
-        KTimers::singleShot(300ms, this, [this, ticket, query] { fetchSuggestions(ticket, query); });
+        KTimers::singleShot(300ms, this,
+                            [this, ticket, query] { fetchSuggestions(ticket, query); });
     }
     void clearQuery() { m_tickets.dropSide(QStringLiteral("suggest")); }
 
-    QString list;            ///< the list shown
-    QString suggestions;     ///< the suggestions shown
-    QStringList answers;     ///< every answer that came back, shown or not
+    QString list;        ///< the list shown
+    QString suggestions; ///< the suggestions shown
+    QStringList answers; ///< every answer that came back, shown or not
 
 private:
     QCoro::Task<void> fetchList(KLoadTicket ticket)
