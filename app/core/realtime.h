@@ -80,6 +80,7 @@ private:
     QByteArray m_userAgent;
 
     QPointer<QNetworkReply> m_reply;
+    /// Not a load: tells the event stream's current connection from a dropped one.
     quint64 m_replyGeneration = 0;
     bool m_refused = false; ///< the current reply's status was not 200
     bool m_headSeen = false;
@@ -88,7 +89,9 @@ private:
     KTimer *m_retry = nullptr;
     KTimer *m_watch =
         nullptr; ///< connect limit until the head, then the silence limit between lines
+    /// Not a load: counts the event stream's (re)connects; a timer of an earlier one does nothing.
     quint64 m_generation = 0;
+    /// Not a load: the reconnect timer armed last; an earlier one does nothing.
     quint64 m_retryGeneration = 0;
     bool m_stopped = true;
     bool m_connected = false;

@@ -149,6 +149,7 @@ private:
     QString m_printedOn;
     QString m_labelLang = QStringLiteral("jp");
     KLoadCycle *m_cycle = nullptr;
+    /// Not a counter of its own: the cycle's load whose pages are drawn (redraw only on a new one).
     int m_shownSeq = -1;
     bool m_opened = false;
     QPointer<QWidget> m_window;

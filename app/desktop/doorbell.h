@@ -160,6 +160,7 @@ private:
     KDoorbellStrings m_strings;
     int m_pollSeconds = kDefaultPollSeconds;
     bool m_started = false;
+    /// Not a load: the doorbell's start-stop run; a poll timer of an earlier run does nothing.
     quint64 m_generation = 0;
     std::optional<KDoorbellItem> m_shown;
     quint64 m_serial = 0; ///< identity of the shown card, new for every `show`

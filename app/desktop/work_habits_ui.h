@@ -34,6 +34,7 @@ private:
 
     QPointer<WorkHabitsConsent> m_consent;
     QString m_lang;
+    /// Not a load: the consent's account run this view was made under.
     int m_generation;
     bool m_error = false;
     QVBoxLayout *m_column = nullptr;
@@ -102,6 +103,7 @@ private:
 
     QPointer<WorkHabitsConsent> m_consent;
     QString m_lang;
+    /// Not a load: the consent's account run this view was made under.
     int m_generation;
     bool m_error = false;
     QVBoxLayout *m_column = nullptr;

@@ -322,12 +322,12 @@ private Q_SLOTS:
         QCOMPARE(state.workspace(), QStringLiteral("drive"));
         QCOMPARE(state.path, QStringLiteral("docs"));
         QVERIFY(state.loading);
-        const int seq = state.beginLoad();
-        QVERIFY(state.current(seq));
+        state.beginLoad();
+        QVERIFY(state.loading && !state.closed());
         int dropped = 0;
         KFileDrop::instance().add(&screen, [&dropped](const QList<RPickedFile> &) { ++dropped; });
         state.close(&screen);
-        QVERIFY(!state.current(seq));
+        QVERIFY(state.closed());
         QVERIFY(!KFileDrop::instance().visibleTarget());
         QCOMPARE(driveLabel(labels(), QStringLiteral("kpi_filed")), QStringLiteral("Filed"));
         QCOMPARE(driveLabel(labels(), QStringLiteral("nope"), QStringLiteral("fb")),

@@ -79,6 +79,8 @@ private:
         QString channel;
         bool value;
     };
+    /// Orders the documents of loads and saves (not newest-wins: an answer older than the one
+    /// adopted is not taken, a newer one of either kind is).
     int m_requestSeq = 0;
     int m_shownSeq = 0;
     std::vector<Flip> m_pending;

@@ -212,6 +212,8 @@ Vadu3dView::Vadu3dView(Vadu3dViewConfig config, QSizeF size, QGraphicsItem *pare
     setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     setCursor(Qt::OpenHandCursor);
     grabGesture(Qt::PinchGesture);
+    // A model's file is the same in every language; only a newer start drops a load.
+    m_loads.setFollowsContext(false);
     m_spinner = KTimers::make(this);
     m_spinner->setInterval(std::chrono::milliseconds(80));
     connect(m_spinner, &KTimer::timeout, this, [this] {
@@ -223,9 +225,9 @@ Vadu3dView::Vadu3dView(Vadu3dViewConfig config, QSizeF size, QGraphicsItem *pare
 
 Vadu3dView::~Vadu3dView()
 {
-    // A load still in flight finds another generation and ends without effect; its read in
-    // the shared pool stops.
-    ++m_generation;
+    // A load still in flight finds its ticket dead and ends without effect; its read in the
+    // shared pool stops.
+    m_loads.drop();
     if (m_cancelRead)
         m_cancelRead->store(true);
     m_spinner->disconnect(this);
@@ -288,7 +290,7 @@ bool Vadu3dView::showsAction() const
 
 void Vadu3dView::start()
 {
-    const int generation = ++m_generation;
+    KLoadTicket ticket = m_loads.next();
     if (m_cancelRead)
         m_cancelRead->store(true);
     m_cancelRead = std::make_shared<std::atomic<bool>>(false);
@@ -298,10 +300,10 @@ void Vadu3dView::start()
     m_spinner->start();
     layoutChildren();
     update();
-    kDetach(load(m_config.loader, generation), QStringLiteral("loading a 3D model"));
+    kDetach(load(m_config.loader, std::move(ticket)), QStringLiteral("loading a 3D model"));
 }
 
-QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, int generation)
+QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, KLoadTicket ticket)
 {
     QPointer<Vadu3dView> self(this);
     std::unique_ptr<Vadu3dRenderer> renderer;
@@ -311,12 +313,12 @@ QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, 
             throw std::runtime_error("no loader");
         QCoro::Task<QByteArray> fetch = loader();
         QByteArray bytes = co_await std::move(fetch);
-        if (!self || m_generation != generation)
+        if (!self || !ticket)
             co_return;
         std::shared_ptr<const std::atomic<bool>> cancel = m_cancelRead;
         QFuture<Vadu3dOutcome> parsing = vadu3dParseGlbAsync(std::move(bytes), std::move(cancel));
         Vadu3dOutcome outcome = co_await parsing;
-        if (!self || m_generation != generation)
+        if (!self || !ticket)
             co_return;
         if (outcome.model)
             renderer = std::make_unique<Vadu3dRenderer>(std::move(outcome.model));
@@ -329,16 +331,17 @@ QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, 
     } catch (...) {
         error = QStringLiteral("failure");
     }
-    if (!self || m_generation != generation)
+    if (!self || !ticket)
         co_return;
     if (!renderer && error.isEmpty())
         error = QStringLiteral("failure");
-    finish(generation, std::move(renderer), error);
+    finish(ticket, std::move(renderer), error);
 }
 
-void Vadu3dView::finish(int generation, std::unique_ptr<Vadu3dRenderer> renderer, QString error)
+void Vadu3dView::finish(const KLoadTicket &ticket, std::unique_ptr<Vadu3dRenderer> renderer,
+                        QString error)
 {
-    if (generation != m_generation)
+    if (!ticket)
         return;
     m_renderer = std::move(renderer);
     m_error = std::move(error);

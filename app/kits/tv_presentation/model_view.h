@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QGraphicsObject>
 #include <QPointer>
@@ -71,7 +72,7 @@ public:
     [[nodiscard]] QString noticeText() const;
     /// Whether the host's action button is shown.
     [[nodiscard]] bool showsAction() const;
-    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] int generation() const { return m_loads.seq(); }
 
     /// The tool column's keys in order: "iso", "front", "side", "top", "zoom_in", "zoom_out",
     /// "fit".
@@ -106,8 +107,8 @@ protected:
 
 private:
     void start();
-    QCoro::Task<> load(std::function<QCoro::Task<QByteArray>()> loader, int generation);
-    void finish(int generation, std::unique_ptr<Vadu3dRenderer> renderer, QString error);
+    QCoro::Task<> load(std::function<QCoro::Task<QByteArray>()> loader, KLoadTicket ticket);
+    void finish(const KLoadTicket &ticket, std::unique_ptr<Vadu3dRenderer> renderer, QString error);
     void setCamera(const Vadu3dCamera &camera);
     void interact();
     void layoutChildren();
@@ -118,7 +119,7 @@ private:
     QString m_error;
     Vadu3dCamera m_camera = kInitialCamera;
     double m_pinchZoom = 1;
-    int m_generation = 0;
+    KTicketSource m_loads; ///< the model loads
     // Set to stop the model read of the current load: a newer load or the view's end.
     std::shared_ptr<std::atomic<bool>> m_cancelRead;
     int m_spin = 0;

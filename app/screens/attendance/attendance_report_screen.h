@@ -69,6 +69,7 @@ private:
     QString m_month;
     QString m_category;
     std::optional<kjson::Object> m_page;
+    /// Not a load: the shown page's number, the map panel's reload token.
     int m_pageSeq = 0;
     KAppBar *m_bar = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -82,6 +82,7 @@ private:
     void recompute();
 
     QString m_caption;
+    /// Not a load: the time the widget counts from.
     qint64 m_epoch;
     std::optional<qint64> m_offset;
     std::optional<qint64> m_skew;

@@ -225,6 +225,7 @@ private:
     QPointer<QWidget> m_filling;
     QByteArray m_frameKey;
     QPointer<DxLine> m_footer;
+    /// Not a load: part of the frame's rebuild key, raised when the texts change.
     int m_textsSerial = 0;
     QPixmap m_backdrop;
     int m_pageScroll = 0;

@@ -206,7 +206,7 @@ void KMediaStudioState::select(const QString &key)
 
 void KMediaStudioState::supersede()
 {
-    ++m_previewSeq;
+    m_tickets.drop();
     m_busy = false;
     m_previewError = nullptr;
     m_stale = true;
@@ -228,7 +228,7 @@ void KMediaStudioState::reset()
 
 void KMediaStudioState::close()
 {
-    ++m_previewSeq;
+    m_tickets.drop();
 }
 
 QCoro::Task<std::optional<QByteArray>> KMediaStudioState::preview(QString output)
@@ -236,7 +236,7 @@ QCoro::Task<std::optional<QByteArray>> KMediaStudioState::preview(QString output
     if (m_busy)
         co_return std::nullopt;
     QPointer<KMediaStudioState> guard(this);
-    const int seq = ++m_previewSeq;
+    const KLoadTicket ticket = m_tickets.next();
     m_busy = true;
     m_previewError = nullptr;
     emit previewChanged();
@@ -244,8 +244,15 @@ QCoro::Task<std::optional<QByteArray>> KMediaStudioState::preview(QString output
     QCoro::Task<QByteArray> request = KApi::instance().postBytes(
         area::media_studio::endpoints::kMediaStudioPage.url(), body, kRenderTimeout);
     KOutcome<QByteArray> answer = co_await kAttempt(std::move(request));
-    if (!guard || seq != m_previewSeq)
+    if (!guard || !ticket) {
+        // Asked for under another language, account or workspace: not shown, and the
+        // preview may be asked for again.
+        if (guard && ticket.newest()) {
+            m_busy = false;
+            emit previewChanged();
+        }
         co_return std::nullopt;
+    }
     std::exception_ptr failure = answer.failure();
     if (answer && !media_studio_state::opensAsPdf(*answer))
         failure = std::make_exception_ptr(std::runtime_error("The preview is not a readable PDF"));

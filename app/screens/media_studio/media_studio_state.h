@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -83,7 +84,7 @@ public:
     [[nodiscard]] bool stale() const { return m_stale; }
     [[nodiscard]] const std::optional<QByteArray> &pdf() const { return m_pdf; }
     [[nodiscard]] std::exception_ptr previewError() const { return m_previewError; }
-    [[nodiscard]] int previewSeq() const { return m_previewSeq; }
+    [[nodiscard]] int previewSeq() const { return m_tickets.seq(); }
     /// The name a print of the current choice is offered under.
     [[nodiscard]] QString fileName() const;
 
@@ -125,7 +126,7 @@ private:
     bool m_date = true;
     bool m_busy = false;
     bool m_stale = true;
-    int m_previewSeq = 0;
+    KTicketSource m_tickets; ///< the preview requests
     std::optional<QByteArray> m_pdf;
     QHash<QString, QString> m_fields;
 };

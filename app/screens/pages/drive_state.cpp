@@ -13,18 +13,15 @@ kjson::Object DriveState::labels() const
     return ui ? kjson::object(kjson::at(*ui, "labels")) : kjson::Object();
 }
 
-int DriveState::beginLoad()
+void DriveState::beginLoad()
 {
-    ++m_seq;
     loading = true;
     Q_EMIT changed();
-    return m_seq;
 }
 
 void DriveState::close(const QWidget *screen)
 {
     m_closed = true;
-    ++m_seq;
     if (KFileDrop::hasInstance())
         KFileDrop::instance().remove(screen);
 }

@@ -40,13 +40,10 @@ public:
 
     /// The drive's display labels (the page model's `labels`; empty without one).
     [[nodiscard]] kjson::Object labels() const;
-    /// A load starts: its number (answers of older numbers are dropped).
-    int beginLoad();
-    [[nodiscard]] int seq() const { return m_seq; }
-    /// True while `seq` is the newest load and the state is open.
-    [[nodiscard]] bool current(int seq) const { return !m_closed && seq == m_seq; }
+    /// A load starts (the screen's load cycle drops the answers of older ones).
+    void beginLoad();
     void notify() { Q_EMIT changed(); }
-    /// The screen closes: the load under way is dropped and `screen` stops taking dropped files.
+    /// The screen closes: `screen` stops taking dropped files.
     void close(const QWidget *screen);
     [[nodiscard]] bool closed() const { return m_closed; }
 
@@ -55,7 +52,6 @@ Q_SIGNALS:
 
 private:
     QString m_workspace;
-    int m_seq = 0;
     bool m_closed = false;
 };
 

@@ -86,12 +86,10 @@ QString NativePageState::webUrl() const
     return textOf(kjson::at(modelOrEmpty(), "web_url"));
 }
 
-int NativePageState::beginLoad()
+void NativePageState::beginLoad()
 {
-    ++m_seq;
     m_loading = true;
     Q_EMIT changed();
-    return m_seq;
 }
 
 void NativePageState::applyModel(kjson::Object model)
@@ -186,5 +184,4 @@ void NativePageState::setCollapsed(const QString &section, bool collapsed)
 void NativePageState::close()
 {
     m_closed = true;
-    ++m_seq;
 }

@@ -73,9 +73,8 @@ public:
     /// The model's `web_url` in its text form.
     [[nodiscard]] QString webUrl() const;
 
-    /// A load starts: its number (answers of older numbers are dropped).
-    int beginLoad();
-    [[nodiscard]] int seq() const { return m_seq; }
+    /// A load starts (the screen's load cycle drops the answers of older ones).
+    void beginLoad();
     /// The answer of a load: stored, and the authoritative filter values that are texts copied
     /// into the query (names "^[a-z][a-z0-9_]*$" other than "page").
     void applyModel(kjson::Object model);
@@ -106,6 +105,5 @@ private:
     std::optional<NativePageSort> m_sort;
     QHash<QString, bool> m_collapsed;
     QHash<qint64, QStringList> m_searchTexts; ///< of the current answer, by block
-    int m_seq = 0;
     bool m_closed = false;
 };

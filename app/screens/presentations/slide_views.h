@@ -248,6 +248,7 @@ private:
     QImage m_image;
     QByteArray m_svg;
     QSize m_svgSize;
+    /// Not a load: the raster of the drawing at the size asked for last; an older one is dropped.
     int m_svgGeneration = 0;
     QMovie *m_movie = nullptr;
     std::shared_ptr<QByteArray> m_movieBytes;

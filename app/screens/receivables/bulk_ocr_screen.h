@@ -102,6 +102,7 @@ private:
     std::exception_ptr m_failure;
     QString m_failureDetail;
     QList<Document> m_documents;
+    /// Not a load: the id of the next picked document.
     int m_nextSerial = 0;
     bool m_busy = false;
     bool m_reviewShown = false;

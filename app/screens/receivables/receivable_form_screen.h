@@ -191,6 +191,7 @@ private:
     bool m_demandsOpen = false;
     bool m_guideOpen = false;
     int m_uploadsInFlight = 0;
+    /// Not a load: the id of the next attachment.
     int m_nextSerial = 0;
     QList<DraftFile> m_drafts;
     QString m_demandText;
@@ -198,6 +199,7 @@ private:
     KTimer *m_demandTimer = nullptr;
     QPointer<QLineEdit> m_demandInput;
     QPointer<QWidget> m_suggestBox;
+    /// Not a load: the list's rebuild key (names the list widget made anew for each page).
     int m_generation = 0;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_selections;

@@ -5,7 +5,12 @@
 #include <QPainter>
 #include <QPointer>
 
-KThumbSource::KThumbSource(QObject *parent) : QObject(parent) {}
+KThumbSource::KThumbSource(QObject *parent) : QObject(parent)
+{
+    // A picture is the same in every language, and its address names its host: only a newer
+    // address drops an answer.
+    m_tickets.setFollowsContext(false);
+}
 
 KCachedImage KThumbSource::providerFor(const QString &url, int decodeWidth)
 {
@@ -15,7 +20,7 @@ KCachedImage KThumbSource::providerFor(const QString &url, int decodeWidth)
 
 void KThumbSource::load(const QString &url, int decodeWidth)
 {
-    const int seq = ++m_seq;
+    KLoadTicket ticket = m_tickets.next();
     if (url.trimmed().isEmpty()) {
         m_url.clear();
         m_image = QImage();
@@ -27,10 +32,10 @@ void KThumbSource::load(const QString &url, int decodeWidth)
     m_url = provider.url();
     m_state = State::Loading;
     emit changed();
-    run(std::move(provider), seq);
+    run(std::move(provider), std::move(ticket));
 }
 
-QCoro::Task<void> KThumbSource::run(KCachedImage provider, int seq)
+QCoro::Task<void> KThumbSource::run(KCachedImage provider, KLoadTicket ticket)
 {
     QPointer<KThumbSource> guard(this);
     QImage image;
@@ -40,7 +45,7 @@ QCoro::Task<void> KThumbSource::run(KCachedImage provider, int seq)
     } catch (...) {
         failed = true;
     }
-    if (!guard || seq != m_seq)
+    if (!guard || !ticket)
         co_return;
     if (failed || image.isNull()) {
         m_state = State::Failed;

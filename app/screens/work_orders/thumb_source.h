@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media_cache.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QImage>
 #include <QObject>
@@ -35,12 +36,12 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<void> run(KCachedImage provider, int seq);
+    QCoro::Task<void> run(KCachedImage provider, KLoadTicket ticket);
 
     State m_state = State::Empty;
     QImage m_image;
     QString m_url;
-    int m_seq = 0;
+    KTicketSource m_tickets; ///< the picture loads
 };
 
 class QPainter;

@@ -17,42 +17,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-KLoadContext KLoadContext::current()
-{
-    KLoadContext context;
-    context.lang = S::lang();
-    if (KSession::hasInstance())
-        context.account = KSession::instance().userId();
-    if (KWorkspaceStore::hasInstance()) {
-        const KWorkspace &workspace = KWorkspaceStore::instance().current();
-        context.workspace = workspace.key() + QLatin1Char('@') + workspace.host();
-    }
-    return context;
-}
-
-KLoadTicket::KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext, QString lane)
-    : m_cycle(cycle), m_seq(seq), m_followsContext(followsContext), m_lane(std::move(lane)),
-      m_context(KLoadContext::current())
-{
-}
-
-bool KLoadTicket::newest() const
-{
-    if (!m_cycle)
-        return false;
-    return (m_lane.isEmpty() ? m_cycle->seq() : m_cycle->sideSeq(m_lane)) == m_seq;
-}
-
-bool KLoadTicket::contextChanged() const
-{
-    return m_followsContext && !(m_context == KLoadContext::current());
-}
-
-bool KLoadTicket::alive() const
-{
-    return newest() && !contextChanged();
-}
-
 KLoadCycle::KLoadCycle(QWidget *host, Entry load)
     : QObject(host), m_host(host), m_load(std::move(load))
 {
@@ -69,31 +33,29 @@ void KLoadCycle::reload()
 
 void KLoadCycle::reloadWith(Entry entry)
 {
-    run(KLoadTicket(this, ++m_seq, m_followsContext), std::move(entry));
+    run(m_tickets.next(), std::move(entry));
 }
 
 QCoro::Task<void> KLoadCycle::reloadAndWait(Entry entry)
 {
-    QCoro::Task<void> task = run(KLoadTicket(this, ++m_seq, m_followsContext), std::move(entry));
+    QCoro::Task<void> task = run(m_tickets.next(), std::move(entry));
     co_await std::move(task);
 }
 
 KLoadTicket KLoadCycle::side(const QString &lane)
 {
-    Q_ASSERT(!lane.isEmpty());
-    const int seq = ++m_sideSeq[lane];
-    return KLoadTicket(this, seq, m_followsContext, lane);
+    return m_tickets.side(lane);
 }
 
 void KLoadCycle::dropSide(const QString &lane)
 {
-    ++m_sideSeq[lane];
+    m_tickets.dropSide(lane);
 }
 
 KLoadTicket KLoadCycle::nextTicket()
 {
     setLoading(false);
-    return KLoadTicket(this, ++m_seq, m_followsContext);
+    return m_tickets.next();
 }
 
 QCoro::Task<void> KLoadCycle::run(KLoadTicket ticket, Entry entry)

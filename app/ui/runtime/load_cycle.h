@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/kit/error_pane.h"
+#include "ui/runtime/ticket_source.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,49 +30,6 @@ enum class KRetryShows {
     HeldPage, ///< the pane goes when the load starts: the page held from before (or the
               ///< loading view, with nothing held) shows again under the busy view, and a
               ///< failure brings the pane back
-};
-
-/// What a load's answer belongs to: the interface language, the signed-in account and the
-/// workspace when the load began. An answer asked for under another context is not shown.
-/// Value; UI thread.
-struct KLoadContext {
-    QString lang;
-    QString account;
-    QString workspace;
-
-    /// The context now (language, user id, workspace key and host).
-    [[nodiscard]] static KLoadContext current();
-    bool operator==(const KLoadContext &other) const = default;
-};
-
-/// Ties one load to its cycle: true while the cycle exists, no newer load has started and,
-/// unless the cycle says otherwise, the language, account and workspace are those the load
-/// began under. A load coroutine checks it after every `co_await` and at the top of every
-/// `catch`, and touches nothing of its owner when it is false. A side ticket
-/// (`KLoadCycle::side`) does the same for one lane of second requests, where "newer" means a
-/// newer request of that lane. Copyable; UI thread.
-class KLoadTicket {
-public:
-    KLoadTicket() = default;
-    KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext, QString lane = {});
-
-    [[nodiscard]] bool alive() const;
-    explicit operator bool() const { return alive(); }
-    [[nodiscard]] int seq() const { return m_seq; }
-    /// The cycle still exists and no newer load (of the ticket's lane) has started.
-    [[nodiscard]] bool newest() const;
-    /// The side lane of the ticket; empty for the host's own load.
-    [[nodiscard]] const QString &lane() const { return m_lane; }
-    /// The language, account or workspace changed since the load began (and the cycle
-    /// follows them).
-    [[nodiscard]] bool contextChanged() const;
-
-private:
-    QPointer<KLoadCycle> m_cycle;
-    int m_seq = 0;
-    bool m_followsContext = true;
-    QString m_lane;
-    KLoadContext m_context;
 };
 
 /// The load cycle of one screen, panel or dialog (its host): a load sequence whose newest
@@ -118,7 +75,7 @@ public:
     /// the ticket first (a stored copy of the page).
     QCoro::Task<void> run(KLoadTicket ticket, Entry entry);
 
-    [[nodiscard]] int seq() const { return m_seq; }
+    [[nodiscard]] int seq() const { return m_tickets.seq(); }
     /// The ticket of a new request on the side lane `lane` ("search", "preview"): tickets of
     /// that lane given before it die; the load and other lanes keep theirs. It follows the
     /// context as the cycle does, shows no loading state and runs nothing by itself.
@@ -127,7 +84,7 @@ public:
     /// cleared, the preview closed).
     void dropSide(const QString &lane);
     /// The newest request number of the side lane `lane` (0 before its first).
-    [[nodiscard]] int sideSeq(const QString &lane) const { return m_sideSeq.value(lane); }
+    [[nodiscard]] int sideSeq(const QString &lane) const { return m_tickets.sideSeq(lane); }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     /// Marks the loading state by hand (a host that shows a stored copy before its first load).
     void setLoading(bool loading);
@@ -159,8 +116,8 @@ public:
     void setRetryShows(KRetryShows choice) { m_retryShows = choice; }
     /// Whether a language, account or workspace change drops a load's answer (default true).
     /// A host whose own load changes one of them (sign-in) turns it off.
-    void setFollowsContext(bool follows) { m_followsContext = follows; }
-    [[nodiscard]] bool followsContext() const { return m_followsContext; }
+    void setFollowsContext(bool follows) { m_tickets.setFollowsContext(follows); }
+    [[nodiscard]] bool followsContext() const { return m_tickets.followsContext(); }
     /// Puts the failed-load pane over `area` (a widget inside the host) instead of over the
     /// whole host.
     void setFailurePaneArea(QWidget *area);
@@ -215,11 +172,9 @@ private:
 
     QWidget *m_host;
     Entry m_load;
-    int m_seq = 0;
-    QHash<QString, int> m_sideSeq;
+    KTicketSource m_tickets; ///< the load's and the side lanes' request numbers
     bool m_loading = false;
     bool m_hasContent = false;
-    bool m_followsContext = true;
     bool m_bannerPlaced = false;
     bool m_bannerRetry = false;
     bool m_bannerHidesOnLoad = false;

@@ -116,6 +116,7 @@ private:
     QPointer<QLineEdit> m_field;
     Options m_options;
     std::variant<Handler, AsyncHandler> m_onScan;
+    /// Not a load: the target's registration order with the scanner (the newest takes scans).
     int m_seq = 0;
     bool m_handling = false;
     bool m_ready = false;
