@@ -198,8 +198,18 @@ bool kSettleHolding(int held, int timeoutMs)
         if (settled())
             return true;
         const int left = int(timeoutMs - spent.elapsed());
-        if (left <= 0 || !kWaitFor(settled, left))
+        if (left <= 0 || !kWaitFor(settled, left)) {
+            // Name what is still open: a failed settle otherwise says nothing of its cause.
+            if (KHttpTransport::hasInstance()) {
+                for (const QNetworkReply *reply :
+                     KHttpTransport::instance().manager()->findChildren<QNetworkReply *>(
+                         Qt::FindDirectChildrenOnly)) {
+                    if (!reply->isFinished())
+                        qWarning().noquote() << "still open:" << reply->url().toString();
+                }
+            }
             return false;
+        }
     }
 }
 

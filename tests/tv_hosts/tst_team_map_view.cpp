@@ -224,7 +224,10 @@ private Q_SLOTS:
     void init()
     {
         m_clock = std::make_unique<KManualClock>();
-        m_env = std::make_unique<KScreenTestEnv>(QSize(800, 600));
+        // The map asks its tiles of the workspace's tile host: answered here, never by a real
+        // resolver.
+        m_env = std::make_unique<KScreenTestEnv>(QSize(800, 600),
+                                                 QStringList{QStringLiteral("tiles.brisel.test")});
         m_streams.clear();
         m_sigs = 0;
     }
