@@ -40,8 +40,8 @@ KOpenParams request()
 } // namespace
 
 /// Every route row the program's areas register opens the screen the row names, with the
-/// values its spec reads from the request, and names a screen an area builds or lists as
-/// pending. Rows whose spec comes from typed arguments are held to the spec they had.
+/// values its value pattern reads from the request, and names a screen an area builds or lists
+/// as pending. Rows whose pattern comes from typed arguments keep the pattern they had before.
 class TestAreaRoutes : public QObject {
     Q_OBJECT
 private slots:

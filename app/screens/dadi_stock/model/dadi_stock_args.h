@@ -50,7 +50,7 @@ struct DadiStockReturnArgs {
 
 /// What the JIS material picker (`StockJisPicker`) opens with: the floor language, the endpoint it
 /// reads ("" for its own), the stock type it starts on, whether it browses items (items mode)
-/// rather than sizes, whether a free size is offered, the specification to start on and, in items
+/// rather than sizes, whether a free size is offered, the JIS grade name to start on and, in items
 /// mode, whether a size may be registered as a new item. Value type.
 struct StockJisPickerArgs {
     static constexpr const char *kScreen = "StockJisPicker";
