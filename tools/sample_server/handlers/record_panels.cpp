@@ -48,25 +48,6 @@ const KSamplePhrase kRecordPanelPhrases[] = {
      "図面ライブラリをカタログの部品番号と照合しています。",
      "The drawing library is being matched to the catalogue's part numbers."},
     {"Plano de turnos", "シフト計画", "Shift plan"},
-    {"64 h (corte 18 h, solda 30 h, pintura 16 h)",
-     "64 時間 (切断 18 時間、溶接 30 時間、塗装 16 時間)",
-     "64 h (cutting 18 h, welding 30 h, painting 16 h)"},
-    {"Passe a solda dos quadros para o segundo turno ou peça ao cliente 2027-01-28.",
-     "フレームの溶接を第2シフトに移すか、顧客に 2027-01-28 を依頼してください。",
-     "Move the welding of the frames to the second shift, or ask the customer for 2027-01-28."},
-    {"Como pedido, com hora extra", "依頼どおり (残業あり)", "As requested, with overtime"},
-    {"12 h 30 min de hora extra na semana 3", "第3週に12時間30分の残業",
-     "12 h 30 min of overtime in week 3"},
-    {"Sem hora extra", "残業なし", "Without overtime"},
-    {"Linha de solda livre a partir de 01-22", "溶接ラインは 01-22 から空き",
-     "Welding line free from 01-22"},
-    {"Linha de solda a 118 % na semana 3", "第3週の溶接ラインは 118 %",
-     "Welding line at 118 % in week 3"},
-    {"Fornecedor de tinta", "塗料の仕入先", "Paint supplier"},
-    {"Prazo de 6 dias, sem estoque de RAL 5015", "納期6日、RAL 5015 の在庫なし",
-     "Lead time 6 days, no stock of RAL 5015"},
-    {"Custo de mão de obra da pintura", "塗装工程の労務費", "Labour cost of the painting process"},
-    {"Nenhuma taxa horária cadastrada", "時間単価が未登録", "No hourly rate registered"},
 };
 
 QJsonObject panelData(KSampleServer &server, const QString &name)
@@ -134,10 +115,13 @@ const KSampleRoute panelFeasibility(
             kSampleJson(exchange, 200, R"({"ok":true,"data":{"viability":""}})");
             return;
         }
-        panelAnswer(exchange, kSampleInLanguageKeeping(
-                                  panelData(server, QStringLiteral("feasibility_42.json")),
-                                  kSampleLangOf(exchange->request()), kTicketPhrases,
-                                  {QStringLiteral("viability")}));
+        // Work order 42's texts, in the table its ticket pages share.
+        kSampleJson(exchange, 200,
+                    QJsonDocument(kSampleInLanguageKeeping(
+                                      panelData(server, QStringLiteral("feasibility_42.json")),
+                                      kSampleLangOf(exchange->request()), kTicketPhrases,
+                                      {QStringLiteral("viability")}))
+                        .toJson(QJsonDocument::Compact));
     });
 
 // The panelCatalog filters and the row member each one narrows.
