@@ -20,14 +20,6 @@
 
 // ---- Tolerant readers of the floor pages: no missing or odd field ever fails.
 
-/// Null or missing gives ""; a number its decimal text; other values their text form.
-[[nodiscard]] QString dadiText(const kjson::Object &object, std::string_view key);
-/// The object entries of a list, copied, in order; anything else gives an empty list.
-[[nodiscard]] QList<kjson::Object> dadiList(const kjson::Object &object, std::string_view key);
-/// The object under `key`, copied; anything else gives an empty object.
-[[nodiscard]] kjson::Object dadiObject(const kjson::Object &object, std::string_view key);
-/// A number truncated; anything else read as decimal text; unparseable gives 0.
-[[nodiscard]] qint64 dadiInt(const kjson::Object &object, std::string_view key);
 /// A CSS colour, blue (#2563EB) when it does not read.
 [[nodiscard]] QColor dadiHex(const kjson::Object &object, std::string_view key);
 
