@@ -5,18 +5,26 @@
 #include "test_support.h"
 
 #include "handlers/auth.h"
+#include "sample_dates.h"
 #include "sample_server.h"
 
 #include "core/json.h"
 
+#include <QDateTime>
 #include <QEventLoop>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTest>
+#include <QUrl>
 
 #include <span>
+
+using namespace Qt::StringLiterals;
 
 namespace sample_languages_test {
 
@@ -116,6 +124,8 @@ const Page kPages[] = {
      "RH e jornada", "人事・勤務", "HR and hours"},
     {"outsourced form field", "api/mobile/brisel/v1/outsourced_page.php", "op=form&id=1",
      "tabs/0/fields/0/label", "Nome completo", "氏名", "Full name"},
+    {"quotes", "api/mobile/brisel/v1/quotes_page.php", "", "title", "Orçamentos", "見積一覧",
+     "Quotes"},
     {"receivables", "api/mobile/brisel/v1/receivables_page.php", "", "labels/actions", "Ações",
      "操作", "Actions"},
     {"receivables figure", "api/mobile/brisel/v1/receivables_page.php", "", "kpis/2/label",
@@ -707,6 +717,204 @@ private Q_SLOTS:
         const QString body = QString::fromUtf8(get(path, query, QStringLiteral("en")));
         QVERIFY(!body.isEmpty());
         QVERIFY2(!body.contains(text), qPrintable(text));
+    }
+
+    void aWeekdayIsNamedAsWritten_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("expected");
+        const QDate thursday(2026, 12, 31);
+        QTest::newRow("pt full") << u"Quarta-feira"_s << thursday << u"Quinta-feira"_s;
+        QTest::newRow("en full") << u"Wednesday"_s << QDate(2027, 1, 2) << u"Saturday"_s;
+        QTest::newRow("ja full") << u"水曜日"_s << QDate(2027, 1, 3) << u"日曜日"_s;
+        QTest::newRow("ja short") << u"水"_s << QDate(2027, 1, 4) << u"月"_s;
+        QTest::newRow("pt short") << u"Sáb"_s << thursday << u"Qui"_s;
+        QTest::newRow("upper case") << u"WED"_s << QDate(2027, 1, 1) << u"FRI"_s;
+        QTest::newRow("same day") << u"Wednesday"_s << QDate(2026, 12, 30) << u"Wednesday"_s;
+        QTest::newRow("no weekday") << u"Obra Kariya"_s << thursday << u"Obra Kariya"_s;
+        QTest::newRow("empty") << QString() << thursday << QString();
+    }
+
+    void aWeekdayIsNamedAsWritten()
+    {
+        QFETCH(QString, written);
+        QFETCH(QDate, day);
+        QFETCH(QString, expected);
+        QCOMPARE(kSampleWeekdayLike(written, day), expected);
+    }
+
+    /// A groups board's clock line names today's weekday (the Japan date), in the board's
+    /// language; the days its cards write lie in today's week, on their own weekdays.
+    void aGroupsBoardNamesToday_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("written");
+        const std::tuple<const char *, const char *, const char *> rows[] = {
+            {"groups_staff", "pt", "Quarta-feira"}, {"groups_staff", "jp", "水曜日"},
+            {"groups_staff", "en", "Wednesday"},    {"groups_rudazo", "en", "Wednesday"},
+            {"groups_calendar", "en", "Wednesday"}, {"groups_meeting", "jp", "水曜日"}};
+        for (const auto &[board, lang, written] : rows)
+            QTest::addRow("%s %s", board, lang)
+                << QString::fromLatin1(board) << QString::fromLatin1(lang)
+                << QString::fromUtf8(written);
+    }
+
+    void aGroupsBoardNamesToday()
+    {
+        using namespace sample_languages_test;
+        QFETCH(QString, board);
+        QFETCH(QString, lang);
+        QFETCH(QString, written);
+        const auto japanToday = [] {
+            return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+        };
+        const QDate before = japanToday();
+        m_server->state().insert(QStringLiteral("tv_boards/fixture"), board);
+        const QByteArray body =
+            get(QStringLiteral("api/mobile/brisel/v1/tv_board_page.php"), u"key=groups"_s, lang);
+        m_server->state().remove(QStringLiteral("tv_boards/fixture"));
+        const QDate after = japanToday();
+        const std::optional<kjson::Value> answer = kjson::parse(body);
+        QVERIFY2(answer && answer->is_object(), body.left(200).constData());
+        const QString weekday = textAt(*answer, u"weekday"_s);
+        QVERIFY2(weekday == kSampleWeekdayLike(written, before) ||
+                     weekday == kSampleWeekdayLike(written, after),
+                 qPrintable(weekday));
+        // The cards' first day is the Wednesday of the week the answer was made in.
+        const auto wednesday = [](QDate day) { return day.addDays(3 - day.dayOfWeek()); };
+        const QString first = textAt(*answer, u"groups/0/cards/0/date"_s);
+        if (board == u"groups_calendar") {
+            const auto shortDay = [](QDate day) {
+                return QLocale::c().toString(day, u"MMM dd"_s).toUpper();
+            };
+            QVERIFY2(first == shortDay(wednesday(before)) || first == shortDay(wednesday(after)),
+                     qPrintable(first));
+            QCOMPARE(textAt(*answer, u"groups/0/name"_s), u"Wed · "_s + first);
+        } else if (board == u"groups_meeting") {
+            QVERIFY2(first == wednesday(before).toString(u"MM/dd"_s) ||
+                         first == wednesday(after).toString(u"MM/dd"_s),
+                     qPrintable(first));
+        }
+    }
+
+    /// A search finds a record by the words the user reads in the asked language: the service
+    /// tickets' page searches on the server (`total`); the goods receiving pages send each
+    /// row's `search` text, which the screen looks through.
+    void aSearchFindsWhatTheUserReads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("words");
+        const char *service = "api/mobile/brisel/v1/service_provision_page.php";
+        const char *receiving = "api/mobile/brisel/v1/stock_receiving_page.php";
+        const char *receipts = "api/mobile/brisel/v1/receipts_page.php";
+        const std::tuple<const char *, const char *, const char *, const char *, const char *>
+            rows[] = {
+                {service, "status=all", "", "pt", "câmara fria"},
+                {service, "status=all", "", "jp", "冷蔵室"},
+                {service, "status=all", "", "en", "cold room"},
+                {service, "status=all", "", "en", "Scale calibration"},
+                {receiving, "", "rows", "pt", "parafuso sextavado"},
+                {receiving, "", "rows", "jp", "六角ボルト"},
+                {receiving, "", "rows", "en", "hex bolt"},
+                {receiving, "", "rows", "en", "air compressor"},
+                {receipts, "", "orders", "pt", "corte laser"},
+                {receipts, "", "orders", "jp", "レーザー切断"},
+                {receipts, "", "orders", "en", "laser cutting"},
+                {receipts, "", "orders/0/items", "en", "bearing"},
+            };
+        for (const auto &[path, query, list, lang, words] : rows)
+            QTest::addRow("%s %s %s", path + 21, lang, words)
+                << QString::fromLatin1(path) << QString::fromLatin1(query)
+                << QString::fromLatin1(list) << QString::fromLatin1(lang)
+                << QString::fromUtf8(words);
+    }
+
+    void aSearchFindsWhatTheUserReads()
+    {
+        using namespace sample_languages_test;
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, list);
+        QFETCH(QString, lang);
+        QFETCH(QString, words);
+        if (list.isEmpty()) {
+            const QString asked =
+                query + u"&q="_s + QString::fromLatin1(QUrl::toPercentEncoding(words));
+            const std::optional<kjson::Value> answer = kjson::parse(get(path, asked, lang));
+            QVERIFY(answer && answer->is_object());
+            const kjson::Value *total = answer->as_object().if_contains("total");
+            QVERIFY(total && total->is_int64());
+            QVERIFY2(total->as_int64() > 0, qPrintable(words));
+            return;
+        }
+        const std::optional<kjson::Value> answer = kjson::parse(get(path, query, lang));
+        QVERIFY(answer && answer->is_object());
+        int found = 0;
+        for (int i = 0;; ++i) {
+            const QString row = list + u'/' + QString::number(i);
+            const QString code = textAt(*answer, row + u"/search"_s);
+            if (code.isEmpty())
+                break;
+            found += code.contains(words.toLower()) ? 1 : 0;
+        }
+        QVERIFY2(found > 0, qPrintable(words));
+    }
+
+    /// The logistics product's private documents are drawn in the asked language: the staff
+    /// record's PDF carries its title in it, and each picture is drawn anew per language.
+    void aDrawnDocumentIsInTheAskedLanguage()
+    {
+        const auto fetch = [this](const QString &query, const QString &lang) {
+            QNetworkRequest request(QUrl(m_server->origin() +
+                                         u"/api/mobile/brisel/v1/daskel_asset.php?"_s + query +
+                                         u"&ui_lang="_s + lang));
+            request.setRawHeader("Host", "core.brisel.test");
+            request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+            QNetworkReply *reply = m_http.get(request);
+            QEventLoop loop;
+            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            const QByteArray body = reply->readAll();
+            reply->deleteLater();
+            return body;
+        };
+        const std::pair<const char *, QString> titles[] = {{"pt", u"Ficha do colaborador 1"_s},
+                                                           {"jp", u"従業員票 1"_s},
+                                                           {"en", u"Staff record 1"_s}};
+        for (const auto &[lang, title] : titles) {
+            const QByteArray pdf = fetch(u"kind=staff&id=1"_s, QString::fromLatin1(lang));
+            QVERIFY2(pdf.startsWith("%PDF"), lang);
+            QByteArray utf16("\xFE\xFF");
+            for (const QChar c : title) {
+                utf16 += char(c.unicode() >> 8);
+                utf16 += char(c.unicode() & 0xFF);
+            }
+            QVERIFY2(pdf.contains(utf16) || pdf.contains(title.toUtf8()), lang);
+            for (const auto &[other, otherTitle] : titles) {
+                if (otherTitle != title)
+                    QVERIFY2(!pdf.contains(otherTitle.toUtf8()), other);
+            }
+        }
+        for (const char *query :
+             {"kind=receipt&id=2", "kind=license-front&id=3", "kind=license-back&id=3"}) {
+            QSet<QByteArray> drawn;
+            QSize size;
+            for (const char *lang : {"pt", "jp", "en"}) {
+                const QByteArray bytes =
+                    fetch(QString::fromLatin1(query), QString::fromLatin1(lang));
+                const QImage image = QImage::fromData(bytes);
+                QVERIFY2(!image.isNull(), query);
+                QVERIFY(size.isEmpty() || image.size() == size);
+                size = image.size();
+                drawn.insert(bytes);
+            }
+            QVERIFY2(drawn.size() == 3, query);
+        }
     }
 
     /// A language the workspace does not write answers in its own Portuguese.

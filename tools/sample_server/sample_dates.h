@@ -45,3 +45,31 @@
     const int back = (today.year() - month.year()) * 12 + today.month() - month.month();
     return latest.addMonths(-back).toString(QStringLiteral("yyyy-MM"));
 }
+
+/// The name of `day`'s weekday written as `written` writes one: in the same language and form
+/// ("Quarta-feira", "Wednesday", "水曜日"; the short "Qua", "Wed", "水"), so that a board that
+/// names today's weekday once names the day it is shown. A text that names no weekday stays.
+[[nodiscard]] inline QString kSampleWeekdayLike(const QString &written, QDate day)
+{
+    // Monday first, as QDate::dayOfWeek counts.
+    static const char *const kNames[][7] = {
+        {"Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira", "Sábado",
+         "Domingo"},
+        {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+        {"月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日", "日曜日"},
+        {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"},
+        {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+        {"月", "火", "水", "木", "金", "土", "日"},
+    };
+    if (!day.isValid())
+        return written;
+    for (const auto &names : kNames) {
+        for (const char *name : names) {
+            if (written.compare(QString::fromUtf8(name), Qt::CaseInsensitive) != 0)
+                continue;
+            QString today = QString::fromUtf8(names[day.dayOfWeek() - 1]);
+            return written == written.toUpper() ? today.toUpper() : today;
+        }
+    }
+    return written;
+}

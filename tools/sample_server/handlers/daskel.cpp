@@ -6,7 +6,8 @@
 //       true and `hours` echoed (12 when missing). Another operation: 404.
 //   GET daskel_asset.php?kind=&id=   with Content-Disposition inline and a file name:
 //       staff 1 a two-page PDF, receipt 2 a JPEG, license-front 3 a PNG, license-back 3 a
-//       WebP, staff 9 an HTML page (which the viewer refuses); anything else 404.
+//       WebP, staff 9 an HTML page (which the viewer refuses); anything else 404. The documents'
+//       texts in pt, ja or en by ui_lang.
 #include "handlers/auth.h"
 #include "sample_lang.h"
 #include "sample_server.h"
@@ -86,31 +87,47 @@ QJsonObject operationMap(int hours)
             {"stops", stops}};
 }
 
-QByteArray staffPdf()
+/// The staff record's two pages in `lang`: a heading line, then its fields.
+QStringList staffPage(int page, KSampleLang lang)
+{
+    const auto t = [lang](const char *pt, const char *ja, const char *en) {
+        return kSamplePick(lang, pt, ja, en);
+    };
+    QStringList lines{t("Ficha do colaborador · página %1 de 2", "従業員票 · %1 / 2 ページ",
+                        "Staff record · page %1 of 2")
+                          .arg(page)};
+    if (page == 1)
+        lines << t("Nome: Kenji Mori", "氏名: Kenji Mori", "Name: Kenji Mori")
+              << t("Função: motorista", "職種: ドライバー", "Role: driver")
+              << t("Admissão: 2022-04-01", "入社日: 2022-04-01", "Hired: 2022-04-01")
+              << t("Base: Nagoya", "拠点: 名古屋", "Base: Nagoya");
+    else
+        lines << t("Habilitação: categoria média", "免許: 中型", "Licence: medium vehicles")
+              << t("Exame médico: 2026-03-10", "健康診断: 2026-03-10", "Medical check: 2026-03-10")
+              << t("Treinamentos: direção defensiva", "研修: 防衛運転",
+                   "Training: defensive driving");
+    return lines;
+}
+
+QByteArray staffPdf(KSampleLang lang)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setTitle(QStringLiteral("Ficha do colaborador 1"));
+        writer.setTitle(
+            kSamplePick(lang, "Ficha do colaborador 1", "従業員票 1", "Staff record 1"));
         QPainter p(&writer);
         for (int page = 1; page <= 2; ++page) {
             if (page == 2)
                 writer.newPage();
+            const QStringList lines = staffPage(page, lang);
             p.setFont(QFont(QStringLiteral("Sans"), 16));
-            p.drawText(400, 600, QStringLiteral("Ficha do colaborador · página %1 de 2").arg(page));
+            p.drawText(400, 600, lines.first());
             p.setFont(QFont(QStringLiteral("Sans"), 10));
-            const QStringList lines =
-                page == 1 ? QStringList{QStringLiteral("Nome: Kenji Mori"),
-                                        QStringLiteral("Função: motorista"),
-                                        QStringLiteral("Admissão: 2022-04-01"),
-                                        QStringLiteral("Base: Nagoya")}
-                          : QStringList{QStringLiteral("Habilitação: categoria média"),
-                                        QStringLiteral("Exame médico: 2026-03-10"),
-                                        QStringLiteral("Treinamentos: direção defensiva")};
             int y = 1000;
-            for (const QString &line : lines) {
+            for (const QString &line : lines.mid(1)) {
                 p.drawText(400, y, line);
                 y += 320;
             }
@@ -174,37 +191,47 @@ const KSampleRoute map("GET", "/api/mobile/brisel/v1/daskel_map.php",
                                    .toJson(QJsonDocument::Compact));
                        });
 
-const KSampleRoute asset(
-    "GET", "/api/mobile/brisel/v1/daskel_asset.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!onCore(exchange) || !kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        const QString kind = request.queryValue(QStringLiteral("kind"));
-        const QString id = request.queryValue(QStringLiteral("id"));
-        if (kind == u"staff" && id == u"1") {
-            file(exchange, "application/pdf", "staff-1.pdf", staffPdf());
-        } else if (kind == u"receipt" && id == u"2") {
-            file(exchange, "image/jpeg", "receipt-2.jpg",
-                 picture("JPG", {900, 1300}, QColor(0xFF, 0xFD, 0xF5),
-                         {QStringLiteral("RECIBO nº 2"), QStringLiteral("Combustível · 名古屋"),
-                          QStringLiteral("¥ 8.420"), QStringLiteral("2026-12-18 09:42")}));
-        } else if (kind == u"license-front" && id == u"3") {
-            file(exchange, "image/png", "license-front-3.png",
-                 picture("PNG", {1280, 800}, QColor(0xE8, 0xF4, 0xEA),
-                         {QStringLiteral("運転免許証 · frente"), QStringLiteral("Kenji Mori"),
-                          QStringLiteral("Válida até 2029-05-01")}));
-        } else if (kind == u"license-back" && id == u"3") {
-            file(exchange, "image/webp", "license-back-3.webp",
-                 picture("WEBP", {1280, 800}, QColor(0xEE, 0xF1, 0xF8),
-                         {QStringLiteral("運転免許証 · verso"),
-                          QStringLiteral("Observações: nenhuma")}));
-        } else if (kind == u"staff" && id == u"9") {
-            file(exchange, "text/html; charset=utf-8", "staff-9.html",
-                 "<!doctype html><html><body><h1>Ficha</h1></body></html>");
-        } else {
-            kSampleJson(exchange, 404, R"({"error":"not_found"})");
-        }
-    });
+const KSampleRoute
+    asset("GET", "/api/mobile/brisel/v1/daskel_asset.php",
+          [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+              if (!onCore(exchange) || !kSampleAuthorized(server, exchange))
+                  return;
+              const KLocalHttpRequest &request = exchange->request();
+              const QString kind = request.queryValue(QStringLiteral("kind"));
+              const QString id = request.queryValue(QStringLiteral("id"));
+              const KSampleLang lang = kSampleLangOf(request);
+              const auto t = [lang](const char *pt, const char *ja, const char *en) {
+                  return kSamplePick(lang, pt, ja, en);
+              };
+              if (kind == u"staff" && id == u"1") {
+                  file(exchange, "application/pdf", "staff-1.pdf", staffPdf(lang));
+              } else if (kind == u"receipt" && id == u"2") {
+                  file(exchange, "image/jpeg", "receipt-2.jpg",
+                       picture("JPG", {900, 1300}, QColor(0xFF, 0xFD, 0xF5),
+                               {t("RECIBO nº 2", "領収書 No. 2", "RECEIPT No. 2"),
+                                t("Combustível · Nagoya", "燃料 · 名古屋", "Fuel · Nagoya"),
+                                QStringLiteral("¥ 8,420"), QStringLiteral("2026-12-18 09:42")}));
+              } else if (kind == u"license-front" && id == u"3") {
+                  file(exchange, "image/png", "license-front-3.png",
+                       picture("PNG", {1280, 800}, QColor(0xE8, 0xF4, 0xEA),
+                               {t("Carteira de motorista · frente", "運転免許証 · 表面",
+                                  "Driving licence · front"),
+                                QStringLiteral("Kenji Mori"),
+                                t("Válida até 2029-05-01", "有効期限 2029-05-01",
+                                  "Valid until 2029-05-01")}));
+              } else if (kind == u"license-back" && id == u"3") {
+                  file(exchange, "image/webp", "license-back-3.webp",
+                       picture("WEBP", {1280, 800}, QColor(0xEE, 0xF1, 0xF8),
+                               {t("Carteira de motorista · verso", "運転免許証 · 裏面",
+                                  "Driving licence · back"),
+                                t("Observações: nenhuma", "備考: なし", "Notes: none")}));
+              } else if (kind == u"staff" && id == u"9") {
+                  file(exchange, "text/html; charset=utf-8", "staff-9.html",
+                       "<!doctype html><html><body><h1>" +
+                           t("Ficha", "従業員票", "Staff record").toUtf8() + "</h1></body></html>");
+              } else {
+                  kSampleJson(exchange, 404, R"({"error":"not_found"})");
+              }
+          });
 
 } // namespace daskel_sample

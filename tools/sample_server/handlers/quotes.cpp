@@ -5,8 +5,7 @@
 //       margin colours, photos for some people responsible); `q` keeps the quotes whose title,
 //       client or case number hold it. The case ids are tickets of cases_page.php; the web
 //       addresses point at the asking host.
-// Texts follow `ui_lang` (pt, ja/jp, else English); the page title is the Japanese one the
-// server always sends.
+// Texts follow `ui_lang` (pt, ja/jp, else English), the page title too.
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -446,7 +445,7 @@ const KSampleRoute page(
             {"qty", pick("Quantidade", "数量", "Quantity")},
         };
         const QJsonObject answer{
-            {"title", QString::fromUtf8("見積一覧")},
+            {"title", pick("Orçamentos", "見積一覧", "Quotes")},
             {"subtitle", pick("Orçamentos da empresa e suas revisões", "会社の見積と各課の確認状況",
                               "The company's quotes and their reviews")},
             {"total", int(std::size(kQuotes))},

@@ -628,6 +628,9 @@ QJsonObject pageOf(KSampleServer &server, Lang lang)
     const auto addOrder = [&](QJsonObject order, QJsonArray items, QJsonArray receivable) {
         if (items.isEmpty())
             return;
+        // The search looks through the order's title as the user reads it, too.
+        order["search"] =
+            order.value("title").toString().toLower() + u' ' + order.value("search").toString();
         int late = 0;
         int worst = 0;
         QString first;

@@ -1,12 +1,12 @@
 // The service tickets the demo company handles for its clients:
 //   GET service_provision_page.php?q=&status=open|all|cancelled&page=N
 // 57 tickets (41 open, 12 done, 4 cancelled), 25 a page, by code. `q` matches code, title
-// or client (case-insensitive); an unknown status reads as "open"; a page beyond the last is
-// the last. `labels` and texts in the asked language (`ui_lang`); `counts` of the whole
-// filtered set: open, overdue ("danger", 0 once nothing late is left, e.g. for the cancelled
-// ones) and cancelled. Ticket 1 is late (`overdue` true); ticket 2's `overdue` is the number 1
-// (a late flag the screen ignores).
-// Rows open ticket screens ("ticket") and trusted web pages.
+// or client (case-insensitive) as written or as the asked language reads them; an unknown status
+// reads as "open"; a page beyond the last is the last. `labels` and texts in the asked language
+// (`ui_lang`); `counts` of the whole filtered set: open, overdue ("danger", 0 once nothing late is
+// left, e.g. for the cancelled ones) and cancelled. Ticket 1 is late (`overdue` true); ticket 2's
+// `overdue` is the number 1 (a late flag the screen ignores). Rows open ticket screens ("ticket")
+// and trusted web pages.
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -233,6 +233,7 @@ void page(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
+    const KSampleLang lang = kSampleAskedLang(request);
     QString status = request.queryValue(QStringLiteral("status"));
     if (status != u"all" && status != u"cancelled")
         status = QStringLiteral("open");
@@ -247,8 +248,13 @@ void page(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
         const bool isOpen = !isCancelled && t.status != u"done";
         if ((status == u"open" && !isOpen) || (status == u"cancelled" && !isCancelled))
             continue;
-        if (!q.isEmpty() && !t.code.contains(q, Qt::CaseInsensitive) &&
-            !t.title.contains(q, Qt::CaseInsensitive) && !t.client.contains(q, Qt::CaseInsensitive))
+        // The title and the client as the user reads them, in the asked language, or as written.
+        const auto holds = [&](const QString &text) {
+            return text.contains(q, Qt::CaseInsensitive) ||
+                   kSamplePhraseIn(text, lang, kServicePhrases).contains(q, Qt::CaseInsensitive);
+        };
+        if (!q.isEmpty() && !t.code.contains(q, Qt::CaseInsensitive) && !holds(t.title) &&
+            !holds(t.client))
             continue;
         const QJsonObject r = row(t, int(i) + 1);
         open += isOpen ? 1 : 0;

@@ -8,7 +8,7 @@
 //       {"ok":false,"error":"Quantidade inválida"}; otherwise the line is received and leaves
 //       the list. A document is reported as sent; one whose name holds "ilegivel" as sent but
 //       not attached ("PDF ilegível").
-// Texts are Portuguese, as the demo company's server writes them.
+// Texts in pt, ja or en by ui_lang; the rows' `search` holds the names as the user reads them.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_lang.h"
@@ -232,7 +232,7 @@ QJsonObject receivingLabels()
     return out;
 }
 
-QJsonObject receivingLineJson(const ReceivingLine &line)
+QJsonObject receivingLineJson(const ReceivingLine &line, KSampleLang lang)
 {
     QJsonObject o;
     o["id"] = line.id;
@@ -273,10 +273,16 @@ QJsonObject receivingLineJson(const ReceivingLine &line)
                         {"kind", "asset"},
                         {"reason", QString::fromUtf8("Equipamento de TI: patrimônio sugerido")}};
     }
+    // What the search looks through: the name and the supplier as the user reads them in the
+    // asked language (and as written), the order and the requester.
+    const auto read = [lang](const char *text) {
+        const QString written = QString::fromUtf8(text);
+        const QString shown = kSamplePhraseIn(written, lang, kReceivingPhrases);
+        return shown == written ? written : shown + QLatin1Char(' ') + written;
+    };
     o["search"] =
-        (QString::fromUtf8(line.name) + QLatin1Char(' ') + QString::fromUtf8(line.supplier) +
-         QLatin1Char(' ') + QString::fromUtf8(line.po) + QLatin1Char(' ') +
-         QString::fromUtf8(line.requester))
+        (read(line.name) + QLatin1Char(' ') + read(line.supplier) + QLatin1Char(' ') +
+         QString::fromUtf8(line.po) + QLatin1Char(' ') + QString::fromUtf8(line.requester))
             .toLower();
     return o;
 }
@@ -308,7 +314,7 @@ const KSampleRoute receivingPageRoute(
         for (const ReceivingLine &line : kReceivingLines) {
             if (received.contains(line.id))
                 continue;
-            rows.append(receivingLineJson(line));
+            rows.append(receivingLineJson(line, kSampleAskedLang(exchange->request())));
             late += line.late ? 1 : 0;
             mine += line.mine ? 1 : 0;
         }

@@ -7,9 +7,10 @@
 //       data are offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board
 //       takes its `data.labels` in L too, and its first service order is made at the current
 //       five-minute mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
-//       `started_ts` and `worked_open_ts` that many seconds before now. The stock board's `data.at`
-//       is now; its movements' `ago_min` become `at` that many minutes before the current
-//       five-minute mark, the first movement's `event_id` changes at each mark, and the
+//       `started_ts` and `worked_open_ts` that many seconds before now; their clock's `weekday`
+//       names today (Japan), and the days their cards write move into today's week. The stock
+//       board's `data.at` is now; its movements' `ago_min` become `at` that many minutes before the
+//       current five-minute mark, the first movement's `event_id` changes at each mark, and the
 //       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The workload
 //       boards' `today`, periods and day figures are placed around the current Japan date. The
 //       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated`. Texts the
@@ -20,6 +21,7 @@
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
 //       company logo, drawn on the fly.
 #include "handlers/auth.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -31,8 +33,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -377,6 +383,68 @@ void placeGroups(QJsonObject &board)
     board.insert("groups", groups);
 }
 
+/// The week the groups boards' data is written in: Monday 3 March 2025, its today the Wednesday.
+constexpr int kGroupsYear = 2025;
+const QDate kGroupsWeek(kGroupsYear, 3, 3);
+
+/// `text` with each day it writes ("MAR 05" or "03/05", in the data's year) moved by `days`.
+QString movedDays(const QString &text, qint64 days)
+{
+    static const QRegularExpression kShort(QStringLiteral("\\b([A-Z]{3}) (\\d{2})\\b"));
+    static const QRegularExpression kSlash(QStringLiteral("\\b(\\d{2})/(\\d{2})\\b"));
+    QString out = text;
+    for (const QRegularExpression *pattern : {&kShort, &kSlash}) {
+        QString moved;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch &match : pattern->globalMatch(out)) {
+            const bool slash = pattern == &kSlash;
+            static const QStringList kMonths{u"JAN"_s, u"FEB"_s, u"MAR"_s, u"APR"_s,
+                                             u"MAY"_s, u"JUN"_s, u"JUL"_s, u"AUG"_s,
+                                             u"SEP"_s, u"OCT"_s, u"NOV"_s, u"DEC"_s};
+            const int month =
+                slash ? match.captured(1).toInt() : int(kMonths.indexOf(match.captured(1))) + 1;
+            const QDate day(kGroupsYear, month, match.captured(2).toInt());
+            if (!day.isValid())
+                continue;
+            const QDate to = day.addDays(days);
+            moved += out.mid(from, match.capturedStart() - from) +
+                     (slash ? to.toString(QStringLiteral("MM/dd"))
+                            : QLocale::c().toString(to, QStringLiteral("MMM dd")).toUpper());
+            from = match.capturedEnd();
+        }
+        out = moved + out.mid(from);
+    }
+    return out;
+}
+
+/// The groups boards' days around `today` (the Japan date): the clock's weekday line names
+/// today, and the days the cards and group titles write move by whole weeks into today's week
+/// (their weekdays stay true).
+void placeGroupDays(QJsonObject &board, QDate today)
+{
+    if (board.value("kind").toString() != u"groups")
+        return;
+    const QString weekday = board.value("weekday").toString();
+    if (!weekday.isEmpty())
+        board.insert("weekday", kSampleWeekdayLike(weekday, today));
+    const qint64 days = kGroupsWeek.daysTo(today.addDays(1 - today.dayOfWeek()));
+    QJsonArray groups = board.value("groups").toArray();
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QJsonObject group = groups.at(g).toObject();
+        group.insert("name", movedDays(group.value("name").toString(), days));
+        QJsonArray cards = group.value("cards").toArray();
+        for (qsizetype c = 0; c < cards.size(); ++c) {
+            QJsonObject card = cards.at(c).toObject();
+            if (card.contains("date"))
+                card.insert("date", movedDays(card.value("date").toString(), days));
+            cards.replace(c, card);
+        }
+        group.insert("cards", cards);
+        groups.replace(g, group);
+    }
+    board.insert("groups", groups);
+}
+
 /// Every member "<name>_by_lang" (at any depth) becomes "<name>" with its value for `lang`.
 QJsonValue placeLangs(const QJsonValue &value, const QString &lang)
 {
@@ -594,6 +662,7 @@ const KSampleRoute
                     placeWorkload(board, periods);
                     board = kSampleInLanguage(placeLangs(board, lang).toObject(), boardLang(lang),
                                               kBoardPhrases);
+                    placeGroupDays(board, QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date());
                     QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
                     if (!periods.isEmpty())
                         text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);
