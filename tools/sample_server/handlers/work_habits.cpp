@@ -1,6 +1,8 @@
-// Work-habit consent and uploads on the core host. Each account (bearer) starts "unasked" and is
-// asked once; choices and uploads change its status for as long as the server runs. The sign-in
-// gate covers only /api/mobile/, so this endpoint checks the bearer itself.
+// Work-habit consent and uploads on the core host. Each user starts "unasked" and is asked once;
+// choices and uploads change the user's status for as long as the server runs, so a "Not now"
+// holds over a sign-out and a new sign-in (a new token of the same e-mail). A token that names
+// no e-mail (the built-in demo and QA tokens) is its own user. The sign-in gate covers only
+// /api/mobile/, so this endpoint checks the bearer itself.
 #include "auth.h"
 #include "sample_server.h"
 
@@ -58,7 +60,9 @@ void serveHabits(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
         kSampleJson(exchange, 400, R"({"ok":false,"error":"core_only"})");
         return;
     }
-    const QString key = QStringLiteral("work_habits.") + habitsBearer(request);
+    const QString email = kSampleSignedInEmail(server, request);
+    const QString key = QStringLiteral("work_habits.") +
+                        (email.isEmpty() ? habitsBearer(request) : QStringLiteral("user.") + email);
     HabitsAccount account = loadAccount(server, key);
     const bool collecting = account.status == u"on";
 
