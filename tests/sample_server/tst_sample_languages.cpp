@@ -799,6 +799,42 @@ private Q_SLOTS:
         }
     }
 
+    /// The operations board's calendar lies around today (the Japan date): the event it calls
+    /// "Today" starts today, the one it calls "Tomorrow" tomorrow, the rest on the days after.
+    void theOperationsCalendarLiesAroundToday()
+    {
+        using namespace sample_languages_test;
+        const auto japanToday = [] {
+            return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+        };
+        const QDate before = japanToday();
+        m_server->state().insert(QStringLiteral("tv_boards/fixture"), u"operations"_s);
+        const QByteArray body = get(QStringLiteral("api/mobile/brisel/v1/tv_board_page.php"),
+                                    u"key=department_tasks_tv"_s, u"en"_s);
+        m_server->state().remove(QStringLiteral("tv_boards/fixture"));
+        const QDate after = japanToday();
+        const std::optional<kjson::Value> answer = kjson::parse(body);
+        QVERIFY(answer && answer->is_object());
+        const QString items = u"data/domains/10/items/"_s;
+        QCOMPARE(textAt(*answer, u"data/domains/10/id"_s), u"calendar"_s);
+        const QDate first =
+            QDate::fromString(textAt(*answer, items + u"0/start"_s).left(10), Qt::ISODate);
+        QVERIFY2(first == before || first == after, qPrintable(first.toString(Qt::ISODate)));
+        const std::pair<int, const char *> labelled[] = {{0, "Today"}, {1, "Tomorrow"}};
+        for (const auto &[index, label] : labelled) {
+            const QString at = items + QString::number(index);
+            QCOMPARE(textAt(*answer, at + u"/day_label"_s), QString::fromLatin1(label));
+            QCOMPARE(QDate::fromString(textAt(*answer, at + u"/start"_s).left(10), Qt::ISODate),
+                     first.addDays(index));
+        }
+        for (int index = 2; index < 6; ++index) {
+            const QString at = items + QString::number(index);
+            QCOMPARE(textAt(*answer, at + u"/day_label"_s), QString());
+            QCOMPARE(QDate::fromString(textAt(*answer, at + u"/start"_s).left(10), Qt::ISODate),
+                     first.addDays(index));
+        }
+    }
+
     /// A search finds a record by the words the user reads in the asked language: the service
     /// tickets' page searches on the server (`total`); the goods receiving pages send each
     /// row's `search` text, which the screen looks through.

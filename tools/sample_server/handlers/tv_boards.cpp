@@ -5,8 +5,9 @@
 //       becomes "<name>" with the value for L (`copy` from `copy_by_lang`), and `lang` is L; `sig`
 //       changes every five minutes and the current one answers {"same":true}. Task times in the
 //       data are offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board
-//       takes its `data.labels` in L too, and its first service order is made at the current
-//       five-minute mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
+//       takes its `data.labels` in L too, its calendar's events move so that the first is
+//       today (the Japan date), and its first service order is made at the current five-minute
+//       mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
 //       `started_ts` and `worked_open_ts` that many seconds before now; their clock's `weekday`
 //       names today (Japan), and the days their cards write move into today's week. The stock
 //       board's `data.at` is now; its movements' `ago_min` become `at` that many minutes before the
@@ -332,14 +333,39 @@ void placeTimes(QJsonObject &board)
     board.insert("payload", payload);
 }
 
-/// The operations board: its labels in the language, its data time, and the first service
-/// order made at the current five-minute mark (a new order every five minutes flashes).
+/// The day the operations board's calendar data calls today.
+const QDate kCalendarToday(2025, 4, 3);
+
+/// The operations board: its labels in the language, its data time, its calendar around today
+/// and the first service order made at the current five-minute mark (a new order every five
+/// minutes flashes).
+
 void placeOperations(QJsonObject &board, const QString &lang)
 {
     if (board.value("kind").toString() != u"operations")
         return;
     const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
     QJsonObject data = board.value("data").toObject();
+    // The calendar's events lie around today: the data's first one (its "today") is today.
+    QJsonArray domains = data.value("domains").toArray();
+    for (qsizetype d = 0; d < domains.size(); ++d) {
+        QJsonObject domain = domains.at(d).toObject();
+        if (domain.value("id").toString() != u"calendar")
+            continue;
+        const qint64 days = kCalendarToday.daysTo(japan.date());
+        QJsonArray items = domain.value("items").toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            const QString start = item.value("start").toString();
+            const QDate day = QDate::fromString(start.left(10), Qt::ISODate);
+            if (day.isValid())
+                item.insert("start", day.addDays(days).toString(Qt::ISODate) + start.mid(10));
+            items.replace(i, item);
+        }
+        domain.insert("items", items);
+        domains.replace(d, domain);
+    }
+    data.insert("domains", domains);
     const QJsonObject labels = data.take("labels_by_lang").toObject();
     data.insert("labels", labels.value(lang).toObject());
     data.insert("lang", lang);
