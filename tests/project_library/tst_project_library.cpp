@@ -18,8 +18,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -301,6 +304,52 @@ private Q_SLOTS:
         QVERIFY(infoText(detail, "pld-expected-time").endsWith(QStringLiteral("|90 min")));
         QVERIFY(detail->findChild<QLabel *>("pld-no-files"));
         QVERIFY(detail->findChild<QLabel *>("pld-no-parts"));
+    }
+
+    /// At 420 wide every card of the project lies inside the page: long texts wrap, the edit
+    /// button and the download buttons stay in view.
+    void theDetailFitsANarrowWindow()
+    {
+        m_env->server->on("GET", kPath, [](const KLocalHttpRequest &) {
+            return KScript::json(
+                200, detailPage(
+                         R"({"name":"Mezanino metálico 6×4 m com escada e guarda-corpo",)"
+                         R"("description":"Mezanino em perfis W com piso em chapa xadrez, escada )"
+                         R"(e guarda-corpo. Carga de 500 kg/m².","edit_url":"https://x.test/e",)"
+                         R"("tags":["mezanino","perfil W","escada","guarda-corpo","chapa"],)"
+                         R"("budget_cost":84500,"expected_time_minutes":2880})",
+                         R"([{"id":1,"name":"mezanino-geral-vista-lateral-e-frontal-rev-03.pdf",)"
+                         R"("type":"pdf","size":812000,"url":"https://x.test/f"}])",
+                         R"([{"name":"Perfil W200×26,6 laminado a quente","sku":"W200-266",)"
+                         R"("quantity":12,"unit":"barras","size_spec":"6000 mm",)"
+                         R"("cut_spec":"Esquadro"}])"));
+        });
+        m_env->window->resize(420, 860);
+        m_env->navigator->resize(420, 860);
+        ProjectLibraryDetailScreen *detail = openDetail();
+        QVERIFY(detail->page().has_value());
+        kDrainEvents();
+        auto *scroll = detail->findChild<QScrollArea *>(QStringLiteral("pld-scroll"));
+        QVERIFY(scroll && scroll->widget());
+        const int room = scroll->viewport()->width();
+        QVERIFY(room > 300);
+        QStringList past;
+        for (QWidget *widget : scroll->widget()->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(scroll->widget()))
+                continue;
+            const QRect box(widget->mapTo(scroll->widget(), QPoint(0, 0)), widget->size());
+            if (box.right() >= room)
+                past << widget->objectName() + u'/' +
+                            QString::fromLatin1(widget->metaObject()->className()) + u' ' +
+                            QString::number(box.right());
+        }
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(u", ")));
+        // A value that wraps gets the height of all its lines.
+        for (QLabel *value : scroll->widget()->findChildren<QLabel *>(u"info_value"_s)) {
+            if (value->isVisibleTo(scroll->widget()))
+                QVERIFY2(value->height() >= value->heightForWidth(value->width()),
+                         qPrintable(value->text()));
+        }
     }
 
     void detailFormats_data()

@@ -76,7 +76,11 @@ QWidget *cardHeader(const QString &title, QWidget *trailing = nullptr)
 /// row opens the file.
 class FileRow final : public KTappable {
 public:
-    explicit FileRow(QWidget *parent = nullptr) : KTappable(parent) {}
+    explicit FileRow(QWidget *parent = nullptr) : KTappable(parent)
+    {
+        // As narrow as the page: the name wraps and elides (a button keeps its one-line width).
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -31,6 +31,9 @@ KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QI
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         return;
     }
+    // Narrower than its one-line width the value wraps and the row takes the height of its
+    // lines (a button keeps its one-line size: it ran past a narrow page and cut a long value).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 7, 0, 7);
     row->setSpacing(0);
