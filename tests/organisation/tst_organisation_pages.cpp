@@ -1,0 +1,160 @@
+#include "test_support.h"
+
+#include "screens/organisation/model/masters_page.h"
+#include "screens/organisation/model/staff_page.h"
+
+#include <QTest>
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString describe(const OrgDestination &to)
+{
+    return QStringLiteral("%1#%2@%3").arg(to.route).arg(to.params.id).arg(to.params.webUrl);
+}
+
+/// The page in one line: title, subtitle, web address, each figure, each action (label, icon,
+/// destination), then each card (icon, title, count with its word, url, N for native, where it
+/// leads and with what label).
+QString describe(const MastersPage &page)
+{
+    QStringList parts{page.title, page.subtitle, page.webUrl};
+    for (const MastersMetric &metric : page.metrics)
+        parts << metric.label + u'=' + metric.value;
+    for (const MastersAction &action : page.actions)
+        parts << QStringLiteral("%1/%2 %3").arg(action.label, action.icon, describe(action.to));
+    for (const MastersEntry &card : page.cards)
+        parts << QStringLiteral("%1/%2 [%3] %4 %5 %6 %7 '%8'")
+                     .arg(card.icon, card.title, card.description,
+                          card.count + u' ' + card.countLabel, card.url,
+                          QString(card.native ? u'N' : u'-'), describe(card.to),
+                          card.to.params.label);
+    return parts.join(u" | ");
+}
+
+/// A staff page in one line: title, the three captions, statuses, departments, counters,
+/// paging, then each person (id, name, kana, code line, department, status, A for active,
+/// phone, e-mail, page).
+QString describe(const StaffPage &page)
+{
+    QStringList parts{page.title, page.searchLabel, page.statusLabel, page.departmentLabel};
+    QStringList choices;
+    for (const auto &[value, label] : page.statuses)
+        choices << value + u'=' + label;
+    parts << choices.join(u',');
+    choices.clear();
+    for (const auto &[label, id] : page.departments)
+        choices << label + u'=' + QString::number(id);
+    parts << choices.join(u',');
+    choices.clear();
+    for (const OrgStat &stat : page.stats)
+        choices << stat.key + u':' + stat.label + u'=' + stat.value;
+    parts << choices.join(u',');
+    parts << QStringLiteral("%1/%2%3")
+                 .arg(page.page)
+                 .arg(page.totalPages)
+                 .arg(page.hasMore() ? QStringLiteral("+") : QString());
+    for (const StaffPerson &p : page.items)
+        parts << QStringLiteral("#%1 %2 (%3) %4 %5 %6 %7 %8 %9 %10")
+                     .arg(p.id)
+                     .arg(p.name, p.kana, p.codeLine(), p.department, p.statusLabel,
+                          QString(p.active ? u'A' : u'-'), p.phone, p.email, p.webUrl);
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+/// How the organisation pages read their answers, from whole pages to broken and hostile ones.
+class TstOrganisationPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mastersReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Cadastros","subtitle":"Sub",
+            "web_url":"/m.php","metrics":[{"label":"Listas","value":12},{"label":"Vazio"},
+            {"label":"Nulo","value":null},{"label":"Mapa","value":{"a":1}}],
+            "actions":[{"label":"Novo","icon":"fa-plus","route":"","url":"/n.php"}],
+            "cards":[{"icon":"fa-box","title":"Itens","description":"D","count":42,
+            "count_label":"registros","url":"/i.php","route":"stock","id":"7"},
+            {"title":"Web","route":"browser","url":"/w.php","count":null},
+            {"title":"Nada","route":"none"}]})")
+            << QStringLiteral("Cadastros | Sub | /m.php | Listas=12 | Vazio=0 | Nulo=0 | "
+                              "Mapa={\"a\":1} | Novo/fa-plus web#0@/n.php | "
+                              "fa-box/Itens [D] 42 registros /i.php N stock#7@/i.php 'Itens' | "
+                              "/Web [] 0  /w.php - browser#0@/w.php 'Web' | "
+                              "/Nada [] 0   - none#0@ 'Nada'");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  | ");
+        QTest::newRow("lists of another kind, entries not maps")
+            << QByteArray(R"({"title":5,"metrics":{"a":1},"actions":"x",
+                "cards":[1,"two",null,{"title":"Ok","count":"3"}]})")
+            << QStringLiteral("5 |  |  | /Ok [] 3   - web#0@ 'Ok'");
+        QTest::newRow("hostile ids and routes")
+            << QByteArray(R"({"cards":[{"title":"<b>x</b>","id":1e300,"route":"web"},
+                {"title":"n","id":"-3.9","route":"tasks"},{"title":"inf","id":"inf"}]})")
+            << QStringLiteral(" |  |  | /<b>x</b> [] 0   - web#0@ '<b>x</b>' | "
+                              "/n [] 0   N tasks#-3@ 'n' | /inf [] 0   - web#0@ 'inf'");
+    }
+    void mastersReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MastersPage::fromJson(answerOf(json))), expected);
+    }
+
+    void staffReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Pessoal","labels":{"search":"Buscar",
+            "status":"Situação","department":"Setor"},"statuses":[{"value":"active","label":"Ativos"},
+            {"value":"inactive","label":"Inativos"}],"departments":[{"label":"Todos","value":0},
+            {"label":"Solda","value":"4"}],"stats":[{"key":"active","label":"Ativos","value":12},
+            {"key":"results","label":"Resultados","value":""}],"page":1,"total_pages":3,
+            "items":[{"id":5,"name":"Ana","kana":"アナ","code":"A-5","code_label":"Matrícula",
+            "department":"Solda","status_label":"Ativo","active":true,"phone":"(053) 1",
+            "email":"a@b.jp","web_url":"/s.php?id=5"}]})")
+            << QStringLiteral(
+                   "Pessoal | Buscar | Situação | Setor | active=Ativos,inactive=Inativos"
+                   " | Todos=0,Solda=4 | active:Ativos=12,results:Resultados=0 | 1/3+ | "
+                   "#5 Ana (アナ) Matrícula: A-5 Solda Ativo A (053) 1 a@b.jp /s.php?id=5");
+        QTest::newRow("empty answer: one page, nothing more")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  |  |  |  | 1/1");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"labels":"x","statuses":{"a":1},"stats":[1,{"value":null}],
+                "page":"2","total_pages":"x","items":["p",{"id":"x","active":"true","code":""}]})")
+            << QStringLiteral(" |  |  |  |  |  | :=0 | 2/1 | #0  () : -   -   ");
+    }
+    void staffReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(StaffPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The sample workspace's page reads whole: every card has a title and leads somewhere.
+    void theSamplePageReads()
+    {
+        QFile file(kSampleDataDir() +
+                   QStringLiteral("/api/mobile/brisel/v1/masters_page.php.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const MastersPage page = MastersPage::fromJson(answerOf(file.readAll()));
+        QVERIFY(!page.title.isEmpty());
+        QVERIFY(page.cards.size() >= 4);
+        for (const MastersEntry &card : page.cards) {
+            QVERIFY(!card.title.isEmpty());
+            QVERIFY(!card.to.route.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TstOrganisationPages)
+#include "tst_organisation_pages.moc"
