@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/organisation/model/departments_page.h"
 #include "screens/organisation/model/masters_page.h"
 #include "screens/organisation/model/staff_page.h"
 
@@ -64,6 +65,42 @@ QString describe(const StaffPage &page)
                      .arg(p.id)
                      .arg(p.name, p.kana, p.codeLine(), p.department, p.statusLabel,
                           QString(p.active ? u'A' : u'-'), p.phone, p.email, p.webUrl);
+    return parts.join(u" | ");
+}
+
+/// A departments page in one line: two labels (one sent, one missing), the totals, the optional
+/// money figures ("~" when absent), the addresses, then each row.
+QString describe(const DepartmentsPage &page)
+{
+    const auto optional = [](const std::optional<QString> &v) {
+        return v ? *v : QStringLiteral("~");
+    };
+    QStringList parts{page.t(u"total"),
+                      page.t(u"missing_key"),
+                      page.total,
+                      page.active,
+                      page.structure,
+                      optional(page.costLimit),
+                      optional(page.revenueGoal),
+                      page.newUrl,
+                      page.webUrl};
+    for (const DepartmentRow &r : page.rows) {
+        QStringList people;
+        for (const DepartmentPerson &m : r.managers)
+            people << m.name + u'@' + m.photo;
+        for (const DepartmentPerson &m : r.members)
+            people << m.name + u'/' + m.role + u'/' + m.type;
+        parts << QStringLiteral("%1 %2<%3 [%4] d%5 i%6 %7 {%8} (%9) [%10] %11/%12/%13 %14 %15 %16")
+                     .arg(r.id, r.name, r.parent, r.emailLine())
+                     .arg(r.depth)
+                     .arg(r.indent())
+                     .arg(QString(r.active ? u'A' : u'-'), people.join(u','), r.path.join(u'/'),
+                          r.children.join(u','))
+                     .arg(r.tickets)
+                     .arg(r.staff)
+                     .arg(r.outsourced)
+                     .arg(r.costLimit, r.revenueGoal, r.editUrl);
+    }
     return parts.join(u" | ");
 }
 
@@ -138,6 +175,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(StaffPage::fromJson(answerOf(json))), expected);
+    }
+
+    void departmentsReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"t":{"total":"Total","n":5},"kpis":{"total":7,
+            "active":"6","structure":"","cost_limit":"¥1,000","revenue_goal":null},
+            "new_url":"/n.php","web_url":"/w.php","rows":[{"id":3,"name":"Solda","parent":"Fábrica",
+            "emails":["a@x.jp",5,"b@x.jp","c@x.jp"],"depth":2.7,"active":true,
+            "managers":[{"name":"Ana","photo":"/a.jpg"}],"path":["Fábrica","Solda"],
+            "children":["Corte",4,null],"counts":{"tickets":2,"staff":"9","outsourced":1},
+            "cost_limit":"¥500","revenue_goal":"","edit_url":"/e.php",
+            "members":[{"name":"Bo","role":"Líder","type":"staff"}]}]})")
+            << QStringLiteral("Total | missing_key | 7 | 6 | 0 | ¥1,000 | ~ | /n.php | /w.php | "
+                              "3 Solda<Fábrica [a@x.jp +2] d2 i28 A {Ana@/a.jpg,Bo/Líder/staff} "
+                              "(Fábrica/Solda) [Corte,4,] 2/9/1 ¥500  /e.php");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("total | missing_key | 0 | 0 | 0 | ~ | ~ |  | ");
+        QTest::newRow("kinds that do not read, a hostile depth")
+            << QByteArray(R"({"t":[1],"kpis":"x","rows":[7,{"depth":1e300,"active":1,
+                "emails":"a","managers":{"name":"x"},"counts":[1]}]})")
+            << QStringLiteral("total | missing_key | 0 | 0 | 0 | ~ | ~ |  |  | "
+                              " < [] d0 i0 - {} () [] 0/0/0   ");
+    }
+    void departmentsReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DepartmentsPage::fromJson(answerOf(json))), expected);
     }
 
     /// The sample workspace's page reads whole: every card has a title and leads somewhere.
