@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/organisation/model/cleaning_page.h"
 #include "screens/organisation/model/departments_page.h"
 #include "screens/organisation/model/masters_page.h"
 #include "screens/organisation/model/staff_page.h"
@@ -101,6 +102,33 @@ QString describe(const DepartmentsPage &page)
                      .arg(r.outsourced)
                      .arg(r.costLimit, r.revenueGoal, r.editUrl);
     }
+    return parts.join(u" | ");
+}
+
+/// A cleaning rota in one line: the page's texts and flag, the progress, the team, one label,
+/// then each task (flags as D, M, U and R for done, mine, municipal and rotation).
+QString describe(const CleaningPage &page)
+{
+    QStringList parts{page.title,
+                      QString(page.hasDepartment ? u'H' : u'-'),
+                      page.noDepartmentMessage,
+                      page.progressLabel,
+                      page.department,
+                      page.help,
+                      QString::number(page.progress, 'f', 3),
+                      page.labels.entries.value(QStringLiteral("team"))};
+    QStringList team;
+    for (const CleaningMember &m : page.team)
+        team << m.name + (m.done ? u'+' : u'-');
+    parts << team.join(u',');
+    for (const CleaningTask &t : page.tasks)
+        parts << QStringLiteral("%1 %2 %3 %4 [%5] %6 %7 (%8) %9 %10 %11 %12%13%14%15")
+                     .arg(t.scheduleId, t.title, t.time, t.area, t.departments.join(u','),
+                          t.statusLabel, t.instructions, t.people.join(u','))
+                     .arg(t.photos)
+                     .arg(t.myReport, t.actionLabel, QString(t.done ? u'D' : u'-'),
+                          QString(t.mine ? u'M' : u'-'), QString(t.municipal ? u'U' : u'-'),
+                          QString(t.rotation ? u'R' : u'-'));
     return parts.join(u" | ");
 }
 
@@ -206,6 +234,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DepartmentsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void cleaningReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Limpeza","has_department":true,
+            "progress_label":"2 de 5","department":"Solda","help":"Ajuda","done":2,"total":"5",
+            "labels":{"team":"Equipe","confirm_title":"Confirmar"},
+            "team":[{"name":"Ana","done":true},{"name":"Bo","done":1}],
+            "tasks":[{"schedule_id":31,"title":"Vestiário","time":"08:00–08:30","area":"Bloco A",
+            "departments":["Solda",3,"Corte"],"status_label":"Pendente","instructions":"Varrer",
+            "people":[{"name":"Ana"},"x"],"photos":"2","my_report":"ok","action_label":"Feito",
+            "done":false,"mine":true,"municipal":true,"rotation":true}]})")
+            << QStringLiteral(
+                   "Limpeza | H |  | 2 de 5 | Solda | Ajuda | 0.400 | Equipe | Ana+,Bo- | "
+                   "31 Vestiário 08:00–08:30 Bloco A [Solda,Corte] Pendente Varrer "
+                   "(Ana) 2 ok Feito -MUR");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | - |  |  |  |  | 0.000 |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"has_department":"true","done":"x","total":[3],"labels":["team"],
+                "team":"Ana","tasks":[1,{"photos":"many","done":1}]})")
+            << QStringLiteral(" | - |  |  |  |  | 0.000 |  |  |     []   () 0   ----");
+    }
+    void cleaningReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(CleaningPage::fromJson(answerOf(json))), expected);
     }
 
     /// The sample workspace's page reads whole: every card has a title and leads somewhere.
