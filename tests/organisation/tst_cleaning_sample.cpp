@@ -75,8 +75,7 @@ private Q_SLOTS:
             return !screen->tasks().isEmpty() && screen->tasks().at(4).mine &&
                    !screen->loadCycle().isLoading();
         }));
-        QCOMPARE(screen->tasks().at(4).myReport,
-                 QStringLiteral("Vestiário limpo."));
+        QCOMPARE(screen->tasks().at(4).myReport, QStringLiteral("Vestiário limpo."));
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("cleaning-ring"))->accessibleName(),
                  QStringLiteral("80%"));
     }
