@@ -3,6 +3,7 @@
 #include "screens/organisation/model/cleaning_page.h"
 #include "screens/organisation/model/departments_page.h"
 #include "screens/organisation/model/masters_page.h"
+#include "screens/organisation/model/service_provision_page.h"
 #include "screens/organisation/model/staff_page.h"
 
 #include <QTest>
@@ -129,6 +130,34 @@ QString describe(const CleaningPage &page)
                      .arg(t.myReport, t.actionLabel, QString(t.done ? u'D' : u'-'),
                           QString(t.mine ? u'M' : u'-'), QString(t.municipal ? u'U' : u'-'),
                           QString(t.rotation ? u'R' : u'-'));
+    return parts.join(u" | ");
+}
+
+QString describe(const svcprov::Destination &to)
+{
+    return QStringLiteral("%1#%2%3@%4")
+        .arg(to.route)
+        .arg(to.id)
+        .arg(to.args.empty() ? QString() : QString::fromUtf8(kjson::serialize(to.args)), to.url);
+}
+
+/// A service tickets page in one line: a label sent and one missing, page, status, counts,
+/// the two actions, then each row, the total and the pages.
+QString describe(const ServiceProvisionPage &page)
+{
+    QStringList parts{page.t("title"), page.t("missing"), QString::number(page.page), page.status};
+    QStringList counts;
+    for (const ServiceCount &c : page.counts)
+        counts << c.label + u'=' + c.value + u'/' + c.tone;
+    parts << counts.join(u',') << describe(page.web) << describe(page.create);
+    for (const ServiceRow &r : page.rows)
+        parts << QStringLiteral("%1 %2 %3 %4 [%5] %6%7 %8 %9 %10/%11 %12/%13")
+                     .arg(r.id)
+                     .arg(r.code, r.title, r.client, r.profiles.join(u','),
+                          QString(r.overdue ? u'!' : u'-'), r.due, describe(r.view),
+                          describe(r.edit), r.priority.label, r.priority.tagClass, r.status.label,
+                          r.status.tagClass);
+    parts << page.total << QString::number(page.totalPages);
     return parts.join(u" | ");
 }
 
@@ -265,6 +294,38 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(CleaningPage::fromJson(answerOf(json))), expected);
+    }
+
+    void serviceProvisionReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"labels":{"title":"Serviços"},"page":"2",
+            "filters":{"status":"all"},"counts":[{"label":"Abertos","value":4,"tone":"info"},
+            {"label":"Atrasados","value":"","tone":"danger"}],
+            "web":{"url":"/s.php"},"create":{"route":{"route":"service_new","id":"7",
+            "args":{"a":1}},"url":"/n.php"},"rows":[{"id":"12","code":"SV-12","title":"Bomba",
+            "client":"Kobe","profiles":["Elétrica",3],"overdue":true,"due":"12/01",
+            "view":{"url":"/v.php"},"edit":{"route":{"route":"service","id":12}},
+            "priority":{"label":"Alta","tag_class":"danger"},"status":{"label":"Aberto"}}],
+            "total":1,"total_pages":"3"})")
+            << QStringLiteral(
+                   "Serviços |  | 2 | all | Abertos=4/info,Atrasados=0/danger | #0@/s.php"
+                   " | service_new#7{\"a\":1}@/n.php | 12 SV-12 Bomba Kobe "
+                   "[Elétrica,3] !12/01 #0@/v.php service#12@ Alta/danger Aberto/ | 1 | 3");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  | 0 |  |  | #0@ | #0@ | 0 | 0");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"labels":[1],"page":"2.5","counts":"x","rows":[null,{"id":"x",
+                "overdue":"true","profiles":"a","view":[1],"priority":"high"}],"total_pages":1e300})")
+            << QStringLiteral(" |  | 0 |  |  | #0@ | #0@ | 0    [] - #0@ #0@ / / | 0 | 0");
+    }
+    void serviceProvisionReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ServiceProvisionPage::fromJson(answerOf(json))), expected);
     }
 
     /// The sample workspace's page reads whole: every card has a title and leads somewhere.
