@@ -133,4 +133,25 @@ QString label(const Value *texts, QStringView key)
     return key.toString();
 }
 
+QString Labels::label(QStringView key) const
+{
+    const auto found = entries.constFind(key.toString());
+    return found != entries.constEnd() ? *found : key.toString();
+}
+
+Labels Labels::fromJson(const Value *texts)
+{
+    Labels table;
+    if (const Object *map = obj(texts)) {
+        for (const auto &entry : *map) {
+            QString text = str(&entry.value());
+            if (!text.isEmpty())
+                table.entries.insert(
+                    QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                    std::move(text));
+        }
+    }
+    return table;
+}
+
 } // namespace kjson

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -137,5 +138,16 @@ namespace kjson {
 [[nodiscard]] QString label(const Object &texts, QStringView key);
 /// `label` read in place from a texts map value: a value that is no map gives the key.
 [[nodiscard]] QString label(const Value *texts, QStringView key);
+
+/// A label table the server sends beside a page, read once: every member whose text (`str`: a
+/// number as its digits) is not empty. `label` answers as `kjson::label` does on the map: the
+/// text, or the key itself when the table has none. Value type.
+struct Labels {
+    QHash<QString, QString> entries;
+
+    [[nodiscard]] QString label(QStringView key) const;
+    /// The table of a texts map value; a value that is no map reads as an empty table.
+    [[nodiscard]] static Labels fromJson(const Value *texts);
+};
 
 } // namespace kjson

@@ -487,6 +487,8 @@ private Q_SLOTS:
         QTest::newRow("texts not a map") << QByteArray("{\"t\":[\"Salvar\"]}") << "sa ve";
         QTest::newRow("texts null") << QByteArray("{\"t\":null}") << "sa ve";
         QTest::newRow("empty text") << QByteArray("{\"t\":{\"sa ve\":\"\"}}") << "sa ve";
+        QTest::newRow("a number reads as its digits")
+            << QByteArray("{\"t\":{\"sa ve\":12}}") << "12";
     }
     void labelsInPlace()
     {
@@ -497,6 +499,8 @@ private Q_SLOTS:
         const QString key = QStringLiteral("sa ve");
         QCOMPARE(kjson::label(kjson::at(value->get_object(), "t"), key), shown);
         QCOMPARE(kjson::label(kjson::object(value->get_object(), "t"), key), shown);
+        // The table read once answers as the map does.
+        QCOMPARE(kjson::Labels::fromJson(kjson::at(value->get_object(), "t")).label(key), shown);
         // A key the map spells in another script comes back as it was given.
         const QString japanese = QStringLiteral("\u4fdd\u5b58");
         QCOMPARE(kjson::label(kjson::object(value->get_object(), "t"), japanese), japanese);

@@ -158,7 +158,7 @@ private Q_SLOTS:
         };
         for (const auto &[json, percent] : cases) {
             const kjson::Object page = kjson::parse(json)->as_object();
-            QCOMPARE(cleaning::percent(cleaning::progress(page)), percent);
+            QCOMPARE(cleaning::percent(CleaningPage::fromJson(page).progress), percent);
         }
         QCOMPARE(cleaning::shownTime(QStringLiteral("08:00–08:30")),
                  QStringLiteral("08:00\n08:30"));

@@ -72,11 +72,10 @@ private Q_SLOTS:
         sheet->findChild<QAbstractButton *>(QStringLiteral("cleaning-send"))->click();
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Cleaning registered"; }));
         QVERIFY(kWaitFor([&] {
-            return !screen->tasks().isEmpty() && kjson::isTrue(screen->tasks().at(4), "mine") &&
+            return !screen->tasks().isEmpty() && screen->tasks().at(4).mine &&
                    !screen->loadCycle().isLoading();
         }));
-        QCOMPARE(kjson::str(screen->tasks().at(4), "my_report"),
-                 QStringLiteral("Vestiário limpo."));
+        QCOMPARE(screen->tasks().at(4).myReport, QStringLiteral("Vestiário limpo."));
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("cleaning-ring"))->accessibleName(),
                  QStringLiteral("80%"));
     }

@@ -93,11 +93,11 @@ private Q_SLOTS:
         QCOMPARE(departments::tilesPerRow(600, 4), 3);
         QCOMPARE(departments::tilesPerRow(599, 5), 2);
         boost::json::object page = samplePage();
-        QCOMPARE(departments::tiles(page).size(), 5);
+        QCOMPARE(departments::tiles(DepartmentsPage::fromJson(page)).size(), 5);
         page["kpis"].as_object()["cost_limit"] = nullptr;
-        QCOMPARE(departments::tiles(page).size(), 4);
+        QCOMPARE(departments::tiles(DepartmentsPage::fromJson(page)).size(), 4);
         page["kpis"].as_object().erase("revenue_goal");
-        QCOMPARE(departments::tiles(page).size(), 3);
+        QCOMPARE(departments::tiles(DepartmentsPage::fromJson(page)).size(), 3);
     }
 
     void emptyRowsKeepTheRest()
@@ -118,8 +118,8 @@ private Q_SLOTS:
     {
         KUrlRecorder mail({QStringLiteral("mailto")});
         DepartmentsScreen *screen = open();
-        QCOMPARE(departments::indent(boost::json::object{{"depth", 2.7}}), 28);
-        QCOMPARE(departments::indent(boost::json::object{}), 0);
+        QCOMPARE(DepartmentRow::fromJson(boost::json::object{{"depth", 2.7}}).indent(), 28);
+        QCOMPARE(DepartmentRow::fromJson(boost::json::object{}).indent(), 0);
         QWidget *child = screen->findChild<QWidget *>(QStringLiteral("dp_row_3"));
         QVERIFY(child && child->findChild<QWidget *>(QStringLiteral("dp-icon-child")));
         QWidget *root = screen->findChild<QWidget *>(QStringLiteral("dp_row_1"));
@@ -135,8 +135,8 @@ private Q_SLOTS:
         // Active only when exactly true: 1 and "true" are inactive.
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dp_row_6"))
                     ->findChild<QWidget *>(QStringLiteral("dp-inactive")));
-        QVERIFY(!departments::isActive(boost::json::object{{"active", "true"}}));
-        QVERIFY(departments::isActive(boost::json::object{{"active", true}}));
+        QVERIFY(!DepartmentRow::fromJson(boost::json::object{{"active", "true"}}).active);
+        QVERIFY(DepartmentRow::fromJson(boost::json::object{{"active", true}}).active);
 
         // An untrusted edit page has no button; the members button is always there.
         QWidget *six = screen->findChild<QWidget *>(QStringLiteral("dp_row_6"));
@@ -149,11 +149,11 @@ private Q_SLOTS:
     {
         const boost::json::object twice{
             {"t", boost::json::object{{"department_members_modal_title", "%s — %s"}}}};
-        QCOMPARE(departments::membersTitle(twice, QStringLiteral("Ops")),
+        QCOMPARE(departments::membersTitle(DepartmentsPage::fromJson(twice), QStringLiteral("Ops")),
                  QStringLiteral("Ops — %s"));
         const boost::json::object plain{
             {"t", boost::json::object{{"department_members_modal_title", "Membros"}}}};
-        QCOMPARE(departments::membersTitle(plain, QStringLiteral("Ops")),
+        QCOMPARE(departments::membersTitle(DepartmentsPage::fromJson(plain), QStringLiteral("Ops")),
                  QStringLiteral("Membros · Ops"));
 
         DepartmentsScreen *screen = open();

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return m_queries.size() == 4; }));
         QCOMPARE(m_queries.last(), QStringLiteral("status=inactive&page=1"));
         QVERIFY(kWaitFor([screen] { return screen->items().size() == 20; }));
-        QCOMPARE(kjson::integer(screen->items().first(), "id"), 100);
+        QCOMPARE(screen->items().first().id, 100);
 
         auto *departments = screen->findChild<QComboBox *>(QStringLiteral("staff-department"));
         QCOMPARE(departments->count(), 2);
@@ -205,8 +205,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return m_queries.size() == 2; }));
         kDrainEvents();
         QVERIFY(!more(screen)->isVisible());
-        QVERIFY(!staff::hasMore(page));
-        QVERIFY(staff::hasMore(staffPage(1, 2, 1, 1)));
+        QVERIFY(!StaffPage::fromJson(page).hasMore());
+        QVERIFY(StaffPage::fromJson(staffPage(1, 2, 1, 1)).hasMore());
 
         // A list of items that is not a list reads as none; other entries are skipped.
         page["items"] = "none";
@@ -239,7 +239,7 @@ private Q_SLOTS:
         held.first()->respondJson(200, kjson::serialize(staffPage(2, 3, 200, 20)));
         kDrainEvents();
         QCOMPARE(screen->items().size(), 2);
-        QCOMPARE(kjson::integer(screen->items().first(), "id"), 900);
+        QCOMPARE(screen->items().first().id, 900);
         QVERIFY(!screen->loadingMore());
         QVERIFY(more(screen)->isVisible() && more(screen)->isEnabled());
     }
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(row);
         row->click();
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<StaffDetailScreen *>(); }));
-        QCOMPARE(kjson::str(m_env->window->findChild<StaffDetailScreen *>()->person(), "name"),
+        QCOMPARE(m_env->window->findChild<StaffDetailScreen *>()->person().name,
                  QStringLiteral("Bo"));
     }
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         full["phone"] = "(053) 1";
         full["email"] = "a@b.jp";
         full["web_url"] = "https://core.brisel.test/modules/staff/view.php?id=5";
-        auto *card = new StaffDetailScreen(full);
+        auto *card = new StaffDetailScreen(StaffPerson::fromJson(full));
         kDetach(m_env->navigator->push(card), QStringLiteral("test"));
         kDrainEvents();
         QVERIFY(card->findChild<QWidget *>(QStringLiteral("staff-detail-kana")));
@@ -312,17 +312,17 @@ private Q_SLOTS:
         bare["kana"] = "Bo";
         bare.erase("code");
         bare["web_url"] = "https://elsewhere.example/p";
-        auto *second = new StaffDetailScreen(bare);
+        auto *second = new StaffDetailScreen(StaffPerson::fromJson(bare));
         QVERIFY(!second->findChild<QWidget *>(QStringLiteral("staff-detail-kana")));
         QVERIFY(!second->findChild<QAbstractButton *>(QStringLiteral("staff_attendance_profile")));
         QVERIFY(second->findChild<KContactActions *>()->buttons().isEmpty());
         QVERIFY(!second->findChild<KOpenWebButton *>()->isOffered());
-        QCOMPARE(staff::codeLine(bare), QStringLiteral("Matrícula: -"));
+        QCOMPARE(StaffPerson::fromJson(bare).codeLine(), QStringLiteral("Matrícula: -"));
         delete second;
 
         // Without the permission no profile button, whatever the id.
         KSession::instance().setPermissions({});
-        auto *third = new StaffDetailScreen(full);
+        auto *third = new StaffDetailScreen(StaffPerson::fromJson(full));
         QVERIFY(!third->findChild<QAbstractButton *>(QStringLiteral("staff_attendance_profile")));
         delete third;
     }

@@ -115,10 +115,10 @@ void area::organisation::registerArea(KAreaRegistry &registry)
     registry.addScreen(
         "StaffScreen",
         [](const kjson::Object &, const KScreenActions &) -> QWidget * { return new StaffScreen; });
-    registry.addScreen("StaffDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new StaffDetailScreen(kjson::object(values, "person"));
-                       });
+    registry.addScreen(
+        "StaffDetailScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new StaffDetailScreen(StaffPerson::fromJson(kjson::object(values, "person")));
+        });
     registry.addModuleRow("staff", "StaffScreen");
     // staff[:card]: the list through its module, or the list with its first person's card open.
     registry.addQaEntry("staff", [](const QStringList &p) -> std::optional<KQaOpen> {

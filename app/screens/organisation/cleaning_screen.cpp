@@ -39,17 +39,6 @@
 
 namespace cleaning {
 
-QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
-
-double progress(const kjson::Object &page)
-{
-    const double total = kjson::real(page, "total");
-    return total > 0 ? kjson::real(page, "done") / total : 0.0;
-}
-
 QString percent(double progress)
 {
     return QString::number(std::lround(progress * 100.0)) + u'%';
@@ -175,10 +164,9 @@ CleaningScreen::CleaningScreen(QWidget *parent) : KScreen(parent)
     render();
 }
 
-QList<kjson::Object> CleaningScreen::tasks() const
+QList<CleaningTask> CleaningScreen::tasks() const
 {
-    using namespace cleaning_view;
-    return m_page ? cleaning::maps(*m_page, "tasks") : QList<kjson::Object>();
+    return m_page ? m_page->tasks : QList<CleaningTask>();
 }
 
 QCoro::Task<void> CleaningScreen::load(KLoadTicket ticket)
@@ -186,10 +174,10 @@ QCoro::Task<void> CleaningScreen::load(KLoadTicket ticket)
     using namespace cleaning_view;
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kCleaningPage.url());
-    kjson::Object page = co_await std::move(pending);
+    kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = CleaningPage::fromJson(answer);
     render();
     Q_EMIT pageShown();
 }
@@ -197,13 +185,13 @@ QCoro::Task<void> CleaningScreen::load(KLoadTicket ticket)
 void CleaningScreen::render()
 {
     using namespace cleaning_view;
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     m_frame.bar->setTitle(m_page ? title : S::t(QStringLiteral("mod_cleaning")));
     if (!m_page) {
         m_frame.showLoading();
         return;
     }
-    const kjson::Object &page = *m_page;
+    const CleaningPage &page = *m_page;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("cleaning-content"));
     auto *centre = new QHBoxLayout(content);
@@ -218,14 +206,14 @@ void CleaningScreen::render()
     col->setSpacing(10);
 
     col->addWidget(progressCard(page));
-    const bool hasDepartment = kjson::isTrue(page, "has_department");
+    const bool hasDepartment = page.hasDepartment;
     if (!hasDepartment) {
-        auto *alert = new KAlert(kjson::str(page, "no_department_message"), kCleanAmber,
+        auto *alert = new KAlert(page.noDepartmentMessage, kCleanAmber,
                                  KIcons::named(QStringLiteral("info"), kCleanAmber));
         alert->setObjectName(QStringLiteral("cleaning-no-department"));
         col->addWidget(alert);
     }
-    const QList<kjson::Object> all = tasks();
+    const QList<CleaningTask> &all = page.tasks;
     if (all.isEmpty() && hasDepartment) {
         auto *empty = new KEmpty(S::t(QStringLiteral("cleaning_none_today")),
                                  KIcons::named(QStringLiteral("inbox")));
@@ -235,7 +223,7 @@ void CleaningScreen::render()
     for (qsizetype i = 0; i < all.size(); ++i) {
         auto *card = new CleaningTaskCard(all[i]);
         card->setObjectName(QStringLiteral("cleaning-task-%1").arg(i));
-        const kjson::Object task = all[i];
+        const CleaningTask task = all[i];
         QPointer<CleaningScreen> self(this);
         connect(card, &CleaningTaskCard::actionPressed, this, [self, task] {
             if (self)
@@ -252,26 +240,26 @@ void CleaningScreen::render()
     kRestorePagePlace(m_frame.scroll, content, {}, scrolled);
 }
 
-QWidget *CleaningScreen::progressCard(const kjson::Object &page)
+QWidget *CleaningScreen::progressCard(const CleaningPage &page)
 {
     using namespace cleaning_view;
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(new ProgressRing(cleaning::progress(page)), 0, Qt::AlignTop);
+    row->addWidget(new ProgressRing(page.progress), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QLabel *headline = label(kjson::str(page, "progress_label"), 17, QFont::Black, orgpal::kInk);
+    QLabel *headline = label(page.progressLabel, 17, QFont::Black, orgpal::kInk);
     headline->setObjectName(QStringLiteral("cleaning-progress-label"));
     texts->addWidget(headline);
-    const QString department = kjson::str(page, "department");
+    const QString &department = page.department;
     if (!department.isEmpty()) {
         QLabel *shown = label(department, 13, QFont::Bold, orgpal::kMuted);
         shown->setObjectName(QStringLiteral("cleaning-department"));
         texts->addWidget(shown);
     }
-    const QString help = kjson::str(page, "help");
+    const QString &help = page.help;
     if (!help.isEmpty())
         texts->addWidget(label(help, 13, QFont::Normal, orgpal::kInk));
     texts->addStretch(1);
@@ -281,10 +269,10 @@ QWidget *CleaningScreen::progressCard(const kjson::Object &page)
     return card;
 }
 
-QWidget *CleaningScreen::teamView(const kjson::Object &page)
+QWidget *CleaningScreen::teamView(const CleaningPage &page)
 {
     using namespace cleaning_view;
-    const QList<kjson::Object> team = cleaning::maps(page, "team");
+    const QList<CleaningMember> &team = page.team;
     if (team.isEmpty())
         return nullptr;
     auto *host = new QWidget;
@@ -292,12 +280,12 @@ QWidget *CleaningScreen::teamView(const kjson::Object &page)
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 8, 0, 0);
     col->setSpacing(8);
-    const kjson::Object labels = kjson::object(page, "labels");
-    col->addWidget(label(kjson::str(labels, "team"), 15, QFont::ExtraBold, orgpal::kInk));
+    col->addWidget(label(page.labels.entries.value(QStringLiteral("team")), 15, QFont::ExtraBold,
+                         orgpal::kInk));
     QList<QWidget *> chips;
     for (qsizetype i = 0; i < team.size(); ++i) {
-        const bool done = kjson::isTrue(team[i], "done");
-        chips << chip(kjson::str(team[i], "name"),
+        const bool done = team[i].done;
+        chips << chip(team[i].name,
                       done ? QStringLiteral("check_circle")
                            : QStringLiteral("radio_button_unchecked"),
                       done ? std::optional<QColor>(kCleanGreen) : std::nullopt,
@@ -307,13 +295,13 @@ QWidget *CleaningScreen::teamView(const kjson::Object &page)
     return host;
 }
 
-QCoro::Task<void> CleaningScreen::submit(kjson::Object task)
+QCoro::Task<void> CleaningScreen::submit(CleaningTask task)
 {
     using namespace cleaning_view;
     QPointer<CleaningScreen> self(this);
     KOverlayHost *host = KOverlayHost::of(this);
-    const kjson::Object labels = m_page ? kjson::object(*m_page, "labels") : kjson::Object();
-    auto *sheet = new CleaningConfirmSheet(std::move(task), labels);
+    kjson::Labels labels = m_page ? m_page->labels : kjson::Labels();
+    auto *sheet = new CleaningConfirmSheet(std::move(task), std::move(labels));
     KOverlayOptions options;
     options.dragHandle = true;
     options.objectName = QStringLiteral("cleaning-sheet");
@@ -326,12 +314,12 @@ QCoro::Task<void> CleaningScreen::submit(kjson::Object task)
 
 // ---- a task
 
-CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) : QWidget(parent)
+CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : QWidget(parent)
 {
     using namespace cleaning_view;
-    const bool done = kjson::isTrue(task, "done");
-    const bool mine = kjson::isTrue(task, "mine");
-    m_accent = kjson::isTrue(task, "municipal") ? kCleanViolet : done ? kCleanGreen : kCleanTeal;
+    const bool done = task.done;
+    const bool mine = task.mine;
+    m_accent = task.municipal ? kCleanViolet : done ? kCleanGreen : kCleanTeal;
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -340,9 +328,9 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
 
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    const QString time = kjson::str(task, "time");
+    const QString &time = task.time;
     QWidget *when = nullptr;
-    if (!kjson::isTrue(task, "rotation") || !time.isEmpty()) {
+    if (!task.rotation || !time.isEmpty()) {
         QLabel *shown = label(cleaning::shownTime(time), 13, QFont::Black, orgpal::kInk);
         shown->setWordWrap(false);
         when = shown;
@@ -361,34 +349,32 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(6);
-    QLabel *title = label(kjson::str(task, "title"), 15.5, QFont::ExtraBold, orgpal::kInk);
+    QLabel *title = label(task.title, 15.5, QFont::ExtraBold, orgpal::kInk);
     title->setObjectName(QStringLiteral("cleaning-task-title"));
     middle->addWidget(title);
     QList<QWidget *> chips;
-    const QString area = kjson::str(task, "area");
-    if (!area.isEmpty())
-        chips << chip(area, QStringLiteral("place"), std::nullopt, QStringLiteral("cleaning-area"));
-    for (const QString &department : kjson::strings(kjson::at(task, "departments")))
+    if (!task.area.isEmpty())
+        chips << chip(task.area, QStringLiteral("place"), std::nullopt,
+                      QStringLiteral("cleaning-area"));
+    for (const QString &department : task.departments)
         chips << chip(department, QString(), m_accent);
     if (!chips.isEmpty())
         middle->addWidget(wrap(chips, QStringLiteral("cleaning-task-chips")));
     top->addLayout(middle, 1);
-    auto *pill = new KChipLabel(kjson::str(task, "status_label"),
+    auto *pill = new KChipLabel(task.statusLabel,
                                 orgpal::kCleanPill.tinted(done ? kCleanGreen : kCleanAmber));
     pill->setObjectName(QStringLiteral("cleaning-status"));
     top->addWidget(pill, 0, Qt::AlignTop);
     col->addLayout(top);
 
-    const QString instructions = kjson::str(task, "instructions");
-    if (!instructions.isEmpty())
-        col->addWidget(label(instructions, 13.5, QFont::Normal, orgpal::kInk));
+    if (!task.instructions.isEmpty())
+        col->addWidget(label(task.instructions, 13.5, QFont::Normal, orgpal::kInk));
 
-    const QList<kjson::Object> people = cleaning::maps(task, "people");
-    const double photos = kjson::real(task, "photos");
-    if (!people.isEmpty() || photos > 0) {
+    const double photos = task.photos;
+    if (!task.people.isEmpty() || photos > 0) {
         QList<QWidget *> who;
-        for (const kjson::Object &person : people)
-            who << chip(kjson::str(person, "name"), QStringLiteral("person"), std::nullopt);
+        for (const QString &person : task.people)
+            who << chip(person, QStringLiteral("person"), std::nullopt);
         if (photos > 0)
             who << chip(QString::number(static_cast<qint64>(photos)),
                         QStringLiteral("photo_camera"), std::nullopt,
@@ -396,7 +382,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
         col->addWidget(wrap(who, QStringLiteral("cleaning-people")));
     }
 
-    const QString report = kjson::str(task, "my_report");
+    const QString &report = task.myReport;
     if (!report.isEmpty()) {
         auto *box = new KPaintedBox(kCleanReport, kCleanReport, 0, 10);
         box->setObjectName(QStringLiteral("cleaning-my-report"));
@@ -410,7 +396,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
     m_buttonIcon = mine   ? QStringLiteral("edit_note")
                    : done ? QStringLiteral("group_add")
                           : QStringLiteral("check_circle");
-    auto *button = new orgview::DecisionButton(kjson::str(task, "action_label"), m_buttonIcon,
+    auto *button = new orgview::DecisionButton(task.actionLabel, m_buttonIcon,
                                                m_filled ? kCleanGreen : m_accent, m_filled, nullptr,
                                                m_filled ? 46 : 44);
     button->setObjectName(QStringLiteral("cleaning-action"));
@@ -425,8 +411,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
 
 // ---- the confirmation sheet
 
-CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object labels,
-                                           QWidget *parent)
+CleaningConfirmSheet::CleaningConfirmSheet(CleaningTask task, kjson::Labels labels, QWidget *parent)
     : QWidget(parent), m_task(std::move(task)), m_labels(std::move(labels))
 {
     using namespace cleaning_view;
@@ -456,10 +441,9 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     auto *taskCol = new QVBoxLayout(taskBody);
     taskCol->setContentsMargins(0, 0, 0, 0);
     taskCol->setSpacing(3);
-    taskCol->addWidget(label(kjson::str(m_task, "title"), 14.5, QFont::ExtraBold, orgpal::kInk));
+    taskCol->addWidget(label(m_task.title, 14.5, QFont::ExtraBold, orgpal::kInk));
     QStringList facts;
-    for (const char *key : {"time", "area"}) {
-        const QString fact = kjson::str(m_task, key);
+    for (const QString &fact : {m_task.time, m_task.area}) {
         if (!fact.isEmpty())
             facts << fact;
     }
@@ -479,7 +463,7 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     const int line = m_note->fontMetrics().lineSpacing();
     m_note->setMinimumHeight(2 * line + 16);
     m_note->setMaximumHeight(5 * line + 16);
-    m_note->setPlainText(kjson::str(m_task, "my_report").left(cleaning::kMaxNote));
+    m_note->setPlainText(m_task.myReport.left(cleaning::kMaxNote));
     col->addWidget(m_note);
     m_count = label(QString(), 11, QFont::Normal, orgpal::kMuted);
     m_count->setObjectName(QStringLiteral("cleaning-note-count"));
@@ -514,8 +498,8 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     m_errorBox->setContentsMargins(0, 0, 0, 0);
     col->addWidget(errorHost);
 
-    m_send = new orgview::DecisionButton(kjson::str(m_task, "action_label"),
-                                         QStringLiteral("check"), kCleanGreen, true, nullptr, 48);
+    m_send = new orgview::DecisionButton(m_task.actionLabel, QStringLiteral("check"), kCleanGreen,
+                                         true, nullptr, 48);
     m_send->setObjectName(QStringLiteral("cleaning-send"));
     QPointer<CleaningConfirmSheet> self(this);
     connect(m_send, &QAbstractButton::clicked, this, [self] {
@@ -558,7 +542,7 @@ CleaningConfirmSheet::~CleaningConfirmSheet()
 QString CleaningConfirmSheet::t(std::string_view key) const
 {
     using namespace cleaning_view;
-    return kjson::str(m_labels, key);
+    return m_labels.entries.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString CleaningConfirmSheet::photoFolder() const
@@ -728,7 +712,7 @@ QCoro::Task<void> CleaningConfirmSheet::send()
     setBusy(true);
     setError({});
     KMultipartForm form;
-    form.addField(QStringLiteral("schedule_id"), kjson::str(m_task, "schedule_id"));
+    form.addField(QStringLiteral("schedule_id"), m_task.scheduleId);
     form.addField(QStringLiteral("report_note"), m_note->toPlainText().trimmed());
     for (const QString &photo : std::as_const(m_photos))
         form.addFilePath(QStringLiteral("photos[]"), photo, photo.section(u'/', -1),

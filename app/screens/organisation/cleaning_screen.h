@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/cleaning_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -31,10 +32,6 @@ inline constexpr int kMaxNote = 2000;
 inline constexpr int kPhotoWidth = 2000;
 inline constexpr int kPhotoQuality = 82;
 
-/// The map entries of a list; any other value gives none.
-[[nodiscard]] QList<kjson::Object> maps(const kjson::Object &object, std::string_view key);
-/// How far the rota has come: `done` / `total` when `total` is above 0, else 0.
-[[nodiscard]] double progress(const kjson::Object &page);
 /// The progress as shown in the ring: times 100, rounded half away from zero, and "%".
 [[nodiscard]] QString percent(double progress);
 /// A task's time as shown: every en dash a line break.
@@ -59,12 +56,12 @@ public:
 
     explicit CleaningScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
-    [[nodiscard]] QList<kjson::Object> tasks() const;
+    [[nodiscard]] const std::optional<CleaningPage> &page() const { return m_page; }
+    [[nodiscard]] QList<CleaningTask> tasks() const;
 
     /// The card button's action: opens the confirmation sheet for `task`; completes when the
     /// sheet closed (and, after a confirmation, the reload has started).
-    QCoro::Task<void> submit(kjson::Object task);
+    QCoro::Task<void> submit(CleaningTask task);
 
 Q_SIGNALS:
     /// A page arrived and is shown.
@@ -75,10 +72,10 @@ protected:
 
 private:
     void render();
-    QWidget *progressCard(const kjson::Object &page);
-    QWidget *teamView(const kjson::Object &page);
+    QWidget *progressCard(const CleaningPage &page);
+    QWidget *teamView(const CleaningPage &page);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<CleaningPage> m_page;
     KScreenFrame m_frame;
 };
 
@@ -88,7 +85,7 @@ private:
 class CleaningTaskCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit CleaningTaskCard(const kjson::Object &task, QWidget *parent = nullptr);
+    explicit CleaningTaskCard(const CleaningTask &task, QWidget *parent = nullptr);
 
     /// The card's accent.
     [[nodiscard]] QColor accent() const { return m_accent; }
@@ -118,7 +115,7 @@ private:
 class CleaningConfirmSheet final : public QWidget {
     Q_OBJECT
 public:
-    CleaningConfirmSheet(kjson::Object task, kjson::Object labels, QWidget *parent = nullptr);
+    CleaningConfirmSheet(CleaningTask task, kjson::Labels labels, QWidget *parent = nullptr);
     ~CleaningConfirmSheet() override;
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -149,8 +146,8 @@ private:
     void setError(const QString &error);
     void growToForm();
 
-    kjson::Object m_task;
-    kjson::Object m_labels;
+    CleaningTask m_task;
+    kjson::Labels m_labels;
     QStringList m_photos;
     bool m_busy = false;
     QString m_error;

@@ -42,60 +42,27 @@ int tilesPerRow(int width, int tiles)
     return width >= 600 ? 3 : 2;
 }
 
-QList<Tile> tiles(const kjson::Object &page)
+QList<Tile> tiles(const DepartmentsPage &page)
 {
-    const kjson::Object kpis = kjson::object(page, "kpis");
-    const auto count = [&kpis](const char *key) {
-        const QString text = kjson::str(kpis, key);
-        return text.isEmpty() ? QStringLiteral("0") : text;
-    };
     QList<Tile> out{
-        {QStringLiteral("apartment"), kjson::label(kjson::at(page, "t"), u"total"), count("total")},
-        {QStringLiteral("check_circle"), kjson::label(kjson::at(page, "t"), u"active_many"),
-         count("active")},
-        {QStringLiteral("account_tree"),
-         kjson::label(kjson::at(page, "t"), u"department_structure_label"), count("structure")},
+        {QStringLiteral("apartment"), page.t(u"total"), page.total},
+        {QStringLiteral("check_circle"), page.t(u"active_many"), page.active},
+        {QStringLiteral("account_tree"), page.t(u"department_structure_label"), page.structure},
     };
-    const auto present = [&kpis](const char *key) {
-        const kjson::Value *value = kjson::at(kpis, key);
-        return value && !value->is_null();
-    };
-    if (present("cost_limit"))
-        out.append({QStringLiteral("currency_yen"),
-                    kjson::label(kjson::at(page, "t"), u"department_cost_limit_label"),
-                    kjson::str(kpis, "cost_limit")});
-    if (present("revenue_goal"))
+    if (page.costLimit)
+        out.append({QStringLiteral("currency_yen"), page.t(u"department_cost_limit_label"),
+                    *page.costLimit});
+    if (page.revenueGoal)
         out.append({QStringLiteral("track_changes"),
-                    kjson::label(kjson::at(page, "t"), u"department_annual_revenue_goal_label"),
-                    kjson::str(kpis, "revenue_goal")});
+                    page.t(u"department_annual_revenue_goal_label"), *page.revenueGoal});
     return out;
 }
 
-QString emailLine(const kjson::Object &row)
+QString membersTitle(const DepartmentsPage &page, const QString &name)
 {
-    const QStringList emails = kjson::strings(kjson::at(row, "emails"));
-    if (emails.isEmpty())
-        return {};
-    return emails.size() >= 2
-               ? emails.first() + QStringLiteral(" +") + QString::number(emails.size() - 1)
-               : emails.first();
-}
-
-QString membersTitle(const kjson::Object &page, const QString &name)
-{
-    const QString title = kjson::label(kjson::at(page, "t"), u"department_members_modal_title");
+    const QString title = page.t(u"department_members_modal_title");
     return title.contains(QLatin1String("%s")) ? sysusers::fillFirst(title, name)
                                                : title + QStringLiteral(" · ") + name;
-}
-
-bool isActive(const kjson::Object &row)
-{
-    return kjson::isTrue(kjson::at(row, "active"));
-}
-
-int indent(const kjson::Object &row)
-{
-    return 14 * int(std::max<qint64>(0, kjson::integer(row, "depth")));
 }
 
 } // namespace departments
@@ -267,7 +234,7 @@ DepartmentsScreen::DepartmentsScreen(QWidget *parent) : KScreen(parent)
 
 QString DepartmentsScreen::t(const QString &key) const
 {
-    return m_page ? kjson::label(kjson::at(*m_page, "t"), key) : key;
+    return m_page ? m_page->t(key) : key;
 }
 
 QString DepartmentsScreen::titleText() const
@@ -283,10 +250,10 @@ QCoro::Task<void> DepartmentsScreen::load(KLoadTicket ticket)
         query["q"] = kjson::jstr(search);
     QCoro::Task<kjson::Object> pending = KApi::instance().get(
         area::organisation::endpoints::kDepartmentsPage.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = DepartmentsPage::fromJson(answer);
     render();
     Q_EMIT pageShown();
 }
@@ -307,7 +274,7 @@ void DepartmentsScreen::resizeEvent(QResizeEvent *event)
 void DepartmentsScreen::render()
 {
     m_frame.bar->setTitle(titleText());
-    const kjson::Object &page = *m_page;
+    const DepartmentsPage &page = *m_page;
     m_table = width() >= departments::kTableFrom;
     const int inset = m_table ? 18 : 10;
 
@@ -320,20 +287,15 @@ void DepartmentsScreen::render()
     column->setContentsMargins(inset, inset, inset, inset + 8);
     column->setSpacing(12);
 
-    const kjson::Object kpis = kjson::object(page, "kpis");
-    const auto count = [&kpis](const char *key) {
-        const QString text = kjson::str(kpis, key);
-        return text.isEmpty() ? QStringLiteral("0") : text;
-    };
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("account_tree"), orgpal::kAdminNavy);
     params.softIcon = true;
     params.accent = orgpal::kAdminNavy;
     params.title = t(QStringLiteral("departments"));
-    params.subtitle = t(QStringLiteral("total")) + QStringLiteral(": ") + count("total") +
+    params.subtitle = t(QStringLiteral("total")) + QStringLiteral(": ") + page.total +
                       QStringLiteral(" · ") + t(QStringLiteral("active")) + QStringLiteral(": ") +
-                      count("active");
-    const QString newUrl = kjson::str(page, "new_url");
+                      page.active;
+    const QString newUrl = page.newUrl;
     if (kIsTrustedWebUrl(newUrl))
         params.actions.append({t(QStringLiteral("add_new")),
                                KIcons::named(QStringLiteral("add"), Qt::white),
@@ -360,7 +322,7 @@ void DepartmentsScreen::render()
     searchRow->addWidget(searchButton);
     column->addLayout(searchRow);
 
-    const QList<kjson::Object> rows = kjson::objects(page, "rows");
+    const QList<DepartmentRow> &rows = page.rows;
     if (rows.isEmpty()) {
         column->addSpacing(18);
         auto *empty = new KEmpty(t(QStringLiteral("no_departments_found")),
@@ -372,7 +334,7 @@ void DepartmentsScreen::render()
         card->setObjectName(m_table ? QStringLiteral("dp-table") : QStringLiteral("dp-cards"));
         column->addWidget(card);
     }
-    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
+    auto *web = new KOpenWebButton(page.webUrl);
     web->setObjectName(QStringLiteral("dp-web"));
     column->addWidget(web);
     column->addStretch(1);
@@ -395,13 +357,13 @@ QWidget *DepartmentsScreen::tilesBlock(int width)
     return block;
 }
 
-QWidget *DepartmentsScreen::nameCell(const kjson::Object &row)
+QWidget *DepartmentsScreen::nameCell(const DepartmentRow &row)
 {
     auto *cell = new QWidget;
     auto *line = new QHBoxLayout(cell);
-    line->setContentsMargins(departments::indent(row), 0, 0, 0);
+    line->setContentsMargins(row.indent(), 0, 0, 0);
     line->setSpacing(8);
-    const bool top = kjson::integer(row, "depth") <= 0;
+    const bool top = row.depth <= 0;
     auto *icon = new KIconView(KIcons::named(top ? QStringLiteral("account_tree")
                                                  : QStringLiteral("subdirectory_arrow_right"),
                                              orgpal::kRecordBlue),
@@ -410,17 +372,16 @@ QWidget *DepartmentsScreen::nameCell(const kjson::Object &row)
     line->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new KKitLabel(kjson::str(row, "name"), 14, QFont::ExtraBold, KTheme::kText);
+    auto *name = new KKitLabel(row.name, 14, QFont::ExtraBold, KTheme::kText);
     name->setWordWrap(true);
     texts->addWidget(name);
-    const QString parent = kjson::str(row, "parent");
-    if (!parent.isEmpty())
+    if (!row.parent.isEmpty())
         texts->addWidget(new KKitLabel(t(QStringLiteral("parent_department_label")) +
-                                           QStringLiteral(": ") + parent,
+                                           QStringLiteral(": ") + row.parent,
                                        12, QFont::Normal, KTheme::kMuted));
-    const QString emails = departments::emailLine(row);
+    const QString emails = row.emailLine();
     if (!emails.isEmpty()) {
-        const QString first = kjson::strings(kjson::at(row, "emails")).first();
+        const QString first = row.emails.first();
         auto *mail = new LinkText(emails);
         mail->setObjectName(QStringLiteral("dp-email"));
         connect(mail, &LinkText::clicked, this, [first] { kMail(first); });
@@ -430,60 +391,54 @@ QWidget *DepartmentsScreen::nameCell(const kjson::Object &row)
     return cell;
 }
 
-QWidget *DepartmentsScreen::managersCell(const kjson::Object &row)
+QWidget *DepartmentsScreen::managersCell(const DepartmentRow &row)
 {
-    const QList<kjson::Object> managers = kjson::objects(row, "managers");
-    if (managers.isEmpty())
+    if (row.managers.isEmpty())
         return new KKitLabel(QStringLiteral("-"), 13, QFont::Normal, KTheme::kMuted);
     auto *cell = new QWidget;
     auto *flow = new KFlowLayout(cell, 6, 6);
-    for (const kjson::Object &m : managers)
-        flow->addWidget(person(kjson::str(m, "name"), kjson::str(m, "photo")));
+    for (const DepartmentPerson &m : row.managers)
+        flow->addWidget(person(m.name, m.photo));
     return cell;
 }
 
-QWidget *DepartmentsScreen::structureCell(const kjson::Object &row)
+QWidget *DepartmentsScreen::structureCell(const DepartmentRow &row)
 {
     auto *cell = new QWidget;
     auto *lines = new QVBoxLayout(cell);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
-    lines->addWidget(new KKitLabel(kjson::str(row, "parent").isEmpty()
+    lines->addWidget(new KKitLabel(row.parent.isEmpty()
                                        ? t(QStringLiteral("department_structure_root"))
                                        : t(QStringLiteral("department_structure_parent_linked")),
                                    12, QFont::Normal, KTheme::kMuted));
-    auto *path = new KKitLabel(kjson::strings(kjson::at(row, "path")).join(QStringLiteral(" / ")),
-                               13, QFont::Medium, KTheme::kText);
+    auto *path =
+        new KKitLabel(row.path.join(QStringLiteral(" / ")), 13, QFont::Medium, KTheme::kText);
     path->setWordWrap(true);
     lines->addWidget(path);
-    const kjson::Array *children = kjson::arr(kjson::at(row, "children"));
-    if (children && !children->empty()) {
+    if (!row.children.isEmpty()) {
         auto *host = new QWidget;
         auto *flow = new KFlowLayout(host, 4, 4);
-        for (const kjson::Value &child : *children)
-            flow->addWidget(
-                new KChipLabel(kjson::str(&child), orgpal::kDeptPill.tinted(orgpal::kDeptChild)));
+        for (const QString &child : row.children)
+            flow->addWidget(new KChipLabel(child, orgpal::kDeptPill.tinted(orgpal::kDeptChild)));
         lines->addWidget(host);
     }
     return cell;
 }
 
-QWidget *DepartmentsScreen::countsCell(const kjson::Object &row)
+QWidget *DepartmentsScreen::countsCell(const DepartmentRow &row)
 {
-    const kjson::Object counts = kjson::object(row, "counts");
     auto *cell = new QWidget;
     auto *flow = new KFlowLayout(cell, 4, 4);
-    const auto pill = [&counts, flow, this](const char *key, const char *icon, QColor color,
-                                            const char *tip) {
-        auto *p = new KChipLabel(QString::number(kjson::integer(counts, key)),
-                                 orgpal::kDeptCountPill.tinted(color),
+    const auto pill = [flow, this](qint64 count, const char *icon, QColor color, const char *tip) {
+        auto *p = new KChipLabel(QString::number(count), orgpal::kDeptCountPill.tinted(color),
                                  KIcons::named(QString::fromLatin1(icon), color));
         p->setToolTip(t(QString::fromLatin1(tip)).toHtmlEscaped());
         flow->addWidget(p);
     };
-    pill("tickets", "account_tree", orgpal::kDeptTickets, "tickets");
-    pill("staff", "groups", orgpal::kStaffActive, "employees");
-    pill("outsourced", "engineering", orgpal::kUserPending, "outsourced");
+    pill(row.tickets, "account_tree", orgpal::kDeptTickets, "tickets");
+    pill(row.staff, "groups", orgpal::kStaffActive, "employees");
+    pill(row.outsourced, "engineering", orgpal::kUserPending, "outsourced");
     return cell;
 }
 
@@ -495,9 +450,9 @@ QWidget *DepartmentsScreen::moneyCell(const QString &value, const QString &fallb
     return label;
 }
 
-QWidget *DepartmentsScreen::statusBadge(const kjson::Object &row)
+QWidget *DepartmentsScreen::statusBadge(const DepartmentRow &row)
 {
-    const bool active = departments::isActive(row);
+    const bool active = row.active;
     auto *badge = new KChipLabel(
         active ? t(QStringLiteral("active")) : t(QStringLiteral("inactive")),
         orgpal::kDeptPill.tinted(active ? orgpal::kStaffActive : orgpal::kUserMuted));
@@ -505,20 +460,20 @@ QWidget *DepartmentsScreen::statusBadge(const kjson::Object &row)
     return badge;
 }
 
-QWidget *DepartmentsScreen::actionsCell(const kjson::Object &row, int index)
+QWidget *DepartmentsScreen::actionsCell(const DepartmentRow &row, int index)
 {
     auto *cell = new QWidget;
     auto *line = new QHBoxLayout(cell);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
     line->addStretch(1);
-    const QString id = kjson::str(row, "id");
+    const QString &id = row.id;
     QToolButton *members =
         iconButton(QStringLiteral("groups"), t(QStringLiteral("department_members_button")),
                    QStringLiteral("dp_members_") + id);
     connect(members, &QToolButton::clicked, this, [this, index] { openMembers(index); });
     line->addWidget(members);
-    const QString editUrl = kjson::str(row, "edit_url");
+    const QString editUrl = row.editUrl;
     if (kIsTrustedWebUrl(editUrl)) {
         QToolButton *edit = iconButton(QStringLiteral("edit"), t(QStringLiteral("edit")),
                                        QStringLiteral("dp_edit_") + id);
@@ -554,7 +509,7 @@ private:
 
 } // namespace departments_view
 
-QWidget *DepartmentsScreen::tableOf(const QList<kjson::Object> &rows)
+QWidget *DepartmentsScreen::tableOf(const QList<DepartmentRow> &rows)
 {
     auto *table = new QWidget;
     auto *column = new QVBoxLayout(table);
@@ -592,18 +547,17 @@ QWidget *DepartmentsScreen::tableOf(const QList<kjson::Object> &rows)
     }
     column->addWidget(head);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const kjson::Object &row = rows[i];
-        auto *frame = new RowFrame(departments::isActive(row), i == rows.size() - 1);
-        frame->setObjectName(QStringLiteral("dp_row_") + kjson::str(row, "id"));
+        const DepartmentRow &row = rows[i];
+        auto *frame = new RowFrame(row.active, i == rows.size() - 1);
+        frame->setObjectName(QStringLiteral("dp_row_") + row.id);
         QGridLayout *g = grid(frame);
         g->addWidget(nameCell(row), 0, 0, Qt::AlignTop);
         g->addWidget(managersCell(row), 0, 1, Qt::AlignTop);
         g->addWidget(structureCell(row), 0, 2, Qt::AlignTop);
         g->addWidget(countsCell(row), 0, 3, Qt::AlignTop);
-        g->addWidget(moneyCell(kjson::str(row, "cost_limit"),
-                               QStringLiteral("department_cost_limit_not_defined")),
+        g->addWidget(moneyCell(row.costLimit, QStringLiteral("department_cost_limit_not_defined")),
                      0, 4, Qt::AlignTop);
-        g->addWidget(moneyCell(kjson::str(row, "revenue_goal"),
+        g->addWidget(moneyCell(row.revenueGoal,
                                QStringLiteral("department_annual_revenue_goal_not_defined")),
                      0, 5, Qt::AlignTop);
         g->addWidget(statusBadge(row), 0, 6, Qt::AlignTop | Qt::AlignLeft);
@@ -613,16 +567,16 @@ QWidget *DepartmentsScreen::tableOf(const QList<kjson::Object> &rows)
     return table;
 }
 
-QWidget *DepartmentsScreen::cardsOf(const QList<kjson::Object> &rows)
+QWidget *DepartmentsScreen::cardsOf(const QList<DepartmentRow> &rows)
 {
     auto *cards = new QWidget;
     auto *column = new QVBoxLayout(cards);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const kjson::Object &row = rows[i];
-        auto *frame = new RowFrame(departments::isActive(row), i == rows.size() - 1);
-        frame->setObjectName(QStringLiteral("dp_row_") + kjson::str(row, "id"));
+        const DepartmentRow &row = rows[i];
+        auto *frame = new RowFrame(row.active, i == rows.size() - 1);
+        frame->setObjectName(QStringLiteral("dp_row_") + row.id);
         auto *lines = new QVBoxLayout(frame);
         lines->setContentsMargins(14, 12, 12, 12);
         lines->setSpacing(6);
@@ -634,9 +588,8 @@ QWidget *DepartmentsScreen::cardsOf(const QList<kjson::Object> &rows)
         lines->addWidget(structureCell(row));
         lines->addWidget(countsCell(row));
         auto *money = new QHBoxLayout;
-        const auto moneyText = [this, &row](const char *labelKey, const char *key,
-                                            const char *fallback) {
-            const QString value = kjson::str(row, key);
+        const auto moneyText = [this](const char *labelKey, const QString &value,
+                                      const char *fallback) {
             auto *text =
                 new KKitLabel(t(QString::fromLatin1(labelKey)) + QStringLiteral(": ") +
                                   (value.isEmpty() ? t(QString::fromLatin1(fallback)) : value),
@@ -644,10 +597,10 @@ QWidget *DepartmentsScreen::cardsOf(const QList<kjson::Object> &rows)
             text->setWordWrap(true);
             return text;
         };
-        money->addWidget(moneyText("department_cost_limit_label", "cost_limit",
+        money->addWidget(moneyText("department_cost_limit_label", row.costLimit,
                                    "department_cost_limit_not_defined"),
                          1);
-        money->addWidget(moneyText("department_annual_revenue_goal_label", "revenue_goal",
+        money->addWidget(moneyText("department_annual_revenue_goal_label", row.revenueGoal,
                                    "department_annual_revenue_goal_not_defined"),
                          1);
         lines->addLayout(money);
@@ -661,21 +614,21 @@ void DepartmentsScreen::openMembers(int index)
 {
     if (!m_page)
         return;
-    const QList<kjson::Object> rows = kjson::objects(*m_page, "rows");
+    const QList<DepartmentRow> &rows = m_page->rows;
     if (index < 0 || index >= rows.size())
         return;
-    const kjson::Object &row = rows[index];
+    const DepartmentRow &row = rows[index];
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dp-members"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 18, 20, 14);
     column->setSpacing(12);
-    auto *title = new KKitLabel(departments::membersTitle(*m_page, kjson::str(row, "name")), 17,
-                                QFont::Bold, KTheme::kText);
+    auto *title =
+        new KKitLabel(departments::membersTitle(*m_page, row.name), 17, QFont::Bold, KTheme::kText);
     title->setObjectName(QStringLiteral("dp-members-title"));
     title->setWordWrap(true);
     column->addWidget(title);
-    const QList<kjson::Object> members = kjson::objects(row, "members");
+    const QList<DepartmentPerson> &members = row.members;
     if (members.isEmpty()) {
         auto *empty = new KKitLabel(t(QStringLiteral("department_members_empty")), 13,
                                     QFont::Normal, KTheme::kMuted);
@@ -687,12 +640,11 @@ void DepartmentsScreen::openMembers(int index)
         auto *lines = new QVBoxLayout(list);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(8);
-        for (const kjson::Object &m : members) {
+        for (const DepartmentPerson &m : members) {
             auto *line = new QHBoxLayout;
-            line->addWidget(person(kjson::str(m, "name"), kjson::str(m, "photo"), 16), 1);
-            line->addWidget(
-                new KKitLabel(kjson::str(m, "role") + QStringLiteral(" · ") + kjson::str(m, "type"),
-                              12, QFont::Normal, KTheme::kMuted));
+            line->addWidget(person(m.name, m.photo, 16), 1);
+            line->addWidget(new KKitLabel(m.role + QStringLiteral(" · ") + m.type, 12,
+                                          QFont::Normal, KTheme::kMuted));
             lines->addLayout(line);
         }
         auto *scroll = new QScrollArea;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/departments_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -21,15 +22,9 @@ struct Tile {
     QString label;
     QString value;
 };
-[[nodiscard]] QList<Tile> tiles(const kjson::Object &page);
-/// The e-mail line: the first address, " +<n>" for the further ones; empty without any.
-[[nodiscard]] QString emailLine(const kjson::Object &row);
+[[nodiscard]] QList<Tile> tiles(const DepartmentsPage &page);
 /// The members dialog's title for `name`.
-[[nodiscard]] QString membersTitle(const kjson::Object &page, const QString &name);
-/// Whether a department is active (`active` exactly true).
-[[nodiscard]] bool isActive(const kjson::Object &row);
-/// The indent of the name cell: 14 pixels per depth level (none at 0 or less).
-[[nodiscard]] int indent(const kjson::Object &row);
+[[nodiscard]] QString membersTitle(const DepartmentsPage &page, const QString &name);
 /// Available width from which the departments are a table.
 inline constexpr int kTableFrom = 900;
 } // namespace departments
@@ -47,7 +42,7 @@ class DepartmentsScreen final : public KScreen {
 public:
     explicit DepartmentsScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<DepartmentsPage> &page() const { return m_page; }
     [[nodiscard]] QString titleText() const;
     /// Whether the table (not the cards) is shown, and the tiles per row in force.
     [[nodiscard]] bool showsTable() const { return m_table; }
@@ -66,17 +61,17 @@ private:
     [[nodiscard]] QString t(const QString &key) const;
     void render();
     [[nodiscard]] QWidget *tilesBlock(int width);
-    [[nodiscard]] QWidget *tableOf(const QList<kjson::Object> &rows);
-    [[nodiscard]] QWidget *cardsOf(const QList<kjson::Object> &rows);
-    [[nodiscard]] QWidget *nameCell(const kjson::Object &row);
-    [[nodiscard]] QWidget *managersCell(const kjson::Object &row);
-    [[nodiscard]] QWidget *structureCell(const kjson::Object &row);
-    [[nodiscard]] QWidget *countsCell(const kjson::Object &row);
+    [[nodiscard]] QWidget *tableOf(const QList<DepartmentRow> &rows);
+    [[nodiscard]] QWidget *cardsOf(const QList<DepartmentRow> &rows);
+    [[nodiscard]] QWidget *nameCell(const DepartmentRow &row);
+    [[nodiscard]] QWidget *managersCell(const DepartmentRow &row);
+    [[nodiscard]] QWidget *structureCell(const DepartmentRow &row);
+    [[nodiscard]] QWidget *countsCell(const DepartmentRow &row);
     [[nodiscard]] QWidget *moneyCell(const QString &value, const QString &fallbackKey);
-    [[nodiscard]] QWidget *statusBadge(const kjson::Object &row);
-    [[nodiscard]] QWidget *actionsCell(const kjson::Object &row, int index);
+    [[nodiscard]] QWidget *statusBadge(const DepartmentRow &row);
+    [[nodiscard]] QWidget *actionsCell(const DepartmentRow &row, int index);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<DepartmentsPage> m_page;
     KScreenFrame m_frame;
     KSearchField *m_search = nullptr;
     bool m_table = false;

@@ -31,18 +31,6 @@
 
 namespace orgpage {
 
-OrgDestination destination(const kjson::Object &item, const QString &label)
-{
-    OrgDestination to;
-    to.route = kjson::str(item, "route");
-    const double id = kjson::finiteNum(kjson::at(item, "id")).value_or(0.0);
-    to.params.id = std::abs(id) < 9.0e18 ? qint64(std::trunc(id)) : 0;
-    to.params.webUrl = kjson::str(item, "url");
-    to.params.args = kjson::object(kjson::at(item, "args"));
-    to.params.label = label;
-    return to;
-}
-
 void open(const OrgDestination &destination)
 {
     // "none" is no screen: the dispatcher would take it for the notifications.
@@ -55,14 +43,19 @@ void open(const OrgDestination &destination)
 QList<KStat> statChips(const kjson::Object &holder,
                        const std::function<std::optional<QColor>(const QString &)> &colourOf)
 {
+    return statChips(OrgStat::listOf(holder), colourOf);
+}
+
+QList<KStat> statChips(const QList<OrgStat> &stats,
+                       const std::function<std::optional<QColor>(const QString &)> &colourOf)
+{
     QList<KStat> out;
-    for (const kjson::Object &stat : kjson::objects(holder, "stats")) {
+    out.reserve(stats.size());
+    for (const OrgStat &stat : stats) {
         KStat chip;
-        chip.label = kjson::str(stat, "label");
-        chip.value = kjson::str(stat, "value");
-        if (chip.value.isEmpty())
-            chip.value = QStringLiteral("0");
-        chip.color = colourOf(kjson::str(stat, "key"));
+        chip.label = stat.label;
+        chip.value = stat.value;
+        chip.color = colourOf(stat.key);
         out.append(std::move(chip));
     }
     return out;
@@ -97,20 +90,6 @@ QColor tone(qsizetype position)
     return kTones[std::size_t(std::max<qsizetype>(0, position) % qsizetype(kTones.size()))];
 }
 
-bool isNative(const kjson::Object &card)
-{
-    const QString route = kjson::str(card, "route");
-    return !route.isEmpty() && route != u"web" && route != u"browser" && route != u"none";
-}
-
-OrgDestination destination(const kjson::Object &item, const QString &label)
-{
-    OrgDestination to = orgpage::destination(item, label);
-    if (to.route.isEmpty())
-        to.route = QStringLiteral("web");
-    return to;
-}
-
 } // namespace masters
 
 namespace {
@@ -138,17 +117,16 @@ QFont countLabelFont()
 
 } // namespace
 
-MastersCard::MastersCard(const kjson::Object &card, QColor tone, QWidget *parent)
-    : KTappable(parent), m_card(card), m_tone(tone)
+MastersCard::MastersCard(const MastersEntry &card, QColor tone, QWidget *parent)
+    : KTappable(parent), m_tone(tone)
 {
-    m_icon = KIcons::of(kjson::str(card, "icon"), tone);
-    m_title = kjson::str(card, "title");
-    m_description = kjson::str(card, "description");
-    const kjson::Value *count = kjson::at(card, "count");
-    m_count = count && !count->is_null() ? kjson::str(count) : QStringLiteral("0");
-    m_countLabel = kjson::str(card, "count_label");
-    m_native = masters::isNative(card);
-    setObjectName(QStringLiteral("ms_card_") + kjson::str(card, "url"));
+    m_icon = KIcons::of(card.icon, tone);
+    m_title = card.title;
+    m_description = card.description;
+    m_count = card.count;
+    m_countLabel = card.countLabel;
+    m_native = card.native;
+    setObjectName(QStringLiteral("ms_card_") + card.url);
     setAccessibleName(m_title);
     setAccessibleDescription(m_description);
     // The grid sets the card's width (`setCardWidth`); it may shrink with the window.
@@ -280,7 +258,7 @@ MastersScreen::MastersScreen(QWidget *parent) : KScreen(parent)
 
 QString MastersScreen::title() const
 {
-    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("mod_masters"));
+    return m_page ? m_page->title : S::t(QStringLiteral("mod_masters"));
 }
 
 QList<MastersCard *> MastersScreen::cards() const
@@ -293,10 +271,10 @@ QCoro::Task<void> MastersScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kMastersPage.url());
-    kjson::Object page = co_await std::move(pending);
+    kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = MastersPage::fromJson(answer);
     render();
     Q_EMIT pageShown();
 }
@@ -308,7 +286,7 @@ void MastersScreen::render()
         m_frame.showLoading();
         return;
     }
-    const kjson::Object &page = *m_page;
+    const MastersPage &page = *m_page;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("masters-content"));
     auto *column = new QVBoxLayout(content);
@@ -316,12 +294,10 @@ void MastersScreen::render()
     m_column = column;
 
     QList<KStat> stats;
-    const QList<kjson::Object> metrics = kjson::objects(kjson::at(page, "metrics"));
-    for (qsizetype i = 0; i < metrics.size(); ++i) {
-        const kjson::Value *value = kjson::at(metrics[i], "value");
+    for (qsizetype i = 0; i < page.metrics.size(); ++i) {
         KStat stat;
-        stat.label = kjson::str(metrics[i], "label");
-        stat.value = value && !value->is_null() ? kjson::textOrJson(value) : QStringLiteral("0");
+        stat.label = page.metrics[i].label;
+        stat.value = page.metrics[i].value;
         if (i > 0)
             stat.color = masters::tone(i);
         stats.append(std::move(stat));
@@ -332,8 +308,8 @@ void MastersScreen::render()
     KPageHeroParams hero;
     hero.icon = KIcons::of(u"fas fa-layer-group", KRole::kOnAccent, QStringLiteral("layers"));
     hero.accent = KTone::kNavy;
-    hero.title = kjson::str(page, "title");
-    hero.subtitle = kjson::str(page, "subtitle");
+    hero.title = page.title;
+    hero.subtitle = page.subtitle;
     hero.bottom = chips;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("masters-hero"));
@@ -344,14 +320,10 @@ void MastersScreen::render()
     actions->setObjectName(QStringLiteral("masters-actions"));
     auto *actionFlow = new KFlowLayout(actions, 8, 8);
     actionFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<kjson::Object> actionItems = kjson::objects(kjson::at(page, "actions"));
-    for (qsizetype i = 0; i < actionItems.size(); ++i) {
-        const QString label = kjson::str(actionItems[i], "label");
-        const OrgDestination to = masters::destination(actionItems[i], label);
-        KHeroAction action{
-            label,
-            KIcons::of(kjson::str(actionItems[i], "icon"), KRole::kText, QStringLiteral("add")),
-            [to] { orgpage::open(to); }, KActionKind::Outline};
+    for (qsizetype i = 0; i < page.actions.size(); ++i) {
+        const MastersAction &item = page.actions[i];
+        KHeroAction action{item.label, KIcons::of(item.icon, KRole::kText, QStringLiteral("add")),
+                           [to = item.to] { orgpage::open(to); }, KActionKind::Outline};
         auto *button = new KActionButton(std::move(action));
         button->setObjectName(QStringLiteral("masters-action-%1").arg(i));
         actionFlow->addWidget(button);
@@ -363,12 +335,10 @@ void MastersScreen::render()
     grid->setObjectName(QStringLiteral("masters-grid"));
     auto *flow = new KFlowLayout(grid, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
-    const QList<kjson::Object> cardItems = kjson::objects(kjson::at(page, "cards"));
-    for (qsizetype i = 0; i < cardItems.size(); ++i) {
-        auto *card = new MastersCard(cardItems[i], masters::tone(i), grid);
-        const OrgDestination to =
-            masters::destination(cardItems[i], kjson::str(cardItems[i], "title"));
-        connect(card, &QAbstractButton::clicked, card, [to] { orgpage::open(to); });
+    for (qsizetype i = 0; i < page.cards.size(); ++i) {
+        auto *card = new MastersCard(page.cards[i], masters::tone(i), grid);
+        connect(card, &QAbstractButton::clicked, card,
+                [to = page.cards[i].to] { orgpage::open(to); });
         flow->addWidget(card);
     }
     m_grid = grid;
@@ -376,7 +346,7 @@ void MastersScreen::render()
     column->addWidget(grid);
     column->addSpacing(8);
 
-    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
+    auto *web = new KOpenWebButton(page.webUrl);
     web->setObjectName(QStringLiteral("masters-web"));
     column->addWidget(web);
     column->addStretch(1);

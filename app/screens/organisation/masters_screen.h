@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/masters_page.h"
 #include "screens/organisation/organisation_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
@@ -27,10 +28,6 @@ namespace masters {
 [[nodiscard]] double cardWidth(int inner, int columns);
 /// The tone at `position` (eleven tones in turn).
 [[nodiscard]] QColor tone(qsizetype position);
-/// Whether `card` opens a native screen: its route is none of "web", "browser", "none", "".
-[[nodiscard]] bool isNative(const kjson::Object &card);
-/// A card's or action's destination: an empty route reads as "web".
-[[nodiscard]] OrgDestination destination(const kjson::Object &item, const QString &label);
 } // namespace masters
 
 /// One master list: a white card with a stripe in its tone, the icon badge, the title, the
@@ -39,12 +36,11 @@ namespace masters {
 class MastersCard final : public KTappable {
     Q_OBJECT
 public:
-    MastersCard(const kjson::Object &card, QColor tone, QWidget *parent = nullptr);
+    MastersCard(const MastersEntry &card, QColor tone, QWidget *parent = nullptr);
 
     [[nodiscard]] QColor tone() const { return m_tone; }
     [[nodiscard]] bool isNative() const { return m_native; }
     [[nodiscard]] QString countText() const { return m_count; }
-    [[nodiscard]] const kjson::Object &card() const { return m_card; }
     /// Sets the card's width; its height follows.
     void setCardWidth(int width);
 
@@ -58,7 +54,6 @@ protected:
 private:
     [[nodiscard]] int heightFor(int width) const;
 
-    kjson::Object m_card;
     QColor m_tone;
     QIcon m_icon;
     QString m_title;
@@ -81,7 +76,7 @@ class MastersScreen final : public KScreen {
 public:
     explicit MastersScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<MastersPage> &page() const { return m_page; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QList<MastersCard *> cards() const;
     /// The columns and padding in force.
@@ -101,7 +96,7 @@ private:
     void relayout();
     void placeCards();
 
-    std::optional<kjson::Object> m_page;
+    std::optional<MastersPage> m_page;
     KScreenFrame m_frame;
     QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_grid;

@@ -32,35 +32,17 @@
 
 namespace svcprov {
 
-qint64 wholeNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 n = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
-
 QColor toneColor(const QString &tagClass)
 {
     return orgpal::kTagTones.of(tagClass).fg;
 }
 
-bool countShown(const kjson::Object &count)
+bool countShown(const ServiceCount &count)
 {
     // A danger count shows only when something is counted.
-    if (kToneKindOf(kjson::str(count, "tone")) != KToneKind::Danger)
+    if (kToneKindOf(count.tone) != KToneKind::Danger)
         return true;
-    return wholeNumber(kjson::at(count, "value")) > 0;
-}
-
-Destination destination(const kjson::Object &action)
-{
-    const kjson::Object route = kjson::object(action, "route");
-    Destination to;
-    to.route = kjson::str(route, "route");
-    to.id = wholeNumber(kjson::at(route, "id"));
-    to.args = kjson::object(route, "args");
-    to.url = kjson::str(action, "url");
-    return to;
+    return count.value.trimmed().toLongLong() > 0;
 }
 
 } // namespace svcprov
@@ -127,10 +109,9 @@ QToolButton *iconButton(const QString &name, const QString &icon, const QString 
     return button;
 }
 
-KChipLabel *tag(const kjson::Object &tag)
+KChipLabel *tag(const ServiceTag &tag)
 {
-    return new KChipLabel(kjson::str(tag, "label"),
-                          orgpal::serviceTag(svcprov::toneColor(kjson::str(tag, "tag_class"))));
+    return new KChipLabel(tag.label, orgpal::serviceTag(svcprov::toneColor(tag.tagClass)));
 }
 
 } // namespace svcview
@@ -169,7 +150,7 @@ QString ServiceProvisionScreen::t(const char *key) const
 {
     if (!m_page)
         return {};
-    return kjson::str(kjson::object(*m_page, "labels"), key);
+    return m_page->t(key);
 }
 
 QString ServiceProvisionScreen::title() const
@@ -186,11 +167,12 @@ QCoro::Task<void> ServiceProvisionScreen::load(KLoadTicket ticket)
     query["page"] = m_pageNumber;
     QCoro::Task<kjson::Object> pending = KApi::instance().get(
         area::organisation::endpoints::kServiceProvisionPage.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_pageNumber = int(svcprov::wholeNumber(kjson::at(page, "page")));
-    m_status = kjson::str(kjson::object(page, "filters"), "status");
+    ServiceProvisionPage page = ServiceProvisionPage::fromJson(answer);
+    m_pageNumber = int(page.page);
+    m_status = page.status;
     m_page = std::move(page);
     render();
     Q_EMIT pageShown();
@@ -241,17 +223,14 @@ QWidget *ServiceProvisionScreen::summaryPanel()
         svcview::label(t("services_page_subtitle"), 13, QFont::Normal, orgpal::kMuted));
 
     QList<KStat> stats;
-    for (const kjson::Object &count : kjson::objects(*m_page, "counts")) {
+    for (const ServiceCount &count : m_page->counts) {
         if (!svcprov::countShown(count))
             continue;
         KStat stat;
-        stat.value = kjson::str(count, "value");
-        if (stat.value.isEmpty())
-            stat.value = QStringLiteral("0");
-        stat.label = kjson::str(count, "label");
-        const QString tone = kjson::str(count, "tone");
-        if (!tone.isEmpty())
-            stat.color = svcprov::toneColor(tone);
+        stat.value = count.value;
+        stat.label = count.label;
+        if (!count.tone.isEmpty())
+            stat.color = svcprov::toneColor(count.tone);
         stats.append(std::move(stat));
     }
     auto *chips = new KStatChips(stats);
@@ -261,8 +240,8 @@ QWidget *ServiceProvisionScreen::summaryPanel()
     auto *buttons = new QWidget;
     auto *flow = new KFlowLayout(buttons, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    const kjson::Object web = kjson::object(*m_page, "web");
-    const kjson::Object create = kjson::object(*m_page, "create");
+    const svcprov::Destination web = m_page->web;
+    const svcprov::Destination create = m_page->create;
     const QIcon openIcon = KIcons::named(QStringLiteral("open_in_new"), orgpal::kInk);
     auto *webButton = new KActionButton(KHeroAction{
         t("tm_chart_btn_open"), openIcon, [this, web] { open(web); }, KActionKind::Outline});
@@ -347,11 +326,11 @@ QWidget *ServiceProvisionScreen::searchPanel()
     return panel;
 }
 
-QList<QWidget *> ServiceProvisionScreen::rowCells(const kjson::Object &row)
+QList<QWidget *> ServiceProvisionScreen::rowCells(const ServiceRow &row)
 {
-    const QString code = kjson::str(row, "code");
-    const QString rowTitle = kjson::str(row, "title");
-    const QString client = kjson::str(row, "client");
+    const QString &code = row.code;
+    const QString rowTitle = row.title;
+    const QString &client = row.client;
 
     auto *titleCell = new QWidget;
     auto *titleColumn = new QVBoxLayout(titleCell);
@@ -363,19 +342,15 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const kjson::Object &row)
     auto *profiles = new QWidget;
     auto *profileFlow = new KFlowLayout(profiles, 4, 4);
     profileFlow->setContentsMargins(0, 0, 0, 0);
-    if (const kjson::Array *list = kjson::arr(kjson::at(row, "profiles"))) {
-        for (const kjson::Value &profile : *list)
-            profileFlow->addWidget(
-                new KChipLabel(kjson::str(&profile), orgpal::serviceTag(orgpal::kTagNeutral)));
-    }
+    for (const QString &profile : row.profiles)
+        profileFlow->addWidget(new KChipLabel(profile, orgpal::serviceTag(orgpal::kTagNeutral)));
 
-    const kjson::Value *overdue = kjson::at(row, "overdue");
-    const bool late = overdue && overdue->is_bool() && overdue->get_bool();
-    auto *due = svcview::label(kjson::str(row, "due"), 13, QFont::Normal,
-                               late ? orgpal::kDueOverdue : orgpal::kDueQuiet);
+    const bool late = row.overdue;
+    auto *due =
+        svcview::label(row.due, 13, QFont::Normal, late ? orgpal::kDueOverdue : orgpal::kDueQuiet);
     due->setObjectName(QStringLiteral("service-due"));
 
-    const qint64 id = svcprov::wholeNumber(kjson::at(row, "id"));
+    const qint64 id = row.id;
     auto *actions = new QWidget;
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
@@ -392,12 +367,12 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const kjson::Object &row)
     QToolButton *view =
         svcview::iconButton(QStringLiteral("service-view-%1").arg(id), QStringLiteral("visibility"),
                             t("view") + QStringLiteral(" ↗"));
-    const kjson::Object viewAction = kjson::object(row, "view");
+    const svcprov::Destination viewAction = row.view;
     connect(view, &QToolButton::clicked, this, [this, viewAction] { open(viewAction); });
     QToolButton *edit =
         svcview::iconButton(QStringLiteral("service-edit-%1").arg(id), QStringLiteral("edit"),
                             t("edit") + QStringLiteral(" ↗"));
-    const kjson::Object editAction = kjson::object(row, "edit");
+    const svcprov::Destination editAction = row.edit;
     connect(edit, &QToolButton::clicked, this, [this, editAction] { open(editAction); });
     actionRow->addWidget(ai);
     actionRow->addWidget(view);
@@ -406,8 +381,8 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const kjson::Object &row)
 
     auto *codeLabel = svcview::label(code, 13, QFont::Bold, orgpal::kInk);
     codeLabel->setObjectName(QStringLiteral("service-code"));
-    auto *priority = svcview::tag(kjson::object(row, "priority"));
-    auto *status = svcview::tag(kjson::object(row, "status"));
+    auto *priority = svcview::tag(row.priority);
+    auto *status = svcview::tag(row.status);
     auto wrapTag = [](QWidget *tag) {
         auto *cell = new QWidget;
         auto *line = new QHBoxLayout(cell);
@@ -429,24 +404,20 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const kjson::Object &row)
 
 QWidget *ServiceProvisionScreen::resultsPanel()
 {
-    m_rows = kjson::objects(*m_page, "rows");
     const QStringList headers{
         t("kanban_code"), t("title"),  t("clients"),  t("demand_type_service"),
         t("priority"),    t("status"), t("due_date"), t("actions")};
     QList<QList<QWidget *>> rows;
-    for (const kjson::Object &row : m_rows)
+    for (const ServiceRow &row : m_page->rows)
         rows.append(rowCells(row));
     QPointer<ServiceProvisionScreen> self(this);
     auto *table = new ParityTable(headers, rows, t("no_results"), 1200, true, [self](int i) {
-        if (self && i >= 0 && i < self->m_rows.size())
-            self->open(kjson::object(self->m_rows[i], "edit"));
+        if (self && self->m_page && i >= 0 && i < self->m_page->rows.size())
+            self->open(self->m_page->rows[i].edit);
     });
     table->setObjectName(QStringLiteral("service-table"));
     m_table = table;
-    QString total = kjson::str(kjson::at(*m_page, "total"));
-    if (total.isEmpty())
-        total = QStringLiteral("0");
-    auto *panel = new ParityPanel(total + u' ' + t("results"), table);
+    auto *panel = new ParityPanel(m_page->total + u' ' + t("results"), table);
     panel->setObjectName(QStringLiteral("service-results"));
     return panel;
 }
@@ -455,7 +426,7 @@ QWidget *ServiceProvisionScreen::pager()
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("service-pager"));
-    const qint64 pages = svcprov::wholeNumber(kjson::at(*m_page, "total_pages"));
+    const qint64 pages = m_page->totalPages;
     m_prev = nullptr;
     m_next = nullptr;
     if (pages <= 1) {
@@ -512,8 +483,7 @@ void ServiceProvisionScreen::syncControls()
         m_clear->setVisible(!m_search->text().isEmpty() || m_status != u"open");
         m_clear->setEnabled(!loading);
     }
-    const qint64 pages =
-        m_page ? svcprov::wholeNumber(kjson::at(*m_page, "total_pages")) : qint64(0);
+    const qint64 pages = m_page ? m_page->totalPages : qint64(0);
     if (m_prev)
         m_prev->setEnabled(!loading && m_pageNumber > 1);
     if (m_next)
@@ -526,9 +496,8 @@ void ServiceProvisionScreen::search()
     reload();
 }
 
-void ServiceProvisionScreen::open(const kjson::Object &action)
+void ServiceProvisionScreen::open(const svcprov::Destination &to)
 {
-    const svcprov::Destination to = svcprov::destination(action);
     KOpenParams params;
     params.id = to.id;
     params.args = to.args;

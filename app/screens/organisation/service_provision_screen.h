@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/service_provision_page.h"
 #include "ui/blocks/parity_table.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/tab_strip.h"
@@ -21,20 +22,10 @@ class QToolButton;
 
 /// The small rules of the service ticket list.
 namespace svcprov {
-/// A value's text form read as a whole number ("12", 12; "2.5", 2.0, "x" and none give 0).
-[[nodiscard]] qint64 wholeNumber(const kjson::Value *value);
 /// The colour of a tag's `tag_class`: "success", "danger", "warning", anything else teal.
 [[nodiscard]] QColor toneColor(const QString &tagClass);
 /// Whether a summary count shows: a "danger" count only with a whole number above 0.
-[[nodiscard]] bool countShown(const kjson::Object &count);
-/// The route key, record id, arguments and web address of an action (`route` map and `url`).
-struct Destination {
-    QString route;
-    qint64 id = 0;
-    kjson::Object args;
-    QString url;
-};
-[[nodiscard]] Destination destination(const kjson::Object &action);
+[[nodiscard]] bool countShown(const ServiceCount &count);
 } // namespace svcprov
 
 /// The service tickets the company handles for its clients ("service_provision"): the summary
@@ -52,7 +43,7 @@ class ServiceProvisionScreen final : public KScreen {
 public:
     explicit ServiceProvisionScreen(const kjson::Object &args = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ServiceProvisionPage> &page() const { return m_page; }
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
     [[nodiscard]] QString status() const { return m_status; }
     [[nodiscard]] QString title() const;
@@ -72,16 +63,15 @@ private:
     [[nodiscard]] QWidget *searchPanel();
     [[nodiscard]] QWidget *resultsPanel();
     [[nodiscard]] QWidget *pager();
-    [[nodiscard]] QList<QWidget *> rowCells(const kjson::Object &row);
+    [[nodiscard]] QList<QWidget *> rowCells(const ServiceRow &row);
     void syncControls();
     void search();
-    void open(const kjson::Object &action);
+    void open(const svcprov::Destination &to);
 
     KScreenFrame m_frame;
     QToolButton *m_refresh = nullptr;
     KSearchField *m_search = nullptr;
-    std::optional<kjson::Object> m_page;
-    QList<kjson::Object> m_rows;
+    std::optional<ServiceProvisionPage> m_page;
     int m_pageNumber = 1;
     QString m_status = QStringLiteral("open");
 

@@ -46,50 +46,33 @@ std::optional<QColor> statColor(const QString &key)
     return std::nullopt;
 }
 
-QList<KStat> stats(const kjson::Object &page)
+QList<KStat> stats(const StaffPage &page)
 {
-    return orgpage::statChips(page, statColor);
+    return orgpage::statChips(page.stats, statColor);
 }
 
-QString codeLine(const kjson::Object &person)
-{
-    const QString code = kjson::str(person, "code");
-    return kjson::str(person, "code_label") + QStringLiteral(": ") +
-           (code.isEmpty() ? QStringLiteral("-") : code);
-}
-
-bool isActive(const kjson::Object &person)
-{
-    return kjson::isTrue(kjson::at(person, "active"));
-}
-
-KRecordRowData row(const kjson::Object &person, const QString &key)
+KRecordRowData row(const StaffPerson &person, const QString &key)
 {
     KRecordRowData out;
     out.key = key;
     out.leadingIcon = KIcons::named(QStringLiteral("person"), orgpal::kRecordBlue);
     out.leadingColor = orgpal::kRecordBlue;
     out.leadingGround = orgpal::kRecordBlueFill;
-    out.leadingImage = kjson::str(person, "photo");
+    out.leadingImage = person.photo;
     out.leadingRound = true;
     out.leadingSide = 40;
-    out.title = kjson::str(person, "name");
-    out.subtitle = codeLine(person);
-    const QString department = kjson::str(person, "department");
-    if (!department.isEmpty())
-        out.chips.append(
-            {department, KIcons::named(QStringLiteral("apartment"), KTheme::kMuted), std::nullopt});
-    const bool active = isActive(person);
+    out.title = person.name;
+    out.subtitle = person.codeLine();
+    if (!person.department.isEmpty())
+        out.chips.append({person.department,
+                          KIcons::named(QStringLiteral("apartment"), KTheme::kMuted),
+                          std::nullopt});
+    const bool active = person.active;
     const QColor tone = active ? orgpal::kStaffActive : orgpal::kStaffInactive;
-    out.chips.append({kjson::str(person, "status_label"), QIcon(), tone});
+    out.chips.append({person.statusLabel, QIcon(), tone});
     out.stripe = active ? orgpal::kStaffActive : orgpal::kStaffIdleStripe;
     out.tappable = true;
     return out;
-}
-
-bool hasMore(const kjson::Object &page)
-{
-    return kjson::integer(page, "page", 1) < kjson::integer(page, "total_pages", 1);
 }
 
 } // namespace staff
@@ -175,7 +158,7 @@ StaffScreen::~StaffScreen()
 
 QString StaffScreen::titleText() const
 {
-    const QString own = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString own = m_page ? m_page->title : QString();
     return own.isEmpty() ? S::t(QStringLiteral("mod_staff")) : own;
 }
 
@@ -201,11 +184,11 @@ QCoro::Task<void> StaffScreen::loadPage(KLoadTicket ticket, bool append)
     if (!search.isEmpty())
         query["q"] = kjson::jstr(search);
     query["page"] = wanted;
-    kjson::Object page;
+    kjson::Object answer;
     try {
         QCoro::Task<kjson::Object> pending =
             KApi::instance().get(area::organisation::endpoints::kStaffPage.url(), std::move(query));
-        page = co_await std::move(pending);
+        answer = co_await std::move(pending);
     } catch (...) {
         if (ticket) {
             m_loadingMore = false;
@@ -217,7 +200,8 @@ QCoro::Task<void> StaffScreen::loadPage(KLoadTicket ticket, bool append)
         co_return;
     if (!append)
         m_items.clear();
-    m_items.append(kjson::objects(page, "items"));
+    StaffPage page = StaffPage::fromJson(answer);
+    m_items.append(page.items);
     m_pageNumber = wanted;
     m_page = std::move(page);
     m_loadingMore = false;
@@ -241,7 +225,7 @@ void StaffScreen::chooseDepartment(qint64 id)
 
 void StaffScreen::loadMore()
 {
-    if (!m_page || m_loadingMore || !staff::hasMore(*m_page))
+    if (!m_page || m_loadingMore || !m_page->hasMore())
         return;
     reloadWith([this](KLoadTicket t) { return loadPage(t, true); });
 }
@@ -280,7 +264,7 @@ void StaffScreen::renderHead()
     params.icon = KIcons::named(QStringLiteral("groups"), orgpal::kStaffActive);
     params.softIcon = true;
     params.accent = orgpal::kStaffActive;
-    params.title = kjson::str(*m_page, "title");
+    params.title = m_page->title;
     params.bottom = chips;
     auto *hero = new KPageHero(std::move(params));
     hero->setObjectName(QStringLiteral("staff-hero"));
@@ -289,8 +273,7 @@ void StaffScreen::renderHead()
 
 void StaffScreen::renderFilters()
 {
-    const kjson::Object labels = kjson::object(*m_page, "labels");
-    m_search->setPlaceholderText(kjson::str(labels, "search"));
+    m_search->setPlaceholderText(m_page->searchLabel);
     const auto caption = [](QWidget *host, const QString &text) {
         while (QLayoutItem *item = host->layout()->takeAt(0)) {
             delete item->widget();
@@ -298,12 +281,10 @@ void StaffScreen::renderFilters()
         }
         host->layout()->addWidget(new KFieldLabel(text));
     };
-    caption(m_statusCaption, kjson::str(labels, "status"));
-    caption(m_departmentCaption, kjson::str(labels, "department"));
+    caption(m_statusCaption, m_page->statusLabel);
+    caption(m_departmentCaption, m_page->departmentLabel);
 
-    QList<std::pair<QString, QString>> statuses;
-    for (const kjson::Object &choice : kjson::objects(*m_page, "statuses"))
-        statuses.append({kjson::str(choice, "value"), kjson::str(choice, "label")});
+    const QList<std::pair<QString, QString>> &statuses = m_page->statuses;
     auto *shown = m_statusSlot->count()
                       ? qobject_cast<KSegmented *>(m_statusSlot->itemAt(0)->widget())
                       : nullptr;
@@ -319,8 +300,8 @@ void StaffScreen::renderFilters()
     }
 
     m_departments->clear();
-    for (const kjson::Object &choice : kjson::objects(*m_page, "departments"))
-        m_departments->addItem(kjson::str(choice, "label"), kjson::integer(choice, "value"));
+    for (const auto &[label, id] : m_page->departments)
+        m_departments->addItem(label, id);
     m_departments->setCurrentIndex(std::max(0, m_departments->findData(m_department)));
     m_departments->setVisible(m_departments->count() > 0);
 }
@@ -334,7 +315,7 @@ void StaffScreen::renderList()
     if (m_list->rowCount() != rows.size() || !m_loadingMore)
         m_list->setRows(std::move(rows));
     m_list->setVisible(!m_items.isEmpty());
-    const bool more = m_page && staff::hasMore(*m_page);
+    const bool more = m_page && m_page->hasMore();
     m_more->setVisible(more && !m_loadingMore);
     m_more->setEnabled(!m_loadingMore);
     m_moreRing->setVisible(more && m_loadingMore);
@@ -342,7 +323,7 @@ void StaffScreen::renderList()
 
 // ---- detail
 
-StaffDetailScreen::StaffDetailScreen(kjson::Object person, QWidget *parent)
+StaffDetailScreen::StaffDetailScreen(StaffPerson person, QWidget *parent)
     : QWidget(parent), m_person(std::move(person))
 {
     setObjectName(QStringLiteral("StaffDetailScreen"));
@@ -359,18 +340,18 @@ StaffDetailScreen::StaffDetailScreen(kjson::Object person, QWidget *parent)
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(KTheme::kSpaceS);
-    auto *photo = new KPersonAvatar(kjson::str(m_person, "photo"), QString(), 80,
-                                    orgpal::kRecordBlue, orgpal::kRecordBlueFill);
+    auto *photo = new KPersonAvatar(m_person.photo, QString(), 80, orgpal::kRecordBlue,
+                                    orgpal::kRecordBlueFill);
     photo->setObjectName(QStringLiteral("staff-detail-photo"));
     cardColumn->addWidget(photo, 0, Qt::AlignHCenter);
 
-    const QString name = kjson::str(m_person, "name");
+    const QString &name = m_person.name;
     auto *nameLabel = new KKitLabel(name, 22, QFont::ExtraBold, KTheme::kText);
     nameLabel->setObjectName(QStringLiteral("staff-detail-name"));
     nameLabel->setAlignment(Qt::AlignHCenter);
     nameLabel->setWordWrap(true);
     cardColumn->addWidget(nameLabel);
-    const QString kana = kjson::str(m_person, "kana");
+    const QString &kana = m_person.kana;
     if (!kana.isEmpty() && kana != name) {
         auto *kanaLabel = new KKitLabel(kana, 12, QFont::Normal, KTheme::kMuted);
         kanaLabel->setObjectName(QStringLiteral("staff-detail-kana"));
@@ -385,33 +366,30 @@ StaffDetailScreen::StaffDetailScreen(kjson::Object person, QWidget *parent)
     chips->setSpacing(6);
     chips->addStretch(1);
     chips->addWidget(new KMetaChip(
-        {staff::codeLine(m_person), KIcons::named(QStringLiteral("badge"), KTheme::kMuted), {}}));
-    const QString department = kjson::str(m_person, "department");
-    if (!department.isEmpty())
+        {m_person.codeLine(), KIcons::named(QStringLiteral("badge"), KTheme::kMuted), {}}));
+    if (!m_person.department.isEmpty())
         chips->addWidget(new KMetaChip(
-            {department, KIcons::named(QStringLiteral("apartment"), orgpal::kRecordBlue),
+            {m_person.department, KIcons::named(QStringLiteral("apartment"), orgpal::kRecordBlue),
              orgpal::kRecordBlue}));
     chips->addWidget(
-        new KMetaChip({kjson::str(m_person, "status_label"), QIcon(),
-                       staff::isActive(m_person) ? orgpal::kStaffActive : orgpal::kStaffInactive}));
+        new KMetaChip({m_person.statusLabel, QIcon(),
+                       m_person.active ? orgpal::kStaffActive : orgpal::kStaffInactive}));
     chips->addStretch(1);
     cardColumn->addWidget(chipsHost);
     auto *cardView = new KCard(card, QMargins(16, 20, 16, 20));
     cardView->setObjectName(QStringLiteral("staff-detail-card"));
     column->addWidget(cardView);
 
-    column->addWidget(
-        new KContactActions(kjson::str(m_person, "phone"), kjson::str(m_person, "email"), {}));
+    column->addWidget(new KContactActions(m_person.phone, m_person.email, {}));
 
-    if (KSession::instance().can(QStringLiteral("attendance.approve")) &&
-        kjson::integer(m_person, "id") > 0) {
+    if (KSession::instance().can(QStringLiteral("attendance.approve")) && m_person.id > 0) {
         auto *profile = new KOutlineButton(KIcons::named(QStringLiteral("badge"), KTheme::kPrimary),
                                            S::t(QStringLiteral("ap_title")), false);
         profile->setObjectName(QStringLiteral("staff_attendance_profile"));
         connect(profile, &KOutlineButton::clicked, this, &StaffDetailScreen::openAttendanceProfile);
         column->addWidget(profile);
     }
-    auto *web = new KOpenWebButton(kjson::str(m_person, "web_url"));
+    auto *web = new KOpenWebButton(m_person.webUrl);
     web->setObjectName(QStringLiteral("staff-detail-web"));
     column->addWidget(web);
     column->addStretch(1);
@@ -420,7 +398,7 @@ StaffDetailScreen::StaffDetailScreen(kjson::Object person, QWidget *parent)
 
 void StaffDetailScreen::openAttendanceProfile()
 {
-    const qint64 id = kjson::integer(m_person, "id");
+    const qint64 id = m_person.id;
     if (id <= 0)
         return;
     KNav::instance().push(kMakeScreen(AttendanceProfileArgs{id, 0, 0}));

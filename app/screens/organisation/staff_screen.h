@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/staff_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -23,16 +24,10 @@ namespace staff {
 /// A counter's colour by its key: "active" green, "departments" blue, "results" violet, any
 /// other none.
 [[nodiscard]] std::optional<QColor> statColor(const QString &key);
-/// The counters of a page's `stats` (a null or missing value shows "0").
-[[nodiscard]] QList<KStat> stats(const kjson::Object &page);
-/// "<code_label>: <code>", with "-" for an empty code.
-[[nodiscard]] QString codeLine(const kjson::Object &person);
-/// Whether the person is active (`active` exactly true).
-[[nodiscard]] bool isActive(const kjson::Object &person);
+/// The counters of a page's `stats`.
+[[nodiscard]] QList<KStat> stats(const StaffPage &page);
 /// The list row of `person`, keyed `key`.
-[[nodiscard]] KRecordRowData row(const kjson::Object &person, const QString &key);
-/// Whether another page follows: `page` below `total_pages` (each 1 when missing).
-[[nodiscard]] bool hasMore(const kjson::Object &page);
+[[nodiscard]] KRecordRowData row(const StaffPerson &person, const QString &key);
 } // namespace staff
 
 /// The company's staff ("staff" module): the page head with its counters, a search (500 ms
@@ -53,8 +48,8 @@ public:
     explicit StaffScreen(QWidget *parent = nullptr);
     ~StaffScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
+    [[nodiscard]] const std::optional<StaffPage> &page() const { return m_page; }
+    [[nodiscard]] const QList<StaffPerson> &items() const { return m_items; }
     [[nodiscard]] QString status() const { return m_status; }
     [[nodiscard]] qint64 department() const { return m_department; }
     [[nodiscard]] bool loadingMore() const { return m_loadingMore; }
@@ -79,8 +74,8 @@ private:
     void renderFilters();
     void renderList();
 
-    std::optional<kjson::Object> m_page;
-    QList<kjson::Object> m_items;
+    std::optional<StaffPage> m_page;
+    QList<StaffPerson> m_items;
     QString m_status = QStringLiteral("active");
     qint64 m_department = 0;
     qint64 m_pageNumber = 1;
@@ -108,12 +103,12 @@ private:
 class StaffDetailScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit StaffDetailScreen(kjson::Object person, QWidget *parent = nullptr);
+    explicit StaffDetailScreen(StaffPerson person, QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &person() const { return m_person; }
+    [[nodiscard]] const StaffPerson &person() const { return m_person; }
     /// Opens the person's attendance profile.
     void openAttendanceProfile();
 
 private:
-    kjson::Object m_person;
+    StaffPerson m_person;
 };

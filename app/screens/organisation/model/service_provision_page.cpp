@@ -1,0 +1,79 @@
+#include "screens/organisation/model/service_provision_page.h"
+
+namespace svcprov {
+
+qint64 wholeNumber(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 n = kjson::str(value).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+Destination destination(const kjson::Object &action)
+{
+    const kjson::Object route = kjson::object(action, "route");
+    Destination to;
+    to.route = kjson::str(route, "route");
+    to.id = wholeNumber(kjson::at(route, "id"));
+    to.args = kjson::object(route, "args");
+    to.url = kjson::str(action, "url");
+    return to;
+}
+
+} // namespace svcprov
+
+namespace {
+
+ServiceTag tagOf(const kjson::Object &row, std::string_view key)
+{
+    const kjson::Object tag = kjson::object(row, key);
+    return {kjson::str(tag, "label"), kjson::str(tag, "tag_class")};
+}
+
+} // namespace
+
+ServiceRow ServiceRow::fromJson(const kjson::Object &row)
+{
+    ServiceRow out;
+    out.id = svcprov::wholeNumber(kjson::at(row, "id"));
+    out.code = kjson::str(row, "code");
+    out.title = kjson::str(row, "title");
+    out.client = kjson::str(row, "client");
+    if (const kjson::Array *list = kjson::arr(kjson::at(row, "profiles")))
+        for (const kjson::Value &profile : *list)
+            out.profiles.append(kjson::str(&profile));
+    const kjson::Value *overdue = kjson::at(row, "overdue");
+    out.overdue = overdue && overdue->is_bool() && overdue->get_bool();
+    out.due = kjson::str(row, "due");
+    out.view = svcprov::destination(kjson::object(row, "view"));
+    out.edit = svcprov::destination(kjson::object(row, "edit"));
+    out.priority = tagOf(row, "priority");
+    out.status = tagOf(row, "status");
+    return out;
+}
+
+ServiceProvisionPage ServiceProvisionPage::fromJson(const kjson::Object &answer)
+{
+    ServiceProvisionPage page;
+    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
+    page.page = svcprov::wholeNumber(kjson::at(answer, "page"));
+    page.status = kjson::str(kjson::object(answer, "filters"), "status");
+    for (const kjson::Object &count : kjson::objects(answer, "counts")) {
+        ServiceCount entry;
+        entry.label = kjson::str(count, "label");
+        entry.value = kjson::str(count, "value");
+        entry.tone = kjson::str(count, "tone");
+        if (entry.value.isEmpty())
+            entry.value = QStringLiteral("0");
+        page.counts.append(std::move(entry));
+    }
+    page.web = svcprov::destination(kjson::object(answer, "web"));
+    page.create = svcprov::destination(kjson::object(answer, "create"));
+    for (const kjson::Object &row : kjson::objects(answer, "rows"))
+        page.rows.append(ServiceRow::fromJson(row));
+    page.total = kjson::str(kjson::at(answer, "total"));
+    if (page.total.isEmpty())
+        page.total = QStringLiteral("0");
+    page.totalPages = svcprov::wholeNumber(kjson::at(answer, "total_pages"));
+    return page;
+}
