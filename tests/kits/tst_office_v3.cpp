@@ -1401,13 +1401,7 @@ void TestOfficeV3::sampleServerAnswers()
         QNetworkRequest request(
             QUrl(server.origin() + "/api/mobile/brisel/v1/office_v3.php?" + query));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
-        QNetworkReply *reply = http.get(request);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QByteArray body = reply->readAll();
-        reply->deleteLater();
-        std::optional<kjson::Value> value = kjson::parse(body);
+        std::optional<kjson::Value> value = kjson::parse(kReplyBody(http.get(request)));
         return value && value->is_object() ? value->get_object() : kjson::Object{};
     };
     QStringList names;

@@ -57,13 +57,7 @@ QByteArray exchange(const QString &origin, const QString &pathAndQuery, const QB
     QNetworkRequest request(QUrl(origin + pathAndQuery));
     request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply *reply = body.isEmpty() ? http.get(request) : http.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return answer;
+    return kReplyBody(body.isEmpty() ? http.get(request) : http.post(request, body));
 }
 
 } // namespace

@@ -146,13 +146,7 @@ private Q_SLOTS:
         const auto get = [&](const char *path) {
             QNetworkRequest request(QUrl(server.origin() + "/" + path));
             request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
-            QNetworkReply *reply = http.get(request);
-            QEventLoop loop;
-            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            const QByteArray body = reply->readAll();
-            reply->deleteLater();
-            return body;
+            return kReplyBody(http.get(request));
         };
         const QByteArray web = get(kWebMenu);
         QVERIFY2(!web.contains("\"after\""), web.left(200).constData());

@@ -581,13 +581,8 @@ private:
         QNetworkRequest request(QUrl(m_server->origin() + "/" + path + "?" + query +
                                      "&ui_lang=" + lang + "&screen_lang=" + lang));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
-        QNetworkReply *reply = m_http.get(request);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        reply->deleteLater();
+        int status = 0;
+        const QByteArray body = kReplyBody(m_http.get(request), &status);
         return status == 200 ? body : QByteArray();
     }
 
@@ -911,13 +906,7 @@ private Q_SLOTS:
                                          u"&ui_lang="_s + lang));
             request.setRawHeader("Host", "core.brisel.test");
             request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
-            QNetworkReply *reply = m_http.get(request);
-            QEventLoop loop;
-            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            const QByteArray body = reply->readAll();
-            reply->deleteLater();
-            return body;
+            return kReplyBody(m_http.get(request));
         };
         const std::pair<const char *, QString> titles[] = {{"pt", u"Ficha do colaborador 1"_s},
                                                            {"jp", u"従業員票 1"_s},

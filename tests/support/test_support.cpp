@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QMetaEnum>
@@ -225,4 +226,18 @@ KAnswerCounter::KAnswerCounter(QString path) : m_path(std::move(path))
 KAnswerCounter::~KAnswerCounter()
 {
     QObject::disconnect(m_connection);
+}
+
+QByteArray kReplyBody(QNetworkReply *reply, int *status)
+{
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
 }

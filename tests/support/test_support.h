@@ -11,6 +11,8 @@
 
 #include <boost/json.hpp>
 
+class QNetworkReply;
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -80,6 +82,9 @@ QByteArray kFixture(const QString &relativePath);
 boost::json::value kFixtureJson(const QString &relativePath);
 /// The path of a file in the sample workspace server's data folder.
 QString kSampleDataDir();
+/// Waits for `reply` to finish (a local event loop), then gives its body and, when asked, its
+/// HTTP status; the reply is deleted later. For tests that talk to a loopback server directly.
+QByteArray kReplyBody(QNetworkReply *reply, int *status = nullptr);
 /// A shared sample menu file (`relative` below the data folder, e.g.
 /// "api/mobile/brisel/v1/web_menu.php.json") as the sample server answers it: the areas' own
 /// entries merged in. Null when the file is missing or no JSON.
