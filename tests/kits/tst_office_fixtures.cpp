@@ -344,7 +344,8 @@ private Q_SLOTS:
         d.y = 200;
         d.ww = 80;
         d.hh = 28;
-        sim().live = json(R"({"working":[{"agent_uid":901},{"agent_uid":901},{"agent_uid":"902"},{"job":3},{"agent_uid":null}],
+        sim().live = json(
+            R"({"working":[{"agent_uid":901},{"agent_uid":901},{"agent_uid":"902"},{"job":3},{"agent_uid":null}],
                               "agents":[{},{},{}],"processing":{"resolver":{"total":4}}})");
         sim().clock = {9, 5, 30};
         const std::vector<std::shared_ptr<OActor>> before = sim().actors;
