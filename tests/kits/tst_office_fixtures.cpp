@@ -344,7 +344,8 @@ private Q_SLOTS:
         d.y = 200;
         d.ww = 80;
         d.hh = 28;
-        sim().live = json(R"({"working":[{"agent_uid":901},{"agent_uid":901},{"agent_uid":"902"}],
+        sim().live = json(
+            R"({"working":[{"agent_uid":901},{"agent_uid":901},{"agent_uid":"902"},{"job":3},{"agent_uid":null}],
                               "agents":[{},{},{}],"processing":{"resolver":{"total":4}}})");
         sim().clock = {9, 5, 30};
         const std::vector<std::shared_ptr<OActor>> before = sim().actors;
@@ -1155,6 +1156,24 @@ private Q_SLOTS:
         shoot(QStringLiteral("fixtures-screens-server.png"), QPointF(250, 612), 4,
               QSizeF(1600, 200));
         shoot(QStringLiteral("fixtures-screens-hub.png"), QPointF(300, 306), 4, QSizeF(1600, 200));
+        // The south front by day and at night, its rooms' lights on.
+        const OWindow *front = nullptr;
+        for (const OWindow &window : w.windows) {
+            if (!window.south || !window.room)
+                continue;
+            window.room->lit = 1;
+            if (!front || window.x < front->x)
+                front = &window;
+        }
+        QVERIFY(front);
+        for (const auto &[name, hour] : {std::pair{"day", 11}, std::pair{"night", 22}}) {
+            view->setWallClock([hour] {
+                return QDateTime(QDate(2026, 6, 1), QTime(hour, 0), Qt::UTC).addSecs(-9 * 3600);
+            });
+            view->setEnv(view->currentEnv());
+            shoot(QStringLiteral("fixtures-front-%1.png").arg(QLatin1String(name)),
+                  QPointF(front->x + 300, front->y), 2, QSizeF(1200, 400));
+        }
         OElevator &e = w.elevators.front();
         int riders = 0;
         for (const std::shared_ptr<OActor> &a : view->sim()->actors) {

@@ -225,8 +225,12 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
             QStringLiteral("#f2c14e"));
     } else if (show == u"hub") {
         QSet<QString> uids;
-        for (const kjson::Object &job : kjson::objects(live, "working"))
-            uids.insert(kjson::textOrJson(kjson::at(job, "agent_uid")));
+        for (const kjson::Object &job : kjson::objects(live, "working")) {
+            // An entry that names no agent is nobody at work.
+            const kjson::Value *uid = kjson::at(job, "agent_uid");
+            if (uid && !uid->is_null())
+                uids.insert(kjson::textOrJson(uid));
+        }
         const kjson::Array *agents = kjson::arr(kjson::at(live, "agents"));
         const QString ai = QStringLiteral("AI ") + QString::number(uids.size()) + QLatin1Char('/') +
                            QString::number(agents ? agents->size() : 0);
