@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -405,7 +406,12 @@ bool sameObjects(const QList<kjson::Object> &a, const QList<kjson::Object> &b)
 /// The wordmark 26 px high at `ratio`, or a null picture when it cannot be read.
 QImage scaledWordmark(qreal ratio)
 {
-    const QImage mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
+    // Told its format and not to guess: a reader that may guess asks every image plug-in
+    // about a format none of them claims (PNG is built in), which opens all of them and the
+    // libraries behind them.
+    QImageReader reader(QStringLiteral(":/assets/brand/brisel-wordmark.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage mark = reader.read();
     return mark.isNull() ? QImage()
                          : mark.scaledToHeight(int(26 * ratio), Qt::SmoothTransformation);
 }

@@ -1,13 +1,19 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -22,6 +28,49 @@ State &state()
     static State s;
     return s;
 }
+
+/// Fusion, whose tool bar extension arrows (the main window's menu bar asks for one when it is
+/// made, before the first frame) are read as the PNGs they are. Qt's own icon reader guesses
+/// the format, and a guess asks every image plug-in first, which opens all of them and the
+/// libraries behind them at start.
+class KFusionStyle final : public QProxyStyle {
+public:
+    KFusionStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        const bool rtl =
+            (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        switch (pixmap) {
+        case SP_ToolBarHorizontalExtensionButton:
+            return pngIcon(rtl ? QStringLiteral("toolbar-ext-h-rtl-%1.png")
+                               : QStringLiteral("toolbar-ext-h-%1.png"),
+                           {8, 16, 32});
+        case SP_ToolBarVerticalExtensionButton:
+            return pngIcon(QStringLiteral("toolbar-ext-v-%1.png"), {5, 10, 20});
+        default:
+            return QProxyStyle::standardIcon(pixmap, option, widget);
+        }
+    }
+
+private:
+    /// Qt's own pictures of `pattern` at each width, read as PNG without guessing.
+    static QIcon pngIcon(const QString &pattern, std::initializer_list<int> widths)
+    {
+        QIcon icon;
+        for (int width : widths) {
+            QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
+                                    pattern.arg(width),
+                                "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }
+};
 
 const QStringList &japaneseList()
 {
@@ -298,7 +347,7 @@ void KTheme::apply(const QString &lang, double factor)
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app) {
         if (!s.applied)
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setStyle(new KFusionStyle);
         QApplication::setPalette(palette());
         QApplication::setFont(font(Type::Body));
         app->setStyleSheet(styleSheet(factor));
