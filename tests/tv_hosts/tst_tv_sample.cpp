@@ -573,10 +573,24 @@ private Q_SLOTS:
         m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080), QStringList{}, "pt");
         m_sample = kSampleWorkspace();
         factoryV3Queries.clear();
+        // "TV" → "Telas" → "Fábrica · processos".
+        const kjson::Object menu =
+            kAwait(KApi::instance().get(KConfig::baseUrl() + "/api/mobile/brisel/v1/web_menu.php"));
+        std::optional<kjson::Object> entry;
+        for (const kjson::Object &section : kjson::objects(menu, "sections"))
+            for (const kjson::Object &group : kjson::objects(section, "groups"))
+                for (const kjson::Object &item : kjson::objects(group, "items"))
+                    if (kjson::str(section, "label") == u"TV" &&
+                        kjson::str(group, "label") == u"Telas" &&
+                        kjson::str(item, "label") == QStringLiteral("Fábrica · processos"))
+                        entry = item;
+        QVERIFY(entry);
+        QCOMPARE(kjson::str(*entry, "route"), QString("factory_v3_tv"));
+        QCOMPARE(kjson::str(kjson::object(*entry, "args"), "procs"), QString("cut,weld"));
         KOpenParams params;
-        params.args["procs"] = "cut,weld";
+        params.args = kjson::object(*entry, "args");
         QCoro::Task<QVariant> opened =
-            KNav::instance().open(QStringLiteral("factory_v3_tv"), params);
+            KNav::instance().open(kjson::str(*entry, "route"), params);
         auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV3TvScreen *>(
                                            QString(), Qt::FindDirectChildrenOnly)
                                      : nullptr);
