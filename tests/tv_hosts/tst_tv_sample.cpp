@@ -589,8 +589,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(kjson::object(*entry, "args"), "procs"), QString("cut,weld"));
         KOpenParams params;
         params.args = kjson::object(*entry, "args");
-        QCoro::Task<QVariant> opened =
-            KNav::instance().open(kjson::str(*entry, "route"), params);
+        QCoro::Task<QVariant> opened = KNav::instance().open(kjson::str(*entry, "route"), params);
         auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV3TvScreen *>(
                                            QString(), Qt::FindDirectChildrenOnly)
                                      : nullptr);
