@@ -405,6 +405,9 @@ private Q_SLOTS:
             const kjson::Object payload = kjson::object(page, "payload");
             QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
             QVERIFY(kjson::integer(payload, "now_ms") >= before);
+            // The footer's time of the last update.
+            QVERIFY(QTime::fromString(kjson::str(payload, "updated"), QStringLiteral("HH:mm"))
+                        .isValid());
             QCOMPARE(kjson::integer(payload, "max_columns"), 4);
             QCOMPARE(kjson::strings(kjson::at(payload, "default")).size(), 3);
             const QList<kjson::Object> processes = kjson::objects(payload, "processes");
@@ -518,7 +521,8 @@ private Q_SLOTS:
                   "pick_min",       "pick_saved", "pick_default", "pick_default_hint",
                   "pick_orders",    "h_material", "mat_none",     "eta_late",
                   "b_not_released", "b_to_order", "eta_none",     "mat_items",
-                  "b_late",         "c_eta",      "col_empty"})
+                  "b_late",         "c_eta",      "col_empty",    "live",
+                  "offline",        "updated",    "click_hint"})
                 QVERIFY2(!kjson::str(copy, key).isEmpty(), key);
             QCOMPARE(kjson::objects(payload, "notices").size(), 2);
             QCOMPARE(kjson::str(kjson::objects(payload, "notices").value(0), "type"),
