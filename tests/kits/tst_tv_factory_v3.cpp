@@ -347,6 +347,28 @@ private Q_SLOTS:
         QCOMPARE(rig.reports, QList<std::optional<QStringList>>{want});
     }
 
+    void otherKindsOfListsReadEmpty()
+    {
+        // A `default` or `selected` that is no list offers no keys; a `processes` that is no
+        // list offers no process.
+        kjson::Object answer = page();
+        answer["payload"].as_object()["default"] = kjson::jstr(QStringLiteral("cut,weld"));
+        answer["selected"] = obj(R"({"cut":1})");
+        {
+            Rig rig(*m_env, answer, {}, QStringLiteral("cut"));
+            QVERIFY(sel(rig).isEmpty());
+            QVERIFY(named<V2Item>(rig.view->frame()->root(), QStringLiteral("fv3-board-empty")));
+        }
+        cleanup();
+        init();
+        answer = page();
+        answer["payload"].as_object()["processes"] = obj(R"({"key":"cut"})");
+        Rig rig(*m_env, answer, R"(["cut"])");
+        QVERIFY(sel(rig).isEmpty());
+        QVERIFY(rig.view->procs().isEmpty());
+        QVERIFY(!named<V2Box>(rig.view->frame()->root(), QStringLiteral("fv3-chip-cut")));
+    }
+
     void lateStoredSelection()
     {
         // Arriving after the first page it applies, unless the viewer picked in between.
