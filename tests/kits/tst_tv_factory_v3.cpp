@@ -250,7 +250,6 @@ QString spansText(const QList<V2Span> &spans)
 QString treeDiff(QGraphicsItem *a, QGraphicsItem *b, const QString &at = QStringLiteral("root"))
 {
     auto *oa = dynamic_cast<QGraphicsObject *>(a);
-    auto *ob = dynamic_cast<QGraphicsObject *>(b);
     const QString here = at + u'/' + (oa ? oa->objectName() : QString());
     if (typeid(*a) != typeid(*b))
         return here + QStringLiteral(": kind");
@@ -346,6 +345,28 @@ private Q_SLOTS:
         // Start-up is not a change of the viewer's: nothing is saved.
         QVERIFY(rig.store.saved.isEmpty());
         QCOMPARE(rig.reports, QList<std::optional<QStringList>>{want});
+    }
+
+    void otherKindsOfListsReadEmpty()
+    {
+        // A `default` or `selected` that is no list offers no keys; a `processes` that is no
+        // list offers no process.
+        kjson::Object answer = page();
+        answer["payload"].as_object()["default"] = kjson::jstr(QStringLiteral("cut,weld"));
+        answer["selected"] = obj(R"({"cut":1})");
+        {
+            Rig rig(*m_env, answer, {}, QStringLiteral("cut"));
+            QVERIFY(sel(rig).isEmpty());
+            QVERIFY(named<V2Item>(rig.view->frame()->root(), QStringLiteral("fv3-board-empty")));
+        }
+        cleanup();
+        init();
+        answer = page();
+        answer["payload"].as_object()["processes"] = obj(R"({"key":"cut"})");
+        Rig rig(*m_env, answer, R"(["cut"])");
+        QVERIFY(sel(rig).isEmpty());
+        QVERIFY(rig.view->procs().isEmpty());
+        QVERIFY(!named<V2Box>(rig.view->frame()->root(), QStringLiteral("fv3-chip-cut")));
     }
 
     void lateStoredSelection()
@@ -1391,6 +1412,11 @@ private Q_SLOTS:
             QVERIFY(named<V2Item>(cut, QStringLiteral("fv3-chip-running")));
             QVERIFY(named<V2Item>(cut, QStringLiteral("fv3-chip-glyph")));
             QVERIFY(cut->toolTip().contains(QLatin1String("12 ordens")));
+            QCOMPARE(cut->padding, QMarginsF(8, 0, 8, 0));
+            QCOMPARE(named<V2Text>(cut, QStringLiteral("fv3-chip-label"))->scenePos().x() -
+                         named<V2Item>(cut, QStringLiteral("fv3-chip-glyph"))->scenePos().x() -
+                         named<V2Item>(cut, QStringLiteral("fv3-chip-glyph"))->size().width(),
+                     5.0);
             // Narrowed: first the running figure goes, then the glyph; label and total stay.
             for (const qreal width : {100.0, 60.0}) {
                 cut->resize({width, cut->size().height()});
@@ -1404,9 +1430,16 @@ private Q_SLOTS:
         }
         cleanup();
         init();
-        // Compact: no label.
+        // Compact: no label, margin 5 and gap 4 (8 and 5 on wide frames).
         Rig rig(*m_env, answer, R"(["cut"])", {}, {1280, 720});
-        QVERIFY(!named<V2Item>(rig.view->frame()->root(), QStringLiteral("fv3-pick-label")));
+        QGraphicsItem *root = rig.view->frame()->root();
+        QVERIFY(!named<V2Item>(root, QStringLiteral("fv3-pick-label")));
+        auto *weld = named<V2Box>(root, QStringLiteral("fv3-chip-weld"));
+        QCOMPARE(weld->padding, QMarginsF(5, 0, 5, 0));
+        auto *glyph = named<V2Item>(weld, QStringLiteral("fv3-chip-glyph"));
+        auto *label = named<V2Text>(weld, QStringLiteral("fv3-chip-label"));
+        QVERIFY(glyph && label);
+        QCOMPARE(label->scenePos().x() - glyph->scenePos().x() - glyph->size().width(), 4.0);
     }
 
     void chipsUnderTheCursor()
@@ -1418,6 +1451,28 @@ private Q_SLOTS:
                                  QStringLiteral("fv3-default-dashes"));
         };
         QVERIFY(dashes());
+        // The outline: 3 px dashes and 3 px gaps, starting at the same point on every paint
+        // and in every build.
+        const auto paintOf = [](V2Item *item) {
+            QImage image(item->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            item->paint(&painter, nullptr, nullptr);
+            painter.end();
+            return image;
+        };
+        const QImage once = paintOf(dashes());
+        QCOMPARE(paintOf(dashes()), once);
+        // Along the straight top edge every 6 px hold 3 px of ink.
+        const int periods = (once.width() - 24) / 6;
+        QVERIFY(periods >= 4);
+        qreal ink = 0;
+        for (int x = 12; x < 12 + 6 * periods; ++x)
+            ink += qAlpha(once.pixel(x, 0)) / 255.0;
+        QVERIFY2(std::abs(ink - 3.0 * periods) < 1, qPrintable(QString::number(ink)));
+        rig.view->rebuild();
+        rig.view->flush();
+        QCOMPARE(paintOf(dashes()), once);
         rig.view->setCursor(V2Cursor{FactoryV3View::kChips, 0, 0});
         rig.view->rebuild();
         rig.view->flush();

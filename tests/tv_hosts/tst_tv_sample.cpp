@@ -405,6 +405,9 @@ private Q_SLOTS:
             const kjson::Object payload = kjson::object(page, "payload");
             QVERIFY(kjson::isTrue(kjson::at(payload, "ok")));
             QVERIFY(kjson::integer(payload, "now_ms") >= before);
+            // The footer's time of the last update.
+            QVERIFY(QTime::fromString(kjson::str(payload, "updated"), QStringLiteral("HH:mm"))
+                        .isValid());
             QCOMPARE(kjson::integer(payload, "max_columns"), 4);
             QCOMPARE(kjson::strings(kjson::at(payload, "default")).size(), 3);
             const QList<kjson::Object> processes = kjson::objects(payload, "processes");
@@ -518,7 +521,8 @@ private Q_SLOTS:
                   "pick_min",       "pick_saved", "pick_default", "pick_default_hint",
                   "pick_orders",    "h_material", "mat_none",     "eta_late",
                   "b_not_released", "b_to_order", "eta_none",     "mat_items",
-                  "b_late",         "c_eta",      "col_empty"})
+                  "b_late",         "c_eta",      "col_empty",    "live",
+                  "offline",        "updated",    "click_hint"})
                 QVERIFY2(!kjson::str(copy, key).isEmpty(), key);
             QCOMPARE(kjson::objects(payload, "notices").size(), 2);
             QCOMPARE(kjson::str(kjson::objects(payload, "notices").value(0), "type"),
@@ -573,10 +577,23 @@ private Q_SLOTS:
         m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080), QStringList{}, "pt");
         m_sample = kSampleWorkspace();
         factoryV3Queries.clear();
+        // "TV" → "Telas" → "Fábrica · processos".
+        const kjson::Object menu =
+            kAwait(KApi::instance().get(KConfig::baseUrl() + "/api/mobile/brisel/v1/web_menu.php"));
+        std::optional<kjson::Object> entry;
+        for (const kjson::Object &section : kjson::objects(menu, "sections"))
+            for (const kjson::Object &group : kjson::objects(section, "groups"))
+                for (const kjson::Object &item : kjson::objects(group, "items"))
+                    if (kjson::str(section, "label") == u"TV" &&
+                        kjson::str(group, "label") == u"Telas" &&
+                        kjson::str(item, "label") == QStringLiteral("Fábrica · processos"))
+                        entry = item;
+        QVERIFY(entry);
+        QCOMPARE(kjson::str(*entry, "route"), QString("factory_v3_tv"));
+        QCOMPARE(kjson::str(kjson::object(*entry, "args"), "procs"), QString("cut,weld"));
         KOpenParams params;
-        params.args["procs"] = "cut,weld";
-        QCoro::Task<QVariant> opened =
-            KNav::instance().open(QStringLiteral("factory_v3_tv"), params);
+        params.args = kjson::object(*entry, "args");
+        QCoro::Task<QVariant> opened = KNav::instance().open(kjson::str(*entry, "route"), params);
         auto *screen = (m_env->top() ? m_env->top()->findChild<FactoryV3TvScreen *>(
                                            QString(), Qt::FindDirectChildrenOnly)
                                      : nullptr);

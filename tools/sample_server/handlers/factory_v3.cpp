@@ -8,7 +8,8 @@
 //       materials: `ticket_id`, a text for the orders of `text_ticket_ids`, `code`, `bucket`,
 //       `ready`); `max_columns`, `default`, `materials_by_ticket` (`material_summaries` in L),
 //       `kpi` (with the factory page's in_progress, people and overdue), `notices`, `now_ms` =
-//       now; top level `selected` (the known keys of `procs`), `idle_resume_ms` and `copy`.
+//       now, `updated` (HH:mm, Japan time); top level `selected` (the known keys of `procs`),
+//       `idle_resume_ms` and `copy`.
 //       The orders' and materials' texts come in L too (English for tl).
 //   GET factory_v3_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v3_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
@@ -369,6 +370,10 @@ const KSampleRoute factoryV3Page(
             now);
         payload.insert(QStringLiteral("ok"), true);
         payload.insert(QStringLiteral("now_ms"), now);
+        // The footer's time of the last update, in Japan time.
+        payload.insert(QStringLiteral("updated"),
+                       QDateTime::fromMSecsSinceEpoch(now).toOffsetFromUtc(9 * 3600).toString(
+                           QStringLiteral("HH:mm")));
         payload.insert(QStringLiteral("sig"), v3Sig());
         QJsonObject page = v3.value(QStringLiteral("page")).toObject();
         // The server's proposal: the known keys the host asked for, in its order.

@@ -68,7 +68,8 @@ public:
         }
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(m_color, 1));
+        // Flat ends: a square cap would make each dash 4 px and each gap 2.
+        painter->setPen(QPen(m_color, 1, Qt::SolidLine, Qt::FlatCap));
         painter->drawPath(dashes);
     }
 
