@@ -51,9 +51,15 @@ AiOfficeTabs AiOfficeModalBuild::hubTabs(const ORoom &) const
     return plainTabs(info, {});
 }
 
-AiOfficeTabs AiOfficeModalBuild::roomTabs(const ORoom &) const
+AiOfficeTabs AiOfficeModalBuild::roomTabs(const ORoom &place) const
 {
-    return plainTabs(info, {});
+    AiOfficeTabs tabs = plainTabs(info, {});
+    // Product rooms, the products' lobby and project rooms have sales, shown at the full level.
+    const bool sales = place.key.startsWith(QStringLiteral("saas:")) || place.key == u"saaslobby" ||
+                       place.key.startsWith(QStringLiteral("dx:"));
+    if (sales && full)
+        tabs.insert(3, {QStringLiteral("sales"), {}});
+    return tabs;
 }
 
 AiOfficeBlocks AiOfficeModalBuild::actorInfo(const OActor &) const
