@@ -40,7 +40,13 @@ const QByteArray kLayoutAnswer =
     R"("ov3_today_none":"Nothing today","ov3_table":"Table","ov3_tab_summary":"Summary",)"
     R"("ov3_tab_now":"Now","ov3_tab_today":"Today","ov3_tab_sales":"Sales",)"
     R"("ov3_tab_details":"Details","roomnote_server":"Four benches",)"
-    R"("roomnote_hub":"roomnote_hub is not written yet","common_close":"Close"},)"
+    R"("roomnote_hub":"roomnote_hub is not written yet","common_close":"Close",)"
+    R"("ov3_push_title":"Office notifications","ov3_push_enable":"Get office notifications",)"
+    R"("ov3_push_t_task_done":"Task finished","ov3_push_t_build_done":"Build finished",)"
+    R"("ov3_push_t_sale":"Sale","ov3_push_t_visitor":"Visitor at reception",)"
+    R"("ov3_push_t_7":"Weekly summary","ov3_push_off_hint":"off by default",)"
+    R"("ov3_push_quiet":"Quiet hours","ov3_push_save":"Save",)"
+    R"("ov3_push_note":"Notifications reach this device and your phone."},)"
     R"("layout":{"saasProducts":[{"key":"velmail","name":"VelMail"}]}})";
 
 qint64 utcAt(int h, int m)
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<KManualClock> m_clock;
     std::unique_ptr<OfficeV3Source> m_source;
     QPointer<AiOfficeV2View> m_view;
+    QByteArray m_push = "{}";
 
     AiOfficeV2View *bootedView()
     {
@@ -151,8 +158,10 @@ private Q_SLOTS:
         KPrefs::instance().remove("brisel.office.cam");
         KPrefs::instance().remove("brisel.office.room");
         KPrefs::instance().remove("brisel.office.floor");
-        m_env->server->on("GET", kOffice, [](const KLocalHttpRequest &request) {
+        m_env->server->on("GET", kOffice, [this](const KLocalHttpRequest &request) {
             const QString call = request.queryValue(QStringLiteral("call"));
+            if (call == u"push")
+                return KScript::json(200, m_push);
             if (call == u"access")
                 return KScript::json(200, R"({"allowed":true})");
             if (call == u"layout")
@@ -630,6 +639,79 @@ private Q_SLOTS:
         row.tap = {};
         std::unique_ptr<QWidget> still(makeOfficeBlock(*view, row, nullptr));
         QVERIFY(!still->isEnabled());
+    }
+
+    // ---- Pictures to look at
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("BRISEL_OFFICE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRISEL_OFFICE_SHOTS names no folder for the pictures");
+        QDir().mkpath(folder);
+        m_push = R"({"types":["task_done","build_done","sale","visitor",7],)"
+                 R"("defaults":{"task_done":true,"build_done":true,"sale":false,"visitor":true,)"
+                 R"("7":false},"prefs":{"enabled":true,"types":{"task_done":true,)"
+                 R"("build_done":true,"sale":false,"visitor":true,"7":false},)"
+                 R"("quiet":{"on":true,"from":22,"to":7}}})";
+        {
+            AiOfficeBlock block;
+            block.kind = AiOfficeBlock::Kind::Hours;
+            block.rows = {{"Started", counts({{8, 3}, {9, 7}, {10, 12}, {11, 5}, {13, 9}})},
+                          {"Finished", counts({{9, 2}, {10, 6}, {11, 9}, {13, 4}, {14, 8}})},
+                          {"Failed", counts({{10, 1}, {14, 2}})}};
+            block.note = "Tasks started, finished and failed, per hour (Japan time).";
+            block.empty = "Nothing recorded today.";
+            block.title = "Table";
+            block.hourNow = 14;
+            QWidget frame;
+            frame.setStyleSheet("background: #1C1828;");
+            auto *column = new QVBoxLayout(&frame);
+            auto *hours = new AiOfficeHoursView(block, &frame);
+            column->addWidget(hours);
+            frame.resize(520, 420);
+            frame.show();
+            hours->findChild<QToolButton *>("office-hours-toggle")->click();
+            kDrainEvents();
+            QVERIFY(frame.grab().save(folder + "/today-chart.png"));
+        }
+        for (const QSize size : {QSize(1920, 1080), QSize(700, 900)}) {
+            m_env->window->resize(size);
+            m_env->navigator->resize(size);
+            AiOfficeV2View *view = bootedView();
+            QVERIFY(view);
+            const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            auto shot = [&](const QString &name) {
+                kDrainEvents();
+                view->surface()->repaint();
+                kDrainEvents();
+                QVERIFY(m_env->window->grab().save(folder + "/" + name + suffix + ".png"));
+            };
+            const ORoom &server = roomOf(*view, "server");
+            const QStringList names{"Velia", "Kenji Sato", "Ana Lima", "Rafael Costa"};
+            for (int i = 0; i < names.size(); ++i) {
+                const QPointF at = feet(server.x + 1 + i, server.y + 1);
+                placeActor(*view->sim(), "agent", 700 + i, at.x(), at.y())->name = names.at(i);
+            }
+            view->v3State().selRoom = "server";
+            view->v3Modal(1);
+            AiOfficeModalBody *body = openBody(*view);
+            QVERIFY(body);
+            body->setTab("now");
+            shot("room-window");
+            overlays()->dismissAll();
+            kDrainEvents();
+            view->v3PushSheet();
+            QVERIFY(kWaitFor([&] {
+                auto *push = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+                return push && push->doc();
+            }));
+            shot("push-panel");
+            overlays()->dismissAll();
+            kDrainEvents();
+            delete m_view.data();
+            kDrainEvents();
+        }
     }
 };
 

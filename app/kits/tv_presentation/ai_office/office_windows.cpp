@@ -375,16 +375,19 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
 {
     setObjectName(QStringLiteral("office-detail"));
     setStyleSheet(officeWindowStyle());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // No layout of its own: the window asks this body, not a layout, how high it is.
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("office-detail-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    outer->addWidget(scroll);
     auto *page = new QWidget;
+    m_page = page;
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     page->setObjectName(QStringLiteral("office-detail-page"));
     scroll->setWidget(page);
     scroll->viewport()->setAutoFillBackground(false);
@@ -478,6 +481,26 @@ AiOfficeModalBody::~AiOfficeModalBody()
     m_timer->stop();
 }
 
+QSize AiOfficeModalBody::sizeHint() const
+{
+    constexpr int kWidth = 560;
+    return {kWidth, heightForWidth(kWidth)};
+}
+
+int AiOfficeModalBody::heightForWidth(int width) const
+{
+    QLayout *column = m_page->layout();
+    const int content = column->hasHeightForWidth() ? column->totalHeightForWidth(width)
+                                                    : column->totalSizeHint().height();
+    return std::min(content, maximumHeight());
+}
+
+void AiOfficeModalBody::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+}
+
 QWidget *AiOfficeModalBody::blockWidget(int index) const
 {
     return index >= 0 && index < m_blockWidgets.size() ? m_blockWidgets.at(index) : nullptr;
@@ -563,6 +586,9 @@ void AiOfficeModalBody::showBlocks(const AiOfficeBlocks &blocks, bool fresh)
         old->deleteLater();
     }
     m_shown = blocks;
+    // The window's height follows the content.
+    m_page->layout()->invalidate();
+    updateGeometry();
 }
 
 void AiOfficeModalBody::showEvent(QShowEvent *event)
@@ -811,6 +837,7 @@ void AiOfficePushBody::rebuild()
         saveButton->setStyleSheet(
             QStringLiteral("QPushButton { background: #FF9F43; color: #2A1A06; padding: 8px 18px; }"
                            "QPushButton:disabled { background: #4F4766; color: #8A839C; }"));
+        saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
         m_save = saveButton;
         actions->addWidget(saveButton);

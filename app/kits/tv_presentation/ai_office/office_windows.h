@@ -24,6 +24,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabBar;
 class QToolButton;
 class QVBoxLayout;
@@ -107,8 +108,15 @@ public:
     /// Builds now (what the timer does).
     void refresh();
 
+    /// As high as its content at that width (the window's height follows it, up to its
+    /// largest).
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showTabs(const AiOfficeTabs &tabs);
@@ -127,6 +135,8 @@ private:
     QLabel *m_label = nullptr;
     QLabel *m_name = nullptr;
     QTabBar *m_tabBar = nullptr;
+    QWidget *m_page = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_blocks = nullptr;
     AiOfficeBlocks m_shown;
     QList<QWidget *> m_blockWidgets;
