@@ -15,11 +15,13 @@
 #include "screen_test_env.h"
 #include "screens/hosts/office_screen.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
-#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -454,19 +456,22 @@ private Q_SLOTS:
         AiOfficeModalBody *body = openBody(*view);
         QVERIFY(body);
         QCOMPARE(body->tabIds(), QStringList({"summary", "now", "today", "sales", "details"}));
-        auto *bar = body->findChild<QTabBar *>("office-tabs");
-        QCOMPARE(bar->tabText(3), QString("Sales"));
-        // The user opens "sales" by its tab.
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        auto *sales = body->findChild<QPushButton *>("office-tab-sales");
+        QCOMPARE(sales->text(), QString("Sales"));
+        // The user opens "sales" by its tab; a second click leaves it open.
+        QTest::mouseClick(sales, Qt::LeftButton);
         QCOMPARE(body->tab(), QString("sales"));
-        QCOMPARE(bar->currentIndex(), 3);
+        QVERIFY(sales->isChecked());
+        QTest::mouseClick(sales, Qt::LeftButton);
+        QVERIFY(sales->isChecked());
         // The server's level drops: the next build has no "sales", so "summary" opens.
         view->v3Layer()->view = "none";
         body->refresh();
         QCOMPARE(body->tab(), QString("summary"));
         QCOMPARE(body->tabIds(), QStringList({"summary", "now", "today", "details"}));
-        QCOMPARE(bar->count(), 4);
-        QCOMPARE(bar->currentIndex(), 0);
+        kDrainEvents();
+        QCOMPARE(body->findChildren<QPushButton *>(QRegularExpression("^office-tab-")).size(), 4);
+        QVERIFY(body->findChild<QPushButton *>("office-tab-summary")->isChecked());
         // An id the subject has not changes nothing.
         body->setTab("sales");
         QCOMPARE(body->tab(), QString("summary"));
@@ -487,6 +492,26 @@ private Q_SLOTS:
                  view->roomName(roomOf(*view, "server")));
         QCOMPARE(body->findChild<QLabel *>("office-detail-real")->text(), QString("real data"));
         QVERIFY(body->findChild<QLabel *>("office-detail-title")->textFormat() == Qt::PlainText);
+        // Screen readers hear each tab and which one is open.
+        int tabs = 0;
+        for (const char *id : {"summary", "now", "today", "details"}) {
+            QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(
+                body->findChild<QPushButton *>(QStringLiteral("office-tab-") + id));
+            QVERIFY(tab);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(bool(tab->state().selected), tabs == 0);
+            QVERIFY(tab->actionInterface());
+            ++tabs;
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                     body->findChild<QPushButton *>("office-tab-summary"))
+                     ->text(QAccessible::Name),
+                 QString("Summary"));
+        // A screen reader's press opens a tab.
+        QAccessible::queryAccessibleInterface(body->findChild<QPushButton *>("office-tab-now"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(body->tab(), QString("now"));
         // The server room has the company's badge; every control has a name.
         QVERIFY(body->findChild<QWidget *>("office-detail-badge"));
         QCOMPARE(kUnnamedControls(body), QStringList());
@@ -500,6 +525,23 @@ private Q_SLOTS:
         QCOMPARE(none.label(), QString());
         QCOMPARE(none.tabIds(), QStringList({"summary"}));
         QVERIFY(none.shownBlocks().isEmpty());
+    }
+
+    void theTelevisionHasNoWindows()
+    {
+        AiOfficeViewInput input;
+        input.source = m_source.get();
+        input.lang = QStringLiteral("en");
+        input.v3 = false;
+        m_view = new AiOfficeV2View(input, m_env->window.get());
+        m_view->show();
+        QVERIFY(kWaitFor([&] { return m_view->clock()->running(); }, 60000));
+        QVERIFY(!m_view->v3Ui());
+        m_view->v3State().selRoom = "hub";
+        m_view->v3Modal(1);
+        m_view->v3PushSheet();
+        kDrainEvents();
+        QCOMPARE(overlays()->count(), 0);
     }
 
     // ---- The room's information list

@@ -10,6 +10,7 @@
 #include "kits/tv_presentation/ai_office/office_modal.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -23,9 +24,8 @@ class KTimer;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QScrollArea;
-class QTabBar;
+class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -76,6 +76,13 @@ private:
     QList<AiOfficeHoursRow> m_rows;
     AiOfficeHoursChart *m_chart = nullptr;
     QWidget *m_table = nullptr;
+};
+
+/// A tab of the detail window (screen readers hear it as a page tab, selected while open).
+class AiOfficeTabButton final : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
 };
 
 /// The body of the detail window: header (avatar or badge, label, name, the "real data" badge,
@@ -134,7 +141,9 @@ private:
     KTimer *m_timer;
     QLabel *m_label = nullptr;
     QLabel *m_name = nullptr;
-    QTabBar *m_tabBar = nullptr;
+    QScrollArea *m_tabBar = nullptr;
+    QHBoxLayout *m_tabRow = nullptr;
+    QList<QPushButton *> m_tabButtons;
     QWidget *m_page = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_blocks = nullptr;
