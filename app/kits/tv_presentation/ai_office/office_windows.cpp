@@ -497,9 +497,11 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
     tabScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     tabScroll->viewport()->setAutoFillBackground(false);
     auto *tabRow = new QWidget;
+    tabRow->setObjectName(QStringLiteral("office-tab-row"));
     tabRow->setAutoFillBackground(false);
     tabRow->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; padding: 6px 10px;"
+        QStringLiteral("#office-tab-row { background: transparent; }"
+                       "QPushButton { background: transparent; color: %1; padding: 6px 10px;"
                        " border: none; border-radius: 0; border-bottom: 3px solid transparent;"
                        " font-weight: 700; }"
                        "QPushButton:checked { color: %2; border-bottom: 3px solid %3; }"
@@ -626,6 +628,8 @@ void AiOfficeModalBody::showTabs(const AiOfficeTabs &tabs)
         m_tabButtons.append(button);
     }
     m_tabIds = ids;
+    row->adjustSize();
+    m_tabBar->setFixedHeight(row->sizeHint().height());
 }
 
 void AiOfficeModalBody::showBlocks(const AiOfficeBlocks &blocks, bool fresh)
