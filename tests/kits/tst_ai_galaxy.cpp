@@ -998,6 +998,38 @@ private Q_SLOTS:
         QCOMPARE(japanese->_liveText(), QString("オフライン — 最後の状態を表示中"));
     }
 
+    void theCountersShowWholeInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("size");
+        for (const char *lang : {"pt", "ja", "en", "tl"}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 720), QSize(420, 860)})
+                QTest::addRow("%s %dx%d", lang, size.width(), size.height()) << lang << size;
+        }
+    }
+    void theCountersShowWholeInEveryLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QSize, size);
+        // Wider numbers than today's pill holds, as on the sample workspace.
+        m_boot = kjson::serialize(bootWith(6, 700));
+        VaduHost host;
+        host.close = [] {};
+        host.onLang = [](const QString &) {};
+        auto *view = new VuridudGalaxyView(m_source.get(), lang, host, m_env->window.get());
+        view->resize(size);
+        view->show();
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return state->_model != nullptr; }));
+        (void)view->grab();
+        const VuridudGalaxyView::TopBar &top = view->topBar();
+        QVERIFY(top.counts.startsWith(QStringLiteral("4,200 ")));
+        QCOMPARE(top.countsShown, top.counts);
+        QVERIFY(top.rect.bottom() < size.height() / 2.0);
+        delete view;
+    }
+
     void aLanguagePillRebuildsTheScreenWithAFreshView()
     {
         auto *screen = new AiScreenTvScreen(QStringLiteral("galaxy"), m_env->window.get());

@@ -310,6 +310,7 @@ public:
         QString title;
         QString today;
         QString counts;
+        QString countsShown; ///< the counters as drawn: cut with "…" only when the bar is narrow
         QString clock;
         QString live;
         QRgb liveColor = 0;

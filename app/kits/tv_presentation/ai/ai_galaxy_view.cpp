@@ -309,9 +309,12 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
         const double pillH = nm.height() + 8 * s;
         const double pillW = 16 * s + icon + 8 * s + nm.horizontalAdvance(top.today) + 8 * s +
                              lm.horizontalAdvance(todayLabel) + 18 * s;
-        const double countsW = top.counts.isEmpty() ? 0 : cm.horizontalAdvance(top.counts) + 2;
+        // The counters stand 4·s in from the pill's left edge.
+        const double countsW =
+            top.counts.isEmpty() ? 0 : 4 * s + cm.horizontalAdvance(top.counts) + 2;
         const double width = std::min(std::max(pillW, countsW), innerW);
         const double height = pillH + (top.counts.isEmpty() ? 0 : 6 * s + cm.height());
+        TopBar *shown = &top;
         today = {
             width, height, [=](QPainter &painter, QPointF at) {
                 const QRectF pill(at, QSizeF(std::min(pillW, width), pillH));
@@ -335,8 +338,9 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
                 if (!top.counts.isEmpty()) {
                     painter.setFont(countsFont);
                     painter.setPen(withOpacity(kText, 0.8));
+                    shown->countsShown = cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s);
                     painter.drawText(QPointF(at.x() + 4 * s, pill.bottom() + 6 * s + cm.ascent()),
-                                     cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s));
+                                     shown->countsShown);
                 }
             }};
     }
