@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -620,13 +621,18 @@ private Q_SLOTS:
         state->_lastInput = 1e9;
         ticks(state, 1.5);
         QVERIFY(kSettle());
+        // Only the bar's clock may repaint, once for each turn of the wall clock's minute.
+        auto *barClock = state->findChild<AiClockText *>();
+        QVERIFY(barClock);
+        QSignalSpy minute(barClock, &AiClockText::changed);
         const int painted = view->surface()->paintCount();
         ticks(state, 2);
         QVERIFY(kSettle());
-        QCOMPARE(view->surface()->paintCount(), painted);
+        QVERIFY(view->surface()->paintCount() <= painted + int(minute.count()));
+        const int still = view->surface()->paintCount();
         state->_setHl(1);
         ticks(state, 0.1);
-        QVERIFY(kWaitFor([&] { return view->surface()->paintCount() > painted; }));
+        QVERIFY(kWaitFor([&] { return view->surface()->paintCount() > still; }));
         delete view;
     }
 
@@ -781,6 +787,17 @@ private Q_SLOTS:
         ticks(state, 0.2);
         QVERIFY(state->_tour);
         QCOMPARE(state->_shot, QString("node")); // a "free" shot resumes with a note
+        // A drag: the 25 s count from its end.
+        state->_onScaleStart(QPointF(600, 400));
+        QVERIFY(!state->_tour);
+        ticks(state, 10);
+        state->_onScaleUpdate(QPointF(700, 400), 1);
+        state->_onScaleEnd();
+        QCOMPARE(state->_lastInput, state->_t());
+        ticks(state, 24.9);
+        QVERIFY(!state->_tour);
+        ticks(state, 0.2);
+        QVERIFY(state->_tour);
     }
 
     // ---- Top bar
@@ -1189,8 +1206,11 @@ private Q_SLOTS:
         state->_onTap(QPointF(500, 500));
         state->_onWheel(120, QPointF(500, 500));
         state->_onScaleStart(QPointF(500, 500));
+        state->_onScaleUpdate(QPointF(600, 500), 2);
+        state->_onScaleEnd();
         QVERIFY(state->_tour);
         QCOMPARE(state->_lastInput, -1e9);
+        QCOMPARE(state->_cam.zoom, 1.0);
         QCOMPARE(state->_hl, -1);
         // The view shows the status and the top bar, no overlays.
         m_bootStatus = 500;

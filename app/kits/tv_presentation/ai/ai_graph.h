@@ -216,6 +216,8 @@ public:
     void _onWheel(double dy, QPointF pos);
     void _onScaleStart(QPointF focal);
     void _onScaleUpdate(QPointF focal, double scale);
+    /// The end of a drag or pinch: the 25 s before the tour resumes count from here.
+    void _onScaleEnd();
     [[nodiscard]] int _pick(QPointF pos) const;
     [[nodiscard]] QPointF _toWorld(QPointF pos) const;
     /// The surface's size (the build's `_view`); a change repaints.

@@ -423,6 +423,13 @@ void VuridudGraphViewState::_onScaleUpdate(QPointF focal, double scale)
     _dirty();
 }
 
+void VuridudGraphViewState::_onScaleEnd()
+{
+    if (!_loaded)
+        return;
+    _lastInput = _t();
+}
+
 void VuridudGraphViewState::resized(QSizeF size)
 {
     if (size == _view || size.isEmpty())
@@ -792,7 +799,7 @@ VuridudGraphView::VuridudGraphView(AiScreenSource *source, QString lang, VaduHos
     m_surface->onScaleUpdate = [this](const AiScaleUpdate &update) {
         m_state->_onScaleUpdate(update.focal, update.scale);
     };
-    m_surface->onScaleEnd = [this] { m_state->_lastInput = m_state->_t(); };
+    m_surface->onScaleEnd = [this] { m_state->_onScaleEnd(); };
     m_state->start();
 }
 
