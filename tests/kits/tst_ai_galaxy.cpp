@@ -1059,6 +1059,50 @@ private Q_SLOTS:
         QVERIFY(kSettle());
     }
 
+    void aLookShowsItsCardOnceTheModelIsIn_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<int>("card");
+        QTest::newRow("star") << "star" << int(VuridudGalaxyViewState::Card::note);
+        QTest::newRow("galaxy") << "galaxy" << int(VuridudGalaxyViewState::Card::galaxy);
+        QTest::newRow("another") << "node" << int(VuridudGalaxyViewState::Card::none);
+    }
+    void aLookShowsItsCardOnceTheModelIsIn()
+    {
+        QFETCH(QString, look);
+        QFETCH(int, card);
+        // The second vault holds the most notes.
+        kjson::Object boot = bootWith(3, 6);
+        kjson::Array &nodes = boot["nodes"].as_array();
+        for (int k = 0; k < 5; ++k) {
+            kjson::Array node{
+                kjson::jstr(QStringLiteral("extra-%1").arg(k)), 1, "Extra", 2, 1.7e9, 0};
+            nodes.push_back(std::move(node));
+        }
+        m_boot = kjson::serialize(boot);
+        auto *screen = new AiScreenTvScreen(QStringLiteral("galaxy"), look, m_env->window.get());
+        screen->resize(1280, 720);
+        auto *view = qobject_cast<VuridudGalaxyView *>(screen->view());
+        QVERIFY(view);
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::none);
+        QVERIFY(kWaitFor([&] { return state->_model != nullptr; }));
+        QCOMPARE(int(state->card()), card);
+        if (card != int(VuridudGalaxyViewState::Card::none)) {
+            const int star = state->cardStar();
+            const int galaxy =
+                star >= 0 ? int(state->_model->galaxyOf[std::size_t(star)]) : state->_cardGalaxy;
+            QCOMPARE(galaxy, 1);
+        }
+        if (look == u"star") {
+            QVERIFY(!state->_tour);
+            QVERIFY(kWaitFor([&] { return state->_note.has_value(); }));
+        }
+        delete screen;
+        QVERIFY(kSettle());
+    }
+
     // ---- The picture
 
     void smallStarsFlaresAndQuality()

@@ -204,8 +204,9 @@ private:
         }
         nodes.push_back(entry("lone", 1, "Lone"));
         nodes.push_back(entry("stray", 7, "Stray"));
-        return settled(graphOf(nodes, links), {brain("a", "Alpha", QStringLiteral("🧠"), "#22C55E"),
-                                               brain("b", "Beta", {}, "#F472B6")});
+        return settled(graphOf(nodes, links),
+                       {brain("a", "Alpha", QStringLiteral("🧠"), "#22C55E"),
+                        brain("b", "Beta", {}, "#F472B6")});
     }
     static double dist(const VuridudGraphViewState *state, int i, double x, double y)
     {
@@ -1384,6 +1385,45 @@ private Q_SLOTS:
     }
 
     // ---- Host
+
+    void aLookShowsItsCardOnceTheBrainsAreIn_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<int>("card");
+        QTest::newRow("node") << "node" << 1;
+        QTest::newRow("vault") << "vault" << 2;
+        QTest::newRow("another") << "star" << 0;
+    }
+    void aLookShowsItsCardOnceTheBrainsAreIn()
+    {
+        QFETCH(QString, look);
+        QFETCH(int, card);
+        // Brain "b" holds the most notes; its first note the most links.
+        kjson::Array nodes{entry("a0", 0, "A0"), entry("b0", 1, "B0"), entry("b1", 1, "B1"),
+                           entry("b2", 1, "B2"), entry("a1", 0, "A1")};
+        m_graph = kjson::serialize(graphOf(nodes, {{1, 2}, {1, 3}, {0, 4}}));
+        auto *screen = new AiScreenTvScreen(QStringLiteral("graph"), look, m_env->window.get());
+        screen->resize(1280, 720);
+        auto *view = qobject_cast<VuridudGraphView *>(screen->view());
+        QVERIFY(view);
+        VuridudGraphViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QCOMPARE(state->_hl, -1);
+        QVERIFY(kWaitFor([&] { return !state->_vaults.empty(); }));
+        const AiGraphOverlays &out = overlaysOf(state, QSizeF(1280, 720));
+        QCOMPARE(int(out.card), card);
+        if (card == 1) {
+            QCOMPARE(state->_hl, 1);
+            QCOMPARE(state->_shot, QString("node"));
+            QVERIFY(!state->_tour);
+        }
+        if (card == 2) {
+            QCOMPARE(state->_tourVault, 1);
+            QCOMPARE(state->_shot, QString("vault"));
+        }
+        delete screen;
+        QVERIFY(kSettle());
+    }
 
     void theMenuEntryOpensTheGraph()
     {
