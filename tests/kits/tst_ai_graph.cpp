@@ -204,9 +204,8 @@ private:
         }
         nodes.push_back(entry("lone", 1, "Lone"));
         nodes.push_back(entry("stray", 7, "Stray"));
-        return settled(graphOf(nodes, links),
-                       {brain("a", "Alpha", QStringLiteral("🧠"), "#22C55E"),
-                        brain("b", "Beta", {}, "#F472B6")});
+        return settled(graphOf(nodes, links), {brain("a", "Alpha", QStringLiteral("🧠"), "#22C55E"),
+                                               brain("b", "Beta", {}, "#F472B6")});
     }
     static double dist(const VuridudGraphViewState *state, int i, double x, double y)
     {
