@@ -16,6 +16,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 #include <ctime>
@@ -1461,6 +1462,26 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         QVERIFY(other->_queue.empty());
         QVERIFY(other->closed());
+
+        // A note load and a rebuild for a lower quality, both under way when the view closes.
+        VuridudGalaxyViewState *third = booted();
+        int star = 0;
+        while (third->_noteCache.contains(third->_model->ids[std::size_t(star)]))
+            ++star;
+        const QString id = third->_model->ids[std::size_t(star)];
+        const std::shared_ptr<aigalaxy::Model> model = third->_model;
+        QSignalSpy thirdChanged(third, &VuridudGalaxyViewState::changed);
+        const int notes = callsOf("note");
+        third->_loadNote(star);
+        third->_rebuildForQuality();
+        third->close();
+        QVERIFY(kWaitFor([&] { return callsOf("note") == notes + 1; }));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20'000));
+        kSettle();
+        QCOMPARE(thirdChanged.count(), 0);
+        QCOMPARE(third->_model, model);
+        QVERIFY(!third->_note);
+        QVERIFY(!third->_noteCache.contains(id));
     }
 };
 
