@@ -104,8 +104,12 @@ QCoro::Task<QVariant> openAi(KRouteRequest request)
     const QString screen = in.text("screen");
     if (!kAiScreens.contains(screen))
         co_return QVariant();
+    kjson::Object values = kRouteValues("screen=t:screen;look=t:look", in);
+    // The menu's entries name no look.
+    if (kjson::str(values, "look").isEmpty())
+        values.erase("look");
     co_return co_await pushTv(AiScreenTvScreen::keyOf(screen), QStringLiteral("AiScreenTvScreen"),
-                              kRouteValues("screen=t:screen;look=t:look", in));
+                              std::move(values));
 }
 
 void addScreens(KAreaRegistry &registry)
