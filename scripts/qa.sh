@@ -3,7 +3,8 @@
 # offscreen with the sample QA session and leaves the pictures in $OUT:
 #   first-frame.json, 00-start.png, 01-<route>.png …, done.txt (or log.txt when it failed).
 # Variables: ROUTES (comma-separated route entries, default "home"; "default" runs the
-# built-in list), SIZE (default 1440x900), QA_LANG (session language, default en),
+# built-in list), SIZE (default 1440x900), QA_LANG (session language, default en; the
+# program's own codes pt, jp, en, tl, zh, vi, es, with the ISO "ja" read as "jp"),
 # OUT (default build/qa, emptied first), QA_SERVER_LOG (keep the server's request lines there),
 # QA_WORK_HABITS=1 (an interactive work-habit run: work habits on, the first route only; the
 # run is ended once its picture is taken).
@@ -18,6 +19,8 @@ out=${OUT:-$root/build/qa}
 fail() { echo "make qa: $*" >&2; exit 1; }
 
 [[ $lang =~ ^[a-z]{2}$ ]] || fail "QA_LANG must be a language code such as en, jp or pt"
+# The program names Japanese "jp"; a session in "ja" would be a language no screen speaks.
+if [ "$lang" = ja ]; then lang=jp; fi
 [[ $size =~ ^[0-9]+x[0-9]+$ ]] || fail "SIZE must look like 1440x900"
 [ -x "$bin/BRISEL" ] && [ -x "$bin/brisel-sample-server" ] || fail "build first (make build)"
 

@@ -16,6 +16,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 #include <ctime>
@@ -998,6 +999,38 @@ private Q_SLOTS:
         QCOMPARE(japanese->_liveText(), QString("オフライン — 最後の状態を表示中"));
     }
 
+    void theCountersShowWholeInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("size");
+        for (const char *lang : {"pt", "ja", "en", "tl"}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 720), QSize(420, 860)})
+                QTest::addRow("%s %dx%d", lang, size.width(), size.height()) << lang << size;
+        }
+    }
+    void theCountersShowWholeInEveryLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QSize, size);
+        // Wider numbers than today's pill holds, as on the sample workspace.
+        m_boot = kjson::serialize(bootWith(6, 700));
+        VaduHost host;
+        host.close = [] {};
+        host.onLang = [](const QString &) {};
+        auto *view = new VuridudGalaxyView(m_source.get(), lang, host, m_env->window.get());
+        view->resize(size);
+        view->show();
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QVERIFY(kWaitFor([&] { return state->_model != nullptr; }));
+        (void)view->grab();
+        const VuridudGalaxyView::TopBar &top = view->topBar();
+        QVERIFY(top.counts.startsWith(QStringLiteral("4,200 ")));
+        QCOMPARE(top.countsShown, top.counts);
+        QVERIFY(top.rect.bottom() < size.height() / 2.0);
+        delete view;
+    }
+
     void aLanguagePillRebuildsTheScreenWithAFreshView()
     {
         auto *screen = new AiScreenTvScreen(QStringLiteral("galaxy"), m_env->window.get());
@@ -1023,6 +1056,50 @@ private Q_SLOTS:
         QCOMPARE(second->state()->_lang(), other.toLower());
         QVERIFY(kWaitFor([&] { return callsOf("boot") == boots + 1; }));
         QCOMPARE(m_env->server->requestsTo(kAi).last().queryValue("screen_lang"), other.toLower());
+        delete screen;
+        QVERIFY(kSettle());
+    }
+
+    void aLookShowsItsCardOnceTheModelIsIn_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<int>("card");
+        QTest::newRow("star") << "star" << int(VuridudGalaxyViewState::Card::note);
+        QTest::newRow("galaxy") << "galaxy" << int(VuridudGalaxyViewState::Card::galaxy);
+        QTest::newRow("another") << "node" << int(VuridudGalaxyViewState::Card::none);
+    }
+    void aLookShowsItsCardOnceTheModelIsIn()
+    {
+        QFETCH(QString, look);
+        QFETCH(int, card);
+        // The second vault holds the most notes.
+        kjson::Object boot = bootWith(3, 6);
+        kjson::Array &nodes = boot["nodes"].as_array();
+        for (int k = 0; k < 5; ++k) {
+            kjson::Array node{
+                kjson::jstr(QStringLiteral("extra-%1").arg(k)), 1, "Extra", 2, 1.7e9, 0};
+            nodes.push_back(std::move(node));
+        }
+        m_boot = kjson::serialize(boot);
+        auto *screen = new AiScreenTvScreen(QStringLiteral("galaxy"), look, m_env->window.get());
+        screen->resize(1280, 720);
+        auto *view = qobject_cast<VuridudGalaxyView *>(screen->view());
+        QVERIFY(view);
+        VuridudGalaxyViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QCOMPARE(state->card(), VuridudGalaxyViewState::Card::none);
+        QVERIFY(kWaitFor([&] { return state->_model != nullptr; }));
+        QCOMPARE(int(state->card()), card);
+        if (card != int(VuridudGalaxyViewState::Card::none)) {
+            const int star = state->cardStar();
+            const int galaxy =
+                star >= 0 ? int(state->_model->galaxyOf[std::size_t(star)]) : state->_cardGalaxy;
+            QCOMPARE(galaxy, 1);
+        }
+        if (look == u"star") {
+            QVERIFY(!state->_tour);
+            QVERIFY(kWaitFor([&] { return state->_note.has_value(); }));
+        }
         delete screen;
         QVERIFY(kSettle());
     }
@@ -1385,6 +1462,26 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         QVERIFY(other->_queue.empty());
         QVERIFY(other->closed());
+
+        // A note load and a rebuild for a lower quality, both under way when the view closes.
+        VuridudGalaxyViewState *third = booted();
+        int star = 0;
+        while (third->_noteCache.contains(third->_model->ids[std::size_t(star)]))
+            ++star;
+        const QString id = third->_model->ids[std::size_t(star)];
+        const std::shared_ptr<aigalaxy::Model> model = third->_model;
+        QSignalSpy thirdChanged(third, &VuridudGalaxyViewState::changed);
+        const int notes = callsOf("note");
+        third->_loadNote(star);
+        third->_rebuildForQuality();
+        third->close();
+        QVERIFY(kWaitFor([&] { return callsOf("note") == notes + 1; }));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20'000));
+        kSettle();
+        QCOMPARE(thirdChanged.count(), 0);
+        QCOMPARE(third->_model, model);
+        QVERIFY(!third->_note);
+        QVERIFY(!third->_noteCache.contains(id));
     }
 };
 

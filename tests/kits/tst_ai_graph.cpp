@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -620,13 +621,18 @@ private Q_SLOTS:
         state->_lastInput = 1e9;
         ticks(state, 1.5);
         QVERIFY(kSettle());
+        // Only the bar's clock may repaint, once for each turn of the wall clock's minute.
+        auto *barClock = state->findChild<AiClockText *>();
+        QVERIFY(barClock);
+        QSignalSpy minute(barClock, &AiClockText::changed);
         const int painted = view->surface()->paintCount();
         ticks(state, 2);
         QVERIFY(kSettle());
-        QCOMPARE(view->surface()->paintCount(), painted);
+        QVERIFY(view->surface()->paintCount() <= painted + int(minute.count()));
+        const int still = view->surface()->paintCount();
         state->_setHl(1);
         ticks(state, 0.1);
-        QVERIFY(kWaitFor([&] { return view->surface()->paintCount() > painted; }));
+        QVERIFY(kWaitFor([&] { return view->surface()->paintCount() > still; }));
         delete view;
     }
 
@@ -781,6 +787,17 @@ private Q_SLOTS:
         ticks(state, 0.2);
         QVERIFY(state->_tour);
         QCOMPARE(state->_shot, QString("node")); // a "free" shot resumes with a note
+        // A drag: the 25 s count from its end.
+        state->_onScaleStart(QPointF(600, 400));
+        QVERIFY(!state->_tour);
+        ticks(state, 10);
+        state->_onScaleUpdate(QPointF(700, 400), 1);
+        state->_onScaleEnd();
+        QCOMPARE(state->_lastInput, state->_t());
+        ticks(state, 24.9);
+        QVERIFY(!state->_tour);
+        ticks(state, 0.2);
+        QVERIFY(state->_tour);
     }
 
     // ---- Top bar
@@ -1189,8 +1206,11 @@ private Q_SLOTS:
         state->_onTap(QPointF(500, 500));
         state->_onWheel(120, QPointF(500, 500));
         state->_onScaleStart(QPointF(500, 500));
+        state->_onScaleUpdate(QPointF(600, 500), 2);
+        state->_onScaleEnd();
         QVERIFY(state->_tour);
         QCOMPARE(state->_lastInput, -1e9);
+        QCOMPARE(state->_cam.zoom, 1.0);
         QCOMPARE(state->_hl, -1);
         // The view shows the status and the top bar, no overlays.
         m_bootStatus = 500;
@@ -1364,6 +1384,45 @@ private Q_SLOTS:
     }
 
     // ---- Host
+
+    void aLookShowsItsCardOnceTheBrainsAreIn_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<int>("card");
+        QTest::newRow("node") << "node" << 1;
+        QTest::newRow("vault") << "vault" << 2;
+        QTest::newRow("another") << "star" << 0;
+    }
+    void aLookShowsItsCardOnceTheBrainsAreIn()
+    {
+        QFETCH(QString, look);
+        QFETCH(int, card);
+        // Brain "b" holds the most notes; its first note the most links.
+        kjson::Array nodes{entry("a0", 0, "A0"), entry("b0", 1, "B0"), entry("b1", 1, "B1"),
+                           entry("b2", 1, "B2"), entry("a1", 0, "A1")};
+        m_graph = kjson::serialize(graphOf(nodes, {{1, 2}, {1, 3}, {0, 4}}));
+        auto *screen = new AiScreenTvScreen(QStringLiteral("graph"), look, m_env->window.get());
+        screen->resize(1280, 720);
+        auto *view = qobject_cast<VuridudGraphView *>(screen->view());
+        QVERIFY(view);
+        VuridudGraphViewState *state = view->state();
+        state->log = [](const QString &) {};
+        QCOMPARE(state->_hl, -1);
+        QVERIFY(kWaitFor([&] { return !state->_vaults.empty(); }));
+        const AiGraphOverlays &out = overlaysOf(state, QSizeF(1280, 720));
+        QCOMPARE(int(out.card), card);
+        if (card == 1) {
+            QCOMPARE(state->_hl, 1);
+            QCOMPARE(state->_shot, QString("node"));
+            QVERIFY(!state->_tour);
+        }
+        if (card == 2) {
+            QCOMPARE(state->_tourVault, 1);
+            QCOMPARE(state->_shot, QString("vault"));
+        }
+        delete screen;
+        QVERIFY(kSettle());
+    }
 
     void theMenuEntryOpensTheGraph()
     {

@@ -113,6 +113,11 @@ private Q_SLOTS:
                                            << "ai-operating-map"
                                            << "AiOpsMapView"
                                            << "{\"screen\":\"opsmap\"}";
+        QTest::newRow("ai graph with a look") << "ai_screen_tv"
+                                              << "{\"screen\":\"graph\",\"look\":\"node\"}"
+                                              << "vuridud"
+                                              << "VuridudGraphView"
+                                              << "{\"screen\":\"graph\",\"look\":\"node\"}";
         QTest::newRow("ai unknown") << "ai_screen_tv"
                                     << "{\"screen\":\"x\"}"
                                     << ""
@@ -191,10 +196,11 @@ private Q_SLOTS:
             viewClass == QLatin1String("AiOfficeV2View") ||
             viewClass == QLatin1String("AiOpsMapView") ||
             viewClass == QLatin1String("FactoryV3View") ||
-            viewClass == QLatin1String("VuridudGalaxyView")) {
+            viewClass == QLatin1String("VuridudGalaxyView") ||
+            viewClass == QLatin1String("VuridudGraphView")) {
             // The staff multi-board, the operations boards, the production monitor, the AI
-            // office, the AI operations map, the factory V3 board and the knowledge galaxy show
-            // for real.
+            // office, the AI operations map, the factory V3 board, the knowledge galaxy and the
+            // knowledge graph show for real.
             QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
             QCOMPARE(placeholderClass(screen), QString());
             return;

@@ -446,6 +446,11 @@ struct AiOfficeViewFactory {
 /// close action. The caller owns the widget.
 [[nodiscard]] QWidget *vaduGalaxyView(AiScreenSource *source, const QString &lang,
                                       const VaduHost &host, QWidget *parent);
+/// Shows a card in a galaxy or graph view once its data are in, for a picture: the galaxy's
+/// "star" (a click on a showcase star of its largest galaxy) or "galaxy" (the tour's shot of
+/// it), the graph's "node" (a click on its most linked note, the camera flying to it) or "vault"
+/// (the tour's shot of its largest brain). False for another view or look.
+bool vaduAiLook(QWidget *view, const QString &look);
 
 class QWidget;
 

@@ -104,8 +104,12 @@ QCoro::Task<QVariant> openAi(KRouteRequest request)
     const QString screen = in.text("screen");
     if (!kAiScreens.contains(screen))
         co_return QVariant();
+    kjson::Object values = kRouteValues("screen=t:screen;look=t:look", in);
+    // The menu's entries name no look.
+    if (kjson::str(values, "look").isEmpty())
+        values.erase("look");
     co_return co_await pushTv(AiScreenTvScreen::keyOf(screen), QStringLiteral("AiScreenTvScreen"),
-                              kRouteValues("screen=t:screen", in));
+                              std::move(values));
 }
 
 void addScreens(KAreaRegistry &registry)
@@ -141,7 +145,7 @@ void addScreens(KAreaRegistry &registry)
         return new TeamMapTvScreen(kjson::str(v, "dept"));
     });
     registry.addScreen("AiScreenTvScreen", [](Values v, Actions) -> QWidget * {
-        return new AiScreenTvScreen(kjson::str(v, "screen"));
+        return new AiScreenTvScreen(kjson::str(v, "screen"), kjson::str(v, "look"));
     });
     registry.addScreen("FlowTvScreen", [](Values v, Actions) -> QWidget * {
         return new FlowTvScreen(kjson::str(v, "panel"));
@@ -196,7 +200,8 @@ void openLiveMapPanel(const QString &kind, const QString &key)
     }
 }
 
-/// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>, team_map_tv:<dept>,
+/// QA entries: tv_board:<key>, people_v2_tv:<key>, ai_screen_tv:<screen>[:<look>] (the look a
+/// card of the galaxy or the graph: star, galaxy, node, vault), team_map_tv:<dept>,
 /// flow_tv:<panel>, zvr_fenlo_tv:<board>, live_map_tv:<driver|stop|online|company>:<key>,
 /// live_map_tv:look:<dark|bare|tab=key|search|search=text>.
 void addQaEntries(KAreaRegistry &registry)
@@ -220,6 +225,8 @@ void addQaEntries(KAreaRegistry &registry)
                                     return std::nullopt;
                                 kjson::Object args;
                                 args[name] = kjson::jstr(p[1]);
+                                if (p.size() >= 3 && p[0] == u"ai_screen_tv")
+                                    args["look"] = kjson::jstr(p[2]);
                                 return KQaOpen::route(p[0], 0, std::move(args));
                             });
     }

@@ -457,10 +457,17 @@ DadiTvViewInput TeamMapTvScreen::makeInput()
 // ---- AI views
 
 AiScreenTvScreen::AiScreenTvScreen(QString screen, QWidget *parent)
+    : AiScreenTvScreen(std::move(screen), QString(), parent)
+{
+}
+
+AiScreenTvScreen::AiScreenTvScreen(QString screen, const QString &look, QWidget *parent)
     : DadiTvScreen(QStringLiteral("AiScreenTvScreen"), parent), m_screen(std::move(screen)),
       m_source(own(std::make_unique<DadiAiSource>()))
 {
     rebuild();
+    if (!look.isEmpty())
+        (void)vaduAiLook(view(), look);
 }
 
 QString AiScreenTvScreen::keyOf(const QString &screen)

@@ -238,6 +238,9 @@ class AiScreenTvScreen final : public DadiTvScreen {
     Q_OBJECT
 public:
     explicit AiScreenTvScreen(QString screen, QWidget *parent = nullptr);
+    /// The first view, once its data are in, shows the card `look` names (`vaduAiLook`: the
+    /// galaxy's "star" or "galaxy", the graph's "node" or "vault"; another look shows none).
+    AiScreenTvScreen(QString screen, const QString &look, QWidget *parent = nullptr);
 
     /// The overlay key of a view: "galaxy" → "vuridud_galaxy", "graph" → "vuridud",
     /// "opsmap" → "ai-operating-map", anything else "dadi_ai_office_v2".

@@ -1,5 +1,5 @@
 // The sample company's knowledge graph, screen "graph" of ai_screens_page.php:
-//   call=bootstrap   the six brains (key, color, name, icon, what, how, use) and `today`
+//   call=bootstrap   the six brains (key, color, name, an emoji icon, what, how, use) and `today`
 //   call=graph       3,000 notes from a fixed seed (a root hub per brain, 15 hubs each, the
 //                    rest plain notes) as [id, brain, title, weight, time, level], and 4,500
 //                    links, with one link from a note to itself and one past the last note
@@ -48,7 +48,7 @@ const std::array<Vault, 6> &vaults()
     static const std::array<Vault, 6> table{{
         {"factory",
          "#38BDF8",
-         "fas fa-industry",
+         "🏭",
          {"Fábrica", "Factory", "工場"},
          {"O que a IA sabe dos processos de corte, dobra, solda e pintura.",
           "What the AI knows about cutting, bending, welding and painting.",
@@ -72,7 +72,7 @@ const std::array<Vault, 6> &vaults()
            {"Manutenção do compressor", "Compressor maintenance", "コンプレッサーの保守"}}}},
         {"sales",
          "#F472B6",
-         "fas fa-handshake",
+         "💼",
          {"Vendas e orçamentos", "Sales and quotes", "営業・見積"},
          {"Clientes, preços e o histórico de cada orçamento.",
           "Clients, prices and the history of every quote.", "顧客、価格、各見積の履歴。"},
@@ -94,7 +94,7 @@ const std::array<Vault, 6> &vaults()
            {"Pedido recorrente mensal", "Monthly repeat order", "毎月の定期注文"}}}},
         {"stock",
          "#A3E635",
-         "fas fa-boxes-stacked",
+         "📦",
          {"Estoque e compras", "Stock and purchasing", "在庫・購買"},
          {"Materiais, fornecedores e onde cada coisa fica.",
           "Materials, suppliers and where everything is kept.", "材料、仕入先、保管場所。"},
@@ -116,7 +116,7 @@ const std::array<Vault, 6> &vaults()
            {"Retalhos de chapa", "Sheet offcuts", "端材"}}}},
         {"people",
          "#FBBF24",
-         "fas fa-users",
+         "👥",
          {"Pessoas e RH", "People and HR", "人事・スタッフ"},
          {"Turnos, treinamentos, férias e as regras da casa.",
           "Shifts, training, leave and the house rules.", "シフト、研修、休暇、社内ルール。"},
@@ -138,7 +138,7 @@ const std::array<Vault, 6> &vaults()
            {"Ponto eletrônico", "Time clock", "タイムカード"}}}},
         {"finance",
          "#A78BFA",
-         "fas fa-coins",
+         "💴",
          {"Financeiro", "Finance", "経理"},
          {"Contas a pagar e a receber, notas e o fechamento do mês.",
           "Payables, receivables, invoices and the month's closing.",
@@ -160,7 +160,7 @@ const std::array<Vault, 6> &vaults()
            {"Orçamento anual", "Yearly budget", "年間予算"}}}},
         {"support",
          "#34D399",
-         "fas fa-headset",
+         "🎧",
          {"Atendimento e relatos", "Support and reports", "サポート・報告"},
          {"Relatos de problemas, chamados e como foram resolvidos.",
           "Problem reports, tickets and how they were solved.",
@@ -425,7 +425,7 @@ QJsonObject kSampleAiGraph(const QString &call, const QString &lang, const QStri
         for (const g::Vault &vault : g::vaults()) {
             list.append(QJsonObject{{"key", QLatin1String(vault.key)},
                                     {"color", QLatin1String(vault.color)},
-                                    {"icon", QLatin1String(vault.icon)},
+                                    {"icon", QString::fromUtf8(vault.icon)},
                                     {"name", g::textIn(vault.name, in)},
                                     {"what", g::textIn(vault.what, in)},
                                     {"how", g::textIn(vault.how, in)},

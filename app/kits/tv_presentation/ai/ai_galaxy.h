@@ -300,6 +300,10 @@ public:
 
     [[nodiscard]] VuridudGalaxyViewState *state() const { return m_state; }
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
+    /// Once the model is in (at once when it is): "star" picks a showcase star of the galaxy with
+    /// the most notes, as a click on it would (its card, then its note); "galaxy" starts the
+    /// tour's shot of that galaxy (its card). False for another look.
+    bool showLook(const QString &look);
 
     /// What the top bar of the last frame showed.
     struct TopBar {
@@ -310,6 +314,7 @@ public:
         QString title;
         QString today;
         QString counts;
+        QString countsShown; ///< the counters as drawn: cut with "…" only when the bar is narrow
         QString clock;
         QString live;
         QRgb liveColor = 0;

@@ -5,6 +5,7 @@
 #include "kits/tv_presentation/ai/ai_galaxy.h"
 
 #include "kits/tv_presentation/ai/ai_galaxy_paint.h"
+#include "kits/tv_presentation/ai/ai_graph.h"
 #include "kits/tv_presentation/ai/ai_style.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/theme/icons.h"
@@ -309,9 +310,12 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
         const double pillH = nm.height() + 8 * s;
         const double pillW = 16 * s + icon + 8 * s + nm.horizontalAdvance(top.today) + 8 * s +
                              lm.horizontalAdvance(todayLabel) + 18 * s;
-        const double countsW = top.counts.isEmpty() ? 0 : cm.horizontalAdvance(top.counts) + 2;
+        // The counters stand 4·s in from the pill's left edge.
+        const double countsW =
+            top.counts.isEmpty() ? 0 : 4 * s + cm.horizontalAdvance(top.counts) + 2;
         const double width = std::min(std::max(pillW, countsW), innerW);
         const double height = pillH + (top.counts.isEmpty() ? 0 : 6 * s + cm.height());
+        TopBar *shown = &top;
         today = {
             width, height, [=](QPainter &painter, QPointF at) {
                 const QRectF pill(at, QSizeF(std::min(pillW, width), pillH));
@@ -335,8 +339,9 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
                 if (!top.counts.isEmpty()) {
                     painter.setFont(countsFont);
                     painter.setPen(withOpacity(kText, 0.8));
+                    shown->countsShown = cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s);
                     painter.drawText(QPointF(at.x() + 4 * s, pill.bottom() + 6 * s + cm.ascent()),
-                                     cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s));
+                                     shown->countsShown);
                 }
             }};
     }
@@ -761,8 +766,48 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
     }
 }
 
+bool VuridudGalaxyView::showLook(const QString &look)
+{
+    if (look != u"star" && look != u"galaxy")
+        return false;
+    const auto apply = [state = m_state, look] {
+        const aigalaxy::Model &model = *state->_model;
+        std::vector<int> notes(model.galaxies.size(), 0);
+        for (int j = 0; j < model.noteCount; ++j) {
+            if (const std::size_t g = model.galaxyOf[std::size_t(j)]; g < notes.size())
+                ++notes[g];
+        }
+        if (notes.empty())
+            return;
+        const int galaxy = int(std::max_element(notes.begin(), notes.end()) - notes.begin());
+        if (look == u"star") {
+            state->_pick(state->_pickShowcaseStar(galaxy));
+            return;
+        }
+        aigalaxy::Shot shot;
+        shot.kind = QStringLiteral("galaxy");
+        shot.galaxy = galaxy;
+        state->_startShot(shot);
+    };
+    if (m_state->_model)
+        apply();
+    else
+        connect(m_state, &VuridudGalaxyViewState::modelInstalled, m_state, apply,
+                Qt::SingleShotConnection);
+    return true;
+}
+
 QWidget *vaduGalaxyView(AiScreenSource *source, const QString &lang, const VaduHost &host,
                         QWidget *parent)
 {
     return new VuridudGalaxyView(source, lang, host, parent);
+}
+
+bool vaduAiLook(QWidget *view, const QString &look)
+{
+    if (auto *galaxy = qobject_cast<VuridudGalaxyView *>(view))
+        return galaxy->showLook(look);
+    if (auto *graph = qobject_cast<VuridudGraphView *>(view))
+        return graph->showLook(look);
+    return false;
 }

@@ -213,9 +213,13 @@ public:
     /// Marks user input: the tour and any flight stop.
     void _input();
     void _onTap(QPointF pos);
+    /// What a tap on node `i` does (-1: on empty space): the highlight, the shot, the brain.
+    void _tapNode(int i);
     void _onWheel(double dy, QPointF pos);
     void _onScaleStart(QPointF focal);
     void _onScaleUpdate(QPointF focal, double scale);
+    /// The end of a drag or pinch: the 25 s before the tour resumes count from here.
+    void _onScaleEnd();
     [[nodiscard]] int _pick(QPointF pos) const;
     [[nodiscard]] QPointF _toWorld(QPointF pos) const;
     /// The surface's size (the build's `_view`); a change repaints.
@@ -360,6 +364,10 @@ public:
     [[nodiscard]] VuridudGraphViewState *state() const { return m_state; }
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
     [[nodiscard]] AiGraphPainter &painter() { return m_painter; }
+    /// Once the graph data and the brains are in (at once when they are): "node" highlights the
+    /// note with the most links as a click on it would (its card) and flies to it; "vault" starts
+    /// the tour's shot of the brain with the most notes (its card). False for another look.
+    bool showLook(const QString &look);
 
 private:
     QPointer<AiViewSurface> m_surface;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <numeric>
 
@@ -376,7 +377,11 @@ void VuridudGraphViewState::_onTap(QPointF pos)
     if (!_loaded)
         return;
     _input();
-    const int i = _pick(pos);
+    _tapNode(_pick(pos));
+}
+
+void VuridudGraphViewState::_tapNode(int i)
+{
     _setHl(i);
     _shot = i < 0 ? QStringLiteral("free") : QStringLiteral("node");
     if (i >= 0)
@@ -421,6 +426,13 @@ void VuridudGraphViewState::_onScaleUpdate(QPointF focal, double scale)
     _cam.x = wx - (focal.x() - _view.width() / 2) / _cam.zoom;
     _cam.y = wy - (focal.y() - _view.height() / 2) / _cam.zoom;
     _dirty();
+}
+
+void VuridudGraphViewState::_onScaleEnd()
+{
+    if (!_loaded)
+        return;
+    _lastInput = _t();
 }
 
 void VuridudGraphViewState::resized(QSizeF size)
@@ -792,7 +804,7 @@ VuridudGraphView::VuridudGraphView(AiScreenSource *source, QString lang, VaduHos
     m_surface->onScaleUpdate = [this](const AiScaleUpdate &update) {
         m_state->_onScaleUpdate(update.focal, update.scale);
     };
-    m_surface->onScaleEnd = [this] { m_state->_lastInput = m_state->_t(); };
+    m_surface->onScaleEnd = [this] { m_state->_onScaleEnd(); };
     m_state->start();
 }
 
@@ -800,6 +812,50 @@ VuridudGraphView::~VuridudGraphView()
 {
     // The surface (and the state with it) goes first, while the painter still exists.
     delete m_surface;
+}
+
+bool VuridudGraphView::showLook(const QString &look)
+{
+    if (look != u"node" && look != u"vault")
+        return false;
+    VuridudGraphViewState *state = m_state;
+    const auto apply = [state, look] {
+        if (look == u"node") {
+            int best = -1;
+            for (std::size_t i = 0; i < state->_adj.size() && i < state->_nodes.size(); ++i) {
+                if (best < 0 || state->_adj[i].size() > state->_adj[std::size_t(best)].size())
+                    best = int(i);
+            }
+            if (best < 0)
+                return;
+            // As a click on it, the tour off; then the camera flies to it as the tour's shot does.
+            state->_input();
+            state->_tapNode(best);
+            state->_goNode(best);
+            return;
+        }
+        std::vector<int> notes(state->_vaults.size(), 0);
+        for (const AiGraphNode &node : state->_nodes) {
+            if (node.vault >= 0 && std::size_t(node.vault) < notes.size())
+                ++notes[std::size_t(node.vault)];
+        }
+        if (!notes.empty())
+            state->_goVault(int(std::max_element(notes.begin(), notes.end()) - notes.begin()));
+    };
+    // The brains come in just after the graph data.
+    const auto ready = [state] { return state->_loaded && !state->_vaults.empty(); };
+    if (ready()) {
+        apply();
+        return true;
+    }
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(state, &VuridudGraphViewState::changed, state, [ready, apply, waiting] {
+        if (!ready())
+            return;
+        QObject::disconnect(*waiting);
+        apply();
+    });
+    return true;
 }
 
 QWidget *vaduGraphView(AiScreenSource *source, const QString &lang, const VaduHost &host,
