@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
@@ -648,25 +649,20 @@ private Q_SLOTS:
         auto *body = qobject_cast<AiOfficeModalBody *>(view->v3Ui()->modalWindow.data());
         QVERIFY(body);
         QCOMPARE(body->tab(), QString("summary"));
-        auto *tab = body->findChild<QPushButton *>("office-tab-summary");
-        QVERIFY(tab);
-        QCOMPARE(tab->text(), QString("Summary"));
+        auto *tabs = body->findChild<QTabBar *>("office-tabs");
+        QVERIFY(tabs);
+        QCOMPARE(tabs->tabText(0), QString("Summary"));
         const int start = body->refreshes();
         advance(1999ms);
         QCOMPARE(body->refreshes(), start);
         advance(1ms);
         QCOMPARE(body->refreshes(), start + 1);
-        // The status follows the actor.
-        actor->intent = OIntent{};
-        actor->intent->kind = "recent";
-        advance(2000ms);
-        QCOMPARE(body->findChild<QLabel *>("office-detail-status")->text(),
-                 QString("active ≤15 min ago"));
-        QTest::mouseClick(body->findChild<QPushButton *>("office-tab-hours"), Qt::LeftButton);
-        QCOMPARE(body->tab(), QString("hours"));
-        const int onHours = body->refreshes();
+        body->setTab("today");
+        QCOMPARE(body->tab(), QString("today"));
+        QCOMPARE(tabs->currentIndex(), 2);
+        const int onToday = body->refreshes();
         advance(6000ms);
-        QCOMPARE(body->refreshes(), onHours);
+        QCOMPARE(body->refreshes(), onToday);
         body->setTab("now");
         const int onNow = body->refreshes();
         advance(2000ms);

@@ -7,15 +7,21 @@
 #include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "ui/image/image.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,7 +35,7 @@ namespace {
 constexpr QRgb kWindow = 0xFF1C1828;
 constexpr QRgb kMuted = 0xFFB9B2CC;
 
-QLabel *plainLabel(const QString &text, QWidget *parent, QRgb colour = 0xFFFFFFFF, int px = 14,
+QLabel *plainLabel(const QString &text, QWidget *parent, QRgb colour = 0xFFFFFFFF, qreal px = 14,
                    int weight = 400)
 {
     auto *label = new QLabel(parent);
@@ -130,80 +136,337 @@ void AiOfficeAvatarWidget::paintEvent(QPaintEvent *)
     paintV3Avatar(painter, avatar, m_view->images().atlas, photo, QRectF(rect()));
 }
 
-// --- The detail window -----------------------------------------------------------------------
+// --- The blocks ------------------------------------------------------------------------------
 
-const QStringList &AiOfficeModalBody::tabs()
+namespace {
+
+QString rgbText(QRgb colour)
 {
-    static const QStringList keys{QStringLiteral("summary"), QStringLiteral("now"),
-                                  QStringLiteral("hours")};
-    return keys;
+    return QColor::fromRgb(colour).name(QColor::HexRgb);
 }
+
+/// A bordered cell of the hours table.
+QLabel *cell(const QString &text, QWidget *parent, int width, Qt::Alignment align)
+{
+    QLabel *label = plainLabel(text, parent, 0xFFFFFFFF, 11);
+    label->setWordWrap(false);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #4F4766; padding: 2px 4px; }"));
+    if (width > 0)
+        label->setFixedWidth(width);
+    return label;
+}
+
+/// A row of a tab: the avatar or a badge, its text and its second line; a button when it
+/// leads somewhere.
+class BlockRow final : public QPushButton {
+public:
+    BlockRow(AiOfficeV2View &view, const AiOfficeBlock &block, QWidget *parent)
+        : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("office-block-row"));
+        setFlat(true);
+        setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: none;"
+                           " padding: 0; text-align: left; }"
+                           "QPushButton:hover { background: #2C2541; border-radius: 8px; }"));
+        setFocusPolicy(block.tap ? Qt::StrongFocus : Qt::NoFocus);
+        setEnabled(bool(block.tap));
+        if (block.tap) {
+            setCursor(Qt::PointingHandCursor);
+            QPointer<AiOfficeV2View> owner(&view);
+            std::function<void()> tap = block.tap;
+            // The tap may close this window: it runs after the click.
+            connect(this, &QPushButton::clicked, &view, [owner, tap] {
+                if (owner)
+                    QMetaObject::invokeMethod(owner, tap, Qt::QueuedConnection);
+            });
+        }
+        setAccessibleName(block.sub.isEmpty() ? block.text
+                                              : block.text + QStringLiteral(" · ") + block.sub);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(2, 3, 2, 3);
+        row->setSpacing(8);
+        if (!block.badge.isEmpty()) {
+            QLabel *badge = plainLabel(block.badge, this, tone::kAccent, 13, 700);
+            badge->setFixedWidth(34);
+            badge->setWordWrap(false);
+            row->addWidget(badge, 0, Qt::AlignTop);
+        } else {
+            row->addWidget(new AiOfficeAvatarWidget(view, block.actor, block.side, this), 0,
+                           Qt::AlignTop);
+        }
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        QLabel *first = plainLabel(block.text, this, 0xFFFFFFFF, 13, 600);
+        first->setObjectName(QStringLiteral("office-block-row-text"));
+        texts->addWidget(first);
+        if (!block.sub.isEmpty()) {
+            QLabel *second = plainLabel(block.sub, this, block.colour.value_or(tone::kDim), 12);
+            second->setObjectName(QStringLiteral("office-block-row-sub"));
+            second->setWordWrap(false);
+            second->setMinimumWidth(0);
+            second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            second->setText(second->fontMetrics().elidedText(block.sub, Qt::ElideRight, 320));
+            texts->addWidget(second);
+        }
+        row->addLayout(texts, 1);
+        for (QLabel *label : findChildren<QLabel *>())
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return layout()->sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+};
+
+} // namespace
+
+AiOfficeHoursView::AiOfficeHoursView(const AiOfficeBlock &block, QWidget *parent)
+    : QWidget(parent), m_rows(v3HoursKept(block.rows))
+{
+    setObjectName(QStringLiteral("office-hours"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(4);
+    qint64 total = 0;
+    for (const AiOfficeHoursRow &row : m_rows)
+        total += row.total();
+    if (!m_rows.isEmpty() && total != 0) {
+        m_chart = new AiOfficeHoursChart(this);
+        m_chart->setRows(m_rows);
+        m_chart->setNowHour(block.hourNow);
+        column->addWidget(m_chart);
+
+        auto *toggle = new QToolButton(this);
+        toggle->setObjectName(QStringLiteral("office-hours-toggle"));
+        const QString caption = block.title + QStringLiteral(" · 0–23h");
+        toggle->setText(QStringLiteral("▸ ") + caption);
+        toggle->setAccessibleName(caption);
+        toggle->setCheckable(true);
+        toggle->setAutoRaise(true);
+        toggle->setCursor(Qt::PointingHandCursor);
+        toggle->setFont(vaduFont(12));
+        toggle->setStyleSheet(QStringLiteral("QToolButton { color: #A7A1BD; border: none;"
+                                             " background: transparent; padding: 2px 0; }"));
+        column->addWidget(toggle, 0, Qt::AlignLeft);
+
+        auto *grid = new QWidget;
+        auto *cells = new QGridLayout(grid);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(0);
+        cells->addWidget(cell(QString(), grid, 0, Qt::AlignLeft), 0, 0);
+        for (int h = 0; h < 24; ++h)
+            cells->addWidget(cell(QString::number(h), grid, 26, Qt::AlignHCenter), 0, h + 1);
+        for (int r = 0; r < m_rows.size(); ++r) {
+            const AiOfficeHoursRow &row = m_rows.at(r);
+            cells->addWidget(cell(row.label, grid, 0, Qt::AlignLeft), r + 1, 0);
+            for (int h = 0; h < 24; ++h) {
+                const int count = row.counts.at(h);
+                cells->addWidget(cell(count == 0 ? QString() : QString::number(count), grid, 26,
+                                      Qt::AlignHCenter),
+                                 r + 1, h + 1);
+            }
+        }
+        auto *scroller = new QScrollArea(this);
+        scroller->setObjectName(QStringLiteral("office-hours-table"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidget(grid);
+        scroller->setWidgetResizable(false);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        scroller->viewport()->setAutoFillBackground(false);
+        grid->setAutoFillBackground(false);
+        grid->adjustSize();
+        scroller->setFixedHeight(grid->sizeHint().height() +
+                                 scroller->horizontalScrollBar()->sizeHint().height());
+        scroller->hide();
+        m_table = scroller;
+        column->addWidget(scroller);
+        connect(toggle, &QToolButton::toggled, this, [toggle, scroller, caption](bool open) {
+            toggle->setText((open ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + caption);
+            scroller->setVisible(open);
+        });
+    } else {
+        QLabel *empty = plainLabel(block.empty, this, tone::kDim, 13);
+        empty->setObjectName(QStringLiteral("office-hours-empty"));
+        column->addWidget(empty);
+    }
+    if (!block.note.isEmpty()) {
+        QLabel *note = plainLabel(block.note, this, tone::kDim, 11.5);
+        note->setObjectName(QStringLiteral("office-hours-note"));
+        column->addWidget(note);
+    }
+}
+
+QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block, QWidget *parent)
+{
+    using Kind = AiOfficeBlock::Kind;
+    switch (block.kind) {
+    case Kind::Line: {
+        const QRgb colour = block.colour.value_or(block.dim ? tone::kDim : tone::kText);
+        QLabel *line = plainLabel(block.text, parent, colour, block.dim ? 12 : 13.5);
+        line->setObjectName(block.dim ? QStringLiteral("office-block-dim")
+                                      : QStringLiteral("office-block-line"));
+        line->setContentsMargins(0, 4, 0, 0);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return line;
+    }
+    case Kind::Section: {
+        auto *section = new QWidget(parent);
+        section->setObjectName(QStringLiteral("office-block-section"));
+        auto *column = new QVBoxLayout(section);
+        column->setContentsMargins(0, 12, 0, 0);
+        column->setSpacing(0);
+        QLabel *heading = plainLabel(block.text.toUpper(), section, tone::kHeading, 11, 700);
+        heading->setObjectName(QStringLiteral("office-block-heading"));
+        QFont font = heading->font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+        heading->setFont(font);
+        column->addWidget(heading);
+        for (const AiOfficeBlock &child : block.children)
+            column->addWidget(makeOfficeBlock(view, child, section));
+        return section;
+    }
+    case Kind::Kpis: {
+        auto *tiles = new QWidget(parent);
+        tiles->setObjectName(QStringLiteral("office-block-kpis"));
+        auto *flow = new KFlowLayout(tiles, 6, 6);
+        flow->setContentsMargins(0, 6, 0, 0);
+        for (const auto &[value, text] : block.kpis) {
+            auto *tile = new QFrame(tiles);
+            tile->setObjectName(QStringLiteral("office-kpi"));
+            tile->setMinimumWidth(104);
+            tile->setStyleSheet(
+                QStringLiteral("QFrame#office-kpi { background: #15121F;"
+                               " border: 1px solid #3A3150; border-radius: 8px; }"));
+            auto *column = new QVBoxLayout(tile);
+            column->setContentsMargins(10, 7, 10, 7);
+            column->setSpacing(1);
+            QLabel *big = plainLabel(value, tile, tone::kText, 18, 800);
+            big->setObjectName(QStringLiteral("office-kpi-value"));
+            QLabel *small = plainLabel(text, tile, tone::kDim, 11);
+            small->setObjectName(QStringLiteral("office-kpi-label"));
+            column->addWidget(big);
+            column->addWidget(small);
+            flow->addWidget(tile);
+        }
+        return tiles;
+    }
+    case Kind::Hours:
+        return new AiOfficeHoursView(block, parent);
+    case Kind::Row:
+        return new BlockRow(view, block, parent);
+    case Kind::Widget:
+        if (block.make) {
+            if (QWidget *made = block.make(parent))
+                return made;
+        }
+        return new QWidget(parent);
+    }
+    return new QWidget(parent);
+}
+
+// --- The detail window -----------------------------------------------------------------------
 
 AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActor> actor,
                                      QString room, std::function<void()> shown, QWidget *parent)
-    : QWidget(parent), m_view(&view), m_actor(actor), m_room(std::move(room)),
-      m_shown(std::move(shown)), m_timer(KTimers::make(this))
+    : QWidget(parent), m_view(&view), m_actor(std::move(actor)), m_room(std::move(room)),
+      m_onShown(std::move(shown)), m_timer(KTimers::make(this))
 {
     setObjectName(QStringLiteral("office-detail"));
     setStyleSheet(officeWindowStyle());
-    auto *column = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("office-detail-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    outer->addWidget(scroll);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("office-detail-page"));
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 14, 12, 16);
     column->setSpacing(10);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
-    const ORoom *place = !actor && view.world() ? view.world()->roomOf(m_room) : nullptr;
     const std::optional<QString> badge =
-        actor ? std::nullopt : v3LogoOf(view.input().host.baseUrl, m_room);
+        m_actor ? std::nullopt : v3LogoOf(view.input().host.baseUrl, m_room);
     if (badge) {
         KImage::Options options;
         options.url = *badge;
-        options.width = 40;
-        options.height = 40;
+        options.width = 46;
+        options.height = 46;
         options.fit = KImage::Fit::Contain;
-        options.radius = 8;
+        options.radius = 10;
         options.background = Qt::white;
         options.direct = true;
         options.headers = AiOfficePictures::headersFor(*badge);
-        options.fallback = new AiOfficeAvatarWidget(view, nullptr, 40);
-        auto *image = new KImage(options, this);
+        options.fallback = new AiOfficeAvatarWidget(view, nullptr, 46);
+        auto *image = new KImage(options, page);
         image->setObjectName(QStringLiteral("office-detail-badge"));
-        header->addWidget(image);
+        header->addWidget(image, 0, Qt::AlignTop);
     } else {
-        header->addWidget(new AiOfficeAvatarWidget(view, actor, 40, this));
+        header->addWidget(new AiOfficeAvatarWidget(view, m_actor, 46, page), 0, Qt::AlignTop);
     }
-    m_titleText = actor ? actor->name : place ? view.roomName(*place) : m_room;
-    QLabel *title = plainLabel(m_titleText, this, 0xFFFFFFFF, 17, 800);
-    title->setObjectName(QStringLiteral("office-detail-title"));
-    header->addWidget(title, 1);
-    header->addWidget(officeCloseButton(QStringLiteral("Close"), this), 0, Qt::AlignTop);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(1);
+    m_label = plainLabel(QString(), page, tone::kDim, 12);
+    m_label->setObjectName(QStringLiteral("office-detail-label"));
+    m_name = plainLabel(QString(), page, tone::kText, 18, 800);
+    m_name->setObjectName(QStringLiteral("office-detail-title"));
+    names->addWidget(m_label);
+    names->addWidget(m_name);
+    header->addLayout(names, 1);
+    QLabel *real = plainLabel(view.text(QStringLiteral("real_data")), page, tone::kSaved, 11, 700);
+    real->setObjectName(QStringLiteral("office-detail-real"));
+    real->setWordWrap(false);
+    real->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #3E6B4A; border-radius: 6px;"
+                                       " padding: 2px 6px; }"));
+    header->addWidget(real, 0, Qt::AlignTop);
+    header->addWidget(officeCloseButton(view.text(QStringLiteral("common_close")), page), 0,
+                      Qt::AlignTop);
     column->addLayout(header);
 
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(6);
-    for (const QString &key : tabs()) {
-        auto *button = new QPushButton(view.text(QStringLiteral("ov3_tab_") + key), this);
-        button->setObjectName(QStringLiteral("office-tab-") + key);
-        button->setCheckable(true);
-        button->setChecked(key == m_tab);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, key] { setTab(key); });
-        m_tabButtons.append(button);
-        bar->addWidget(button);
-    }
-    bar->addStretch(1);
-    column->addLayout(bar);
+    m_tabBar = new QTabBar(page);
+    m_tabBar->setObjectName(QStringLiteral("office-tabs"));
+    m_tabBar->setExpanding(false);
+    m_tabBar->setDrawBase(false);
+    m_tabBar->setUsesScrollButtons(true);
+    m_tabBar->setElideMode(Qt::ElideNone);
+    m_tabBar->setFont(vaduFont(13, 700));
+    m_tabBar->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 6px 10px;"
+                       " border: none; border-bottom: 3px solid transparent; font-weight: 700; }"
+                       "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %3; }")
+            .arg(rgbText(tone::kTabOff), rgbText(tone::kTabOn), rgbText(tone::kTabLine)));
+    connect(m_tabBar, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index < m_tabIds.size())
+            setTab(m_tabIds.at(index));
+    });
+    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < m_tabIds.size() && m_tabIds.at(index) != m_tab)
+            setTab(m_tabIds.at(index));
+    });
+    column->addWidget(m_tabBar);
 
-    m_status = plainLabel(QString(), this, kMuted, 13);
-    m_status->setObjectName(QStringLiteral("office-detail-status"));
-    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(m_status);
+    auto *content = new QWidget(page);
+    content->setObjectName(QStringLiteral("office-detail-content"));
+    m_blocks = new QVBoxLayout(content);
+    m_blocks->setContentsMargins(0, 0, 0, 0);
+    m_blocks->setSpacing(0);
+    column->addWidget(content);
     column->addStretch(1);
 
     m_timer->setSingleShot(false);
     m_timer->setInterval(kRefresh);
     connect(m_timer, &KTimer::timeout, this, [this] {
-        if (m_tab == u"now" || m_tab == u"summary")
+        if (isVisible() && (m_tab == u"now" || m_tab == u"summary"))
             refresh();
     });
     m_timer->start();
@@ -215,13 +478,16 @@ AiOfficeModalBody::~AiOfficeModalBody()
     m_timer->stop();
 }
 
+QWidget *AiOfficeModalBody::blockWidget(int index) const
+{
+    return index >= 0 && index < m_blockWidgets.size() ? m_blockWidgets.at(index) : nullptr;
+}
+
 void AiOfficeModalBody::setTab(const QString &tab)
 {
-    if (!tabs().contains(tab))
+    if (!m_tabIds.contains(tab))
         return;
     m_tab = tab;
-    for (int i = 0; i < m_tabButtons.size(); ++i)
-        m_tabButtons.at(i)->setChecked(tabs().at(i) == tab);
     refresh();
 }
 
@@ -230,26 +496,83 @@ void AiOfficeModalBody::refresh()
     ++m_refreshes;
     if (!m_view)
         return;
-    const std::shared_ptr<OActor> actor = m_actor.lock();
-    QString line;
-    if (actor) {
-        line = v3StatusOf(*m_view, *actor);
-    } else if (const OWorld *world = m_view->world(); world && m_view->v3Layer()) {
-        if (const ORoom *room = world->roomOf(m_room))
-            line = m_view->v3Layer()->roomSuffix(*room);
+    const qint64 now = qint64(std::floor(double(m_view->wallNow().toMSecsSinceEpoch()) / 1000.0));
+    const AiOfficeModalBuild build(*m_view, m_actor, m_room, now);
+    m_titleText = build.name;
+    m_labelText = build.label;
+    m_label->setText(build.label);
+    m_name->setText(build.name);
+    showTabs(build.tabs);
+    const AiOfficeTab *open = findTab(build.tabs, m_tab);
+    if (!open && !build.tabs.isEmpty()) {
+        m_tab = build.tabs.first().id;
+        open = &build.tabs.first();
     }
-    m_status->setText(line);
-    m_status->setVisible(!line.isEmpty());
+    {
+        const QSignalBlocker quiet(m_tabBar);
+        m_tabBar->setCurrentIndex(int(m_tabIds.indexOf(m_tab)));
+    }
+    const bool fresh = m_shownTab != m_tab;
+    m_shownTab = m_tab;
+    showBlocks(open ? open->blocks : AiOfficeBlocks(), fresh);
+}
+
+void AiOfficeModalBody::showTabs(const AiOfficeTabs &tabs)
+{
+    QStringList ids;
+    for (const AiOfficeTab &tab : tabs)
+        ids.append(tab.id);
+    if (ids == m_tabIds)
+        return;
+    const QSignalBlocker quiet(m_tabBar);
+    while (m_tabBar->count() > 0)
+        m_tabBar->removeTab(0);
+    for (const QString &id : ids) {
+        const int index = m_tabBar->addTab(m_view->text(QStringLiteral("ov3_tab_") + id));
+        m_tabBar->setTabData(index, id);
+        m_tabBar->setAccessibleTabName(index, m_tabBar->tabText(index));
+    }
+    m_tabIds = ids;
+}
+
+void AiOfficeModalBody::showBlocks(const AiOfficeBlocks &blocks, bool fresh)
+{
+    QWidget *content = m_blocks->parentWidget();
+    // Widgets are made again only where the block changed; the others keep scroll and focus.
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (!fresh && i < m_shown.size() && m_shown.at(i) == blocks.at(i))
+            continue;
+        QWidget *made = makeOfficeBlock(*m_view, blocks.at(i), content);
+        ++m_blocksMade;
+        if (i < m_blockWidgets.size()) {
+            QWidget *old = m_blockWidgets.at(i);
+            m_blocks->replaceWidget(old, made);
+            old->hide();
+            old->deleteLater();
+            m_blockWidgets[i] = made;
+        } else {
+            m_blocks->addWidget(made);
+            m_blockWidgets.append(made);
+        }
+        made->show();
+    }
+    while (m_blockWidgets.size() > blocks.size()) {
+        QWidget *old = m_blockWidgets.takeLast();
+        m_blocks->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_shown = blocks;
 }
 
 void AiOfficeModalBody::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_shown)
+    if (!m_onShown)
         return;
     // After the frame that shows the window first.
-    std::function<void()> shown = std::move(m_shown);
-    m_shown = {};
+    std::function<void()> shown = std::move(m_onShown);
+    m_onShown = {};
     QTimer::singleShot(0, this, std::move(shown));
 }
 

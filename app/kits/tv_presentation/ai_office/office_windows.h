@@ -7,6 +7,7 @@
 // the office host's posts. Every answer is dropped when its window closed meanwhile. UI thread.
 
 #include "core/json.h"
+#include "kits/tv_presentation/ai_office/office_modal.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTabBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -57,8 +59,29 @@ private:
     bool m_none;
 };
 
-/// The body of the detail window: header (avatar or badge, name, close), the tab bar and the
-/// open tab's content. Its `shown` callback runs once, after its first frame.
+/// The today chart of the detail window: the hours chart of the series with exactly 24
+/// counts (named for screen readers by their totals), under it a folded row "<title> · 0–23h"
+/// that opens a sideways-scrolling table of the counts (26 px per hour, 0 shown as an empty
+/// cell), or the block's empty text when nothing was counted; the footnote under either.
+class AiOfficeHoursView final : public QWidget {
+public:
+    explicit AiOfficeHoursView(const AiOfficeBlock &block, QWidget *parent = nullptr);
+    /// The series shown (those of 24 counts), the chart (none when empty) and the table.
+    [[nodiscard]] const QList<AiOfficeHoursRow> &rows() const { return m_rows; }
+    [[nodiscard]] AiOfficeHoursChart *chart() const { return m_chart; }
+    [[nodiscard]] QWidget *table() const { return m_table; }
+
+private:
+    QList<AiOfficeHoursRow> m_rows;
+    AiOfficeHoursChart *m_chart = nullptr;
+    QWidget *m_table = nullptr;
+};
+
+/// The body of the detail window: header (avatar or badge, label, name, the "real data" badge,
+/// close), the tab bar and the open tab's blocks, in one scrolling column. It keeps its subject
+/// (an actor, or a room by key) and builds anew from the view's present world, simulation and
+/// layer every 2 s while "summary" or "now" is open; only the blocks that changed are made
+/// again, so scroll and focus stay. Its `shown` callback runs once, after its first frame.
 class AiOfficeModalBody final : public QWidget {
     Q_OBJECT
 public:
@@ -67,31 +90,53 @@ public:
     ~AiOfficeModalBody() override;
 
     static constexpr std::chrono::milliseconds kRefresh{2000};
-    static const QStringList &tabs();
 
     [[nodiscard]] const QString &tab() const { return m_tab; }
+    /// Opens tab `tab` (nothing for an id the subject has not).
     void setTab(const QString &tab);
-    /// Times the open tab's content was made (the 2 s refresh counts).
+    /// The tab ids of the last build, in order.
+    [[nodiscard]] const QStringList &tabIds() const { return m_tabIds; }
+    /// Builds made (the 2 s refresh counts) and blocks made into widgets so far.
     [[nodiscard]] int refreshes() const { return m_refreshes; }
+    [[nodiscard]] int blocksMade() const { return m_blocksMade; }
     [[nodiscard]] const QString &title() const { return m_titleText; }
+    [[nodiscard]] const QString &label() const { return m_labelText; }
+    /// The blocks shown, and the widget of each.
+    [[nodiscard]] const AiOfficeBlocks &shownBlocks() const { return m_shown; }
+    [[nodiscard]] QWidget *blockWidget(int index) const;
+    /// Builds now (what the timer does).
+    void refresh();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void refresh();
+    void showTabs(const AiOfficeTabs &tabs);
+    void showBlocks(const AiOfficeBlocks &blocks, bool fresh);
 
     QPointer<AiOfficeV2View> m_view;
-    std::weak_ptr<office_world::OActor> m_actor;
+    std::shared_ptr<office_world::OActor> m_actor;
     QString m_room;
-    std::function<void()> m_shown;
+    std::function<void()> m_onShown;
     QString m_tab = QStringLiteral("summary");
+    QString m_shownTab;
+    QStringList m_tabIds;
     QString m_titleText;
+    QString m_labelText;
     KTimer *m_timer;
-    QLabel *m_status = nullptr;
-    QList<QPushButton *> m_tabButtons;
+    QLabel *m_label = nullptr;
+    QLabel *m_name = nullptr;
+    QTabBar *m_tabBar = nullptr;
+    QVBoxLayout *m_blocks = nullptr;
+    AiOfficeBlocks m_shown;
+    QList<QWidget *> m_blockWidgets;
     int m_refreshes = 0;
+    int m_blocksMade = 0;
 };
+
+/// Makes the widget of one block (sections with their children).
+[[nodiscard]] QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block,
+                                       QWidget *parent);
 
 /// The body of the push-preference window.
 class AiOfficePushBody final : public QWidget {
