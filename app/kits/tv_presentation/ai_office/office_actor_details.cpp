@@ -4,6 +4,7 @@
 #include "kits/tv_presentation/ai_office/office_details.h"
 
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/ai_office/office_view.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -47,9 +48,27 @@ Who whoIs(const AiOfficeDetailInput &in, const OActor &actor)
     return Who::Staff;
 }
 
-AiOfficeDetailBlock statusLine(const AiOfficeDetailInput &in, const OActor &actor)
+AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
 {
-    return detailLine(in.statusOf ? in.statusOf(actor) : QString(), aiHex(actor.color));
+    return AiOfficeModalBuild::_line(text, colour);
+}
+
+AiOfficeBlock dim(const QString &text)
+{
+    return AiOfficeModalBuild::_line(text, std::nullopt, true);
+}
+
+kjson::Value row24(const QList<int> &counts)
+{
+    kjson::Array row;
+    for (int n : counts)
+        row.emplace_back(n);
+    return row;
+}
+
+AiOfficeBlock statusLine(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    return line(in.statusOf ? in.statusOf(actor) : QString(), aiHex(actor.color).rgba());
 }
 
 QString count(qint64 n)
@@ -57,10 +76,10 @@ QString count(qint64 n)
     return QString::number(n);
 }
 
-AiOfficeDetailTabs fourTabs(AiOfficeDetailBlocks summary, AiOfficeDetailBlocks now,
-                            AiOfficeDetailBlocks today, AiOfficeDetailBlocks details)
+AiOfficeTabs fourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
+                      AiOfficeBlocks details)
 {
-    AiOfficeDetailTabs tabs;
+    AiOfficeTabs tabs;
     tabs.push_back({QStringLiteral("summary"), std::move(summary)});
     tabs.push_back({QStringLiteral("now"), std::move(now)});
     tabs.push_back({QStringLiteral("today"), std::move(today)});
@@ -80,8 +99,7 @@ const ORoom *footRoom(const AiOfficeDetailInput &in, const OActor &actor)
     return in.world->roomAt(tx, ty);
 }
 
-AiOfficeDetailTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor,
-                            const OV3Actor &record)
+AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const OV3Actor &record)
 {
     const kjson::Object &data = record.data;
     const kjson::Object work = kjson::object(data, "work");
@@ -89,101 +107,101 @@ AiOfficeDetailTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor,
     const QString state = textOf(data, "state");
     const bool full = in.full();
 
-    AiOfficeDetailBlocks summary;
-    std::vector<std::pair<QString, QString>> kpis{
-        {started >= 1 ? detailDur(in.now - started) : QStringLiteral("—"),
+    AiOfficeBlocks summary;
+    QList<std::pair<QString, QString>> kpis{
+        {started >= 1 ? AiOfficeModalBuild::_dur(in.now - started) : QStringLiteral("—"),
          in.text(QStringLiteral("ov3_k_running_for"))},
         {count(kjson::integer(field(work, "files"))), in.text(QStringLiteral("ov3_k_files"))}};
     if (state == u"queue") {
         const QString pos = textOf(data, "queue_pos");
-        kpis.emplace_back(QLatin1Char('#') + (pos.isEmpty() ? QStringLiteral("?") : pos),
-                          in.text(QStringLiteral("ov3_k_queue")));
+        kpis.append({QLatin1Char('#') + (pos.isEmpty() ? QStringLiteral("?") : pos),
+                     in.text(QStringLiteral("ov3_k_queue"))});
     }
-    summary.push_back(detailKpis(std::move(kpis)));
-    summary.push_back(statusLine(in, actor));
+    summary.append(AiOfficeModalBuild::_kpis(kpis));
+    summary.append(statusLine(in, actor));
     const QString title = textOf(data, "title");
     if (full && !title.isEmpty())
-        summary.push_back(detailDim(title));
+        summary.append(dim(title));
 
-    AiOfficeDetailBlocks now;
+    AiOfficeBlocks now;
     const QString phase = textOf(work, "phase");
-    QString phaseLine =
-        in.text(QStringLiteral("ov3_phase_") + (phase.isEmpty() ? QStringLiteral("working") : phase));
+    QString phaseLine = in.text(QStringLiteral("ov3_phase_") +
+                                (phase.isEmpty() ? QStringLiteral("working") : phase));
     const QString doing = textOf(work, "now");
     if (!doing.isEmpty())
         phaseLine += QStringLiteral(" · ") + doing;
-    now.push_back(detailLine(phaseLine));
+    now.append(line(phaseLine));
     const QList<kjson::Object> actions =
         full ? kjson::objects(field(work, "actions")) : QList<kjson::Object>();
     if (actions.isEmpty())
-        now.push_back(detailDim(in.text(QStringLiteral("ov3_no_actions"))));
+        now.append(dim(in.text(QStringLiteral("ov3_no_actions"))));
     for (const kjson::Object &action : actions)
-        now.push_back(
-            detailLine(textOf(action, "ts") + QStringLiteral("  ✎ ") + textOf(action, "text")));
-    now.push_back(detailDim(in.text(QStringLiteral("ov3_note_actions"))));
+        now.append(line(textOf(action, "ts") + QStringLiteral("  ✎ ") + textOf(action, "text")));
+    now.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
 
-    AiOfficeDetailBlocks details;
+    AiOfficeBlocks details;
     if (record.failure) {
         const QString reason = textOf(*record.failure, "reason");
-        details.push_back(detailSection(
+        details.append(AiOfficeModalBuild::_sec(
             in.text(QStringLiteral("ov3_sec_result")),
-            {detailLine(QStringLiteral("⚠ ") +
-                            in.text(QStringLiteral("ov3_reason_") +
-                                    (reason.isEmpty() ? QStringLiteral("error") : reason)),
-                        QColor::fromRgba(detail_tone::kWarning)),
-             detailDim(in.text(kjson::isTrue(field(*record.failure, "retry"))
-                                   ? QStringLiteral("ov3_retry_yes")
-                                   : QStringLiteral("ov3_retry_no")))}));
+            {line(QStringLiteral("⚠ ") +
+                      in.text(QStringLiteral("ov3_reason_") +
+                              (reason.isEmpty() ? QStringLiteral("error") : reason)),
+                  tone::kWarn),
+             dim(in.text(kjson::isTrue(field(*record.failure, "retry"))
+                             ? QStringLiteral("ov3_retry_yes")
+                             : QStringLiteral("ov3_retry_no")))}));
     }
     if (state != u"running") {
-        QString line;
+        QString queueLine;
         if (textOf(data, "reason") == u"slot") {
-            const kjson::Object slots = kjson::object(in.part("vps"), "slots");
-            const QString total = textOf(slots, "total");
-            line = in.text(QStringLiteral("ov3_reason_slot"),
-                           {{QStringLiteral("n"), total.isEmpty() ? QStringLiteral("?") : total}});
+            const kjson::Object slotMap = kjson::object(in.part("vps"), "slots");
+            const QString total = textOf(slotMap, "total");
+            queueLine =
+                in.text(QStringLiteral("ov3_reason_slot"),
+                        {{QStringLiteral("n"), total.isEmpty() ? QStringLiteral("?") : total}});
         } else {
-            line = in.text(QStringLiteral("ov3_phase_") +
-                           (state == u"quota"    ? QStringLiteral("quota")
-                            : state == u"paused" ? QStringLiteral("paused")
-                                                 : QStringLiteral("waiting")));
+            queueLine = in.text(QStringLiteral("ov3_phase_") +
+                                (state == u"quota"    ? QStringLiteral("quota")
+                                 : state == u"paused" ? QStringLiteral("paused")
+                                                      : QStringLiteral("waiting")));
         }
-        details.push_back(detailSection(in.text(QStringLiteral("ov3_sec_queue")), {detailLine(line)}));
+        details.append(
+            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_queue")), {line(queueLine)}));
     }
     if (full) {
-        AiOfficeDetailBlocks engine;
+        AiOfficeBlocks engine;
         const QString account = textOf(work, "account");
         if (!account.isEmpty())
-            engine.push_back(
-                detailLine(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") + account));
+            engine.append(
+                line(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") + account));
         const QString model = textOf(work, "model");
         if (!model.isEmpty())
-            engine.push_back(
-                detailLine(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
-        engine.push_back(detailDim(in.text(QStringLiteral("ov3_note_cost"))));
-        details.push_back(detailSection(in.text(QStringLiteral("ov3_sec_engine")), std::move(engine)));
+            engine.append(
+                line(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
+        engine.append(dim(in.text(QStringLiteral("ov3_note_cost"))));
+        details.append(
+            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_engine")), std::move(engine)));
         const QString who = textOf(data, "who");
         if (!who.isEmpty())
-            details.push_back(detailSection(in.text(QStringLiteral("ov3_sec_who")), {detailLine(who)}));
+            details.append(
+                AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_who")), {line(who)}));
     }
     const std::optional<double> median = kjson::number(field(work, "median_secs"));
     if (median && std::isfinite(*median) && *median > 0 && *median < 1e15)
-        details.push_back(detailDim(
-            in.text(QStringLiteral("ov3_median"),
-                    {{QStringLiteral("m"), count(qint64(std::round(*median / 60.0)))}})));
-    AiOfficeDetailBlock controls;
-    controls.kind = AiOfficeDetailBlock::Kind::Controls;
-    controls.task = data;
-    details.push_back(std::move(controls));
+        details.append(
+            dim(in.text(QStringLiteral("ov3_median"),
+                        {{QStringLiteral("m"), count(qint64(std::round(*median / 60.0)))}})));
+    details.append(ctlBlock(in, data));
 
     return fourTabs(std::move(summary), std::move(now), {detailTasksChart(in)}, std::move(details));
 }
 
 } // namespace
 
-std::vector<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid)
+QList<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid)
 {
-    std::vector<int> counts(24, 0);
+    QList<int> counts(24, 0);
     if (!in.sim)
         return counts;
     const QString today = QDateTime::fromSecsSinceEpoch(in.now + 9 * 3600, QTimeZone::utc())
@@ -196,37 +214,38 @@ std::vector<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid)
             continue;
         bool ok = false;
         const int hour = at.mid(11, 2).toInt(&ok);
-        counts[std::size_t((ok && hour >= 0 ? hour : 0) % 24)] += 1;
+        counts[(ok && hour >= 0 ? hour : 0) % 24] += 1;
     }
     return counts;
 }
 
-AiOfficeDetailBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &actor)
+AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &actor)
 {
-    AiOfficeDetailBlocks out;
+    AiOfficeBlocks out;
     switch (whoIs(in, actor)) {
     case Who::Presence:
-        out.push_back(detailLine(in.text(QStringLiteral("ov3_p_online"))));
-        out.push_back(detailDim(in.text(QStringLiteral("ov3_p_legend"))));
+        out.append(line(in.text(QStringLiteral("ov3_p_online"))));
+        out.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
         break;
     case Who::Staff: {
-        out.push_back(statusLine(in, actor));
+        out.append(statusLine(in, actor));
         if (actor.intent && actor.intent->requester) {
             const QString name = textOf(*actor.intent->requester, "name");
             if (!name.isEmpty())
-                out.push_back(detailDim(name));
+                out.append(dim(name));
         }
         if (actor.kind == u"agent" && in.full()) {
-            for (const kjson::Object &resolver : kjson::objects(field(in.part("vps"), "resolver"))) {
+            for (const kjson::Object &resolver :
+                 kjson::objects(field(in.part("vps"), "resolver"))) {
                 const QList<kjson::Object> actions = kjson::objects(field(resolver, "actions"));
                 if (actions.isEmpty() || !kjson::isTrue(field(resolver, "busy")))
                     continue;
-                AiOfficeDetailBlocks lines;
+                AiOfficeBlocks lines;
                 for (const kjson::Object &action : actions)
-                    lines.push_back(detailLine(textOf(action, "ts") + QStringLiteral("  ") +
-                                               textOf(action, "step")));
-                out.push_back(detailSection(in.text(QStringLiteral("ov3_resolver_actions")),
-                                            std::move(lines)));
+                    lines.append(
+                        line(textOf(action, "ts") + QStringLiteral("  ") + textOf(action, "step")));
+                out.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_resolver_actions")),
+                                                    std::move(lines)));
                 break;
             }
         }
@@ -234,24 +253,26 @@ AiOfficeDetailBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor
     }
     case Who::Build: {
         const kjson::Object &job = OV3Layer::v3of(actor)->data;
-        out.push_back(detailLine(in.layer->statusLine(actor), aiHex(actor.color)));
+        out.append(line(in.layer->statusLine(actor), aiHex(actor.color).rgba()));
         const QString machine = textOf(job, "mlabel");
         if (!machine.isEmpty())
-            out.push_back(detailLine(machine));
+            out.append(line(machine));
         if (in.full()) {
             const QString name = textOf(job, "name");
             if (!name.isEmpty())
-                out.push_back(detailDim(name));
+                out.append(dim(name));
             const QString step = textOf(job, "step");
             if (!step.isEmpty())
-                out.push_back(
-                    detailLine(in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
+                out.append(
+                    line(in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
         }
         const qint64 started = kjson::integer(field(job, "started"));
         if (started > 0)
-            out.push_back(detailLine(in.text(QStringLiteral("ov3_running_for"),
-                                             {{QStringLiteral("m"), detailDur(in.now - started)}})));
-        out.push_back(detailSection(QString(), {detailDim(in.text(QStringLiteral("ov3_b_src")))}));
+            out.append(
+                line(in.text(QStringLiteral("ov3_running_for"),
+                             {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - started)}})));
+        out.append(
+            AiOfficeModalBuild::_sec(QString(), {dim(in.text(QStringLiteral("ov3_b_src")))}));
         break;
     }
     case Who::Task:
@@ -262,8 +283,7 @@ AiOfficeDetailBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor
     return out;
 }
 
-AiOfficeDetailTabs detailActorTabs(const AiOfficeDetailInput &in,
-                                   const std::shared_ptr<OActor> &actor)
+AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_ptr<OActor> &actor)
 {
     if (!actor)
         return {{QStringLiteral("summary"), {}}};
@@ -273,54 +293,55 @@ AiOfficeDetailTabs detailActorTabs(const AiOfficeDetailInput &in,
         return taskTabs(in, *actor, *OV3Layer::v3of(*actor));
     case Who::Build: {
         std::map<QString, qint64> totals = in.layer->buildTotals();
-        return fourTabs({statusLine(in, *actor),
-                         detailKpis({{count(totals[QStringLiteral("u")]) + QLatin1Char('/') +
-                                          count(totals[QStringLiteral("t")]),
-                                      QStringLiteral("BUILD+EMU")},
-                                     {count(totals[QStringLiteral("m")]),
-                                      in.text(QStringLiteral("ov3_k_machines"))}})},
-                        detailActorInfo(in, *actor), {detailBuildsChart(in)},
-                        {detailDim(in.text(QStringLiteral("ov3_b_src")))});
+        return fourTabs(
+            {statusLine(in, *actor),
+             AiOfficeModalBuild::_kpis({{count(totals[QStringLiteral("u")]) + QLatin1Char('/') +
+                                             count(totals[QStringLiteral("t")]),
+                                         QStringLiteral("BUILD+EMU")},
+                                        {count(totals[QStringLiteral("m")]),
+                                         in.text(QStringLiteral("ov3_k_machines"))}})},
+            detailActorInfo(in, *actor), {detailBuildsChart(in)},
+            {dim(in.text(QStringLiteral("ov3_b_src")))});
     }
     case Who::Client:
     case Who::Attendant: {
         const kjson::Object totals = kjson::object(in.part("reception"), "totals");
-        AiOfficeDetailBlocks details;
+        AiOfficeBlocks details;
         if (who == Who::Client) {
             const kjson::Object &data = OV3Layer::v3of(*actor)->data;
-            QString line = (textOf(data, "kind") == u"report"
-                                ? in.text(QStringLiteral("ov3_recep_report"))
-                                : in.text(QStringLiteral("ov3_recep_chat"))) +
-                           QStringLiteral(" · ") + textOf(data, "product");
+            QString visit =
+                (textOf(data, "kind") == u"report" ? in.text(QStringLiteral("ov3_recep_report"))
+                                                   : in.text(QStringLiteral("ov3_recep_chat"))) +
+                QStringLiteral(" · ") + textOf(data, "product");
             if (kjson::isTrue(field(data, "handoff")))
-                line += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_recep_handoff"));
-            details.push_back(detailLine(line));
+                visit += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_recep_handoff"));
+            details.append(line(visit));
         }
-        details.push_back(detailDim(in.text(QStringLiteral("ov3_recep_src"))));
-        return fourTabs({statusLine(in, *actor),
-                         detailKpis({{count(kjson::integer(field(totals, "waiting"))),
-                                      in.text(QStringLiteral("ov3_k_waiting"))},
-                                     {count(kjson::integer(field(totals, "serving"))),
-                                      in.text(QStringLiteral("ov3_k_serving"))}})},
-                        detailRecepList(in), {detailRecepChart(in)}, std::move(details));
+        details.append(dim(in.text(QStringLiteral("ov3_recep_src"))));
+        return fourTabs(
+            {statusLine(in, *actor),
+             AiOfficeModalBuild::_kpis({{count(kjson::integer(field(totals, "waiting"))),
+                                         in.text(QStringLiteral("ov3_k_waiting"))},
+                                        {count(kjson::integer(field(totals, "serving"))),
+                                         in.text(QStringLiteral("ov3_k_serving"))}})},
+            detailRecepList(in), {detailRecepChart(in)}, std::move(details));
     }
     case Who::Presence:
     case Who::Staff:
         break;
     }
-    AiOfficeDetailBlocks summary{statusLine(in, *actor)};
+    AiOfficeBlocks summary{statusLine(in, *actor)};
     const ORoom *room = footRoom(in, *actor);
     if (room && !room->corridor)
-        summary.push_back(detailKpis(
-            {{in.roomName ? in.roomName(*room) : room->key, in.text(QStringLiteral("room_label"))}}));
-    AiOfficeDetailBlock chart =
-        actor->kind == u"agent" && who == Who::Staff
-            ? detailHours({{in.text(QStringLiteral("ov3_lg_events")),
-                            detailRow24(detailAgentEvHours(in, actor->id))}},
-                          QString())
-            : detailHours({}, QString());
+        summary.append(AiOfficeModalBuild::_kpis({{in.roomName ? in.roomName(*room) : room->key,
+                                                   in.text(QStringLiteral("room_label"))}}));
+    AiOfficeBlock chart = actor->kind == u"agent" && who == Who::Staff
+                              ? in.hours({{in.text(QStringLiteral("ov3_lg_events")),
+                                           row24(detailAgentEvHours(in, actor->id))}},
+                                         QString())
+                              : in.hours({}, QString());
     return fourTabs(std::move(summary), detailActorInfo(in, *actor), {std::move(chart)},
-                    {detailDim(in.text(QStringLiteral("real_data")))});
+                    {dim(in.text(QStringLiteral("real_data")))});
 }
 
 } // namespace ai_office

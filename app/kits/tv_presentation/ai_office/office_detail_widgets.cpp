@@ -1,5 +1,5 @@
-// The widgets of the detail window's blocks: lines, sections, KPI tiles, hour charts, list rows
-// (avatars, task faces, badges, photos) and the operator's control section.
+// The rich rows of the detail window (task faces, photos, person outlines, players, tasks with
+// their engine and requester) and the operator's control section, as blocks and widgets.
 #include "kits/tv_presentation/ai_office/office_details.h"
 
 #include "kits/tv_presentation/ai/ai_kit.h"
@@ -27,8 +27,6 @@ using namespace office_world;
 namespace ai_office {
 
 namespace {
-
-constexpr QRgb kHeading = 0xFFB9B2CC;
 
 const QString kTaskColours[8] = {QStringLiteral("#ff9f43"), QStringLiteral("#57b8ff"),
                                  QStringLiteral("#5af27a"), QStringLiteral("#c47dff"),
@@ -95,7 +93,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(detail_tone::kGreen));
+        painter.setBrush(QColor::fromRgb(0x5A, 0xF2, 0x7A));
         painter.drawEllipse(QRectF(1, 1, 8, 8));
     }
 };
@@ -130,19 +128,10 @@ private:
 QWidget *picture(AiOfficeV2View &view, const AiOfficeDetailRow &row, QWidget *parent)
 {
     switch (row.pic) {
-    case AiOfficeDetailRow::Pic::Actor:
-        return new AiOfficeAvatarWidget(view, row.actor.lock(), row.size, parent);
     case AiOfficeDetailRow::Pic::Task:
         if (std::shared_ptr<OActor> actor = row.actor.lock())
             return new AiOfficeAvatarWidget(view, actor, row.size, parent);
         return new TaskFace(view, row.key, row.size, parent);
-    case AiOfficeDetailRow::Pic::Badge: {
-        QLabel *badge =
-            textLabel(row.badge, parent, QColor::fromRgba(detail_tone::kAccent), 13.5, 800);
-        badge->setWordWrap(false);
-        badge->setFixedWidth(34);
-        return badge;
-    }
     case AiOfficeDetailRow::Pic::Dot:
         return new Dot(parent);
     case AiOfficeDetailRow::Pic::Photo: {
@@ -154,14 +143,17 @@ QWidget *picture(AiOfficeV2View &view, const AiOfficeDetailRow &row, QWidget *pa
         options.fit = KImage::Fit::Cover;
         options.radius = row.size / 2;
         options.direct = true;
+        // The session's credentials go only to the workspace's own origin.
         options.headers = AiOfficePictures::headersFor(url);
         options.fallback = new AiOfficeAvatarWidget(view, nullptr, row.size);
         return new KImage(options, parent);
     }
     case AiOfficeDetailRow::Pic::Outline: {
         auto *icon = new QLabel(parent);
+        icon->setObjectName(QStringLiteral("office-detail-outline"));
         icon->setPixmap(KIcons::pixmap(QStringLiteral("person_outline"), row.size,
-                                       QColor::fromRgba(kHeading), icon->devicePixelRatioF()));
+                                       QColor::fromRgba(tone::kHeading),
+                                       icon->devicePixelRatioF()));
         icon->setFixedSize(row.size, row.size);
         return icon;
     }
@@ -169,122 +161,134 @@ QWidget *picture(AiOfficeV2View &view, const AiOfficeDetailRow &row, QWidget *pa
     return new QWidget(parent);
 }
 
-QWidget *rowWidget(AiOfficeV2View &view, const AiOfficeDetailRow &row, QWidget *parent)
+QString picName(AiOfficeDetailRow::Pic pic)
 {
-    std::function<void()> onClick;
-    if (row.selects) {
-        QPointer<AiOfficeV2View> self(&view);
-        std::weak_ptr<OActor> target = row.actor;
-        onClick = [self, target, parent] {
-            const std::shared_ptr<OActor> actor = target.lock();
-            if (!self || !actor)
-                return;
-            if (parent)
-                KOverlayHost::close(parent, std::nullopt);
-            const qint64 us = self->v3Ui() ? self->v3Ui()->nowUs() : 0;
-            self->v3Select(actor, us);
+    switch (pic) {
+    case AiOfficeDetailRow::Pic::Task:
+        return QStringLiteral("task");
+    case AiOfficeDetailRow::Pic::Dot:
+        return QStringLiteral("dot");
+    case AiOfficeDetailRow::Pic::Photo:
+        return QStringLiteral("photo");
+    case AiOfficeDetailRow::Pic::Outline:
+        return QStringLiteral("outline");
+    }
+    return {};
+}
+
+constexpr QChar kSep = QChar(0x1F);
+
+} // namespace
+
+AiOfficeBlock detailRowBlock(const AiOfficeDetailInput &in, AiOfficeDetailRow row)
+{
+    AiOfficeBlock block;
+    block.kind = AiOfficeBlock::Kind::Widget;
+    const std::shared_ptr<OActor> actor = row.actor.lock();
+    QStringList parts{QStringLiteral("row"), picName(row.pic), row.title, row.subtitle};
+    parts += row.lines;
+    parts += {row.key, row.photo, QString::number(row.size),
+              row.selects ? QStringLiteral("selects") : QString(),
+              actor ? QString::number(quintptr(actor.get()), 16) : QString()};
+    block.key = parts.join(kSep);
+    const QPointer<AiOfficeV2View> view = in.view;
+    std::function<void()> tap;
+    if (row.selects && in.select) {
+        const std::weak_ptr<OActor> target = row.actor;
+        const auto select = in.select;
+        tap = [target, select] {
+            if (const std::shared_ptr<OActor> chosen = target.lock())
+                select(chosen);
         };
     }
-    auto *widget = new RowWidget(onClick, parent);
+    block.make = [view, row, tap](QWidget *parent) -> QWidget * {
+        if (!view)
+            return new QWidget(parent);
+        return makeDetailRow(*view, row, tap, parent);
+    };
+    return block;
+}
+
+QStringList detailRowTexts(const AiOfficeBlock &block)
+{
+    if (block.kind != AiOfficeBlock::Kind::Widget || !block.key.startsWith(QLatin1String("row")))
+        return {};
+    QStringList parts = block.key.split(kSep);
+    // Kind and picture first; the key, photo, size, tap and actor last.
+    return parts.mid(2, parts.size() - 7);
+}
+
+QWidget *makeDetailRow(AiOfficeV2View &view, const AiOfficeDetailRow &row,
+                       std::function<void()> tap, QWidget *parent)
+{
+    auto *widget = new RowWidget(std::move(tap), parent);
     widget->setObjectName(QStringLiteral("office-detail-row"));
     auto *line = new QHBoxLayout(widget);
-    line->setContentsMargins(0, 4, 0, 4);
-    line->setSpacing(10);
+    line->setContentsMargins(2, 3, 2, 3);
+    line->setSpacing(8);
     line->addWidget(picture(view, row, widget), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    if (!row.title.isEmpty()) {
-        QLabel *title = textLabel(row.title, widget, Qt::white, 13.5,
-                                  row.pic == AiOfficeDetailRow::Pic::Task ? 700 : 400);
-        title->setObjectName(QStringLiteral("office-detail-row-title"));
-        texts->addWidget(title);
-    }
+    QLabel *title = textLabel(row.title, widget, Qt::white, 13,
+                              row.pic == AiOfficeDetailRow::Pic::Task ? 700 : 600);
+    title->setObjectName(QStringLiteral("office-detail-row-title"));
+    texts->addWidget(title);
     if (!row.subtitle.isEmpty()) {
-        QLabel *subtitle = textLabel(row.subtitle, widget, QColor::fromRgba(detail_tone::kAccent), 12);
+        QLabel *subtitle = textLabel(QString(), widget, QColor::fromRgba(tone::kAccent), 12);
+        subtitle->setObjectName(QStringLiteral("office-detail-row-sub"));
         subtitle->setWordWrap(false);
-        subtitle->setMinimumWidth(1);
+        subtitle->setMinimumWidth(0);
+        subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        subtitle->setText(subtitle->fontMetrics().elidedText(row.subtitle, Qt::ElideRight, 360));
+        subtitle->setToolTip(row.subtitle);
         texts->addWidget(subtitle);
     }
     for (const QString &more : row.lines)
-        texts->addWidget(textLabel(more, widget, QColor::fromRgba(detail_tone::kDim), 12));
+        texts->addWidget(textLabel(more, widget, QColor::fromRgba(tone::kDim), 12));
     line->addLayout(texts, 1);
+    for (QLabel *label : widget->findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return widget;
 }
 
-QWidget *kpiTile(const QString &value, const QString &label, QWidget *parent)
+// --- The operator's controls -----------------------------------------------------------------
+
+AiOfficeBlock ctlBlock(const AiOfficeDetailInput &in, const kjson::Object &task)
 {
-    auto *tile = new QWidget(parent);
-    tile->setObjectName(QStringLiteral("office-kpi"));
-    tile->setAttribute(Qt::WA_StyledBackground, true);
-    tile->setStyleSheet(QStringLiteral("#office-kpi { background: #241E35; border: 1px solid "
-                                       "#3A3150; border-radius: 10px; }"));
-    tile->setMinimumWidth(104);
-    auto *column = new QVBoxLayout(tile);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(2);
-    QLabel *big = textLabel(value, tile, Qt::white, 20, 800);
-    big->setWordWrap(false);
-    column->addWidget(big);
-    column->addWidget(textLabel(label, tile, QColor::fromRgba(detail_tone::kDim), 11));
-    return tile;
+    const AiOfficeCtlSection section = ctlSection(in.tr, in.ctl, in.canPost, task);
+    const QString name = kjson::str(kjson::at(task, "name"));
+    AiOfficeBlock block;
+    block.kind = AiOfficeBlock::Kind::Widget;
+    QStringList parts{QStringLiteral("ctl"), section.title};
+    parts += section.labels;
+    parts += section.notes;
+    parts += {section.actions.join(QLatin1Char(',')), name};
+    block.key = parts.join(kSep);
+    const QPointer<AiOfficeV2View> view = in.view;
+    block.make = [view, section, name](QWidget *parent) -> QWidget * {
+        if (!view)
+            return new QWidget(parent);
+        return makeCtlSection(*view, section, name, parent);
+    };
+    return block;
 }
 
-QWidget *hoursWidget(AiOfficeV2View &view, const AiOfficeDetailBlock &block, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(4);
-    QLabel *title =
-        textLabel(view.text(QStringLiteral("ov3_table")).toUpper(), box, QColor::fromRgba(kHeading), 11, 800);
-    column->addWidget(title);
-    QList<AiOfficeHoursRow> rows;
-    qint64 total = 0;
-    for (const auto &[label, raw] : block.series) {
-        const std::optional<std::vector<int>> counts = detailHourRow(raw);
-        if (!counts)
-            continue;
-        AiOfficeHoursRow row;
-        row.label = label;
-        row.counts = QList<int>(counts->begin(), counts->end());
-        total += row.total();
-        rows.append(row);
-    }
-    if (rows.isEmpty() || total == 0) {
-        column->addWidget(textLabel(view.text(QStringLiteral("ov3_today_none")), box,
-                                    QColor::fromRgba(detail_tone::kDim), 12));
-    } else {
-        auto *chart = new AiOfficeHoursChart(box);
-        chart->setObjectName(QStringLiteral("office-detail-chart"));
-        chart->setRows(rows);
-        column->addWidget(chart);
-    }
-    if (!block.text.isEmpty())
-        column->addWidget(textLabel(block.text, box, QColor::fromRgba(detail_tone::kDim), 12));
-    return box;
-}
-
-QWidget *controlsWidget(AiOfficeV2View &view, const kjson::Object &task, QWidget *parent)
+QWidget *makeCtlSection(AiOfficeV2View &view, const AiOfficeCtlSection &section,
+                        const QString &task, QWidget *parent)
 {
     QPointer<AiOfficeV2View> self(&view);
-    const OTr tr = [self](const QString &key, const OTextValues &values) {
-        return self ? self->text(key, values) : key;
-    };
-    const AiOfficeCtlSection section =
-        ctlSection(tr, view.v3State().ctl, view.hasExtras(), task);
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("office-ctl"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(6);
-    QLabel *title = textLabel(section.title, box, QColor::fromRgba(detail_tone::kAmber), 12.5, 800);
+    QLabel *title = textLabel(section.title, box, QColor::fromRgba(tone::kServer), 12.5, 800);
     title->setObjectName(QStringLiteral("office-ctl-title"));
     column->addWidget(title);
     if (section.canAct) {
         auto *buttons = new QWidget(box);
         auto *flow = new KFlowLayout(buttons, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
-        const QString name = kjson::str(kjson::at(task, "name"));
         for (qsizetype i = 0; i < section.actions.size(); ++i) {
             const QString action = section.actions.at(i);
             auto *button = new QPushButton(section.labels.at(i), buttons);
@@ -294,7 +298,7 @@ QWidget *controlsWidget(AiOfficeV2View &view, const kjson::Object &task, QWidget
                 "QPushButton { background: transparent; color: #FFE9B8; border: 1px solid "
                 "#6B5E86; border-radius: 6px; padding: 4px 10px; font-weight: 600; }"
                 "QPushButton:hover { background: #2C2541; }"));
-            QObject::connect(button, &QPushButton::clicked, box, [self, box, action, name] {
+            QObject::connect(button, &QPushButton::clicked, box, [self, box, action, task] {
                 const std::optional<int> arg =
                     action == u"defer" ? std::optional<int>(30) : std::nullopt;
                 // The run lasts as long as the detail window holding the section.
@@ -306,74 +310,18 @@ QWidget *controlsWidget(AiOfficeV2View &view, const kjson::Object &task, QWidget
                     }
                 }
                 ctlRun(self, QPointer<QWidget>(window), action,
-                       action == u"slots" ? QString() : name, arg);
+                       action == u"slots" ? QString() : task, arg);
             });
             flow->addWidget(button);
         }
         column->addWidget(buttons);
     }
-    for (const QString &note : section.notes)
-        column->addWidget(textLabel(note, box, QColor::fromRgba(detail_tone::kDim), 12));
-    return box;
-}
-
-void renderInto(AiOfficeV2View &view, const AiOfficeDetailBlocks &blocks, QWidget *parent,
-                QVBoxLayout *column)
-{
-    for (const AiOfficeDetailBlock &block : blocks) {
-        switch (block.kind) {
-        case AiOfficeDetailBlock::Kind::Line: {
-            const QColor colour = block.colour.isValid() ? block.colour
-                                  : block.dim            ? QColor::fromRgba(detail_tone::kDim)
-                                                         : QColor(Qt::white);
-            QLabel *label = textLabel(block.text, parent, colour, block.dim ? 12 : 13.5);
-            label->setObjectName(QStringLiteral("office-detail-line"));
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            column->addWidget(label);
-            break;
-        }
-        case AiOfficeDetailBlock::Kind::Section: {
-            column->addSpacing(12);
-            QLabel *heading = textLabel(block.title.toUpper(), parent, QColor::fromRgba(kHeading), 11, 800);
-            heading->setObjectName(QStringLiteral("office-detail-section"));
-            QFont font = heading->font();
-            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-            heading->setFont(font);
-            column->addWidget(heading);
-            renderInto(view, block.children, parent, column);
-            break;
-        }
-        case AiOfficeDetailBlock::Kind::Kpis: {
-            auto *row = new QWidget(parent);
-            auto *flow = new KFlowLayout(row, 6, 6);
-            flow->setContentsMargins(0, 4, 0, 4);
-            for (const auto &[value, label] : block.kpis) {
-                if (value.isEmpty() && label.isEmpty())
-                    continue;
-                flow->addWidget(kpiTile(value, label, row));
-            }
-            column->addWidget(row);
-            break;
-        }
-        case AiOfficeDetailBlock::Kind::Hours:
-            column->addWidget(hoursWidget(view, block, parent));
-            break;
-        case AiOfficeDetailBlock::Kind::Row:
-            column->addWidget(rowWidget(view, block.row, parent));
-            break;
-        case AiOfficeDetailBlock::Kind::Controls:
-            column->addWidget(controlsWidget(view, block.task, parent));
-            break;
-        }
+    for (const QString &note : section.notes) {
+        QLabel *label = textLabel(note, box, QColor::fromRgba(tone::kDim), 12);
+        label->setObjectName(QStringLiteral("office-ctl-note"));
+        column->addWidget(label);
     }
-}
-
-} // namespace
-
-void detailRender(AiOfficeV2View &view, const AiOfficeDetailBlocks &blocks, QWidget *parent,
-                  QVBoxLayout *column)
-{
-    renderInto(view, blocks, parent, column);
+    return box;
 }
 
 } // namespace ai_office

@@ -1,15 +1,15 @@
 #pragma once
 
-// What the V3 office's detail window shows of a room or a figure, as plain blocks (lines,
-// sections, KPI tiles, hour charts, list rows and the operator's controls) made fresh from the
-// view's live objects at every refresh, tested without pixels; the widgets that show them; and
-// the operator's two-step controls of the work queue (request, then confirm with the one-time
-// code the server shows). UI thread.
+// What the V3 office's detail window shows of each room and figure, as the window's plain
+// blocks, made fresh from the view's live objects at every build and tested without pixels;
+// the rows that need more than the window's own row (task faces, photos, players, tasks with
+// their engine and requester); and the operator's two-step controls of the work queue (a
+// request, then a confirm with the one-time code the server shows). UI thread.
 
 #include "core/json.h"
+#include "kits/tv_presentation/ai_office/office_modal.h"
 #include "kits/tv_presentation/model/office_world/office_v3.h"
 
-#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -20,24 +20,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class AiOfficeV2View;
 
 namespace ai_office {
 
-/// The meaningful tones of the detail window.
-namespace detail_tone {
-inline constexpr QRgb kAccent = 0xFF8FD6FF;
-inline constexpr QRgb kAmber = 0xFFFFB347;
-inline constexpr QRgb kWarning = 0xFFFFB4A8;
-inline constexpr QRgb kDim = 0xFFA7A1BD;
-inline constexpr QRgb kGreen = 0xFF5AF27A;
-} // namespace detail_tone
-
 /// What the detail blocks are made from: the view's live objects (each may be missing), its
-/// texts, the present instant and the card's status and room names.
+/// texts, the present instant, and the window's shared parts (room information list,
+/// occupants, status lines, room names, selecting a figure).
 struct AiOfficeDetailInput {
     const office_world::OWorld *world = nullptr;
     const office_world::OSim *sim = nullptr;
@@ -47,34 +38,40 @@ struct AiOfficeDetailInput {
     qint64 now = 0;
     /// The world answer (its `events`).
     kjson::Object worldData;
-    /// The card's status line of an actor; the room's shown name.
+    /// The boot's `ctl` answer and whether the source can post (the controls).
+    kjson::Object ctl;
+    bool canPost = false;
     std::function<QString(const office_world::OActor &)> statusOf;
     std::function<QString(const office_world::ORoom &)> roomName;
+    std::function<AiOfficeBlocks(const office_world::ORoom &)> roomInfo;
+    std::function<std::vector<std::shared_ptr<office_world::OActor>>(const office_world::ORoom &)>
+        inRoom;
+    /// Closes the window and selects the figure in the office.
+    std::function<void(const std::shared_ptr<office_world::OActor> &)> select;
+    /// The view the widgets of rich rows and controls are made for (none: plain placeholders).
+    QPointer<AiOfficeV2View> view;
 
     /// The server shows everything (names, titles, machines, rosters).
     [[nodiscard]] bool full() const { return layer && layer->full(); }
-    [[nodiscard]] QString text(const QString &key, const office_world::OTextValues &values = {}) const;
+    [[nodiscard]] QString text(const QString &key,
+                               const office_world::OTextValues &values = {}) const;
     /// The layer's payload part (empty without the layer).
     [[nodiscard]] kjson::Object part(const char *name) const;
+    /// Today's hour chart of `series` (raw rows).
+    [[nodiscard]] AiOfficeBlock hours(const QList<std::pair<QString, kjson::Value>> &series,
+                                      const QString &caption) const;
 };
 
-/// The input of the view's detail window now.
-[[nodiscard]] AiOfficeDetailInput detailInputOf(const AiOfficeV2View &view);
+/// The input of a build of the detail window.
+[[nodiscard]] AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build);
 
-/// One row of a list: a picture, a badge, a title and its lines; a tap may select its actor.
+/// A row the window's own row cannot show: a task's face or the palette circle, a photo or a
+/// person outline, a green dot; a title, an accent line and secondary lines.
 struct AiOfficeDetailRow {
-    enum class Pic {
-        Actor,   ///< the avatar of `actor` (the neutral one without)
-        Task,    ///< a task's avatar: its actor's, else the palette circle of `key`
-        Badge,   ///< the text `badge` in an accent column
-        Dot,     ///< a small green dot
-        Photo,   ///< the picture at `photo`
-        Outline, ///< a person outline
-    };
-    Pic pic = Pic::Actor;
+    enum class Pic { Task, Dot, Photo, Outline };
+    Pic pic = Pic::Task;
     std::weak_ptr<office_world::OActor> actor;
     QString key;
-    QString badge;
     QString photo;
     int size = 26;
     QString title;
@@ -83,97 +80,60 @@ struct AiOfficeDetailRow {
     /// A tap closes the window and selects `actor`.
     bool selects = false;
 };
-
-/// One block of a tab.
-struct AiOfficeDetailBlock {
-    enum class Kind { Line, Section, Kpis, Hours, Row, Controls };
-    Kind kind = Kind::Line;
-    // Line: its text, its colour (invalid: white, or the dim tone when `dim`).
-    QString text;
-    QColor colour;
-    bool dim = false;
-    // Section: its title (shown in upper case) and blocks.
-    QString title;
-    std::vector<AiOfficeDetailBlock> children;
-    // KPI tiles: (value, label); empty pairs are left out.
-    std::vector<std::pair<QString, QString>> kpis;
-    // Hour chart: (legend, raw row) and the caption.
-    std::vector<std::pair<QString, kjson::Value>> series;
-    // Row.
-    AiOfficeDetailRow row;
-    // Controls: the task record.
-    kjson::Object task;
-};
-using AiOfficeDetailBlocks = std::vector<AiOfficeDetailBlock>;
-
-struct AiOfficeDetailTab {
-    QString id;
-    AiOfficeDetailBlocks blocks;
-};
-using AiOfficeDetailTabs = std::vector<AiOfficeDetailTab>;
-
-// --- Block makers ---
-[[nodiscard]] AiOfficeDetailBlock detailLine(const QString &text, QColor colour = {},
-                                             bool dim = false);
-[[nodiscard]] AiOfficeDetailBlock detailDim(const QString &text);
-[[nodiscard]] AiOfficeDetailBlock detailSection(const QString &title, AiOfficeDetailBlocks children);
-[[nodiscard]] AiOfficeDetailBlock detailKpis(std::vector<std::pair<QString, QString>> kpis);
-[[nodiscard]] AiOfficeDetailBlock detailHours(std::vector<std::pair<QString, kjson::Value>> series,
-                                              const QString &caption);
-
-// --- Formats ---
-/// A duration: "Nmin" under an hour, else "HhMM"; negative counts 0.
-[[nodiscard]] QString detailDur(qint64 seconds);
-/// A Unix time as "HH:MM" in Japan time; empty below 1.
-[[nodiscard]] QString detailHm(qint64 unixSeconds);
-/// 24 hour counts as a JSON row.
-[[nodiscard]] kjson::Value detailRow24(const std::vector<int> &counts);
-/// An hour row read: exactly 24 entries, each truncated toward zero (an empty entry 0); any
-/// other value gives none.
-[[nodiscard]] std::optional<std::vector<int>> detailHourRow(const kjson::Value &raw);
-/// The sum of a row of 24 (0 for any other value).
-[[nodiscard]] qint64 detailRowSum(const kjson::Value *raw);
+/// The row as a block of its own (its texts in its `key`, so it is made again when they
+/// change).
+[[nodiscard]] AiOfficeBlock detailRowBlock(const AiOfficeDetailInput &in, AiOfficeDetailRow row);
+/// The texts a rich row's block shows (for checks).
+[[nodiscard]] QStringList detailRowTexts(const AiOfficeBlock &block);
+/// The widget of a rich row.
+[[nodiscard]] QWidget *makeDetailRow(AiOfficeV2View &view, const AiOfficeDetailRow &row,
+                                     std::function<void()> tap, QWidget *parent);
 
 // --- Shared parts ---
-/// The visible actors standing in `room`, in the simulation's order.
-[[nodiscard]] std::vector<std::shared_ptr<office_world::OActor>>
-detailInRoom(const AiOfficeDetailInput &in, const office_world::ORoom &room);
-/// The room info list: suffix, note (only when it has a text), occupants (12 named).
-[[nodiscard]] AiOfficeDetailBlocks detailRoomInfo(const AiOfficeDetailInput &in,
-                                                  const office_world::ORoom &room);
+/// The sum of a row of 24 (0 for any other value).
+[[nodiscard]] qint64 detailRowSum(const kjson::Value *raw);
 /// The reception's visitors.
-[[nodiscard]] AiOfficeDetailBlocks detailRecepList(const AiOfficeDetailInput &in);
+[[nodiscard]] AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in);
 /// The current tasks, or today's (`recent`).
-[[nodiscard]] AiOfficeDetailBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent);
-[[nodiscard]] AiOfficeDetailBlock detailTasksChart(const AiOfficeDetailInput &in);
-[[nodiscard]] AiOfficeDetailBlock detailBuildsChart(const AiOfficeDetailInput &in);
-[[nodiscard]] AiOfficeDetailBlock detailRecepChart(const AiOfficeDetailInput &in);
+[[nodiscard]] AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent);
+[[nodiscard]] AiOfficeBlock detailTasksChart(const AiOfficeDetailInput &in);
+[[nodiscard]] AiOfficeBlock detailBuildsChart(const AiOfficeDetailInput &in);
+[[nodiscard]] AiOfficeBlock detailRecepChart(const AiOfficeDetailInput &in);
 /// The server room's build view; none without the layer or while builds are unavailable.
-[[nodiscard]] std::optional<AiOfficeDetailBlocks> detailServerInfo(const AiOfficeDetailInput &in);
+[[nodiscard]] std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in);
 
 // --- Rooms ---
-/// The tabs of a room: the presence room, the server room, the lobby, the hub, or any other.
-[[nodiscard]] AiOfficeDetailTabs detailRoomTabs(const AiOfficeDetailInput &in,
-                                                const office_world::ORoom &room);
+[[nodiscard]] AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in,
+                                            const office_world::ORoom &room);
+[[nodiscard]] AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in);
+[[nodiscard]] AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in,
+                                         const office_world::ORoom &room);
+/// Product, client-lobby, project, game and any other rooms.
+[[nodiscard]] AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in,
+                                             const office_world::ORoom &room);
+[[nodiscard]] AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in,
+                                              const office_world::ORoom &room);
 /// The 24 event counts of today for a room key, from the world answer's `events`.
-[[nodiscard]] std::vector<int> detailRoomEvHours(const kjson::Object &worldData,
-                                                 const QString &roomKey);
+[[nodiscard]] QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &roomKey);
 /// The game section of a "game:" room.
-[[nodiscard]] AiOfficeDetailBlocks detailGameNow(const AiOfficeDetailInput &in,
-                                                 const kjson::Object *game);
+[[nodiscard]] AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in,
+                                           const kjson::Object *game);
 /// The sales tab's content.
-[[nodiscard]] AiOfficeDetailBlocks detailSales(const AiOfficeDetailInput &in,
-                                               const QList<kjson::Object> &sales);
+[[nodiscard]] AiOfficeBlocks detailSales(const AiOfficeDetailInput &in,
+                                         const QList<kjson::Object> &sales);
+/// Whole yen of a sum of amounts: each cut to an integer, a non-finite or out-of-range amount
+/// 0, the sum held within 64 bits.
+[[nodiscard]] qint64 detailYenSum(const QList<kjson::Object> &sales);
 
 // --- Figures ---
 /// The info list of a presence user, staff member, agent or build job (empty for the others).
-[[nodiscard]] AiOfficeDetailBlocks detailActorInfo(const AiOfficeDetailInput &in,
-                                                   const office_world::OActor &actor);
+[[nodiscard]] AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in,
+                                             const office_world::OActor &actor);
 /// The tabs of a figure.
-[[nodiscard]] AiOfficeDetailTabs detailActorTabs(const AiOfficeDetailInput &in,
-                                                 const std::shared_ptr<office_world::OActor> &actor);
+[[nodiscard]] AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in,
+                                           const std::shared_ptr<office_world::OActor> &actor);
 /// The 24 event counts of today (Japan date) of an agent.
-[[nodiscard]] std::vector<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid);
+[[nodiscard]] QList<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid);
 
 // --- The operator's controls ---
 /// The actions a task in `state` offers before the system-wide "slots".
@@ -189,6 +149,11 @@ struct AiOfficeCtlSection {
 };
 [[nodiscard]] AiOfficeCtlSection ctlSection(const office_world::OTr &tr, const kjson::Object &ctl,
                                             bool canPost, const kjson::Object &task);
+/// The controls as a block of the task's details.
+[[nodiscard]] AiOfficeBlock ctlBlock(const AiOfficeDetailInput &in, const kjson::Object &task);
+/// The widget of the controls.
+[[nodiscard]] QWidget *makeCtlSection(AiOfficeV2View &view, const AiOfficeCtlSection &section,
+                                      const QString &task, QWidget *parent);
 /// The text of a refusal.
 [[nodiscard]] QString ctlErr(const office_world::OTr &tr, const kjson::Object &answer);
 /// A code as shown: six characters as two groups of three, any other as it came.
@@ -201,11 +166,5 @@ struct AiOfficeCtlSection {
 /// outcome. Stops silently when the view or `window` goes meanwhile.
 QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window, QString action,
                          QString task, std::optional<int> arg);
-
-// --- Widgets ---
-/// The widgets of `blocks` in a column under `parent`'s layout (`column`); a row that selects
-/// closes the window holding it and selects its actor.
-void detailRender(AiOfficeV2View &view, const AiOfficeDetailBlocks &blocks, QWidget *parent,
-                  class QVBoxLayout *column);
 
 } // namespace ai_office

@@ -99,8 +99,8 @@ QWidget *slotPicker(const OTr &tr)
 {
     QWidget *body = dialogBody(QStringLiteral("office-ctl-slots"));
     auto *column = static_cast<QVBoxLayout *>(body->layout());
-    column->addWidget(dialogLabel(tr(QStringLiteral("ov3_ctl_slots_label"), {}), body, 0xFFFFFFFF,
-                                  16, 800));
+    column->addWidget(
+        dialogLabel(tr(QStringLiteral("ov3_ctl_slots_label"), {}), body, 0xFFFFFFFF, 16, 800));
     for (int n = 1; n <= 6; ++n)
         column->addWidget(closingButton(QString::number(n),
                                         QStringLiteral("office-ctl-slot-") + QString::number(n),
@@ -113,9 +113,9 @@ QWidget *logDialog(const OTr &tr, const QString &task, const QStringList &lines)
 {
     QWidget *body = dialogBody(QStringLiteral("office-ctl-log"));
     auto *column = static_cast<QVBoxLayout *>(body->layout());
-    column->addWidget(dialogLabel(tr(QStringLiteral("ov3_ctl_view"), {}) + QStringLiteral(" · ") +
-                                      task,
-                                  body, 0xFFFFFFFF, 16, 800));
+    column->addWidget(
+        dialogLabel(tr(QStringLiteral("ov3_ctl_view"), {}) + QStringLiteral(" · ") + task, body,
+                    0xFFFFFFFF, 16, 800));
     QString text = lines.join(QLatin1Char('\n'));
     if (text.isEmpty())
         text = tr(QStringLiteral("ov3_ctl_view_empty"), {});
@@ -147,7 +147,7 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
     column->addWidget(dialogLabel(question, body, 0xFFE8E4F2, 14, 400));
     if (dry) {
         QLabel *warning =
-            dialogLabel(tr(QStringLiteral("ov3_ctl_dry_text"), {}), body, detail_tone::kAmber, 13, 600);
+            dialogLabel(tr(QStringLiteral("ov3_ctl_dry_text"), {}), body, tone::kServer, 13, 600);
         warning->setObjectName(QStringLiteral("office-ctl-dry"));
         column->addWidget(warning);
     }
@@ -158,7 +158,7 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
                                         " border: 1px solid #4A4063; border-radius: 10px; }"));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(12, 10, 12, 10);
-    QLabel *shown = dialogLabel(ctlCodeShown(code), frame, detail_tone::kAmber, 30, 900);
+    QLabel *shown = dialogLabel(ctlCodeShown(code), frame, tone::kServer, 30, 900);
     shown->setObjectName(QStringLiteral("office-ctl-code"));
     shown->setAlignment(Qt::AlignCenter);
     QFont big = shown->font();
@@ -167,7 +167,7 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
     frameLayout->addWidget(shown);
     column->addWidget(frame);
     column->addWidget(
-        dialogLabel(tr(QStringLiteral("ov3_ctl_type_code"), {}), body, detail_tone::kDim, 12, 400));
+        dialogLabel(tr(QStringLiteral("ov3_ctl_type_code"), {}), body, tone::kDim, 12, 400));
     auto *typed = new QLineEdit(body);
     typed->setObjectName(QStringLiteral("office-ctl-typed"));
     typed->setMaxLength(7);
@@ -279,8 +279,8 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
 
     if (action == u"slots" && !arg) {
         KOverlayHost *host = KOverlayHost::of(window);
-        QCoro::Task<std::optional<QVariant>> picking =
-            host->showDialog(slotPicker(tr), dialogOptions(QStringLiteral("office-ctl-slots-window")));
+        QCoro::Task<std::optional<QVariant>> picking = host->showDialog(
+            slotPicker(tr), dialogOptions(QStringLiteral("office-ctl-slots-window")));
         const std::optional<QVariant> picked = co_await std::move(picking);
         if (gone() || !picked)
             co_return;
@@ -318,10 +318,10 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
     QString what = tr(QStringLiteral("ov3_ctl_") + action, {});
     if (action == u"slots" && arg)
         what += QStringLiteral(" → ") + QString::number(*arg);
-    const QString question =
-        tr(QStringLiteral("ov3_ctl_confirm_q"),
-           {{QStringLiteral("a"), what},
-            {QStringLiteral("t"), task.isEmpty() ? tr(QStringLiteral("ov3_ctl_system"), {}) : task}});
+    const QString question = tr(
+        QStringLiteral("ov3_ctl_confirm_q"),
+        {{QStringLiteral("a"), what},
+         {QStringLiteral("t"), task.isEmpty() ? tr(QStringLiteral("ov3_ctl_system"), {}) : task}});
     QCoro::Task<std::optional<QVariant>> asking =
         host->showDialog(confirmDialog(tr, question, kjson::isTrue(field(answer, "dry")),
                                        kjson::str(field(answer, "code"))),

@@ -3,7 +3,9 @@
 #include "kits/tv_presentation/ai_office/office_details.h"
 
 #include "kits/tv_presentation/ai_office/office_card.h"
+#include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
+#include "ui/runtime/overlay_host.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -26,6 +28,64 @@ const kjson::Value *field(const kjson::Object &map, const char *name)
 QString textOf(const kjson::Object &map, const char *name)
 {
     return kjson::str(field(map, name));
+}
+
+AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
+{
+    return AiOfficeModalBuild::_line(text, colour);
+}
+
+AiOfficeBlock dim(const QString &text)
+{
+    return AiOfficeModalBuild::_line(text, std::nullopt, true);
+}
+
+kjson::Value rawOf(const kjson::Object &map, const char *name)
+{
+    const kjson::Value *value = field(map, name);
+    return value ? *value : kjson::Value();
+}
+
+kjson::Value row24(const QList<int> &counts)
+{
+    kjson::Array row;
+    for (int n : counts)
+        row.emplace_back(n);
+    return row;
+}
+
+QString count(qint64 n)
+{
+    return QString::number(n);
+}
+
+QString orMark(const QString &text, const QString &mark)
+{
+    return text.isEmpty() ? mark : text;
+}
+
+/// The room's note when the server has a text for it.
+std::optional<QString> roomNote(const AiOfficeDetailInput &in, const QString &key)
+{
+    const QString note = in.text(QStringLiteral("roomnote_") + key);
+    if (note.startsWith(QLatin1String("roomnote_")))
+        return std::nullopt;
+    return note;
+}
+
+QString statusOf(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    return in.statusOf ? in.statusOf(actor) : QString();
+}
+
+std::vector<std::shared_ptr<OActor>> inRoom(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    return in.inRoom ? in.inRoom(room) : std::vector<std::shared_ptr<OActor>>();
+}
+
+AiOfficeBlocks roomInfo(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    return in.roomInfo ? in.roomInfo(room) : AiOfficeBlocks();
 }
 
 } // namespace
@@ -53,252 +113,111 @@ kjson::Object AiOfficeDetailInput::part(const char *name) const
     return {};
 }
 
-AiOfficeDetailInput detailInputOf(const AiOfficeV2View &view)
+AiOfficeBlock AiOfficeDetailInput::hours(const QList<std::pair<QString, kjson::Value>> &series,
+                                         const QString &caption) const
+{
+    AiOfficeBlock block;
+    block.kind = AiOfficeBlock::Kind::Hours;
+    for (const auto &[label, raw] : series)
+        block.rows.append({label, AiOfficeModalBuild::_h(&raw)});
+    block.note = caption;
+    block.empty = text(QStringLiteral("ov3_today_none"));
+    block.title = text(QStringLiteral("ov3_table"));
+    block.hourNow = AiOfficeModalBuild::japanHourOf(now);
+    return block;
+}
+
+AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build)
 {
     AiOfficeDetailInput in;
-    in.world = view.world();
-    in.sim = view.sim();
-    in.layer = view.v3Layer();
-    QPointer<const AiOfficeV2View> self(&view);
-    in.tr = [self](const QString &key, const OTextValues &values) {
-        return self ? self->text(key, values) : key;
+    in.world = build.world;
+    in.sim = build.sim;
+    in.layer = build.v3;
+    // The build reads the view; a tap later acts on it (when it is still there).
+    QPointer<AiOfficeV2View> view(const_cast<AiOfficeV2View *>(&build.view));
+    in.view = view;
+    in.tr = [view](const QString &key, const OTextValues &values) {
+        return view ? view->text(key, values) : key;
     };
-    in.now = view.wallNow().toSecsSinceEpoch();
-    in.worldData = view.v3State().worldData;
-    in.statusOf = [self](const OActor &actor) {
-        return self ? v3StatusOf(*self, actor) : QString();
+    in.now = build.now;
+    in.worldData = build.view.v3State().worldData;
+    in.ctl = build.view.v3State().ctl;
+    in.canPost = build.view.hasExtras();
+    in.statusOf = [view](const OActor &actor) {
+        return view ? v3StatusOf(*view, actor) : QString();
     };
-    in.roomName = [self](const ORoom &room) { return self ? self->roomName(room) : room.key; };
+    in.roomName = [view](const ORoom &room) { return view ? view->roomName(room) : room.key; };
+    in.roomInfo = [&build](const ORoom &room) { return build.roomInfo(room); };
+    in.inRoom = [&build](const ORoom &room) { return build._inRoom(room); };
+    in.select = [view](const std::shared_ptr<OActor> &actor) {
+        if (!view || !actor)
+            return;
+        AiOfficeV3Ui *ui = view->v3Ui();
+        if (ui && ui->modalWindow)
+            KOverlayHost::close(ui->modalWindow, std::nullopt);
+        view->v3Select(actor, ui ? ui->nowUs() : 0);
+    };
     return in;
-}
-
-// --- Makers and formats ----------------------------------------------------------------------
-
-AiOfficeDetailBlock detailLine(const QString &text, QColor colour, bool dim)
-{
-    AiOfficeDetailBlock block;
-    block.kind = AiOfficeDetailBlock::Kind::Line;
-    block.text = text;
-    block.colour = colour;
-    block.dim = dim;
-    return block;
-}
-
-AiOfficeDetailBlock detailDim(const QString &text)
-{
-    return detailLine(text, {}, true);
-}
-
-AiOfficeDetailBlock detailSection(const QString &title, AiOfficeDetailBlocks children)
-{
-    AiOfficeDetailBlock block;
-    block.kind = AiOfficeDetailBlock::Kind::Section;
-    block.title = title;
-    block.children = std::move(children);
-    return block;
-}
-
-AiOfficeDetailBlock detailKpis(std::vector<std::pair<QString, QString>> kpis)
-{
-    AiOfficeDetailBlock block;
-    block.kind = AiOfficeDetailBlock::Kind::Kpis;
-    block.kpis = std::move(kpis);
-    return block;
-}
-
-AiOfficeDetailBlock detailHours(std::vector<std::pair<QString, kjson::Value>> series,
-                                const QString &caption)
-{
-    AiOfficeDetailBlock block;
-    block.kind = AiOfficeDetailBlock::Kind::Hours;
-    block.series = std::move(series);
-    block.text = caption;
-    return block;
-}
-
-QString detailDur(qint64 seconds)
-{
-    seconds = std::max<qint64>(seconds, 0);
-    const qint64 h = seconds / 3600;
-    const qint64 m = (seconds % 3600) / 60;
-    if (h == 0)
-        return QString::number(m) + QStringLiteral("min");
-    return QString::number(h) + QLatin1Char('h') + QStringLiteral("%1").arg(m, 2, 10, QChar('0'));
-}
-
-QString detailHm(qint64 unixSeconds)
-{
-    if (unixSeconds < 1)
-        return {};
-    const QDateTime at =
-        QDateTime::fromSecsSinceEpoch(unixSeconds + 9 * 3600, QTimeZone::utc());
-    return at.toString(QStringLiteral("HH:mm"));
-}
-
-kjson::Value detailRow24(const std::vector<int> &counts)
-{
-    kjson::Array row;
-    for (int count : counts)
-        row.emplace_back(count);
-    return row;
-}
-
-std::optional<std::vector<int>> detailHourRow(const kjson::Value &raw)
-{
-    const kjson::Array *list = kjson::arr(&raw);
-    if (!list || list->size() != 24)
-        return std::nullopt;
-    std::vector<int> out;
-    out.reserve(24);
-    for (const kjson::Value &entry : *list) {
-        const std::optional<double> n = kjson::number(&entry);
-        const double v = n ? std::trunc(*n) : 0.0;
-        out.push_back(std::isfinite(v) && std::abs(v) < 1e9 ? int(v) : 0);
-    }
-    return out;
 }
 
 qint64 detailRowSum(const kjson::Value *raw)
 {
-    if (!raw)
-        return 0;
-    const std::optional<std::vector<int>> row = detailHourRow(*raw);
     qint64 sum = 0;
-    if (row) {
-        for (int n : *row)
-            sum += n;
-    }
+    for (int n : AiOfficeModalBuild::_h(raw))
+        sum += n;
     return sum;
-}
-
-namespace {
-
-kjson::Value rawOf(const kjson::Object &map, const char *name)
-{
-    const kjson::Value *value = field(map, name);
-    return value ? *value : kjson::Value();
-}
-
-QString count(qint64 n)
-{
-    return QString::number(n);
-}
-
-} // namespace
-
-// --- Occupants and the room info list --------------------------------------------------------
-
-std::vector<std::shared_ptr<OActor>> detailInRoom(const AiOfficeDetailInput &in, const ORoom &room)
-{
-    std::vector<std::shared_ptr<OActor>> out;
-    if (!in.sim || !in.world)
-        return out;
-    const int w = in.world->W();
-    const int h = in.world->H;
-    const std::vector<ORoom *> &rooms = in.world->room();
-    for (const std::shared_ptr<OActor> &actor : in.sim->actors) {
-        if (!actor || !actor->visible)
-            continue;
-        const int tx = int(std::floor(actor->x / 16));
-        const int ty = int(std::floor((actor->y - 4) / 16));
-        if (tx < 0 || ty < 0 || tx >= w || ty >= h)
-            continue;
-        if (rooms[std::size_t(ty * w + tx)] == &room)
-            out.push_back(actor);
-    }
-    return out;
-}
-
-namespace {
-
-/// The room's note when the server has a text for it.
-std::optional<QString> roomNote(const AiOfficeDetailInput &in, const QString &key)
-{
-    const QString note = in.text(QStringLiteral("roomnote_") + key);
-    if (note.startsWith(QLatin1String("roomnote_")))
-        return std::nullopt;
-    return note;
-}
-
-QString statusOf(const AiOfficeDetailInput &in, const OActor &actor)
-{
-    return in.statusOf ? in.statusOf(actor) : QString();
-}
-
-} // namespace
-
-AiOfficeDetailBlocks detailRoomInfo(const AiOfficeDetailInput &in, const ORoom &room)
-{
-    AiOfficeDetailBlocks out;
-    if (in.layer) {
-        const QString suffix = in.layer->roomSuffix(room);
-        if (!suffix.isEmpty())
-            out.push_back(detailLine(suffix, QColor::fromRgba(detail_tone::kAccent)));
-    }
-    if (const std::optional<QString> note = roomNote(in, room.key))
-        out.push_back(detailDim(*note));
-    const std::vector<std::shared_ptr<OActor>> people = detailInRoom(in, room);
-    if (!people.empty()) {
-        AiOfficeDetailBlocks lines;
-        for (std::size_t i = 0; i < people.size() && i < 12; ++i)
-            lines.push_back(
-                detailLine(people[i]->name + QStringLiteral(" · ") + statusOf(in, *people[i])));
-        out.push_back(detailSection(count(qint64(people.size())), std::move(lines)));
-    }
-    return out;
 }
 
 // --- Charts ----------------------------------------------------------------------------------
 
-AiOfficeDetailBlock detailTasksChart(const AiOfficeDetailInput &in)
+AiOfficeBlock detailTasksChart(const AiOfficeDetailInput &in)
 {
     const kjson::Object hours = kjson::object(in.part("vps"), "hours");
-    return detailHours({{in.text(QStringLiteral("ov3_lg_started")), rawOf(hours, "started")},
-                        {in.text(QStringLiteral("ov3_lg_done")), rawOf(hours, "done")},
-                        {in.text(QStringLiteral("ov3_lg_failed")), rawOf(hours, "failed")}},
-                       in.text(QStringLiteral("ov3_today_tasks")));
+    return in.hours({{in.text(QStringLiteral("ov3_lg_started")), rawOf(hours, "started")},
+                     {in.text(QStringLiteral("ov3_lg_done")), rawOf(hours, "done")},
+                     {in.text(QStringLiteral("ov3_lg_failed")), rawOf(hours, "failed")}},
+                    in.text(QStringLiteral("ov3_today_tasks")));
 }
 
-AiOfficeDetailBlock detailBuildsChart(const AiOfficeDetailInput &in)
+AiOfficeBlock detailBuildsChart(const AiOfficeDetailInput &in)
 {
     const kjson::Object hours = kjson::object(in.part("builds"), "hours");
-    return detailHours({{in.text(QStringLiteral("ov3_lg_ok")), rawOf(hours, "ok")},
-                        {in.text(QStringLiteral("ov3_lg_fail")), rawOf(hours, "fail")}},
-                       in.text(QStringLiteral("ov3_today_builds")));
+    return in.hours({{in.text(QStringLiteral("ov3_lg_ok")), rawOf(hours, "ok")},
+                     {in.text(QStringLiteral("ov3_lg_fail")), rawOf(hours, "fail")}},
+                    in.text(QStringLiteral("ov3_today_builds")));
 }
 
-AiOfficeDetailBlock detailRecepChart(const AiOfficeDetailInput &in)
+AiOfficeBlock detailRecepChart(const AiOfficeDetailInput &in)
 {
     const kjson::Object hours = kjson::object(in.part("reception"), "hours");
-    return detailHours({{in.text(QStringLiteral("ov3_lg_new")), rawOf(hours, "new")},
-                        {in.text(QStringLiteral("ov3_lg_msgs")), rawOf(hours, "msgs")}},
-                       in.text(QStringLiteral("ov3_today_recep")));
+    return in.hours({{in.text(QStringLiteral("ov3_lg_new")), rawOf(hours, "new")},
+                     {in.text(QStringLiteral("ov3_lg_msgs")), rawOf(hours, "msgs")}},
+                    in.text(QStringLiteral("ov3_today_recep")));
 }
 
 // --- The reception list ----------------------------------------------------------------------
 
-AiOfficeDetailBlocks detailRecepList(const AiOfficeDetailInput &in)
+AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
 {
     const kjson::Object reception = in.part("reception");
     if (!in.layer || !kjson::isTrue(field(reception, "available")))
-        return {detailDim(QStringLiteral("—"))};
-    AiOfficeDetailBlocks out;
+        return {dim(QStringLiteral("—"))};
+    AiOfficeBlocks out;
     auto row = [&](const kjson::Object &visitor, const QString &badge) {
-        AiOfficeDetailBlock block;
-        block.kind = AiOfficeDetailBlock::Kind::Row;
-        block.row.pic = AiOfficeDetailRow::Pic::Badge;
-        block.row.badge = badge;
+        AiOfficeBlock block;
+        block.kind = AiOfficeBlock::Kind::Row;
+        block.badge = badge;
         const qint64 since =
             field(visitor, "since") ? kjson::integer(field(visitor, "since")) : in.now;
         const QString kind = textOf(visitor, "kind") == u"report"
                                  ? in.text(QStringLiteral("ov3_recep_report"))
                                  : in.text(QStringLiteral("ov3_recep_chat"));
-        block.row.title = in.layer->clientName(visitor) + QStringLiteral(" · ") +
-                          textOf(visitor, "product") + QStringLiteral(" · ") + kind +
-                          QStringLiteral(" · ") +
-                          in.text(QStringLiteral("ov3_recep_wait_for"),
-                                  {{QStringLiteral("m"), detailDur(in.now - since)}});
-        out.push_back(std::move(block));
+        block.text = in.layer->clientName(visitor) + QStringLiteral(" · ") +
+                     textOf(visitor, "product") + QStringLiteral(" · ") + kind +
+                     QStringLiteral(" · ") +
+                     in.text(QStringLiteral("ov3_recep_wait_for"),
+                             {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - since)}});
+        out.append(std::move(block));
     };
     for (const kjson::Object &visitor : kjson::objects(field(reception, "serving")))
         row(visitor, QStringLiteral("💬"));
@@ -306,10 +225,10 @@ AiOfficeDetailBlocks detailRecepList(const AiOfficeDetailInput &in)
     for (qsizetype i = 0; i < waiting.size() && i < 12; ++i)
         row(waiting.at(i), QLatin1Char('#') + textOf(waiting.at(i), "pos"));
     if (out.empty())
-        return {detailDim(in.text(QStringLiteral("ov3_recep_none")))};
+        return {dim(in.text(QStringLiteral("ov3_recep_none")))};
     if (waiting.size() > 12)
-        out.push_back(detailDim(in.text(QStringLiteral("ov3_more"),
-                                        {{QStringLiteral("n"), count(waiting.size() - 12)}})));
+        out.append(dim(in.text(QStringLiteral("ov3_more"),
+                               {{QStringLiteral("n"), count(waiting.size() - 12)}})));
     return out;
 }
 
@@ -335,14 +254,9 @@ QString reasonText(const AiOfficeDetailInput &in, const QString &reason)
                    (reason.isEmpty() ? QStringLiteral("error") : reason));
 }
 
-QString orMark(const QString &text, const QString &mark)
-{
-    return text.isEmpty() ? mark : text;
-}
-
 } // namespace
 
-AiOfficeDetailBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
+AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
 {
     const kjson::Object vps = in.part("vps");
     QList<kjson::Object> entries;
@@ -353,17 +267,15 @@ AiOfficeDetailBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
     else
         entries = kjson::objects(field(vps, "recent"));
     if (!in.layer || entries.isEmpty())
-        return {detailDim(in.text(QStringLiteral("ov3_now_none")))};
+        return {dim(in.text(QStringLiteral("ov3_now_none")))};
     const bool full = in.full();
-    AiOfficeDetailBlocks out;
+    AiOfficeBlocks out;
     for (const kjson::Object &entry : entries) {
         const kjson::Object work = kjson::object(entry, "work");
         const QString key = textOf(entry, "key");
         const QString state = textOf(entry, "state");
         const std::shared_ptr<OActor> actor = taskActor(in, key);
-        AiOfficeDetailBlock block;
-        block.kind = AiOfficeDetailBlock::Kind::Row;
-        AiOfficeDetailRow &row = block.row;
+        AiOfficeDetailRow row;
         row.pic = AiOfficeDetailRow::Pic::Task;
         row.actor = actor;
         row.key = key;
@@ -396,13 +308,13 @@ AiOfficeDetailBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
                                           {{QStringLiteral("name"), textOf(entry, "reason_arg")}})
                                 : in.text(QStringLiteral("ov3_account_wait")));
         } else if (!now.isEmpty()) {
-            row.subtitle = textOf(work, "phase") == u"editing"
-                               ? in.text(QStringLiteral("ov3_editing"), {{QStringLiteral("f"), now}})
-                               : now;
-        } else {
             row.subtitle =
-                in.text(QStringLiteral("ov3_phase_") +
-                        orMark(textOf(work, "phase"), QStringLiteral("working")));
+                textOf(work, "phase") == u"editing"
+                    ? in.text(QStringLiteral("ov3_editing"), {{QStringLiteral("f"), now}})
+                    : now;
+        } else {
+            row.subtitle = in.text(QStringLiteral("ov3_phase_") +
+                                   orMark(textOf(work, "phase"), QStringLiteral("working")));
         }
         if (full) {
             QString account = textOf(work, "account");
@@ -421,19 +333,20 @@ AiOfficeDetailBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
                                                         {{QStringLiteral("name"), who}});
             const qint64 started = kjson::integer(field(entry, "started"));
             if (started >= 1)
-                requester += QStringLiteral(" · ") +
-                             in.text(QStringLiteral("ov3_age"),
-                                     {{QStringLiteral("m"), detailDur(in.now - started)}});
+                requester +=
+                    QStringLiteral(" · ") +
+                    in.text(QStringLiteral("ov3_age"),
+                            {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - started)}});
             row.lines.append(requester);
         }
-        out.push_back(std::move(block));
+        out.append(detailRowBlock(in, std::move(row)));
     }
     return out;
 }
 
 // --- The server room -------------------------------------------------------------------------
 
-std::optional<AiOfficeDetailBlocks> detailServerInfo(const AiOfficeDetailInput &in)
+std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
 {
     const kjson::Object builds = in.part("builds");
     if (!in.layer || !kjson::isTrue(field(builds, "available")))
@@ -444,74 +357,72 @@ std::optional<AiOfficeDetailBlocks> detailServerInfo(const AiOfficeDetailInput &
     for (const auto &[key, n] : totals)
         values.insert(key, count(n));
     auto total = [&](const char *key) { return count(totals.at(QString::fromLatin1(key))); };
-    AiOfficeDetailBlocks out;
-    out.push_back(detailLine(in.text(QStringLiteral("ov3_sign_builds"), values),
-                             QColor::fromRgba(detail_tone::kAmber)));
-    out.push_back(detailLine(
-        in.text(QStringLiteral("ov3_b_slots"),
-                {{QStringLiteral("u"), total("u")}, {QStringLiteral("t"), total("t")}}) +
-        QStringLiteral(" · ") +
-        in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
-        QStringLiteral(" · ") +
-        in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
+    AiOfficeBlocks out;
+    out.append(line(in.text(QStringLiteral("ov3_sign_builds"), values), tone::kServer));
+    out.append(
+        line(in.text(QStringLiteral("ov3_b_slots"),
+                     {{QStringLiteral("u"), total("u")}, {QStringLiteral("t"), total("t")}}) +
+             QStringLiteral(" · ") +
+             in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
+             QStringLiteral(" · ") +
+             in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
     for (const kjson::Object &machine : kjson::objects(field(builds, "machines"))) {
         QString title = textOf(machine, "label");
         if (!kjson::isTrue(field(machine, "online")))
             title += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_b_offline"));
-        AiOfficeDetailBlocks lines;
+        AiOfficeBlocks lines;
         const kjson::Object build = kjson::object(machine, "build");
         if (kjson::integer(field(build, "total")) > 0)
-            lines.push_back(detailLine(in.text(QStringLiteral("ov3_b_build")) +
-                                       QStringLiteral(": ") +
-                                       count(kjson::integer(field(build, "used"))) +
-                                       QLatin1Char('/') +
-                                       count(kjson::integer(field(build, "total")))));
+            lines.append(line(in.text(QStringLiteral("ov3_b_build")) + QStringLiteral(": ") +
+                              count(kjson::integer(field(build, "used"))) + QLatin1Char('/') +
+                              count(kjson::integer(field(build, "total")))));
         // A slot count the machine leaves out shows as 0.
         const kjson::Object emu = kjson::object(machine, "emu");
-        lines.push_back(detailLine(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
-                                   count(kjson::integer(field(emu, "used"))) + QLatin1Char('/') +
-                                   count(kjson::integer(field(emu, "total")))));
+        lines.append(line(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
+                          count(kjson::integer(field(emu, "used"))) + QLatin1Char('/') +
+                          count(kjson::integer(field(emu, "total")))));
         if (full && field(machine, "cpu_pct")) {
             auto orDash = [&](const char *name) {
                 return orMark(textOf(machine, name), QStringLiteral("—"));
             };
-            lines.push_back(detailDim(in.text(QStringLiteral("ov3_b_cpu"),
-                                              {{QStringLiteral("c"), orDash("cpu_pct")},
-                                               {QStringLiteral("m"), orDash("mem_used_pct")},
-                                               {QStringLiteral("d"), orDash("disk_free_gb")}})));
+            lines.append(dim(in.text(QStringLiteral("ov3_b_cpu"),
+                                     {{QStringLiteral("c"), orDash("cpu_pct")},
+                                      {QStringLiteral("m"), orDash("mem_used_pct")},
+                                      {QStringLiteral("d"), orDash("disk_free_gb")}})));
         }
         for (const kjson::Object &job : kjson::objects(field(machine, "running")))
-            lines.push_back(detailLine(QStringLiteral("🔨 ") +
-                                       (full ? textOf(job, "name")
-                                             : in.text(QStringLiteral("ov3_b_builder")))));
+            lines.append(
+                line(QStringLiteral("🔨 ") +
+                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
         for (const kjson::Object &job : kjson::objects(field(machine, "emulators")))
-            lines.push_back(detailLine(QStringLiteral("📱 ") +
-                                       (full ? textOf(job, "name")
-                                             : in.text(QStringLiteral("ov3_b_emu_actor")))));
+            lines.append(
+                line(QStringLiteral("📱 ") +
+                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_emu_actor")))));
         if (textOf(machine, "kind") == u"vps")
-            lines.push_back(detailDim(in.text(QStringLiteral("ov3_b_vps_note"))));
-        out.push_back(detailSection(title, std::move(lines)));
+            lines.append(dim(in.text(QStringLiteral("ov3_b_vps_note"))));
+        out.append(AiOfficeModalBuild::_sec(title, std::move(lines)));
     }
     const QList<kjson::Object> recent = kjson::objects(field(builds, "recent"));
     if (!recent.isEmpty()) {
-        AiOfficeDetailBlocks lines;
+        AiOfficeBlocks lines;
         for (const kjson::Object &job : recent)
-            lines.push_back(detailLine(
-                (kjson::isTrue(field(job, "ok")) ? QStringLiteral("✔") : QStringLiteral("✖")) +
-                QLatin1Char(' ') +
-                (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
-        out.push_back(detailSection(in.text(QStringLiteral("ov3_b_recent")), std::move(lines)));
+            lines.append(
+                line((kjson::isTrue(field(job, "ok")) ? QStringLiteral("✔") : QStringLiteral("✖")) +
+                     QLatin1Char(' ') +
+                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
+        out.append(
+            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_b_recent")), std::move(lines)));
     }
-    out.push_back(detailSection(QString(), {detailDim(in.text(QStringLiteral("ov3_b_src")))}));
+    out.append(AiOfficeModalBuild::_sec(QString(), {dim(in.text(QStringLiteral("ov3_b_src")))}));
     return out;
 }
 
 namespace {
 
-AiOfficeDetailTabs fourTabs(AiOfficeDetailBlocks summary, AiOfficeDetailBlocks now,
-                            AiOfficeDetailBlocks today, AiOfficeDetailBlocks details)
+AiOfficeTabs fourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
+                      AiOfficeBlocks details)
 {
-    AiOfficeDetailTabs tabs;
+    AiOfficeTabs tabs;
     tabs.push_back({QStringLiteral("summary"), std::move(summary)});
     tabs.push_back({QStringLiteral("now"), std::move(now)});
     tabs.push_back({QStringLiteral("today"), std::move(today)});
@@ -522,97 +433,6 @@ AiOfficeDetailTabs fourTabs(AiOfficeDetailBlocks summary, AiOfficeDetailBlocks n
 QString suffixOf(const AiOfficeDetailInput &in, const ORoom &room)
 {
     return in.layer ? in.layer->roomSuffix(room) : QString();
-}
-
-AiOfficeDetailTabs serverTabs(const AiOfficeDetailInput &in, const ORoom &room)
-{
-    std::map<QString, qint64> totals;
-    if (in.layer)
-        totals = in.layer->buildTotals();
-    auto total = [&](const char *key) { return count(totals[QString::fromLatin1(key)]); };
-    AiOfficeDetailBlocks summary;
-    summary.push_back(detailLine(suffixOf(in, room), QColor::fromRgba(detail_tone::kAmber)));
-    summary.push_back(detailKpis(
-        {{total("u") + QLatin1Char('/') + total("t"), QStringLiteral("BUILD+EMU")},
-         {total("qb"), in.text(QStringLiteral("ov3_k_queue"))},
-         {total("m"), in.text(QStringLiteral("ov3_k_machines"))}}));
-    std::optional<AiOfficeDetailBlocks> info = detailServerInfo(in);
-    return fourTabs(std::move(summary), info ? std::move(*info) : detailRoomInfo(in, room),
-                    {detailBuildsChart(in)}, {detailDim(in.text(QStringLiteral("ov3_b_src")))});
-}
-
-AiOfficeDetailTabs lobbyTabs(const AiOfficeDetailInput &in)
-{
-    const kjson::Object totals = kjson::object(in.part("reception"), "totals");
-    AiOfficeDetailBlocks summary;
-    summary.push_back(detailLine(in.layer ? in.layer->receptionSign() : QString(),
-                                 QColor::fromRgba(detail_tone::kAccent)));
-    summary.push_back(
-        detailKpis({{count(kjson::integer(field(totals, "waiting"))),
-                     in.text(QStringLiteral("ov3_k_waiting"))},
-                    {count(kjson::integer(field(totals, "serving"))),
-                     in.text(QStringLiteral("ov3_k_serving"))}}));
-    return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
-                    {detailDim(in.text(QStringLiteral("roomnote_lobby"))),
-                     detailDim(in.text(QStringLiteral("ov3_recep_src")))});
-}
-
-AiOfficeDetailTabs hubTabs(const AiOfficeDetailInput &in, const ORoom &room)
-{
-    const kjson::Object vps = in.part("vps");
-    qint64 queued = 0;
-    qint64 running = 0;
-    for (const kjson::Object &task : kjson::objects(field(vps, "tasks"))) {
-        if (textOf(task, "state") == u"running")
-            ++running;
-        else
-            ++queued;
-    }
-    const kjson::Object hours = kjson::object(vps, "hours");
-    AiOfficeDetailBlocks summary;
-    summary.push_back(detailLine(suffixOf(in, room), QColor::fromRgba(detail_tone::kAccent)));
-    summary.push_back(
-        detailKpis({{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
-                    {count(running), in.text(QStringLiteral("ov3_k_running"))},
-                    {count(detailRowSum(field(hours, "done"))),
-                     in.text(QStringLiteral("ov3_k_done_today"))},
-                    {count(detailRowSum(field(hours, "failed"))),
-                     in.text(QStringLiteral("ov3_k_failed_today"))}}));
-    AiOfficeDetailBlocks today{detailTasksChart(in)};
-    for (AiOfficeDetailBlock &block : detailTaskList(in, true))
-        today.push_back(std::move(block));
-    AiOfficeDetailBlocks details = detailTaskList(in, false);
-    if (const std::optional<QString> note = roomNote(in, QStringLiteral("hub")))
-        details.push_back(detailDim(*note));
-    details.push_back(detailDim(in.text(QStringLiteral("ov3_note_actions"))));
-    return fourTabs(std::move(summary), detailTaskList(in, false), std::move(today),
-                    std::move(details));
-}
-
-// --- Product, client-lobby, project and game rooms --------------------------------------------
-
-AiOfficeDetailBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
-{
-    const std::vector<std::shared_ptr<OActor>> occupants = detailInRoom(in, room);
-    if (occupants.empty())
-        return {detailDim(in.text(QStringLiteral("ov3_now_none")))};
-    AiOfficeDetailBlocks out;
-    for (std::size_t i = 0; i < occupants.size() && i < 12; ++i) {
-        AiOfficeDetailBlock block;
-        block.kind = AiOfficeDetailBlock::Kind::Row;
-        block.row.pic = AiOfficeDetailRow::Pic::Actor;
-        block.row.actor = occupants[i];
-        block.row.size = 26;
-        block.row.title =
-            occupants[i]->name + QStringLiteral(" · ") + statusOf(in, *occupants[i]);
-        block.row.selects = true;
-        out.push_back(std::move(block));
-    }
-    if (occupants.size() > 12)
-        out.push_back(
-            detailDim(in.text(QStringLiteral("ov3_more"),
-                              {{QStringLiteral("n"), count(qint64(occupants.size()) - 12)}})));
-    return out;
 }
 
 /// Whole yen of an amount; a non-finite or out-of-range amount counts 0.
@@ -627,13 +447,110 @@ qint64 yenOf(const kjson::Value *amount)
     return qint64(whole);
 }
 
-AiOfficeDetailTabs productTabs(const AiOfficeDetailInput &in, const ORoom &room)
+} // namespace
+
+AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    std::map<QString, qint64> totals;
+    if (in.layer)
+        totals = in.layer->buildTotals();
+    auto total = [&](const char *key) { return count(totals[QString::fromLatin1(key)]); };
+    AiOfficeBlocks summary;
+    summary.append(line(suffixOf(in, room), tone::kServer));
+    summary.append(AiOfficeModalBuild::_kpis(
+        {{total("u") + QLatin1Char('/') + total("t"), QStringLiteral("BUILD+EMU")},
+         {total("qb"), in.text(QStringLiteral("ov3_k_queue"))},
+         {total("m"), in.text(QStringLiteral("ov3_k_machines"))}}));
+    std::optional<AiOfficeBlocks> info = detailServerInfo(in);
+    return fourTabs(std::move(summary), info ? std::move(*info) : roomInfo(in, room),
+                    {detailBuildsChart(in)}, {dim(in.text(QStringLiteral("ov3_b_src")))});
+}
+
+AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
+{
+    const kjson::Object totals = kjson::object(in.part("reception"), "totals");
+    AiOfficeBlocks summary;
+    summary.append(line(in.layer ? in.layer->receptionSign() : QString(), tone::kAccent));
+    summary.append(AiOfficeModalBuild::_kpis({{count(kjson::integer(field(totals, "waiting"))),
+                                               in.text(QStringLiteral("ov3_k_waiting"))},
+                                              {count(kjson::integer(field(totals, "serving"))),
+                                               in.text(QStringLiteral("ov3_k_serving"))}}));
+    return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
+                    {dim(in.text(QStringLiteral("roomnote_lobby"))),
+                     dim(in.text(QStringLiteral("ov3_recep_src")))});
+}
+
+AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    const kjson::Object vps = in.part("vps");
+    qint64 queued = 0;
+    qint64 running = 0;
+    for (const kjson::Object &task : kjson::objects(field(vps, "tasks"))) {
+        if (textOf(task, "state") == u"running")
+            ++running;
+        else
+            ++queued;
+    }
+    const kjson::Object hours = kjson::object(vps, "hours");
+    AiOfficeBlocks summary;
+    summary.append(line(suffixOf(in, room), tone::kAccent));
+    summary.append(AiOfficeModalBuild::_kpis(
+        {{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
+         {count(running), in.text(QStringLiteral("ov3_k_running"))},
+         {count(detailRowSum(field(hours, "done"))), in.text(QStringLiteral("ov3_k_done_today"))},
+         {count(detailRowSum(field(hours, "failed"))),
+          in.text(QStringLiteral("ov3_k_failed_today"))}}));
+    AiOfficeBlocks today{detailTasksChart(in)};
+    for (AiOfficeBlock &block : detailTaskList(in, true))
+        today.append(std::move(block));
+    AiOfficeBlocks details = detailTaskList(in, false);
+    if (const std::optional<QString> note = roomNote(in, QStringLiteral("hub")))
+        details.append(dim(*note));
+    details.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
+    return fourTabs(std::move(summary), detailTaskList(in, false), std::move(today),
+                    std::move(details));
+}
+
+// --- Product, client-lobby, project and game rooms --------------------------------------------
+
+namespace {
+
+AiOfficeBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    const std::vector<std::shared_ptr<OActor>> occupants = inRoom(in, room);
+    if (occupants.empty())
+        return {dim(in.text(QStringLiteral("ov3_now_none")))};
+    AiOfficeBlocks out;
+    for (std::size_t i = 0; i < occupants.size() && i < 12; ++i) {
+        AiOfficeBlock block;
+        block.kind = AiOfficeBlock::Kind::Row;
+        block.actor = occupants[i];
+        block.side = 26;
+        block.text = occupants[i]->name + QStringLiteral(" · ") + statusOf(in, *occupants[i]);
+        if (in.select) {
+            const std::weak_ptr<OActor> target = occupants[i];
+            const auto select = in.select;
+            block.tap = [target, select] {
+                if (const std::shared_ptr<OActor> actor = target.lock())
+                    select(actor);
+            };
+        }
+        out.append(std::move(block));
+    }
+    if (occupants.size() > 12)
+        out.append(dim(in.text(QStringLiteral("ov3_more"),
+                               {{QStringLiteral("n"), count(qint64(occupants.size()) - 12)}})));
+    return out;
+}
+
+} // namespace
+
+AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
 {
     const QString key = room.key;
     const kjson::Object fronts = in.part("fronts");
     const bool full = in.full();
-    const QString productKey =
-        key.startsWith(QLatin1String("saas:")) ? key.mid(5) : QString();
+    const QString productKey = key.startsWith(QLatin1String("saas:")) ? key.mid(5) : QString();
     std::optional<kjson::Object> product;
     if (!productKey.isEmpty()) {
         for (const kjson::Object &entry : kjson::objects(field(fronts, "products"))) {
@@ -641,8 +558,8 @@ AiOfficeDetailTabs productTabs(const AiOfficeDetailInput &in, const ORoom &room)
                 product = entry;
         }
     }
-    const bool salesRoom = !productKey.isEmpty() || key == u"saaslobby" ||
-                           key.startsWith(QLatin1String("dx:"));
+    const bool salesRoom =
+        !productKey.isEmpty() || key == u"saaslobby" || key.startsWith(QLatin1String("dx:"));
     QList<kjson::Object> sales;
     for (const kjson::Object &sale : kjson::objects(field(fronts, "sales"))) {
         if (key == u"saaslobby" || textOf(sale, "room") == key)
@@ -654,67 +571,66 @@ AiOfficeDetailTabs productTabs(const AiOfficeDetailInput &in, const ORoom &room)
         if (found != in.sim->games.end())
             game = &found->second;
     }
-    const std::vector<std::shared_ptr<OActor>> occupants = detailInRoom(in, room);
+    const std::vector<std::shared_ptr<OActor>> occupants = inRoom(in, room);
 
-    AiOfficeDetailBlocks summary;
-    std::vector<std::pair<QString, QString>> kpis{
+    AiOfficeBlocks summary;
+    QList<std::pair<QString, QString>> kpis{
         {count(qint64(occupants.size())), in.text(QStringLiteral("ov3_k_people"))}};
     if (product) {
-        kpis.emplace_back(count(kjson::integer(field(*product, "total"))),
-                          in.text(QStringLiteral("ov3_k_clients")));
-        kpis.emplace_back(count(kjson::integer(field(*product, "active_now"))),
-                          in.text(QStringLiteral("ov3_k_active")));
+        kpis.append({count(kjson::integer(field(*product, "total"))),
+                     in.text(QStringLiteral("ov3_k_clients"))});
+        kpis.append({count(kjson::integer(field(*product, "active_now"))),
+                     in.text(QStringLiteral("ov3_k_active"))});
     }
     if (salesRoom && full)
-        kpis.emplace_back(count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today")));
-    summary.push_back(detailKpis(std::move(kpis)));
+        kpis.append({count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))});
+    summary.append(AiOfficeModalBuild::_kpis(kpis));
     const kjson::Object tiers = product ? kjson::object(*product, "count") : kjson::Object();
     if (!tiers.empty()) {
-        std::vector<std::pair<QString, QString>> tierKpis;
+        QList<std::pair<QString, QString>> tierKpis;
         for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
             const qint64 n = kjson::integer(field(tiers, tier));
             if (n > 0)
-                tierKpis.emplace_back(count(n), in.text(QStringLiteral("ov3_tier_") +
-                                                        QString::fromLatin1(tier)));
+                tierKpis.append(
+                    {count(n), in.text(QStringLiteral("ov3_tier_") + QString::fromLatin1(tier))});
         }
-        summary.push_back(
-            detailSection(in.text(QStringLiteral("ov3_tiers")), {detailKpis(std::move(tierKpis))}));
+        summary.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_tiers")),
+                                                {AiOfficeModalBuild::_kpis(tierKpis)}));
     }
 
-    AiOfficeDetailBlocks now;
+    AiOfficeBlocks now;
     if (key.startsWith(QLatin1String("game:")))
         now = detailGameNow(in, game);
-    for (AiOfficeDetailBlock &block : people(in, room))
-        now.push_back(std::move(block));
+    for (AiOfficeBlock &block : people(in, room))
+        now.append(std::move(block));
 
-    AiOfficeDetailBlock chart;
+    AiOfficeBlock chart;
     if (product) {
-        std::vector<std::pair<QString, kjson::Value>> series{
+        QList<std::pair<QString, kjson::Value>> series{
             {in.text(QStringLiteral("ov3_lg_active")),
              rawOf(kjson::object(*product, "series"), "active")}};
         const kjson::Value *flow = field(*product, "flow");
         if (full && kjson::obj(flow))
-            series.emplace_back(in.text(QStringLiteral("ov3_lg_sales")),
-                                rawOf(*kjson::obj(flow), "n"));
-        chart = detailHours(std::move(series), in.text(QStringLiteral("ov3_today_sampling")));
+            series.append({in.text(QStringLiteral("ov3_lg_sales")), rawOf(*kjson::obj(flow), "n")});
+        chart = in.hours(series, in.text(QStringLiteral("ov3_today_sampling")));
     } else if (key == u"saaslobby" && full) {
-        chart = detailHours({{in.text(QStringLiteral("ov3_lg_sales")),
-                              rawOf(kjson::object(fronts, "sales_total"), "flow")}},
-                            in.text(QStringLiteral("ov3_today_sales")));
+        chart = in.hours({{in.text(QStringLiteral("ov3_lg_sales")),
+                           rawOf(kjson::object(fronts, "sales_total"), "flow")}},
+                         in.text(QStringLiteral("ov3_today_sales")));
     } else {
-        chart = detailHours({{in.text(QStringLiteral("ov3_lg_events")),
-                              detailRow24(detailRoomEvHours(in.worldData, key))}},
-                            in.text(QStringLiteral("ov3_today_events")));
+        chart = in.hours({{in.text(QStringLiteral("ov3_lg_events")),
+                           row24(detailRoomEvHours(in.worldData, key))}},
+                         in.text(QStringLiteral("ov3_today_events")));
     }
 
-    AiOfficeDetailBlocks details;
+    AiOfficeBlocks details;
     if (game && field(*game, "players"))
-        details.push_back(detailDim(in.text(QStringLiteral("ov3_g_src"))));
+        details.append(dim(in.text(QStringLiteral("ov3_g_src"))));
     if (const std::optional<QString> note = roomNote(in, key))
-        details.push_back(detailDim(*note));
-    details.push_back(detailDim(in.text(QStringLiteral("real_data"))));
+        details.append(dim(*note));
+    details.append(dim(in.text(QStringLiteral("real_data"))));
 
-    AiOfficeDetailTabs tabs;
+    AiOfficeTabs tabs;
     tabs.push_back({QStringLiteral("summary"), std::move(summary)});
     tabs.push_back({QStringLiteral("now"), std::move(now)});
     tabs.push_back({QStringLiteral("today"), {std::move(chart)}});
@@ -726,17 +642,21 @@ AiOfficeDetailTabs productTabs(const AiOfficeDetailInput &in, const ORoom &room)
 
 // --- Presence rooms --------------------------------------------------------------------------
 
-AiOfficeDetailTabs presenceTabs(const AiOfficeDetailInput &in, const ORoom &room,
-                                const kjson::Object &entry)
+AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room)
 {
+    const kjson::Object *found =
+        in.layer && in.layer->presence ? in.layer->presence->rooms.find(room.key) : nullptr;
+    if (!found)
+        return {};
+    const kjson::Object &entry = *found;
     const QString key = room.key;
     const bool full = in.full();
-    AiOfficeDetailBlocks head;
-    head.push_back(detailLine(in.layer->presence->suffix(room)));
-    head.push_back(detailDim(in.text(QStringLiteral("ov3_p_legend"))));
+    AiOfficeBlocks head;
+    head.append(line(in.layer->presence->suffix(room)));
+    head.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
     const kjson::Array *missing = kjson::arr(field(entry, "missing"));
     if (missing && !missing->empty())
-        head.push_back(detailDim(in.text(QStringLiteral("ov3_p_partial"))));
+        head.append(dim(in.text(QStringLiteral("ov3_p_partial"))));
     QString prefix = key.size() >= 5 ? key.mid(5) : QString();
     prefix.replace(QLatin1Char('_'), QLatin1Char('-'));
     prefix += QLatin1Char('-');
@@ -744,30 +664,28 @@ AiOfficeDetailTabs presenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         if (!textOf(task, "name").startsWith(prefix))
             continue;
         const QString taskKey = textOf(task, "key");
-        AiOfficeDetailBlock block;
-        block.kind = AiOfficeDetailBlock::Kind::Row;
-        block.row.pic = AiOfficeDetailRow::Pic::Task;
+        AiOfficeDetailRow row;
+        row.pic = AiOfficeDetailRow::Pic::Task;
         if (const std::shared_ptr<OActor> *actor = in.layer->actors.find(taskKey))
-            block.row.actor = *actor;
-        block.row.key = taskKey;
-        block.row.size = 28;
+            row.actor = *actor;
+        row.key = taskKey;
+        row.size = 28;
         if (full) {
-            block.row.title = textOf(task, "title");
-            if (block.row.title.isEmpty())
-                block.row.title = textOf(task, "name");
+            row.title = textOf(task, "title");
+            if (row.title.isEmpty())
+                row.title = textOf(task, "name");
         } else {
-            block.row.title = in.text(QStringLiteral("ov3_task"));
+            row.title = in.text(QStringLiteral("ov3_task"));
         }
-        block.row.subtitle =
-            textOf(task, "state") == u"queue"
-                ? in.text(QStringLiteral("ov3_queue_pos"),
-                          {{QStringLiteral("n"),
-                            orMark(textOf(task, "queue_pos"), QStringLiteral("?"))}})
-                : in.text(QStringLiteral("ov3_phase_working"));
-        head.push_back(std::move(block));
+        row.subtitle = textOf(task, "state") == u"queue"
+                           ? in.text(QStringLiteral("ov3_queue_pos"),
+                                     {{QStringLiteral("n"),
+                                       orMark(textOf(task, "queue_pos"), QStringLiteral("?"))}})
+                           : in.text(QStringLiteral("ov3_phase_working"));
+        head.append(detailRowBlock(in, std::move(row)));
     }
 
-    AiOfficeDetailBlocks users = head;
+    AiOfficeBlocks users = head;
     int shown = 0;
     for (const kjson::Object &person : in.layer->presence->people) {
         if (shown >= 40)
@@ -784,65 +702,60 @@ AiOfficeDetailTabs presenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         ++shown;
         const bool anonymous = kjson::isTrue(field(person, "anonymous"));
         const QString photo = textOf(person, "photo");
-        AiOfficeDetailBlock block;
-        block.kind = AiOfficeDetailBlock::Kind::Row;
-        block.row.pic = anonymous || photo.isEmpty() ? AiOfficeDetailRow::Pic::Outline
-                                                     : AiOfficeDetailRow::Pic::Photo;
-        block.row.photo = photo;
-        block.row.size = 28;
-        block.row.title =
-            anonymous ? in.text(QStringLiteral("ov3_p_user")) : textOf(person, "name");
-        block.row.subtitle = textOf(*membership, "version");
+        AiOfficeDetailRow row;
+        row.pic = anonymous || photo.isEmpty() ? AiOfficeDetailRow::Pic::Outline
+                                               : AiOfficeDetailRow::Pic::Photo;
+        row.photo = photo;
+        row.size = 28;
+        row.title = anonymous ? in.text(QStringLiteral("ov3_p_user")) : textOf(person, "name");
+        row.subtitle = textOf(*membership, "version");
         if (key == u"saas:velcad") {
             const QString instances = field(*membership, "instances")
                                           ? textOf(*membership, "instances")
                                           : QStringLiteral("1");
-            block.row.subtitle += QStringLiteral(" · ") + instances + QLatin1Char(' ') +
-                                  in.text(QStringLiteral("ov3_p_instances"));
+            row.subtitle += QStringLiteral(" · ") + instances + QLatin1Char(' ') +
+                            in.text(QStringLiteral("ov3_p_instances"));
         }
-        users.push_back(std::move(block));
+        users.append(detailRowBlock(in, std::move(row)));
     }
 
-    AiOfficeDetailBlocks summary = head;
-    for (AiOfficeDetailBlock &block : detailRoomInfo(in, room))
-        summary.push_back(std::move(block));
-    AiOfficeDetailBlocks details = summary;
+    AiOfficeBlocks summary = head;
+    for (AiOfficeBlock &block : roomInfo(in, room))
+        summary.append(std::move(block));
+    AiOfficeBlocks details = summary;
     const QString today = orMark(textOf(entry, "today"), QStringLiteral("—"));
     return fourTabs(std::move(summary), std::move(users),
-                    {detailLine(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") +
-                                today),
-                     detailDim(in.text(QStringLiteral("ov3_p_legend")))},
+                    {line(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
+                     dim(in.text(QStringLiteral("ov3_p_legend")))},
                     std::move(details));
 }
 
-} // namespace
-
-std::vector<int> detailRoomEvHours(const kjson::Object &worldData, const QString &roomKey)
+QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &roomKey)
 {
     static const QRegularExpression kTime(QStringLiteral("(\\d{1,2}):\\d{2}"));
-    std::vector<int> counts(24, 0);
+    QList<int> counts(24, 0);
     for (const kjson::Object &event : kjson::objects(field(worldData, "events"))) {
         if (textOf(event, "focus") != roomKey)
             continue;
         const QRegularExpressionMatch match = kTime.match(textOf(event, "time"));
         if (!match.hasMatch())
             continue;
-        counts[std::size_t(match.captured(1).toInt() % 24)] += 1;
+        counts[match.captured(1).toInt() % 24] += 1;
     }
     return counts;
 }
 
-AiOfficeDetailBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object *game)
+AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object *game)
 {
-    const std::optional<double> players = game ? kjson::number(field(*game, "players"))
-                                               : std::nullopt;
+    const std::optional<double> players =
+        game ? kjson::number(field(*game, "players")) : std::nullopt;
     if (!players)
-        return {detailDim(in.text(QStringLiteral("ov3_g_nosrc")))};
+        return {dim(in.text(QStringLiteral("ov3_g_nosrc")))};
     const qint64 n = qint64(std::trunc(std::clamp(*players, -1e12, 1e12)));
     const kjson::Array *roster = in.full() ? kjson::arr(field(*game, "roster")) : nullptr;
-    AiOfficeDetailBlocks rows;
+    AiOfficeBlocks rows;
     if (n <= 0) {
-        rows.push_back(detailDim(in.text(QStringLiteral("ov3_g_none"))));
+        rows.append(dim(in.text(QStringLiteral("ov3_g_none"))));
     } else if (roster) {
         std::size_t taken = 0;
         for (const kjson::Value &entry : *roster) {
@@ -852,10 +765,9 @@ AiOfficeDetailBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::O
             const kjson::Object *player = kjson::obj(&entry);
             if (!player)
                 continue;
-            AiOfficeDetailBlock block;
-            block.kind = AiOfficeDetailBlock::Kind::Row;
-            block.row.pic = AiOfficeDetailRow::Pic::Dot;
-            block.row.title = orMark(textOf(*player, "first"), QStringLiteral("—"));
+            AiOfficeDetailRow row;
+            row.pic = AiOfficeDetailRow::Pic::Dot;
+            row.title = orMark(textOf(*player, "first"), QStringLiteral("—"));
             QStringList parts;
             if (field(*player, "level"))
                 parts.append(in.text(QStringLiteral("ov3_g_lv"),
@@ -863,20 +775,20 @@ AiOfficeDetailBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::O
             const QString platform = textOf(*player, "platform");
             if (!platform.isEmpty())
                 parts.append(platform.toUpper());
-            block.row.subtitle = parts.join(QStringLiteral(" · "));
-            rows.push_back(std::move(block));
+            row.subtitle = parts.join(QStringLiteral(" · "));
+            rows.append(detailRowBlock(in, std::move(row)));
         }
         if (!roster->empty() && n > qint64(taken))
-            rows.push_back(detailDim(in.text(QStringLiteral("ov3_more"),
-                                             {{QStringLiteral("n"), count(n - qint64(taken))}})));
+            rows.append(dim(in.text(QStringLiteral("ov3_more"),
+                                    {{QStringLiteral("n"), count(n - qint64(taken))}})));
     }
-    return {detailSection(QStringLiteral("🎮 ") +
-                              in.text(QStringLiteral("ov3_g_playing"),
-                                      {{QStringLiteral("n"), count(n)}}),
-                          std::move(rows))};
+    return {
+        AiOfficeModalBuild::_sec(QStringLiteral("🎮 ") + in.text(QStringLiteral("ov3_g_playing"),
+                                                                 {{QStringLiteral("n"), count(n)}}),
+                                 std::move(rows))};
 }
 
-AiOfficeDetailBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjson::Object> &sales)
+qint64 detailYenSum(const QList<kjson::Object> &sales)
 {
     qint64 sum = 0;
     for (const kjson::Object &sale : sales) {
@@ -889,39 +801,31 @@ AiOfficeDetailBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjso
         else
             sum += yen;
     }
-    AiOfficeDetailBlocks out;
-    out.push_back(detailKpis({{count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))},
-                              {v3Yen(double(sum)), in.text(QStringLiteral("ov3_k_amount"))}}));
-    if (sales.isEmpty())
-        out.push_back(detailDim(in.text(QStringLiteral("ov3_sales_none"))));
-    for (qsizetype i = 0; i < sales.size() && i < 12; ++i) {
-        const kjson::Object &sale = sales.at(i);
-        QString line = detailHm(kjson::integer(field(sale, "at"))) + QStringLiteral("  ") +
-                       v3Yen(kjson::number(field(sale, "amount")).value_or(0)) +
-                       QStringLiteral("  ") +
-                       textOf(sale, "product");
-        const QString client = textOf(sale, "client");
-        if (!client.isEmpty())
-            line += QStringLiteral(" · ") + client;
-        out.push_back(detailLine(line));
-    }
-    out.push_back(detailDim(in.text(QStringLiteral("ov3_sales_src"))));
-    return out;
+    return sum;
 }
 
-AiOfficeDetailTabs detailRoomTabs(const AiOfficeDetailInput &in, const ORoom &room)
+AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjson::Object> &sales)
 {
-    if (in.layer && in.layer->presence) {
-        if (const kjson::Object *entry = in.layer->presence->rooms.find(room.key))
-            return presenceTabs(in, room, *entry);
+    const qint64 sum = detailYenSum(sales);
+    AiOfficeBlocks out;
+    out.append(AiOfficeModalBuild::_kpis(
+        {{count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))},
+         {v3Yen(double(sum)), in.text(QStringLiteral("ov3_k_amount"))}}));
+    if (sales.isEmpty())
+        out.append(dim(in.text(QStringLiteral("ov3_sales_none"))));
+    for (qsizetype i = 0; i < sales.size() && i < 12; ++i) {
+        const kjson::Object &sale = sales.at(i);
+        QString text = AiOfficeModalBuild::_hm(kjson::integer(field(sale, "at"))) +
+                       QStringLiteral("  ") +
+                       v3Yen(kjson::number(field(sale, "amount")).value_or(0)) +
+                       QStringLiteral("  ") + textOf(sale, "product");
+        const QString client = textOf(sale, "client");
+        if (!client.isEmpty())
+            text += QStringLiteral(" · ") + client;
+        out.append(line(text));
     }
-    if (room.key == u"server")
-        return serverTabs(in, room);
-    if (room.key == u"lobby")
-        return lobbyTabs(in);
-    if (room.key == u"hub")
-        return hubTabs(in, room);
-    return productTabs(in, room);
+    out.append(dim(in.text(QStringLiteral("ov3_sales_src"))));
+    return out;
 }
 
 } // namespace ai_office
