@@ -262,7 +262,8 @@ AiOfficeBlock ctlBlock(const AiOfficeDetailInput &in, const kjson::Object &task)
     QStringList parts{QStringLiteral("ctl"), section.title};
     parts += section.labels;
     parts += section.notes;
-    parts += {section.actions.join(QLatin1Char(',')), name};
+    // The task by its hash: the section names no task.
+    parts += {section.actions.join(QLatin1Char(',')), QString::number(ov3Fnv(name), 16)};
     block.key = parts.join(kSep);
     const QPointer<AiOfficeV2View> view = in.view;
     block.make = [view, section, name](QWidget *parent) -> QWidget * {
