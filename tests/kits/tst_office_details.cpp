@@ -106,7 +106,7 @@ struct Stage {
             return AiOfficeBlocks{AiOfficeModalBuild::_line(QStringLiteral("info:") + room.key)};
         };
         in.inRoom = [this](const ORoom &) { return occupants; };
-        in.select = [](const std::shared_ptr<OActor> &) {};
+        in.tapFor = [](const std::shared_ptr<OActor> &) { return [] {}; };
         return in;
     }
     ORoom &room(const QString &key)

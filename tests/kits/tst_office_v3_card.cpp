@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -745,6 +746,98 @@ private Q_SLOTS:
                  QByteArray(R"({"prefs":{"enabled":false},"types":[]})"));
         QCOMPARE(body->message(), QString("Saved"));
         QVERIFY(!body->findChild<QCheckBox *>("office-push-enabled")->isChecked());
+    }
+
+    void pushTypesByTextAndWholeHours()
+    {
+        m_push = R"({"types":["sale",7,"build_done"],"defaults":{"build_done":true,"7":false},)"
+                 R"("prefs":{"enabled":true,"types":{"7":true},"quiet":{"on":true,"from":22.7},)"
+                 R"("extra":{"keep":1}}})";
+        AiOfficeV2View *view = bootedView();
+        QVERIFY(view);
+        view->v3PushSheet();
+        auto *body = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+        QVERIFY(kWaitFor([&] { return body->doc().has_value(); }));
+        kDrainEvents();
+        // The number 7 is the type "7": its key, its entry in the preferences and defaults.
+        auto *seven = body->findChild<QCheckBox *>("office-push-t-7");
+        QVERIFY(seven);
+        QCOMPARE(seven->text(), QString("ov3_push_t_7"));
+        QVERIFY(seven->isChecked());
+        // The off hint where the default is not true.
+        QVERIFY(body->findChild<QLabel *>("office-push-hint-sale"));
+        QVERIFY(body->findChild<QLabel *>("office-push-hint-7"));
+        QVERIFY(!body->findChild<QLabel *>("office-push-hint-build_done"));
+        auto *from = body->findChild<QComboBox *>("office-push-from");
+        auto *to = body->findChild<QComboBox *>("office-push-to");
+        QCOMPARE(from->count(), 24);
+        QCOMPARE(from->itemText(23), QString("23:00"));
+        QCOMPARE(from->currentText(), QString("22:00"));
+        QCOMPARE(to->currentText(), QString("0:00"));
+        QCOMPARE(kUnnamedControls(body), QStringList());
+        // Untouched, the preferences go back as they came ("to" still missing).
+        const kjson::Object came = kjson::object(kjson::at(parsed(m_push), "prefs"));
+        QPushButton *save = body->findChild<QPushButton *>("office-push-save");
+        save->click();
+        QVERIFY(kWaitFor([&] { return !body->busy(); }));
+        QCOMPARE(officeCalls("push", "POST").last().body, kjson::serialize(came));
+        overlays()->dismissAll();
+        kDrainEvents();
+
+        // Once more: switched off, the other controls rest but keep and send their values.
+        view->v3PushSheet();
+        body = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+        QVERIFY(kWaitFor([&] { return body->doc().has_value(); }));
+        kDrainEvents();
+        to = body->findChild<QComboBox *>("office-push-to");
+        to->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(to, Qt::Key_Down);
+        QCOMPARE(to->currentText(), QString("3:00"));
+        body->findChild<QCheckBox *>("office-push-enabled")->click();
+        for (const char *name : {"office-push-t-sale", "office-push-t-7", "office-push-quiet",
+                                 "office-push-from", "office-push-to"})
+            QVERIFY2(!body->findChild<QWidget *>(name)->isEnabled(), name);
+        save = body->findChild<QPushButton *>("office-push-save");
+        QVERIFY(save->isEnabled());
+        save->click();
+        QVERIFY(kWaitFor([&] { return !body->busy(); }));
+        kjson::Object edited = came;
+        edited["enabled"] = false;
+        edited["quiet"].as_object()["to"] = 3;
+        QCOMPARE(officeCalls("push", "POST").last().body, kjson::serialize(edited));
+    }
+
+    void pushPrefsWithoutTheirMaps()
+    {
+        m_push = R"({"types":["sale"],"prefs":{"enabled":true,"quiet":{"from":30,"to":"x"}}})";
+        AiOfficeV2View *view = bootedView();
+        QVERIFY(view);
+        view->v3PushSheet();
+        auto *body = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+        QVERIFY(kWaitFor([&] { return body->doc().has_value(); }));
+        kDrainEvents();
+        // No "types" map: the controls over an empty one; hours outside the day show 0:00.
+        auto *sale = body->findChild<QCheckBox *>("office-push-t-sale");
+        QVERIFY(sale && !sale->isChecked());
+        QCOMPARE(body->findChild<QComboBox *>("office-push-from")->currentText(), QString("0:00"));
+        QCOMPARE(body->findChild<QComboBox *>("office-push-to")->currentText(), QString("0:00"));
+        QPushButton *save = body->findChild<QPushButton *>("office-push-save");
+        save->click();
+        QVERIFY(kWaitFor([&] { return !body->busy(); }));
+        QCOMPARE(officeCalls("push", "POST").last().body,
+                 QByteArray(R"({"enabled":true,"quiet":{"from":30,"to":"x"}})"));
+        overlays()->dismissAll();
+        kDrainEvents();
+        view->v3PushSheet();
+        body = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+        QVERIFY(kWaitFor([&] { return body->doc().has_value(); }));
+        kDrainEvents();
+        body->findChild<QCheckBox *>("office-push-t-sale")->click();
+        body->findChild<QPushButton *>("office-push-save")->click();
+        QVERIFY(kWaitFor([&] { return !body->busy(); }));
+        QCOMPARE(officeCalls("push", "POST").last().body,
+                 QByteArray(R"({"enabled":true,"quiet":{"from":30,"to":"x"},"types":{"sale":true}})"));
     }
 
     void pushBlockedShowsOnlyTheNotice()

@@ -80,6 +80,17 @@ private Q_SLOTS:
                                 "ov3_feed_done",
                                 "ov3_tab_summary",
                                 "ov3_tab_now",
+                                "ov3_tab_today",
+                                "ov3_tab_sales",
+                                "ov3_tab_details",
+                                "room_label",
+                                "real_data",
+                                "ov3_today_none",
+                                "ov3_table",
+                                "roomnote_server",
+                                "ov3_push_title",
+                                "ov3_push_enable",
+                                "ov3_push_t_7",
                                 "ov3_push_save",
                                 "ov3_push_saved",
                                 "ov3_push_err",
@@ -181,7 +192,10 @@ private Q_SLOTS:
 
         // Push preferences: the defaults, then what the company saved.
         const kjson::Object push = get("push");
-        QCOMPARE(kjson::strings(kjson::at(push, "types")).size(), 4);
+        // Four named types and the numbered weekly summary, off by default.
+        QCOMPARE(kjson::arr(kjson::at(push, "types"))->size(), std::size_t(5));
+        QCOMPARE(kjson::integer(&kjson::arr(kjson::at(push, "types"))->at(4)), 7);
+        QVERIFY(!kjson::isTrue(kjson::at(kjson::object(kjson::at(push, "defaults")), "7")));
         QCOMPARE(kjson::integer(kjson::at(
                      kjson::object(kjson::at(kjson::object(kjson::at(push, "prefs")), "quiet")),
                      "from")),

@@ -225,11 +225,15 @@ QString said(const QString &lang, const char *pt, const char *ja, const char *en
 
 QJsonObject pushDefaults()
 {
-    const QJsonObject defaults{
-        {"task_done", true}, {"build_done", true}, {"sale", false}, {"visitor", true}};
+    // Type 7, the weekly summary, is numbered as the server numbers its reports.
+    const QJsonObject defaults{{"task_done", true},
+                               {"build_done", true},
+                               {"sale", false},
+                               {"visitor", true},
+                               {"7", false}};
     return {{"ok", true},
             {"blocked", false},
-            {"types", QJsonArray{"task_done", "build_done", "sale", "visitor"}},
+            {"types", QJsonArray{"task_done", "build_done", "sale", "visitor", 7}},
             {"defaults", defaults},
             {"prefs", QJsonObject{{"enabled", true},
                                   {"types", defaults},

@@ -193,14 +193,8 @@ AiOfficeBlock detailRowBlock(const AiOfficeDetailInput &in, AiOfficeDetailRow ro
     block.key = parts.join(kSep);
     const QPointer<AiOfficeV2View> view = in.view;
     std::function<void()> tap;
-    if (row.selects && in.select) {
-        const std::weak_ptr<OActor> target = row.actor;
-        const auto select = in.select;
-        tap = [target, select] {
-            if (const std::shared_ptr<OActor> chosen = target.lock())
-                select(chosen);
-        };
-    }
+    if (row.selects && in.tapFor)
+        tap = in.tapFor(actor);
     block.make = [view, row, tap](QWidget *parent) -> QWidget * {
         if (!view)
             return new QWidget(parent);

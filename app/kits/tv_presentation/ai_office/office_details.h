@@ -46,8 +46,9 @@ struct AiOfficeDetailInput {
     std::function<AiOfficeBlocks(const office_world::ORoom &)> roomInfo;
     std::function<std::vector<std::shared_ptr<office_world::OActor>>(const office_world::ORoom &)>
         inRoom;
-    /// Closes the window and selects the figure in the office.
-    std::function<void(const std::shared_ptr<office_world::OActor> &)> select;
+    /// What tapping a row of a figure does (the window closes and the figure is selected);
+    /// asked while the blocks are made.
+    std::function<std::function<void()>(const std::shared_ptr<office_world::OActor> &)> tapFor;
     /// The view the widgets of rich rows and controls are made for (none: plain placeholders).
     QPointer<AiOfficeV2View> view;
 

@@ -2,10 +2,13 @@
 #include "kits/tv_presentation/ai_office/office_modal.h"
 
 #include "kits/tv_presentation/ai_office/office_card.h"
+#include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
+#include "ui/runtime/overlay_host.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <cmath>
 
@@ -107,6 +110,21 @@ void AiOfficeModalBuild::dispatch()
         tabs = roomTabs(*room);
     else
         tabs = {{QStringLiteral("summary"), info}};
+}
+
+std::function<void()> AiOfficeModalBuild::selectTap(const std::shared_ptr<OActor> &who) const
+{
+    QPointer<AiOfficeV2View> owner(const_cast<AiOfficeV2View *>(&view));
+    std::weak_ptr<OActor> chosen(who);
+    return [owner, chosen] {
+        const std::shared_ptr<OActor> actor = chosen.lock();
+        AiOfficeV3Ui *ui = owner ? owner->v3Ui() : nullptr;
+        if (!ui || !actor)
+            return;
+        if (ui->modalWindow)
+            KOverlayHost::close(ui->modalWindow, std::nullopt);
+        owner->v3Select(actor, ui->nowUs());
+    };
 }
 
 bool AiOfficeModalBuild::buildsAvailable() const

@@ -147,6 +147,10 @@ public:
     /// a text for it) and its occupants (a section titled with their number, the first 12 as
     /// "name · status").
     [[nodiscard]] AiOfficeBlocks roomInfo(const office_world::ORoom &room) const;
+    /// What tapping a row of `who` does: the detail window closes and `who` is selected in
+    /// the office (with the tap's stopwatch time), which may open its conversation.
+    [[nodiscard]] std::function<void()>
+    selectTap(const std::shared_ptr<office_world::OActor> &who) const;
     /// The builds part of the live operations is available (the server room then has its own
     /// information list).
     [[nodiscard]] bool buildsAvailable() const;

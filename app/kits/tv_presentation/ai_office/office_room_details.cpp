@@ -3,9 +3,7 @@
 #include "kits/tv_presentation/ai_office/office_details.h"
 
 #include "kits/tv_presentation/ai_office/office_card.h"
-#include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
-#include "ui/runtime/overlay_host.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -149,14 +147,7 @@ AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build)
     in.roomName = [view](const ORoom &room) { return view ? view->roomName(room) : room.key; };
     in.roomInfo = [&build](const ORoom &room) { return build.roomInfo(room); };
     in.inRoom = [&build](const ORoom &room) { return build._inRoom(room); };
-    in.select = [view](const std::shared_ptr<OActor> &actor) {
-        if (!view || !actor)
-            return;
-        AiOfficeV3Ui *ui = view->v3Ui();
-        if (ui && ui->modalWindow)
-            KOverlayHost::close(ui->modalWindow, std::nullopt);
-        view->v3Select(actor, ui ? ui->nowUs() : 0);
-    };
+    in.tapFor = [&build](const std::shared_ptr<OActor> &who) { return build.selectTap(who); };
     return in;
 }
 
@@ -527,14 +518,8 @@ AiOfficeBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
         block.actor = occupants[i];
         block.side = 26;
         block.text = occupants[i]->name + QStringLiteral(" · ") + statusOf(in, *occupants[i]);
-        if (in.select) {
-            const std::weak_ptr<OActor> target = occupants[i];
-            const auto select = in.select;
-            block.tap = [target, select] {
-                if (const std::shared_ptr<OActor> actor = target.lock())
-                    select(actor);
-            };
-        }
+        if (in.tapFor)
+            block.tap = in.tapFor(occupants[i]);
         out.append(std::move(block));
     }
     if (occupants.size() > 12)

@@ -678,8 +678,17 @@ void AiOfficePushBody::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
-    header->addWidget(plainLabel(tr(QStringLiteral("ov3_bell")), content, 0xFFFFFFFF, 17, 800), 1);
-    header->addWidget(officeCloseButton(QStringLiteral("Close"), content), 0, Qt::AlignTop);
+    header->setSpacing(8);
+    auto *bell = new QLabel(content);
+    bell->setPixmap(
+        KIcons::pixmap(QStringLiteral("notifications_none"), 22, Qt::white, devicePixelRatioF()));
+    bell->setFixedSize(24, 24);
+    header->addWidget(bell, 0, Qt::AlignVCenter);
+    QLabel *title = plainLabel(tr(QStringLiteral("ov3_push_title")), content, tone::kText, 18, 800);
+    title->setObjectName(QStringLiteral("office-push-title"));
+    header->addWidget(title, 1);
+    header->addWidget(officeCloseButton(tr(QStringLiteral("common_close")), content), 0,
+                      Qt::AlignTop);
     column->addLayout(header);
     m_save = nullptr;
     m_msgLabel = nullptr;
@@ -694,18 +703,30 @@ void AiOfficePushBody::rebuild()
         blocked->setObjectName(QStringLiteral("office-push-blocked"));
         column->addWidget(blocked);
     } else {
-        auto *enabled = new QCheckBox(tr(QStringLiteral("ov3_push_enabled")), content);
+        auto *enabled = new QCheckBox(tr(QStringLiteral("ov3_push_enable")), content);
         enabled->setObjectName(QStringLiteral("office-push-enabled"));
         enabled->setChecked(kjson::isTrue(kjson::at(*settings, "enabled")));
+        enabled->setStyleSheet(
+            QStringLiteral("QCheckBox { font-weight: 700; spacing: 10px; }"
+                           "QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px;"
+                           " background: #4F4766; }"
+                           "QCheckBox::indicator:checked { background: #FF9F43; }"));
         column->addWidget(enabled);
 
         const kjson::Object defaults = kjson::object(kjson::at(*m_doc, "defaults"));
         const kjson::Object types = kjson::object(kjson::at(*settings, "types"));
-        for (const QString &type : kjson::strings(kjson::at(*m_doc, "types"))) {
-            auto *box = new QCheckBox(tr(QStringLiteral("ov3_push_t_") + type), content);
-            box->setObjectName(QStringLiteral("office-push-t-") + type);
-            box->setChecked(kjson::isTrue(kjson::at(types, type.toStdString())));
+        const kjson::Array *typeList = kjson::arr(kjson::at(*m_doc, "types"));
+        for (const kjson::Value &entry : typeList ? *typeList : kjson::Array()) {
+            // A type is known by its text form: the number 7 is the type "7".
+            const QString type = kjson::str(&entry);
             const std::string key = type.toStdString();
+            auto *row = new QWidget(content);
+            auto *rowColumn = new QVBoxLayout(row);
+            rowColumn->setContentsMargins(0, 0, 0, 0);
+            rowColumn->setSpacing(0);
+            auto *box = new QCheckBox(tr(QStringLiteral("ov3_push_t_") + type), row);
+            box->setObjectName(QStringLiteral("office-push-t-") + type);
+            box->setChecked(kjson::isTrue(kjson::at(types, key)));
             connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
                 if (kjson::Object *edited = prefs()) {
                     kjson::Value &inner = (*edited)["types"];
@@ -714,13 +735,15 @@ void AiOfficePushBody::rebuild()
                     inner.as_object()[key] = on;
                 }
             });
-            column->addWidget(box);
+            rowColumn->addWidget(box);
             m_dependent.append(box);
             if (!kjson::isTrue(kjson::at(defaults, key))) {
-                QLabel *hint =
-                    plainLabel(tr(QStringLiteral("ov3_push_off_hint")), content, kMuted, 12);
-                column->addWidget(hint);
+                QLabel *hint = plainLabel(tr(QStringLiteral("ov3_push_off_hint")), row, kMuted, 12);
+                hint->setObjectName(QStringLiteral("office-push-hint-") + type);
+                hint->setContentsMargins(26, 0, 0, 0);
+                rowColumn->addWidget(hint);
             }
+            column->addWidget(row);
         }
 
         const kjson::Object quiet = kjson::object(kjson::at(*settings, "quiet"));
@@ -740,21 +763,32 @@ void AiOfficePushBody::rebuild()
         column->addWidget(quietBox);
         m_dependent.append(quietBox);
         auto *hours = new QHBoxLayout;
+        hours->setContentsMargins(26, 0, 0, 0);
+        hours->setSpacing(0);
         for (const char *field : {"from", "to"}) {
+            if (field == std::string_view("to"))
+                hours->addWidget(plainLabel(QStringLiteral("  →  "), content, kMuted, 14));
             auto *picker = new QComboBox(content);
             picker->setObjectName(QStringLiteral("office-push-") + QString::fromLatin1(field));
+            picker->setAccessibleName(tr(QStringLiteral("ov3_push_quiet")) + QLatin1Char(' ') +
+                                      QString::fromLatin1(field));
             for (int h = 0; h < 24; ++h)
                 picker->addItem(QString::number(h) + QStringLiteral(":00"), h);
-            picker->setCurrentIndex(
-                int(std::clamp<qint64>(kjson::integer(kjson::at(quiet, field)), 0, 23)));
-            connect(picker, &QComboBox::currentIndexChanged, this,
+            // Whole hours (22.7 is 22); none, or one outside the day, shows 0:00 and goes back
+            // as it came unless an hour is chosen.
+            const std::optional<double> value = kjson::number(kjson::at(quiet, field));
+            const double hour = value ? std::trunc(*value) : 0;
+            picker->setCurrentIndex(hour >= 0 && hour <= 23 ? int(hour) : 0);
+            connect(picker, &QComboBox::activated, this,
                     [setQuiet, field](int index) { setQuiet(field, kjson::Value(index)); });
             hours->addWidget(picker);
             m_dependent.append(picker);
         }
         hours->addStretch(1);
         column->addLayout(hours);
-        column->addWidget(plainLabel(tr(QStringLiteral("ov3_push_note")), content, kMuted, 12));
+        QLabel *note = plainLabel(tr(QStringLiteral("ov3_push_note")), content, kMuted, 12);
+        note->setObjectName(QStringLiteral("office-push-note"));
+        column->addWidget(note);
 
         auto applyEnabled = [this](bool on) {
             for (const QPointer<QWidget> &widget : m_dependent) {
@@ -769,16 +803,22 @@ void AiOfficePushBody::rebuild()
         });
         applyEnabled(enabled->isChecked());
 
+        auto *actions = new QHBoxLayout;
+        actions->setSpacing(12);
         auto *saveButton = new QPushButton(tr(QStringLiteral("ov3_push_save")), content);
         saveButton->setObjectName(QStringLiteral("office-push-save"));
         saveButton->setCursor(Qt::PointingHandCursor);
+        saveButton->setStyleSheet(
+            QStringLiteral("QPushButton { background: #FF9F43; color: #2A1A06; padding: 8px 18px; }"
+                           "QPushButton:disabled { background: #4F4766; color: #8A839C; }"));
         connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
         m_save = saveButton;
-        column->addWidget(saveButton, 0, Qt::AlignLeft);
-        QLabel *msg = plainLabel(m_msg, content, kMuted, 13);
+        actions->addWidget(saveButton);
+        QLabel *msg = plainLabel(m_msg, content, tone::kSaved, 13);
         msg->setObjectName(QStringLiteral("office-push-msg"));
         m_msgLabel = msg;
-        column->addWidget(msg);
+        actions->addWidget(msg, 1);
+        column->addLayout(actions);
         showBusy();
     }
     column->addStretch(1);
