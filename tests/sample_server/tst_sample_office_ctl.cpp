@@ -5,9 +5,18 @@
 #include "sample_workspace.h"
 
 #include "handlers/office.h"
+#include "kits/tv_presentation/ai_office/office_hud.h"
+#include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_presentation/ai_office/office_windows.h"
 #include "screens/hosts/office_screen.h"
+#include "ui/runtime/overlay_host.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -132,6 +141,104 @@ private Q_SLOTS:
         }
         QCOMPARE(myApp, 45);
         QCOMPARE(doc("world", lang).value("events").toArray().size(), 3);
+    }
+
+    /// The office of the core company with the detail window open on the server room's "now",
+    /// the products' lobby's "sales" and a queued task's "details" with its controls and the
+    /// confirmation over them, in a wide and a narrow window. With BRISEL_PICTURES set the
+    /// pictures are written there.
+    void windowsOverTheSampleOffice()
+    {
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + m_sample->origin());
+        KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(
+            kjson::parse(R"({"key":"core","name":"Core","host":"core.brisel.test"})").value()));
+        OfficeV3Source source;
+        const QString pictures = qEnvironmentVariable("BRISEL_PICTURES");
+        for (const QSize size : {QSize(1920, 1080), QSize(420, 860)}) {
+            m_env->window->resize(size);
+            m_env->navigator->resize(size);
+            AiOfficeViewInput input;
+            input.source = &source;
+            input.lang = QStringLiteral("en");
+            input.v3 = true;
+            input.host.baseUrl = QStringLiteral("https://core.brisel.test");
+            auto *view = new AiOfficeV2View(input, m_env->window.get());
+            const auto gone = qScopeGuard([view] { delete view; });
+            view->resize(size);
+            view->show();
+            QVERIFY(kWaitFor(
+                [&] { return view->ready() && view->v3Layer() && view->v3Layer()->loaded; },
+                120000));
+            QVERIFY(kWaitFor([&] { return !view->baking(); }, 60000));
+            auto open = [&](const QString &room, std::shared_ptr<office_world::OActor> actor,
+                            const QString &tab) -> ai_office::AiOfficeModalBody * {
+                m_env->overlays()->dismissAll();
+                kDrainEvents();
+                view->v3State().selActor = actor;
+                view->v3State().selRoom = room;
+                view->v3Modal(0);
+                auto *body =
+                    qobject_cast<ai_office::AiOfficeModalBody *>(view->v3Ui()->modalWindow.data());
+                if (body)
+                    body->setTab(tab);
+                QTest::qWait(400);
+                return body;
+            };
+            auto grab = [&](const QString &name) {
+                const QImage picture = m_env->window->grab().toImage();
+                QCOMPARE(picture.size(), size);
+                if (pictures.isEmpty())
+                    return;
+                picture.save(QDir(pictures).filePath(
+                    QStringLiteral("%1-%2.png").arg(name).arg(size.width())));
+                // The whole page of the window, beyond what its scroll box shows.
+                QWidget *body = view->v3Ui()->modalWindow.data();
+                if (QWidget *page =
+                        body ? body->findChild<QWidget *>("office-detail-page") : nullptr)
+                    page->grab().toImage().save(QDir(pictures).filePath(
+                        QStringLiteral("%1-%2-page.png").arg(name).arg(size.width())));
+            };
+            ai_office::AiOfficeModalBody *server = open("server", nullptr, "now");
+            QVERIFY(server);
+            QStringList shown;
+            for (QLabel *label : server->findChildren<QLabel *>())
+                shown.append(label->text());
+            QVERIFY2(shown.contains("MAC MINI 1"), qPrintable(shown.join(" | ")));
+            grab("server-now");
+            QVERIFY(open("saaslobby", nullptr, "sales"));
+            grab("lobby-sales");
+            QVERIFY(open("saas:my_app", nullptr, "now"));
+            grab("my-app-now");
+            const std::shared_ptr<office_world::OActor> *queued =
+                view->v3Layer()->actors.find("t8c4e02");
+            QVERIFY(queued);
+            ai_office::AiOfficeModalBody *task = open(QString(), *queued, "details");
+            QVERIFY(task);
+            auto *defer = task->findChild<QAbstractButton *>("office-ctl-defer");
+            QVERIFY(defer);
+            QCOMPARE(task->findChild<QLabel *>("office-ctl-title")->text(),
+                     QString("Operator controls · dry run"));
+            grab("task-details");
+            defer->click();
+            QVERIFY(kWaitFor([&] {
+                KOverlayHost *host = m_env->overlays();
+                QWidget *top = host->count() ? host->surfaceAt(host->count() - 1) : nullptr;
+                return top && top->findChild<QLineEdit *>("office-ctl-typed");
+            }));
+            QTest::qWait(400);
+            KOverlayHost *host = m_env->overlays();
+            QWidget *dialog = host->surfaceAt(host->count() - 1);
+            const QString code = dialog->findChild<QLabel *>("office-ctl-code")->text();
+            QCOMPARE(code.size(), 7);
+            QCOMPARE(code.at(3), QChar(' '));
+            grab("task-confirm");
+            dialog->findChild<QLineEdit *>("office-ctl-typed")
+                ->setText(QString(code).remove(QChar(' ')));
+            dialog->findChild<QAbstractButton *>("office-ctl-confirm")->click();
+            QVERIFY(kWaitFor([&] { return m_env->snack() == u"Simulated: nothing changed."; }));
+            m_env->overlays()->dismissAll();
+            kDrainEvents();
+        }
     }
 };
 
