@@ -236,6 +236,16 @@ private Q_SLOTS:
                 ->setText(QString(code).remove(QChar(' ')));
             dialog->findChild<QAbstractButton *>("office-ctl-confirm")->click();
             QVERIFY(kWaitFor([&] { return m_env->snack() == u"Simulated: nothing changed."; }));
+            // A task row of the hub closes the window and selects the task's figure.
+            ai_office::AiOfficeModalBody *hub = open("hub", nullptr, "now");
+            QVERIFY(hub);
+            QWidget *row = hub->findChild<QWidget *>("office-detail-row");
+            QVERIFY(row);
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, 10));
+            QVERIFY(kWaitFor([&] { return !view->v3Ui()->modalWindow; }));
+            const std::shared_ptr<office_world::OActor> selected = view->v3State().selActor.lock();
+            QVERIFY(selected && office_world::OV3Layer::v3of(*selected));
+            QCOMPARE(office_world::OV3Layer::v3of(*selected)->key, QString("t7f3a21"));
             m_env->overlays()->dismissAll();
             kDrainEvents();
         }

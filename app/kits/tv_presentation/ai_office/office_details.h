@@ -51,6 +51,8 @@ struct AiOfficeDetailInput {
     std::function<std::function<void()>(const std::shared_ptr<office_world::OActor> &)> tapFor;
     /// The view the widgets of rich rows and controls are made for (none: plain placeholders).
     QPointer<AiOfficeV2View> view;
+    /// The window's build these blocks are made for (its hour charts), or none.
+    const AiOfficeModalBuild *build = nullptr;
 
     /// The server shows everything (names, titles, machines, rosters).
     [[nodiscard]] bool full() const { return layer && layer->full(); }

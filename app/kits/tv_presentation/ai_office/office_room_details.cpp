@@ -114,10 +114,14 @@ kjson::Object AiOfficeDetailInput::part(const char *name) const
 AiOfficeBlock AiOfficeDetailInput::hours(const QList<std::pair<QString, kjson::Value>> &series,
                                          const QString &caption) const
 {
+    QList<AiOfficeHoursRow> rows;
+    for (const auto &[label, raw] : series)
+        rows.append({label, AiOfficeModalBuild::_h(&raw)});
+    if (build)
+        return build->_hours(rows, caption);
     AiOfficeBlock block;
     block.kind = AiOfficeBlock::Kind::Hours;
-    for (const auto &[label, raw] : series)
-        block.rows.append({label, AiOfficeModalBuild::_h(&raw)});
+    block.rows = rows;
     block.note = caption;
     block.empty = text(QStringLiteral("ov3_today_none"));
     block.title = text(QStringLiteral("ov3_table"));
@@ -134,6 +138,7 @@ AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build)
     // The build reads the view; a tap later acts on it (when it is still there).
     QPointer<AiOfficeV2View> view(const_cast<AiOfficeV2View *>(&build.view));
     in.view = view;
+    in.build = &build;
     in.tr = [view](const QString &key, const OTextValues &values) {
         return view ? view->text(key, values) : key;
     };
