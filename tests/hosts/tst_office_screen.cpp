@@ -150,6 +150,52 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return first.isNull(); }));
     }
 
+    void sameLanguageKeepsTheViewAnotherLeavesTheOldAnswersBehind()
+    {
+        OfficeEnv env("en");
+        // The English layout answers late; the Portuguese one at once.
+        env.server.on("GET", kOfficePath, [](const KLocalHttpRequest &request) {
+            const QString call = request.queryValue(QStringLiteral("call"));
+            const QString lang = request.queryValue(QStringLiteral("screen_lang"));
+            if (call == u"access")
+                return KScript::json(200, R"({"allowed":true})");
+            if (call == u"layout" && lang == u"en")
+                return KScript::json(200, R"({"copy":{"hello":"Hello"},"layout":{}})")
+                    .withDelay(400);
+            if (call == u"layout")
+                return KScript::json(200, R"({"copy":{"hello":"Olá"},"layout":{}})");
+            return KScript::json(200, "{}");
+        });
+        OfficeScreen *screen = env.open();
+        QPointer<QWidget> first = screen->view();
+        QVERIFY(kWaitFor([&] {
+            for (const KLocalHttpRequest &request : env.server.requestsTo(kOfficePath)) {
+                if (request.queryValue(QStringLiteral("call")) == u"layout")
+                    return true;
+            }
+            return false;
+        }));
+        const qsizetype asked = env.server.requestsTo(kOfficePath).size();
+        // Its own language: the same view, nothing asked again.
+        screen->setLang("en");
+        kDrainEvents();
+        QCOMPARE(screen->view(), first.data());
+        QCOMPARE(s_made.size(), 1);
+        QCOMPARE(env.server.requestsTo(kOfficePath).size(), asked);
+        // Another: a new view over the same source; the English answer still on its way
+        // reaches nothing.
+        screen->setLang("pt");
+        noteView(screen);
+        QCOMPARE(s_made.last().source, s_made.first().source);
+        auto *view = qobject_cast<AiOfficeV2View *>(screen->view());
+        QVERIFY(view && view != first);
+        QVERIFY(kWaitFor([&] { return view->layout().has_value(); }, 20000));
+        QVERIFY(kWaitFor([&] { return first.isNull(); }));
+        QTest::qWait(500);
+        kDrainEvents();
+        QCOMPARE(view->text("hello"), QString("Olá"));
+    }
+
     void closePopsTheScreenAndChatOpensVelchat()
     {
         OfficeEnv env;

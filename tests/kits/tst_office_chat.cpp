@@ -418,6 +418,18 @@ private Q_SLOTS:
         QCOMPARE(chat->nextLoad(), std::optional<std::chrono::milliseconds>(4000ms));
     }
 
+    void closedWithAReloadPendingAsksNoMore()
+    {
+        AiOfficeAgentChat *chat = open(R"({"thread":"agent:7"})");
+        QCOMPARE(chat->nextLoad(), std::optional<std::chrono::milliseconds>(4000ms));
+        QVERIFY(m_clock->activeTimers() > 0);
+        delete chat;
+        kDrainEvents();
+        QCOMPARE(m_clock->activeTimers(), 0);
+        advance(20000ms);
+        QCOMPARE(calls("talk").size(), 1);
+    }
+
     void failuresShowAndTheScheduleGoesOn()
     {
         AiOfficeAgentChat *chat = open(R"({"thread":"agent:7"})");

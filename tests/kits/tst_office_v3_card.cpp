@@ -836,8 +836,9 @@ private Q_SLOTS:
         body->findChild<QCheckBox *>("office-push-t-sale")->click();
         body->findChild<QPushButton *>("office-push-save")->click();
         QVERIFY(kWaitFor([&] { return !body->busy(); }));
-        QCOMPARE(officeCalls("push", "POST").last().body,
-                 QByteArray(R"({"enabled":true,"quiet":{"from":30,"to":"x"},"types":{"sale":true}})"));
+        QCOMPARE(
+            officeCalls("push", "POST").last().body,
+            QByteArray(R"({"enabled":true,"quiet":{"from":30,"to":"x"},"types":{"sale":true}})"));
     }
 
     void pushBlockedShowsOnlyTheNotice()

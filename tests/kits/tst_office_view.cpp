@@ -293,6 +293,25 @@ private Q_SLOTS:
         QCOMPARE(callsOf("v3"), 1);
     }
 
+    void closedWhileTheBootWaitsLeavesNoTimer()
+    {
+        m_answers["layout"].first().withDelay(300);
+        AiOfficeV2View *view = makeView();
+        QVERIFY(kWaitFor([&] { return callsOf("layout") == 1; }));
+        QPointer<AiFrameClock> clock(view->clock());
+        delete view;
+        kDrainEvents();
+        // No poll, retry or frame is left waiting; the late answers reach nothing.
+        QCOMPARE(m_clock->activeTimers(), 0);
+        QVERIFY(!clock);
+        QTest::qWait(400);
+        kDrainEvents();
+        QCOMPARE(m_clock->activeTimers(), 0);
+        advance(60s);
+        QCOMPARE(callsOf("layout"), 1);
+        QCOMPARE(callsOf("live"), 1);
+    }
+
     // ---- Polls and bakes
 
     void pollsComeOnTimeAndBakeOnlyForNewCharacters()

@@ -134,6 +134,9 @@ QString OfficeScreen::officeLang(const QString &sessionLang)
 
 void OfficeScreen::setLang(const QString &lang)
 {
+    // The view shown already speaks it: it stays, with everything it loaded.
+    if (lang == m_lang && m_view)
+        return;
     m_lang = lang;
     rebuild();
 }

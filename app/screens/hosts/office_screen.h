@@ -42,7 +42,8 @@ public:
     [[nodiscard]] QWidget *view() const { return m_view; }
     /// The key of the view shown: "office-" and its language.
     [[nodiscard]] const QString &viewKey() const { return m_viewKey; }
-    /// Rebuilds the view in `lang` (the view's language buttons).
+    /// Rebuilds the view in `lang` (the view's language buttons); the language shown keeps
+    /// its view.
     void setLang(const QString &lang);
 
 protected:

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "ui/runtime/load_cycle.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/timers/app_lifecycle.h"
 
 #include <QLoggingCategory>
@@ -120,12 +121,29 @@ AiOfficeV2View::AiOfficeV2View(const AiOfficeViewInput &input, QWidget *parent)
 
 AiOfficeV2View::~AiOfficeV2View()
 {
+    // Closing, in order: every answer still on its way is stale from here on; the windows over
+    // the view go (their timers with them); no application state reaches the view any more;
+    // the polls stop; the interface's caches, the frame clock and the labels go; then the
+    // pictures of the last bake, the layer (it unhooks itself from the simulation) and the
+    // simulation.
     ++m_gen;
+    if (m_v3Ui) {
+        for (QWidget *window :
+             {m_v3Ui->modalWindow.data(), m_v3Ui->pushWindow.data(), m_v3Ui->talkWindow.data()}) {
+            if (window)
+                KOverlayHost::close(window, std::nullopt);
+        }
+    }
+    if (m_lifecycle)
+        m_lifecycle->disconnect(this);
     stopTimers();
+    m_v3 = ai_office::AiOfficeV3State();
+    m_clock->disconnect(this);
     m_clock->dispose();
     m_screen.reset();
     m_labels.dispose();
-    // The layer unhooks itself from the simulation: it goes first.
+    m_images = {};
+    m_baked.reset();
     m_v3Layer.reset();
     m_sim.reset();
 }
