@@ -15,11 +15,13 @@
 #include "screen_test_env.h"
 #include "screens/hosts/office_screen.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
-#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -40,7 +42,13 @@ const QByteArray kLayoutAnswer =
     R"("ov3_today_none":"Nothing today","ov3_table":"Table","ov3_tab_summary":"Summary",)"
     R"("ov3_tab_now":"Now","ov3_tab_today":"Today","ov3_tab_sales":"Sales",)"
     R"("ov3_tab_details":"Details","roomnote_server":"Four benches",)"
-    R"("roomnote_hub":"roomnote_hub is not written yet","common_close":"Close"},)"
+    R"("roomnote_hub":"roomnote_hub is not written yet","common_close":"Close",)"
+    R"("ov3_push_title":"Office notifications","ov3_push_enable":"Get office notifications",)"
+    R"("ov3_push_t_task_done":"Task finished","ov3_push_t_build_done":"Build finished",)"
+    R"("ov3_push_t_sale":"Sale","ov3_push_t_visitor":"Visitor at reception",)"
+    R"("ov3_push_t_7":"Weekly summary","ov3_push_off_hint":"off by default",)"
+    R"("ov3_push_quiet":"Quiet hours","ov3_push_save":"Save",)"
+    R"("ov3_push_note":"Notifications reach this device and your phone."},)"
     R"("layout":{"saasProducts":[{"key":"velmail","name":"VelMail"}]}})";
 
 qint64 utcAt(int h, int m)
@@ -95,6 +103,7 @@ private:
     std::unique_ptr<KManualClock> m_clock;
     std::unique_ptr<OfficeV3Source> m_source;
     QPointer<AiOfficeV2View> m_view;
+    QByteArray m_push = "{}";
 
     AiOfficeV2View *bootedView()
     {
@@ -151,8 +160,10 @@ private Q_SLOTS:
         KPrefs::instance().remove("brisel.office.cam");
         KPrefs::instance().remove("brisel.office.room");
         KPrefs::instance().remove("brisel.office.floor");
-        m_env->server->on("GET", kOffice, [](const KLocalHttpRequest &request) {
+        m_env->server->on("GET", kOffice, [this](const KLocalHttpRequest &request) {
             const QString call = request.queryValue(QStringLiteral("call"));
+            if (call == u"push")
+                return KScript::json(200, m_push);
             if (call == u"access")
                 return KScript::json(200, R"({"allowed":true})");
             if (call == u"layout")
@@ -445,19 +456,22 @@ private Q_SLOTS:
         AiOfficeModalBody *body = openBody(*view);
         QVERIFY(body);
         QCOMPARE(body->tabIds(), QStringList({"summary", "now", "today", "sales", "details"}));
-        auto *bar = body->findChild<QTabBar *>("office-tabs");
-        QCOMPARE(bar->tabText(3), QString("Sales"));
-        // The user opens "sales" by its tab.
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        auto *sales = body->findChild<QPushButton *>("office-tab-sales");
+        QCOMPARE(sales->text(), QString("Sales"));
+        // The user opens "sales" by its tab; a second click leaves it open.
+        QTest::mouseClick(sales, Qt::LeftButton);
         QCOMPARE(body->tab(), QString("sales"));
-        QCOMPARE(bar->currentIndex(), 3);
+        QVERIFY(sales->isChecked());
+        QTest::mouseClick(sales, Qt::LeftButton);
+        QVERIFY(sales->isChecked());
         // The server's level drops: the next build has no "sales", so "summary" opens.
         view->v3Layer()->view = "none";
         body->refresh();
         QCOMPARE(body->tab(), QString("summary"));
         QCOMPARE(body->tabIds(), QStringList({"summary", "now", "today", "details"}));
-        QCOMPARE(bar->count(), 4);
-        QCOMPARE(bar->currentIndex(), 0);
+        kDrainEvents();
+        QCOMPARE(body->findChildren<QPushButton *>(QRegularExpression("^office-tab-")).size(), 4);
+        QVERIFY(body->findChild<QPushButton *>("office-tab-summary")->isChecked());
         // An id the subject has not changes nothing.
         body->setTab("sales");
         QCOMPARE(body->tab(), QString("summary"));
@@ -478,6 +492,26 @@ private Q_SLOTS:
                  view->roomName(roomOf(*view, "server")));
         QCOMPARE(body->findChild<QLabel *>("office-detail-real")->text(), QString("real data"));
         QVERIFY(body->findChild<QLabel *>("office-detail-title")->textFormat() == Qt::PlainText);
+        // Screen readers hear each tab and which one is open.
+        int tabs = 0;
+        for (const char *id : {"summary", "now", "today", "details"}) {
+            QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(
+                body->findChild<QPushButton *>(QStringLiteral("office-tab-") + id));
+            QVERIFY(tab);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(bool(tab->state().selected), tabs == 0);
+            QVERIFY(tab->actionInterface());
+            ++tabs;
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                     body->findChild<QPushButton *>("office-tab-summary"))
+                     ->text(QAccessible::Name),
+                 QString("Summary"));
+        // A screen reader's press opens a tab.
+        QAccessible::queryAccessibleInterface(body->findChild<QPushButton *>("office-tab-now"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(body->tab(), QString("now"));
         // The server room has the company's badge; every control has a name.
         QVERIFY(body->findChild<QWidget *>("office-detail-badge"));
         QCOMPARE(kUnnamedControls(body), QStringList());
@@ -491,6 +525,23 @@ private Q_SLOTS:
         QCOMPARE(none.label(), QString());
         QCOMPARE(none.tabIds(), QStringList({"summary"}));
         QVERIFY(none.shownBlocks().isEmpty());
+    }
+
+    void theTelevisionHasNoWindows()
+    {
+        AiOfficeViewInput input;
+        input.source = m_source.get();
+        input.lang = QStringLiteral("en");
+        input.v3 = false;
+        m_view = new AiOfficeV2View(input, m_env->window.get());
+        m_view->show();
+        QVERIFY(kWaitFor([&] { return m_view->clock()->running(); }, 60000));
+        QVERIFY(!m_view->v3Ui());
+        m_view->v3State().selRoom = "hub";
+        m_view->v3Modal(1);
+        m_view->v3PushSheet();
+        kDrainEvents();
+        QCOMPARE(overlays()->count(), 0);
     }
 
     // ---- The room's information list
@@ -630,6 +681,79 @@ private Q_SLOTS:
         row.tap = {};
         std::unique_ptr<QWidget> still(makeOfficeBlock(*view, row, nullptr));
         QVERIFY(!still->isEnabled());
+    }
+
+    // ---- Pictures to look at
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("BRISEL_OFFICE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRISEL_OFFICE_SHOTS names no folder for the pictures");
+        QDir().mkpath(folder);
+        m_push = R"({"types":["task_done","build_done","sale","visitor",7],)"
+                 R"("defaults":{"task_done":true,"build_done":true,"sale":false,"visitor":true,)"
+                 R"("7":false},"prefs":{"enabled":true,"types":{"task_done":true,)"
+                 R"("build_done":true,"sale":false,"visitor":true,"7":false},)"
+                 R"("quiet":{"on":true,"from":22,"to":7}}})";
+        {
+            AiOfficeBlock block;
+            block.kind = AiOfficeBlock::Kind::Hours;
+            block.rows = {{"Started", counts({{8, 3}, {9, 7}, {10, 12}, {11, 5}, {13, 9}})},
+                          {"Finished", counts({{9, 2}, {10, 6}, {11, 9}, {13, 4}, {14, 8}})},
+                          {"Failed", counts({{10, 1}, {14, 2}})}};
+            block.note = "Tasks started, finished and failed, per hour (Japan time).";
+            block.empty = "Nothing recorded today.";
+            block.title = "Table";
+            block.hourNow = 14;
+            QWidget frame;
+            frame.setStyleSheet("background: #1C1828;");
+            auto *column = new QVBoxLayout(&frame);
+            auto *hours = new AiOfficeHoursView(block, &frame);
+            column->addWidget(hours);
+            frame.resize(520, 420);
+            frame.show();
+            hours->findChild<QToolButton *>("office-hours-toggle")->click();
+            kDrainEvents();
+            QVERIFY(frame.grab().save(folder + "/today-chart.png"));
+        }
+        for (const QSize size : {QSize(1920, 1080), QSize(700, 900)}) {
+            m_env->window->resize(size);
+            m_env->navigator->resize(size);
+            AiOfficeV2View *view = bootedView();
+            QVERIFY(view);
+            const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            auto shot = [&](const QString &name) {
+                kDrainEvents();
+                view->surface()->repaint();
+                kDrainEvents();
+                QVERIFY(m_env->window->grab().save(folder + "/" + name + suffix + ".png"));
+            };
+            const ORoom &server = roomOf(*view, "server");
+            const QStringList names{"Velia", "Kenji Sato", "Ana Lima", "Rafael Costa"};
+            for (int i = 0; i < names.size(); ++i) {
+                const QPointF at = feet(server.x + 1 + i, server.y + 1);
+                placeActor(*view->sim(), "agent", 700 + i, at.x(), at.y())->name = names.at(i);
+            }
+            view->v3State().selRoom = "server";
+            view->v3Modal(1);
+            AiOfficeModalBody *body = openBody(*view);
+            QVERIFY(body);
+            body->setTab("now");
+            shot("room-window");
+            overlays()->dismissAll();
+            kDrainEvents();
+            view->v3PushSheet();
+            QVERIFY(kWaitFor([&] {
+                auto *push = qobject_cast<AiOfficePushBody *>(view->v3Ui()->pushWindow.data());
+                return push && push->doc();
+            }));
+            shot("push-panel");
+            overlays()->dismissAll();
+            kDrainEvents();
+            delete m_view.data();
+            kDrainEvents();
+        }
     }
 };
 

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
@@ -650,17 +649,18 @@ private Q_SLOTS:
         auto *body = qobject_cast<AiOfficeModalBody *>(view->v3Ui()->modalWindow.data());
         QVERIFY(body);
         QCOMPARE(body->tab(), QString("summary"));
-        auto *tabs = body->findChild<QTabBar *>("office-tabs");
-        QVERIFY(tabs);
-        QCOMPARE(tabs->tabText(0), QString("Summary"));
+        auto *summary = body->findChild<QPushButton *>("office-tab-summary");
+        QVERIFY(summary);
+        QCOMPARE(summary->text(), QString("Summary"));
         const int start = body->refreshes();
         advance(1999ms);
         QCOMPARE(body->refreshes(), start);
         advance(1ms);
         QCOMPARE(body->refreshes(), start + 1);
-        body->setTab("today");
+        QTest::mouseClick(body->findChild<QPushButton *>("office-tab-today"), Qt::LeftButton);
         QCOMPARE(body->tab(), QString("today"));
-        QCOMPARE(tabs->currentIndex(), 2);
+        QVERIFY(body->findChild<QPushButton *>("office-tab-today")->isChecked());
+        QVERIFY(!summary->isChecked());
         const int onToday = body->refreshes();
         advance(6000ms);
         QCOMPARE(body->refreshes(), onToday);

@@ -248,8 +248,9 @@ void AiOfficeV2View::v3Select(const std::shared_ptr<OActor> &actor, qint64 us)
 
 void AiOfficeV2View::v3Modal(qint64 us)
 {
+    // Only the V3 screen has windows.
     const std::shared_ptr<OActor> actor = m_v3.selActor.lock();
-    if (!actor && m_v3.selRoom.isEmpty())
+    if (!m_v3Ui || (!actor && m_v3.selRoom.isEmpty()))
         return;
     ++m_v3Ui->asks.modal;
     m_v3Ui->asks.modalUs = us;
@@ -258,6 +259,8 @@ void AiOfficeV2View::v3Modal(qint64 us)
 
 void AiOfficeV2View::v3PushSheet()
 {
+    if (!m_v3Ui)
+        return;
     ++m_v3Ui->asks.pushSheet;
     ai_office::openV3PushSheet(*this);
 }

@@ -11,6 +11,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -366,6 +366,52 @@ QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block, QWidg
     return new QWidget(parent);
 }
 
+namespace {
+
+/// A tab of the detail window as screen readers see it: a page tab, selected while open.
+class OfficeTabAccessible final : public QAccessibleWidget {
+public:
+    explicit OfficeTabAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::PageTab)
+    {
+    }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *button = qobject_cast<const QAbstractButton *>(widget());
+        state.selectable = true;
+        state.selected = button && button->isChecked();
+        state.checkable = false;
+        state.checked = false;
+        return state;
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget());
+        if (t == QAccessible::Name && button)
+            return button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction()) {
+            if (auto *button = qobject_cast<QAbstractButton *>(widget()))
+                button->click();
+        }
+    }
+};
+
+QAccessibleInterface *officeTabFactory(const QString &className, QObject *object)
+{
+    if (className == u"ai_office::AiOfficeTabButton" || className == u"AiOfficeTabButton") {
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            return new OfficeTabAccessible(widget);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // --- The detail window -----------------------------------------------------------------------
 
 AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActor> actor,
@@ -375,16 +421,24 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
 {
     setObjectName(QStringLiteral("office-detail"));
     setStyleSheet(officeWindowStyle());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    static const bool tabsHeard = [] {
+        QAccessible::installFactory(officeTabFactory);
+        return true;
+    }();
+    Q_UNUSED(tabsHeard);
+    // No layout of its own: the window asks this body, not a layout, how high it is.
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("office-detail-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    outer->addWidget(scroll);
     auto *page = new QWidget;
+    m_page = page;
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     page->setObjectName(QStringLiteral("office-detail-page"));
     scroll->setWidget(page);
     scroll->viewport()->setAutoFillBackground(false);
@@ -433,26 +487,32 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
                       Qt::AlignTop);
     column->addLayout(header);
 
-    m_tabBar = new QTabBar(page);
-    m_tabBar->setObjectName(QStringLiteral("office-tabs"));
-    m_tabBar->setExpanding(false);
-    m_tabBar->setDrawBase(false);
-    m_tabBar->setUsesScrollButtons(true);
-    m_tabBar->setElideMode(Qt::ElideNone);
-    m_tabBar->setFont(vaduFont(13, 700));
-    m_tabBar->setStyleSheet(
-        QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 6px 10px;"
-                       " border: none; border-bottom: 3px solid transparent; font-weight: 700; }"
-                       "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %3; }")
+    // The tabs: a row that scrolls sideways when it is wider than the window.
+    auto *tabScroll = new QScrollArea(page);
+    tabScroll->setObjectName(QStringLiteral("office-tabs"));
+    tabScroll->setFrameShape(QFrame::NoFrame);
+    tabScroll->setWidgetResizable(true);
+    tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    tabScroll->viewport()->setAutoFillBackground(false);
+    auto *tabRow = new QWidget;
+    tabRow->setObjectName(QStringLiteral("office-tab-row"));
+    tabRow->setAutoFillBackground(false);
+    tabRow->setStyleSheet(
+        QStringLiteral("#office-tab-row { background: transparent; }"
+                       "QPushButton { background: transparent; color: %1; padding: 6px 10px;"
+                       " border: none; border-radius: 0; border-bottom: 3px solid transparent;"
+                       " font-weight: 700; }"
+                       "QPushButton:checked { color: %2; border-bottom: 3px solid %3; }"
+                       "QPushButton:hover { background: transparent; }")
             .arg(rgbText(tone::kTabOff), rgbText(tone::kTabOn), rgbText(tone::kTabLine)));
-    connect(m_tabBar, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index < m_tabIds.size())
-            setTab(m_tabIds.at(index));
-    });
-    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0 && index < m_tabIds.size() && m_tabIds.at(index) != m_tab)
-            setTab(m_tabIds.at(index));
-    });
+    m_tabRow = new QHBoxLayout(tabRow);
+    m_tabRow->setContentsMargins(0, 0, 0, 0);
+    m_tabRow->setSpacing(2);
+    m_tabRow->addStretch(1);
+    tabScroll->setWidget(tabRow);
+    m_tabBar = tabScroll;
     column->addWidget(m_tabBar);
 
     auto *content = new QWidget(page);
@@ -476,6 +536,26 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
 AiOfficeModalBody::~AiOfficeModalBody()
 {
     m_timer->stop();
+}
+
+QSize AiOfficeModalBody::sizeHint() const
+{
+    constexpr int kWidth = 560;
+    return {kWidth, heightForWidth(kWidth)};
+}
+
+int AiOfficeModalBody::heightForWidth(int width) const
+{
+    QLayout *column = m_page->layout();
+    const int content = column->hasHeightForWidth() ? column->totalHeightForWidth(width)
+                                                    : column->totalSizeHint().height();
+    return std::min(content, maximumHeight());
+}
+
+void AiOfficeModalBody::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
 }
 
 QWidget *AiOfficeModalBody::blockWidget(int index) const
@@ -508,10 +588,8 @@ void AiOfficeModalBody::refresh()
         m_tab = build.tabs.first().id;
         open = &build.tabs.first();
     }
-    {
-        const QSignalBlocker quiet(m_tabBar);
-        m_tabBar->setCurrentIndex(int(m_tabIds.indexOf(m_tab)));
-    }
+    for (QPushButton *button : std::as_const(m_tabButtons))
+        button->setChecked(button->property("officeTab").toString() == m_tab);
     const bool fresh = m_shownTab != m_tab;
     m_shownTab = m_tab;
     showBlocks(open ? open->blocks : AiOfficeBlocks(), fresh);
@@ -524,15 +602,34 @@ void AiOfficeModalBody::showTabs(const AiOfficeTabs &tabs)
         ids.append(tab.id);
     if (ids == m_tabIds)
         return;
-    const QSignalBlocker quiet(m_tabBar);
-    while (m_tabBar->count() > 0)
-        m_tabBar->removeTab(0);
+    // The old tabs may hold the click that led here.
+    for (QPushButton *button : std::as_const(m_tabButtons)) {
+        m_tabRow->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    }
+    m_tabButtons.clear();
+    QWidget *row = m_tabRow->parentWidget();
     for (const QString &id : ids) {
-        const int index = m_tabBar->addTab(m_view->text(QStringLiteral("ov3_tab_") + id));
-        m_tabBar->setTabData(index, id);
-        m_tabBar->setAccessibleTabName(index, m_tabBar->tabText(index));
+        auto *button = new AiOfficeTabButton(m_view->text(QStringLiteral("ov3_tab_") + id), row);
+        button->setObjectName(QStringLiteral("office-tab-") + id);
+        button->setProperty("officeTab", id);
+        button->setCheckable(true);
+        button->setAutoExclusive(false);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(vaduFont(13, 700));
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            setTab(id);
+            // A click on the open tab leaves it open.
+            for (QPushButton *each : std::as_const(m_tabButtons))
+                each->setChecked(each->property("officeTab").toString() == m_tab);
+        });
+        m_tabRow->insertWidget(m_tabRow->count() - 1, button);
+        m_tabButtons.append(button);
     }
     m_tabIds = ids;
+    row->adjustSize();
+    m_tabBar->setFixedHeight(row->sizeHint().height());
 }
 
 void AiOfficeModalBody::showBlocks(const AiOfficeBlocks &blocks, bool fresh)
@@ -563,6 +660,9 @@ void AiOfficeModalBody::showBlocks(const AiOfficeBlocks &blocks, bool fresh)
         old->deleteLater();
     }
     m_shown = blocks;
+    // The window's height follows the content.
+    m_page->layout()->invalidate();
+    updateGeometry();
 }
 
 void AiOfficeModalBody::showEvent(QShowEvent *event)
@@ -811,6 +911,7 @@ void AiOfficePushBody::rebuild()
         saveButton->setStyleSheet(
             QStringLiteral("QPushButton { background: #FF9F43; color: #2A1A06; padding: 8px 18px; }"
                            "QPushButton:disabled { background: #4F4766; color: #8A839C; }"));
+        saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
         m_save = saveButton;
         actions->addWidget(saveButton);

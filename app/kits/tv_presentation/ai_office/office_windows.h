@@ -10,6 +10,7 @@
 #include "kits/tv_presentation/ai_office/office_modal.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -23,8 +24,8 @@ class KTimer;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
-class QPushButton;
-class QTabBar;
+class QScrollArea;
+class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -77,6 +78,13 @@ private:
     QWidget *m_table = nullptr;
 };
 
+/// A tab of the detail window (screen readers hear it as a page tab, selected while open).
+class AiOfficeTabButton final : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
 /// The body of the detail window: header (avatar or badge, label, name, the "real data" badge,
 /// close), the tab bar and the open tab's blocks, in one scrolling column. It keeps its subject
 /// (an actor, or a room by key) and builds anew from the view's present world, simulation and
@@ -107,8 +115,15 @@ public:
     /// Builds now (what the timer does).
     void refresh();
 
+    /// As high as its content at that width (the window's height follows it, up to its
+    /// largest).
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showTabs(const AiOfficeTabs &tabs);
@@ -126,7 +141,11 @@ private:
     KTimer *m_timer;
     QLabel *m_label = nullptr;
     QLabel *m_name = nullptr;
-    QTabBar *m_tabBar = nullptr;
+    QScrollArea *m_tabBar = nullptr;
+    QHBoxLayout *m_tabRow = nullptr;
+    QList<QPushButton *> m_tabButtons;
+    QWidget *m_page = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_blocks = nullptr;
     AiOfficeBlocks m_shown;
     QList<QWidget *> m_blockWidgets;
