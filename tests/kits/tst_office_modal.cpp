@@ -527,6 +527,33 @@ private Q_SLOTS:
         QVERIFY(none.shownBlocks().isEmpty());
     }
 
+    void theWindowKeepsItsActor()
+    {
+        AiOfficeV2View *view = bootedView();
+        QVERIFY(view);
+        auto agent = placeActor(*view->sim(), "agent", 90, 900, 600);
+        agent->name = "Velia";
+        view->v3Select(agent, 1);
+        view->v3Modal(2);
+        kDrainEvents();
+        AiOfficeModalBody *body = openBody(*view);
+        QVERIFY(body);
+        // The actor leaves the simulation and the office lets go of it: the window still
+        // shows it with its last values.
+        view->sim()->_removeActor(*agent);
+        view->v3State().selActor.reset();
+        const std::weak_ptr<OActor> gone = agent;
+        agent.reset();
+        QVERIFY(!gone.expired());
+        advance(2000ms);
+        QCOMPARE(body->title(), QString("Velia"));
+        QCOMPARE(body->label(), QString("AI"));
+        overlays()->dismissAll();
+        kDrainEvents();
+        QVERIFY(!openBody(*view));
+        QVERIFY(gone.expired());
+    }
+
     void theTelevisionHasNoWindows()
     {
         AiOfficeViewInput input;
