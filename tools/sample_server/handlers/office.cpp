@@ -10,16 +10,21 @@
 //        rooms (the arcade's fireworks in the first ten seconds of a minute) and the manifest
 //        "m1"/"a1"; "mapa"/"arte" with rev=m1/a1 the map and art documents (another revision:
 //        {"ok":false}); "access" allowed except on acme.brisel.test, with talk version 2 and
-//        the texts; "ctl"; "push" the user's push preferences (types, defaults, quiet hours);
-//        "talk&thread=agent:<uid>" an agent's thread (files, an open proposal, the turn a post
-//        started, which ends 3 s later with the agent's answer); "chat&key=K[&receipt=R]" a
-//        task's notes and the receipt's status; any other call gets {"ok":true,"call":C}.
-//        handlers/tv_screens.cpp serves screen "office" the same.
+//        the texts; "ctl" the operator's rights ({"can":true,"dry":true}); "push" the user's push
+//        preferences (types, defaults, quiet hours); "talk&thread=agent:<uid>" an agent's thread
+//        (files, an open proposal, the turn a post started, which ends 3 s later with the agent's
+//        answer); "chat&key=K[&receipt=R]" a task's notes and the receipt's status; any other call
+//        gets {"ok":true,"call":C}. handlers/tv_screens.cpp serves screen "office" the same.
 //   POST office_v3.php?call=push                 the preferences posted, kept per company; the
 //        stored document is the answer
 //   POST office_v3.php?call=talk                 {"op":"talk",…} starts a turn; {"op":"confirm"|
 //        "dismiss","message_id"} answers a proposal
 //   POST office_v3.php?call=chat                 {"op":"note",…} adds a note: {"receipt":"r<n>"}
+//   POST office_v3.php?call=ctl                  {"op":"request","action","task"[,"arg"]}: "view"
+//        the task's log {"ok":true,"lines"}, "slots" outside 1–6 {"ok":false,"error":"range",
+//        "min":1,"max":6}, any other {"ok":true,"id":41,"code":<6 characters>,"dry":true};
+//        {"op":"confirm","id":41,"code"} with that code {"ok":true,"state":"dry_run"} (once),
+//        any other {"ok":false,"error":"bad_code"}
 //   POST office_v3.php?call=C&screen_lang=L      any other: {"ok":true,"call":C,"echo":<body>}
 //   GET  /assets/velmar-app-badges/icons/<file>.png   a drawn badge for the eight product files
 //        (404 for any other).
@@ -36,6 +41,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -72,6 +78,37 @@ QJsonObject liveOperations(QJsonObject answer)
         reception.insert(QLatin1String(list), clients);
     }
     answer.insert("reception", reception);
+    // The tasks' and builds' start times and the day's sales move with it too.
+    auto moved = [&](QJsonObject entry, const char *field) {
+        if (entry.contains(QLatin1String(field)))
+            entry.insert(QLatin1String(field),
+                         double(qint64(entry.value(QLatin1String(field)).toDouble()) - then + now));
+        return entry;
+    };
+    QJsonObject vps = answer.value("vps").toObject();
+    QJsonArray tasks = vps.value("tasks").toArray();
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        tasks.replace(i, moved(tasks.at(i).toObject(), "started"));
+    vps.insert("tasks", tasks);
+    answer.insert("vps", vps);
+    QJsonObject builds = answer.value("builds").toObject();
+    QJsonArray machines = builds.value("machines").toArray();
+    for (qsizetype i = 0; i < machines.size(); ++i) {
+        QJsonObject machine = machines.at(i).toObject();
+        QJsonArray running = machine.value("running").toArray();
+        for (qsizetype j = 0; j < running.size(); ++j)
+            running.replace(j, moved(running.at(j).toObject(), "started"));
+        machine.insert("running", running);
+        machines.replace(i, machine);
+    }
+    builds.insert("machines", machines);
+    answer.insert("builds", builds);
+    QJsonObject sold = answer.value("fronts").toObject();
+    QJsonArray sales = sold.value("sales").toArray();
+    for (qsizetype i = 0; i < sales.size(); ++i)
+        sales.replace(i, moved(sales.at(i).toObject(), "at"));
+    sold.insert("sales", sales);
+    answer.insert("fronts", sold);
     return answer;
 }
 
@@ -125,9 +162,18 @@ QJsonObject games(const QString &lang)
     const bool jp = lang == u"jp" || lang == u"ja";
     const bool pt = lang == u"pt";
     const bool cheer = QDateTime::currentSecsSinceEpoch() % 60 < 10;
+    // Eleven play in the arcade; the roster names ten of them.
+    QJsonArray roster;
+    const char *names[] = {"Aoi",    "Bruno",   "Chiara", "Daichi", "Elisa",
+                           "Fumiko", "Gabriel", "Haruka", "Igor",   "Jun"};
+    const char *platforms[] = {"ios", "android", "web"};
+    for (int i = 0; i < 10; ++i)
+        roster.append(QJsonObject{
+            {"first", names[i]}, {"level", 3 + 4 * i % 27}, {"platform", platforms[i % 3]}});
     return {{"games", QJsonArray{QJsonObject{{"key", "game:arcade"},
                                              {"name", "Arcade"},
-                                             {"players", 3},
+                                             {"players", 11},
+                                             {"roster", roster},
                                              {"version", "1.4.2"},
                                              {"status", jp   ? "対戦中"
                                                         : pt ? "Partida em andamento"
@@ -201,7 +247,7 @@ QJsonObject kSampleOfficeDocument(const KSampleServer &server, const QString &ho
         return doc;
     }
     if (call == u"ctl")
-        return {{"ok", true}, {"operator", true}, {"controls", QJsonArray{"pause", "focus"}}};
+        return {{"ok", true}, {"can", true}, {"dry", true}};
     if (call == u"access") {
         // The acme workspace has no AI office.
         const bool allowed = host != u"acme.brisel.test";
@@ -412,6 +458,51 @@ std::optional<QJsonObject> kSampleOfficeLive(KSampleServer &server, const QStrin
 
 namespace {
 
+/// The work queue's controls, in dry run: a request is answered with a one-time code (kept
+/// per company until it is used), "view" with the task's log; a confirm with that code
+/// "simulates" the action.
+QJsonObject operatorControl(KSampleServer &server, const QString &host, const QString &lang,
+                            const QJsonObject &body)
+{
+    const QString key = QStringLiteral("office.ctl.") + host;
+    const QString op = body.value("op").toString();
+    if (op == u"request") {
+        const QString action = body.value("action").toString();
+        if (action == u"view") {
+            const QString task = body.value("task").toString();
+            return {{"ok", true},
+                    {"lines", QJsonArray{task + QStringLiteral(" · 09:02 ") +
+                                             said(lang, "na fila", "待ち行列に追加", "queued"),
+                                         QStringLiteral("09:10 ") +
+                                             said(lang, "iniciada por dev-bot-2",
+                                                  "dev-bot-2 が開始", "started by dev-bot-2"),
+                                         QStringLiteral("09:18 ") +
+                                             said(lang, "3 arquivos alterados", "3 ファイルを変更",
+                                                  "3 files changed")}}};
+        }
+        if (action == u"slots") {
+            const int n = body.value("arg").toInt(0);
+            if (n < 1 || n > 6)
+                return {{"ok", false}, {"error", "range"}, {"min", 1}, {"max", 6}};
+        }
+        static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        QString code;
+        for (int i = 0; i < 6; ++i)
+            code += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(32)]);
+        server.state().insert(key, code);
+        return {{"ok", true}, {"id", 41}, {"code", code}, {"dry", true}};
+    }
+    if (op == u"confirm") {
+        const QString expected = server.state().value(key).toString();
+        if (expected.isEmpty() || body.value("id").toInt() != 41 ||
+            body.value("code").toString() != expected)
+            return {{"ok", false}, {"error", "bad_code"}};
+        server.state().remove(key);
+        return {{"ok", true}, {"state", "dry_run"}};
+    }
+    return {{"ok", false}, {"error", "bad_request"}};
+}
+
 bool refused(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     if (!kSampleAuthorized(server, exchange))
@@ -496,6 +587,14 @@ const KSampleRoute kOfficePost(
             server.state().insert(key, notes);
             kSampleJson(exchange, 200,
                         QJsonDocument(QJsonObject{{"ok", true}, {"receipt", receipt}})
+                            .toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (call == u"ctl") {
+            kSampleJson(exchange, 200,
+                        QJsonDocument(operatorControl(
+                                          server, host,
+                                          request.queryValue(QStringLiteral("screen_lang")), body))
                             .toJson(QJsonDocument::Compact));
             return;
         }

@@ -1,75 +1,54 @@
-// The tabs of the detail window's subjects: rooms (the server room, the reception lobby, the
-// task hub, product, game and presence rooms) and actors, and the information lists of actors
-// and of the server room. For now each tab set has its tabs in order and shows the information
-// list where it belongs; the contents of the other tabs are still to come.
+// The tabs of the detail window's subjects and the information lists of actors and of the
+// server room: each is made by the room and figure blocks (office_room_details.cpp,
+// office_actor_details.cpp) over this build.
+#include "kits/tv_presentation/ai_office/office_details.h"
+
 #include "kits/tv_presentation/ai_office/office_modal.h"
 
 using namespace office_world;
 
 namespace ai_office {
 
-namespace {
-
-AiOfficeTabs plainTabs(const AiOfficeBlocks &info, const QStringList &withInfo)
-{
-    AiOfficeTabs tabs;
-    for (const char *id : {"summary", "now", "today", "details"}) {
-        const QString key = QString::fromLatin1(id);
-        tabs.append({key, withInfo.contains(key) ? info : AiOfficeBlocks()});
-    }
-    return tabs;
-}
-
-} // namespace
-
 AiOfficeTabs AiOfficeModalBuild::actorTabs(const OActor &subject) const
 {
-    const OV3Actor *record = OV3Layer::v3of(subject);
-    const bool quiet =
-        subject.kind == u"task" && record &&
-        (record->kind == u"task" || record->kind == u"rclient" || record->kind == u"ratt");
-    return plainTabs(info, quiet ? QStringList() : QStringList{QStringLiteral("now")});
+    return detailActorTabs(detailInputOf(*this),
+                           actor && actor.get() == &subject ? actor : std::shared_ptr<OActor>());
 }
 
-AiOfficeTabs AiOfficeModalBuild::presenceRoomTabs(const ORoom &) const
+AiOfficeTabs AiOfficeModalBuild::presenceRoomTabs(const ORoom &place) const
 {
-    return plainTabs(info, {QStringLiteral("summary"), QStringLiteral("details")});
+    return detailPresenceTabs(detailInputOf(*this), place);
 }
 
-AiOfficeTabs AiOfficeModalBuild::serverTabs(const ORoom &) const
+AiOfficeTabs AiOfficeModalBuild::serverTabs(const ORoom &place) const
 {
-    return plainTabs(info, {QStringLiteral("now")});
+    return detailServerTabs(detailInputOf(*this), place);
 }
 
 AiOfficeTabs AiOfficeModalBuild::lobbyTabs(const ORoom &) const
 {
-    return plainTabs(info, {});
+    return detailLobbyTabs(detailInputOf(*this));
 }
 
-AiOfficeTabs AiOfficeModalBuild::hubTabs(const ORoom &) const
+AiOfficeTabs AiOfficeModalBuild::hubTabs(const ORoom &place) const
 {
-    return plainTabs(info, {});
+    return detailHubTabs(detailInputOf(*this), place);
 }
 
 AiOfficeTabs AiOfficeModalBuild::roomTabs(const ORoom &place) const
 {
-    AiOfficeTabs tabs = plainTabs(info, {});
-    // Product rooms, the products' lobby and project rooms have sales, shown at the full level.
-    const bool sales = place.key.startsWith(QStringLiteral("saas:")) || place.key == u"saaslobby" ||
-                       place.key.startsWith(QStringLiteral("dx:"));
-    if (sales && full)
-        tabs.insert(3, {QStringLiteral("sales"), {}});
-    return tabs;
+    return detailProductTabs(detailInputOf(*this), place);
 }
 
-AiOfficeBlocks AiOfficeModalBuild::actorInfo(const OActor &) const
+AiOfficeBlocks AiOfficeModalBuild::actorInfo(const OActor &subject) const
 {
-    return {};
+    return detailActorInfo(detailInputOf(*this), subject);
 }
 
 AiOfficeBlocks AiOfficeModalBuild::serverInfo(const ORoom &place) const
 {
-    return roomInfo(place);
+    std::optional<AiOfficeBlocks> info = detailServerInfo(detailInputOf(*this));
+    return info ? *info : roomInfo(place);
 }
 
 } // namespace ai_office

@@ -1,0 +1,347 @@
+// The detail window's blocks of figures: people online in the products, staff and agents, AI
+// tasks (with the operator's controls last), build and emulator jobs, and the reception's
+// visitors and attendants.
+#include "kits/tv_presentation/ai_office/office_details.h"
+
+#include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/ai_office/office_view.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cmath>
+
+using namespace office_world;
+
+namespace ai_office {
+
+namespace {
+
+const kjson::Value *field(const kjson::Object &map, const char *name)
+{
+    return kjson::at(map, name);
+}
+
+QString textOf(const kjson::Object &map, const char *name)
+{
+    return kjson::str(field(map, name));
+}
+
+enum class Who { Presence, Staff, Task, Build, Client, Attendant };
+
+Who whoIs(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    if (kjson::obj(field(actor.data, "presence")))
+        return Who::Presence;
+    const OV3Actor *record = in.layer ? OV3Layer::v3of(actor) : nullptr;
+    if (!record)
+        return Who::Staff;
+    if (record->kind == u"task")
+        return Who::Task;
+    if (record->kind == u"rclient")
+        return Who::Client;
+    if (record->kind == u"ratt")
+        return Who::Attendant;
+    if (record->kind == u"build" || record->kind == u"emu" || record->kind == u"qemu" ||
+        record->kind == u"queue")
+        return Who::Build;
+    return Who::Staff;
+}
+
+AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
+{
+    return AiOfficeModalBuild::_line(text, colour);
+}
+
+AiOfficeBlock dim(const QString &text)
+{
+    return AiOfficeModalBuild::_line(text, std::nullopt, true);
+}
+
+kjson::Value row24(const QList<int> &counts)
+{
+    kjson::Array row;
+    for (int n : counts)
+        row.emplace_back(n);
+    return row;
+}
+
+AiOfficeBlock statusLine(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    return line(in.statusOf ? in.statusOf(actor) : QString(), aiHex(actor.color).rgba());
+}
+
+QString count(qint64 n)
+{
+    return QString::number(n);
+}
+
+AiOfficeTabs fourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
+                      AiOfficeBlocks details)
+{
+    AiOfficeTabs tabs;
+    tabs.push_back({QStringLiteral("summary"), std::move(summary)});
+    tabs.push_back({QStringLiteral("now"), std::move(now)});
+    tabs.push_back({QStringLiteral("today"), std::move(today)});
+    tabs.push_back({QStringLiteral("details"), std::move(details)});
+    return tabs;
+}
+
+/// The room of the tile under the actor's feet, or none.
+const ORoom *footRoom(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    if (!in.world)
+        return nullptr;
+    const int tx = int(std::floor(actor.x / 16));
+    const int ty = int(std::floor((actor.y - 4) / 16));
+    if (tx < 0 || ty < 0 || tx >= in.world->W() || ty >= in.world->H)
+        return nullptr;
+    return in.world->roomAt(tx, ty);
+}
+
+AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const OV3Actor &record)
+{
+    const kjson::Object &data = record.data;
+    const kjson::Object work = kjson::object(data, "work");
+    const qint64 started = kjson::integer(field(data, "started"));
+    const QString state = textOf(data, "state");
+    const bool full = in.full();
+
+    AiOfficeBlocks summary;
+    QList<std::pair<QString, QString>> kpis{
+        {started >= 1 ? AiOfficeModalBuild::_dur(in.now - started) : QStringLiteral("—"),
+         in.text(QStringLiteral("ov3_k_running_for"))},
+        {count(kjson::integer(field(work, "files"))), in.text(QStringLiteral("ov3_k_files"))}};
+    if (state == u"queue") {
+        const QString pos = textOf(data, "queue_pos");
+        kpis.append({QLatin1Char('#') + (pos.isEmpty() ? QStringLiteral("?") : pos),
+                     in.text(QStringLiteral("ov3_k_queue"))});
+    }
+    summary.append(AiOfficeModalBuild::_kpis(kpis));
+    summary.append(statusLine(in, actor));
+    const QString title = textOf(data, "title");
+    if (full && !title.isEmpty())
+        summary.append(dim(title));
+
+    AiOfficeBlocks now;
+    const QString phase = textOf(work, "phase");
+    QString phaseLine = in.text(QStringLiteral("ov3_phase_") +
+                                (phase.isEmpty() ? QStringLiteral("working") : phase));
+    const QString doing = textOf(work, "now");
+    if (!doing.isEmpty())
+        phaseLine += QStringLiteral(" · ") + doing;
+    now.append(line(phaseLine));
+    const QList<kjson::Object> actions =
+        full ? kjson::objects(field(work, "actions")) : QList<kjson::Object>();
+    if (actions.isEmpty())
+        now.append(dim(in.text(QStringLiteral("ov3_no_actions"))));
+    for (const kjson::Object &action : actions)
+        now.append(line(textOf(action, "ts") + QStringLiteral("  ✎ ") + textOf(action, "text")));
+    now.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
+
+    AiOfficeBlocks details;
+    if (record.failure) {
+        const QString reason = textOf(*record.failure, "reason");
+        details.append(AiOfficeModalBuild::_sec(
+            in.text(QStringLiteral("ov3_sec_result")),
+            {line(QStringLiteral("⚠ ") +
+                      in.text(QStringLiteral("ov3_reason_") +
+                              (reason.isEmpty() ? QStringLiteral("error") : reason)),
+                  tone::kWarn),
+             dim(in.text(kjson::isTrue(field(*record.failure, "retry"))
+                             ? QStringLiteral("ov3_retry_yes")
+                             : QStringLiteral("ov3_retry_no")))}));
+    }
+    if (state != u"running") {
+        QString queueLine;
+        if (textOf(data, "reason") == u"slot") {
+            const kjson::Object slotMap = kjson::object(in.part("vps"), "slots");
+            const QString total = textOf(slotMap, "total");
+            queueLine =
+                in.text(QStringLiteral("ov3_reason_slot"),
+                        {{QStringLiteral("n"), total.isEmpty() ? QStringLiteral("?") : total}});
+        } else {
+            queueLine = in.text(QStringLiteral("ov3_phase_") +
+                                (state == u"quota"    ? QStringLiteral("quota")
+                                 : state == u"paused" ? QStringLiteral("paused")
+                                                      : QStringLiteral("waiting")));
+        }
+        details.append(
+            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_queue")), {line(queueLine)}));
+    }
+    if (full) {
+        AiOfficeBlocks engine;
+        const QString account = textOf(work, "account");
+        if (!account.isEmpty())
+            engine.append(
+                line(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") + account));
+        const QString model = textOf(work, "model");
+        if (!model.isEmpty())
+            engine.append(
+                line(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
+        engine.append(dim(in.text(QStringLiteral("ov3_note_cost"))));
+        details.append(
+            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_engine")), std::move(engine)));
+        const QString who = textOf(data, "who");
+        if (!who.isEmpty())
+            details.append(
+                AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_who")), {line(who)}));
+    }
+    const std::optional<double> median = kjson::number(field(work, "median_secs"));
+    if (median && std::isfinite(*median) && *median > 0 && *median < 1e15)
+        details.append(
+            dim(in.text(QStringLiteral("ov3_median"),
+                        {{QStringLiteral("m"), count(qint64(std::round(*median / 60.0)))}})));
+    details.append(ctlBlock(in, data));
+
+    return fourTabs(std::move(summary), std::move(now), {detailTasksChart(in)}, std::move(details));
+}
+
+} // namespace
+
+QList<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid)
+{
+    QList<int> counts(24, 0);
+    if (!in.sim)
+        return counts;
+    const QString today = QDateTime::fromSecsSinceEpoch(in.now + 9 * 3600, QTimeZone::utc())
+                              .toString(QStringLiteral("yyyy-MM-dd"));
+    for (const kjson::Object &event : kjson::objects(field(in.sim->live, "events"))) {
+        if (kjson::integer(field(event, "agent_uid"), -1) != uid || !field(event, "agent_uid"))
+            continue;
+        const QString at = textOf(event, "created_at");
+        if (at.size() < 13 || !at.startsWith(today))
+            continue;
+        bool ok = false;
+        const int hour = at.mid(11, 2).toInt(&ok);
+        counts[(ok && hour >= 0 ? hour : 0) % 24] += 1;
+    }
+    return counts;
+}
+
+AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    AiOfficeBlocks out;
+    switch (whoIs(in, actor)) {
+    case Who::Presence:
+        out.append(line(in.text(QStringLiteral("ov3_p_online"))));
+        out.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
+        break;
+    case Who::Staff: {
+        out.append(statusLine(in, actor));
+        if (actor.intent && actor.intent->requester) {
+            const QString name = textOf(*actor.intent->requester, "name");
+            if (!name.isEmpty())
+                out.append(dim(name));
+        }
+        if (actor.kind == u"agent" && in.full()) {
+            for (const kjson::Object &resolver :
+                 kjson::objects(field(in.part("vps"), "resolver"))) {
+                const QList<kjson::Object> actions = kjson::objects(field(resolver, "actions"));
+                if (actions.isEmpty() || !kjson::isTrue(field(resolver, "busy")))
+                    continue;
+                AiOfficeBlocks lines;
+                for (const kjson::Object &action : actions)
+                    lines.append(
+                        line(textOf(action, "ts") + QStringLiteral("  ") + textOf(action, "step")));
+                out.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_resolver_actions")),
+                                                    std::move(lines)));
+                break;
+            }
+        }
+        break;
+    }
+    case Who::Build: {
+        const kjson::Object &job = OV3Layer::v3of(actor)->data;
+        out.append(line(in.layer->statusLine(actor), aiHex(actor.color).rgba()));
+        const QString machine = textOf(job, "mlabel");
+        if (!machine.isEmpty())
+            out.append(line(machine));
+        if (in.full()) {
+            const QString name = textOf(job, "name");
+            if (!name.isEmpty())
+                out.append(dim(name));
+            const QString step = textOf(job, "step");
+            if (!step.isEmpty())
+                out.append(
+                    line(in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
+        }
+        const qint64 started = kjson::integer(field(job, "started"));
+        if (started > 0)
+            out.append(
+                line(in.text(QStringLiteral("ov3_running_for"),
+                             {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - started)}})));
+        out.append(
+            AiOfficeModalBuild::_sec(QString(), {dim(in.text(QStringLiteral("ov3_b_src")))}));
+        break;
+    }
+    case Who::Task:
+    case Who::Client:
+    case Who::Attendant:
+        break;
+    }
+    return out;
+}
+
+AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_ptr<OActor> &actor)
+{
+    if (!actor)
+        return {{QStringLiteral("summary"), {}}};
+    const Who who = whoIs(in, *actor);
+    switch (who) {
+    case Who::Task:
+        return taskTabs(in, *actor, *OV3Layer::v3of(*actor));
+    case Who::Build: {
+        std::map<QString, qint64> totals = in.layer->buildTotals();
+        return fourTabs(
+            {statusLine(in, *actor),
+             AiOfficeModalBuild::_kpis({{count(totals[QStringLiteral("u")]) + QLatin1Char('/') +
+                                             count(totals[QStringLiteral("t")]),
+                                         QStringLiteral("BUILD+EMU")},
+                                        {count(totals[QStringLiteral("m")]),
+                                         in.text(QStringLiteral("ov3_k_machines"))}})},
+            detailActorInfo(in, *actor), {detailBuildsChart(in)},
+            {dim(in.text(QStringLiteral("ov3_b_src")))});
+    }
+    case Who::Client:
+    case Who::Attendant: {
+        const kjson::Object totals = kjson::object(in.part("reception"), "totals");
+        AiOfficeBlocks details;
+        if (who == Who::Client) {
+            const kjson::Object &data = OV3Layer::v3of(*actor)->data;
+            QString visit =
+                (textOf(data, "kind") == u"report" ? in.text(QStringLiteral("ov3_recep_report"))
+                                                   : in.text(QStringLiteral("ov3_recep_chat"))) +
+                QStringLiteral(" · ") + textOf(data, "product");
+            if (kjson::isTrue(field(data, "handoff")))
+                visit += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_recep_handoff"));
+            details.append(line(visit));
+        }
+        details.append(dim(in.text(QStringLiteral("ov3_recep_src"))));
+        return fourTabs(
+            {statusLine(in, *actor),
+             AiOfficeModalBuild::_kpis({{count(kjson::integer(field(totals, "waiting"))),
+                                         in.text(QStringLiteral("ov3_k_waiting"))},
+                                        {count(kjson::integer(field(totals, "serving"))),
+                                         in.text(QStringLiteral("ov3_k_serving"))}})},
+            detailRecepList(in), {detailRecepChart(in)}, std::move(details));
+    }
+    case Who::Presence:
+    case Who::Staff:
+        break;
+    }
+    AiOfficeBlocks summary{statusLine(in, *actor)};
+    const ORoom *room = footRoom(in, *actor);
+    if (room && !room->corridor)
+        summary.append(AiOfficeModalBuild::_kpis({{in.roomName ? in.roomName(*room) : room->key,
+                                                   in.text(QStringLiteral("room_label"))}}));
+    AiOfficeBlock chart = actor->kind == u"agent" && who == Who::Staff
+                              ? in.hours({{in.text(QStringLiteral("ov3_lg_events")),
+                                           row24(detailAgentEvHours(in, actor->id))}},
+                                         QString())
+                              : in.hours({}, QString());
+    return fourTabs(std::move(summary), detailActorInfo(in, *actor), {std::move(chart)},
+                    {dim(in.text(QStringLiteral("real_data")))});
+}
+
+} // namespace ai_office

@@ -1,0 +1,821 @@
+// The detail window's blocks of rooms: the server room, the reception lobby and the task hub
+// over the layer's payloads, and the product, client-lobby, project, game and presence rooms.
+#include "kits/tv_presentation/ai_office/office_details.h"
+
+#include "kits/tv_presentation/ai_office/office_card.h"
+#include "kits/tv_presentation/ai_office/office_view.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+using namespace office_world;
+
+namespace ai_office {
+
+namespace {
+
+const kjson::Value *field(const kjson::Object &map, const char *name)
+{
+    return kjson::at(map, name);
+}
+
+QString textOf(const kjson::Object &map, const char *name)
+{
+    return kjson::str(field(map, name));
+}
+
+AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
+{
+    return AiOfficeModalBuild::_line(text, colour);
+}
+
+AiOfficeBlock dim(const QString &text)
+{
+    return AiOfficeModalBuild::_line(text, std::nullopt, true);
+}
+
+kjson::Value rawOf(const kjson::Object &map, const char *name)
+{
+    const kjson::Value *value = field(map, name);
+    return value ? *value : kjson::Value();
+}
+
+kjson::Value row24(const QList<int> &counts)
+{
+    kjson::Array row;
+    for (int n : counts)
+        row.emplace_back(n);
+    return row;
+}
+
+QString count(qint64 n)
+{
+    return QString::number(n);
+}
+
+QString orMark(const QString &text, const QString &mark)
+{
+    return text.isEmpty() ? mark : text;
+}
+
+/// The room's note when the server has a text for it.
+std::optional<QString> roomNote(const AiOfficeDetailInput &in, const QString &key)
+{
+    const QString note = in.text(QStringLiteral("roomnote_") + key);
+    if (note.startsWith(QLatin1String("roomnote_")))
+        return std::nullopt;
+    return note;
+}
+
+QString statusOf(const AiOfficeDetailInput &in, const OActor &actor)
+{
+    return in.statusOf ? in.statusOf(actor) : QString();
+}
+
+std::vector<std::shared_ptr<OActor>> inRoom(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    return in.inRoom ? in.inRoom(room) : std::vector<std::shared_ptr<OActor>>();
+}
+
+AiOfficeBlocks roomInfo(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    return in.roomInfo ? in.roomInfo(room) : AiOfficeBlocks();
+}
+
+} // namespace
+
+// --- Input -----------------------------------------------------------------------------------
+
+QString AiOfficeDetailInput::text(const QString &key, const OTextValues &values) const
+{
+    return tr ? tr(key, values) : key;
+}
+
+kjson::Object AiOfficeDetailInput::part(const char *name) const
+{
+    if (!layer)
+        return {};
+    const std::string_view which(name);
+    if (which == "vps")
+        return layer->vps;
+    if (which == "builds")
+        return layer->builds;
+    if (which == "reception")
+        return layer->reception;
+    if (which == "fronts")
+        return layer->fronts;
+    return {};
+}
+
+AiOfficeBlock AiOfficeDetailInput::hours(const QList<std::pair<QString, kjson::Value>> &series,
+                                         const QString &caption) const
+{
+    QList<AiOfficeHoursRow> rows;
+    for (const auto &[label, raw] : series)
+        rows.append({label, AiOfficeModalBuild::_h(&raw)});
+    if (build)
+        return build->_hours(rows, caption);
+    AiOfficeBlock block;
+    block.kind = AiOfficeBlock::Kind::Hours;
+    block.rows = rows;
+    block.note = caption;
+    block.empty = text(QStringLiteral("ov3_today_none"));
+    block.title = text(QStringLiteral("ov3_table"));
+    block.hourNow = AiOfficeModalBuild::japanHourOf(now);
+    return block;
+}
+
+AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build)
+{
+    AiOfficeDetailInput in;
+    in.world = build.world;
+    in.sim = build.sim;
+    in.layer = build.v3;
+    // The build reads the view; a tap later acts on it (when it is still there).
+    QPointer<AiOfficeV2View> view(const_cast<AiOfficeV2View *>(&build.view));
+    in.view = view;
+    in.build = &build;
+    in.tr = [view](const QString &key, const OTextValues &values) {
+        return view ? view->text(key, values) : key;
+    };
+    in.now = build.now;
+    in.worldData = build.view.v3State().worldData;
+    in.ctl = build.view.v3State().ctl;
+    in.canPost = build.view.hasExtras();
+    in.statusOf = [view](const OActor &actor) {
+        return view ? v3StatusOf(*view, actor) : QString();
+    };
+    in.roomName = [view](const ORoom &room) { return view ? view->roomName(room) : room.key; };
+    in.roomInfo = [&build](const ORoom &room) { return build.roomInfo(room); };
+    in.inRoom = [&build](const ORoom &room) { return build._inRoom(room); };
+    in.tapFor = [&build](const std::shared_ptr<OActor> &who) { return build.selectTap(who); };
+    return in;
+}
+
+qint64 detailRowSum(const kjson::Value *raw)
+{
+    qint64 sum = 0;
+    for (int n : AiOfficeModalBuild::_h(raw))
+        sum += n;
+    return sum;
+}
+
+// --- Charts ----------------------------------------------------------------------------------
+
+AiOfficeBlock detailTasksChart(const AiOfficeDetailInput &in)
+{
+    const kjson::Object hours = kjson::object(in.part("vps"), "hours");
+    return in.hours({{in.text(QStringLiteral("ov3_lg_started")), rawOf(hours, "started")},
+                     {in.text(QStringLiteral("ov3_lg_done")), rawOf(hours, "done")},
+                     {in.text(QStringLiteral("ov3_lg_failed")), rawOf(hours, "failed")}},
+                    in.text(QStringLiteral("ov3_today_tasks")));
+}
+
+AiOfficeBlock detailBuildsChart(const AiOfficeDetailInput &in)
+{
+    const kjson::Object hours = kjson::object(in.part("builds"), "hours");
+    return in.hours({{in.text(QStringLiteral("ov3_lg_ok")), rawOf(hours, "ok")},
+                     {in.text(QStringLiteral("ov3_lg_fail")), rawOf(hours, "fail")}},
+                    in.text(QStringLiteral("ov3_today_builds")));
+}
+
+AiOfficeBlock detailRecepChart(const AiOfficeDetailInput &in)
+{
+    const kjson::Object hours = kjson::object(in.part("reception"), "hours");
+    return in.hours({{in.text(QStringLiteral("ov3_lg_new")), rawOf(hours, "new")},
+                     {in.text(QStringLiteral("ov3_lg_msgs")), rawOf(hours, "msgs")}},
+                    in.text(QStringLiteral("ov3_today_recep")));
+}
+
+// --- The reception list ----------------------------------------------------------------------
+
+AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
+{
+    const kjson::Object reception = in.part("reception");
+    if (!in.layer || !kjson::isTrue(field(reception, "available")))
+        return {dim(QStringLiteral("—"))};
+    AiOfficeBlocks out;
+    auto row = [&](const kjson::Object &visitor, const QString &badge) {
+        AiOfficeBlock block;
+        block.kind = AiOfficeBlock::Kind::Row;
+        block.badge = badge;
+        const qint64 since =
+            field(visitor, "since") ? kjson::integer(field(visitor, "since")) : in.now;
+        const QString kind = textOf(visitor, "kind") == u"report"
+                                 ? in.text(QStringLiteral("ov3_recep_report"))
+                                 : in.text(QStringLiteral("ov3_recep_chat"));
+        block.text = in.layer->clientName(visitor) + QStringLiteral(" · ") +
+                     textOf(visitor, "product") + QStringLiteral(" · ") + kind +
+                     QStringLiteral(" · ") +
+                     in.text(QStringLiteral("ov3_recep_wait_for"),
+                             {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - since)}});
+        out.append(std::move(block));
+    };
+    for (const kjson::Object &visitor : kjson::objects(field(reception, "serving")))
+        row(visitor, QStringLiteral("💬"));
+    const QList<kjson::Object> waiting = kjson::objects(field(reception, "waiting"));
+    for (qsizetype i = 0; i < waiting.size() && i < 12; ++i)
+        row(waiting.at(i), QLatin1Char('#') + textOf(waiting.at(i), "pos"));
+    if (out.empty())
+        return {dim(in.text(QStringLiteral("ov3_recep_none")))};
+    if (waiting.size() > 12)
+        out.append(dim(in.text(QStringLiteral("ov3_more"),
+                               {{QStringLiteral("n"), count(waiting.size() - 12)}})));
+    return out;
+}
+
+// --- The task list ---------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<OActor> taskActor(const AiOfficeDetailInput &in, const QString &key)
+{
+    if (!in.sim || key.isEmpty())
+        return nullptr;
+    for (const std::shared_ptr<OActor> &actor : in.sim->actors) {
+        const OV3Actor *record = actor ? OV3Layer::v3of(*actor) : nullptr;
+        if (record && record->key == key)
+            return actor;
+    }
+    return nullptr;
+}
+
+QString reasonText(const AiOfficeDetailInput &in, const QString &reason)
+{
+    return in.text(QStringLiteral("ov3_reason_") +
+                   (reason.isEmpty() ? QStringLiteral("error") : reason));
+}
+
+} // namespace
+
+AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
+{
+    const kjson::Object vps = in.part("vps");
+    QList<kjson::Object> entries;
+    if (!recent)
+        entries = kjson::objects(field(vps, "tasks"));
+    else if (field(vps, "today"))
+        entries = kjson::objects(field(vps, "today"));
+    else
+        entries = kjson::objects(field(vps, "recent"));
+    if (!in.layer || entries.isEmpty())
+        return {dim(in.text(QStringLiteral("ov3_now_none")))};
+    const bool full = in.full();
+    AiOfficeBlocks out;
+    for (const kjson::Object &entry : entries) {
+        const kjson::Object work = kjson::object(entry, "work");
+        const QString key = textOf(entry, "key");
+        const QString state = textOf(entry, "state");
+        const std::shared_ptr<OActor> actor = taskActor(in, key);
+        AiOfficeDetailRow row;
+        row.pic = AiOfficeDetailRow::Pic::Task;
+        row.actor = actor;
+        row.key = key;
+        row.size = 42;
+        row.selects = actor != nullptr;
+        if (full) {
+            for (const char *name : {"title", "short", "name"}) {
+                row.title = textOf(entry, name);
+                if (!row.title.isEmpty())
+                    break;
+            }
+        } else {
+            row.title = in.layer->displayName(entry);
+        }
+        const QString now = textOf(work, "now");
+        if (recent) {
+            row.subtitle =
+                textOf(entry, "outcome") == u"done"
+                    ? in.text(QStringLiteral("ov3_done"), {{QStringLiteral("name"), QString()}})
+                    : in.text(QStringLiteral("ov3_feed_fail"),
+                              {{QStringLiteral("name"), QString()},
+                               {QStringLiteral("r"), reasonText(in, textOf(entry, "reason"))}});
+        } else if (state == u"queue") {
+            row.subtitle = in.text(QStringLiteral("ov3_queue_pos"),
+                                   {{QStringLiteral("n"),
+                                     orMark(textOf(entry, "queue_pos"), QStringLiteral("?"))}}) +
+                           QStringLiteral(" · ") +
+                           (textOf(entry, "reason") == u"folder" && full
+                                ? in.text(QStringLiteral("ov3_wait_for"),
+                                          {{QStringLiteral("name"), textOf(entry, "reason_arg")}})
+                                : in.text(QStringLiteral("ov3_account_wait")));
+        } else if (!now.isEmpty()) {
+            row.subtitle =
+                textOf(work, "phase") == u"editing"
+                    ? in.text(QStringLiteral("ov3_editing"), {{QStringLiteral("f"), now}})
+                    : now;
+        } else {
+            row.subtitle = in.text(QStringLiteral("ov3_phase_") +
+                                   orMark(textOf(work, "phase"), QStringLiteral("working")));
+        }
+        if (full) {
+            QString account = textOf(work, "account");
+            if (account.isEmpty())
+                account = in.text(state == u"queue" ? QStringLiteral("ov3_account_wait")
+                                                    : QStringLiteral("ov3_account_unknown"));
+            QString model = textOf(work, "model");
+            if (model.isEmpty())
+                model = textOf(entry, "model");
+            if (model.isEmpty())
+                model = in.text(QStringLiteral("ov3_model_unknown"));
+            row.lines.append(account + QStringLiteral(" · ") + model);
+            const QString who = textOf(entry, "who");
+            QString requester = who.isEmpty() ? in.text(QStringLiteral("ov3_requester_unknown"))
+                                              : in.text(QStringLiteral("ov3_requested_by"),
+                                                        {{QStringLiteral("name"), who}});
+            const qint64 started = kjson::integer(field(entry, "started"));
+            if (started >= 1)
+                requester +=
+                    QStringLiteral(" · ") +
+                    in.text(QStringLiteral("ov3_age"),
+                            {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - started)}});
+            row.lines.append(requester);
+        }
+        out.append(detailRowBlock(in, std::move(row)));
+    }
+    return out;
+}
+
+// --- The server room -------------------------------------------------------------------------
+
+std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
+{
+    const kjson::Object builds = in.part("builds");
+    if (!in.layer || !kjson::isTrue(field(builds, "available")))
+        return std::nullopt;
+    const bool full = in.full();
+    const std::map<QString, qint64> totals = in.layer->buildTotals();
+    OTextValues values;
+    for (const auto &[key, n] : totals)
+        values.insert(key, count(n));
+    auto total = [&](const char *key) { return count(totals.at(QString::fromLatin1(key))); };
+    AiOfficeBlocks out;
+    out.append(line(in.text(QStringLiteral("ov3_sign_builds"), values), tone::kServer));
+    out.append(
+        line(in.text(QStringLiteral("ov3_b_slots"),
+                     {{QStringLiteral("u"), total("u")}, {QStringLiteral("t"), total("t")}}) +
+             QStringLiteral(" · ") +
+             in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
+             QStringLiteral(" · ") +
+             in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
+    for (const kjson::Object &machine : kjson::objects(field(builds, "machines"))) {
+        QString title = textOf(machine, "label");
+        if (!kjson::isTrue(field(machine, "online")))
+            title += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_b_offline"));
+        AiOfficeBlocks lines;
+        const kjson::Object build = kjson::object(machine, "build");
+        if (kjson::integer(field(build, "total")) > 0)
+            lines.append(line(in.text(QStringLiteral("ov3_b_build")) + QStringLiteral(": ") +
+                              count(kjson::integer(field(build, "used"))) + QLatin1Char('/') +
+                              count(kjson::integer(field(build, "total")))));
+        // A slot count the machine leaves out shows as 0.
+        const kjson::Object emu = kjson::object(machine, "emu");
+        lines.append(line(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
+                          count(kjson::integer(field(emu, "used"))) + QLatin1Char('/') +
+                          count(kjson::integer(field(emu, "total")))));
+        if (full && field(machine, "cpu_pct")) {
+            auto orDash = [&](const char *name) {
+                return orMark(textOf(machine, name), QStringLiteral("—"));
+            };
+            lines.append(dim(in.text(QStringLiteral("ov3_b_cpu"),
+                                     {{QStringLiteral("c"), orDash("cpu_pct")},
+                                      {QStringLiteral("m"), orDash("mem_used_pct")},
+                                      {QStringLiteral("d"), orDash("disk_free_gb")}})));
+        }
+        for (const kjson::Object &job : kjson::objects(field(machine, "running")))
+            lines.append(
+                line(QStringLiteral("🔨 ") +
+                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
+        for (const kjson::Object &job : kjson::objects(field(machine, "emulators")))
+            lines.append(
+                line(QStringLiteral("📱 ") +
+                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_emu_actor")))));
+        if (textOf(machine, "kind") == u"vps")
+            lines.append(dim(in.text(QStringLiteral("ov3_b_vps_note"))));
+        out.append(AiOfficeModalBuild::_sec(title, std::move(lines)));
+    }
+    const QList<kjson::Object> recent = kjson::objects(field(builds, "recent"));
+    if (!recent.isEmpty()) {
+        AiOfficeBlocks lines;
+        for (const kjson::Object &job : recent)
+            lines.append(
+                line((kjson::isTrue(field(job, "ok")) ? QStringLiteral("✔") : QStringLiteral("✖")) +
+                     QLatin1Char(' ') +
+                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
+        out.append(
+            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_b_recent")), std::move(lines)));
+    }
+    out.append(AiOfficeModalBuild::_sec(QString(), {dim(in.text(QStringLiteral("ov3_b_src")))}));
+    return out;
+}
+
+namespace {
+
+AiOfficeTabs fourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
+                      AiOfficeBlocks details)
+{
+    AiOfficeTabs tabs;
+    tabs.push_back({QStringLiteral("summary"), std::move(summary)});
+    tabs.push_back({QStringLiteral("now"), std::move(now)});
+    tabs.push_back({QStringLiteral("today"), std::move(today)});
+    tabs.push_back({QStringLiteral("details"), std::move(details)});
+    return tabs;
+}
+
+QString suffixOf(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    return in.layer ? in.layer->roomSuffix(room) : QString();
+}
+
+/// Whole yen of an amount; a non-finite or out-of-range amount counts 0.
+qint64 yenOf(const kjson::Value *amount)
+{
+    const std::optional<double> n = kjson::number(amount);
+    if (!n || !std::isfinite(*n))
+        return 0;
+    const double whole = std::trunc(*n);
+    if (whole >= 9.2e18 || whole <= -9.2e18)
+        return 0;
+    return qint64(whole);
+}
+
+} // namespace
+
+AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    std::map<QString, qint64> totals;
+    if (in.layer)
+        totals = in.layer->buildTotals();
+    auto total = [&](const char *key) { return count(totals[QString::fromLatin1(key)]); };
+    AiOfficeBlocks summary;
+    summary.append(line(suffixOf(in, room), tone::kServer));
+    summary.append(AiOfficeModalBuild::_kpis(
+        {{total("u") + QLatin1Char('/') + total("t"), QStringLiteral("BUILD+EMU")},
+         {total("qb"), in.text(QStringLiteral("ov3_k_queue"))},
+         {total("m"), in.text(QStringLiteral("ov3_k_machines"))}}));
+    std::optional<AiOfficeBlocks> info = detailServerInfo(in);
+    return fourTabs(std::move(summary), info ? std::move(*info) : roomInfo(in, room),
+                    {detailBuildsChart(in)}, {dim(in.text(QStringLiteral("ov3_b_src")))});
+}
+
+AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
+{
+    const kjson::Object totals = kjson::object(in.part("reception"), "totals");
+    AiOfficeBlocks summary;
+    summary.append(line(in.layer ? in.layer->receptionSign() : QString(), tone::kAccent));
+    summary.append(AiOfficeModalBuild::_kpis({{count(kjson::integer(field(totals, "waiting"))),
+                                               in.text(QStringLiteral("ov3_k_waiting"))},
+                                              {count(kjson::integer(field(totals, "serving"))),
+                                               in.text(QStringLiteral("ov3_k_serving"))}}));
+    return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
+                    {dim(in.text(QStringLiteral("roomnote_lobby"))),
+                     dim(in.text(QStringLiteral("ov3_recep_src")))});
+}
+
+AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    const kjson::Object vps = in.part("vps");
+    qint64 queued = 0;
+    qint64 running = 0;
+    for (const kjson::Object &task : kjson::objects(field(vps, "tasks"))) {
+        if (textOf(task, "state") == u"running")
+            ++running;
+        else
+            ++queued;
+    }
+    const kjson::Object hours = kjson::object(vps, "hours");
+    AiOfficeBlocks summary;
+    summary.append(line(suffixOf(in, room), tone::kAccent));
+    summary.append(AiOfficeModalBuild::_kpis(
+        {{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
+         {count(running), in.text(QStringLiteral("ov3_k_running"))},
+         {count(detailRowSum(field(hours, "done"))), in.text(QStringLiteral("ov3_k_done_today"))},
+         {count(detailRowSum(field(hours, "failed"))),
+          in.text(QStringLiteral("ov3_k_failed_today"))}}));
+    AiOfficeBlocks today{detailTasksChart(in)};
+    for (AiOfficeBlock &block : detailTaskList(in, true))
+        today.append(std::move(block));
+    AiOfficeBlocks details = detailTaskList(in, false);
+    if (const std::optional<QString> note = roomNote(in, QStringLiteral("hub")))
+        details.append(dim(*note));
+    details.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
+    return fourTabs(std::move(summary), detailTaskList(in, false), std::move(today),
+                    std::move(details));
+}
+
+// --- Product, client-lobby, project and game rooms --------------------------------------------
+
+namespace {
+
+AiOfficeBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    const std::vector<std::shared_ptr<OActor>> occupants = inRoom(in, room);
+    if (occupants.empty())
+        return {dim(in.text(QStringLiteral("ov3_now_none")))};
+    AiOfficeBlocks out;
+    for (std::size_t i = 0; i < occupants.size() && i < 12; ++i) {
+        AiOfficeBlock block;
+        block.kind = AiOfficeBlock::Kind::Row;
+        block.actor = occupants[i];
+        block.side = 26;
+        block.text = occupants[i]->name + QStringLiteral(" · ") + statusOf(in, *occupants[i]);
+        if (in.tapFor)
+            block.tap = in.tapFor(occupants[i]);
+        out.append(std::move(block));
+    }
+    if (occupants.size() > 12)
+        out.append(dim(in.text(QStringLiteral("ov3_more"),
+                               {{QStringLiteral("n"), count(qint64(occupants.size()) - 12)}})));
+    return out;
+}
+
+} // namespace
+
+AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    const QString key = room.key;
+    const kjson::Object fronts = in.part("fronts");
+    const bool full = in.full();
+    const QString productKey = key.startsWith(QLatin1String("saas:")) ? key.mid(5) : QString();
+    std::optional<kjson::Object> product;
+    if (!productKey.isEmpty()) {
+        for (const kjson::Object &entry : kjson::objects(field(fronts, "products"))) {
+            if (textOf(entry, "key") == productKey)
+                product = entry;
+        }
+    }
+    const bool salesRoom =
+        !productKey.isEmpty() || key == u"saaslobby" || key.startsWith(QLatin1String("dx:"));
+    QList<kjson::Object> sales;
+    for (const kjson::Object &sale : kjson::objects(field(fronts, "sales"))) {
+        if (key == u"saaslobby" || textOf(sale, "room") == key)
+            sales.append(sale);
+    }
+    const kjson::Object *game = nullptr;
+    if (key.startsWith(QLatin1String("game:")) && in.sim) {
+        const auto found = in.sim->games.find(key);
+        if (found != in.sim->games.end())
+            game = &found->second;
+    }
+    const std::vector<std::shared_ptr<OActor>> occupants = inRoom(in, room);
+
+    AiOfficeBlocks summary;
+    QList<std::pair<QString, QString>> kpis{
+        {count(qint64(occupants.size())), in.text(QStringLiteral("ov3_k_people"))}};
+    if (product) {
+        kpis.append({count(kjson::integer(field(*product, "total"))),
+                     in.text(QStringLiteral("ov3_k_clients"))});
+        kpis.append({count(kjson::integer(field(*product, "active_now"))),
+                     in.text(QStringLiteral("ov3_k_active"))});
+    }
+    if (salesRoom && full)
+        kpis.append({count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))});
+    summary.append(AiOfficeModalBuild::_kpis(kpis));
+    const kjson::Object tiers = product ? kjson::object(*product, "count") : kjson::Object();
+    if (!tiers.empty()) {
+        QList<std::pair<QString, QString>> tierKpis;
+        for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
+            const qint64 n = kjson::integer(field(tiers, tier));
+            if (n > 0)
+                tierKpis.append(
+                    {count(n), in.text(QStringLiteral("ov3_tier_") + QString::fromLatin1(tier))});
+        }
+        summary.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_tiers")),
+                                                {AiOfficeModalBuild::_kpis(tierKpis)}));
+    }
+
+    AiOfficeBlocks now;
+    if (key.startsWith(QLatin1String("game:")))
+        now = detailGameNow(in, game);
+    for (AiOfficeBlock &block : people(in, room))
+        now.append(std::move(block));
+
+    AiOfficeBlock chart;
+    if (product) {
+        QList<std::pair<QString, kjson::Value>> series{
+            {in.text(QStringLiteral("ov3_lg_active")),
+             rawOf(kjson::object(*product, "series"), "active")}};
+        const kjson::Value *flow = field(*product, "flow");
+        if (full && kjson::obj(flow))
+            series.append({in.text(QStringLiteral("ov3_lg_sales")), rawOf(*kjson::obj(flow), "n")});
+        chart = in.hours(series, in.text(QStringLiteral("ov3_today_sampling")));
+    } else if (key == u"saaslobby" && full) {
+        chart = in.hours({{in.text(QStringLiteral("ov3_lg_sales")),
+                           rawOf(kjson::object(fronts, "sales_total"), "flow")}},
+                         in.text(QStringLiteral("ov3_today_sales")));
+    } else {
+        chart = in.hours({{in.text(QStringLiteral("ov3_lg_events")),
+                           row24(detailRoomEvHours(in.worldData, key))}},
+                         in.text(QStringLiteral("ov3_today_events")));
+    }
+
+    AiOfficeBlocks details;
+    if (game && field(*game, "players"))
+        details.append(dim(in.text(QStringLiteral("ov3_g_src"))));
+    if (const std::optional<QString> note = roomNote(in, key))
+        details.append(dim(*note));
+    details.append(dim(in.text(QStringLiteral("real_data"))));
+
+    AiOfficeTabs tabs;
+    tabs.push_back({QStringLiteral("summary"), std::move(summary)});
+    tabs.push_back({QStringLiteral("now"), std::move(now)});
+    tabs.push_back({QStringLiteral("today"), {std::move(chart)}});
+    if (salesRoom && full)
+        tabs.push_back({QStringLiteral("sales"), detailSales(in, sales)});
+    tabs.push_back({QStringLiteral("details"), std::move(details)});
+    return tabs;
+}
+
+// --- Presence rooms --------------------------------------------------------------------------
+
+AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room)
+{
+    const kjson::Object *found =
+        in.layer && in.layer->presence ? in.layer->presence->rooms.find(room.key) : nullptr;
+    if (!found)
+        return {};
+    const kjson::Object &entry = *found;
+    const QString key = room.key;
+    const bool full = in.full();
+    AiOfficeBlocks head;
+    head.append(line(in.layer->presence->suffix(room)));
+    head.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
+    const kjson::Array *missing = kjson::arr(field(entry, "missing"));
+    if (missing && !missing->empty())
+        head.append(dim(in.text(QStringLiteral("ov3_p_partial"))));
+    QString prefix = key.size() >= 5 ? key.mid(5) : QString();
+    prefix.replace(QLatin1Char('_'), QLatin1Char('-'));
+    prefix += QLatin1Char('-');
+    for (const kjson::Object &task : kjson::objects(field(in.part("vps"), "tasks"))) {
+        if (!textOf(task, "name").startsWith(prefix))
+            continue;
+        const QString taskKey = textOf(task, "key");
+        AiOfficeDetailRow row;
+        row.pic = AiOfficeDetailRow::Pic::Task;
+        if (const std::shared_ptr<OActor> *actor = in.layer->actors.find(taskKey))
+            row.actor = *actor;
+        row.key = taskKey;
+        row.size = 28;
+        if (full) {
+            row.title = textOf(task, "title");
+            if (row.title.isEmpty())
+                row.title = textOf(task, "name");
+        } else {
+            row.title = in.text(QStringLiteral("ov3_task"));
+        }
+        row.subtitle = textOf(task, "state") == u"queue"
+                           ? in.text(QStringLiteral("ov3_queue_pos"),
+                                     {{QStringLiteral("n"),
+                                       orMark(textOf(task, "queue_pos"), QStringLiteral("?"))}})
+                           : in.text(QStringLiteral("ov3_phase_working"));
+        head.append(detailRowBlock(in, std::move(row)));
+    }
+
+    AiOfficeBlocks users = head;
+    int shown = 0;
+    for (const kjson::Object &person : in.layer->presence->people) {
+        if (shown >= 40)
+            break;
+        std::optional<kjson::Object> membership;
+        for (const kjson::Object &place : kjson::objects(field(person, "rooms"))) {
+            if (textOf(place, "key") == key) {
+                membership = place;
+                break;
+            }
+        }
+        if (!membership)
+            continue;
+        ++shown;
+        const bool anonymous = kjson::isTrue(field(person, "anonymous"));
+        const QString photo = textOf(person, "photo");
+        AiOfficeDetailRow row;
+        row.pic = anonymous || photo.isEmpty() ? AiOfficeDetailRow::Pic::Outline
+                                               : AiOfficeDetailRow::Pic::Photo;
+        row.photo = photo;
+        row.size = 28;
+        row.title = anonymous ? in.text(QStringLiteral("ov3_p_user")) : textOf(person, "name");
+        row.subtitle = textOf(*membership, "version");
+        if (key == u"saas:velcad") {
+            const QString instances = field(*membership, "instances")
+                                          ? textOf(*membership, "instances")
+                                          : QStringLiteral("1");
+            row.subtitle += QStringLiteral(" · ") + instances + QLatin1Char(' ') +
+                            in.text(QStringLiteral("ov3_p_instances"));
+        }
+        users.append(detailRowBlock(in, std::move(row)));
+    }
+
+    AiOfficeBlocks summary = head;
+    for (AiOfficeBlock &block : roomInfo(in, room))
+        summary.append(std::move(block));
+    AiOfficeBlocks details = summary;
+    const QString today = orMark(textOf(entry, "today"), QStringLiteral("—"));
+    return fourTabs(std::move(summary), std::move(users),
+                    {line(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
+                     dim(in.text(QStringLiteral("ov3_p_legend")))},
+                    std::move(details));
+}
+
+QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &roomKey)
+{
+    static const QRegularExpression kTime(QStringLiteral("(\\d{1,2}):\\d{2}"));
+    QList<int> counts(24, 0);
+    for (const kjson::Object &event : kjson::objects(field(worldData, "events"))) {
+        if (textOf(event, "focus") != roomKey)
+            continue;
+        const QRegularExpressionMatch match = kTime.match(textOf(event, "time"));
+        if (!match.hasMatch())
+            continue;
+        counts[match.captured(1).toInt() % 24] += 1;
+    }
+    return counts;
+}
+
+AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object *game)
+{
+    const std::optional<double> players =
+        game ? kjson::number(field(*game, "players")) : std::nullopt;
+    if (!players)
+        return {dim(in.text(QStringLiteral("ov3_g_nosrc")))};
+    const qint64 n = qint64(std::trunc(std::clamp(*players, -1e12, 1e12)));
+    const kjson::Array *roster = in.full() ? kjson::arr(field(*game, "roster")) : nullptr;
+    AiOfficeBlocks rows;
+    if (n <= 0) {
+        rows.append(dim(in.text(QStringLiteral("ov3_g_none"))));
+    } else if (roster) {
+        std::size_t taken = 0;
+        for (const kjson::Value &entry : *roster) {
+            if (taken >= 8)
+                break;
+            ++taken;
+            const kjson::Object *player = kjson::obj(&entry);
+            if (!player)
+                continue;
+            AiOfficeDetailRow row;
+            row.pic = AiOfficeDetailRow::Pic::Dot;
+            row.title = orMark(textOf(*player, "first"), QStringLiteral("—"));
+            QStringList parts;
+            if (field(*player, "level"))
+                parts.append(in.text(QStringLiteral("ov3_g_lv"),
+                                     {{QStringLiteral("n"), textOf(*player, "level")}}));
+            const QString platform = textOf(*player, "platform");
+            if (!platform.isEmpty())
+                parts.append(platform.toUpper());
+            row.subtitle = parts.join(QStringLiteral(" · "));
+            rows.append(detailRowBlock(in, std::move(row)));
+        }
+        if (!roster->empty() && n > qint64(taken))
+            rows.append(dim(in.text(QStringLiteral("ov3_more"),
+                                    {{QStringLiteral("n"), count(n - qint64(taken))}})));
+    }
+    return {
+        AiOfficeModalBuild::_sec(QStringLiteral("🎮 ") + in.text(QStringLiteral("ov3_g_playing"),
+                                                                 {{QStringLiteral("n"), count(n)}}),
+                                 std::move(rows))};
+}
+
+qint64 detailYenSum(const QList<kjson::Object> &sales)
+{
+    qint64 sum = 0;
+    for (const kjson::Object &sale : sales) {
+        const qint64 yen = yenOf(field(sale, "amount"));
+        // Saturating: a hostile list cannot overflow the total.
+        if (yen > 0 && sum > std::numeric_limits<qint64>::max() - yen)
+            sum = std::numeric_limits<qint64>::max();
+        else if (yen < 0 && sum < std::numeric_limits<qint64>::min() - yen)
+            sum = std::numeric_limits<qint64>::min();
+        else
+            sum += yen;
+    }
+    return sum;
+}
+
+AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjson::Object> &sales)
+{
+    const qint64 sum = detailYenSum(sales);
+    AiOfficeBlocks out;
+    out.append(AiOfficeModalBuild::_kpis(
+        {{count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))},
+         {v3Yen(double(sum)), in.text(QStringLiteral("ov3_k_amount"))}}));
+    if (sales.isEmpty())
+        out.append(dim(in.text(QStringLiteral("ov3_sales_none"))));
+    for (qsizetype i = 0; i < sales.size() && i < 12; ++i) {
+        const kjson::Object &sale = sales.at(i);
+        QString text = AiOfficeModalBuild::_hm(kjson::integer(field(sale, "at"))) +
+                       QStringLiteral("  ") +
+                       v3Yen(kjson::number(field(sale, "amount")).value_or(0)) +
+                       QStringLiteral("  ") + textOf(sale, "product");
+        const QString client = textOf(sale, "client");
+        if (!client.isEmpty())
+            text += QStringLiteral(" · ") + client;
+        out.append(line(text));
+    }
+    out.append(dim(in.text(QStringLiteral("ov3_sales_src"))));
+    return out;
+}
+
+} // namespace ai_office
