@@ -3,6 +3,7 @@
 #include "screens/stock/model/stock_item_page.h"
 #include "screens/stock/model/stock_page.h"
 #include "screens/stock/model/stock_panel_page.h"
+#include "screens/stock/model/stock_receiving_page.h"
 #include "screens/stock/model/stocktake_page.h"
 
 #include <QTest>
@@ -151,6 +152,41 @@ QString describe(const StocktakePage &page)
                  .arg(page.pageLabel, page.showing)
                  .arg(page.appliedPage)
                  .arg(optional(page.currentPage), optional(page.totalPages), list.join(u','));
+    return parts.join(u" | ");
+}
+
+/// A receiving page in one line: the labels, the late count (as read and as sent), the own
+/// count, the zones, then each line (flags M mine, L late, R may receive, P partial; the
+/// classification in braces when there is one).
+QString describe(const StockReceivingPage &page)
+{
+    QStringList parts{describe(page.labels)};
+    parts << (page.lateCount ? QString::number(*page.lateCount) : QStringLiteral("~")) + u'/' +
+                 page.lateCountText;
+    parts << page.mineCount;
+    QStringList zones;
+    for (const StockReceivingZone &z : page.stockZones)
+        zones << z.id + u'=' + z.label;
+    zones << QStringLiteral(";");
+    for (const StockReceivingZone &z : page.assetZones)
+        zones << z.id + u'=' + z.label;
+    parts << zones.join(u',');
+    for (const StockReceivingLine &l : page.rows) {
+        QString flags = QString(l.mine ? u'M' : u'-') + QString(l.late ? u'L' : u'-') +
+                        QString(l.canReceive ? u'R' : u'-') + QString(l.partialOk ? u'P' : u'-');
+        QString line = QStringLiteral("#%1 %2 %3 [%4|%5|%6|%7|%8] s=%9")
+                           .arg(l.id, flags, l.name, l.qtyLabel, l.po, l.requester, l.destLabel,
+                                l.etaLabel, l.search);
+        line += QStringLiteral(" %1/%2 pend=%3 os=%4 sup=%5 img=%6 link=%7:%8/%9")
+                    .arg(l.destKind, l.supplier, l.pending, l.ticketCode)
+                    .arg(l.supplier, l.photo)
+                    .arg(l.linkedStockItemId)
+                    .arg(l.stockItemName, l.stockTypeLabel);
+        if (const auto &c = l.assetClassification)
+            line += QStringLiteral(" {%1%2 %3}")
+                        .arg(c->mandatory ? QStringLiteral("!") : QString(), c->kind, c->reason);
+        parts << line;
+    }
     return parts.join(u" | ");
 }
 
@@ -379,6 +415,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(StocktakePage::fromJson(answerOf(json))), expected);
+    }
+
+    void receivingReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"labels":{"btn":"Receber"},"late_count":2,"mine_count":3,
+            "stock_zones":[{"id":1,"label":"A"}],"asset_zones":[{"id":"9","label":"Ativos"}],
+            "rows":[{"id":34,"name":"Chapa","qty_label":"8 kg","po":"PO-1","requester":"Ana",
+            "dest_label":"Estoque","eta_label":"01/12","search":"chapa po-1","dest_kind":"stock",
+            "supplier":"Acme","pending":8,"ticket_code":"T-1","linked_stock_item_id":"5",
+            "stock_item_name":"Chapa 2 mm","stock_type_label":"Matéria","photo":" /c.png ",
+            "mine":true,"late":true,"can_receive":true,"partial_ok":true,
+            "asset_classification":{"mandatory":true,"kind":"asset","reason":"Valor alto"}}]})")
+            << QStringLiteral(
+                   "{btn=Receber} | 2/2 | 3 | 1=A,;,9=Ativos | #34 MLRP Chapa [8 kg|PO-1|Ana|"
+                   "Estoque|01/12] s=chapa po-1 stock/Acme pend=8 os=T-1 sup=Acme img=/c.png "
+                   "link=5:Chapa 2 mm/Matéria {!asset Valor alto}");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("{} | ~/ |  | ;");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"labels":[1],"late_count":"2","rows":{"id":1},
+                "stock_zones":"x","asset_zones":[1,null]})")
+            << QStringLiteral("{} | ~/2 |  | ;");
+        QTest::newRow("hostile flags and ids")
+            << QByteArray(R"({"late_count":-1e300,"rows":[7,{"id":"<b>","mine":"true",
+                "late":1,"can_receive":"yes","partial_ok":null,"linked_stock_item_id":1e300,
+                "asset_classification":"mandatory"},{"asset_classification":{"mandatory":1}}]})")
+            << QStringLiteral(
+                   "{} | -1e+300/-1e+300 |  | ; | #<b> ----  [||||] s= / pend= os= sup= img= "
+                   "link=0:/ | # ----  [||||] s= / pend= os= sup= img= link=0:/ { }");
+    }
+    void receivingReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(StockReceivingPage::fromJson(answerOf(json))), expected);
     }
 
     /// The sample workspace's panel page reads whole: its five known tabs, the old "stock"

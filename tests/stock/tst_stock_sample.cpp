@@ -178,8 +178,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
         QVERIFY(kWaitFor([screen] { return screen->showsTable(); }));
         QCOMPARE(screen->shown().size(), 12);
-        QCOMPARE(kjson::integer(*screen->page(), "late_count"), qint64(2));
-        QCOMPARE(kjson::integer(*screen->page(), "mine_count"), qint64(3));
+        QCOMPARE(screen->page()->lateCount, std::optional<double>(2));
+        QCOMPARE(screen->page()->mineCount, QStringLiteral("3"));
         QVERIFY(screen->table()->findChild<QLabel *>("receive-locked-36"));
 
         // A refused quantity stays in the dialog; the pending one is received.
@@ -201,8 +201,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return screen->shown().size() == 11; }));
         QCOMPARE(m_env->snack(), QString("Recebimento registrado."));
-        for (const kjson::Object &line : screen->shown())
-            QVERIFY(kjson::integer(line, "id") != 37);
+        for (const StockReceivingLine &line : screen->shown())
+            QVERIFY(line.id.toInt() != 37);
     }
 };
 
