@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/stock/model/stock_catalog_page.h"
 #include "screens/stock/model/stock_item_page.h"
 #include "screens/stock/model/stock_page.h"
 #include "screens/stock/model/stock_panel_page.h"
@@ -187,6 +188,23 @@ QString describe(const StockReceivingPage &page)
                         .arg(c->mandatory ? QStringLiteral("!") : QString(), c->kind, c->reason);
         parts << line;
     }
+    return parts.join(u" | ");
+}
+
+/// A catalog answer in one line: the count, the sole row's id, each filter's values (names
+/// sorted), then each row (id, label, the row as sent).
+QString describe(const StockCatalogPage &page)
+{
+    QStringList parts{QString::number(page.count), page.soleId()};
+    QStringList names = page.options.keys();
+    names.sort();
+    QStringList filters;
+    for (const QString &name : names)
+        filters << name + u'=' + page.options.value(name).join(u'/');
+    parts << filters.join(u',');
+    for (const StockCatalogRow &row : page.rows)
+        parts << QStringLiteral("#%1 %2 %3")
+                     .arg(row.id, row.label, QString::fromUtf8(kjson::serialize(row.row)));
     return parts.join(u" | ");
 }
 
@@ -452,6 +470,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(StockReceivingPage::fromJson(answerOf(json))), expected);
+    }
+
+    void catalogReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole: one row, counted once")
+            << QByteArray(R"({"count":1,"options":{"material":["SS400","","SS400","SUS304"],
+                "thickness":[6,"6.0"]},"rows":[{"id":6,"spec_name":"Flat bar","material":"SS400",
+                "size_spec":"50+6","standard_length":5500}]})")
+            << QStringLiteral("1 | 6 | material=SS400/SUS304,thickness=6/6.0 | "
+                              "#6 Flat bar · SS400 · 50+6 · 5500 {\"id\":6,\"spec_name\":"
+                              "\"Flat bar\",\"material\":\"SS400\",\"size_spec\":\"50+6\","
+                              "\"standard_length\":5500}");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("0 |  | ");
+        QTest::newRow("two rows or another count choose nothing")
+            << QByteArray(R"({"count":"1","rows":[{"id":1},{"id":2}]})")
+            << QStringLiteral("1 |  |  | #1  {\"id\":1} | #2  {\"id\":2}");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"count":"x","options":["a"],"rows":{"id":1}})")
+            << QStringLiteral("0 |  | ");
+        QTest::newRow("hostile options and rows")
+            << QByteArray(R"({"count":1e300,"options":{"a":"x","b":[null,{"c":1},true]},
+                "rows":[1,{"id":"<b>","material":["x"]}]})")
+            << QStringLiteral("0 |  | b=true | #<b>  {\"id\":\"<b>\",\"material\":[\"x\"]}");
+    }
+    void catalogReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(StockCatalogPage::fromJson(answerOf(json))), expected);
     }
 
     /// The sample workspace's panel page reads whole: its five known tabs, the old "stock"
