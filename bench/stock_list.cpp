@@ -27,16 +27,17 @@ namespace {
 
 constexpr int kItems = 5000;
 
-kjson::Object labels()
+StockLabels labels()
 {
-    return kjson::parse(R"({"qty":"Qtd","incoming":"Entrada","actions":"Detalhes",
-        "col_material":"Material","col_balance":"Saldo"})")
-        ->as_object();
+    const kjson::Value texts = *kjson::parse(R"({"qty":"Qtd","incoming":"Entrada",
+        "actions":"Detalhes","col_material":"Material","col_balance":"Saldo"})");
+    return StockLabels::fromJson(&texts);
 }
 
-QList<kjson::Object> makeItems(int count, int first = 0)
+/// `count` list items as the page reads them from the server's rows.
+QList<StockListItem> makeItems(int count, int first = 0)
 {
-    QList<kjson::Object> items;
+    QList<StockListItem> items;
     items.reserve(count);
     for (int i = first; i < first + count; ++i) {
         kjson::Object item;
@@ -56,7 +57,7 @@ QList<kjson::Object> makeItems(int count, int first = 0)
         item["type_label"] = "Matéria-prima";
         item["category"] = "Aço";
         item["subcategory"] = "Carbono";
-        items.append(std::move(item));
+        items.append(StockListItem::fromJson(item));
     }
     return items;
 }
@@ -106,7 +107,7 @@ struct Page {
 void scrollWhileArriving(benchmark::State &state, QScrollArea &area, KRecordPictures *pictures,
                          QWidget *target, qreal ratio)
 {
-    const QList<kjson::Object> items = makeItems(kItems);
+    const QList<StockListItem> items = makeItems(kItems);
     std::vector<double> steps;
     std::vector<double> cpuSteps;
     int arrived = 0;
@@ -116,7 +117,7 @@ void scrollWhileArriving(benchmark::State &state, QScrollArea &area, KRecordPict
         timer.start();
         const double cpuStart = threadCpuMs();
         for (int n = 0; n < 10 && arrived < kItems; ++n, ++arrived) {
-            const QString photo = kjson::str(items.at(arrived), "photo");
+            const QString photo = items.at(arrived).photo;
             if (!photo.isEmpty())
                 pictures->insert(photo, false, ratio, picture(arrived), 48);
         }
@@ -138,8 +139,8 @@ void BM_StockRowsScroll(benchmark::State &state)
     auto *rows = new KRecordListView;
     rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QList<KRecordRowData> data;
-    const kjson::Object l = labels();
-    for (const kjson::Object &item : makeItems(kItems))
+    const StockLabels l = labels();
+    for (const StockListItem &item : makeItems(kItems))
         data.append(kStockRecordRow(item, l));
     rows->setRows(data);
     Page page(rows);
@@ -172,10 +173,10 @@ void BM_StockAppend25(benchmark::State &state)
     auto *table = new KStockTable;
     column->addWidget(table);
     column->addWidget(rows);
-    const kjson::Object l = labels();
-    const QList<kjson::Object> first = makeItems(kItems);
+    const StockLabels l = labels();
+    const QList<StockListItem> first = makeItems(kItems);
     QList<KRecordRowData> data;
-    for (const kjson::Object &item : first)
+    for (const StockListItem &item : first)
         data.append(kStockRecordRow(item, l));
     rows->setRows(data);
     table->stockModel()->setItems(first);
@@ -184,11 +185,11 @@ void BM_StockAppend25(benchmark::State &state)
     int next = kItems;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<kjson::Object> more = makeItems(25, next);
+        const QList<StockListItem> more = makeItems(25, next);
         next += 25;
         state.ResumeTiming();
         QList<KRecordRowData> added;
-        for (const kjson::Object &item : more)
+        for (const StockListItem &item : more)
             added.append(kStockRecordRow(item, l));
         rows->appendRows(std::move(added));
         rows->setFixedHeight(rows->contentHeight());

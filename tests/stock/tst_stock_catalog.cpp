@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(m_applied.first(), "id"), 6);
         QCOMPARE(KSnackBar::current(m_selector)->text(),
                  QStringLiteral("Applied. Review the fields and save the record."));
-        QCOMPARE(StockCatalogSelector::rowLabel(m_applied.first()),
+        QCOMPARE(StockCatalogRow::fromJson(m_applied.first()).label,
                  QStringLiteral("Flat bar · SS400 · 50+6 · 5500"));
 
         // Two rows, or one row with another count: nothing chosen.

@@ -327,7 +327,8 @@ private Q_SLOTS:
         // An item without reasons shows no choice and posts an empty reason on "out".
         kjson::Object bare;
         bare["output_reasons"] = "none";
-        StockMoveSheet plain(9, bare, nullptr);
+        const StockItemPage barePage = StockItemPage::fromJson(bare);
+        StockMoveSheet plain(9, barePage.labels, barePage.outputReasons, nullptr);
         QVERIFY(
             plain.findChild<QComboBox *>(QStringLiteral("stock-move-reason"))->isHidden() ||
             !plain.findChild<QWidget *>(QStringLiteral("stock-move-reason"))->isVisibleTo(&plain));
@@ -384,16 +385,12 @@ private Q_SLOTS:
         QTest::keyClick(screen, Qt::Key_F5);
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
         held.at(1)->respondJson(200, itemFive(QStringLiteral("20")));
-        QVERIFY(kWaitFor([&] {
-            return kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")) ==
-                   u"20";
-        }));
+        QVERIFY(kWaitFor([&] { return screen->page()->item.qty == u"20"; }));
         held.at(0)->respondJson(200, itemFive(QStringLiteral("10")));
         QVERIFY(kSettle());
         QCoreApplication::processEvents();
         QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
-        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")),
-                 QStringLiteral("20"));
+        QCOMPARE(screen->page()->item.qty, QStringLiteral("20"));
     }
 
     void qrDialogShowsTheItemCode()

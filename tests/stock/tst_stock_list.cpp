@@ -102,7 +102,7 @@ private:
     /// Opens the first item and comes back from it.
     void openAndReturn(StockScreen *screen)
     {
-        screen->openItem(kjson::integer(kjson::at(screen->items().first(), "id")));
+        screen->openItem(screen->items().first().id);
         QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
         QCOMPARE(m_env->made.last().className, QStringLiteral("StockItemScreen"));
         m_env->navigator->pop();
@@ -213,8 +213,8 @@ private Q_SLOTS:
         loadThreePages(screen);
         QCOMPARE(waitRequest(2), QByteArray("filter=all&page=2&sort=updated_at&direction=desc"));
         QCOMPARE(waitRequest(3), QByteArray("filter=all&page=3&sort=updated_at&direction=desc"));
-        QCOMPARE(kjson::integer(kjson::at(screen->items().at(25), "id")), qint64(200));
-        QCOMPARE(kjson::integer(kjson::at(screen->items().at(74), "id")), qint64(324));
+        QCOMPARE(screen->items().at(25).id, qint64(200));
+        QCOMPARE(screen->items().at(74).id, qint64(324));
         QCOMPARE(screen->rows()->recordModel()->rowCount(), 75);
         // The last page is shown: no more button.
         QVERIFY(more->isHidden());
@@ -322,7 +322,7 @@ private Q_SLOTS:
         held.at(0)->respondJson(200, kStockPage(2, 3, 25, 200));
         QVERIFY(kSettle());
         QCOMPARE(screen->items().size(), 4);
-        QCOMPARE(kjson::integer(kjson::at(screen->items().first(), "id")), qint64(900));
+        QCOMPARE(screen->items().first().id, qint64(900));
         QCOMPARE(screen->loadedPage(), 1);
     }
 
@@ -508,8 +508,7 @@ private Q_SLOTS:
     void recordRowChips()
     {
         start();
-        const kjson::Object labels =
-            kjson::parse("{\"qty\":\"Qtd\",\"incoming\":\"Entrada\"}")->as_object();
+        const kjson::Value labels = *kjson::parse("{\"qty\":\"Qtd\",\"incoming\":\"Entrada\"}");
         const kjson::Object item =
             kjson::parse(
                 "{\"id\":7,\"name\":\"Barra\",\"measurements\":\"20 mm\",\"dimensions\":\"20 mm\","
@@ -518,7 +517,8 @@ private Q_SLOTS:
                 "\"level_color\":\"#D97706\",\"incoming\":\"3\",\"location\":\"Galpão A\","
                 "\"photo\":\"/uploads/stock/a.png\"}")
                 ->as_object();
-        const KRecordRowData row = kStockRecordRow(item, labels);
+        const StockLabels texts = StockLabels::fromJson(&labels);
+        const KRecordRowData row = kStockRecordRow(StockListItem::fromJson(item), texts);
         QCOMPARE(row.key, QStringLiteral("7"));
         QCOMPARE(row.subtitle, QStringLiteral("20 mm · X · EST-7"));
         QCOMPARE(row.chips.size(), 4);
@@ -533,7 +533,9 @@ private Q_SLOTS:
         QCOMPARE(row.leadingImage, QStringLiteral("/uploads/stock/a.png"));
 
         const KRecordRowData plain = kStockRecordRow(
-            kjson::parse("{\"qty\":\"0\",\"level_color\":\"verde\"}")->as_object(), labels);
+            StockListItem::fromJson(
+                kjson::parse("{\"qty\":\"0\",\"level_color\":\"verde\"}")->as_object()),
+            texts);
         QCOMPARE(plain.chips.size(), 1);
         QCOMPARE(*plain.stripe, QColor("#475569"));
         QCOMPARE(plain.key, QStringLiteral("0"));

@@ -82,11 +82,11 @@ QByteArray receivingPage(const QList<int> &ids = {1, 2, 3, 4, 40})
     return kjson::serialize(page);
 }
 
-QList<int> idsOf(const QList<kjson::Object> &lines)
+QList<int> idsOf(const QList<StockReceivingLine> &lines)
 {
     QList<int> ids;
-    for (const kjson::Object &line : lines)
-        ids.append(int(kjson::integer(line, "id")));
+    for (const StockReceivingLine &line : lines)
+        ids.append(line.id.toInt());
     return ids;
 }
 
@@ -203,10 +203,11 @@ private Q_SLOTS:
         QFETCH(bool, mine);
         QFETCH(bool, late);
         QFETCH(QList<int>, shown);
-        QList<kjson::Object> lines =
-            kjson::objects(kjson::at(*kjson::parse(receivingPage()), "rows"));
+        QList<StockReceivingLine> lines =
+            StockReceivingPage::fromJson(kjson::parse(receivingPage())->as_object()).rows;
         // A line whose flags are texts does not count as mine or late.
-        lines.append(kjson::parse(R"({"id":9,"mine":"true","late":1,"search":"x"})")->as_object());
+        lines.append(StockReceivingLine::fromJson(
+            kjson::parse(R"({"id":9,"mine":"true","late":1,"search":"x"})")->as_object()));
         const KReceivingFilter filter{search, destination, mine, late};
         QCOMPARE(idsOf(filter.apply(lines)), shown);
     }

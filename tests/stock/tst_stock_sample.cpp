@@ -56,10 +56,10 @@ private Q_SLOTS:
     {
         StockScreen *screen = m_env->open();
         QVERIFY(screen->page());
-        const kjson::Object &page = *screen->page();
+        const StockPage &page = *screen->page();
         QCOMPARE(screen->items().size(), 25);
-        QCOMPARE(kjson::integer(page, "total_pages"), qint64(6));
-        QCOMPARE(kjson::integer(kjson::at(page, "summary")->as_object(), "total"), qint64(130));
+        QCOMPARE(page.totalPages, qint64(6));
+        QCOMPARE(page.total, qint64(130));
         // The empty stock type has no chip.
         QCOMPARE(chipNames(screen->findChild<QWidget *>("stock-types")),
                  (QStringList{"stock-type-utensils", "stock-type-raw_material",
@@ -69,12 +69,12 @@ private Q_SLOTS:
         screen->chooseFilter("low");
         QVERIFY(kWaitFor(
             [&] { return !screen->loadCycle().isLoading() && screen->query().filter == u"low"; }));
-        QVERIFY(kWaitFor([&] { return kjson::str(screen->items().first(), "level") == u"low"; }));
-        for (const kjson::Object &item : screen->items())
-            QCOMPARE(kjson::str(item, "level"), QStringLiteral("low"));
+        QVERIFY(kWaitFor([&] { return screen->items().first().level == u"low"; }));
+        for (const StockListItem &item : screen->items())
+            QCOMPARE(item.level, QStringLiteral("low"));
 
         screen->chooseType("utensils");
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "stock_type") == u"utensils"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->stockType == u"utensils"; }));
         QCOMPARE(screen->items().size(), 12);
         QWidget *create = screen->findChild<QWidget *>("stock-create");
         QVERIFY(create->isVisible());
@@ -90,9 +90,8 @@ private Q_SLOTS:
             return !screen->loadCycle().isLoading() && screen->items().size() > 0 &&
                    screen->query().type.isEmpty();
         }));
-        QVERIFY(kWaitFor([&] {
-            return kjson::str(screen->items().first(), "name").contains(QStringLiteral("6+8"));
-        }));
+        QVERIFY(
+            kWaitFor([&] { return screen->items().first().name.contains(QStringLiteral("6+8")); }));
 
         screen->sortBy("balance", "asc");
         QVERIFY(kWaitFor([&] {
@@ -100,8 +99,12 @@ private Q_SLOTS:
         }));
         QVERIFY(kWaitFor([&] {
             const auto &items = screen->items();
-            return items.size() > 1 && kjson::num(kjson::at(items.first(), "qty")).value_or(-1) <=
-                                           kjson::num(kjson::at(items.last(), "qty")).value_or(-2);
+            const auto qty = [](const StockListItem &item, double otherwise) {
+                bool ok = false;
+                const double value = item.qty.toDouble(&ok);
+                return ok ? value : otherwise;
+            };
+            return items.size() > 1 && qty(items.first(), -1) <= qty(items.last(), -2);
         }));
     }
 
@@ -133,8 +136,8 @@ private Q_SLOTS:
             return item && item->itemId() == 2001 && item->page().has_value();
         }));
         QVERIFY(kWaitFor([&] {
-            for (const kjson::Object &item : list->items()) {
-                if (kjson::str(item, "name") == u"Barra de teste")
+            for (const StockListItem &item : list->items()) {
+                if (item.name == u"Barra de teste")
                     return true;
             }
             return false;
@@ -175,8 +178,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
         QVERIFY(kWaitFor([screen] { return screen->showsTable(); }));
         QCOMPARE(screen->shown().size(), 12);
-        QCOMPARE(kjson::integer(*screen->page(), "late_count"), qint64(2));
-        QCOMPARE(kjson::integer(*screen->page(), "mine_count"), qint64(3));
+        QCOMPARE(screen->page()->lateCount, std::optional<double>(2));
+        QCOMPARE(screen->page()->mineCount, QStringLiteral("3"));
         QVERIFY(screen->table()->findChild<QLabel *>("receive-locked-36"));
 
         // A refused quantity stays in the dialog; the pending one is received.
@@ -198,8 +201,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return screen->shown().size() == 11; }));
         QCOMPARE(m_env->snack(), QString("Recebimento registrado."));
-        for (const kjson::Object &line : screen->shown())
-            QVERIFY(kjson::integer(line, "id") != 37);
+        for (const StockReceivingLine &line : screen->shown())
+            QVERIFY(line.id.toInt() != 37);
     }
 };
 

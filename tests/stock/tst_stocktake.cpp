@@ -206,8 +206,7 @@ private Q_SLOTS:
         screen->goToPage(3);
         QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::integer(kjson::at(*screen->page(), "pagination")->as_object(), "page"),
-                 qint64(3));
+        QCOMPARE(screen->page()->appliedPage, qint64(3));
         QVERIFY(screen->findChild<QPushButton *>("stocktake-prev"));
         QVERIFY(!screen->findChild<QPushButton *>("stocktake-next"));
     }
@@ -330,23 +329,24 @@ private Q_SLOTS:
 
     void chartTexts()
     {
-        const KStocktakeChart zero(
-            kjson::parse(R"({"labels":["a","b"],"values":[0,0]})")->as_object(), true, "No chart");
+        const auto chartOf = [](const char *json) {
+            const kjson::Value chart = *kjson::parse(json);
+            return StocktakeChartData::fromJson(&chart);
+        };
+        const KStocktakeChart zero(chartOf((R"({"labels":["a","b"],"values":[0,0]})")), true,
+                                   "No chart");
         QVERIFY(zero.isEmpty());
         QCOMPARE(zero.findChild<QLabel *>("stocktake-chart-empty")->text(), QString("No chart"));
-        const KStocktakeChart bars(
-            kjson::parse(R"({"labels":["a","b","c"],"values":[50,100]})")->as_object(), false,
-            "No chart");
+        const KStocktakeChart bars(chartOf((R"({"labels":["a","b","c"],"values":[50,100]})")),
+                                   false, "No chart");
         QCOMPARE(bars.fills(), (QList<double>{0.5, 1.0, 0.0}));
         QCOMPARE(bars.amounts(), (QStringList{"¥ 50.00", "¥ 100.00", "¥ 0.00"}));
         QVERIFY(!bars.donut());
-        const KStocktakeChart shares(
-            kjson::parse(R"({"labels":["a","b"],"values":[250,1234567.5]})")->as_object(), true,
-            "No chart");
+        const KStocktakeChart shares(chartOf((R"({"labels":["a","b"],"values":[250,1234567.5]})")),
+                                     true, "No chart");
         QCOMPARE(shares.amounts().at(1).left(16), QString("¥ 1,234,567.50 ·"));
-        const KStocktakeChart quarter(
-            kjson::parse(R"({"labels":["a","b"],"values":[250,750]})")->as_object(), true,
-            "No chart");
+        const KStocktakeChart quarter(chartOf((R"({"labels":["a","b"],"values":[250,750]})")), true,
+                                      "No chart");
         QCOMPARE(quarter.amounts().first(), QString("¥ 250.00 · 25.0%"));
         QCOMPARE(quarter.donut()->values(), (QList<double>{250, 750}));
         // The donut repaints only when its values' text changes.

@@ -124,56 +124,12 @@ QString StockCatalogSelector::t(const QString &name) const
     return S::tIn(m_lang, QStringLiteral("scatalog_") + name);
 }
 
-QList<kjson::Object> StockCatalogSelector::rows() const
-{
-    QList<kjson::Object> out;
-    if (!m_data)
-        return out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(*m_data, "rows"))) {
-        for (const kjson::Value &row : *list) {
-            if (row.is_object())
-                out.append(row.get_object());
-        }
-    }
-    return out;
-}
-
-QString StockCatalogSelector::rowLabel(const kjson::Object &row)
-{
-    QStringList parts;
-    for (const char *key :
-         {"spec_name", "material", "size_spec", "thickness_spec", "standard_length"}) {
-        const QString part = kjson::str(row, key);
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    return parts.join(QStringLiteral(" · "));
-}
-
 QStringList StockCatalogSelector::optionsOf(const QString &name) const
 {
-    QStringList values;
-    QSet<QString> seen;
-    if (m_data) {
-        const QByteArray key = name.toUtf8();
-        const kjson::Object *options = kjson::obj(kjson::at(*m_data, "options"));
-        const kjson::Array *list =
-            options ? kjson::arr(kjson::at(*options,
-                                           std::string_view(key.constData(), size_t(key.size()))))
-                    : nullptr;
-        if (list) {
-            for (const kjson::Value &value : *list) {
-                const QString text = kjson::str(&value);
-                if (text.isEmpty() || seen.contains(text))
-                    continue;
-                seen.insert(text);
-                values.append(text);
-            }
-        }
-    }
+    QStringList values = m_data ? m_data->options.value(name) : QStringList();
     // A value chosen earlier stays offered, so the drop-down still shows what is sent.
     const QString chosen = m_filters.value(name);
-    if (!chosen.isEmpty() && !seen.contains(chosen))
+    if (!chosen.isEmpty() && !values.contains(chosen))
         values.prepend(chosen);
     return values;
 }
@@ -219,10 +175,12 @@ void StockCatalogSelector::apply()
 {
     if (m_selectedId.isEmpty() || m_loading)
         return;
-    for (const kjson::Object &row : rows()) {
-        if (kjson::str(row, "id") == m_selectedId) {
+    if (!m_data)
+        return;
+    for (const StockCatalogRow &row : m_data->rows) {
+        if (row.id == m_selectedId) {
             if (m_onApply)
-                m_onApply(row);
+                m_onApply(row.row);
             KSnackBar::show(this, t(QStringLiteral("applied")), KSnackTone::Success);
             return;
         }
@@ -259,11 +217,8 @@ QCoro::Task<void> StockCatalogSelector::load()
         co_return;
     }
     if (answer) {
-        m_data = answer.take();
-        const QList<kjson::Object> found = rows();
-        const kjson::Value *count = kjson::at(*m_data, "count");
-        const qint64 n = count ? kjson::integer(count, 0) : 0;
-        m_selectedId = (n == 1 && found.size() == 1) ? kjson::str(found.first(), "id") : QString();
+        m_data = StockCatalogPage::fromJson(answer.take());
+        m_selectedId = m_data->soleId();
     } else {
         const KApiError *refused = answer.failureAs<KApiError>();
         const QString message = refused ? refused->message() : QString();
@@ -351,10 +306,9 @@ void StockCatalogSelector::rebuild()
         auto *variant = new QComboBox;
         variant->setObjectName(QStringLiteral("scatalog-variant"));
         variant->addItem(t(QStringLiteral("select")), QString());
-        for (const kjson::Object &row : rows()) {
-            const QString label =
-                variant->fontMetrics().elidedText(rowLabel(row), Qt::ElideRight, 520);
-            variant->addItem(label, kjson::str(row, "id"));
+        for (const StockCatalogRow &row : m_data ? m_data->rows : QList<StockCatalogRow>()) {
+            const QString label = variant->fontMetrics().elidedText(row.label, Qt::ElideRight, 520);
+            variant->addItem(label, row.id);
         }
         variant->setCurrentIndex(qMax(0, variant->findData(m_selectedId)));
         variant->setEnabled(!m_loading);
@@ -363,8 +317,7 @@ void StockCatalogSelector::rebuild()
         column->addWidget(catalogField(t(QStringLiteral("variant")), variant));
 
         if (m_data) {
-            const kjson::Value *count = kjson::at(*m_data, "count");
-            const qint64 n = count ? kjson::integer(count, 0) : 0;
+            const qint64 n = m_data->count;
             auto *match = new KKitLabel(n > 0 ? t(QStringLiteral("match")) + QStringLiteral(": ") +
                                                     QString::number(n)
                                               : t(QStringLiteral("empty")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_catalog_page.h"
 
 #include <QMap>
 #include <QPointer>
@@ -52,10 +53,8 @@ public:
     [[nodiscard]] bool hasData() const { return m_data.has_value(); }
     /// The values a filter's drop-down offers after "Select".
     [[nodiscard]] QStringList optionsOf(const QString &name) const;
-    /// The rows of the last answer.
-    [[nodiscard]] QList<kjson::Object> rows() const;
-    /// A row's label: its name, grade and sizes joined by " · ".
-    [[nodiscard]] static QString rowLabel(const kjson::Object &row);
+    /// The last answer, read.
+    [[nodiscard]] const std::optional<StockCatalogPage> &page() const { return m_data; }
 
 Q_SIGNALS:
     /// A catalog request ended (answered, failed or dropped as outdated).
@@ -72,7 +71,7 @@ private:
     QString m_source;
     QString m_selectedId;
     QMap<QString, QString> m_filters;
-    std::optional<kjson::Object> m_data;
+    std::optional<StockCatalogPage> m_data;
     std::optional<QString> m_error;
     bool m_loading = false;
     /// The catalog requests' lane: a newer request drops the answer of the one before.

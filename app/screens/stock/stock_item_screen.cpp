@@ -47,12 +47,6 @@ constexpr int kStockItemReadingWidth = 960;
 constexpr int kStockItemPhotoMaxWidth = 480;
 constexpr int kStockItemQrSide = 240;
 
-kjson::Object stockItemMap(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : kjson::Object();
-}
-
 /// The item's photo in a 4:3 frame as wide as the column, cropped to fill.
 class StockItemPhoto final : public QWidget {
 public:
@@ -113,11 +107,11 @@ QCoro::Task<void> StockItemScreen::load(KLoadTicket ticket)
     query["id"] = m_id;
     QCoro::Task<kjson::Object> fetching =
         KApi::instance().get(area::stock::endpoints::kStockPage.url(), query);
-    kjson::Object answer = co_await std::move(fetching);
+    const kjson::Object answer = co_await std::move(fetching);
     if (!ticket)
         co_return;
     const bool first = !m_page.has_value();
-    m_page = std::move(answer);
+    m_page = StockItemPage::fromJson(answer);
     render();
     if (first)
         BriselWorkHabits::instance().ready(this, HabitPage::materials);
@@ -127,9 +121,9 @@ void StockItemScreen::render()
 {
     if (!m_page)
         return;
-    const kjson::Object item = stockItemMap(*m_page, "item");
-    const kjson::Object labels = stockItemMap(*m_page, "labels");
-    m_frame.bar->setTitle(kjson::str(item, "name"));
+    const StockItemDetail &item = m_page->item;
+    const StockLabels &labels = m_page->labels;
+    m_frame.bar->setTitle(item.name);
 
     const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
@@ -138,13 +132,13 @@ void StockItemScreen::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
-    const QString photo = kjson::str(item, "photo");
+    const QString &photo = item.photo;
     if (!photo.isEmpty())
         column->addWidget(new StockItemPhoto(photo), 0, Qt::AlignHCenter);
-    column->addWidget(hero(item, labels));
-    column->addWidget(details(item, labels));
-    column->addWidget(new KSectionTitle(kjson::str(labels, "movements")));
-    column->addWidget(movements(labels));
+    column->addWidget(hero());
+    column->addWidget(details());
+    column->addWidget(new KSectionTitle(labels("movements")));
+    column->addWidget(movements());
     column->addStretch(1);
     m_frame.scroll->setWidget(content);
     m_frame.scroll->setWidgetResizable(true);
@@ -154,66 +148,64 @@ void StockItemScreen::render()
     });
 }
 
-QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &labels)
+QWidget *StockItemScreen::hero()
 {
-    const QColor level = levelColor(kjson::str(item, "level_color"));
+    const StockItemPage &page = *m_page;
+    const StockItemDetail &item = page.item;
+    const StockLabels &labels = page.labels;
+    const QColor level = levelColor(item.levelColor);
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("inventory_2"), level);
-    const QString eyebrow =
-        kjson::str(item, "type_label") + QStringLiteral(" · ") + kjson::str(item, "level_label");
+    const QString eyebrow = item.typeLabel + QStringLiteral(" · ") + item.levelLabel;
     params.eyebrow = eyebrow;
-    params.title = kjson::str(item, "name");
+    params.title = item.name;
     params.accent = level;
     params.softIcon = true;
     params.stripe = true;
-    auto *counters = new KStatChips(
-        {{kjson::str(labels, "qty"), kjson::str(item, "qty"), level, {}, {}, false},
-         {kjson::str(labels, "min"), kjson::str(item, "min"), KStockLook::kSlate, {}, {}, false}});
+    auto *counters = new KStatChips({{labels("qty"), item.qty, level, {}, {}, false},
+                                     {labels("min"), item.min, KStockLook::kSlate, {}, {}, false}});
     counters->setObjectName(QStringLiteral("stock-item-counters"));
     params.bottom = counters;
 
-    const kjson::Object &page = *m_page;
     QPointer<StockItemScreen> self(this);
-    if (kjson::isTrue(kjson::at(page, "can_adjust"))) {
-        params.actions.append({kjson::str(labels, "move_title"),
-                               KIcons::named(QStringLiteral("swap_horiz"), Qt::white),
-                               [self] {
-                                   if (self)
-                                       kDetach(self->move(),
-                                               QStringLiteral("recording a stock movement"));
-                               },
-                               KActionKind::Primary});
-    }
-    if (kjson::isTrue(kjson::at(page, "can_edit"))) {
+    if (page.canAdjust) {
         params.actions.append(
-            {kjson::str(labels, "edit"), KIcons::named(QStringLiteral("edit"), KTheme::kNavyText),
+            {labels("move_title"), KIcons::named(QStringLiteral("swap_horiz"), Qt::white),
+             [self] {
+                 if (self)
+                     kDetach(self->move(), QStringLiteral("recording a stock movement"));
+             },
+             KActionKind::Primary});
+    }
+    if (page.canEdit) {
+        params.actions.append(
+            {labels("edit"), KIcons::named(QStringLiteral("edit"), KTheme::kNavyText),
              [self] {
                  if (self)
                      kDetach(self->edit(), QStringLiteral("editing a stock item"));
              },
              KActionKind::Outline});
     }
-    const QString qr = kjson::str(item, "qr_url");
+    const QString qr = item.qrUrl;
     if (!qr.isEmpty()) {
-        params.actions.append({kjson::str(labels, "qr"),
-                               KIcons::named(QStringLiteral("qr_code_2"), KTheme::kNavyText),
-                               [self, name = kjson::str(item, "name"), qr] {
-                                   if (self)
-                                       kDetach(self->showQr(name, qr),
-                                               QStringLiteral("showing a QR code"));
-                               },
-                               KActionKind::Outline});
-    }
-    if (kjson::isTrue(kjson::at(page, "can_print"))) {
         params.actions.append(
-            {kjson::str(labels, "print"), KIcons::named(QStringLiteral("print"), KTheme::kNavyText),
-             [self, type = kjson::str(item, "type"), name = kjson::str(item, "name")] {
+            {labels("qr"), KIcons::named(QStringLiteral("qr_code_2"), KTheme::kNavyText),
+             [self, name = item.name, qr] {
+                 if (self)
+                     kDetach(self->showQr(name, qr), QStringLiteral("showing a QR code"));
+             },
+             KActionKind::Outline});
+    }
+    if (page.canPrint) {
+        params.actions.append(
+            {labels("print"), KIcons::named(QStringLiteral("print"), KTheme::kNavyText),
+             [self, type = item.type, name = item.name] {
                  if (self)
                      kDetach(self->print(type, name), QStringLiteral("printing stock cards"));
              },
              KActionKind::Outline});
     }
-    const QString web = kjson::str(kjson::at(page, "web_url"));
+    const QString web = page.webUrl;
     if (!web.isEmpty()) {
         params.actions.append({S::t(QStringLiteral("stock_open_web")),
                                KIcons::named(QStringLiteral("open_in_new"), KTheme::kNavyText),
@@ -226,38 +218,33 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
     return head;
 }
 
-QWidget *StockItemScreen::details(const kjson::Object &item, const kjson::Object &labels) const
+QWidget *StockItemScreen::details() const
 {
-    const QString dash = QStringLiteral("—");
+    const StockItemDetail &item = m_page->item;
+    const StockLabels &labels = m_page->labels;
     auto *rows = new QWidget;
     auto *list = new QVBoxLayout(rows);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(KTheme::kSpaceS);
     const auto add = [&](const char *key, const QString &value) {
-        auto *row = new KInfoRow(kjson::str(labels, key), value);
+        auto *row = new KInfoRow(labels(key), value);
         row->setObjectName(QStringLiteral("stock-item-info-") + QLatin1String(key));
         row->setProperty("value", value);
         list->addWidget(row);
     };
-    const auto always = [&](const char *key) {
-        const QString value = kjson::str(item, key);
-        add(key, value.trimmed().isEmpty() ? dash : value);
-    };
-    const auto optional = [&](const char *key) {
-        const QString value = kjson::str(item, key);
+    const auto optional = [&](const char *key, const QString &value) {
         if (!value.isEmpty())
             add(key, value);
     };
-    always("location");
-    always("code");
-    always("model");
-    optional("dimensions");
-    optional("partner");
-    const QString cost = kjson::str(item, "unit_cost");
-    if (!cost.isEmpty())
-        add("unit_cost", QStringLiteral("¥") + cost);
-    optional("notes");
-    always("updated");
+    add("location", item.location);
+    add("code", item.code);
+    add("model", item.model);
+    optional("dimensions", item.dimensions);
+    optional("partner", item.partner);
+    if (!item.unitCost.isEmpty())
+        add("unit_cost", QStringLiteral("¥") + item.unitCost);
+    optional("notes", item.notes);
+    add("updated", item.updated);
     KPanelParams params;
     params.child = rows;
     auto *panel = new KPanel(std::move(params));
@@ -265,13 +252,12 @@ QWidget *StockItemScreen::details(const kjson::Object &item, const kjson::Object
     return panel;
 }
 
-QWidget *StockItemScreen::movements(const kjson::Object &labels) const
+QWidget *StockItemScreen::movements() const
 {
-    Q_UNUSED(labels);
     QList<KRecordRowData> rows;
     int index = 0;
-    for (const kjson::Object &move : kjson::objects(kjson::at(*m_page, "movements"))) {
-        const bool in = kjson::str(move, "type") == u"in";
+    for (const StockItemMove &move : m_page->movements) {
+        const bool in = move.in;
         const QColor tone = in ? KStockLook::kIn : KStockLook::kOut;
         KRecordRowData row;
         row.key = QString::number(index++);
@@ -280,17 +266,11 @@ QWidget *StockItemScreen::movements(const kjson::Object &labels) const
         row.leadingColor = tone;
         row.leadingSide = 20;
         row.leadingGround = QColor(Qt::transparent);
-        row.title = kjson::str(move, "type_label") + QStringLiteral("  ") + kjson::str(move, "qty");
-        QStringList parts;
-        for (const char *key : {"notes", "who"}) {
-            const QString part = kjson::str(move, key);
-            if (!part.isEmpty())
-                parts.append(part);
-        }
-        row.subtitle = parts.join(QStringLiteral(" · "));
-        row.chips.append({kjson::str(move, "at"),
-                          KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt});
-        const QString balance = kjson::str(move, "balance");
+        row.title = move.typeLabel + QStringLiteral("  ") + move.qty;
+        row.subtitle = move.notesAndWho;
+        row.chips.append(
+            {move.at, KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt});
+        const QString &balance = move.balance;
         if (!balance.isEmpty())
             row.chips.append({balance, KIcons::named(QStringLiteral("inventory_2"), KTheme::kMuted),
                               std::nullopt});
@@ -306,8 +286,8 @@ QCoro::Task<void> StockItemScreen::move()
     if (!m_page)
         co_return;
     QPointer<StockItemScreen> guard(this);
-    const QString done = kjson::str(stockItemMap(*m_page, "labels"), "move_done");
-    auto *sheet = new StockMoveSheet(m_id, *m_page, this);
+    const QString done = m_page->labels("move_done");
+    auto *sheet = new StockMoveSheet(m_id, m_page->labels, m_page->outputReasons, this);
     KOverlayOptions options;
     options.dragHandle = true;
     options.maxHeightFactor = 1.0;

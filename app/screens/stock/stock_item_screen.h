@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stock_item_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] qint64 itemId() const { return m_id; }
     /// The detail answer shown, if any.
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<StockItemPage> &page() const { return m_page; }
 
     /// The colour an item's level is drawn in: `level_color` as CSS, slate when unreadable.
     [[nodiscard]] static QColor levelColor(const QString &css);
@@ -40,15 +40,15 @@ protected:
 
 private:
     void render();
-    [[nodiscard]] QWidget *hero(const kjson::Object &item, const kjson::Object &labels);
-    [[nodiscard]] QWidget *details(const kjson::Object &item, const kjson::Object &labels) const;
-    [[nodiscard]] QWidget *movements(const kjson::Object &labels) const;
+    [[nodiscard]] QWidget *hero();
+    [[nodiscard]] QWidget *details() const;
+    [[nodiscard]] QWidget *movements() const;
     QCoro::Task<void> move();
     QCoro::Task<void> edit();
     QCoro::Task<void> showQr(QString name, QString url);
     QCoro::Task<void> print(QString type, QString name);
 
     qint64 m_id;
-    std::optional<kjson::Object> m_page;
+    std::optional<StockItemPage> m_page;
     KPageFrame m_frame;
 };

@@ -19,17 +19,6 @@ kjson::Object KStockQuery::forPage(int page) const
 
 namespace stock {
 
-QString joinDistinct(const kjson::Object &item, std::initializer_list<std::string_view> keys)
-{
-    QStringList parts;
-    for (std::string_view key : keys) {
-        const QString text = kjson::str(item, key).trimmed();
-        if (!text.isEmpty() && !parts.contains(text))
-            parts.append(text);
-    }
-    return parts.join(QStringLiteral(" · "));
-}
-
 QString joinPresent(const kjson::Object &item, std::initializer_list<std::string_view> keys)
 {
     QStringList parts;
@@ -39,12 +28,6 @@ QString joinPresent(const kjson::Object &item, std::initializer_list<std::string
             parts.append(text);
     }
     return parts.join(QStringLiteral(" · "));
-}
-
-bool hasMorePages(const kjson::Object &answer)
-{
-    return kjson::integer(kjson::at(answer, "page"), 1) <
-           kjson::integer(kjson::at(answer, "total_pages"), 1);
 }
 
 } // namespace stock

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_page.h"
 
 #include <QList>
 #include <QString>
@@ -9,14 +10,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
-
-/// A stock page answer whose list member is neither absent nor a list: the load that reads it
-/// fails as a failed request would.
-class KStockAnswerError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// What the stock list asks the server for: the stock type (empty: every type), the filter,
 /// the sort and its direction, and the search box's text. Value type; any thread.
@@ -32,17 +25,11 @@ struct KStockQuery {
     [[nodiscard]] kjson::Object forPage(int page) const;
 };
 
-/// The tolerant readers of the stock list. Pure; any thread.
+/// The tolerant readers of the stock area's cards. Pure; any thread.
 namespace stock {
-/// The distinct non-empty texts of `keys` in `item`, in that order, joined by " · ".
-[[nodiscard]] QString joinDistinct(const kjson::Object &item,
-                                   std::initializer_list<std::string_view> keys);
 /// The non-empty texts of `keys` in `item`, in that order, joined by " · " (repeats kept).
 [[nodiscard]] QString joinPresent(const kjson::Object &item,
                                   std::initializer_list<std::string_view> keys);
-/// The page answer's `page` and `total_pages` (each 1 when absent): whether a further page
-/// exists.
-[[nodiscard]] bool hasMorePages(const kjson::Object &answer);
 } // namespace stock
 
 /// What reloading the loaded pages brought: the items of every page fetched, in order, and the

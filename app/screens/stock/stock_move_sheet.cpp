@@ -27,16 +27,14 @@ namespace {
 
 } // namespace
 
-StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget *owner,
+StockMoveSheet::StockMoveSheet(qint64 itemId, const StockLabels &labels,
+                               const QList<StockMoveReason> &reasons, QWidget *owner,
                                QWidget *parent)
     : QWidget(parent), m_itemId(itemId), m_owner(owner)
 {
     setObjectName(QStringLiteral("stock-move-sheet"));
-    const kjson::Object *labelMap = kjson::obj(kjson::at(page, "labels"));
-    const kjson::Object labels = labelMap ? *labelMap : kjson::Object();
-    const QList<kjson::Object> reasons = kjson::objects(kjson::at(page, "output_reasons"));
     if (!reasons.isEmpty())
-        m_reason = kjson::str(kjson::at(reasons.first(), "value"));
+        m_reason = reasons.first().value;
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -45,22 +43,21 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(KTheme::kSpaceS);
 
-    auto *title =
-        new KKitLabel(kjson::str(labels, "move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
+    auto *title = new KKitLabel(labels("move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
     column->addSpacing(KTheme::kSpaceXs);
 
-    m_segments = new KSegmented({{QStringLiteral("out"), kjson::str(labels, "move_out")},
-                                 {QStringLiteral("in"), kjson::str(labels, "move_in")}},
-                                m_type);
+    m_segments = new KSegmented(
+        {{QStringLiteral("out"), labels("move_out")}, {QStringLiteral("in"), labels("move_in")}},
+        m_type);
     m_segments->setIconNames({QStringLiteral("north_east"), QStringLiteral("south_west")});
     m_segments->setObjectName(QStringLiteral("stock-move-type"));
     connect(m_segments, &KSegmented::changed, this, &StockMoveSheet::setType);
     column->addWidget(m_segments);
 
-    column->addWidget(new KFieldLabel(kjson::str(labels, "quantity"), true));
+    column->addWidget(new KFieldLabel(labels("quantity"), true));
     m_quantity = new QLineEdit(QStringLiteral("1"));
     m_quantity->setObjectName(QStringLiteral("stock-move-qty"));
     // Unsigned decimals with a point whatever the locale (QDoubleValidator would follow it).
@@ -74,12 +71,11 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     auto *reasonColumn = new QVBoxLayout(m_reasonBox);
     reasonColumn->setContentsMargins(0, 0, 0, 0);
     reasonColumn->setSpacing(KTheme::kSpaceS);
-    reasonColumn->addWidget(new KFieldLabel(kjson::str(labels, "reason")));
+    reasonColumn->addWidget(new KFieldLabel(labels("reason")));
     m_reasons = new QComboBox;
     m_reasons->setObjectName(QStringLiteral("stock-move-reason"));
-    for (const kjson::Object &reason : reasons)
-        m_reasons->addItem(kjson::str(kjson::at(reason, "label")),
-                           kjson::str(kjson::at(reason, "value")));
+    for (const StockMoveReason &reason : reasons)
+        m_reasons->addItem(reason.label, reason.value);
     connect(m_reasons, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_reason = index < 0 ? QString() : m_reasons->itemData(index).toString();
     });
@@ -87,15 +83,15 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_reasonBox->setVisible(!reasons.isEmpty());
     column->addWidget(m_reasonBox);
 
-    column->addWidget(new KFieldLabel(kjson::str(labels, "move_notes")));
+    column->addWidget(new KFieldLabel(labels("move_notes")));
     m_notes = new QLineEdit;
     m_notes->setObjectName(QStringLiteral("stock-move-notes"));
     m_notes->setMaxLength(255);
     column->addWidget(m_notes);
 
     column->addSpacing(KTheme::kSpaceS);
-    m_confirm = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
-                                kjson::str(labels, "move_title"));
+    m_confirm =
+        new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white), labels("move_title"));
     m_confirm->setObjectName(QStringLiteral("stock-move-confirm"));
     m_confirm->setProperty("kind", QStringLiteral("filled"));
     m_confirm->setFixedHeight(48);

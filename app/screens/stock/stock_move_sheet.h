@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_item_page.h"
 
 #include <QCoro/QCoroTask>
 
@@ -22,9 +23,9 @@ class QPushButton;
 class StockMoveSheet final : public QWidget {
     Q_OBJECT
 public:
-    /// `page` is the item's detail answer ("labels", "output_reasons").
-    StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget *owner,
-                   QWidget *parent = nullptr);
+    /// `labels` and `reasons` come from the item's detail page.
+    StockMoveSheet(qint64 itemId, const StockLabels &labels, const QList<StockMoveReason> &reasons,
+                   QWidget *owner, QWidget *parent = nullptr);
 
     /// "out" or "in".
     [[nodiscard]] QString movementType() const { return m_type; }

@@ -28,49 +28,12 @@ constexpr int kPanelChipSide = 12;
 constexpr int kPanelChipEdge = 6;
 constexpr int kPanelChipGap = 8;
 
-QString panelTitle(const std::optional<kjson::Object> &page)
+QString panelTitle(const std::optional<StockPanelPage> &page)
 {
-    const kjson::Value *title = page ? kjson::at(*page, "title") : nullptr;
-    if (!title || title->is_null())
-        return S::t(QStringLiteral("mod_stock"));
-    return kjson::str(title);
+    return page && page->title ? *page->title : S::t(QStringLiteral("mod_stock"));
 }
 
 } // namespace
-
-// ---- the tabs
-
-const QList<KStockPanelTab> &StockPanelScreen::knownTabs()
-{
-    static const QList<KStockPanelTab> tabs = {
-        {QStringLiteral("dashboard"), QString(), false},
-        {QStringLiteral("utensils"), QStringLiteral("utensils"), true},
-        {QStringLiteral("raw"), QStringLiteral("raw_material"), true},
-        {QStringLiteral("reuse"), QStringLiteral("material_reuse"), true},
-        {QStringLiteral("boxes"), QStringLiteral("rudazo_boxes"), true},
-    };
-    return tabs;
-}
-
-std::optional<KStockPanelTab> StockPanelScreen::tabOf(const QString &key)
-{
-    for (const KStockPanelTab &tab : knownTabs()) {
-        if (tab.key == key)
-            return tab;
-    }
-    return std::nullopt;
-}
-
-QStringList StockPanelScreen::tabKeys(const kjson::Object &answer)
-{
-    QStringList keys;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "tabs"))) {
-        const QString key = kjson::str(entry, "key");
-        if (tabOf(key) && !keys.contains(key))
-            keys.append(key);
-    }
-    return keys;
-}
 
 // ---- StockPanelScreen
 
@@ -160,14 +123,12 @@ QCoro::Task<void> StockPanelScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::stock::endpoints::kStockPanel.url());
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    const QStringList keys = tabKeys(answer);
-    if (keys.isEmpty())
-        throw KStockPanelNoTabs();
-
-    m_page = std::move(answer);
+    StockPanelPage page = StockPanelPage::fromJson(answer);
+    const QStringList keys = page.keys();
+    m_page = std::move(page);
     m_selected = keys.contains(m_firstTab) ? m_firstTab : keys.first();
     // A new page starts every tab afresh.
     for (const auto &[key, list] : std::as_const(m_opened))
@@ -204,13 +165,10 @@ void StockPanelScreen::buildChips()
     layout->setContentsMargins(kPanelChipSide, kPanelChipEdge, kPanelChipSide, kPanelChipEdge);
     layout->setSpacing(kPanelChipGap);
     m_chips.clear();
-    const QStringList keys = tabKeys(*m_page);
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "tabs"))) {
-        const QString key = kjson::str(entry, "key");
-        if (!keys.contains(key) || chip(key))
-            continue;
+    for (const StockPanelPageTab &entry : m_page->tabs) {
+        const QString key = entry.key;
         KStat stat;
-        stat.label = kjson::str(entry, "label");
+        stat.label = entry.label;
         stat.color = KTheme::kPrimary;
         stat.selected = key == m_selected;
         stat.onTap = [this, key] { openTab(key); };
@@ -241,7 +199,7 @@ void StockPanelScreen::openTab(const QString &key)
 
     StockScreen *shown = list(key);
     if (!shown) {
-        const KStockPanelTab tab = *tabOf(key);
+        const KStockPanelTab tab = *KStockPanelTab::of(key);
         shown = new StockScreen(tab.stockType, tab.lockType, true);
         shown->setObjectName(QStringLiteral("stock-panel-") + key);
         m_lists->addWidget(shown);

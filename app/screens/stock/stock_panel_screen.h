@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stock_panel_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>
@@ -18,20 +18,6 @@ class QScrollArea;
 class QStackedLayout;
 class QStackedWidget;
 class StockScreen;
-
-/// A stock panel page that names no tab this program knows: the load fails with this message.
-class KStockPanelNoTabs final : public std::runtime_error {
-public:
-    KStockPanelNoTabs() : std::runtime_error("No stock panel tabs") {}
-};
-
-/// One tab the stock panel knows: its key, the stock type its list shows ("" every type) and
-/// whether that list may change its type.
-struct KStockPanelTab {
-    QString key;
-    QString stockType;
-    bool lockType = true;
-};
 
 /// The stock panel: the company's stock lists under the tabs the server names, an overview of
 /// every type ("dashboard") and one tab per stock type. A row of chips picks the tab; below it
@@ -51,15 +37,7 @@ public:
     explicit StockPanelScreen(QString tab = {}, QWidget *parent = nullptr);
     ~StockPanelScreen() override;
 
-    /// The tabs the panel knows, in table order.
-    [[nodiscard]] static const QList<KStockPanelTab> &knownTabs();
-    /// The known tab of `key`, or nothing.
-    [[nodiscard]] static std::optional<KStockPanelTab> tabOf(const QString &key);
-    /// The known tab keys of a page answer's "tabs", in the answer's order (entries that are
-    /// not maps skipped, a key given twice taken once).
-    [[nodiscard]] static QStringList tabKeys(const kjson::Object &answer);
-
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<StockPanelPage> &page() const { return m_page; }
     [[nodiscard]] QString selectedTab() const { return m_selected; }
     /// The opened tabs' keys, in the order they were first opened.
     [[nodiscard]] QStringList openedTabs() const;
@@ -84,7 +62,7 @@ private:
     void centreChip(const QString &key);
 
     QString m_firstTab;
-    std::optional<kjson::Object> m_page;
+    std::optional<StockPanelPage> m_page;
     QString m_selected;
     QList<std::pair<QString, QPointer<StockScreen>>> m_opened;
     QList<std::pair<QString, QPointer<KStatChip>>> m_chips;

@@ -36,13 +36,6 @@ constexpr int kReceiptRing = 16;
 
 const char *const kReceiptKinds[] = {"stock", "direct", "asset"};
 
-const kjson::Object &receiptObjectAt(const kjson::Object &object, std::string_view key)
-{
-    static const kjson::Object empty;
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : empty;
-}
-
 QLabel *receiptPlainLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *label = new KKitLabel(text, px, weight, color);
@@ -95,16 +88,17 @@ void receiptRetire(QWidget *chip)
 
 } // namespace
 
-StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, QWidget *parent)
-    : QWidget(parent), m_line(std::move(line)), m_labels(receiptObjectAt(page, "labels")),
-      m_page(std::move(page))
+StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockReceivingPage &page,
+                                       QWidget *parent)
+    : QWidget(parent), m_line(std::move(line)), m_labels(page.labels),
+      m_stockZones(page.stockZones), m_assetZones(page.assetZones)
 {
     setObjectName(QStringLiteral("stock-receive-dialog"));
     // As wide as the overlay allows (680 at most).
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    const kjson::Object *classification = kjson::obj(kjson::at(m_line, "asset_classification"));
-    m_mandatory = classification && kjson::isTrue(kjson::at(*classification, "mandatory"));
-    m_kind = m_mandatory ? kjson::str(*classification, "kind") : kjson::str(m_line, "dest_kind");
+    const std::optional<StockAssetClassification> &classification = m_line.assetClassification;
+    m_mandatory = classification && classification->mandatory;
+    m_kind = m_mandatory ? classification->kind : m_line.destKind;
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -117,12 +111,11 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, KStockLook::kReceive);
     title->setObjectName(QStringLiteral("stock-receive-title"));
     column->addWidget(title);
-    QLabel *name = receiptPlainLabel(kjson::str(m_line, "name"), 15, QFont::DemiBold, KTheme::kInk);
+    QLabel *name = receiptPlainLabel(m_line.name, 15, QFont::DemiBold, KTheme::kInk);
     name->setObjectName(QStringLiteral("stock-receive-name"));
     column->addWidget(name);
     QStringList meta;
-    for (std::string_view key : {"po", "ticket_code", "supplier"}) {
-        const QString value = kjson::str(m_line, key);
+    for (const QString &value : {m_line.po, m_line.ticketCode, m_line.supplier}) {
         if (!value.isEmpty())
             meta.append(value);
     }
@@ -134,10 +127,10 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
 
     // Quantity: fixed at the pending one unless a partial receipt is allowed.
     column->addWidget(new KFieldLabel(t("qty_label")));
-    m_qty = new QLineEdit(kjson::str(m_line, "pending"));
+    m_qty = new QLineEdit(m_line.pending);
     m_qty->setObjectName(QStringLiteral("stock-receive-qty"));
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    const bool partial = kjson::isTrue(kjson::at(m_line, "partial_ok"));
+    const bool partial = m_line.partialOk;
     m_qty->setReadOnly(!partial);
     column->addWidget(m_qty);
     if (!partial) {
@@ -146,8 +139,8 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
         column->addWidget(hint);
     }
     if (classification) {
-        QLabel *reason = receiptPlainLabel(kjson::str(*classification, "reason"), 13,
-                                           QFont::DemiBold, KTheme::kWarning);
+        QLabel *reason =
+            receiptPlainLabel(classification->reason, 13, QFont::DemiBold, KTheme::kWarning);
         reason->setObjectName(QStringLiteral("stock-receive-reason"));
         column->addWidget(reason);
     }
@@ -242,7 +235,7 @@ StockReceiveDialog::~StockReceiveDialog() = default;
 
 QString StockReceiveDialog::t(std::string_view key) const
 {
-    return kjson::str(m_labels, key);
+    return m_labels(key);
 }
 
 bool StockReceiveDialog::kindLocked() const
@@ -291,14 +284,14 @@ void StockReceiveDialog::renderKind()
 
     const bool stockKind = m_kind == u"stock";
     if (stockKind) {
-        const QString info = kjson::integer(kjson::at(m_line, "linked_stock_item_id")) > 0
-                                 ? kjson::str(m_line, "stock_item_name")
-                                 : kjson::str(m_line, "stock_type_label") + QStringLiteral(" · ") +
-                                       t("dest_new_item");
+        const QString info =
+            m_line.linkedStockItemId > 0
+                ? m_line.stockItemName
+                : m_line.stockTypeLabel + QStringLiteral(" · ") + t("dest_new_item");
         m_stockInfo->setText(info);
     }
     m_stockInfo->setVisible(stockKind);
-    const QString ticket = kjson::str(m_line, "ticket_code");
+    const QString ticket = m_line.ticketCode;
     const bool direct = m_kind == u"direct";
     m_ticket->setText(QStringLiteral("OS ") + ticket);
     m_ticket->setVisible(direct && !ticket.isEmpty());
@@ -307,9 +300,8 @@ void StockReceiveDialog::renderKind()
     m_zoneBox->setVisible(!direct);
     m_zoneSelect->clear();
     m_zoneSelect->addItem(t("location_pending"), QString());
-    const std::string_view zonesKey = m_kind == u"asset" ? "asset_zones" : "stock_zones";
-    for (const kjson::Object &zone : kjson::objects(kjson::at(m_page, zonesKey)))
-        m_zoneSelect->addItem(kjson::str(zone, "label"), kjson::str(zone, "id"));
+    for (const StockReceivingZone &zone : m_kind == u"asset" ? m_assetZones : m_stockZones)
+        m_zoneSelect->addItem(zone.label, zone.id);
     const int index = m_zoneSelect->findData(m_zone);
     m_zoneSelect->setCurrentIndex(index < 0 ? 0 : index);
 }
@@ -352,7 +344,7 @@ QCoro::Task<void> StockReceiveDialog::submit()
     QPointer<StockReceiveDialog> guard(this);
     setBusy(true);
     setError({});
-    const QString partId = kjson::str(m_line, "id");
+    const QString partId = m_line.id;
     const QString quantity = m_qty->text();
     const QString kind = m_kind;
     const QString zone = m_zone;

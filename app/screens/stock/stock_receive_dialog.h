@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_receiving_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -35,7 +36,8 @@ class QVBoxLayout;
 class StockReceiveDialog final : public QWidget {
     Q_OBJECT
 public:
-    StockReceiveDialog(kjson::Object line, kjson::Object page, QWidget *parent = nullptr);
+    StockReceiveDialog(StockReceivingLine line, const StockReceivingPage &page,
+                       QWidget *parent = nullptr);
     ~StockReceiveDialog() override;
 
     [[nodiscard]] QString kind() const { return m_kind; }
@@ -61,9 +63,10 @@ private:
     void setBusy(bool busy);
     void setError(const QString &error);
 
-    kjson::Object m_line;
-    kjson::Object m_labels;
-    kjson::Object m_page;
+    StockReceivingLine m_line;
+    StockLabels m_labels;
+    QList<StockReceivingZone> m_stockZones;
+    QList<StockReceivingZone> m_assetZones;
     bool m_mandatory = false;
     QString m_kind;
     QString m_zone;

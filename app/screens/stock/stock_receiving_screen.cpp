@@ -50,13 +50,6 @@ constexpr int kReceivingDestWide = 230;
 constexpr int kReceivingNarrowLess = 60;
 constexpr int kReceivingEnd = 30;
 
-const kjson::Object &receivingObjectAt(const kjson::Object &object, std::string_view key)
-{
-    static const kjson::Object empty;
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : empty;
-}
-
 /// A labelled control of the filter panel.
 QWidget *receivingFilterCell(KKitLabel *label, QWidget *control)
 {
@@ -82,33 +75,34 @@ const QIcon &receivingMarkIcon()
     return icon;
 }
 
-KRecordRowData receivingRecordRow(const kjson::Object &line, const kjson::Object &labels)
+KRecordRowData receivingRecordRow(const StockReceivingLine &line, const StockLabels &labels)
 {
-    const bool late = kjson::isTrue(kjson::at(line, "late"));
-    const bool can = kjson::isTrue(kjson::at(line, "can_receive"));
+    const bool late = line.late;
+    const bool can = line.canReceive;
     KRecordRowData row;
-    row.key = receivingRowKey(kjson::str(line, "id"));
-    row.leadingImage = kjson::str(line, "photo").trimmed();
+    row.key = receivingRowKey(line.id);
+    row.leadingImage = line.photo;
     row.leadingIcon = receivingMarkIcon();
     row.leadingColor = KStockLook::kMark;
     row.leadingGround = KStockLook::kGround;
     row.leadingSide = KStockLook::kSide;
-    row.title = kjson::str(line, "name");
-    row.subtitle = kjson::str(line, "supplier");
-    for (std::string_view key : {"qty_label", "po", "requester", "dest_label", "eta_label"}) {
-        const QString text = kjson::str(line, key);
-        if (text.trimmed().isEmpty())
+    row.title = line.name;
+    row.subtitle = line.supplier;
+    const QString *const chips[] = {&line.qtyLabel, &line.po, &line.requester, &line.destLabel,
+                                    &line.etaLabel};
+    for (const QString *text : chips) {
+        if (text->trimmed().isEmpty())
             continue;
         KMetaChipData chip;
-        chip.label = text;
-        if (key == "eta_label" && late)
+        chip.label = *text;
+        if (text == &line.etaLabel && late)
             chip.color = KStockLook::kLate;
         row.chips.append(std::move(chip));
     }
     row.tappable = can;
     row.trailingButton = can ? KIcons::named(QStringLiteral("inbox"), KTheme::kPrimary)
                              : KIcons::named(QStringLiteral("lock"), KTheme::kMuted);
-    row.trailingButtonLabel = kjson::str(labels, can ? "btn" : "no_permission");
+    row.trailingButtonLabel = labels(can ? "btn" : "no_permission");
     return row;
 }
 
@@ -116,18 +110,18 @@ KRecordRowData receivingRecordRow(const kjson::Object &line, const kjson::Object
 
 // ---- KReceivingFilter
 
-QList<kjson::Object> KReceivingFilter::apply(const QList<kjson::Object> &lines) const
+QList<StockReceivingLine> KReceivingFilter::apply(const QList<StockReceivingLine> &lines) const
 {
     const QString needle = search.trimmed().toLower();
-    QList<kjson::Object> out;
-    for (const kjson::Object &line : lines) {
-        if (!needle.isEmpty() && !kjson::str(line, "search").contains(needle))
+    QList<StockReceivingLine> out;
+    for (const StockReceivingLine &line : lines) {
+        if (!needle.isEmpty() && !line.search.contains(needle))
             continue;
-        if (!destination.isEmpty() && kjson::str(line, "dest_kind") != destination)
+        if (!destination.isEmpty() && line.destKind != destination)
             continue;
-        if (onlyMine && !kjson::isTrue(kjson::at(line, "mine")))
+        if (onlyMine && !line.mine)
             continue;
-        if (onlyLate && !kjson::isTrue(kjson::at(line, "late")))
+        if (onlyLate && !line.late)
             continue;
         out.append(line);
     }
@@ -260,7 +254,7 @@ void StockReceivingScreen::buildFrame()
 
 QString StockReceivingScreen::label(std::string_view key) const
 {
-    return m_page ? kjson::str(receivingObjectAt(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->labels(key) : QString();
 }
 
 bool StockReceivingScreen::wide() const
@@ -273,29 +267,19 @@ bool StockReceivingScreen::showsTable() const
     return !m_tableCard->isHidden();
 }
 
-std::optional<kjson::Object> StockReceivingScreen::lineOf(const QString &id) const
-{
-    for (const kjson::Object &line : m_lines) {
-        if (kjson::str(line, "id") == id)
-            return line;
-    }
-    return std::nullopt;
-}
-
 // ---- loading
 
 QCoro::Task<void> StockReceivingScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::stock::endpoints::kStockReceivingPage.url());
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     // The operator settings count whether or not this answer is still wanted.
     if (StockOperator::hasInstance())
         StockOperator::instance().remember(answer);
     if (!ticket)
         co_return;
-    m_lines = kjson::objects(kjson::at(answer, "rows"));
-    m_page = std::move(answer);
+    m_page = StockReceivingPage::fromJson(answer);
     render();
 }
 
@@ -340,8 +324,8 @@ void StockReceivingScreen::openOrder(const QString &po)
 QCoro::Task<void> StockReceivingScreen::receive(QString id)
 {
     QPointer<StockReceivingScreen> guard(this);
-    const std::optional<kjson::Object> line = lineOf(id);
-    if (!m_page || !line || !kjson::isTrue(kjson::at(*line, "can_receive")))
+    const std::optional<StockReceivingLine> line = m_page ? m_page->lineOf(id) : std::nullopt;
+    if (!m_page || !line || !line->canReceive)
         co_return;
     auto *dialog = new StockReceiveDialog(*line, *m_page);
     KOverlayOptions options;
@@ -354,7 +338,7 @@ QCoro::Task<void> StockReceivingScreen::receive(QString id)
     if (!guard || !result || !result->canConvert<kjson::Object>())
         co_return;
     const kjson::Object answer = result->value<kjson::Object>();
-    const kjson::Object &attachment = receivingObjectAt(answer, "attachment");
+    const kjson::Object attachment = kjson::object(answer, "attachment");
     const bool sent = kjson::isTrue(kjson::at(attachment, "sent"));
     const bool failed = sent && !kjson::isTrue(kjson::at(attachment, "ok"));
     KSnackBar::hide(this);
@@ -397,17 +381,17 @@ void StockReceivingScreen::render()
 
 void StockReceivingScreen::renderHero()
 {
-    const kjson::Object &page = *m_page;
+    const StockReceivingPage &page = *m_page;
     QList<KStat> stats;
     KStat items;
     items.label = label("items");
-    items.value = QString::number(m_lines.size());
+    items.value = QString::number(page.rows.size());
     stats.append(std::move(items));
-    const std::optional<double> late = kjson::number(kjson::at(page, "late_count"));
+    const std::optional<double> late = page.lateCount;
     if (late && *late > 0) {
         KStat lateStat;
         lateStat.label = label("late");
-        lateStat.value = kjson::str(page, "late_count");
+        lateStat.value = page.lateCountText;
         lateStat.color = KStockLook::kLate;
         stats.append(std::move(lateStat));
     }
@@ -439,8 +423,7 @@ void StockReceivingScreen::renderChips()
         chip->deleteLater();
     }
     KStat mine;
-    mine.label = label("only_mine") + QStringLiteral(" (") + kjson::str(*m_page, "mine_count") +
-                 QLatin1Char(')');
+    mine.label = label("only_mine") + QStringLiteral(" (") + m_page->mineCount + QLatin1Char(')');
     // A chosen chip is filled.
     if (!m_filter.onlyMine)
         mine.color = KTheme::kChosen;
@@ -464,8 +447,8 @@ void StockReceivingScreen::renderLines()
 {
     if (!m_page)
         return;
-    m_shown = m_filter.apply(m_lines);
-    const kjson::Object &labels = receivingObjectAt(*m_page, "labels");
+    m_shown = m_filter.apply(m_page->rows);
+    const StockLabels &labels = m_page->labels;
     m_emptyText->setText(label("empty"));
     m_wide = wide();
     const bool any = !m_shown.isEmpty();
@@ -480,12 +463,12 @@ void StockReceivingScreen::renderLines()
     m_table->setLines({}, labels);
     QList<KRecordRowData> rows;
     rows.reserve(m_shown.size());
-    for (const kjson::Object &line : std::as_const(m_shown))
+    for (const StockReceivingLine &line : std::as_const(m_shown))
         rows.append(receivingRecordRow(line, labels));
     m_rows->setRows(std::move(rows));
     // A line that may not be received says why on its lock.
     for (int i = 0; i < m_rows->rowCount() && i < m_shown.size(); ++i) {
-        if (!kjson::isTrue(kjson::at(m_shown.at(i), "can_receive")))
+        if (!m_shown.at(i).canReceive)
             m_rows->rowWidget(i)->setToolTip(label("no_permission").toHtmlEscaped());
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stock_receiving_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>
@@ -32,10 +32,10 @@ struct KReceivingFilter {
     bool onlyLate = false;
 
     /// The lines that pass every filter, in the page's order: the trimmed search typed in
-    /// lower case within the line's "search" (only the typed text is lower-cased, as the
-    /// server writes "search" in lower case), "dest_kind" equal to the destination, "mine"
-    /// and "late" exactly true when asked for.
-    [[nodiscard]] QList<kjson::Object> apply(const QList<kjson::Object> &lines) const;
+    /// lower case within the line's `search` (only the typed text is lower-cased, as the
+    /// server writes "search" in lower case), `destKind` equal to the destination, `mine`
+    /// and `late` when asked for.
+    [[nodiscard]] QList<StockReceivingLine> apply(const QList<StockReceivingLine> &lines) const;
 };
 
 /// The goods receiving list: the purchased lines waiting for receipt, as the server's
@@ -62,10 +62,10 @@ public:
     /// The purchase list's web address for an order number.
     [[nodiscard]] static QString orderUrl(const QString &po);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<StockReceivingPage> &page() const { return m_page; }
     [[nodiscard]] const KReceivingFilter &filter() const { return m_filter; }
     /// The lines shown now.
-    [[nodiscard]] const QList<kjson::Object> &shown() const { return m_shown; }
+    [[nodiscard]] const QList<StockReceivingLine> &shown() const { return m_shown; }
     /// True while the table shows the lines (rather than the record rows).
     [[nodiscard]] bool showsTable() const;
     [[nodiscard]] KStockReceivingTable *table() const { return m_table; }
@@ -95,11 +95,8 @@ private:
     void placeFilterWidths();
     [[nodiscard]] bool wide() const;
     [[nodiscard]] QString label(std::string_view key) const;
-    [[nodiscard]] std::optional<kjson::Object> lineOf(const QString &id) const;
-
-    std::optional<kjson::Object> m_page;
-    QList<kjson::Object> m_lines;
-    QList<kjson::Object> m_shown;
+    std::optional<StockReceivingPage> m_page;
+    QList<StockReceivingLine> m_shown;
     KReceivingFilter m_filter;
     bool m_wide = false;
 

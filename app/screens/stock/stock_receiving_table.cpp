@@ -51,35 +51,35 @@ KStockReceivingModel::KStockReceivingModel(QObject *parent) : KStockWideModel(Co
 {
 }
 
-void KStockReceivingModel::setLabels(const kjson::Object &labels)
+void KStockReceivingModel::setLabels(const StockLabels &labels)
 {
     static constexpr const char *keys[ColumnCount] = {
         "col_item", "col_qty", "col_order", "col_requester", "col_dest", "col_eta", "btn"};
     QStringList headings;
     for (int c = 0; c < ColumnCount; ++c)
-        headings.append(kjson::str(labels, keys[c]));
-    m_late = kjson::str(labels, "late");
+        headings.append(labels(keys[c]));
+    m_late = labels("late");
     setHeadings(headings);
 }
 
-void KStockReceivingModel::setLines(const QList<kjson::Object> &lines)
+void KStockReceivingModel::setLines(const QList<StockReceivingLine> &lines)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(lines.size());
-    for (const kjson::Object &line : lines) {
+    for (const StockReceivingLine &line : lines) {
         Row row;
-        row.id = kjson::str(line, "id");
-        row.photo = kjson::str(line, "photo").trimmed();
-        row.supplier = kjson::str(line, "supplier");
-        row.late = kjson::isTrue(kjson::at(line, "late"));
-        row.canReceive = kjson::isTrue(kjson::at(line, "can_receive"));
-        row.cells[Item] = kjson::str(line, "name");
-        row.cells[Quantity] = kjson::str(line, "qty_label");
-        row.cells[Order] = kjson::str(line, "po");
-        row.cells[Requester] = kjson::str(line, "requester");
-        row.cells[Destination] = kjson::str(line, "dest_label");
-        row.cells[Arrival] = kjson::str(line, "eta_label");
+        row.id = line.id;
+        row.photo = line.photo;
+        row.supplier = line.supplier;
+        row.late = line.late;
+        row.canReceive = line.canReceive;
+        row.cells[Item] = line.name;
+        row.cells[Quantity] = line.qtyLabel;
+        row.cells[Order] = line.po;
+        row.cells[Requester] = line.requester;
+        row.cells[Destination] = line.destLabel;
+        row.cells[Arrival] = line.etaLabel;
         if (row.late)
             row.cells[Arrival] += QStringLiteral(" · ") + m_late;
         m_rows.append(std::move(row));
@@ -185,7 +185,8 @@ KStockReceivingTable::KStockReceivingTable(QWidget *parent)
     fitHeight();
 }
 
-void KStockReceivingTable::setLines(const QList<kjson::Object> &lines, const kjson::Object &labels)
+void KStockReceivingTable::setLines(const QList<StockReceivingLine> &lines,
+                                    const StockLabels &labels)
 {
     m_model->setLabels(labels);
     m_model->setLines(lines);
@@ -193,10 +194,10 @@ void KStockReceivingTable::setLines(const QList<kjson::Object> &lines, const kjs
     fitHeight();
 }
 
-void KStockReceivingTable::placeActions(const kjson::Object &labels)
+void KStockReceivingTable::placeActions(const StockLabels &labels)
 {
-    const QString button = kjson::str(labels, "btn");
-    const QString denied = kjson::str(labels, "no_permission");
+    const QString button = labels("btn");
+    const QString denied = labels("no_permission");
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QModelIndex index = m_model->index(r, KStockReceivingModel::Action);
         const QString id = index.data(KStockReceivingModel::IdRole).toString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stock_receiving_page.h"
 #include "screens/stock/stock_wide_table.h"
 
 /// The lines of the wide receiving table: item (picture, name, supplier), quantity, order,
@@ -15,8 +15,8 @@ public:
     explicit KStockReceivingModel(QObject *parent = nullptr);
 
     /// Headings and the "late" mark from the page's labels.
-    void setLabels(const kjson::Object &labels);
-    void setLines(const QList<kjson::Object> &lines);
+    void setLabels(const StockLabels &labels);
+    void setLines(const QList<StockReceivingLine> &lines);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -59,7 +59,7 @@ public:
 
     [[nodiscard]] KStockReceivingModel *receivingModel() const { return m_model; }
     /// Shows `lines` with the page's `labels`.
-    void setLines(const QList<kjson::Object> &lines, const kjson::Object &labels);
+    void setLines(const QList<StockReceivingLine> &lines, const StockLabels &labels);
     /// The row height at the current text scale.
     [[nodiscard]] static int rowHeightNow();
 
@@ -71,7 +71,7 @@ protected:
     [[nodiscard]] int currentRowHeight() const override { return rowHeightNow(); }
 
 private:
-    void placeActions(const kjson::Object &labels);
+    void placeActions(const StockLabels &labels);
 
     KStockReceivingModel *m_model;
 };

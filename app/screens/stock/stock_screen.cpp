@@ -55,31 +55,12 @@ QCoro::Task<kjson::Object> fetchStockPage(KStockQuery query, int page)
     co_return co_await std::move(request);
 }
 
-/// One list page and its items (a list member of another kind fails like the request).
-struct ListPage {
-    kjson::Object answer;
-    QList<kjson::Object> items;
-};
-
-QCoro::Task<ListPage> fetchListPage(KStockQuery query, int page)
+/// One list page, read (a list member of another kind fails like the request).
+QCoro::Task<StockPage> fetchListPage(KStockQuery query, int page)
 {
     QCoro::Task<kjson::Object> request = fetchStockPage(std::move(query), page);
-    ListPage out;
-    out.answer = co_await std::move(request);
-    out.items = kjson::requireObjects<KStockAnswerError>(kjson::at(out.answer, "items"));
-    co_return out;
-}
-
-const kjson::Object &emptyObject()
-{
-    static const kjson::Object empty;
-    return empty;
-}
-
-const kjson::Object &objectAt(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : emptyObject();
+    const kjson::Object answer = co_await std::move(request);
+    co_return StockPage::fromJson(answer);
 }
 
 /// A column filling `host` edge to edge.
@@ -95,11 +76,11 @@ QVBoxLayout *flatColumn(QWidget *host, int spacing = 0)
 
 namespace {
 
-QList<KRecordRowData> recordRows(const QList<kjson::Object> &items, const kjson::Object &labels)
+QList<KRecordRowData> recordRows(const QList<StockListItem> &items, const StockLabels &labels)
 {
     QList<KRecordRowData> rows;
     rows.reserve(items.size());
-    for (const kjson::Object &item : items)
+    for (const StockListItem &item : items)
         rows.append(kStockRecordRow(item, labels));
     return rows;
 }
@@ -263,7 +244,7 @@ void StockScreen::buildFrame()
 
 QString StockScreen::label(std::string_view key) const
 {
-    return m_page ? kjson::str(objectAt(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->labels(key) : QString();
 }
 
 bool StockScreen::wide() const
@@ -284,8 +265,8 @@ QCoro::Task<void> StockScreen::load(KLoadTicket ticket)
     m_loading = !m_page.has_value();
     if (m_loading)
         render();
-    QCoro::Task<ListPage> request = fetchListPage(m_query, 1);
-    KOutcome<ListPage> outcome = co_await kAttempt(std::move(request));
+    QCoro::Task<StockPage> request = fetchListPage(m_query, 1);
+    KOutcome<StockPage> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
     m_loading = false;
@@ -298,10 +279,9 @@ QCoro::Task<void> StockScreen::load(KLoadTicket ticket)
         renderMore();
         co_return;
     }
-    ListPage fetched = outcome.take();
-    m_page = std::move(fetched.answer);
+    m_page = outcome.take();
     m_loadedPage = 1;
-    m_items = std::move(fetched.items);
+    m_items = m_page->items;
     render();
 }
 
@@ -317,8 +297,8 @@ QCoro::Task<void> StockScreen::runLoadMore(KLoadTicket ticket)
     m_loadingMore = true;
     renderMore();
     const int page = m_loadedPage + 1;
-    QCoro::Task<ListPage> request = fetchListPage(m_query, page);
-    KOutcome<ListPage> outcome = co_await kAttempt(std::move(request));
+    QCoro::Task<StockPage> request = fetchListPage(m_query, page);
+    KOutcome<StockPage> outcome = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
     m_loadingMore = false;
@@ -328,11 +308,10 @@ QCoro::Task<void> StockScreen::runLoadMore(KLoadTicket ticket)
         renderMore();
         co_return;
     }
-    ListPage fetched = outcome.take();
-    m_page = std::move(fetched.answer);
+    m_page = outcome.take();
     m_loadedPage = page;
-    m_items += fetched.items;
-    render(std::move(fetched.items));
+    m_items += m_page->items;
+    render(m_page->items);
 }
 
 void StockScreen::reloadKeepingPages()
@@ -360,9 +339,13 @@ QCoro::Task<void> StockScreen::runReloadKeepingPages(KLoadTicket ticket)
     if (!result.last)
         co_return;
     const int offset = m_scroll->verticalScrollBar()->value();
-    m_items = std::move(result.items);
-    m_page = std::move(*result.last);
-    m_loadedPage = int(kjson::integer(kjson::at(*m_page, "page"), 1));
+    QList<StockListItem> items;
+    items.reserve(result.items.size());
+    for (const kjson::Object &item : result.items)
+        items.append(StockListItem::fromJson(item));
+    m_items = std::move(items);
+    m_page = StockPage::fromJson(*result.last);
+    m_loadedPage = int(m_page->page);
     m_loading = false;
     m_loadingMore = false;
     loadCycle().setHasContent(true);
@@ -439,10 +422,9 @@ QCoro::Task<void> StockScreen::create()
     if (!m_page)
         co_return;
     QPointer<StockScreen> guard(this);
-    const kjson::Object target = objectAt(*m_page, "create_target");
-    const QString route = kjson::str(target, "route").trimmed();
-    const kjson::Object args = objectAt(target, "args");
-    const QString url = kjson::str(args, "url");
+    const QString route = m_page->createRoute;
+    const kjson::Object args = m_page->createArgs;
+    const QString url = m_page->createUrl;
     try {
         if (m_query.type != u"rudazo_boxes" && !route.isEmpty()) {
             KOpenParams params;
@@ -470,10 +452,10 @@ QCoro::Task<void> StockScreen::create()
 
 // ---- rendering
 
-void StockScreen::render(std::optional<QList<kjson::Object>> appended)
+void StockScreen::render(std::optional<QList<StockListItem>> appended)
 {
     if (m_title) {
-        const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+        const QString title = m_page ? m_page->title : QString();
         m_title->setText(title.trimmed().isEmpty() ? S::t(QStringLiteral("mod_stock")) : title);
     }
     if (!m_page) {
@@ -487,27 +469,23 @@ void StockScreen::render(std::optional<QList<kjson::Object>> appended)
         m_search->setPlaceholderText(label("search"));
         renderTypeChips();
     }
-    const bool scoped = kjson::isTrue(kjson::at(*m_page, "scoped"));
+    const bool scoped = m_page->scoped;
     m_pickType->setVisible(!scoped);
     m_listPart->setVisible(scoped);
     if (auto *text = m_pickType->findChild<QLabel *>())
         text->setText(label("pick_type"));
     renderListPart(appended);
     renderMore();
-    const bool canCreate = kjson::isTrue(kjson::at(*m_page, "can_create")) &&
-                           kjson::str(*m_page, "stock_type") == m_query.type;
+    const bool canCreate = m_page->canCreate && m_page->stockType == m_query.type;
     m_create->setVisible(canCreate);
     placeCreateButton();
 }
 
 void StockScreen::renderHero()
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object &summary = objectAt(page, "summary");
-    const bool scoped = kjson::isTrue(kjson::at(page, "scoped"));
+    const StockPage &page = *m_page;
     QList<KStat> stats;
-    const qint64 total = scoped ? kjson::integer(kjson::at(summary, "total"))
-                                : kjson::integer(kjson::at(page, "all_total"));
+    const qint64 total = page.scoped ? page.total : page.allTotal;
     const auto counter = [&stats](QString text, qint64 value, std::optional<QColor> color,
                                   const QString &icon) {
         KStat stat;
@@ -519,10 +497,10 @@ void StockScreen::renderHero()
         stats.append(std::move(stat));
     };
     counter(S::t(QStringLiteral("stock_items")), total, std::nullopt, {});
-    const qint64 moves = kjson::integer(kjson::at(summary, "movements_today"));
+    const qint64 moves = page.movementsToday;
     if (moves > 0)
         counter(label("movements_today"), moves, KStockLook::kBlue, QStringLiteral("swap_horiz"));
-    const qint64 incoming = kjson::integer(kjson::at(summary, "incoming_parts"));
+    const qint64 incoming = page.incomingParts;
     if (incoming > 0)
         counter(label("incoming"), incoming, KStockLook::kViolet, QStringLiteral("local_shipping"));
     auto *counters = new KStatChips(std::move(stats));
@@ -530,11 +508,11 @@ void StockScreen::renderHero()
 
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("warehouse"), KStockLook::kTeal);
-    params.title = kjson::str(page, "title");
-    params.subtitle = kjson::str(page, "subtitle");
+    params.title = page.title;
+    params.subtitle = page.subtitle;
     params.accent = KStockLook::kTeal;
     params.bottom = counters;
-    const QString webUrl = kjson::str(page, "web_url").trimmed();
+    const QString webUrl = page.webUrl;
     if (!webUrl.isEmpty()) {
         params.actions.append({S::t(QStringLiteral("stock_open_web")),
                                KIcons::named(QStringLiteral("open_in_new")),
@@ -552,17 +530,16 @@ void StockScreen::renderTypeChips()
     QList<KStat> stats;
     QStringList keys;
     if (!m_lockType) {
-        for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "types"))) {
-            if (kjson::integer(kjson::at(entry, "count")) <= 0)
+        for (const StockTypeEntry &entry : m_page->types) {
+            if (entry.count <= 0)
                 continue;
-            const QString key = kjson::str(entry, "key");
+            const QString &key = entry.key;
             if (!m_query.type.isEmpty() && key != m_query.type)
                 continue;
             KStat stat;
-            stat.label =
-                kjson::str(entry, "label") + QStringLiteral("  ") + kjson::str(entry, "count");
+            stat.label = entry.label + QStringLiteral("  ") + entry.countText;
             stat.color = KTheme::kPrimary;
-            stat.icon = KIcons::of(kjson::str(entry, "icon"), KTheme::kPrimary,
+            stat.icon = KIcons::of(entry.icon, KTheme::kPrimary,
                                    QString::fromLatin1(KStockLook::kMarkIcon));
             stat.selected = key == m_query.type;
             stat.onTap = [this, key] { chooseType(key); };
@@ -578,23 +555,19 @@ void StockScreen::renderTypeChips()
     m_typeChipsHost->layout()->addWidget(m_typeChips);
 }
 
-void StockScreen::renderListPart(const std::optional<QList<kjson::Object>> &appended)
+void StockScreen::renderListPart(const std::optional<QList<StockListItem>> &appended)
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object &summary = objectAt(page, "summary");
+    const StockPage &page = *m_page;
     if (!appended) {
         QList<KStat> stats;
         QStringList values;
-        for (const kjson::Object &entry : kjson::objects(kjson::at(page, "filters"))) {
-            const QString value = kjson::str(entry, "value");
+        for (const StockFilter &entry : page.filters) {
+            const QString value = entry.value;
             KStat stat;
-            stat.label = kjson::str(entry, "label");
-            const qint64 count = value == u"all"
-                                     ? kjson::integer(kjson::at(summary, "total"))
-                                     : kjson::integer(kjson::at(summary, value.toStdString()));
-            stat.value = QString::number(count);
+            stat.label = entry.label;
+            stat.value = QString::number(entry.count);
             if (value != u"all")
-                stat.color = KTheme::fromCss(kjson::str(entry, "color"), KTheme::kSlate);
+                stat.color = KTheme::fromCss(entry.color, KTheme::kSlate);
             stat.selected = value == m_query.filter;
             stat.onTap = [this, value] { chooseFilter(value); };
             stats.append(std::move(stat));
@@ -611,7 +584,7 @@ void StockScreen::renderListPart(const std::optional<QList<kjson::Object>> &appe
             chips.at(i)->setObjectName(QStringLiteral("stock-filter-") + values.at(i));
     }
 
-    const kjson::Object &labels = objectAt(page, "labels");
+    const StockLabels &labels = page.labels;
     if (appended) {
         m_table->stockModel()->appendItems(*appended);
         m_rows->appendRows(recordRows(*appended, labels));
@@ -632,7 +605,7 @@ void StockScreen::renderListPart(const std::optional<QList<kjson::Object>> &appe
 
 void StockScreen::renderMore()
 {
-    const bool more = m_page && stock::hasMorePages(*m_page);
+    const bool more = m_page && m_page->hasMore();
     m_more->setVisible(more);
     m_moreButton->setVisible(more && !m_loadingMore);
     m_moreSpinner->setVisible(more && m_loadingMore);

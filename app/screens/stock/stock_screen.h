@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stock_page.h"
 #include "screens/stock/stock_list.h"
 #include "ui/runtime/screen.h"
 
@@ -45,8 +45,9 @@ public:
                          QWidget *parent = nullptr);
     ~StockScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
+    [[nodiscard]] const std::optional<StockPage> &page() const { return m_page; }
+    /// Every loaded page's items, in order.
+    [[nodiscard]] const QList<StockListItem> &items() const { return m_items; }
     [[nodiscard]] int loadedPage() const { return m_loadedPage; }
     [[nodiscard]] const KStockQuery &query() const { return m_query; }
     [[nodiscard]] bool loadingMore() const { return m_loadingMore; }
@@ -81,10 +82,10 @@ private:
     void buildFrame();
     /// Rebuilds the views from the page model; `appended` the items a "load more" added (the
     /// lists then grow instead of being refilled).
-    void render(std::optional<QList<kjson::Object>> appended = std::nullopt);
+    void render(std::optional<QList<StockListItem>> appended = std::nullopt);
     void renderHero();
     void renderTypeChips();
-    void renderListPart(const std::optional<QList<kjson::Object>> &appended);
+    void renderListPart(const std::optional<QList<StockListItem>> &appended);
     void renderMore();
     void placeCreateButton();
     void fitRows();
@@ -95,8 +96,9 @@ private:
     bool m_lockType;
     bool m_embedded;
 
-    std::optional<kjson::Object> m_page;
-    QList<kjson::Object> m_items;
+    /// The last page read; its `items` are those of that page alone.
+    std::optional<StockPage> m_page;
+    QList<StockListItem> m_items;
     bool m_loading = true;
     bool m_loadingMore = false;
     int m_loadedPage = 1;

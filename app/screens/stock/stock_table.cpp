@@ -1,6 +1,5 @@
 #include "screens/stock/stock_table.h"
 
-#include "screens/stock/stock_list.h"
 #include "screens/stock/stock_thumb.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
@@ -58,35 +57,32 @@ QFont nameFont()
 
 // ---- record rows of the narrow list
 
-KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &labels)
+KRecordRowData kStockRecordRow(const StockListItem &item, const StockLabels &labels)
 {
-    const QColor level = KTheme::fromCss(kjson::str(item, "level_color"), KTheme::kSlate);
+    const QColor level = KTheme::fromCss(item.levelColor, KTheme::kSlate);
     KRecordRowData row;
-    row.key = QString::number(kjson::integer(kjson::at(item, "id")));
-    row.leadingImage = kjson::str(item, "photo").trimmed();
+    row.key = QString::number(item.id);
+    row.leadingImage = item.photo;
     row.leadingIcon = markIcon();
     row.leadingColor = KStockLook::kMark;
     row.leadingGround = KStockLook::kGround;
     row.leadingSide = KStockLook::kSide;
-    row.title = kjson::str(item, "name");
-    row.subtitle = stock::joinDistinct(item, {"measurements", "dimensions", "model", "code"});
-    row.chips.append({kjson::str(labels, "qty") + QLatin1Char(' ') + kjson::str(item, "qty") +
-                          QStringLiteral(" / ") + kjson::str(item, "min"),
-                      {},
-                      level});
-    const QString levelLabel = kjson::str(item, "level_label");
-    if (!levelLabel.trimmed().isEmpty())
-        row.chips.append({levelLabel, {}, level});
-    const QString incoming = kjson::str(item, "incoming");
-    if (!incoming.trimmed().isEmpty()) {
-        row.chips.append({kjson::str(labels, "incoming") + QLatin1Char(' ') + incoming,
-                          incomingIcon(), KStockLook::kViolet});
+    row.title = item.name;
+    row.subtitle = item.sizesAndCode;
+    row.chips.append(
+        {labels("qty") + QLatin1Char(' ') + item.qty + QStringLiteral(" / ") + item.min,
+         {},
+         level});
+    if (!item.levelLabel.trimmed().isEmpty())
+        row.chips.append({item.levelLabel, {}, level});
+    if (!item.incoming.trimmed().isEmpty()) {
+        row.chips.append({labels("incoming") + QLatin1Char(' ') + item.incoming, incomingIcon(),
+                          KStockLook::kViolet});
     }
-    const QString location = kjson::str(item, "location");
-    if (!location.trimmed().isEmpty())
-        row.chips.append({location, placeIcon(), std::nullopt});
+    if (!item.location.trimmed().isEmpty())
+        row.chips.append({item.location, placeIcon(), std::nullopt});
     row.stripe = level;
-    row.tappable = kjson::integer(kjson::at(item, "id")) >= 1; // a row without an id opens nothing
+    row.tappable = item.id >= 1; // a row without an id opens nothing
     return row;
 }
 
@@ -108,47 +104,47 @@ int KStockTableModel::columnOf(const QString &key)
     return -1;
 }
 
-void KStockTableModel::setLabels(const kjson::Object &labels)
+void KStockTableModel::setLabels(const StockLabels &labels)
 {
     QStringList headings;
     for (int c = 0; c < Actions; ++c)
-        headings.append(kjson::str(labels, "col_" + std::string(kKeys[c])));
-    headings.append(kjson::str(labels, "actions"));
+        headings.append(labels("col_" + std::string(kKeys[c])));
+    headings.append(labels("actions"));
     setHeadings(headings);
 }
 
-KStockTableModel::Row KStockTableModel::rowOf(const kjson::Object &item)
+KStockTableModel::Row KStockTableModel::rowOf(const StockListItem &item)
 {
     Row row;
-    row.id = kjson::integer(kjson::at(item, "id"));
-    row.photo = kjson::str(item, "photo").trimmed();
-    row.cells[Material] = kjson::str(item, "name");
-    row.cells[Dimensions] = stock::joinDistinct(item, {"measurements", "dimensions", "model"});
-    row.cells[Type] = kjson::str(item, "type_label");
-    row.cells[Category] = stock::joinPresent(item, {"category", "subcategory"});
-    row.cells[Balance] = kjson::str(item, "qty");
-    row.cells[Status] = kjson::str(item, "level_label");
-    row.level = KTheme::fromCss(kjson::str(item, "level_color"), KTheme::kSlate);
+    row.id = item.id;
+    row.photo = item.photo;
+    row.cells[Material] = item.name;
+    row.cells[Dimensions] = item.sizes;
+    row.cells[Type] = item.typeLabel;
+    row.cells[Category] = item.category;
+    row.cells[Balance] = item.qty;
+    row.cells[Status] = item.levelLabel;
+    row.level = KTheme::fromCss(item.levelColor, KTheme::kSlate);
     return row;
 }
 
-void KStockTableModel::setItems(const QList<kjson::Object> &items)
+void KStockTableModel::setItems(const QList<StockListItem> &items)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(items.size());
-    for (const kjson::Object &item : items)
+    for (const StockListItem &item : items)
         m_rows.append(rowOf(item));
     endResetModel();
 }
 
-void KStockTableModel::appendItems(const QList<kjson::Object> &items)
+void KStockTableModel::appendItems(const QList<StockListItem> &items)
 {
     if (items.isEmpty())
         return;
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(items.size()) - 1);
-    for (const kjson::Object &item : items)
+    for (const StockListItem &item : items)
         m_rows.append(rowOf(item));
     endInsertRows();
 }

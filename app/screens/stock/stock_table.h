@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stock_page.h"
 #include "screens/stock/stock_wide_table.h"
 #include "ui/kit/record_row.h"
 
@@ -21,9 +21,9 @@ public:
     [[nodiscard]] static int columnOf(const QString &key);
 
     /// Headings from the page's labels ("col_<key>", "actions").
-    void setLabels(const kjson::Object &labels);
-    void setItems(const QList<kjson::Object> &items);
-    void appendItems(const QList<kjson::Object> &items);
+    void setLabels(const StockLabels &labels);
+    void setItems(const QList<StockListItem> &items);
+    void appendItems(const QList<StockListItem> &items);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -35,7 +35,7 @@ private:
         QString cells[ColumnCount];
         QColor level;
     };
-    [[nodiscard]] static Row rowOf(const kjson::Object &item);
+    [[nodiscard]] static Row rowOf(const StockListItem &item);
 
     QList<Row> m_rows;
 };
@@ -85,5 +85,4 @@ private:
 /// The record row of a stock item for the narrow list: the thumbnail, the name, the sizes and
 /// code, the quantity against the minimum and the level in the level colour, incoming goods
 /// and the location. `labels` are the page's labels. UI thread (icons).
-[[nodiscard]] KRecordRowData kStockRecordRow(const kjson::Object &item,
-                                             const kjson::Object &labels);
+[[nodiscard]] KRecordRowData kStockRecordRow(const StockListItem &item, const StockLabels &labels);

@@ -63,12 +63,6 @@ QColor stocktake::paletteColour(qsizetype index)
     return palette[index % 8];
 }
 
-double stocktake::chartValue(const kjson::Value *value)
-{
-    const std::optional<double> number = kjson::number(value);
-    return number && std::isfinite(*number) && *number > 0 ? *number : 0.0;
-}
-
 QString stocktake::yen(double value)
 {
     QLocale grouped = QLocale::c();
@@ -137,27 +131,15 @@ void KStocktakeDonut::paintEvent(QPaintEvent *)
 
 // ---- KStocktakeChart
 
-KStocktakeChart::KStocktakeChart(const kjson::Object &chart, bool donut, const QString &emptyText,
-                                 QWidget *parent)
+KStocktakeChart::KStocktakeChart(const StocktakeChartData &chart, bool donut,
+                                 const QString &emptyText, QWidget *parent)
     : QWidget(parent)
 {
-    const QStringList labels = [&chart] {
-        QStringList out;
-        if (const kjson::Array *list = kjson::arr(kjson::at(chart, "labels"))) {
-            for (const kjson::Value &label : *list)
-                out.append(kjson::str(&label));
-        }
-        return out;
-    }();
-    const kjson::Array *rawValues = kjson::arr(kjson::at(chart, "values"));
-    QList<double> values;
+    const QStringList &labels = chart.labels;
+    const QList<double> &values = chart.values;
     double total = 0;
     double top = 0;
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        const double v = rawValues && size_t(i) < rawValues->size()
-                             ? stocktake::chartValue(&(*rawValues)[size_t(i)])
-                             : 0.0;
-        values.append(v);
+    for (const double v : values) {
         total += v;
         top = std::max(top, v);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/stock/model/stocktake_page.h"
 
 #include <QColor>
 #include <QList>
@@ -13,9 +13,6 @@ class QPainter;
 namespace stocktake {
 /// The chart palette: entry i takes colour i mod 8, bars and donut arcs alike.
 [[nodiscard]] QColor paletteColour(qsizetype index);
-/// A chart value as drawn: a finite number of 0 or more; anything else (missing, a text, not
-/// finite, negative) counts as 0.
-[[nodiscard]] double chartValue(const kjson::Value *value);
 /// "¥ 1,234,567.00": the amount with a comma for thousands and a point for decimals.
 [[nodiscard]] QString yen(double value);
 /// Paints the donut of `values` in `area`: a ring on the circle of diameter 0.81 × the
@@ -44,7 +41,7 @@ private:
     int m_repaints = 0;
 };
 
-/// One chart panel's content: a chart map's `labels` and `values` as bars (and, with the donut
+/// One chart panel's content: a chart's labels and values as bars (and, with the donut
 /// flag, the donut above them and each entry's share of the total), or the empty text when
 /// there is no label or no value above 0. Entry i reads "<label>" opposite "¥ <amount>" (with
 /// the donut: " · <share>%"), its bar filled to value / total (donut) or value / the largest
@@ -52,7 +49,7 @@ private:
 class KStocktakeChart final : public QWidget {
     Q_OBJECT
 public:
-    KStocktakeChart(const kjson::Object &chart, bool donut, const QString &emptyText,
+    KStocktakeChart(const StocktakeChartData &chart, bool donut, const QString &emptyText,
                     QWidget *parent = nullptr);
 
     /// The amount texts as shown, in order (none when empty).

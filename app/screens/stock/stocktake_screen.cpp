@@ -57,13 +57,6 @@ constexpr std::chrono::milliseconds kStocktakePdfTimeout{120'000};
 
 const char *const kStocktakeFilterKeys[] = {"q", "stock_type", "period", "start_date", "end_date"};
 
-const kjson::Object &stocktakeObject(const kjson::Object &object, std::string_view key)
-{
-    static const kjson::Object empty;
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : empty;
-}
-
 QLabel *stocktakeText(const QString &text, qreal px, QFont::Weight weight, const QColor &colour)
 {
     auto *label = new KKitLabel(text, px, weight, colour);
@@ -177,12 +170,12 @@ StocktakeScreen::~StocktakeScreen() = default;
 
 QString StocktakeScreen::label(std::string_view key) const
 {
-    return m_page ? kjson::str(stocktakeObject(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->labels(key) : QString();
 }
 
 QString StocktakeScreen::title() const
 {
-    const QString own = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString own = m_page ? m_page->title : QString();
     if (!own.isEmpty())
         return own;
     return m_routeLabel.isEmpty() ? S::t(QStringLiteral("mod_stock")) : m_routeLabel;
@@ -203,15 +196,14 @@ kjson::Object StocktakeScreen::appliedQuery() const
 {
     if (!m_page)
         return {};
-    kjson::Object query = stocktakeObject(*m_page, "filters");
-    const kjson::Object &pagination = stocktakeObject(*m_page, "pagination");
-    query["page"] = kjson::integer(kjson::at(pagination, "page"), 1);
+    kjson::Object query = m_page->filters;
+    query["page"] = m_page->appliedPage;
     return query;
 }
 
 QString StocktakeScreen::exportFileName(const QString &kind) const
 {
-    QString name = m_page ? stocktakeSafeName(kjson::str(*m_page, "export_name")) : QString();
+    QString name = m_page ? stocktakeSafeName(m_page->exportName) : QString();
     if (kind == u"page_pdf")
         name += QStringLiteral("-overview");
     return name + (kind == u"csv" ? QStringLiteral(".csv") : QStringLiteral(".pdf"));
@@ -253,15 +245,14 @@ QCoro::Task<void> StocktakeScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    kjson::Object answer = outcome.take();
+    StocktakePage page = StocktakePage::fromJson(outcome.take());
     m_error = nullptr;
-    const kjson::Object &filters = stocktakeObject(answer, "filters");
-    m_search = kjson::str(filters, "q");
-    m_type = kjson::str(filters, "stock_type");
-    m_period = kjson::str(filters, "period");
-    m_start = kjson::str(filters, "start_date");
-    m_end = kjson::str(filters, "end_date");
-    m_page = std::move(answer);
+    m_search = page.search;
+    m_type = page.stockType;
+    m_period = page.period;
+    m_start = page.startDate;
+    m_end = page.endDate;
+    m_page = std::move(page);
     render();
 }
 
@@ -494,20 +485,18 @@ void StocktakeScreen::resizeEvent(QResizeEvent *event)
 
 QWidget *StocktakeScreen::makeHero()
 {
-    const kjson::Object &page = *m_page;
+    const StocktakePage &page = *m_page;
     auto *bottom = new QWidget;
     QVBoxLayout *column = stocktakeColumn(bottom, 8);
     column->addWidget(
         stocktakeText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal, KTheme::kMuted));
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 8, 6);
-    const QList<kjson::Object> kpis = kjson::objects(kjson::at(page, "kpis"));
-    const QString total = kpis.isEmpty() ? QString() : kjson::str(kpis.first(), "value");
+    const QString total = page.kpis.isEmpty() ? QString() : page.kpis.first().value;
     const std::tuple<const char *, QString, QColor, const char *> entries[] = {
-        {"tanaoroshi_period_label", kjson::str(page, "period_label"), KStockLook::kShortfall,
+        {"tanaoroshi_period_label", page.periodLabel, KStockLook::kShortfall,
          "stocktake-hero-period"},
-        {"tanaoroshi_total_items", kjson::str(page, "total_items_label"), KStockLook::kBody,
-         "stocktake-hero-items"},
+        {"tanaoroshi_total_items", page.totalItemsLabel, KStockLook::kBody, "stocktake-hero-items"},
         {"tanaoroshi_total_value", total, KStockLook::kCountedValue, "stocktake-hero-value"},
     };
     for (const auto &[key, value, colour, name] : entries) {
@@ -539,7 +528,7 @@ QWidget *StocktakeScreen::makeHero()
 
 QWidget *StocktakeScreen::makeFilterPanel()
 {
-    const kjson::Object &page = *m_page;
+    const StocktakePage &page = *m_page;
     // The panel's padding and its card's frame.
     const int inner = columnWidth() - 2 * 14 - 20;
     const bool wide = inner >= 1100 && KKitStyle::textScale() < 1.5;
@@ -573,8 +562,8 @@ QWidget *StocktakeScreen::makeFilterPanel()
     m_typeBox = new QComboBox;
     m_typeBox->setObjectName(QStringLiteral("stocktake-type"));
     m_typeBox->addItem(label("tanaoroshi_all_types"), QString());
-    for (const kjson::Object &option : kjson::objects(kjson::at(page, "types")))
-        m_typeBox->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+    for (const StocktakeChoice &option : page.types)
+        m_typeBox->addItem(option.label, option.value);
     m_typeBox->setCurrentIndex(m_typeBox->findData(m_type));
     connect(m_typeBox, &QComboBox::activated, this,
             [this](int index) { m_type = m_typeBox->itemData(index).toString(); });
@@ -583,8 +572,8 @@ QWidget *StocktakeScreen::makeFilterPanel()
 
     m_periodBox = new QComboBox;
     m_periodBox->setObjectName(QStringLiteral("stocktake-period"));
-    for (const kjson::Object &option : kjson::objects(kjson::at(page, "presets")))
-        m_periodBox->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+    for (const StocktakeChoice &option : page.presets)
+        m_periodBox->addItem(option.label, option.value);
     m_periodBox->setCurrentIndex(m_periodBox->findData(m_period));
     connect(m_periodBox, &QComboBox::activated, this,
             [this](int index) { choosePeriod(m_periodBox->itemData(index).toString()); });
@@ -648,7 +637,7 @@ QWidget *StocktakeScreen::makeFilterPanel()
 
 QWidget *StocktakeScreen::makeTiles()
 {
-    const QList<kjson::Object> kpis = kjson::objects(kjson::at(*m_page, "kpis"));
+    const QList<StocktakeKpi> &kpis = m_page->kpis;
     const int w = columnWidth();
     const int perRow = w >= 1100 ? 4 : w >= 650 ? 2 : 1;
     const int tileWidth = (w - (perRow - 1) * kStocktakeTileGap) / perRow;
@@ -659,18 +648,17 @@ QWidget *StocktakeScreen::makeTiles()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(kStocktakeTileGap);
     for (qsizetype i = 0; i < kpis.size(); ++i) {
-        const kjson::Object &kpi = kpis.at(i);
-        const QString tone = kjson::str(kpi, "color");
+        const StocktakeKpi &kpi = kpis.at(i);
+        const QString &tone = kpi.color;
         const QColor stripe = tone == u"teal"    ? KTone::kTeal700
                               : tone == u"green" ? KRole::kSuccess
                               : tone == u"red"   ? KRole::kDanger
                                                  : KStockLook::kStocktake;
         auto *inner = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(inner, 4);
-        lines->addWidget(
-            stocktakeText(kjson::str(kpi, "label"), 12, QFont::Normal, KTheme::kMuted));
-        lines->addWidget(stocktakeText(kjson::str(kpi, "value"), 20, QFont::Bold, KTheme::kInk));
-        lines->addWidget(stocktakeText(kjson::str(kpi, "note"), 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(stocktakeText(kpi.label, 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(stocktakeText(kpi.value, 20, QFont::Bold, KTheme::kInk));
+        lines->addWidget(stocktakeText(kpi.note, 12, QFont::Normal, KTheme::kMuted));
         auto *tile = new KAccentCard(inner, stripe, QMargins(12, 12, 12, 12));
         tile->setObjectName(QStringLiteral("stocktake-kpi-%1").arg(i));
         tile->setProperty("stripe", stripe);
@@ -682,13 +670,11 @@ QWidget *StocktakeScreen::makeTiles()
 
 QWidget *StocktakeScreen::makeCharts()
 {
-    const kjson::Object &charts = stocktakeObject(*m_page, "charts");
-    const QString period = kjson::str(*m_page, "period_label");
-    auto *distribution = new KStocktakeChart(stocktakeObject(charts, "distribution"), true,
-                                             label("tanaoroshi_chart_empty"));
+    const QString period = m_page->periodLabel;
+    auto *distribution =
+        new KStocktakeChart(m_page->distribution, true, label("tanaoroshi_chart_empty"));
     distribution->setObjectName(QStringLiteral("stocktake-distribution"));
-    auto *top = new KStocktakeChart(stocktakeObject(charts, "top_items"), false,
-                                    label("tanaoroshi_chart_empty"));
+    auto *top = new KStocktakeChart(m_page->topItems, false, label("tanaoroshi_chart_empty"));
     top->setObjectName(QStringLiteral("stocktake-top-items"));
     return stocktakePair(
         stocktakePanel(label("tanaoroshi_chart_distribution"), period, distribution),
@@ -702,29 +688,26 @@ QWidget *StocktakeScreen::makeSummaries()
     auto *summary = new QWidget;
     summary->setObjectName(QStringLiteral("stocktake-summary"));
     QVBoxLayout *summaryRows = stocktakeColumn(summary, 8);
-    const QList<kjson::Object> entries = kjson::objects(kjson::at(*m_page, "summary"));
+    const QList<StocktakeSummaryLine> &entries = m_page->summary;
     if (entries.isEmpty())
         summaryRows->addWidget(
             stocktakeText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted));
-    for (const kjson::Object &entry : entries)
-        summaryRows->addWidget(stocktakeBoxedRow(
-            kjson::str(entry, "label"), kjson::str(entry, "active_label"),
-            kjson::str(entry, "value_label"), kjson::str(entry, "units_label"), rowWidth));
+    for (const StocktakeSummaryLine &entry : entries)
+        summaryRows->addWidget(stocktakeBoxedRow(entry.label, entry.activeLabel, entry.valueLabel,
+                                                 entry.unitsLabel, rowWidth));
 
     auto *periods = new QWidget;
     periods->setObjectName(QStringLiteral("stocktake-periods"));
     QVBoxLayout *periodRows = stocktakeColumn(periods, 8);
-    const QString periodLabel = kjson::str(*m_page, "period_label");
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "fiscal_periods"))) {
-        const QString year = kjson::str(entry, "fiscal_year");
+    const QString periodLabel = m_page->periodLabel;
+    for (const StocktakeFiscalPeriod &entry : m_page->fiscalPeriods) {
+        const QString &year = entry.fiscalYear;
         periodRows->addWidget(stocktakeBoxedRow(
-            kjson::str(entry, "label"), year.isEmpty() ? periodLabel : QStringLiteral("FY ") + year,
-            kjson::str(entry, "start"), kjson::str(entry, "end"), rowWidth));
+            entry.label, year.isEmpty() ? periodLabel : QStringLiteral("FY ") + year, entry.start,
+            entry.end, rowWidth));
     }
-    const kjson::Object &filters = stocktakeObject(*m_page, "filters");
     periodRows->addWidget(stocktakeBoxedRow(label("tanaoroshi_period_label"), periodLabel,
-                                            kjson::str(filters, "start_date"),
-                                            kjson::str(filters, "end_date"), rowWidth));
+                                            m_page->startDate, m_page->endDate, rowWidth));
     return stocktakePair(stocktakePanel(label("stock_label_stock_type"),
                                         label("tanaoroshi_chart_distribution"), summary),
                          stocktakePanel(label("tanaoroshi_period_label"),
@@ -734,39 +717,38 @@ QWidget *StocktakeScreen::makeSummaries()
 
 QWidget *StocktakeScreen::makeMaterials()
 {
-    const kjson::Object &pagination = stocktakeObject(*m_page, "pagination");
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(*m_page, "rows"));
+    const StocktakePage &pageRead = *m_page;
+    const QList<StocktakeRow> &rows = pageRead.rows;
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("stocktake-list"));
     QVBoxLayout *column = stocktakeColumn(body, 10);
 
-    const auto materialBlock = [this](const kjson::Object &row) {
+    const auto materialBlock = [this](const StocktakeRow &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        lines->addWidget(
-            stocktakeText(kjson::str(row, "item_name"), 13, QFont::Bold, KTheme::kInk));
-        const QString spec = kjson::str(row, "specification");
+        lines->addWidget(stocktakeText(row.itemName, 13, QFont::Bold, KTheme::kInk));
+        const QString &spec = row.specification;
         if (!spec.isEmpty())
             lines->addWidget(stocktakeText(spec, 12, QFont::Normal, KTheme::kMuted));
-        const QString sku = kjson::str(row, "sku");
+        const QString &sku = row.sku;
         if (!sku.isEmpty())
             lines->addWidget(stocktakeText(label("reference") + QStringLiteral(": ") + sku, 12,
                                            QFont::Normal, KTheme::kMuted));
-        const QString moved = kjson::str(row, "last_movement_at");
+        const QString &moved = row.lastMovementAt;
         if (!moved.isEmpty())
             lines->addWidget(
                 stocktakeText(label("stock_label_movement_date") + QStringLiteral(": ") + moved, 12,
                               QFont::Normal, KTheme::kMuted));
         return block;
     };
-    const auto flow = [](const kjson::Object &row) {
+    const auto flow = [](const StocktakeRow &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        QLabel *in = stocktakeText(QStringLiteral("+ ") + kjson::str(row, "inbound_label"), 13,
-                                   QFont::DemiBold, KStockLook::kCountedValue);
+        QLabel *in = stocktakeText(QStringLiteral("+ ") + row.inboundLabel, 13, QFont::DemiBold,
+                                   KStockLook::kCountedValue);
         in->setObjectName(QStringLiteral("stocktake-in"));
-        QLabel *out = stocktakeText(QStringLiteral("− ") + kjson::str(row, "outbound_label"), 13,
-                                    QFont::DemiBold, KStockLook::kShortfall);
+        QLabel *out = stocktakeText(QStringLiteral("− ") + row.outboundLabel, 13, QFont::DemiBold,
+                                    KStockLook::kShortfall);
         out->setObjectName(QStringLiteral("stocktake-out"));
         in->setAlignment(Qt::AlignRight);
         out->setAlignment(Qt::AlignRight);
@@ -774,12 +756,11 @@ QWidget *StocktakeScreen::makeMaterials()
         lines->addWidget(out);
         return block;
     };
-    const auto assistant = [this](const kjson::Object &row) -> QWidget * {
-        const kjson::Value *id = kjson::at(row, "id");
-        if (!id || !id->is_number())
+    const auto assistant = [this](const StocktakeRow &row) -> QWidget * {
+        if (!row.recordId)
             return new QWidget;
-        const qint64 recordId = kjson::integer(id);
-        const QString name = kjson::str(row, "item_name");
+        const qint64 recordId = *row.recordId;
+        const QString name = row.itemName;
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("stocktake-ai-%1").arg(recordId));
         button->setIcon(KIcons::named(QStringLiteral("smart_toy"), KStockLook::kStocktake));
@@ -791,10 +772,7 @@ QWidget *StocktakeScreen::makeMaterials()
         });
         return button;
     };
-    const auto stockText = [](const kjson::Object &row) {
-        return (kjson::str(row, "stock_label") + QLatin1Char(' ') + kjson::str(row, "unit_type"))
-            .trimmed();
-    };
+    const auto stockText = [](const StocktakeRow &row) { return row.stockText; };
 
     if (rows.isEmpty()) {
         QLabel *none = stocktakeText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted);
@@ -823,23 +801,19 @@ QWidget *StocktakeScreen::makeMaterials()
             grid->addWidget(head, 0, c);
         }
         int r = 1;
-        for (const kjson::Object &row : rows) {
+        for (const StocktakeRow &row : rows) {
             QWidget *material = materialBlock(row);
             material->setFixedWidth(240);
             grid->setRowMinimumHeight(r, 80);
             grid->addWidget(material, r, 0, Qt::AlignVCenter);
-            QLabel *type = stocktakeText(kjson::str(row, "stock_type_label"), 13, QFont::Normal,
-                                         KTheme::kText);
+            QLabel *type = stocktakeText(row.stockTypeLabel, 13, QFont::Normal, KTheme::kText);
             type->setFixedWidth(140);
             grid->addWidget(type, r, 1);
             grid->addWidget(stocktakeText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
             grid->addWidget(flow(row), r, 3, Qt::AlignVCenter);
-            grid->addWidget(
-                stocktakeText(kjson::str(row, "cost_label"), 13, QFont::Normal, KTheme::kText), r,
-                4);
-            QLabel *value =
-                stocktakeText(kjson::str(row, "value_label"), 13, QFont::Bold, KTheme::kInk);
-            value->setObjectName(QStringLiteral("stocktake-value-") + kjson::str(row, "id"));
+            grid->addWidget(stocktakeText(row.costLabel, 13, QFont::Normal, KTheme::kText), r, 4);
+            QLabel *value = stocktakeText(row.valueLabel, 13, QFont::Bold, KTheme::kInk);
+            value->setObjectName(QStringLiteral("stocktake-value-") + row.id);
             grid->addWidget(value, r, 5);
             grid->addWidget(assistant(row), r, 6);
             ++r;
@@ -853,24 +827,22 @@ QWidget *StocktakeScreen::makeMaterials()
         auto *cards = new QWidget;
         cards->setObjectName(QStringLiteral("stocktake-cards"));
         QVBoxLayout *cardColumn = stocktakeColumn(cards, 8);
-        for (const kjson::Object &row : rows) {
+        for (const StocktakeRow &row : rows) {
             auto *inner = new QWidget;
             QVBoxLayout *lines = stocktakeColumn(inner, 6);
             lines->addWidget(materialBlock(row));
-            lines->addWidget(stocktakeText(kjson::str(row, "stock_type_label"), 12, QFont::Normal,
-                                           KTheme::kMuted));
+            lines->addWidget(stocktakeText(row.stockTypeLabel, 12, QFont::Normal, KTheme::kMuted));
             const std::pair<const char *, QString> pairs[] = {
                 {"tanaoroshi_table_period_stock", stockText(row)},
-                {"stock_label_unit_cost", kjson::str(row, "cost_label")},
-                {"tanaoroshi_table_period_value", kjson::str(row, "value_label")},
+                {"stock_label_unit_cost", row.costLabel},
+                {"tanaoroshi_table_period_value", row.valueLabel},
             };
             for (const auto &[key, text] : pairs) {
                 auto *line = new QHBoxLayout;
                 line->addWidget(stocktakeText(label(key), 12, QFont::Normal, KTheme::kMuted), 1);
                 QLabel *value = stocktakeText(text, 13, QFont::DemiBold, KTheme::kInk);
                 if (std::string_view(key) == "tanaoroshi_table_period_value")
-                    value->setObjectName(QStringLiteral("stocktake-value-") +
-                                         kjson::str(row, "id"));
+                    value->setObjectName(QStringLiteral("stocktake-value-") + row.id);
                 line->addWidget(value);
                 lines->addLayout(line);
             }
@@ -882,12 +854,11 @@ QWidget *StocktakeScreen::makeMaterials()
         }
         column->addWidget(cards);
     }
-    column->addWidget(
-        stocktakeText(kjson::str(pagination, "label"), 12, QFont::Normal, KTheme::kMuted));
+    column->addWidget(stocktakeText(pageRead.pageLabel, 12, QFont::Normal, KTheme::kMuted));
 
     // The pager needs numbers; without them it is left out.
-    const std::optional<double> current = kjson::number(kjson::at(pagination, "page"));
-    const std::optional<double> total = kjson::number(kjson::at(pagination, "total_pages"));
+    const std::optional<double> current = pageRead.currentPage;
+    const std::optional<double> total = pageRead.totalPages;
     if (current && total) {
         auto *pager = new QHBoxLayout;
         pager->setSpacing(6);
@@ -900,23 +871,21 @@ QWidget *StocktakeScreen::makeMaterials()
             m_loadLocked.append(prev);
             pager->addWidget(prev);
         }
-        if (const kjson::Array *pages = kjson::arr(kjson::at(pagination, "pages"))) {
-            for (const kjson::Value &entry : *pages) {
-                const QString text = kjson::str(&entry);
-                const qint64 number = kjson::integer(&entry, -1);
-                auto *b = new QPushButton(text);
-                b->setObjectName(QStringLiteral("stocktake-page-") + text);
-                b->setProperty("current", number == page);
-                connect(b, &QPushButton::clicked, this, [this, number] {
-                    if (number >= 1)
-                        goToPage(number);
-                });
-                if (number != page && number >= 1)
-                    m_loadLocked.append(b);
-                else
-                    b->setEnabled(false);
-                pager->addWidget(b);
-            }
+        for (const StocktakePageButton &entry : pageRead.pages) {
+            const QString text = entry.text;
+            const qint64 number = entry.number;
+            auto *b = new QPushButton(text);
+            b->setObjectName(QStringLiteral("stocktake-page-") + text);
+            b->setProperty("current", number == page);
+            connect(b, &QPushButton::clicked, this, [this, number] {
+                if (number >= 1)
+                    goToPage(number);
+            });
+            if (number != page && number >= 1)
+                m_loadLocked.append(b);
+            else
+                b->setEnabled(false);
+            pager->addWidget(b);
         }
         if (page < qint64(*total)) {
             auto *next = new QPushButton(label("tanaoroshi_pagination_next"));
@@ -929,6 +898,5 @@ QWidget *StocktakeScreen::makeMaterials()
         pager->addStretch(1);
         column->addLayout(pager);
     }
-    return stocktakePanel(label("tanaoroshi_table_material"), kjson::str(pagination, "showing"),
-                          body);
+    return stocktakePanel(label("tanaoroshi_table_material"), pageRead.showing, body);
 }

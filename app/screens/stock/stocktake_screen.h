@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stocktake_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ public:
     /// `export_name` ("/", "\" and control characters replaced by "_").
     [[nodiscard]] QString exportFileName(const QString &kind) const;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<StocktakePage> &page() const { return m_page; }
     [[nodiscard]] bool exporting() const { return m_exporting; }
     [[nodiscard]] QString title() const;
 
@@ -83,7 +84,7 @@ private:
 
     kjson::Object m_args;
     QString m_routeLabel;
-    std::optional<kjson::Object> m_page;
+    std::optional<StocktakePage> m_page;
     std::optional<kjson::Object> m_nextQuery;
     std::exception_ptr m_error;
     bool m_exporting = false;

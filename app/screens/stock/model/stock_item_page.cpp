@@ -1,0 +1,57 @@
+#include "screens/stock/model/stock_item_page.h"
+
+#include <QStringList>
+
+namespace {
+
+/// The member's text, "—" when it is blank.
+QString orDash(const kjson::Object &item, std::string_view key)
+{
+    const QString value = kjson::str(item, key);
+    return value.trimmed().isEmpty() ? QStringLiteral("—") : value;
+}
+
+} // namespace
+
+StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
+{
+    StockItemPage page;
+    const kjson::Object item = kjson::object(answer, "item");
+    StockItemDetail &detail = page.item;
+    detail.name = kjson::str(item, "name");
+    detail.photo = kjson::str(item, "photo");
+    detail.type = kjson::str(item, "type");
+    detail.typeLabel = kjson::str(item, "type_label");
+    detail.levelLabel = kjson::str(item, "level_label");
+    detail.levelColor = kjson::str(item, "level_color");
+    detail.qty = kjson::str(item, "qty");
+    detail.min = kjson::str(item, "min");
+    detail.qrUrl = kjson::str(item, "qr_url");
+    detail.location = orDash(item, "location");
+    detail.code = orDash(item, "code");
+    detail.model = orDash(item, "model");
+    detail.dimensions = kjson::str(item, "dimensions");
+    detail.partner = kjson::str(item, "partner");
+    detail.unitCost = kjson::str(item, "unit_cost");
+    detail.notes = kjson::str(item, "notes");
+    detail.updated = orDash(item, "updated");
+    page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
+    page.canAdjust = kjson::isTrue(kjson::at(answer, "can_adjust"));
+    page.canEdit = kjson::isTrue(kjson::at(answer, "can_edit"));
+    page.canPrint = kjson::isTrue(kjson::at(answer, "can_print"));
+    page.webUrl = kjson::str(answer, "web_url");
+    for (const kjson::Object &move : kjson::objects(answer, "movements")) {
+        QStringList parts;
+        for (const char *key : {"notes", "who"}) {
+            const QString part = kjson::str(move, key);
+            if (!part.isEmpty())
+                parts.append(part);
+        }
+        page.movements.append({kjson::str(move, "type") == u"in", kjson::str(move, "type_label"),
+                               kjson::str(move, "qty"), parts.join(QStringLiteral(" · ")),
+                               kjson::str(move, "at"), kjson::str(move, "balance")});
+    }
+    for (const kjson::Object &reason : kjson::objects(answer, "output_reasons"))
+        page.outputReasons.append({kjson::str(reason, "value"), kjson::str(reason, "label")});
+    return page;
+}
