@@ -20,11 +20,11 @@ kjson::Object answerOf(const QByteArray &json)
 /// A texts map in one line, its keys sorted.
 QString describe(const StockLabels &labels)
 {
-    QStringList keys = labels.texts.keys();
+    QStringList keys = labels.entries.keys();
     keys.sort();
     QStringList parts;
     for (const QString &key : keys)
-        parts << key + u'=' + labels.texts.value(key);
+        parts << key + u'=' + labels.entries.value(key);
     return QStringLiteral("{") + parts.join(u',') + QStringLiteral("}");
 }
 
