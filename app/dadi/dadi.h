@@ -10,6 +10,7 @@
 #include "core/single_instance.h"
 #include "dadi/model/dadi_texts.h"
 #include "ui/runtime/completion.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QColor>
 #include <QList>
@@ -154,7 +155,8 @@ public:
 
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] std::optional<QString> error() const { return m_error; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    /// How many scans were begun or cut off (a pause, a sign-out) so far.
+    [[nodiscard]] int generation() const { return m_scans.seq(); }
     [[nodiscard]] QWidget *content() const { return m_content; }
     [[nodiscard]] HidScanTarget *target() const { return m_target; }
     [[nodiscard]] QWidget *bar() const { return m_bar; }
@@ -190,7 +192,7 @@ private:
     MaterialHandler m_onMaterial;
     bool m_busy = false;
     std::optional<QString> m_error;
-    int m_generation = 0;
+    KTicketSource m_scans; ///< the badge and item scans sent
     HidScanTarget *m_target = nullptr;
     QWidget *m_bar = nullptr;
     QWidget *m_avatar = nullptr;

@@ -495,7 +495,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
 
 StockOperatorStation::~StockOperatorStation()
 {
-    ++m_generation;
+    m_scans.drop();
     if (qApp)
         qApp->removeEventFilter(this);
     if (StockOperator::hasInstance()) {
@@ -534,14 +534,14 @@ bool StockOperatorStation::eventFilter(QObject *watched, QEvent *event)
 
 void StockOperatorStation::paused()
 {
-    ++m_generation;
+    m_scans.drop();
     if (StockOperator::hasInstance())
         StockOperator::instance().clear();
 }
 
 void StockOperatorStation::signOut()
 {
-    ++m_generation;
+    m_scans.drop();
     if (StockOperator::hasInstance())
         StockOperator::instance().clear();
 }
@@ -675,7 +675,7 @@ QCoro::Task<void> StockOperatorStation::scanText(QString text)
     if (m_busy || !StockOperator::hasInstance())
         co_return;
     QPointer<StockOperatorStation> self(this);
-    const int generation = ++m_generation;
+    const KLoadTicket scan = m_scans.next();
     const QString token = operatorToken();
     m_error.reset();
     setBusy(true);
@@ -687,8 +687,8 @@ QCoro::Task<void> StockOperatorStation::scanText(QString text)
             kOperatorStockPath, {{QStringLiteral("action"), QStringLiteral("scan_operator")},
                                  {QStringLiteral("qr_payload"), text}});
         const DadiFormReply reply = co_await std::move(posting);
-        const bool stale = !self || self->m_generation != generation || token != operatorToken() ||
-                           !StockOperator::hasInstance();
+        const bool stale =
+            !self || !scan || token != operatorToken() || !StockOperator::hasInstance();
         if (!stale) {
             StockOperator &op = StockOperator::instance();
             const kjson::Object &answer = reply.body;

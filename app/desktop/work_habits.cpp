@@ -310,7 +310,7 @@ QCoro::Task<kjson::Object> BriselWorkHabits::upload(kjson::Array events)
     if (!m_account || !isCurrent())
         co_return refusedAnswer();
     QPointer guard(this);
-    const quint64 serial = ++m_ingestSerial;
+    const KLoadTicket ticket = m_uploads.next();
     m_ingestRunning = true;
     kjson::Object body;
     body["action"] = "ingest";
@@ -319,7 +319,9 @@ QCoro::Task<kjson::Object> BriselWorkHabits::upload(kjson::Array events)
     const QString url = endpointOf(m_account->baseUrl);
     QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(body));
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(pending));
-    if (guard && serial == m_ingestSerial) {
+    // Its answer goes to the collector whatever happened meanwhile (the collector checks its
+    // own run); only the busy state is the newest upload's.
+    if (guard && ticket.newest()) {
         m_ingestRunning = false;
         Q_EMIT ingestEnded();
     }

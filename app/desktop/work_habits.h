@@ -5,6 +5,7 @@
 #include "desktop/work_habits_collector.h"
 #include "desktop/work_habits_consent.h"
 #include "desktop/work_habits_ui.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -114,7 +115,7 @@ private:
     HabitPage m_mobilePage = HabitPage::home;
     std::optional<KHabitAccount> m_account;
     bool m_ingestRunning = false;
-    quint64 m_ingestSerial = 0;
+    KTicketSource m_uploads; ///< the uploads sent: the newest one's end ends the busy state
     bool m_started = false;
     bool m_foreground = false;
     QList<QMetaObject::Connection> m_listeners;

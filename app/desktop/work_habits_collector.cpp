@@ -120,6 +120,7 @@ KWorkHabitsCollector::KWorkHabitsCollector(Send send, WorkHabitsConsent *consent
         m_elapsed = &KWorkHabitsCollector::systemElapsedMs;
     if (!m_cacheFile)
         m_cacheFile = &KWorkHabitsCollector::applicationCacheFile;
+    m_runs.setFollowsContext(false);
 }
 
 KWorkHabitsCollector::~KWorkHabitsCollector() = default;
@@ -324,7 +325,7 @@ void KWorkHabitsCollector::setScope(std::optional<QString> scope)
 
 void KWorkHabitsCollector::resetQueue(bool save)
 {
-    ++m_generation;
+    m_runs.drop();
     cutVisibility();
     if (m_tickTimer)
         m_tickTimer->stop();
@@ -341,7 +342,7 @@ void KWorkHabitsCollector::discardCache()
 
 void KWorkHabitsCollector::save()
 {
-    const int generation = m_generation;
+    const KLoadTicket run = m_runs.current();
     std::optional<QByteArray> text;
     if (!m_queue.isEmpty() && m_scope) {
         kjson::Array events;
@@ -353,7 +354,7 @@ void KWorkHabitsCollector::save()
         file["events"] = std::move(events);
         text = kjson::serialize(file);
     }
-    enqueueFile([this, generation, text] {
+    enqueueFile([this, run, text] {
         const QString path = m_cacheFile();
         if (path.isEmpty())
             return;
@@ -361,7 +362,7 @@ void KWorkHabitsCollector::save()
             removeQueueFiles(path);
             return;
         }
-        if (!canCollect() || m_generation != generation)
+        if (!canCollect() || !run)
             return;
         const QString pending = path + QStringLiteral(".pending");
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -385,14 +386,14 @@ void KWorkHabitsCollector::save()
 
 void KWorkHabitsCollector::restore()
 {
-    const int generation = m_generation;
+    const KLoadTicket run = m_runs.current();
     const QString scope = m_scope.value_or(QString());
-    enqueueFile([this, generation, scope] { restoreFrom(generation, scope); });
+    enqueueFile([this, run, scope] { restoreFrom(run, scope); });
 }
 
-void KWorkHabitsCollector::restoreFrom(int generation, const QString &scope)
+void KWorkHabitsCollector::restoreFrom(const KLoadTicket &run, const QString &scope)
 {
-    if (!canCollect() || m_generation != generation)
+    if (!canCollect() || !run)
         return;
     const QString path = m_cacheFile();
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -404,7 +405,7 @@ void KWorkHabitsCollector::restoreFrom(int generation, const QString &scope)
     }
     const QByteArray bytes = in.readAll();
     in.close();
-    if (!canCollect() || m_generation != generation)
+    if (!canCollect() || !run)
         return;
     const std::optional<kjson::Value> parsed = kjson::parse(bytes);
     const kjson::Object *file = parsed ? parsed->if_object() : nullptr;
@@ -480,12 +481,12 @@ QCoro::Task<void> KWorkHabitsCollector::flush()
     if (m_flushing || m_queue.isEmpty())
         co_return;
     QPointer guard(this);
-    const int generation = m_generation;
-    const int consentGeneration = m_consent->requestGeneration();
+    const KLoadTicket run = m_runs.current();
+    const KLoadTicket consentRequest = m_consent->requestTicket();
     m_flushing = true;
     try {
-        while (m_scope && m_enabled && m_consent && m_consent->collect() &&
-               m_generation == generation && !m_queue.isEmpty()) {
+        while (m_scope && m_enabled && m_consent && m_consent->collect() && run &&
+               !m_queue.isEmpty()) {
             const qsizetype count = std::min<qsizetype>(kBatch, m_queue.size());
             kjson::Array batch;
             QList<quint64> sent;
@@ -497,12 +498,12 @@ QCoro::Task<void> KWorkHabitsCollector::flush()
             const kjson::Object answer = co_await std::move(pending);
             if (!guard)
                 co_return;
-            if (m_generation != generation)
+            if (!run)
                 break;
             const kjson::Value *collect = kjson::at(answer, "collect");
             if (collect && collect->is_bool() && !collect->get_bool()) {
                 if (m_consent)
-                    m_consent->refuseCollection(consentGeneration,
+                    m_consent->refuseCollection(consentRequest,
                                                 eventText(kjson::at(answer, "status")));
                 syncConsent();
                 break;

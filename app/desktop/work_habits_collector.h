@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "desktop/work_habits_catalog.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QList>
 #include <QObject>
@@ -131,7 +132,7 @@ private:
     void resetQueue(bool save);
     void save();
     void restore();
-    void restoreFrom(int generation, const QString &scope);
+    void restoreFrom(const KLoadTicket &run, const QString &scope);
     void prune();
     void startTick();
     void enqueueFile(std::function<void()> step);
@@ -148,7 +149,10 @@ private:
     bool m_enabled = false;
     bool m_foreground = false;
     bool m_flushing = false;
-    int m_generation = 0;
+    /// The queue's runs: a reset ends the run, and the uploads and file steps begun under it
+    /// change nothing after. The account is the collector's own binding, so the tickets do not
+    /// follow the interface's context.
+    KTicketSource m_runs;
     KTimer *m_tickTimer = nullptr;
     KTimer *m_idleTimer = nullptr;
     std::deque<std::function<void()>> m_fileOps;

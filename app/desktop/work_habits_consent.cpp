@@ -36,6 +36,10 @@ WorkHabitsConsent::WorkHabitsConsent(Fetch fetchStatus, Send sendChoice, IsCurre
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
+    // The account is the one `setAccount` gives (its change ends every run); the language
+    // changes nothing of an answer.
+    m_accounts.setFollowsContext(false);
+    m_requests.setFollowsContext(false);
 }
 
 WorkHabitsStatus WorkHabitsConsent::status() const
@@ -79,8 +83,8 @@ void WorkHabitsConsent::setAccount(std::optional<KHabitAccount> account)
     if (account == m_account)
         return;
     m_account = std::move(account);
-    ++m_accountGeneration;
-    ++m_requestGeneration;
+    m_accounts.drop();
+    m_requests.drop();
     m_lastRefresh.reset();
     m_loaded = m_dismissed = m_consentCurrent = m_collectFlag = m_askFlag = m_saving = m_loading =
         false;
@@ -98,7 +102,7 @@ QCoro::Task<void> WorkHabitsConsent::refresh()
         m_lastRefresh->secsTo(now) >= 0)
         co_return;
     QPointer guard(this);
-    const int generation = m_requestGeneration;
+    const KLoadTicket request = m_requests.current();
     m_lastRefresh = now;
     m_loading = true;
     std::optional<kjson::Object> answer;
@@ -108,7 +112,7 @@ QCoro::Task<void> WorkHabitsConsent::refresh()
     } catch (...) {
         answer.reset();
     }
-    if (!guard || m_requestGeneration != generation)
+    if (!guard || !request)
         co_return;
     if (answer) {
         if (m_isCurrent()) {
@@ -130,14 +134,13 @@ QCoro::Task<void> WorkHabitsConsent::refresh()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> WorkHabitsConsent::choose(WorkHabitsChoice choice, int generation)
+QCoro::Task<bool> WorkHabitsConsent::choose(WorkHabitsChoice choice, KLoadTicket account)
 {
     const bool enabling = choice == WorkHabitsChoice::on || choice == WorkHabitsChoice::resume;
-    if (!m_account || !available() || m_saving || generation != m_accountGeneration ||
-        (enabling && !canEnable()))
+    if (!m_account || !available() || m_saving || !account.newest() || (enabling && !canEnable()))
         co_return false;
     QPointer guard(this);
-    const int request = ++m_requestGeneration;
+    const KLoadTicket request = m_requests.next();
     m_loading = false;
     m_saving = true;
     // Collection stops at once while a choice is being saved.
@@ -154,7 +157,7 @@ QCoro::Task<bool> WorkHabitsConsent::choose(WorkHabitsChoice choice, int generat
     if (!guard)
         co_return false;
     bool taken = false;
-    if (answer && m_requestGeneration == request && m_isCurrent()) {
+    if (answer && request && m_isCurrent()) {
         const WorkHabitsStatus now = statusOfAnswer(*answer);
         if (now != WorkHabitsStatus::unavailable) {
             taken = true;
@@ -163,26 +166,26 @@ QCoro::Task<bool> WorkHabitsConsent::choose(WorkHabitsChoice choice, int generat
             m_collectFlag = now == WorkHabitsStatus::on;
         }
     }
-    if (m_requestGeneration == request) {
+    if (request) {
         m_saving = false;
         Q_EMIT changed();
     }
     co_return taken;
 }
 
-void WorkHabitsConsent::dismissNotice(int generation)
+void WorkHabitsConsent::dismissNotice(const KLoadTicket &account)
 {
-    if (generation != m_accountGeneration || !m_isCurrent())
+    if (!account.newest() || !m_isCurrent())
         return;
     m_dismissed = true;
     Q_EMIT changed();
 }
 
-void WorkHabitsConsent::refuseCollection(int generation, const QString &statusText)
+void WorkHabitsConsent::refuseCollection(const KLoadTicket &request, const QString &statusText)
 {
-    if (generation != m_requestGeneration)
+    if (!request)
         return;
-    ++m_requestGeneration;
+    m_requests.drop();
     m_loading = m_collectFlag = m_askFlag = false;
     m_storedStatus = workHabitsStatusOf(statusText);
     // A server that refuses collection while reporting it on is not trusted with "on".

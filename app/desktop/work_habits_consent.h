@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "desktop/work_habits_catalog.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -30,8 +31,8 @@ struct KHabitAccount {
 ///
 /// Owned by `BriselWorkHabits`; UI thread. Requests go through the functions it is built
 /// with. Answers that arrive after an account change, a newer choice or a refusal are dropped
-/// through `requestGeneration`; callers bind themselves to one account through
-/// `accountGeneration`.
+/// through the tickets of its requests (`requestTicket`); callers bind themselves to one
+/// account through `accountTicket`.
 class WorkHabitsConsent final : public QObject {
     Q_OBJECT
 public:
@@ -58,21 +59,25 @@ public:
     [[nodiscard]] bool saving() const { return m_saving; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool loaded() const { return m_loaded; }
-    [[nodiscard]] int accountGeneration() const { return m_accountGeneration; }
-    [[nodiscard]] int requestGeneration() const { return m_requestGeneration; }
+    /// Lives until the account changes: a view binds itself to the account it was made under.
+    [[nodiscard]] KLoadTicket accountTicket() const { return m_accounts.current(); }
+    /// Lives until the account changes, a choice is sent or collection is refused: an upload
+    /// begun under it may report a refusal.
+    [[nodiscard]] KLoadTicket requestTicket() const { return m_requests.current(); }
     [[nodiscard]] const std::optional<KHabitAccount> &account() const { return m_account; }
 
     /// Asks the server for the status, at most once in 10 minutes per account, never while a
     /// refresh or a choice runs. Never throws.
     QCoro::Task<void> refresh();
     void setAccount(std::optional<KHabitAccount> account);
-    /// Sends a choice made under `generation` (the `accountGeneration` the caller captured).
+    /// Sends a choice made under `account` (the `accountTicket` the caller kept).
     /// True when the server took it; false when refused, failed or out of date. Never throws.
-    QCoro::Task<bool> choose(WorkHabitsChoice choice, int generation);
+    QCoro::Task<bool> choose(WorkHabitsChoice choice, KLoadTicket account);
     /// Hides the notice for this account until the account changes.
-    void dismissNotice(int generation);
-    /// An upload answer refused collection (`collect` false) with this status.
-    void refuseCollection(int generation, const QString &statusText);
+    void dismissNotice(const KLoadTicket &account);
+    /// An upload begun under `request` (a `requestTicket`) refused collection (`collect` false)
+    /// with this status.
+    void refuseCollection(const KLoadTicket &request, const QString &statusText);
 
     /// `text` as the profile page: https, the core host, port 443, no user, query or fragment,
     /// path "/modules/profile/work_habits" or "/modules/profile/work_habits.php".
@@ -95,9 +100,11 @@ private:
     bool m_collectFlag = false;
     bool m_consentCurrent = false;
     bool m_dismissed = false;
-    int m_accountGeneration = 0;
+    /// The accounts taken; the consent follows its own account, not the interface's context.
+    KTicketSource m_accounts;
     bool m_loaded = false;
     WorkHabitsStatus m_storedStatus = WorkHabitsStatus::unavailable;
     std::optional<QUrl> m_profilePage;
-    int m_requestGeneration = 0;
+    /// The status and choice requests; a choice, a refusal and an account change end the run.
+    KTicketSource m_requests;
 };

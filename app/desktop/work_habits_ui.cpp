@@ -244,7 +244,7 @@ bool kLaunchHabitsProfile(const QUrl &page)
 KWorkHabitsConsentDialog::KWorkHabitsConsentDialog(WorkHabitsConsent *consent, QString lang,
                                                    QWidget *parent)
     : QWidget(parent), m_consent(consent), m_lang(std::move(lang)),
-      m_generation(consent ? consent->accountGeneration() : -1)
+      m_account(consent ? consent->accountTicket() : KLoadTicket())
 {
     setObjectName(QStringLiteral("work-habits-dialog"));
     m_column = new QVBoxLayout(this);
@@ -315,14 +315,14 @@ QCoro::Task<void> KWorkHabitsConsentDialog::choose(WorkHabitsChoice choice)
     if (!consent)
         co_return;
     m_error = false;
-    const int generation = m_generation;
-    QCoro::Task<bool> pending = consent->choose(choice, generation);
+    const KLoadTicket account = m_account;
+    QCoro::Task<bool> pending = consent->choose(choice, account);
     const bool taken = co_await std::move(pending);
     if (!guard || taken || !consent)
         co_return;
     if (choice == WorkHabitsChoice::later) {
         // "Not now" hides the question for this account even when it could not be saved.
-        consent->dismissNotice(generation);
+        consent->dismissNotice(account);
     } else {
         m_error = true;
         rebuild();
@@ -514,7 +514,7 @@ void WorkHabitsSettingsTile::rebuild()
 WorkHabitsSettingsPage::WorkHabitsSettingsPage(WorkHabitsConsent *consent, QString lang,
                                                QWidget *parent)
     : QWidget(parent), m_consent(consent), m_lang(std::move(lang)),
-      m_generation(consent ? consent->accountGeneration() : -1)
+      m_account(consent ? consent->accountTicket() : KLoadTicket())
 {
     setObjectName(QStringLiteral("WorkHabitsSettingsPage"));
     setAutoFillBackground(true);
@@ -551,7 +551,7 @@ void WorkHabitsSettingsPage::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceL);
 
-    const bool bound = m_consent && m_consent->accountGeneration() == m_generation;
+    const bool bound = m_consent && m_account.newest();
     const WorkHabitsStatus status = bound ? m_consent->status() : WorkHabitsStatus::unavailable;
     const std::optional<QUrl> page = bound ? m_consent->page() : std::nullopt;
     const bool current = bound && m_consent->consentCurrent();
@@ -640,7 +640,7 @@ QCoro::Task<void> WorkHabitsSettingsPage::choose(WorkHabitsChoice choice, QStrin
         co_return;
     m_error = false;
     rebuild();
-    QCoro::Task<bool> pending = consent->choose(choice, m_generation);
+    QCoro::Task<bool> pending = consent->choose(choice, m_account);
     const bool taken = co_await std::move(pending);
     if (!guard)
         co_return;

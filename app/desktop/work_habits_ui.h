@@ -34,8 +34,8 @@ private:
 
     QPointer<WorkHabitsConsent> m_consent;
     QString m_lang;
-    /// Not a load: the consent's account run this view was made under.
-    int m_generation;
+    /// The consent's account this view was made under.
+    KLoadTicket m_account;
     bool m_error = false;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_body;
@@ -103,8 +103,8 @@ private:
 
     QPointer<WorkHabitsConsent> m_consent;
     QString m_lang;
-    /// Not a load: the consent's account run this view was made under.
-    int m_generation;
+    /// The consent's account this view was made under.
+    KLoadTicket m_account;
     bool m_error = false;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_body;

@@ -105,7 +105,7 @@ QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
 {
     // The hub goes with its composition root; a load it started may still be waiting then.
     QPointer<KHub> guard(this);
-    const int generation = m_generation;
+    const KLoadTicket signIn = m_signIns.current();
     bool failed = false;
     try {
         if (!m_loaded) {
@@ -114,10 +114,10 @@ QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
                 load->finish();
                 co_return;
             }
-            if (m_generation == generation && cached && !m_loaded && take(*cached, false))
+            if (signIn.newest() && cached && !m_loaded && take(*cached, false))
                 Q_EMIT changed();
         }
-        if (m_generation == generation) {
+        if (signIn.newest()) {
             kjson::Object query;
             query["ui_rev"] = KConfig::kUiRevision;
             const kjson::Object answer = co_await KApi::instance().get(KConfig::modules(), query);
@@ -125,7 +125,7 @@ QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
                 load->finish();
                 co_return;
             }
-            if (m_generation == generation) {
+            if (signIn.newest()) {
                 if (take(answer, true)) {
                     Q_EMIT changed();
                     const QByteArray json = kjson::serialize(answer);
@@ -150,7 +150,7 @@ QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
         load->finish();
         co_return;
     }
-    if (failed && m_generation == generation) {
+    if (failed && signIn.newest()) {
         m_clockButton = false;
         Q_EMIT changed();
     }
@@ -230,7 +230,7 @@ void KHub::clear()
     m_clockButton = false;
     m_hasChat = false;
     m_loaded = false;
-    ++m_generation;
+    m_signIns.drop();
     m_lastJson.clear();
     m_pending.reset();
     Q_EMIT cleared();

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QHash>
 #include <QList>
@@ -34,7 +35,8 @@ public:
     [[nodiscard]] bool clockButton() const { return m_clockButton; }
     [[nodiscard]] bool hasChat() const { return m_hasChat; }
     [[nodiscard]] bool loaded() const { return m_loaded; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    /// The number of the sign-in the hub shows (every `clear` begins a new one).
+    [[nodiscard]] int generation() const { return m_signIns.seq(); }
 
     /// Loads (snapshot first while nothing is loaded, then the server); joins a load in
     /// flight. Completes when that load ends; never throws.
@@ -73,6 +75,8 @@ private:
     bool m_hasChat = false;
     bool m_loaded = false;
     std::shared_ptr<Load> m_pending;
-    int m_generation = 0;
+    /// The sign-ins: `clear` (the sign-out) ends the loads of the one before. Only `newest()` is
+    /// read: the hub is made again by the sign-in, not by a change of language.
+    KTicketSource m_signIns;
     QByteArray m_lastJson;
 };

@@ -333,6 +333,19 @@ private Q_SLOTS:
         QVERIFY(!op().code());
     }
 
+    void aScanAnsweredUnderAnotherWorkspaceIdentifiesNobody()
+    {
+        StockOperatorStation *station = placeStation();
+        kDetach(station->scanText("HOLD"), "scan");
+        QVERIFY(station->busy());
+        auto other = KWorkspace::fromJson(
+            kjson::parse(R"({"key":"beta","name":"Beta","host":"beta.brisel.test"})").value());
+        KWorkspaceStore::instance().applyEphemeral(*other);
+        QVERIFY(kWaitFor([&] { return !station->busy(); }, 6000));
+        QVERIFY(!op().code());
+        QVERIFY(!station->error());
+    }
+
     void pausingForgetsTheOperator()
     {
         StockOperatorStation *station = placeStation();

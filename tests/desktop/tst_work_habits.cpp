@@ -336,9 +336,10 @@ private Q_SLOTS:
         BriselWorkHabits &habits = BriselWorkHabits::instance();
         habits.start(true);
         QVERIFY(kWaitFor([&] { return habits.consent().collect(); }));
-        const int generation = habits.consent().accountGeneration();
+        const KLoadTicket bound = habits.consent().accountTicket();
         kAwait(KSession::instance().signIn("T2", kjson::parse("{\"id\":8}")->as_object()));
-        QCOMPARE(habits.consent().accountGeneration(), generation + 1);
+        QVERIFY(!bound.newest());
+        QVERIFY(habits.consent().accountTicket().newest());
         QVERIFY(kWaitFor([&] { return env.calls("GET", "status").size() == 2; }));
         QCOMPARE(env.server->lastTo(KHabitsEnv::kPath)->header("Authorization"),
                  QByteArray("Bearer T2"));
@@ -385,9 +386,9 @@ private Q_SLOTS:
         BriselWorkHabits::instance().start(true);
         WorkHabitsConsent &consent = BriselWorkHabits::instance().consent();
         QVERIFY(kWaitFor([&] { return consent.loaded(); }));
-        QCOMPARE(kAwait(consent.choose(static_cast<WorkHabitsChoice>(choice),
-                                       consent.accountGeneration())),
-                 taken);
+        QCOMPARE(
+            kAwait(consent.choose(static_cast<WorkHabitsChoice>(choice), consent.accountTicket())),
+            taken);
         QCOMPARE(kHabitsBody(*env.server->lastTo(KHabitsEnv::kPath)), body);
         QCOMPARE(int(consent.status()), status);
         // After a refused choice collection stays off until the next good status.
@@ -401,13 +402,13 @@ private Q_SLOTS:
         env.server->on(
             "GET", KHabitsEnv::kPath,
             KScript::json(200, KHabitsEnv::status("unasked", true, false, "2026-01-01")));
+        const KLoadTicket signedOut = BriselWorkHabits::instance().consent().accountTicket();
         BriselWorkHabits::instance().start(true);
         WorkHabitsConsent &consent = BriselWorkHabits::instance().consent();
         QVERIFY(kWaitFor([&] { return consent.loaded(); }));
-        const int generation = consent.accountGeneration();
         // An old notice cannot be agreed to, and a choice of another account is refused.
-        QVERIFY(!kAwait(consent.choose(WorkHabitsChoice::on, generation)));
-        QVERIFY(!kAwait(consent.choose(WorkHabitsChoice::later, generation - 1)));
+        QVERIFY(!kAwait(consent.choose(WorkHabitsChoice::on, consent.accountTicket())));
+        QVERIFY(!kAwait(consent.choose(WorkHabitsChoice::later, signedOut)));
         QCOMPARE(env.calls("POST", "consent").size(), 0);
         BriselWorkHabits::instance().stop();
     }
@@ -436,7 +437,7 @@ private Q_SLOTS:
         kDetach(habits.collector().flush(), QStringLiteral("test upload"));
         QVERIFY(habits.collector().flushing());
         QVERIFY(kAwait(
-            habits.consent().choose(WorkHabitsChoice::off, habits.consent().accountGeneration())));
+            habits.consent().choose(WorkHabitsChoice::off, habits.consent().accountTicket())));
         const QList<KLocalHttpRequest> posts = env.server->requestsTo(KHabitsEnv::kPath);
         QCOMPARE(kjson::str(*kjson::parse(posts.at(posts.size() - 2).body), "action"),
                  QStringLiteral("ingest"));

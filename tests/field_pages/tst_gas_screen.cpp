@@ -5,6 +5,8 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/gas_screen.h"
 #include "ui/kit/qr_image.h"
+#include "ui/theme/chip_style.h"
+#include "ui/theme/text_scale.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -223,6 +225,16 @@ private Q_SLOTS:
                  kQrImage(address, GasScreen::kQrSide, KQrLevel::M, 0)
                      .convertToFormat(QImage::Format_RGB32));
         QVERIFY(kUnnamedControls(screen).isEmpty());
+        // The status pill names its status and grows with the user's text size.
+        auto *status = child<KChipLabel>(QStringLiteral("gas-card-3-status"));
+        QVERIFY(status);
+        QVERIFY(!status->text().isEmpty());
+        QCOMPARE(status->accessibleName(), status->text());
+        const QSize normal = status->sizeHint();
+        KTextScale::instance().set(1.3);
+        QVERIFY(status->sizeHint().width() > normal.width());
+        QVERIFY(status->sizeHint().height() > normal.height());
+        KTextScale::instance().reset();
         m_env->window->resize(599, 860);
         m_env->navigator->resize(599, 860);
         QVERIFY(kWaitFor([&] { return shown(QStringLiteral("gas-rows")); }));

@@ -7,6 +7,7 @@
 #include "screens/receivables/receivables_screen.h"
 #include "screens/receivables/rv_detail_parts.h"
 #include "ui/image/zoom_image_view.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/runtime/overlay_host.h"
 #include "viewers/pdf_preview_page.h"
@@ -186,7 +187,7 @@ private Q_SLOTS:
         });
         open();
         auto text = [&](const char *key) {
-            return m_env->window->findChild<QAbstractButton *>(QLatin1String(key))->text();
+            return m_env->window->findChild<KChipButton *>(QLatin1String(key))->chipText();
         };
         QCOMPARE(text("detail-tab-overview"), QStringLiteral("Resumo"));
         QCOMPARE(text("detail-tab-documents"), QStringLiteral("Documentos (0)"));

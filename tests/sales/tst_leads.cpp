@@ -5,6 +5,7 @@
 #include "screens/sales/lead_list.h"
 #include "screens/sales/leads_screen.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/search_field.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{"9|all", "|preview_pre_registration_source_count_site 3",
                                       "|preview_pre_registration_source_count_manual 4",
                                       "1|preview_pre_registration_scope_converted"}));
-        QCOMPARE(find<LeadTabChip>(QStringLiteral("leads_tab_site"))->caption(),
+        QCOMPARE(find<KChipButton>(QStringLiteral("leads_tab_site"))->chipText(),
                  QStringLiteral("preview_pre_registration_tab_site  3"));
         QCOMPARE(find<QLabel>(QStringLiteral("leads_recent_manual"))->text(),
                  QStringLiteral("preview_pre_registration_summary_no_recent"));

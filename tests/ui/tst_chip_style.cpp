@@ -201,6 +201,26 @@ private Q_SLOTS:
         QCOMPARE(chip.pixelColor(15, 11), QColor(Qt::blue));
     }
 
+    void anExactIconTakesItsOwnInkWhenGiven()
+    {
+        // The same icon with an ink of its own: green, whatever the text's colour.
+        const KChipStyle style = kChip.withHeight(22)
+                                     .withPadding(QMargins(9, 0, 9, 0))
+                                     .withIcon(13, 3)
+                                     .withTone(kToneOn(Qt::blue, Qt::transparent))
+                                     .withExactIcon(Qt::green);
+        QPixmap square(13, 13);
+        square.fill(Qt::red);
+        QImage chip(60, 22, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::transparent);
+        QPainter p(&chip);
+        kPaintChip(p, chip.rect(), style, QString(), QIcon(square));
+        p.end();
+        QCOMPARE(chip.pixelColor(15, 11), QColor(Qt::green));
+        // Without one it is the text's again.
+        QVERIFY(!style.withExactIcon().iconInk.isValid());
+    }
+
     void iconAndTextSitWhereTheStyleSays()
     {
         // A 14-pixel icon 10 from the left, in the middle of a 28-high chip.

@@ -67,7 +67,10 @@ const QString kEmbedPrefix = QStringLiteral("velmail_embed_");
 
 } // namespace state_store
 
-AppState::AppState(QObject *parent) : QObject(parent), m_api(*this), m_brand(Brand::builtIn()) {}
+AppState::AppState(QObject *parent) : QObject(parent), m_api(*this), m_brand(Brand::builtIn())
+{
+    m_sessions.setFollowsContext(false);
+}
 
 AppState::~AppState() = default;
 
@@ -78,7 +81,7 @@ QString AppState::storageKey(const QString &name) const
 
 QCoro::Task<void> AppState::startEmbedded(std::shared_ptr<VelmailHost> host)
 {
-    ++m_generation;
+    m_sessions.drop();
     m_host = host;
     m_token.reset();
     m_me.reset();
@@ -116,7 +119,7 @@ QCoro::Task<void> AppState::startEmbedded(std::shared_ptr<VelmailHost> host)
 QCoro::Task<bool> AppState::embedSignIn()
 {
     QPointer<AppState> guard(this);
-    const int generation = m_generation;
+    const int generation = m_sessions.seq();
     if (m_inFlight == generation) {
         // One sign-in per generation: join the running one. A sign-in of an older generation
         // is never joined (it can only end in nothing).
@@ -143,7 +146,7 @@ QCoro::Task<bool> AppState::runEmbedSignIn()
 {
     if (!m_host)
         co_return false;
-    const int generation = m_generation;
+    const KLoadTicket session = m_sessions.current();
     const std::shared_ptr<VelmailHost> host = m_host;
     const QString owner = host->owner();
     QPointer<AppState> guard(this);
@@ -169,7 +172,7 @@ QCoro::Task<bool> AppState::runEmbedSignIn()
             co_return false;
         // A newer start, a wipe or another account at the host overtook this sign-in.
         const QString ownerNow = m_host ? m_host->owner() : QString();
-        if (m_generation != generation || !m_host || ownerNow != owner)
+        if (!session || !m_host || ownerNow != owner)
             co_return false;
         const QString token = kjson::str(answer, "token");
         if (token.isEmpty())
@@ -179,7 +182,7 @@ QCoro::Task<bool> AppState::runEmbedSignIn()
         co_await std::move(keepingOwner);
         if (!guard)
             co_return false;
-        if (m_generation != generation)
+        if (!session)
             co_return false;
         QCoro::Task<void> storing = setToken(token);
         co_await std::move(storing);
@@ -196,7 +199,7 @@ QCoro::Task<bool> AppState::runEmbedSignIn()
     } catch (...) {
         if (!guard)
             co_return false;
-        if (m_generation == generation) {
+        if (session) {
             m_token.reset();
             m_me.reset();
             m_embedError = std::current_exception();
@@ -342,7 +345,7 @@ QCoro::Task<void> AppState::wipeEmbedded()
 {
     // A new generation before the store is wiped: a sign-in still on its way must not write
     // its token while (or after) the wipe runs.
-    ++m_generation;
+    m_sessions.drop();
     ++m_sessionEndCount;
     m_deviceId.reset();
     clearScanCache();

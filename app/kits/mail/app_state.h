@@ -6,6 +6,7 @@
 #include "kits/mail/cache.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/model.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QColor>
 #include <QObject>
@@ -42,11 +43,12 @@ public:
     [[nodiscard]] const QString &version() const { return m_version; }
     [[nodiscard]] const QString &build() const { return m_build; }
     [[nodiscard]] const std::shared_ptr<VelmailHost> &host() const { return m_host; }
-    [[nodiscard]] int signInGeneration() const { return m_generation; }
+    /// The number of the host session now: every start and wipe begins a new one.
+    [[nodiscard]] int signInGeneration() const { return m_sessions.seq(); }
     /// The failure of the last host sign-in; null when none is recorded.
     [[nodiscard]] std::exception_ptr embedError() const { return m_embedError; }
     /// Whether a host sign-in is running.
-    [[nodiscard]] bool signInRunning() const { return m_inFlight == m_generation; }
+    [[nodiscard]] bool signInRunning() const { return m_inFlight == m_sessions.seq(); }
     [[nodiscard]] int changeCount() const { return m_changeCount; }
     [[nodiscard]] int signedOutCount() const { return m_signedOutCount; }
     /// How many times a session ended here (a sign-out of any kind, or the host's wipe); a
@@ -112,7 +114,9 @@ private:
     QString m_version = QStringLiteral("1.0.0");
     QString m_build = QStringLiteral("1");
     std::shared_ptr<VelmailHost> m_host;
-    int m_generation = 0;
+    /// The host sessions: a start or a wipe ends the sign-in of the one before. They follow the
+    /// host's account (checked against its owner), not the program's language or workspace.
+    KTicketSource m_sessions;
     std::exception_ptr m_embedError;
     /// The generation whose host sign-in is running; -1 when none is.
     int m_inFlight = -1;

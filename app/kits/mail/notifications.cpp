@@ -44,6 +44,7 @@ Notifications &Notifications::instance()
 
 Notifications::Notifications()
 {
+    m_openings.setFollowsContext(false);
     init();
 }
 
@@ -112,7 +113,7 @@ void Notifications::startStream()
 QCoro::Task<void> Notifications::open()
 {
     QPointer<Notifications> self(this);
-    const quint64 generation = ++m_generation;
+    const KLoadTicket opening = m_openings.next();
     m_opening = true;
     std::unique_ptr<EventStream> opened;
     bool failed = false;
@@ -132,7 +133,7 @@ QCoro::Task<void> Notifications::open()
     }
     if (!self)
         co_return;
-    if (generation != m_generation) {
+    if (!opening) {
         // A stop (and perhaps a new start) overtook this opening: it is not wanted any more.
         if (opened)
             opened->cancel();
@@ -180,7 +181,7 @@ void Notifications::dropSubscription()
 void Notifications::stopStream()
 {
     m_running = false;
-    ++m_generation;
+    m_openings.drop();
     m_opening = false;
     cancelRetry();
     dropSubscription();

@@ -2,6 +2,7 @@
 
 #include "kits/mail/event_stream.h"
 #include "kits/mail/model.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QList>
 #include <QObject>
@@ -91,8 +92,9 @@ private:
     KTimer *m_retry = nullptr;
     std::optional<TappedMessage> m_tapped;
     std::set<qint64> m_seen;
-    /// Raised by every start and stop, so an opening that either overtook changes nothing.
-    quint64 m_generation = 0;
+    /// The openings: a start or a stop begins a new one, so an opening that either overtook
+    /// changes nothing. The stream is the mail token's, not the program's language or workspace.
+    KTicketSource m_openings;
 };
 
 } // namespace velmail

@@ -91,6 +91,8 @@ TvOverlayController::TvOverlayController(std::shared_ptr<TvOverlaySource> source
                                          TvOverlayAudioFactory audio, QObject *parent)
     : QObject(parent), m_source(std::move(source)), m_audioFactory(std::move(audio))
 {
+    m_runs.setFollowsContext(false);
+    m_run = m_runs.current();
     const auto timer = [this](std::function<void()> *action) {
         KTimer *made = KTimers::make(this);
         made->setSingleShot(true);
@@ -104,8 +106,8 @@ TvOverlayController::TvOverlayController(std::shared_ptr<TvOverlaySource> source
     m_feedTimer = timer(&m_feedAction);
     m_eventTimer = timer(nullptr);
     connect(m_eventTimer, &KTimer::timeout, this, [this] {
-        if (m_eventGeneration == m_generation)
-            kDetach(fetchFeed(m_generation, false), QStringLiteral("polling the TV overlay"));
+        if (m_eventRun.newest())
+            kDetach(fetchFeed(m_eventRun, false), QStringLiteral("polling the TV overlay"));
     });
     m_punchTimer = timer(&m_punchAction);
     m_materialTimer = timer(&m_materialAction);
@@ -157,8 +159,8 @@ void TvOverlayController::setScreen(std::optional<QString> key, QString lang)
     m_screen = std::move(key);
     m_lang = std::move(lang);
     if (m_screen) {
-        ++m_generation;
-        kDetach(fetchFeed(m_generation, true), QStringLiteral("loading the TV overlay"));
+        m_run = m_runs.next();
+        kDetach(fetchFeed(m_run, true), QStringLiteral("loading the TV overlay"));
     }
 }
 
@@ -181,7 +183,7 @@ void TvOverlayController::dispose()
 
 void TvOverlayController::stopAll(bool keepCall)
 {
-    ++m_generation;
+    m_run = m_runs.next();
     m_feedTimer->stop();
     m_feedAction = nullptr;
     m_eventTimer->stop();
@@ -297,11 +299,11 @@ std::optional<QUrl> TvOverlayController::streamUrlOf(const kjson::Object &rt,
     return url;
 }
 
-QCoro::Task<void> TvOverlayController::fetchFeed(quint64 generation, bool first)
+QCoro::Task<void> TvOverlayController::fetchFeed(KLoadTicket run, bool first)
 {
-    if (!m_screen || generation != m_generation || (m_fetching && *m_fetching == m_generation))
+    if (!m_screen || !run.newest() || (m_fetching && *m_fetching == run.seq()))
         co_return;
-    m_fetching = generation;
+    m_fetching = run.seq();
     TvOverlayQuery extra;
     if (first) {
         extra.append({QStringLiteral("rt"), QStringLiteral("1")});
@@ -330,18 +332,18 @@ QCoro::Task<void> TvOverlayController::fetchFeed(quint64 generation, bool first)
     } catch (...) {
         answer.reset();
     }
-    if (!self || self->m_disposed || generation != self->m_generation)
+    if (!self || self->m_disposed || !run.newest())
         co_return;
     if (answer) {
         applyAnswer(*answer);
         if (first && m_streamUrl && anyKindOn())
-            startRealtime(generation);
+            startRealtime(run);
         next();
     }
-    if (m_fetching == generation)
+    if (m_fetching == run.seq())
         m_fetching.reset();
-    if (generation == m_generation)
-        scheduleFeed(generation);
+    if (run.newest())
+        scheduleFeed(run);
 }
 
 void TvOverlayController::applyAnswer(const kjson::Object &answer)
@@ -505,11 +507,11 @@ void TvOverlayController::takeProcess(const kjson::Object &event)
         m_processQueue.append(vud_controller::eventOf(event, KTimers::now()));
 }
 
-void TvOverlayController::scheduleFeed(quint64 generation)
+void TvOverlayController::scheduleFeed(const KLoadTicket &run)
 {
     m_feedTimer->stop();
     m_feedAction = nullptr;
-    if (generation != m_generation || !m_screen)
+    if (!run.newest() || !m_screen)
         return;
     bool first = false;
     milliseconds delay{0};
@@ -522,33 +524,32 @@ void TvOverlayController::scheduleFeed(quint64 generation)
     } else {
         delay = m_live.value() ? m_pollMs : kOfflinePoll;
     }
-    m_feedAction = [this, generation, first] {
-        if (generation == m_generation)
-            kDetach(fetchFeed(generation, first), QStringLiteral("polling the TV overlay"));
+    m_feedAction = [this, run, first] {
+        if (run.newest())
+            kDetach(fetchFeed(run, first), QStringLiteral("polling the TV overlay"));
     };
     m_feedTimer->start(delay);
 }
 
-void TvOverlayController::startRealtime(quint64 generation)
+void TvOverlayController::startRealtime(const KLoadTicket &run)
 {
     if (m_realtime)
         return;
-    m_realtime =
-        new VudRealtime([this, generation](QString name) { onStreamEvent(generation, name); },
-                        [this, generation](bool connected) {
-                            if (generation != m_generation)
-                                return;
-                            m_live.set(connected);
-                            scheduleFeed(generation);
-                        },
-                        [this, generation] { return provideStreamUrl(generation); },
-                        QByteArrayLiteral("BRISEL-DADI"), this);
+    m_realtime = new VudRealtime([this, run](QString name) { onStreamEvent(run, name); },
+                                 [this, run](bool connected) {
+                                     if (!run.newest())
+                                         return;
+                                     m_live.set(connected);
+                                     scheduleFeed(run);
+                                 },
+                                 [this, run] { return provideStreamUrl(run); },
+                                 QByteArrayLiteral("BRISEL-DADI"), this);
     m_realtime->start();
 }
 
-QCoro::Task<std::optional<QUrl>> TvOverlayController::provideStreamUrl(quint64 generation)
+QCoro::Task<std::optional<QUrl>> TvOverlayController::provideStreamUrl(KLoadTicket run)
 {
-    if (generation != m_generation || !m_screen)
+    if (!run.newest() || !m_screen)
         co_return std::nullopt;
     if (m_streamUrl) {
         const std::optional<QUrl> url = m_streamUrl;
@@ -568,21 +569,21 @@ QCoro::Task<std::optional<QUrl>> TvOverlayController::provideStreamUrl(quint64 g
     } catch (...) {
         url.reset();
     }
-    if (!self || generation != self->m_generation)
+    if (!self || !run.newest())
         co_return std::nullopt;
     co_return url;
 }
 
-void TvOverlayController::onStreamEvent(quint64 generation, const QString &name)
+void TvOverlayController::onStreamEvent(const KLoadTicket &run, const QString &name)
 {
-    if (generation != m_generation)
+    if (!run.newest())
         return;
     const bool wanted = (name == u"tv_punch" && kindOn("punch")) ||
                         (name == u"tv_material" && kindOn("material")) ||
                         (name == u"fab_process" && kindOn("process"));
     if (!wanted)
         return;
-    m_eventGeneration = generation;
+    m_eventRun = run;
     m_eventTimer->start(kEventDelay);
 }
 
@@ -627,9 +628,8 @@ KTimer *TvOverlayController::oneShot(milliseconds delay, std::function<void()> f
 
 void TvOverlayController::after(milliseconds delay, std::function<void()> fn)
 {
-    const quint64 generation = m_generation;
-    KTimers::singleShot(delay, this, [this, generation, fn = std::move(fn)] {
-        if (generation == m_generation)
+    KTimers::singleShot(delay, this, [run = m_run, fn = std::move(fn)] {
+        if (run.newest())
             fn();
     });
 }
@@ -755,9 +755,8 @@ void TvOverlayController::showBadge(const VudEvent &event)
     list.append(state);
     m_punchBadges.set(list);
     m_badgeTimers.removeIf([](const QPointer<KTimer> &timer) { return timer.isNull(); });
-    const quint64 generation = m_generation;
-    m_badgeTimers.append(oneShot(vud_controller::kBadgeTime, [this, generation, event] {
-        if (generation == m_generation)
+    m_badgeTimers.append(oneShot(vud_controller::kBadgeTime, [this, run = m_run, event] {
+        if (run.newest())
             dropBadge(event);
     }));
 }
@@ -801,9 +800,8 @@ void TvOverlayController::showProcess(const VudEvent &event)
     list.append(state);
     m_processBadges.set(list);
     m_processTimers.removeIf([](const QPointer<KTimer> &timer) { return timer.isNull(); });
-    const quint64 generation = m_generation;
-    m_processTimers.append(oneShot(procTime(), [this, generation, event] {
-        if (generation == m_generation)
+    m_processTimers.append(oneShot(procTime(), [this, run = m_run, event] {
+        if (run.newest())
             dropProcess(event);
     }));
     if (!kjson::isTrue(kjson::at(*event, "demo")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_overlays/overlay_states.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,8 +43,8 @@ private:
 ///
 /// Owned by its host (the overlay wrapper) for as long as the screen is open; UI thread. Every
 /// timer is a `KTimer`, ages and display times run on `KTimers::now`, the clock card's wall
-/// time on `vud::wallMs` plus the server's offset. Requests and timers carry the feed
-/// generation and do nothing once a stop or a new screen moved it on; failures are silent.
+/// time on `vud::wallMs` plus the server's offset. Requests and timers carry the ticket of the
+/// feed's run and do nothing once a stop or a new screen ended it; failures are silent.
 class TvOverlayController final : public QObject {
     Q_OBJECT
 public:
@@ -130,7 +131,7 @@ public:
 
 private:
     // Feed.
-    QCoro::Task<void> fetchFeed(quint64 generation, bool first);
+    QCoro::Task<void> fetchFeed(KLoadTicket run, bool first);
     /// Applies an answer block by block; stops at a wrongly typed value inside a block.
     void applyAnswer(const kjson::Object &answer);
     bool applyPunch(const kjson::Object &block);
@@ -139,10 +140,10 @@ private:
     void takePunch(const kjson::Object &event);
     void takeMaterial(const kjson::Object &event);
     void takeProcess(const kjson::Object &event);
-    void scheduleFeed(quint64 generation);
-    void startRealtime(quint64 generation);
-    QCoro::Task<std::optional<QUrl>> provideStreamUrl(quint64 generation);
-    void onStreamEvent(quint64 generation, const QString &name);
+    void scheduleFeed(const KLoadTicket &run);
+    void startRealtime(const KLoadTicket &run);
+    QCoro::Task<std::optional<QUrl>> provideStreamUrl(KLoadTicket run);
+    void onStreamEvent(const KLoadTicket &run, const QString &name);
     void onColumns();
     void stopAll(bool keepCall);
     [[nodiscard]] bool kindOn(std::string_view kind) const;
@@ -182,8 +183,12 @@ private:
 
     std::optional<QString> m_screen;
     QString m_lang = QStringLiteral("jp");
-    quint64 m_generation = 0;
-    std::optional<quint64> m_fetching; ///< the generation whose request waits
+    /// The runs of the shown screen: a stop or another screen begins a new one, and whatever
+    /// the run before started (its requests, timers, stream) changes nothing after. The screen
+    /// and its language are the controller's own, so the tickets do not follow the context.
+    KTicketSource m_runs;
+    KLoadTicket m_run;
+    std::optional<int> m_fetching; ///< the number of the run whose request waits
     kjson::Object m_rules;
     std::chrono::milliseconds m_pollMs = kDefaultPoll;
     std::optional<qint64> m_punchCursor, m_materialCursor, m_processCursor;
@@ -199,7 +204,7 @@ private:
     KTimer *m_feedTimer = nullptr;
     KTimer *m_eventTimer = nullptr;
     std::function<void()> m_feedAction;
-    quint64 m_eventGeneration = 0;
+    KLoadTicket m_eventRun; ///< the run of the stream event the event timer waits for
     QPointer<QObject> m_columns;
 
     KTimer *m_punchTimer = nullptr;

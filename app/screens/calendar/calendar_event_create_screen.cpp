@@ -17,6 +17,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -257,15 +258,11 @@ QLabel *CalendarEventCreateScreen::errorLabel(const QString &key)
 
 void CalendarEventCreateScreen::build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("cal-event"));
+    const KPageFrame pageFrame = kPageFrame(this, QStringLiteral("cal-event"));
     const QString title = label("title");
-    bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("cal_new_event")) : title);
-    outer->addWidget(bar);
+    pageFrame.bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("cal_new_event")) : title);
 
-    QScrollArea *scroll = kPageScroll(QStringLiteral("cal-event-scroll"));
+    QScrollArea *scroll = pageFrame.scroll;
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("cal-event-page"));
@@ -527,7 +524,6 @@ void CalendarEventCreateScreen::build()
     column->addStretch(1);
 
     scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
     refreshMoments();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -40,21 +41,15 @@ DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString
     setObjectName(QStringLiteral("DriverShiftCalendarScreen"));
     // A failed reload shows the failed-load pane, never the month that was shown before.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("dsc"));
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("dsc"));
+    m_bar = frame.bar;
     m_webButton = kOpenWebBarAction(m_bar, QStringLiteral("dsc"), [this] { return m_webUrl; });
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("dsc-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
+    frame.bodyHost->setObjectName(QStringLiteral("dsc-body"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("dsc-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("dsc-list"));
-    KPullRefresh::onScreen(this, m_scroll);
+    m_scroll = frame.scroll;
+    m_scroll->setObjectName(QStringLiteral("dsc-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dsc-content"));
@@ -71,9 +66,6 @@ DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString
     m_column->addSpacing(KTheme::kSpaceS);
     m_column->addStretch(1);
     m_scroll->setWidget(content);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
     render();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -25,6 +26,10 @@ inline constexpr QColor kZoneSeparator = QColor(0xD6, 0xDB, 0xE3);
 inline constexpr QColor kRequestGround = QColor(0xFA, 0xCC, 0x15);
 inline constexpr QColor kRequestInk = QColor(0x42, 0x20, 0x06);
 inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
+
+/// A cylinder card's status: bold white text on the status colour, 10 by 3 pixels of padding, a
+/// pill measured to its text.
+inline constexpr KChipStyle kStatusPill = kChip.withPadding(QMargins(10, 3, 10, 3)).withSlack(0);
 
 /// A count tile whose status the server gives no colour.
 inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);

@@ -91,50 +91,6 @@ private:
     QString m_text;
 };
 
-/// A fully rounded pill filled with `color`, the label in bold white.
-class FilledPill final : public QWidget {
-public:
-    FilledPill(const QString &label, const QColor &color) : m_label(label), m_color(color)
-    {
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setWeight(QFont::Bold);
-        setFont(f);
-        setAccessibleName(label);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics m(font());
-        return {m.horizontalAdvance(m_label) + 2 * kPadX, m.height() + 2 * kPadY};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        return {2 * kPadX, sizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        const QRectF box = QRectF(rect());
-        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        painter.setPen(Qt::white);
-        painter.drawText(rect().adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter,
-                         fontMetrics().elidedText(m_label, Qt::ElideRight, width() - 2 * kPadX));
-    }
-
-private:
-    static constexpr int kPadX = 10;
-    static constexpr int kPadY = 3;
-    QString m_label;
-    QColor m_color;
-};
-
 QString joined(const kjson::Object &row, std::initializer_list<const char *> keys)
 {
     QStringList parts;
@@ -955,7 +911,9 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
     const kjson::Object status = v18m(kjson::at(cylinder, "status"));
     const QString label = v18s(kjson::at(status, "label"));
     if (!label.isEmpty()) {
-        auto *pill = new gv::FilledPill(label, v18color(v18s(kjson::at(status, "color"))));
+        auto *pill =
+            new KChipLabel(label, field_style::kStatusPill.withTone(kToneOn(
+                                      Qt::white, v18color(v18s(kjson::at(status, "color"))))));
         pill->setObjectName(QStringLiteral("gas-card-%1-status").arg(id));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }

@@ -13,6 +13,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -94,15 +95,10 @@ QString MeetingDetailScreen::label(const QString &key) const
 
 void MeetingDetailScreen::build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("md"));
-    bar->setTitle(S::t(QStringLiteral("mod_meetings")));
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("md-scroll"));
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("md"));
+    frame.bar->setTitle(S::t(QStringLiteral("mod_meetings")));
+    QScrollArea *scroll = frame.scroll;
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outer->addWidget(scroll, 1);
 
     auto *content = new QWidget;
     content->setMaximumWidth(mtg::kReadingWidth);

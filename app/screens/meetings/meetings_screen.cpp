@@ -19,6 +19,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -45,22 +46,15 @@ MeetingsScreen::MeetingsScreen(qint64 meetingId, QWidget *parent)
     : KScreen(parent), m_meetingId(meetingId)
 {
     setObjectName(QStringLiteral("MeetingsScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("mt"));
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("mt-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("mt"), options);
+    m_bar = frame.bar;
+    frame.bodyHost->setObjectName(QStringLiteral("mt-body"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("mt-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("mt-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_scroll = frame.scroll;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

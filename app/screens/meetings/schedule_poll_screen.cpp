@@ -17,6 +17,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
@@ -104,22 +105,18 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
     setObjectName(QStringLiteral("SchedulePollScreen"));
     // A failed reload shows the failed-load pane in place of the poll, as a first one does.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    auto *outer = bareColumn(this, 0);
-    m_bar = kPageBar(this, QStringLiteral("sp"));
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("sp"), options);
+    m_bar = frame.bar;
     m_webButton = kOpenWebBarAction(m_bar, QStringLiteral("sp"), [this] { return this->webUrl(); });
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("sp-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
+    frame.bodyHost->setObjectName(QStringLiteral("sp-body"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("sp-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("sp-list"));
+    m_scroll = frame.scroll;
+    m_scroll->setObjectName(QStringLiteral("sp-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
     render();
 }
 

@@ -2,6 +2,7 @@
 
 // The ledger's meanings on the theme's tones.
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -24,6 +25,17 @@ inline constexpr QColor kGrey = KTone::kSlate600;
 inline constexpr QColor kImported = KTone::kGreen600;
 inline constexpr QColor kSettle = KTone::kGreen600;
 inline constexpr QColor kDanger = KTone::kRed600;
+
+/// A tab chip of the detail: 13-pixel demibold text 14 pixels in from each end of an outlined
+/// pill 32 high (its line drawn half a pixel in, so the corners are 15.5), ink on white; the
+/// chosen one white on navy.
+inline constexpr KChipStyle kTabChip = kChip.withFont(13, QFont::DemiBold)
+                                           .withHeight(32)
+                                           .withPadding(QMargins(14, 0, 14, 0))
+                                           .withSlack(0)
+                                           .withBorder(15.5)
+                                           .withTone(KToneColors{kInk, KTone::kWhite, kLine});
+inline constexpr KChipStyle kTabChipChosen = kTabChip.withTone(kToneOn(KTone::kWhite, kNavy));
 
 } // namespace rvpal
 

@@ -12,6 +12,7 @@
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -322,7 +323,8 @@ QWidget *ReceivablesScreen::buildDetailMain()
                 QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "attachments").size()));
         else if (key == u"history")
             caption += QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "history").size()));
-        auto *chip = new RvTabChip(caption);
+        auto *chip = new KChipButton(caption, rvpal::kTabChip);
+        chip->setCheckedStyle(rvpal::kTabChipChosen);
         chip->setObjectName(QStringLiteral("detail-tab-") + key);
         chip->setChecked(m_tab == key);
         connect(chip, &QAbstractButton::clicked, this, [this, key] { setDetailTab(key); });

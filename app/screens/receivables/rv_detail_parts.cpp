@@ -162,33 +162,6 @@ void RvFieldGrid::resizeEvent(QResizeEvent *event)
 
 // ---- tab chip
 
-RvTabChip::RvTabChip(const QString &text, QWidget *parent) : QAbstractButton(parent)
-{
-    setText(text);
-    setAccessibleName(text);
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFont(KKitStyle::font(13, QFont::DemiBold));
-}
-
-QSize RvTabChip::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(text()) + 28, 32};
-}
-
-void RvTabChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool chosen = isChecked();
-    p.setPen(QPen(chosen ? rvpal::kNavy : rvpal::kLine, 1));
-    p.setBrush(chosen ? QColor(rvpal::kNavy) : QColor(KTheme::kSurface));
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.setPen(chosen ? KRole::kOnAccent : rvpal::kInk);
-    p.drawText(rect(), Qt::AlignCenter, text());
-}
-
 // ---- upload dialog
 
 RvUploadDialog::RvUploadDialog(kjson::Object page, kjson::Object query, Send send,

@@ -70,18 +70,6 @@ private:
     int m_columns = 0;
 };
 
-/// A choice chip of the detail's tabs: its text, filled while chosen. Owned by its parent;
-/// UI thread.
-class RvTabChip final : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit RvTabChip(const QString &text, QWidget *parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 /// The dialog that uploads one document to an entry: its type (the four document types,
 /// "seikyusho" first chosen), the file from the picker (pdf, jpg, jpeg, png, webp) and the
 /// confirm, enabled with a file and while nothing is sent. Confirm posts the entry's query

@@ -11,9 +11,11 @@
 #include "screens/sales/lead_list.h"
 #include "screens/sales/model/endpoints.h"
 #include "screens/sales/model/sales_args.h"
+#include "screens/sales/sales_palette.h"
 #include "screens/sales/site_quotes_pane.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/content_scroll.h"
@@ -47,8 +49,6 @@ namespace leadsscreen {
 constexpr int kNarrowInset = 10;
 constexpr int kWideInset = 18;
 constexpr int kGridGap = 10;
-constexpr QColor kChipIdleIcon = KTone::kSlate600;
-constexpr QColor kChipIdleText = KTone::kSlate700;
 constexpr QColor kCardNavy = KTone::kNavy;
 
 QCoro::Task<kjson::Object> fetchLeadsPage()
@@ -146,53 +146,6 @@ VerbTexts verbTexts(const QString &verb)
 } // namespace leadsscreen
 
 // ---- lead tab chip
-
-LeadTabChip::LeadTabChip(const QString &icon, const QString &label, qint64 count, QWidget *parent)
-    : KTappable(parent), m_iconName(icon),
-      m_caption(label + QStringLiteral("  ") + QString::number(count))
-{
-    setAccessibleName(m_caption);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    KKitStyle::followTextScale(this);
-}
-
-void LeadTabChip::setChosen(bool chosen)
-{
-    m_chosen = chosen;
-    update();
-}
-
-QSize LeadTabChip::sizeHint() const
-{
-    const QFontMetrics metrics(KKitStyle::font(13, QFont::Bold));
-    return {14 + 16 + 6 + metrics.horizontalAdvance(m_caption) + 14, 34};
-}
-
-QPainterPath LeadTabChip::tapShape() const
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 8, 8);
-    return path;
-}
-
-void LeadTabChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(m_chosen ? KTone::kChosen : KRole::kBorder, 1));
-    p.setBrush(m_chosen ? KTone::kChosen : KRole::kSurface);
-    p.drawRoundedRect(body, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-    const QColor icon = m_chosen ? KRole::kOnAccent : leadsscreen::kChipIdleIcon;
-    const QColor text = m_chosen ? KRole::kOnAccent : leadsscreen::kChipIdleText;
-    KKitStyle::paintIcon(p, QRectF(14, (height() - 16) / 2.0, 16, 16),
-                         KIcons::named(m_iconName, icon), icon);
-    p.setFont(KKitStyle::font(13, QFont::Bold));
-    p.setPen(text);
-    p.drawText(QRect(14 + 16 + 6, 0, width() - 36, height()), Qt::AlignVCenter, m_caption);
-    paintFeedback(p);
-}
 
 // ---- summary grid
 
@@ -753,10 +706,13 @@ void LeadsScreen::renderTabs()
         const qint64 count = key == u"summary"
                                  ? kjson::integer(kjson::object(kjson::at(block, "counts")), "all")
                                  : qint64(kjson::objects(kjson::at(block, spec.key)).size());
-        auto *chip = new LeadTabChip(QString::fromLatin1(spec.icon),
-                                     t(QString::fromLatin1(spec.label)), count, m_tabsHost);
+        // The label, two spaces and the count.
+        auto *chip = new KChipButton(
+            t(QString::fromLatin1(spec.label)) + QStringLiteral("  ") + QString::number(count),
+            key == m_tab ? salespal::kLeadTabChosen : salespal::kLeadTab, m_tabsHost);
+        chip->setChipIcon(KIcons::named(QString::fromLatin1(spec.icon)));
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         chip->setObjectName(QStringLiteral("leads_tab_") + key);
-        chip->setChosen(key == m_tab);
         connect(chip, &QAbstractButton::clicked, this, [this, key] { chooseTab(key); });
         chip->show();
         flow->addWidget(chip);
@@ -842,8 +798,10 @@ void LeadsScreen::renderList()
     const bool summary = m_tab == u"summary";
     m_summary->setVisible(summary);
     m_listHost->setVisible(!summary);
-    for (LeadTabChip *chip : std::as_const(m_tabChips))
-        chip->setChosen(chip->objectName() == QStringLiteral("leads_tab_") + m_tab);
+    for (KChipButton *chip : std::as_const(m_tabChips))
+        chip->setChipStyle(chip->objectName() == QStringLiteral("leads_tab_") + m_tab
+                               ? salespal::kLeadTabChosen
+                               : salespal::kLeadTab);
     if (summary)
         return;
     m_list->setContent(*m_page, m_tab, m_wide);

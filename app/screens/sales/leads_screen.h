@@ -17,31 +17,11 @@ class KTabButton;
 class QHBoxLayout;
 class LeadList;
 class SiteQuotesPane;
+class KChipButton;
 class QGridLayout;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
-
-/// One lead tab chip of the leads pane: icon, label, two spaces and the count; the chosen one
-/// filled blue. Owned by its screen; UI thread.
-class LeadTabChip final : public KTappable {
-    Q_OBJECT
-public:
-    LeadTabChip(const QString &icon, const QString &label, qint64 count, QWidget *parent = nullptr);
-    void setChosen(bool chosen);
-    [[nodiscard]] bool isChosen() const { return m_chosen; }
-    [[nodiscard]] QString caption() const { return m_caption; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    [[nodiscard]] QPainterPath tapShape() const override;
-
-private:
-    QString m_iconName;
-    QString m_caption;
-    bool m_chosen = false;
-};
 
 /// The summary tab's grid of cards: 4 columns from 1100 pixels of width, 2 from 600, else 1,
 /// 10 pixels apart. Owned by its screen; UI thread.
@@ -138,7 +118,7 @@ private:
     QVBoxLayout *m_heroSlot = nullptr;
     QPointer<KPageHero> m_hero;
     QWidget *m_tabsHost = nullptr;
-    QList<LeadTabChip *> m_tabChips;
+    QList<KChipButton *> m_tabChips;
     QWidget *m_summary = nullptr;
     LeadSummaryGrid *m_summaryGrid = nullptr;
     QVBoxLayout *m_recentSlot = nullptr;

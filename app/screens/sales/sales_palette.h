@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/theme/tone_map.h"
 
 #include <QColor>
@@ -22,6 +24,21 @@ inline constexpr QColor kMoneyEmpty = kCssColor("#C8CDD8");
 /// Grey captions and lines.
 inline constexpr QColor kMuted = KRole::kTextMuted;
 inline constexpr QColor kInk = KRole::kText;
+
+/// The leads pane's tab chip: icon, label, two spaces and the count in 13-pixel bold, 34 high,
+/// 14 pixels of padding, the small radius, outlined; slate on white, the icon a shade lighter.
+inline constexpr KChipStyle kLeadTab =
+    kChip.withFont(13, QFont::Bold)
+        .withHeight(34)
+        .withPadding(QMargins(14, 0, 14, 0))
+        .withIcon(16, 6)
+        .withSlack(0)
+        .withBorder(KTheme::kRadiusSmall)
+        .withTone(KToneColors{KTone::kSlate700, KRole::kSurface, KRole::kBorder})
+        .withExactIcon(KTone::kSlate600);
+/// The chosen lead tab: white on the chosen blue.
+inline constexpr KChipStyle kLeadTabChosen =
+    kLeadTab.withTone(kToneOn(KRole::kOnAccent, KTone::kChosen)).withExactIcon();
 } // namespace salespal
 
 // The sales revenue screen's colours: what a tone of its figures means.

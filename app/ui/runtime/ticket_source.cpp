@@ -66,6 +66,11 @@ KLoadTicket KTicketSource::side(const QString &lane)
     return KLoadTicket(m_lanes, seq, m_followsContext, lane);
 }
 
+KLoadTicket KTicketSource::current() const
+{
+    return KLoadTicket(m_lanes, m_lanes->own, m_followsContext, QString());
+}
+
 void KTicketSource::drop()
 {
     ++m_lanes->own;

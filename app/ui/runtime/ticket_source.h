@@ -73,6 +73,11 @@ public:
     /// The ticket of a new request on the side lane `lane`: earlier tickets of that lane die,
     /// the load and other lanes keep theirs.
     [[nodiscard]] KLoadTicket side(const QString &lane);
+    /// A ticket of the own load now, without starting another: it lives as long as the newest
+    /// ticket of `next()` (or, before the first, until the first). For the steps that belong to
+    /// the request in flight (a join, a timer or a file step of the same run) and for the
+    /// owner whose runs are begun by `next()` and whose steps are many.
+    [[nodiscard]] KLoadTicket current() const;
     /// Kills the ticket of the own load in flight without starting another.
     void drop();
     /// Kills the ticket of `lane` in flight without starting another (the query was cleared,

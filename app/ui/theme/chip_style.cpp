@@ -82,7 +82,8 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
         if (!icon.isNull() && style.iconExact) {
             const QRectF iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2.0,
                                   style.iconSize, style.iconSize);
-            KKitStyle::paintIcon(p, iconRect, icon, style.tone.fg);
+            KKitStyle::paintIcon(p, iconRect, icon,
+                                 style.iconInk.isValid() ? style.iconInk : style.tone.fg);
         } else if (!icon.isNull()) {
             const QRect iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2,
                                  style.iconSize, style.iconSize);

@@ -2,6 +2,7 @@
 
 #include "ui/theme/tone_map.h"
 
+#include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QMargins>
@@ -44,9 +45,11 @@ struct KChipStyle {
     /// The text at the start of its room rather than in the middle (after an icon it always
     /// is).
     bool textAtStart = false;
-    /// The icon centred to the fraction of a pixel and tinted in the text's colour, for screens
-    /// that painted their icons so; false: on whole pixels, as given.
+    /// The icon centred to the fraction of a pixel and tinted (in `iconInk`, else the text's
+    /// colour), for screens that painted their icons so; false: on whole pixels, as given.
     bool iconExact = false;
+    /// The tint of an exact icon when it is not the text's colour (invalid: the text's).
+    QColor iconInk{};
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -110,10 +113,11 @@ struct KChipStyle {
         style.textAtStart = true;
         return style;
     }
-    [[nodiscard]] constexpr KChipStyle withExactIcon() const
+    [[nodiscard]] constexpr KChipStyle withExactIcon(QColor ink = QColor()) const
     {
         KChipStyle style = *this;
         style.iconExact = true;
+        style.iconInk = ink;
         return style;
     }
     /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).

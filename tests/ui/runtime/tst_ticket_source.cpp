@@ -207,6 +207,26 @@ private Q_SLOTS:
         QVERIFY(!kept && !copy && !side);
     }
 
+    void currentTicketLivesWithTheRunInFlight()
+    {
+        KTicketSource source;
+        // Before the first run the owner's steps belong to run 0.
+        const KLoadTicket before = source.current();
+        QVERIFY(before);
+        const KLoadTicket run = source.next();
+        QVERIFY(!before);
+        const KLoadTicket step = source.current();
+        const KLoadTicket laterStep = source.current();
+        QVERIFY(run && step && laterStep);
+        QCOMPARE(step.seq(), run.seq());
+        // A side lane leaves the run alone; a new run or a drop ends every step of the old.
+        const KLoadTicket side = source.side(QStringLiteral("poll"));
+        QVERIFY(step && side);
+        source.drop();
+        QVERIFY(!run && !step && !laterStep && side);
+        QVERIFY(source.current());
+    }
+
     void sourceNotFollowingTheContextKeepsItsTickets()
     {
         KTicketSource source;

@@ -271,11 +271,11 @@ QCoro::Task<std::optional<QString>> VuridudGalaxyViewState::assembleTask()
         co_return failure;
     }
     input.quality = int(clock().quality());
-    const int seq = ++m_buildSeq;
+    const KLoadTicket build = m_steps.side(QStringLiteral("build"));
     QFuture<BuildOutcome> future = _buildAsync(std::move(input));
     BuildOutcome outcome = co_await future;
-    // A newer build is on its way when the sequence moved: this one is stale.
-    if (!self || m_closed || seq != m_buildSeq)
+    // A newer build is on its way: this one is stale.
+    if (!self || m_closed || !build.newest())
         co_return std::nullopt;
     if (!outcome.model) {
         std::optional<QString> failure = outcome.error;
@@ -405,7 +405,7 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
         co_return;
     const KLoadTicket ticket = m_surface->pollTicket();
     const QPointer<VuridudGalaxyViewState> self(this);
-    const int seq = ++m_pollSeq;
+    const KLoadTicket poll = m_steps.side(QStringLiteral("poll"));
     std::optional<kjson::Object> extra;
     if (!_since.isEmpty()) {
         kjson::Object cursor;
@@ -418,13 +418,13 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
     if (!ticket || !self || m_closed)
         co_return;
     // An answer older than one already taken in adds its fresh events, nothing else.
-    const bool newest = seq > m_appliedPollSeq;
+    const bool newest = poll.seq() > m_appliedPoll;
     std::optional<QList<kjson::Object>> events;
     if (answer)
         events = kjson::objectList(kjson::at(answer.value(), "events"));
     if (!answer || !events) {
         if (newest) {
-            m_appliedPollSeq = seq;
+            m_appliedPoll = poll.seq();
             _live = false;
             Q_EMIT changed();
         }
@@ -432,7 +432,7 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
     }
     const kjson::Object &body = answer.value();
     if (newest) {
-        m_appliedPollSeq = seq;
+        m_appliedPoll = poll.seq();
         if (const std::optional<QString> cursor = cursorBefore(kjson::str(body, "now")))
             _since = *cursor;
     }

@@ -11,6 +11,7 @@
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai/ai_view_state.h"
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QHash>
 #include <QObject>
@@ -259,7 +260,7 @@ public:
     [[nodiscard]] int seenLimit() const { return m_seenLimit; }
     /// Builds started and the newest one installed (a build older than the newest started is
     /// dropped when it ends).
-    [[nodiscard]] int buildsStarted() const { return m_buildSeq; }
+    [[nodiscard]] int buildsStarted() const { return m_steps.sideSeq(QStringLiteral("build")); }
 
 Q_SIGNALS:
     /// What the view shows around the picture changed (the "rebuild").
@@ -281,9 +282,12 @@ private:
     AiScreenSource *m_source;
     int m_seenLimit = kMinSeenKeys;
     std::deque<QString> m_seenOrder;
-    int m_buildSeq = 0;
-    int m_pollSeq = 0;
-    int m_appliedPollSeq = 0;
+    /// The model builds ("build") and the feed polls ("poll") of this state, in the order they
+    /// began; the surface's own ticket drops what another language or workspace asked for.
+    KTicketSource m_steps;
+    /// The number of the newest poll whose answer was taken in: an older one adds only its
+    /// fresh events.
+    int m_appliedPoll = 0;
 };
 
 /// The knowledge galaxy on the wall: one `AiViewSurface` painted on every tick of the state's

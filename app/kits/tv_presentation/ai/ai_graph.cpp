@@ -306,7 +306,7 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
         co_return;
     const KLoadTicket ticket = m_surface->pollTicket();
     const QPointer<VuridudGraphViewState> self(this);
-    const int seq = ++m_pollSeq;
+    const KLoadTicket poll = m_steps.side(QStringLiteral("poll"));
     std::optional<kjson::Object> extra;
     if (!_since.isEmpty()) {
         extra.emplace();
@@ -318,7 +318,7 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
     if (!ticket || !self)
         co_return;
     // An answer older than one already applied does not step the status back.
-    const bool newest = seq > m_appliedPollSeq;
+    const bool newest = poll.seq() > m_appliedPoll;
     if (!answer) {
         if (newest) {
             _live = false;
@@ -369,7 +369,7 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
             _queue.pop_front();
     }
     if (newest) {
-        m_appliedPollSeq = seq;
+        m_appliedPoll = poll.seq();
         if (const kjson::Object *today = kjson::obj(kjson::at(page, "today")))
             _today = *today;
         _live = true;
@@ -515,7 +515,7 @@ void VuridudGraphViewState::_startSim(const std::vector<double> &pos,
                                       const std::vector<double> &factors)
 {
     stopSim();
-    const int generation = ++m_simGeneration;
+    const KLoadTicket layout = m_steps.side(QStringLiteral("layout"));
     AiGraphSimInit init;
     init.count = int(_nodes.size());
     init.maxTicks = kMaxTicks;
@@ -532,16 +532,15 @@ void VuridudGraphViewState::_startSim(const std::vector<double> &pos,
     }
     m_simWatcher = new QFutureWatcher<QList<float>>(this);
     connect(m_simWatcher, &QFutureWatcherBase::resultReadyAt, this,
-            [this, generation](int i) { simResult(generation, i); });
-    connect(m_simWatcher, &QFutureWatcherBase::finished, this,
-            [this, generation] { simDone(generation); });
+            [this, layout](int i) { simResult(layout, i); });
+    connect(m_simWatcher, &QFutureWatcherBase::finished, this, [this, layout] { simDone(layout); });
     m_simFuture = aiGraphLayout(std::move(init));
     m_simWatcher->setFuture(m_simFuture);
 }
 
-void VuridudGraphViewState::simResult(int generation, int index)
+void VuridudGraphViewState::simResult(const KLoadTicket &layout, int index)
 {
-    if (m_closed || generation != m_simGeneration || m_simFuture.isCanceled())
+    if (m_closed || !layout.newest() || m_simFuture.isCanceled())
         return;
     // Shared, not copied: the list the worker made becomes the positions.
     QList<float> positions = m_simFuture.resultAt(index);
@@ -550,10 +549,9 @@ void VuridudGraphViewState::simResult(int generation, int index)
     _dirty();
 }
 
-void VuridudGraphViewState::simDone(int generation)
+void VuridudGraphViewState::simDone(const KLoadTicket &layout)
 {
-    if (m_closed || generation != m_simGeneration || m_simFuture.isCanceled() ||
-        m_simFuture.resultCount() == 0)
+    if (m_closed || !layout.newest() || m_simFuture.isCanceled() || m_simFuture.resultCount() == 0)
         return;
     _settling = false;
     _autoFit = false;

@@ -11,6 +11,7 @@
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai/ai_view_state.h"
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -333,17 +334,20 @@ private:
     void rebuild();
     void markSeen(const QString &key);
     void stopSim();
-    void simResult(int generation, int index);
-    void simDone(int generation);
+    void simResult(const KLoadTicket &layout, int index);
+    void simDone(const KLoadTicket &layout);
 
     AiScreenSource *m_source;
     VaduHost m_host;
     QFuture<QList<float>> m_simFuture;
     QFutureWatcher<QList<float>> *m_simWatcher = nullptr;
-    int m_simGeneration = 0;
+    /// The layouts ("layout") and the feed polls ("poll") of this state, in the order they
+    /// began; the surface's own ticket drops what another language or workspace asked for.
+    KTicketSource m_steps;
     int m_seenLimit = kMinSeen;
-    int m_pollSeq = 0;
-    int m_appliedPollSeq = 0;
+    /// The number of the newest poll whose answer was applied: an older one does not step the
+    /// status back.
+    int m_appliedPoll = 0;
     double m_barHeight = 0;
     AiGraphOverlays m_overlays;
     /// The bar's Japan clock, made again when the bar's scale changes; a new minute repaints.

@@ -97,7 +97,7 @@ void KRailMenu::onContext()
     if (key == m_contextKey)
         return;
     m_contextKey = key;
-    ++m_generation;
+    m_contexts.drop();
     m_serverEnabled = false;
     m_loaded = false;
     m_modules.clear();
@@ -131,11 +131,11 @@ QCoro::Task<void> KRailMenu::refresh(bool force)
 QCoro::Task<void> KRailMenu::runLoad(std::shared_ptr<KLoadJoin> load)
 {
     QPointer<KRailMenu> guard(this);
-    const int generation = m_generation;
+    const KLoadTicket context = m_contexts.current();
     KMenuLoadSteps steps;
     steps.snapshot = QStringLiteral("rail_menu:") + m_contextKey;
     steps.endpoint = area::menus::endpoints::kRailMenu.url();
-    steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
+    steps.current = [guard, context] { return guard && context.newest(); };
     steps.loaded = [this] { return m_loaded; };
     steps.take = [this](const kjson::Object &answer) { take(answer); };
     steps.tookStored = [this] { Q_EMIT changed(); };
@@ -201,7 +201,7 @@ void KRailMenu::take(const kjson::Object &answer)
 QCoro::Task<void> KRailMenu::loadProfile()
 {
     QPointer<KRailMenu> guard(this);
-    const int generation = m_generation;
+    const KLoadTicket context = m_contexts.current();
     kjson::Object query;
     query["part"] = "profile";
     std::optional<kjson::Object> answer;
@@ -213,7 +213,7 @@ QCoro::Task<void> KRailMenu::loadProfile()
     } catch (...) {
         KErrorHook::report(QStringLiteral("loading the rail profile"), std::current_exception());
     }
-    if (!guard || m_generation != generation)
+    if (!guard || !context.newest())
         co_return;
     if (answer)
         m_profile = std::move(answer);
@@ -228,7 +228,7 @@ QCoro::Task<void> KRailMenu::loadMarket(bool force)
         m_marketAt.elapsed() < kMarketFreshMs)
         co_return;
     QPointer<KRailMenu> guard(this);
-    const int generation = m_generation;
+    const KLoadTicket context = m_contexts.current();
     kjson::Object query;
     query["part"] = "marketplace";
     std::optional<kjson::Object> answer;
@@ -240,7 +240,7 @@ QCoro::Task<void> KRailMenu::loadMarket(bool force)
     } catch (...) {
         KErrorHook::report(QStringLiteral("loading the marketplace"), std::current_exception());
     }
-    if (!guard || m_generation != generation)
+    if (!guard || !context.newest())
         co_return;
     if (answer && kjson::isTrue(kjson::at(*answer, "ok"))) {
         m_market = std::move(answer);

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -47,7 +48,8 @@ public:
     [[nodiscard]] const std::optional<kjson::Object> &profile() const { return m_profile; }
     /// The marketplace part, {"_failed":true} after a failed load, none before.
     [[nodiscard]] const std::optional<kjson::Object> &market() const { return m_market; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    /// The number of the sign-in context the rail shows (a new one at every change of it).
+    [[nodiscard]] int generation() const { return m_contexts.seq(); }
 
     /// Unless `force`, nothing within 60 s of the last live load; joins a load in flight.
     QCoro::Task<void> refresh(bool force = false);
@@ -100,6 +102,9 @@ private:
     QElapsedTimer m_loadedAt;
     QElapsedTimer m_marketAt;
     std::shared_ptr<KLoadJoin> m_pending;
-    int m_generation = 0;
+    /// The sign-in contexts (workspace, user, token, language): a change of `m_contextKey` ends
+    /// the loads of the one before and reloads. Only `newest()` is read, since the rail keeps
+    /// that key itself.
+    KTicketSource m_contexts;
     QString m_contextKey;
 };

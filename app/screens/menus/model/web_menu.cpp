@@ -330,7 +330,7 @@ bool KWebMenu::updateContext()
     const bool userChanged = key != m_contextKey;
     m_contextLang = lang;
     m_contextKey = key;
-    ++m_generation;
+    m_contexts.drop();
     m_loadedAt.invalidate();
     m_pending.reset();
     // The load that read the stored copy is no longer current.
@@ -370,7 +370,7 @@ void KWebMenu::emptyData()
 
 void KWebMenu::clear()
 {
-    ++m_generation;
+    m_contexts.drop();
     m_contextLang = KSession::instance().lang();
     m_contextKey = authContext();
     m_pending.reset();
@@ -399,12 +399,12 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
 {
     // The model goes with its composition root; a load it started may still be waiting then.
     QPointer<KWebMenu> guard(this);
-    const int generation = m_generation;
+    const KLoadTicket context = m_contexts.current();
     loadPrefs();
     KMenuLoadSteps steps;
     steps.snapshot = QStringLiteral("web_menu:") + m_contextKey + u':' + m_contextLang;
     steps.endpoint = area::menus::endpoints::kWebMenu.url();
-    steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
+    steps.current = [guard, context] { return guard && context.newest(); };
     steps.loaded = [this] { return m_loaded; };
     steps.take = [this](const kjson::Object &answer) { takeAnswer(answer); };
     steps.tookStored = [this] {
@@ -416,9 +416,9 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
         if (std::exchange(m_readingStored, false))
             Q_EMIT changed();
     };
-    steps.tookLive = [this, guard, generation](const kjson::Object &answer) {
+    steps.tookLive = [this, guard, context](const kjson::Object &answer) {
         migrateLegacyPrefs();
-        if (!guard || m_generation != generation)
+        if (!guard || !context.newest())
             return false;
         m_loadedAt.start();
         Q_EMIT changed();
@@ -435,7 +435,7 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     m_readingStored = !m_loaded;
     const bool failed = co_await kLoadMenu(std::move(steps));
     if (guard) {
-        if (m_generation == generation && std::exchange(m_readingStored, false) && !failed)
+        if (context.newest() && std::exchange(m_readingStored, false) && !failed)
             Q_EMIT changed();
         if (failed) {
             m_loaded = true;

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -61,7 +62,9 @@ public:
     [[nodiscard]] const QString &roleLabel() const { return m_roleLabel; }
     [[nodiscard]] const QStringList &favoriteUrls() const { return m_favoriteUrls; }
     [[nodiscard]] const QStringList &recentUrls() const { return m_recentUrls; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    /// The number of the sign-in context the menu shows (a new one at every change of it and
+    /// at every `clear`).
+    [[nodiscard]] int generation() const { return m_contexts.seq(); }
     [[nodiscard]] const QString &contextKey() const { return m_contextKey; }
     /// True when the server sent a tree with at least one section: the views show it then.
     [[nodiscard]] bool tree() const { return m_treeMode && !m_sections.isEmpty(); }
@@ -164,7 +167,10 @@ private:
     std::shared_ptr<KLoadJoin> m_pending;
     QString m_contextLang;
     QString m_contextKey;
-    int m_generation = 0;
+    /// The sign-in contexts (workspace, user, token, language): a change of them or a `clear`
+    /// ends the loads of the one before. Only `newest()` is read, since the menu keeps its
+    /// context itself and reloads on its change.
+    KTicketSource m_contexts;
     QByteArray m_lastJson;
     QHash<QString, QString> m_keyOf; ///< dedupe key of each link of the answer taken
 

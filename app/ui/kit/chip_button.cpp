@@ -1,0 +1,88 @@
+#include "ui/kit/chip_button.h"
+
+#include "ui/kit/kit_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+KChipButton::KChipButton(QString text, KChipStyle style, QWidget *parent)
+    : KTappable(parent), m_text(std::move(text)), m_style(style)
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(m_text);
+    KKitStyle::followTextScale(this);
+}
+
+void KChipButton::setChipText(QString text)
+{
+    m_text = std::move(text);
+    setAccessibleName(m_text);
+    updateGeometry();
+    update();
+}
+
+void KChipButton::setChipStyle(KChipStyle style)
+{
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+void KChipButton::setCheckedStyle(KChipStyle style)
+{
+    m_checkedStyle = style;
+    setCheckable(true);
+    updateGeometry();
+    update();
+}
+
+void KChipButton::setChipIcon(QIcon icon)
+{
+    m_icon = std::move(icon);
+    update();
+}
+
+const KChipStyle &KChipButton::shownStyle() const
+{
+    return isChecked() && m_checkedStyle ? *m_checkedStyle : m_style;
+}
+
+QString KChipButton::shownText() const
+{
+    return shownStyle().shownText(m_text, width());
+}
+
+QSize KChipButton::sizeHint() const
+{
+    QSize size = m_style.sizeFor(m_text);
+    // Checking a chip never moves its neighbours: it asks for the larger of its two looks.
+    if (m_checkedStyle)
+        size = size.expandedTo(m_checkedStyle->sizeFor(m_text));
+    return size;
+}
+
+QSize KChipButton::minimumSizeHint() const
+{
+    // A text shorter than an ellipsis is never cut.
+    const QSize least = m_style.minimumSize();
+    return {std::min(least.width(), sizeHint().width()), least.height()};
+}
+
+void KChipButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    kPaintChip(p, rect(), shownStyle(), m_text, m_icon);
+    paintFeedback(p);
+}
+
+QPainterPath KChipButton::tapShape() const
+{
+    const KChipStyle &style = shownStyle();
+    const QRectF box(rect());
+    const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    return path;
+}

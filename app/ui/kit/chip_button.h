@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/kit/tappable.h"
+#include "ui/theme/chip_style.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <optional>
+
+/// A chip that is pressed (a filter, a tab, a choice, a file): painted by `kPaintChip` in its
+/// style, or in its checked style while checked, with the kit's hover, press and keyboard focus
+/// over the chip's shape. A click, Enter, Return or Space presses it; the keyboard reaches it
+/// with Tab; its text is its accessible name and is never read for mnemonics. Sized by its text,
+/// cut when squeezed; follows the text scale. Owned by its parent; UI thread.
+class KChipButton final : public KTappable {
+    Q_OBJECT
+public:
+    KChipButton(QString text, KChipStyle style, QWidget *parent = nullptr);
+
+    void setChipText(QString text);
+    [[nodiscard]] const QString &chipText() const { return m_text; }
+    void setChipStyle(KChipStyle style);
+    [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
+    /// The look while checked (a chosen filter); makes the chip checkable.
+    void setCheckedStyle(KChipStyle style);
+    void setChipIcon(QIcon icon);
+    /// The style drawn now: the checked one while checked, else the plain one.
+    [[nodiscard]] const KChipStyle &shownStyle() const;
+    /// The text as it fits the current width.
+    [[nodiscard]] QString shownText() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    QString m_text;
+    KChipStyle m_style;
+    std::optional<KChipStyle> m_checkedStyle;
+    QIcon m_icon;
+};

@@ -1,0 +1,138 @@
+#include "test_support.h"
+
+#include "ui/kit/chip_button.h"
+#include "ui/theme/text_scale.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const KChipStyle kPlain =
+    kChip.withTone(kToneOn(QColor(0x33, 0x41, 0x55), QColor(0xF1, 0xF5, 0xF9)));
+const KChipStyle kChosen = kChip.withTone(kToneOn(Qt::white, QColor(0x25, 0x63, 0xEB)));
+
+/// The colour of the chip's ground: a few pixels in from its left end, half way down.
+QColor groundOf(KChipButton &chip)
+{
+    QImage image(chip.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    chip.render(&image, {}, {}, QWidget::DrawChildren);
+    return image.pixelColor(3, chip.height() / 2);
+}
+
+} // namespace
+
+/// The pressed chip: the keys and the pointer press it, assistive tools read its text, it
+/// draws its look and its checked look, and it grows with the user's text size.
+class TstChipButton : public QObject {
+    Q_OBJECT
+private:
+    KTestRoot m_root;
+
+private Q_SLOTS:
+    void cleanup() { KTextScale::instance().reset(); }
+
+    void keysAndPointerPressIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("the pointer") << 0;
+    }
+    void keysAndPointerPressIt()
+    {
+        QFETCH(int, key);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new KChipButton(QStringLiteral("Todos"), kPlain);
+        auto *chip = new KChipButton(QStringLiteral("Abertos"), kPlain);
+        layout->addWidget(before);
+        layout->addWidget(chip);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicks(chip, &QAbstractButton::clicked);
+        // The keyboard reaches it with Tab.
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chip);
+        if (key == 0)
+            QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        else
+            QTest::keyClick(chip, Qt::Key(key));
+        QCOMPARE(clicks.size(), 1);
+
+        // Neither a chip that is not tappable nor a disabled one is pressed.
+        chip->setTappable(false);
+        QCOMPARE(chip->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        QTest::keyClick(chip, Qt::Key_Return);
+        chip->setTappable(true);
+        chip->setEnabled(false);
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        QCOMPARE(clicks.size(), 1);
+    }
+
+    void itsTextIsItsNameAndNoMnemonic()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *chip = new KChipButton(QStringLiteral("P&D"), kPlain);
+        layout->addWidget(chip);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(chip);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("P&D"));
+        QCOMPARE(chip->shownText(), QStringLiteral("P&D"));
+        // A server's "&" is a letter, not a shortcut: Alt+D presses nothing.
+        QSignalSpy clicks(chip, &QAbstractButton::clicked);
+        QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(clicks.size(), 0);
+        chip->setChipText(QStringLiteral("Compras"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Compras"));
+    }
+
+    void itDrawsItsLookAndItsCheckedLook()
+    {
+        KChipButton chip(QStringLiteral("Hoje"), kPlain);
+        QCOMPARE(chip.sizeHint(), kPlain.sizeFor(QStringLiteral("Hoje")));
+        QVERIFY(!chip.isCheckable());
+        chip.resize(chip.sizeHint());
+        QCOMPARE(groundOf(chip), kPlain.tone.bg);
+
+        // A checked look that is wider: the chip asks for it from the start, so choosing it
+        // moves nothing.
+        const KChipStyle wide = kChosen.withPadding(QMargins(14, 2, 14, 2));
+        chip.setCheckedStyle(wide);
+        QVERIFY(chip.isCheckable());
+        QCOMPARE(chip.sizeHint(), wide.sizeFor(QStringLiteral("Hoje")));
+        chip.resize(chip.sizeHint());
+        QCOMPARE(groundOf(chip), kPlain.tone.bg);
+        chip.click();
+        QVERIFY(chip.isChecked());
+        QCOMPARE(chip.shownStyle().tone.bg, wide.tone.bg);
+        QCOMPARE(groundOf(chip), wide.tone.bg);
+    }
+
+    void itGrowsWithTheTextSize()
+    {
+        KChipButton chip(QStringLiteral("Pendentes"), kPlain);
+        const QSize normal = chip.sizeHint();
+        KTextScale::instance().set(1.3);
+        QCOMPARE(chip.sizeHint(), kPlain.sizeFor(QStringLiteral("Pendentes")));
+        QVERIFY(chip.sizeHint().width() > normal.width());
+        QVERIFY(chip.sizeHint().height() > normal.height());
+    }
+};
+
+QTEST_MAIN(TstChipButton)
+#include "tst_chip_button.moc"
