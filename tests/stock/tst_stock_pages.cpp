@@ -237,7 +237,7 @@ private Q_SLOTS:
                    "Estoque | Sub | /s.php | utensils | SC | 130/25/3/2 | 1/3+ | "
                    "stock_create@/new.php {\"url\":\"/new.php\",\"k\":1} | "
                    "utensils:Utensílios:build=25(25) | all:Todos:=25,low:Baixo:orange=4,"
-                   "zero:Zerado:=0 | {n=5,none=,qty=Qtd} | "
+                   "zero:Zerado:=0 | {n=5,qty=Qtd} | "
                    "#7 Barra [20 mm · X] [20 mm · X · EST-7] Uso {Aço · Aço} 12/5 Baixo orange "
                    "in=3 at=Galpão A img=/a.png");
         QTest::newRow("empty answer: one page, nothing more")

@@ -17,21 +17,11 @@ namespace ai_office {
 
 namespace {
 
-const kjson::Value *field(const kjson::Object &map, const char *name)
-{
-    return kjson::at(map, name);
-}
-
-QString textOf(const kjson::Object &map, const char *name)
-{
-    return kjson::str(field(map, name));
-}
-
 enum class Who { Presence, Staff, Task, Build, Client, Attendant };
 
 Who whoIs(const AiOfficeDetailInput &in, const OActor &actor)
 {
-    if (kjson::obj(field(actor.data, "presence")))
+    if (kjson::obj(kjson::at(actor.data, "presence")))
         return Who::Presence;
     const OV3Actor *record = in.layer ? OV3Layer::v3of(actor) : nullptr;
     if (!record)
@@ -103,60 +93,61 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
 {
     const kjson::Object &data = record.data;
     const kjson::Object work = kjson::object(data, "work");
-    const qint64 started = kjson::integer(field(data, "started"));
-    const QString state = textOf(data, "state");
+    const qint64 started = kjson::integer(kjson::at(data, "started"));
+    const QString state = kjson::str(data, "state");
     const bool full = in.full();
 
     AiOfficeBlocks summary;
     QList<std::pair<QString, QString>> kpis{
         {started >= 1 ? AiOfficeModalBuild::_dur(in.now - started) : QStringLiteral("—"),
          in.text(QStringLiteral("ov3_k_running_for"))},
-        {count(kjson::integer(field(work, "files"))), in.text(QStringLiteral("ov3_k_files"))}};
+        {count(kjson::integer(kjson::at(work, "files"))), in.text(QStringLiteral("ov3_k_files"))}};
     if (state == u"queue") {
-        const QString pos = textOf(data, "queue_pos");
+        const QString pos = kjson::str(data, "queue_pos");
         kpis.append({QLatin1Char('#') + (pos.isEmpty() ? QStringLiteral("?") : pos),
                      in.text(QStringLiteral("ov3_k_queue"))});
     }
     summary.append(AiOfficeModalBuild::_kpis(kpis));
     summary.append(statusLine(in, actor));
-    const QString title = textOf(data, "title");
+    const QString title = kjson::str(data, "title");
     if (full && !title.isEmpty())
         summary.append(dim(title));
 
     AiOfficeBlocks now;
-    const QString phase = textOf(work, "phase");
+    const QString phase = kjson::str(work, "phase");
     QString phaseLine = in.text(QStringLiteral("ov3_phase_") +
                                 (phase.isEmpty() ? QStringLiteral("working") : phase));
-    const QString doing = textOf(work, "now");
+    const QString doing = kjson::str(work, "now");
     if (!doing.isEmpty())
         phaseLine += QStringLiteral(" · ") + doing;
     now.append(line(phaseLine));
     const QList<kjson::Object> actions =
-        full ? kjson::objects(field(work, "actions")) : QList<kjson::Object>();
+        full ? kjson::objects(kjson::at(work, "actions")) : QList<kjson::Object>();
     if (actions.isEmpty())
         now.append(dim(in.text(QStringLiteral("ov3_no_actions"))));
     for (const kjson::Object &action : actions)
-        now.append(line(textOf(action, "ts") + QStringLiteral("  ✎ ") + textOf(action, "text")));
+        now.append(
+            line(kjson::str(action, "ts") + QStringLiteral("  ✎ ") + kjson::str(action, "text")));
     now.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
 
     AiOfficeBlocks details;
     if (record.failure) {
-        const QString reason = textOf(*record.failure, "reason");
+        const QString reason = kjson::str(*record.failure, "reason");
         details.append(AiOfficeModalBuild::_sec(
             in.text(QStringLiteral("ov3_sec_result")),
             {line(QStringLiteral("⚠ ") +
                       in.text(QStringLiteral("ov3_reason_") +
                               (reason.isEmpty() ? QStringLiteral("error") : reason)),
                   tone::kWarn),
-             dim(in.text(kjson::isTrue(field(*record.failure, "retry"))
+             dim(in.text(kjson::isTrue(kjson::at(*record.failure, "retry"))
                              ? QStringLiteral("ov3_retry_yes")
                              : QStringLiteral("ov3_retry_no")))}));
     }
     if (state != u"running") {
         QString queueLine;
-        if (textOf(data, "reason") == u"slot") {
+        if (kjson::str(data, "reason") == u"slot") {
             const kjson::Object slotMap = kjson::object(in.part("vps"), "slots");
-            const QString total = textOf(slotMap, "total");
+            const QString total = kjson::str(slotMap, "total");
             queueLine =
                 in.text(QStringLiteral("ov3_reason_slot"),
                         {{QStringLiteral("n"), total.isEmpty() ? QStringLiteral("?") : total}});
@@ -171,23 +162,23 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
     }
     if (full) {
         AiOfficeBlocks engine;
-        const QString account = textOf(work, "account");
+        const QString account = kjson::str(work, "account");
         if (!account.isEmpty())
             engine.append(
                 line(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") + account));
-        const QString model = textOf(work, "model");
+        const QString model = kjson::str(work, "model");
         if (!model.isEmpty())
             engine.append(
                 line(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
         engine.append(dim(in.text(QStringLiteral("ov3_note_cost"))));
         details.append(
             AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_engine")), std::move(engine)));
-        const QString who = textOf(data, "who");
+        const QString who = kjson::str(data, "who");
         if (!who.isEmpty())
             details.append(
                 AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_who")), {line(who)}));
     }
-    const std::optional<double> median = kjson::number(field(work, "median_secs"));
+    const std::optional<double> median = kjson::number(kjson::at(work, "median_secs"));
     if (median && std::isfinite(*median) && *median > 0 && *median < 1e15)
         details.append(
             dim(in.text(QStringLiteral("ov3_median"),
@@ -206,10 +197,11 @@ QList<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid)
         return counts;
     const QString today = QDateTime::fromSecsSinceEpoch(in.now + 9 * 3600, QTimeZone::utc())
                               .toString(QStringLiteral("yyyy-MM-dd"));
-    for (const kjson::Object &event : kjson::objects(field(in.sim->live, "events"))) {
-        if (kjson::integer(field(event, "agent_uid"), -1) != uid || !field(event, "agent_uid"))
+    for (const kjson::Object &event : kjson::objects(kjson::at(in.sim->live, "events"))) {
+        if (kjson::integer(kjson::at(event, "agent_uid"), -1) != uid ||
+            !kjson::at(event, "agent_uid"))
             continue;
-        const QString at = textOf(event, "created_at");
+        const QString at = kjson::str(event, "created_at");
         if (at.size() < 13 || !at.startsWith(today))
             continue;
         bool ok = false;
@@ -230,20 +222,20 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
     case Who::Staff: {
         out.append(statusLine(in, actor));
         if (actor.intent && actor.intent->requester) {
-            const QString name = textOf(*actor.intent->requester, "name");
+            const QString name = kjson::str(*actor.intent->requester, "name");
             if (!name.isEmpty())
                 out.append(dim(name));
         }
         if (actor.kind == u"agent" && in.full()) {
             for (const kjson::Object &resolver :
-                 kjson::objects(field(in.part("vps"), "resolver"))) {
-                const QList<kjson::Object> actions = kjson::objects(field(resolver, "actions"));
-                if (actions.isEmpty() || !kjson::isTrue(field(resolver, "busy")))
+                 kjson::objects(kjson::at(in.part("vps"), "resolver"))) {
+                const QList<kjson::Object> actions = kjson::objects(kjson::at(resolver, "actions"));
+                if (actions.isEmpty() || !kjson::isTrue(kjson::at(resolver, "busy")))
                     continue;
                 AiOfficeBlocks lines;
                 for (const kjson::Object &action : actions)
-                    lines.append(
-                        line(textOf(action, "ts") + QStringLiteral("  ") + textOf(action, "step")));
+                    lines.append(line(kjson::str(action, "ts") + QStringLiteral("  ") +
+                                      kjson::str(action, "step")));
                 out.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_resolver_actions")),
                                                     std::move(lines)));
                 break;
@@ -254,19 +246,19 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
     case Who::Build: {
         const kjson::Object &job = OV3Layer::v3of(actor)->data;
         out.append(line(in.layer->statusLine(actor), aiHex(actor.color).rgba()));
-        const QString machine = textOf(job, "mlabel");
+        const QString machine = kjson::str(job, "mlabel");
         if (!machine.isEmpty())
             out.append(line(machine));
         if (in.full()) {
-            const QString name = textOf(job, "name");
+            const QString name = kjson::str(job, "name");
             if (!name.isEmpty())
                 out.append(dim(name));
-            const QString step = textOf(job, "step");
+            const QString step = kjson::str(job, "step");
             if (!step.isEmpty())
                 out.append(
                     line(in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
         }
-        const qint64 started = kjson::integer(field(job, "started"));
+        const qint64 started = kjson::integer(kjson::at(job, "started"));
         if (started > 0)
             out.append(
                 line(in.text(QStringLiteral("ov3_running_for"),
@@ -309,20 +301,20 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
         AiOfficeBlocks details;
         if (who == Who::Client) {
             const kjson::Object &data = OV3Layer::v3of(*actor)->data;
-            QString visit =
-                (textOf(data, "kind") == u"report" ? in.text(QStringLiteral("ov3_recep_report"))
-                                                   : in.text(QStringLiteral("ov3_recep_chat"))) +
-                QStringLiteral(" · ") + textOf(data, "product");
-            if (kjson::isTrue(field(data, "handoff")))
+            QString visit = (kjson::str(data, "kind") == u"report"
+                                 ? in.text(QStringLiteral("ov3_recep_report"))
+                                 : in.text(QStringLiteral("ov3_recep_chat"))) +
+                            QStringLiteral(" · ") + kjson::str(data, "product");
+            if (kjson::isTrue(kjson::at(data, "handoff")))
                 visit += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_recep_handoff"));
             details.append(line(visit));
         }
         details.append(dim(in.text(QStringLiteral("ov3_recep_src"))));
         return fourTabs(
             {statusLine(in, *actor),
-             AiOfficeModalBuild::_kpis({{count(kjson::integer(field(totals, "waiting"))),
+             AiOfficeModalBuild::_kpis({{count(kjson::integer(kjson::at(totals, "waiting"))),
                                          in.text(QStringLiteral("ov3_k_waiting"))},
-                                        {count(kjson::integer(field(totals, "serving"))),
+                                        {count(kjson::integer(kjson::at(totals, "serving"))),
                                          in.text(QStringLiteral("ov3_k_serving"))}})},
             detailRecepList(in), {detailRecepChart(in)}, std::move(details));
     }

@@ -7,6 +7,7 @@
 
 #include "core/api_error.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_presentation/ai_office/office_windows.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -23,30 +24,12 @@ namespace ai_office {
 
 namespace {
 
-const kjson::Value *field(const kjson::Object &map, const char *name)
-{
-    return kjson::at(map, name);
-}
-
 kjson::Object refusal(const char *error)
 {
     kjson::Object answer;
     answer["ok"] = false;
     answer["error"] = error;
     return answer;
-}
-
-QLabel *dialogLabel(const QString &text, QWidget *parent, QRgb colour, int px, int weight)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setFont(vaduFont(px, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(palette);
-    return label;
 }
 
 KOverlayOptions dialogOptions(const QString &name)
@@ -100,7 +83,7 @@ QWidget *slotPicker(const OTr &tr)
     QWidget *body = dialogBody(QStringLiteral("office-ctl-slots"));
     auto *column = static_cast<QVBoxLayout *>(body->layout());
     column->addWidget(
-        dialogLabel(tr(QStringLiteral("ov3_ctl_slots_label"), {}), body, 0xFFFFFFFF, 16, 800));
+        officeLabel(tr(QStringLiteral("ov3_ctl_slots_label"), {}), body, 0xFFFFFFFF, 16, 800));
     for (int n = 1; n <= 6; ++n)
         column->addWidget(closingButton(QString::number(n),
                                         QStringLiteral("office-ctl-slot-") + QString::number(n),
@@ -114,7 +97,7 @@ QWidget *logDialog(const OTr &tr, const QString &task, const QStringList &lines)
     QWidget *body = dialogBody(QStringLiteral("office-ctl-log"));
     auto *column = static_cast<QVBoxLayout *>(body->layout());
     column->addWidget(
-        dialogLabel(tr(QStringLiteral("ov3_ctl_view"), {}) + QStringLiteral(" · ") + task, body,
+        officeLabel(tr(QStringLiteral("ov3_ctl_view"), {}) + QStringLiteral(" · ") + task, body,
                     0xFFFFFFFF, 16, 800));
     QString text = lines.join(QLatin1Char('\n'));
     if (text.isEmpty())
@@ -143,11 +126,11 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
     QWidget *body = dialogBody(QStringLiteral("office-ctl-confirm-dialog"));
     auto *column = static_cast<QVBoxLayout *>(body->layout());
     column->addWidget(
-        dialogLabel(tr(QStringLiteral("ov3_ctl_confirm_t"), {}), body, 0xFFFFFFFF, 16, 800));
-    column->addWidget(dialogLabel(question, body, 0xFFE8E4F2, 14, 400));
+        officeLabel(tr(QStringLiteral("ov3_ctl_confirm_t"), {}), body, 0xFFFFFFFF, 16, 800));
+    column->addWidget(officeLabel(question, body, 0xFFE8E4F2, 14, 400));
     if (dry) {
         QLabel *warning =
-            dialogLabel(tr(QStringLiteral("ov3_ctl_dry_text"), {}), body, tone::kServer, 13, 600);
+            officeLabel(tr(QStringLiteral("ov3_ctl_dry_text"), {}), body, tone::kServer, 13, 600);
         warning->setObjectName(QStringLiteral("office-ctl-dry"));
         column->addWidget(warning);
     }
@@ -158,7 +141,7 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
                                         " border: 1px solid #4A4063; border-radius: 10px; }"));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(12, 10, 12, 10);
-    QLabel *shown = dialogLabel(ctlCodeShown(code), frame, tone::kServer, 30, 900);
+    QLabel *shown = officeLabel(ctlCodeShown(code), frame, tone::kServer, 30, 900);
     shown->setObjectName(QStringLiteral("office-ctl-code"));
     shown->setAlignment(Qt::AlignCenter);
     QFont big = shown->font();
@@ -167,7 +150,7 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
     frameLayout->addWidget(shown);
     column->addWidget(frame);
     column->addWidget(
-        dialogLabel(tr(QStringLiteral("ov3_ctl_type_code"), {}), body, tone::kDim, 12, 400));
+        officeLabel(tr(QStringLiteral("ov3_ctl_type_code"), {}), body, tone::kDim, 12, 400));
     auto *typed = new QLineEdit(body);
     typed->setObjectName(QStringLiteral("office-ctl-typed"));
     typed->setMaxLength(7);
@@ -213,15 +196,15 @@ AiOfficeCtlSection ctlSection(const OTr &tr, const kjson::Object &ctl, bool canP
 {
     AiOfficeCtlSection section;
     section.title = tr(QStringLiteral("ov3_ctl_title"), {});
-    if (kjson::isTrue(field(ctl, "dry")))
+    if (kjson::isTrue(kjson::at(ctl, "dry")))
         section.title += QStringLiteral(" · ") + tr(QStringLiteral("ov3_ctl_dry"), {});
-    const QString name = kjson::str(field(task, "name"));
-    section.canAct = kjson::isTrue(field(ctl, "can")) && canPost && !name.isEmpty();
+    const QString name = kjson::str(kjson::at(task, "name"));
+    section.canAct = kjson::isTrue(kjson::at(ctl, "can")) && canPost && !name.isEmpty();
     if (!section.canAct) {
         section.notes.append(QStringLiteral("👁 ") + tr(QStringLiteral("ov3_ctl_viewonly"), {}));
         return section;
     }
-    const QString state = kjson::str(field(task, "state"));
+    const QString state = kjson::str(kjson::at(task, "state"));
     section.actions = ctlActions(state);
     for (const QString &action : std::as_const(section.actions))
         section.labels.append(tr(QStringLiteral("ov3_ctl_") + action, {}));
@@ -235,13 +218,13 @@ AiOfficeCtlSection ctlSection(const OTr &tr, const kjson::Object &ctl, bool canP
 
 QString ctlErr(const OTr &tr, const kjson::Object &answer)
 {
-    QString error = kjson::str(field(answer, "error"));
+    QString error = kjson::str(kjson::at(answer, "error"));
     if (error.isEmpty())
         error = QStringLiteral("http");
     return tr(QStringLiteral("ov3_ctl_err_") + error,
-              {{QStringLiteral("min"), kjson::str(field(answer, "min"))},
-               {QStringLiteral("max"), kjson::str(field(answer, "max"))},
-               {QStringLiteral("s"), kjson::str(field(answer, "state"))}});
+              {{QStringLiteral("min"), kjson::str(kjson::at(answer, "min"))},
+               {QStringLiteral("max"), kjson::str(kjson::at(answer, "max"))},
+               {QStringLiteral("s"), kjson::str(kjson::at(answer, "state"))}});
 }
 
 QString ctlCodeShown(const QString &code)
@@ -300,7 +283,7 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
     }
     if (gone())
         co_return;
-    if (!kjson::isTrue(field(answer, "ok"))) {
+    if (!kjson::isTrue(kjson::at(answer, "ok"))) {
         message(view, ctlErr(tr, answer));
         co_return;
     }
@@ -308,7 +291,7 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
     KOverlayHost *host = KOverlayHost::of(window);
     if (action == u"view") {
         QCoro::Task<std::optional<QVariant>> reading =
-            host->showDialog(logDialog(tr, task, kjson::strings(field(answer, "lines"))),
+            host->showDialog(logDialog(tr, task, kjson::strings(kjson::at(answer, "lines"))),
                              dialogOptions(QStringLiteral("office-ctl-log-window")));
         const std::optional<QVariant> closed = co_await std::move(reading);
         Q_UNUSED(closed);
@@ -323,8 +306,8 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
         {{QStringLiteral("a"), what},
          {QStringLiteral("t"), task.isEmpty() ? tr(QStringLiteral("ov3_ctl_system"), {}) : task}});
     QCoro::Task<std::optional<QVariant>> asking =
-        host->showDialog(confirmDialog(tr, question, kjson::isTrue(field(answer, "dry")),
-                                       kjson::str(field(answer, "code"))),
+        host->showDialog(confirmDialog(tr, question, kjson::isTrue(kjson::at(answer, "dry")),
+                                       kjson::str(kjson::at(answer, "code"))),
                          dialogOptions(QStringLiteral("office-ctl-confirm-window")));
     const std::optional<QVariant> typed = co_await std::move(asking);
     if (gone() || !typed || !extras())
@@ -332,7 +315,7 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
 
     kjson::Object confirm;
     confirm["op"] = "confirm";
-    const kjson::Value *id = field(answer, "id");
+    const kjson::Value *id = kjson::at(answer, "id");
     confirm["id"] = id ? *id : kjson::Value();
     confirm["code"] = kjson::jstr(typed->toString());
     kjson::Object outcome;
@@ -345,8 +328,8 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
     }
     if (gone())
         co_return;
-    if (kjson::isTrue(field(outcome, "ok")))
-        message(view, tr(kjson::str(field(outcome, "state")) == u"dry_run"
+    if (kjson::isTrue(kjson::at(outcome, "ok")))
+        message(view, tr(kjson::str(kjson::at(outcome, "state")) == u"dry_run"
                              ? QStringLiteral("ov3_ctl_done_dry")
                              : QStringLiteral("ov3_ctl_done_queued"),
                          {}));

@@ -18,16 +18,6 @@ namespace ai_office {
 
 namespace {
 
-const kjson::Value *field(const kjson::Object &map, const char *name)
-{
-    return kjson::at(map, name);
-}
-
-QString textOf(const kjson::Object &map, const char *name)
-{
-    return kjson::str(field(map, name));
-}
-
 AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
 {
     return AiOfficeModalBuild::_line(text, colour);
@@ -40,7 +30,7 @@ AiOfficeBlock dim(const QString &text)
 
 kjson::Value rawOf(const kjson::Object &map, const char *name)
 {
-    const kjson::Value *value = field(map, name);
+    const kjson::Value *value = kjson::at(map, name);
     return value ? *value : kjson::Value();
 }
 
@@ -196,7 +186,7 @@ AiOfficeBlock detailRecepChart(const AiOfficeDetailInput &in)
 AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
 {
     const kjson::Object reception = in.part("reception");
-    if (!in.layer || !kjson::isTrue(field(reception, "available")))
+    if (!in.layer || !kjson::isTrue(kjson::at(reception, "available")))
         return {dim(QStringLiteral("—"))};
     AiOfficeBlocks out;
     auto row = [&](const kjson::Object &visitor, const QString &badge) {
@@ -204,22 +194,22 @@ AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
         block.kind = AiOfficeBlock::Kind::Row;
         block.badge = badge;
         const qint64 since =
-            field(visitor, "since") ? kjson::integer(field(visitor, "since")) : in.now;
-        const QString kind = textOf(visitor, "kind") == u"report"
+            kjson::at(visitor, "since") ? kjson::integer(kjson::at(visitor, "since")) : in.now;
+        const QString kind = kjson::str(visitor, "kind") == u"report"
                                  ? in.text(QStringLiteral("ov3_recep_report"))
                                  : in.text(QStringLiteral("ov3_recep_chat"));
         block.text = in.layer->clientName(visitor) + QStringLiteral(" · ") +
-                     textOf(visitor, "product") + QStringLiteral(" · ") + kind +
+                     kjson::str(visitor, "product") + QStringLiteral(" · ") + kind +
                      QStringLiteral(" · ") +
                      in.text(QStringLiteral("ov3_recep_wait_for"),
                              {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - since)}});
         out.append(std::move(block));
     };
-    for (const kjson::Object &visitor : kjson::objects(field(reception, "serving")))
+    for (const kjson::Object &visitor : kjson::objects(kjson::at(reception, "serving")))
         row(visitor, QStringLiteral("💬"));
-    const QList<kjson::Object> waiting = kjson::objects(field(reception, "waiting"));
+    const QList<kjson::Object> waiting = kjson::objects(kjson::at(reception, "waiting"));
     for (qsizetype i = 0; i < waiting.size() && i < 12; ++i)
-        row(waiting.at(i), QLatin1Char('#') + textOf(waiting.at(i), "pos"));
+        row(waiting.at(i), QLatin1Char('#') + kjson::str(waiting.at(i), "pos"));
     if (out.empty())
         return {dim(in.text(QStringLiteral("ov3_recep_none")))};
     if (waiting.size() > 12)
@@ -257,19 +247,19 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
     const kjson::Object vps = in.part("vps");
     QList<kjson::Object> entries;
     if (!recent)
-        entries = kjson::objects(field(vps, "tasks"));
-    else if (field(vps, "today"))
-        entries = kjson::objects(field(vps, "today"));
+        entries = kjson::objects(kjson::at(vps, "tasks"));
+    else if (kjson::at(vps, "today"))
+        entries = kjson::objects(kjson::at(vps, "today"));
     else
-        entries = kjson::objects(field(vps, "recent"));
+        entries = kjson::objects(kjson::at(vps, "recent"));
     if (!in.layer || entries.isEmpty())
         return {dim(in.text(QStringLiteral("ov3_now_none")))};
     const bool full = in.full();
     AiOfficeBlocks out;
     for (const kjson::Object &entry : entries) {
         const kjson::Object work = kjson::object(entry, "work");
-        const QString key = textOf(entry, "key");
-        const QString state = textOf(entry, "state");
+        const QString key = kjson::str(entry, "key");
+        const QString state = kjson::str(entry, "state");
         const std::shared_ptr<OActor> actor = taskActor(in, key);
         AiOfficeDetailRow row;
         row.pic = AiOfficeDetailRow::Pic::Task;
@@ -279,55 +269,56 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
         row.selects = actor != nullptr;
         if (full) {
             for (const char *name : {"title", "short", "name"}) {
-                row.title = textOf(entry, name);
+                row.title = kjson::str(entry, name);
                 if (!row.title.isEmpty())
                     break;
             }
         } else {
             row.title = in.layer->displayName(entry);
         }
-        const QString now = textOf(work, "now");
+        const QString now = kjson::str(work, "now");
         if (recent) {
             row.subtitle =
-                textOf(entry, "outcome") == u"done"
+                kjson::str(entry, "outcome") == u"done"
                     ? in.text(QStringLiteral("ov3_done"), {{QStringLiteral("name"), QString()}})
                     : in.text(QStringLiteral("ov3_feed_fail"),
                               {{QStringLiteral("name"), QString()},
-                               {QStringLiteral("r"), reasonText(in, textOf(entry, "reason"))}});
+                               {QStringLiteral("r"), reasonText(in, kjson::str(entry, "reason"))}});
         } else if (state == u"queue") {
-            row.subtitle = in.text(QStringLiteral("ov3_queue_pos"),
-                                   {{QStringLiteral("n"),
-                                     orMark(textOf(entry, "queue_pos"), QStringLiteral("?"))}}) +
-                           QStringLiteral(" · ") +
-                           (textOf(entry, "reason") == u"folder" && full
-                                ? in.text(QStringLiteral("ov3_wait_for"),
-                                          {{QStringLiteral("name"), textOf(entry, "reason_arg")}})
-                                : in.text(QStringLiteral("ov3_account_wait")));
+            row.subtitle =
+                in.text(QStringLiteral("ov3_queue_pos"),
+                        {{QStringLiteral("n"),
+                          orMark(kjson::str(entry, "queue_pos"), QStringLiteral("?"))}}) +
+                QStringLiteral(" · ") +
+                (kjson::str(entry, "reason") == u"folder" && full
+                     ? in.text(QStringLiteral("ov3_wait_for"),
+                               {{QStringLiteral("name"), kjson::str(entry, "reason_arg")}})
+                     : in.text(QStringLiteral("ov3_account_wait")));
         } else if (!now.isEmpty()) {
             row.subtitle =
-                textOf(work, "phase") == u"editing"
+                kjson::str(work, "phase") == u"editing"
                     ? in.text(QStringLiteral("ov3_editing"), {{QStringLiteral("f"), now}})
                     : now;
         } else {
             row.subtitle = in.text(QStringLiteral("ov3_phase_") +
-                                   orMark(textOf(work, "phase"), QStringLiteral("working")));
+                                   orMark(kjson::str(work, "phase"), QStringLiteral("working")));
         }
         if (full) {
-            QString account = textOf(work, "account");
+            QString account = kjson::str(work, "account");
             if (account.isEmpty())
                 account = in.text(state == u"queue" ? QStringLiteral("ov3_account_wait")
                                                     : QStringLiteral("ov3_account_unknown"));
-            QString model = textOf(work, "model");
+            QString model = kjson::str(work, "model");
             if (model.isEmpty())
-                model = textOf(entry, "model");
+                model = kjson::str(entry, "model");
             if (model.isEmpty())
                 model = in.text(QStringLiteral("ov3_model_unknown"));
             row.lines.append(account + QStringLiteral(" · ") + model);
-            const QString who = textOf(entry, "who");
+            const QString who = kjson::str(entry, "who");
             QString requester = who.isEmpty() ? in.text(QStringLiteral("ov3_requester_unknown"))
                                               : in.text(QStringLiteral("ov3_requested_by"),
                                                         {{QStringLiteral("name"), who}});
-            const qint64 started = kjson::integer(field(entry, "started"));
+            const qint64 started = kjson::integer(kjson::at(entry, "started"));
             if (started >= 1)
                 requester +=
                     QStringLiteral(" · ") +
@@ -345,7 +336,7 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
 std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
 {
     const kjson::Object builds = in.part("builds");
-    if (!in.layer || !kjson::isTrue(field(builds, "available")))
+    if (!in.layer || !kjson::isTrue(kjson::at(builds, "available")))
         return std::nullopt;
     const bool full = in.full();
     const std::map<QString, qint64> totals = in.layer->buildTotals();
@@ -362,50 +353,50 @@ std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
              in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
              QStringLiteral(" · ") +
              in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
-    for (const kjson::Object &machine : kjson::objects(field(builds, "machines"))) {
-        QString title = textOf(machine, "label");
-        if (!kjson::isTrue(field(machine, "online")))
+    for (const kjson::Object &machine : kjson::objects(kjson::at(builds, "machines"))) {
+        QString title = kjson::str(machine, "label");
+        if (!kjson::isTrue(kjson::at(machine, "online")))
             title += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_b_offline"));
         AiOfficeBlocks lines;
         const kjson::Object build = kjson::object(machine, "build");
-        if (kjson::integer(field(build, "total")) > 0)
+        if (kjson::integer(kjson::at(build, "total")) > 0)
             lines.append(line(in.text(QStringLiteral("ov3_b_build")) + QStringLiteral(": ") +
-                              count(kjson::integer(field(build, "used"))) + QLatin1Char('/') +
-                              count(kjson::integer(field(build, "total")))));
+                              count(kjson::integer(kjson::at(build, "used"))) + QLatin1Char('/') +
+                              count(kjson::integer(kjson::at(build, "total")))));
         // A slot count the machine leaves out shows as 0.
         const kjson::Object emu = kjson::object(machine, "emu");
         lines.append(line(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
-                          count(kjson::integer(field(emu, "used"))) + QLatin1Char('/') +
-                          count(kjson::integer(field(emu, "total")))));
-        if (full && field(machine, "cpu_pct")) {
+                          count(kjson::integer(kjson::at(emu, "used"))) + QLatin1Char('/') +
+                          count(kjson::integer(kjson::at(emu, "total")))));
+        if (full && kjson::at(machine, "cpu_pct")) {
             auto orDash = [&](const char *name) {
-                return orMark(textOf(machine, name), QStringLiteral("—"));
+                return orMark(kjson::str(machine, name), QStringLiteral("—"));
             };
             lines.append(dim(in.text(QStringLiteral("ov3_b_cpu"),
                                      {{QStringLiteral("c"), orDash("cpu_pct")},
                                       {QStringLiteral("m"), orDash("mem_used_pct")},
                                       {QStringLiteral("d"), orDash("disk_free_gb")}})));
         }
-        for (const kjson::Object &job : kjson::objects(field(machine, "running")))
+        for (const kjson::Object &job : kjson::objects(kjson::at(machine, "running")))
             lines.append(
                 line(QStringLiteral("🔨 ") +
-                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
-        for (const kjson::Object &job : kjson::objects(field(machine, "emulators")))
+                     (full ? kjson::str(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
+        for (const kjson::Object &job : kjson::objects(kjson::at(machine, "emulators")))
             lines.append(
-                line(QStringLiteral("📱 ") +
-                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_emu_actor")))));
-        if (textOf(machine, "kind") == u"vps")
+                line(QStringLiteral("📱 ") + (full ? kjson::str(job, "name")
+                                                   : in.text(QStringLiteral("ov3_b_emu_actor")))));
+        if (kjson::str(machine, "kind") == u"vps")
             lines.append(dim(in.text(QStringLiteral("ov3_b_vps_note"))));
         out.append(AiOfficeModalBuild::_sec(title, std::move(lines)));
     }
-    const QList<kjson::Object> recent = kjson::objects(field(builds, "recent"));
+    const QList<kjson::Object> recent = kjson::objects(kjson::at(builds, "recent"));
     if (!recent.isEmpty()) {
         AiOfficeBlocks lines;
         for (const kjson::Object &job : recent)
-            lines.append(
-                line((kjson::isTrue(field(job, "ok")) ? QStringLiteral("✔") : QStringLiteral("✖")) +
-                     QLatin1Char(' ') +
-                     (full ? textOf(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
+            lines.append(line(
+                (kjson::isTrue(kjson::at(job, "ok")) ? QStringLiteral("✔") : QStringLiteral("✖")) +
+                QLatin1Char(' ') +
+                (full ? kjson::str(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
         out.append(
             AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_b_recent")), std::move(lines)));
     }
@@ -467,9 +458,9 @@ AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
     const kjson::Object totals = kjson::object(in.part("reception"), "totals");
     AiOfficeBlocks summary;
     summary.append(line(in.layer ? in.layer->receptionSign() : QString(), tone::kAccent));
-    summary.append(AiOfficeModalBuild::_kpis({{count(kjson::integer(field(totals, "waiting"))),
+    summary.append(AiOfficeModalBuild::_kpis({{count(kjson::integer(kjson::at(totals, "waiting"))),
                                                in.text(QStringLiteral("ov3_k_waiting"))},
-                                              {count(kjson::integer(field(totals, "serving"))),
+                                              {count(kjson::integer(kjson::at(totals, "serving"))),
                                                in.text(QStringLiteral("ov3_k_serving"))}}));
     return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
                     {dim(in.text(QStringLiteral("roomnote_lobby"))),
@@ -481,8 +472,8 @@ AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
     const kjson::Object vps = in.part("vps");
     qint64 queued = 0;
     qint64 running = 0;
-    for (const kjson::Object &task : kjson::objects(field(vps, "tasks"))) {
-        if (textOf(task, "state") == u"running")
+    for (const kjson::Object &task : kjson::objects(kjson::at(vps, "tasks"))) {
+        if (kjson::str(task, "state") == u"running")
             ++running;
         else
             ++queued;
@@ -490,12 +481,13 @@ AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
     const kjson::Object hours = kjson::object(vps, "hours");
     AiOfficeBlocks summary;
     summary.append(line(suffixOf(in, room), tone::kAccent));
-    summary.append(AiOfficeModalBuild::_kpis(
-        {{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
-         {count(running), in.text(QStringLiteral("ov3_k_running"))},
-         {count(detailRowSum(field(hours, "done"))), in.text(QStringLiteral("ov3_k_done_today"))},
-         {count(detailRowSum(field(hours, "failed"))),
-          in.text(QStringLiteral("ov3_k_failed_today"))}}));
+    summary.append(
+        AiOfficeModalBuild::_kpis({{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
+                                   {count(running), in.text(QStringLiteral("ov3_k_running"))},
+                                   {count(detailRowSum(kjson::at(hours, "done"))),
+                                    in.text(QStringLiteral("ov3_k_done_today"))},
+                                   {count(detailRowSum(kjson::at(hours, "failed"))),
+                                    in.text(QStringLiteral("ov3_k_failed_today"))}}));
     AiOfficeBlocks today{detailTasksChart(in)};
     for (AiOfficeBlock &block : detailTaskList(in, true))
         today.append(std::move(block));
@@ -543,16 +535,16 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
     const QString productKey = key.startsWith(QLatin1String("saas:")) ? key.mid(5) : QString();
     std::optional<kjson::Object> product;
     if (!productKey.isEmpty()) {
-        for (const kjson::Object &entry : kjson::objects(field(fronts, "products"))) {
-            if (textOf(entry, "key") == productKey)
+        for (const kjson::Object &entry : kjson::objects(kjson::at(fronts, "products"))) {
+            if (kjson::str(entry, "key") == productKey)
                 product = entry;
         }
     }
     const bool salesRoom =
         !productKey.isEmpty() || key == u"saaslobby" || key.startsWith(QLatin1String("dx:"));
     QList<kjson::Object> sales;
-    for (const kjson::Object &sale : kjson::objects(field(fronts, "sales"))) {
-        if (key == u"saaslobby" || textOf(sale, "room") == key)
+    for (const kjson::Object &sale : kjson::objects(kjson::at(fronts, "sales"))) {
+        if (key == u"saaslobby" || kjson::str(sale, "room") == key)
             sales.append(sale);
     }
     const kjson::Object *game = nullptr;
@@ -567,9 +559,9 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
     QList<std::pair<QString, QString>> kpis{
         {count(qint64(occupants.size())), in.text(QStringLiteral("ov3_k_people"))}};
     if (product) {
-        kpis.append({count(kjson::integer(field(*product, "total"))),
+        kpis.append({count(kjson::integer(kjson::at(*product, "total"))),
                      in.text(QStringLiteral("ov3_k_clients"))});
-        kpis.append({count(kjson::integer(field(*product, "active_now"))),
+        kpis.append({count(kjson::integer(kjson::at(*product, "active_now"))),
                      in.text(QStringLiteral("ov3_k_active"))});
     }
     if (salesRoom && full)
@@ -579,7 +571,7 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
     if (!tiers.empty()) {
         QList<std::pair<QString, QString>> tierKpis;
         for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
-            const qint64 n = kjson::integer(field(tiers, tier));
+            const qint64 n = kjson::integer(kjson::at(tiers, tier));
             if (n > 0)
                 tierKpis.append(
                     {count(n), in.text(QStringLiteral("ov3_tier_") + QString::fromLatin1(tier))});
@@ -599,7 +591,7 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
         QList<std::pair<QString, kjson::Value>> series{
             {in.text(QStringLiteral("ov3_lg_active")),
              rawOf(kjson::object(*product, "series"), "active")}};
-        const kjson::Value *flow = field(*product, "flow");
+        const kjson::Value *flow = kjson::at(*product, "flow");
         if (full && kjson::obj(flow))
             series.append({in.text(QStringLiteral("ov3_lg_sales")), rawOf(*kjson::obj(flow), "n")});
         chart = in.hours(series, in.text(QStringLiteral("ov3_today_sampling")));
@@ -614,7 +606,7 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
     }
 
     AiOfficeBlocks details;
-    if (game && field(*game, "players"))
+    if (game && kjson::at(*game, "players"))
         details.append(dim(in.text(QStringLiteral("ov3_g_src"))));
     if (const std::optional<QString> note = roomNote(in, key))
         details.append(dim(*note));
@@ -644,16 +636,16 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
     AiOfficeBlocks head;
     head.append(line(in.layer->presence->suffix(room)));
     head.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
-    const kjson::Array *missing = kjson::arr(field(entry, "missing"));
+    const kjson::Array *missing = kjson::arr(kjson::at(entry, "missing"));
     if (missing && !missing->empty())
         head.append(dim(in.text(QStringLiteral("ov3_p_partial"))));
     QString prefix = key.size() >= 5 ? key.mid(5) : QString();
     prefix.replace(QLatin1Char('_'), QLatin1Char('-'));
     prefix += QLatin1Char('-');
-    for (const kjson::Object &task : kjson::objects(field(in.part("vps"), "tasks"))) {
-        if (!textOf(task, "name").startsWith(prefix))
+    for (const kjson::Object &task : kjson::objects(kjson::at(in.part("vps"), "tasks"))) {
+        if (!kjson::str(task, "name").startsWith(prefix))
             continue;
-        const QString taskKey = textOf(task, "key");
+        const QString taskKey = kjson::str(task, "key");
         AiOfficeDetailRow row;
         row.pic = AiOfficeDetailRow::Pic::Task;
         if (const std::shared_ptr<OActor> *actor = in.layer->actors.find(taskKey))
@@ -661,16 +653,16 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         row.key = taskKey;
         row.size = 28;
         if (full) {
-            row.title = textOf(task, "title");
+            row.title = kjson::str(task, "title");
             if (row.title.isEmpty())
-                row.title = textOf(task, "name");
+                row.title = kjson::str(task, "name");
         } else {
             row.title = in.text(QStringLiteral("ov3_task"));
         }
-        row.subtitle = textOf(task, "state") == u"queue"
+        row.subtitle = kjson::str(task, "state") == u"queue"
                            ? in.text(QStringLiteral("ov3_queue_pos"),
                                      {{QStringLiteral("n"),
-                                       orMark(textOf(task, "queue_pos"), QStringLiteral("?"))}})
+                                       orMark(kjson::str(task, "queue_pos"), QStringLiteral("?"))}})
                            : in.text(QStringLiteral("ov3_phase_working"));
         head.append(detailRowBlock(in, std::move(row)));
     }
@@ -681,8 +673,8 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         if (shown >= 40)
             break;
         std::optional<kjson::Object> membership;
-        for (const kjson::Object &place : kjson::objects(field(person, "rooms"))) {
-            if (textOf(place, "key") == key) {
+        for (const kjson::Object &place : kjson::objects(kjson::at(person, "rooms"))) {
+            if (kjson::str(place, "key") == key) {
                 membership = place;
                 break;
             }
@@ -690,18 +682,18 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         if (!membership)
             continue;
         ++shown;
-        const bool anonymous = kjson::isTrue(field(person, "anonymous"));
-        const QString photo = textOf(person, "photo");
+        const bool anonymous = kjson::isTrue(kjson::at(person, "anonymous"));
+        const QString photo = kjson::str(person, "photo");
         AiOfficeDetailRow row;
         row.pic = anonymous || photo.isEmpty() ? AiOfficeDetailRow::Pic::Outline
                                                : AiOfficeDetailRow::Pic::Photo;
         row.photo = photo;
         row.size = 28;
-        row.title = anonymous ? in.text(QStringLiteral("ov3_p_user")) : textOf(person, "name");
-        row.subtitle = textOf(*membership, "version");
+        row.title = anonymous ? in.text(QStringLiteral("ov3_p_user")) : kjson::str(person, "name");
+        row.subtitle = kjson::str(*membership, "version");
         if (key == u"saas:velcad") {
-            const QString instances = field(*membership, "instances")
-                                          ? textOf(*membership, "instances")
+            const QString instances = kjson::at(*membership, "instances")
+                                          ? kjson::str(*membership, "instances")
                                           : QStringLiteral("1");
             row.subtitle += QStringLiteral(" · ") + instances + QLatin1Char(' ') +
                             in.text(QStringLiteral("ov3_p_instances"));
@@ -713,7 +705,7 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
     for (AiOfficeBlock &block : roomInfo(in, room))
         summary.append(std::move(block));
     AiOfficeBlocks details = summary;
-    const QString today = orMark(textOf(entry, "today"), QStringLiteral("—"));
+    const QString today = orMark(kjson::str(entry, "today"), QStringLiteral("—"));
     return fourTabs(std::move(summary), std::move(users),
                     {line(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
                      dim(in.text(QStringLiteral("ov3_p_legend")))},
@@ -724,10 +716,10 @@ QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &room
 {
     static const QRegularExpression kTime(QStringLiteral("(\\d{1,2}):\\d{2}"));
     QList<int> counts(24, 0);
-    for (const kjson::Object &event : kjson::objects(field(worldData, "events"))) {
-        if (textOf(event, "focus") != roomKey)
+    for (const kjson::Object &event : kjson::objects(kjson::at(worldData, "events"))) {
+        if (kjson::str(event, "focus") != roomKey)
             continue;
-        const QRegularExpressionMatch match = kTime.match(textOf(event, "time"));
+        const QRegularExpressionMatch match = kTime.match(kjson::str(event, "time"));
         if (!match.hasMatch())
             continue;
         counts[match.captured(1).toInt() % 24] += 1;
@@ -738,11 +730,11 @@ QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &room
 AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object *game)
 {
     const std::optional<double> players =
-        game ? kjson::number(field(*game, "players")) : std::nullopt;
+        game ? kjson::number(kjson::at(*game, "players")) : std::nullopt;
     if (!players)
         return {dim(in.text(QStringLiteral("ov3_g_nosrc")))};
     const qint64 n = qint64(std::trunc(std::clamp(*players, -1e12, 1e12)));
-    const kjson::Array *roster = in.full() ? kjson::arr(field(*game, "roster")) : nullptr;
+    const kjson::Array *roster = in.full() ? kjson::arr(kjson::at(*game, "roster")) : nullptr;
     AiOfficeBlocks rows;
     if (n <= 0) {
         rows.append(dim(in.text(QStringLiteral("ov3_g_none"))));
@@ -757,12 +749,12 @@ AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object 
                 continue;
             AiOfficeDetailRow row;
             row.pic = AiOfficeDetailRow::Pic::Dot;
-            row.title = orMark(textOf(*player, "first"), QStringLiteral("—"));
+            row.title = orMark(kjson::str(*player, "first"), QStringLiteral("—"));
             QStringList parts;
-            if (field(*player, "level"))
+            if (kjson::at(*player, "level"))
                 parts.append(in.text(QStringLiteral("ov3_g_lv"),
-                                     {{QStringLiteral("n"), textOf(*player, "level")}}));
-            const QString platform = textOf(*player, "platform");
+                                     {{QStringLiteral("n"), kjson::str(*player, "level")}}));
+            const QString platform = kjson::str(*player, "platform");
             if (!platform.isEmpty())
                 parts.append(platform.toUpper());
             row.subtitle = parts.join(QStringLiteral(" · "));
@@ -782,7 +774,7 @@ qint64 detailYenSum(const QList<kjson::Object> &sales)
 {
     qint64 sum = 0;
     for (const kjson::Object &sale : sales) {
-        const qint64 yen = yenOf(field(sale, "amount"));
+        const qint64 yen = yenOf(kjson::at(sale, "amount"));
         // Saturating: a hostile list cannot overflow the total.
         if (yen > 0 && sum > std::numeric_limits<qint64>::max() - yen)
             sum = std::numeric_limits<qint64>::max();
@@ -805,11 +797,11 @@ AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjson::Obj
         out.append(dim(in.text(QStringLiteral("ov3_sales_none"))));
     for (qsizetype i = 0; i < sales.size() && i < 12; ++i) {
         const kjson::Object &sale = sales.at(i);
-        QString text = AiOfficeModalBuild::_hm(kjson::integer(field(sale, "at"))) +
+        QString text = AiOfficeModalBuild::_hm(kjson::integer(kjson::at(sale, "at"))) +
                        QStringLiteral("  ") +
-                       v3Yen(kjson::number(field(sale, "amount")).value_or(0)) +
-                       QStringLiteral("  ") + textOf(sale, "product");
-        const QString client = textOf(sale, "client");
+                       v3Yen(kjson::number(kjson::at(sale, "amount")).value_or(0)) +
+                       QStringLiteral("  ") + kjson::str(sale, "product");
+        const QString client = kjson::str(sale, "client");
         if (!client.isEmpty())
             text += QStringLiteral(" · ") + client;
         out.append(line(text));

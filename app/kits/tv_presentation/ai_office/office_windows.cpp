@@ -35,20 +35,6 @@ namespace {
 constexpr QRgb kWindow = 0xFF1C1828;
 constexpr QRgb kMuted = 0xFFB9B2CC;
 
-QLabel *plainLabel(const QString &text, QWidget *parent, QRgb colour = 0xFFFFFFFF, qreal px = 14,
-                   int weight = 400)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setFont(vaduFont(px, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(palette);
-    return label;
-}
-
 KOverlayOptions windowOptions(const QString &name, int maxWidth, double maxHeightFactor)
 {
     KOverlayOptions options;
@@ -76,6 +62,19 @@ QCoro::Task<void> showWindow(QPointer<AiOfficeV2View> view, QWidget *body, KOver
 }
 
 } // namespace
+
+QLabel *officeLabel(const QString &text, QWidget *parent, QRgb colour, qreal px, int weight)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    label->setFont(vaduFont(px, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    label->setPalette(palette);
+    return label;
+}
 
 QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent)
 {
@@ -148,7 +147,7 @@ QString rgbText(QRgb colour)
 /// A bordered cell of the hours table.
 QLabel *cell(const QString &text, QWidget *parent, int width, Qt::Alignment align)
 {
-    QLabel *label = plainLabel(text, parent, 0xFFFFFFFF, 11);
+    QLabel *label = officeLabel(text, parent, 0xFFFFFFFF, 11);
     label->setWordWrap(false);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #4F4766; padding: 2px 4px; }"));
@@ -188,7 +187,7 @@ public:
         row->setContentsMargins(2, 3, 2, 3);
         row->setSpacing(8);
         if (!block.badge.isEmpty()) {
-            QLabel *badge = plainLabel(block.badge, this, tone::kAccent, 13, 700);
+            QLabel *badge = officeLabel(block.badge, this, tone::kAccent, 13, 700);
             badge->setFixedWidth(34);
             badge->setWordWrap(false);
             row->addWidget(badge, 0, Qt::AlignTop);
@@ -198,11 +197,11 @@ public:
         }
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        QLabel *first = plainLabel(block.text, this, 0xFFFFFFFF, 13, 600);
+        QLabel *first = officeLabel(block.text, this, 0xFFFFFFFF, 13, 600);
         first->setObjectName(QStringLiteral("office-block-row-text"));
         texts->addWidget(first);
         if (!block.sub.isEmpty()) {
-            QLabel *second = plainLabel(block.sub, this, block.colour.value_or(tone::kDim), 12);
+            QLabel *second = officeLabel(block.sub, this, block.colour.value_or(tone::kDim), 12);
             second->setObjectName(QStringLiteral("office-block-row-sub"));
             second->setWordWrap(false);
             second->setMinimumWidth(0);
@@ -287,12 +286,12 @@ AiOfficeHoursView::AiOfficeHoursView(const AiOfficeBlock &block, QWidget *parent
             scroller->setVisible(open);
         });
     } else {
-        QLabel *empty = plainLabel(block.empty, this, tone::kDim, 13);
+        QLabel *empty = officeLabel(block.empty, this, tone::kDim, 13);
         empty->setObjectName(QStringLiteral("office-hours-empty"));
         column->addWidget(empty);
     }
     if (!block.note.isEmpty()) {
-        QLabel *note = plainLabel(block.note, this, tone::kDim, 11.5);
+        QLabel *note = officeLabel(block.note, this, tone::kDim, 11.5);
         note->setObjectName(QStringLiteral("office-hours-note"));
         column->addWidget(note);
     }
@@ -304,7 +303,7 @@ QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block, QWidg
     switch (block.kind) {
     case Kind::Line: {
         const QRgb colour = block.colour.value_or(block.dim ? tone::kDim : tone::kText);
-        QLabel *line = plainLabel(block.text, parent, colour, block.dim ? 12 : 13.5);
+        QLabel *line = officeLabel(block.text, parent, colour, block.dim ? 12 : 13.5);
         line->setObjectName(block.dim ? QStringLiteral("office-block-dim")
                                       : QStringLiteral("office-block-line"));
         line->setContentsMargins(0, 4, 0, 0);
@@ -317,7 +316,7 @@ QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block, QWidg
         auto *column = new QVBoxLayout(section);
         column->setContentsMargins(0, 12, 0, 0);
         column->setSpacing(0);
-        QLabel *heading = plainLabel(block.text.toUpper(), section, tone::kHeading, 11, 700);
+        QLabel *heading = officeLabel(block.text.toUpper(), section, tone::kHeading, 11, 700);
         heading->setObjectName(QStringLiteral("office-block-heading"));
         QFont font = heading->font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
@@ -342,9 +341,9 @@ QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block, QWidg
             auto *column = new QVBoxLayout(tile);
             column->setContentsMargins(10, 7, 10, 7);
             column->setSpacing(1);
-            QLabel *big = plainLabel(value, tile, tone::kText, 18, 800);
+            QLabel *big = officeLabel(value, tile, tone::kText, 18, 800);
             big->setObjectName(QStringLiteral("office-kpi-value"));
-            QLabel *small = plainLabel(text, tile, tone::kDim, 11);
+            QLabel *small = officeLabel(text, tile, tone::kDim, 11);
             small->setObjectName(QStringLiteral("office-kpi-label"));
             column->addWidget(big);
             column->addWidget(small);
@@ -470,14 +469,14 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
-    m_label = plainLabel(QString(), page, tone::kDim, 12);
+    m_label = officeLabel(QString(), page, tone::kDim, 12);
     m_label->setObjectName(QStringLiteral("office-detail-label"));
-    m_name = plainLabel(QString(), page, tone::kText, 18, 800);
+    m_name = officeLabel(QString(), page, tone::kText, 18, 800);
     m_name->setObjectName(QStringLiteral("office-detail-title"));
     names->addWidget(m_label);
     names->addWidget(m_name);
     header->addLayout(names, 1);
-    QLabel *real = plainLabel(view.text(QStringLiteral("real_data")), page, tone::kSaved, 11, 700);
+    QLabel *real = officeLabel(view.text(QStringLiteral("real_data")), page, tone::kSaved, 11, 700);
     real->setObjectName(QStringLiteral("office-detail-real"));
     real->setWordWrap(false);
     real->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #3E6B4A; border-radius: 6px;"
@@ -784,7 +783,8 @@ void AiOfficePushBody::rebuild()
         KIcons::pixmap(QStringLiteral("notifications_none"), 22, Qt::white, devicePixelRatioF()));
     bell->setFixedSize(24, 24);
     header->addWidget(bell, 0, Qt::AlignVCenter);
-    QLabel *title = plainLabel(tr(QStringLiteral("ov3_push_title")), content, tone::kText, 18, 800);
+    QLabel *title =
+        officeLabel(tr(QStringLiteral("ov3_push_title")), content, tone::kText, 18, 800);
     title->setObjectName(QStringLiteral("office-push-title"));
     header->addWidget(title, 1);
     header->addWidget(officeCloseButton(tr(QStringLiteral("common_close")), content), 0,
@@ -795,11 +795,11 @@ void AiOfficePushBody::rebuild()
 
     kjson::Object *settings = prefs();
     if (!m_doc) {
-        QLabel *wait = plainLabel(m_msg.isEmpty() ? QStringLiteral("…") : m_msg, content, kMuted);
+        QLabel *wait = officeLabel(m_msg.isEmpty() ? QStringLiteral("…") : m_msg, content, kMuted);
         wait->setObjectName(QStringLiteral("office-push-wait"));
         column->addWidget(wait);
     } else if (kjson::isTrue(kjson::at(*m_doc, "blocked")) || !settings) {
-        QLabel *blocked = plainLabel(tr(QStringLiteral("ov3_push_blocked")), content, kMuted);
+        QLabel *blocked = officeLabel(tr(QStringLiteral("ov3_push_blocked")), content, kMuted);
         blocked->setObjectName(QStringLiteral("office-push-blocked"));
         column->addWidget(blocked);
     } else {
@@ -838,7 +838,8 @@ void AiOfficePushBody::rebuild()
             rowColumn->addWidget(box);
             m_dependent.append(box);
             if (!kjson::isTrue(kjson::at(defaults, key))) {
-                QLabel *hint = plainLabel(tr(QStringLiteral("ov3_push_off_hint")), row, kMuted, 12);
+                QLabel *hint =
+                    officeLabel(tr(QStringLiteral("ov3_push_off_hint")), row, kMuted, 12);
                 hint->setObjectName(QStringLiteral("office-push-hint-") + type);
                 hint->setContentsMargins(26, 0, 0, 0);
                 rowColumn->addWidget(hint);
@@ -867,7 +868,7 @@ void AiOfficePushBody::rebuild()
         hours->setSpacing(0);
         for (const char *field : {"from", "to"}) {
             if (field == std::string_view("to"))
-                hours->addWidget(plainLabel(QStringLiteral("  →  "), content, kMuted, 14));
+                hours->addWidget(officeLabel(QStringLiteral("  →  "), content, kMuted, 14));
             auto *picker = new QComboBox(content);
             picker->setObjectName(QStringLiteral("office-push-") + QString::fromLatin1(field));
             picker->setAccessibleName(tr(QStringLiteral("ov3_push_quiet")) + QLatin1Char(' ') +
@@ -886,7 +887,7 @@ void AiOfficePushBody::rebuild()
         }
         hours->addStretch(1);
         column->addLayout(hours);
-        QLabel *note = plainLabel(tr(QStringLiteral("ov3_push_note")), content, kMuted, 12);
+        QLabel *note = officeLabel(tr(QStringLiteral("ov3_push_note")), content, kMuted, 12);
         note->setObjectName(QStringLiteral("office-push-note"));
         column->addWidget(note);
 
@@ -915,7 +916,7 @@ void AiOfficePushBody::rebuild()
         connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
         m_save = saveButton;
         actions->addWidget(saveButton);
-        QLabel *msg = plainLabel(m_msg, content, tone::kSaved, 13);
+        QLabel *msg = officeLabel(m_msg, content, tone::kSaved, 13);
         msg->setObjectName(QStringLiteral("office-push-msg"));
         m_msgLabel = msg;
         actions->addWidget(msg, 1);

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "kits/tv_presentation/ai_office/office_modal.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -34,6 +35,11 @@ struct OActor;
 } // namespace office_world
 
 namespace ai_office {
+
+/// A label of the office's windows: plain text that wraps, in the kit's font at `px` and
+/// `weight`, in `colour`.
+[[nodiscard]] QLabel *officeLabel(const QString &text, QWidget *parent, QRgb colour = 0xFFFFFFFF,
+                                  qreal px = 14, int weight = 400);
 
 /// The window width from which the windows are dialogs.
 constexpr int kV3WindowBreakpoint = 720;
