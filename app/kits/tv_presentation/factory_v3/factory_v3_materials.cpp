@@ -182,8 +182,23 @@ qreal FactoryV3View::matH(const VaduMetrics &m, const QString &pill) const
 V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &material,
                               const kjson::Object &summary, QHash<QString, QStringList> *pills)
 {
-    const QList<kjson::Object> items = kjson::objects(summary, "items");
-    const kjson::Object first = items.value(0);
+    // The items read in place; only the lines a page shows make their texts.
+    const kjson::Value *itemList = kjson::at(summary, "items");
+    const kjson::Array *items = itemList && itemList->is_array() ? &itemList->as_array() : nullptr;
+    const kjson::Object *first = nullptr;
+    QStringList tips;
+    if (items) {
+        for (const kjson::Value &entry : *items) {
+            if (!entry.is_object())
+                continue;
+            const kjson::Object &item = entry.as_object();
+            if (!first)
+                first = &item;
+            tips << kjson::textOrJson(item, "name") + QStringLiteral(" ×") +
+                        kjson::textOrJson(item, "qty") + QStringLiteral(" · ") +
+                        kjson::textOrJson(item, "eta_text");
+        }
+    }
     const qint64 late = kjson::integer(kjson::at(summary, "late"));
     const qint64 notReleased = kjson::integer(kjson::at(summary, "not_released"));
     const qint64 toOrder = kjson::integer(kjson::at(summary, "to_order"));
@@ -199,38 +214,11 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
         glyph = VaduIcon{0xF04C};
     else if (kjson::isTrue(kjson::at(material, "ready")))
         glyph = VaduIcon{0xF144};
-
-    QList<V2Span> detail{V2Span{fmt(QStringLiteral("mat_items"), total), {}, {}, {}}};
-    const auto count = [this, &detail](const char *key, qint64 value, QRgb color) {
-        detail << V2Span{QStringLiteral(" · "), {}, {}, {}}
-               << V2Span{t(QLatin1String(key)) + u' ' + QString::number(value),
-                         QColor(color),
-                         800,
-                         {}};
-    };
-    if (late > 0)
-        count("b_late", late, fv3_mat::kRed);
-    if (notReleased > 0)
-        count("b_not_released", notReleased, fv3_mat::kRed);
-    if (toOrder > 0)
-        count("b_to_order", toOrder, fv3_mat::kAmberInk);
     const QString nextEta = kjson::textOrJson(summary, "next_eta");
-    if (nextEta.size() > 5)
-        detail << V2Span{
-            QStringLiteral(" · ") + t(QStringLiteral("c_eta")) + u' ' + nextEta.mid(5), {}, {}, {}};
-
-    QStringList tips;
-    for (const kjson::Object &item : items)
-        tips << kjson::textOrJson(item, "name") + QStringLiteral(" ×") +
-                    kjson::textOrJson(item, "qty") + QStringLiteral(" · ") +
-                    kjson::textOrJson(item, "eta_text");
-    const QString tooltip = tips.isEmpty()
-                                ? QString()
-                                : Qt::convertFromPlainText(tips.join(u'\n'), Qt::WhiteSpaceNormal);
 
     const qint64 id = kjson::integer(kjson::at(material, "ticket_id"));
     const QString code = kjson::textOrJson(material, "code");
-    const QString name = kjson::textOrJson(first, "name");
+    const QString name = first ? kjson::textOrJson(*first, "name") : QString();
     const QPointer<FactoryV3View> self(this);
     const auto open = [self, id] {
         if (self)
@@ -250,8 +238,37 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
     V2Line line;
     line.height = fv3_mat::lineHeight(m, lines.size(), m_sel.size() == 1);
     line.cells = {open};
-    line.builder = [m, pill, lines, tone, glyph, detail, tooltip, code, name, total,
+    line.builder = [self, m, pill, lines, tone, glyph, tips, code, name, total, late, notReleased,
+                    toOrder, nextEta,
                     open](std::optional<int> cell, QSizeF size, QGraphicsItem *owner) {
+        const auto word = [&self](const QString &key) { return self ? self->t(key) : key; };
+        QList<V2Span> detail{
+            V2Span{self ? self->fmt(QStringLiteral("mat_items"), total) : QString::number(total),
+                   {},
+                   {},
+                   {}}};
+        const auto count = [&word, &detail](const char *key, qint64 value, QRgb color) {
+            detail << V2Span{QStringLiteral(" · "), {}, {}, {}}
+                   << V2Span{word(QLatin1String(key)) + u' ' + QString::number(value),
+                             QColor(color),
+                             800,
+                             {}};
+        };
+        if (late > 0)
+            count("b_late", late, fv3_mat::kRed);
+        if (notReleased > 0)
+            count("b_not_released", notReleased, fv3_mat::kRed);
+        if (toOrder > 0)
+            count("b_to_order", toOrder, fv3_mat::kAmberInk);
+        if (nextEta.size() > 5)
+            detail << V2Span{QStringLiteral(" · ") + word(QStringLiteral("c_eta")) + u' ' +
+                                 nextEta.mid(5),
+                             {},
+                             {},
+                             {}};
+        const QString tooltip =
+            tips.isEmpty() ? QString()
+                           : Qt::convertFromPlainText(tips.join(u'\n'), Qt::WhiteSpaceNormal);
         auto *pillItem = new fv3_mat::Pill(pill.text, lines, fv3_mat::pillFont(m), m.fsXs(),
                                            fv3_mat::pillWidth(m), tone);
 

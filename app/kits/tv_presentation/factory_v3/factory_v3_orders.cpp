@@ -437,12 +437,19 @@ V2Item *FactoryV3View::stChip(const VaduMetrics &m) const
 
 V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
 {
+    return runLine(m, std::make_shared<const kjson::Object>(order));
+}
+
+V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held)
+{
+    const kjson::Object &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("run"));
     const qint64 id = kjson::integer(kjson::at(order, "id"));
     line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, order](std::optional<int> cell, QSizeF,
-                                    QGraphicsItem *) -> QGraphicsItem * {
+    line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
+                                                     QGraphicsItem *) -> QGraphicsItem * {
+        const kjson::Object &order = *held;
         const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
         const QList<kjson::Object> people = kjson::objects(stage, "active_people");
         const QStringList names = fv3_orders::namesOf(people);
@@ -487,12 +494,19 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
 
 V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const kjson::Object &order)
 {
+    return pauseLine(m, std::make_shared<const kjson::Object>(order));
+}
+
+V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held)
+{
+    const kjson::Object &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("pause"));
     const qint64 id = kjson::integer(kjson::at(order, "id"));
     line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, order](std::optional<int> cell, QSizeF,
-                                    QGraphicsItem *) -> QGraphicsItem * {
+    line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
+                                                     QGraphicsItem *) -> QGraphicsItem * {
+        const kjson::Object &order = *held;
         const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
         const QList<kjson::Object> people = kjson::objects(stage, "assigned_people");
         const QStringList names = fv3_orders::namesOf(people);
@@ -538,12 +552,19 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const kjson::Object &order
 
 V2Line FactoryV3View::waitLine(const VaduMetrics &m, const kjson::Object &order)
 {
+    return waitLine(m, std::make_shared<const kjson::Object>(order));
+}
+
+V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held)
+{
+    const kjson::Object &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("wait"));
     const qint64 id = kjson::integer(kjson::at(order, "id"));
     line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, order](std::optional<int> cell, QSizeF,
-                                    QGraphicsItem *) -> QGraphicsItem * {
+    line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
+                                                     QGraphicsItem *) -> QGraphicsItem * {
+        const kjson::Object &order = *held;
         const bool overdue = kjson::isTrue(order, "overdue");
         const qreal execW = VaduMetrics::clamp(24, m.vw(1.7), 34);
         auto *square = new V2Box;
@@ -677,9 +698,22 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
                                    const factory_v3::Pc &palette)
 {
     const QString id = QStringLiteral("col%1").arg(index);
-    const QList<kjson::Object> running = kjson::objects(process, "running");
-    const QList<kjson::Object> paused = kjson::objects(process, "paused");
-    const QList<kjson::Object> waiting = kjson::objects(process, "waiting");
+    // Each order copied once and shared by its line, whatever the lines are laid out again for.
+    using Held = QList<std::shared_ptr<const kjson::Object>>;
+    const auto held = [&process](const char *name) {
+        Held out;
+        if (const kjson::Value *list = kjson::at(process, name); list && list->is_array()) {
+            out.reserve(qsizetype(list->as_array().size()));
+            for (const kjson::Value &entry : list->as_array()) {
+                if (entry.is_object())
+                    out << std::make_shared<const kjson::Object>(entry.as_object());
+            }
+        }
+        return out;
+    };
+    const Held running = held("running");
+    const Held paused = held("paused");
+    const Held waiting = held("waiting");
     const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
     const QString key = kjson::textOrJson(process, "key");
     const QString label = kjson::textOrJson(process, "label");
@@ -769,11 +803,12 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
         m, QString(), t(QStringLiteral("col_empty")), glyph.icon, id,
         [this, m, running, paused, waiting](qreal) {
             QList<V2Line> lines;
-            for (const kjson::Object &order : running)
+            lines.reserve(running.size() + paused.size() + waiting.size());
+            for (const auto &order : running)
                 lines << runLine(m, order);
-            for (const kjson::Object &order : paused)
+            for (const auto &order : paused)
                 lines << pauseLine(m, order);
-            for (const kjson::Object &order : waiting)
+            for (const auto &order : waiting)
                 lines << waitLine(m, order);
             return lines;
         },

@@ -245,7 +245,8 @@ void LiveLine::refresh()
 
 factory_v3::Pc FactoryV3View::pc(const QString &key) const
 {
-    const std::optional<kjson::Object> process = proc(key);
+    // Read in place: the process holds all its orders.
+    const kjson::Object *process = procAt(key);
     const kjson::Object colors =
         process ? kjson::object(kjson::at(*process, "colors")) : kjson::Object();
     const QString base = kjson::textOrJson(kjson::at(colors, "base"));

@@ -301,11 +301,18 @@ V2Item *FactoryV3View::defaultBtn(const VaduMetrics &m, bool focused, qreal heig
 
 V2Item *FactoryV3View::picker(const VaduMetrics &m)
 {
-    const QList<kjson::Object> all = procs();
+    // The processes read in place: each holds all its orders.
+    QList<const kjson::Object *> all;
+    if (const kjson::Value *list = kjson::at(p(), "processes"); list && list->is_array()) {
+        for (const kjson::Value &entry : list->as_array()) {
+            if (entry.is_object())
+                all << &entry.as_object();
+        }
+    }
     QList<std::function<void()>> cells;
     const QPointer<FactoryV3View> self(this);
-    for (const kjson::Object &process : all) {
-        const QString key = kjson::textOrJson(kjson::at(process, "key"));
+    for (const kjson::Object *process : all) {
+        const QString key = kjson::textOrJson(kjson::at(*process, "key"));
         cells << [self, key] {
             if (self)
                 self->toggle(key);
@@ -332,7 +339,7 @@ V2Item *FactoryV3View::picker(const VaduMetrics &m)
         row->space(10);
     }
     for (int i = 0; i < all.size(); ++i)
-        row->add(chip(m, all[i], at == i, h), i == 0 ? 0 : 6);
+        row->add(chip(m, *all[i], at == i, h), i == 0 ? 0 : 6);
     row->add(defaultBtn(m, at == int(all.size()), h), all.isEmpty() ? 0 : 8);
 
     // The notice redraws alone when it changes.

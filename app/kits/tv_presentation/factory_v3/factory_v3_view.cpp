@@ -189,7 +189,7 @@ QStringList FactoryV3View::valid(const QStringList &list) const
     for (const QString &key : list) {
         if (out.size() >= most)
             break;
-        if (out.contains(key) || !proc(key))
+        if (out.contains(key) || !procAt(key))
             continue;
         out << key;
     }

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace factory_v3 {
@@ -351,6 +352,10 @@ public:
     [[nodiscard]] V2Line runLine(const VaduMetrics &m, const kjson::Object &order);
     [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const kjson::Object &order);
     [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const kjson::Object &order);
+    // The same, sharing the order the line keeps.
+    [[nodiscard]] V2Line runLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
+    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
+    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
     /// The running, paused, waiting and late counters.
     [[nodiscard]] V2Item *counters(const VaduMetrics &m, const kjson::Object &counts) const;
     /// The process block of column `index`: header, counters, stage progress and order lines.
