@@ -53,6 +53,7 @@ constexpr int kV3WindowBreakpoint = 720;
 /// The avatar disc of an actor (none: the plain disc) at `side` pixels, painted from the
 /// view's pictures.
 class AiOfficeAvatarWidget final : public QWidget {
+    Q_OBJECT
 public:
     AiOfficeAvatarWidget(AiOfficeV2View &view, std::shared_ptr<office_world::OActor> actor,
                          int side, QWidget *parent = nullptr);
@@ -71,6 +72,7 @@ private:
 /// that opens a sideways-scrolling table of the counts (26 px per hour, 0 shown as an empty
 /// cell), or the block's empty text when nothing was counted; the footnote under either.
 class AiOfficeHoursView final : public QWidget {
+    Q_OBJECT
 public:
     explicit AiOfficeHoursView(const AiOfficeBlock &block, QWidget *parent = nullptr);
     /// The series shown (those of 24 counts), the chart (none when empty) and the table.
