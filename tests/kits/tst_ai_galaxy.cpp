@@ -1465,6 +1465,10 @@ private Q_SLOTS:
 
         // A note load and a rebuild for a lower quality, both under way when the view closes.
         VuridudGalaxyViewState *third = booted();
+        // What the boot itself still has on its way (its first poll, its paint data) lands
+        // before the spy: only what closing leaves behind counts.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20'000));
+        kSettle();
         int star = 0;
         while (third->_noteCache.contains(third->_model->ids[std::size_t(star)]))
             ++star;
