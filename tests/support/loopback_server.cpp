@@ -4,6 +4,11 @@
 
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 KScript KScript::json(int status, const QByteArray &body)
 {
     KScript s;
@@ -45,6 +50,36 @@ KLoopbackServer::KLoopbackServer(QObject *parent) : QObject(parent)
     m_server.setHandler([this](std::shared_ptr<KLocalHttpExchange> ex) { handle(std::move(ex)); });
     if (!m_server.listen(0))
         qFatal("loopback server: cannot listen on 127.0.0.1");
+}
+
+KLoopbackServer::~KLoopbackServer()
+{
+    if (m_heldPort >= 0)
+        ::close(m_heldPort);
+}
+
+void KLoopbackServer::stop()
+{
+    const quint16 port = m_server.port();
+    m_server.close();
+    if (m_heldPort >= 0 || port == 0)
+        return;
+    // Bound without listen(): a connect is answered with a reset (connection refused), as by a
+    // host whose server has gone, and the kernel hands the port to nobody else.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_heldPort = fd;
 }
 
 void KLoopbackServer::on(const QByteArray &method, const QString &path, KScript script)

@@ -36,6 +36,7 @@ public:
     using RawHandler = std::function<void(std::shared_ptr<KLocalHttpExchange>)>;
 
     explicit KLoopbackServer(QObject *parent = nullptr);
+    ~KLoopbackServer() override;
 
     [[nodiscard]] quint16 port() const { return m_server.port(); }
     /// The server underneath (body limit, spooling of large bodies, read rate).
@@ -57,8 +58,10 @@ public:
     [[nodiscard]] std::optional<KLocalHttpRequest> lastTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
-    /// Stops listening and drops open connections (a server that has gone away).
-    void stop() { m_server.close(); }
+    /// Stops listening and drops open connections (a server that has gone away). The port stays
+    /// held by a socket that is bound but does not listen, so connecting to it is refused for as
+    /// long as the server lives and no other test's server can take the freed port meanwhile.
+    void stop();
 
     /// "host=http://127.0.0.1:<port>" for each host, joined by commas.
     [[nodiscard]] QString devHostsFor(const QStringList &hosts) const;
@@ -80,4 +83,5 @@ private:
     std::map<std::pair<QByteArray, QString>, Route> m_routes;
     RawHandler m_fallback;
     QList<KLocalHttpRequest> m_requests;
+    int m_heldPort = -1; ///< descriptor of the bound, non-listening socket after stop()
 };
