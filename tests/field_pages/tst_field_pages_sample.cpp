@@ -295,30 +295,28 @@ private Q_SLOTS:
     {
         auto *list = open<GasScreen>("gas");
         QVERIFY(list);
-        QCOMPARE(kjson::str(*list->payload(), "mode"), QStringLiteral("list"));
-        const QList<kjson::Object> cylinders = kjson::objects(*list->payload(), "cylinders");
+        QCOMPARE(list->page()->mode, QStringLiteral("list"));
+        const QList<GasCylinder> &cylinders = list->page()->cylinders;
         QCOMPARE(cylinders.size(), 8);
         QSet<QString> statuses;
-        for (const kjson::Object &c : cylinders)
-            statuses.insert(kjson::str(kjson::object(c, "status"), "key"));
+        for (const GasCylinder &c : cylinders)
+            statuses.insert(c.status.key);
         QCOMPARE(statuses.size(), 4);
-        QCOMPARE(kjson::str(kjson::object(cylinders.at(0), "status"), "label"),
-                 QStringLiteral("使用中"));
+        QCOMPARE(cylinders.at(0).status.label, QStringLiteral("使用中"));
 
         // Cylinder 3: the places, the staff with the user, and a use logged joins its history.
         auto *one = open<GasScreen>("gas", 3);
         QVERIFY(one && one->detail());
-        const kjson::Object page = *one->payload();
-        QCOMPARE(kjson::objects(page, "places").size(), 30);
-        QCOMPARE(kjson::integer(page, "my_staff_id"), 42);
+        const GasPage page = *one->page();
+        QCOMPARE(page.places.size(), 30);
+        QCOMPARE(page.myStaffId, 42);
         QCOMPARE(one->detail()->takenBy(), 42);
         QCOMPARE(one->detail()->usedAt(), QDate::currentDate().toString(Qt::ISODate));
-        const qsizetype before = kjson::objects(page, "history").size();
+        const qsizetype before = page.history.size();
         one->findChild<QPushButton *>(QStringLiteral("gas-place-p-7"))->click();
         kAwait(one->detail()->record());
-        QCOMPARE(kjson::objects(*one->payload(), "history").size(), before + 1);
-        QCOMPARE(kjson::str(kjson::objects(*one->payload(), "history").first(), "taken_by"),
-                 QStringLiteral("Ana Lima"));
+        QCOMPARE(one->page()->history.size(), before + 1);
+        QCOMPARE(one->page()->history.first().takenBy, QStringLiteral("Ana Lima"));
 
         // The form proposes the next code; a code another cylinder has is refused.
         auto *form = new GasFormScreen(0);
