@@ -184,12 +184,13 @@ private Q_SLOTS:
         QCOMPARE(catalog->shownZones().size(), 3);
         auto *zone = open<LocationScreen>("location", 42);
         QVERIFY(zone && zone != catalog);
-        const kjson::Object page = *zone->payload();
-        QCOMPARE(kjson::str(page, "mode"), QStringLiteral("zone"));
-        QCOMPARE(kjson::objects(kjson::object(page, "drawing"), "shapes").size(), 4);
-        QCOMPARE(kjson::objects(page, "stock").size(), 3);
-        QCOMPARE(kjson::objects(page, "documents").size(), 2);
-        QCOMPARE(kjson::objects(page, "assets").size(), 2);
+        const LocationPage page = *zone->page();
+        QCOMPARE(page.mode, QStringLiteral("zone"));
+        QCOMPARE(page.planShapes.size(), 4);
+        QCOMPARE(page.stock.size(), 3);
+        QCOMPARE(page.documents.size(), 2);
+        QVERIFY(page.assets);
+        QCOMPARE(page.assets->size(), 2);
         QVERIFY(m_env->window->findChild<QWidget *>(QStringLiteral("location-plan")));
     }
 
