@@ -246,13 +246,13 @@ private Q_SLOTS:
     {
         auto *roster = open<FieldRequestScreen>("field_request");
         QVERIFY(roster && roster->page() && !roster->personMode());
-        QCOMPARE(kjson::objects(*roster->page(), "present").size(), 5);
+        QCOMPARE(roster->page()->present.size(), 5);
         auto *form = new FieldRequestScreen(QStringLiteral("s-7"));
         kDetach(m_env->navigator->push(form), QStringLiteral("test"));
         QVERIFY(kWaitFor([form] { return form->hasPage(); }));
         QVERIFY(form->personMode());
-        QCOMPARE(kjson::objects(*form->page(), "history").size(), 3);
-        QCOMPARE(frBlocks(*form->page(), QStringLiteral("yukyu")), QStringList{"no_balance"});
+        QCOMPARE(form->page()->history.size(), 3);
+        QCOMPARE(form->page()->blocks(QStringLiteral("yukyu")), QStringList{"no_balance"});
         kAwait(form->searchLink(QStringLiteral("OS")));
         QCOMPARE(form->linkResults().size(), 3);
         kjson::Object body = frRequestBody(QStringLiteral("s-7"), QStringLiteral("absence"),
@@ -262,7 +262,7 @@ private Q_SLOTS:
                                                                 kjson::Value(std::move(body))));
         QCOMPARE(kjson::str(sent, "message"), QStringLiteral("申請しました"));
         form->reload();
-        QVERIFY(kWaitFor([form] { return kjson::objects(*form->page(), "history").size() == 4; }));
+        QVERIFY(kWaitFor([form] { return form->page()->history.size() == 4; }));
     }
 
     void overtimeOfTheSampleCompany()

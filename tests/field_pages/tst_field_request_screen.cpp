@@ -183,17 +183,17 @@ private Q_SLOTS:
 
     void theGuards()
     {
-        const kjson::Object a = kjson::parse(person())->as_object();
-        QCOMPARE(frBlocks(a, "absence"), QStringList());
-        QCOMPARE(frBlocks(a, "zangyo"), QStringList{"ot_need_out"});
-        QCOMPARE(frBlocks(a, "yukyu"), QStringList{"no_balance"});
-        const kjson::Object b =
+        const FieldRequestPage a = FieldRequestPage::fromJson(kjson::parse(person())->as_object());
+        QCOMPARE(a.blocks("absence"), QStringList());
+        QCOMPARE(a.blocks("zangyo"), QStringList{"ot_need_out"});
+        QCOMPARE(a.blocks("yukyu"), QStringList{"no_balance"});
+        const FieldRequestPage b = FieldRequestPage::fromJson(
             kjson::parse(person(R"("overtime_minutes":"30","has_zangyo":true,)"
                                 R"("balance":{"reliable":false,"remaining":0})"))
-                ->as_object();
-        QCOMPARE(frBlocks(b, "zangyo"), QStringList{"already_sent"});
-        QCOMPARE(frBlocks(b, "yukyu"), QStringList());
-        QCOMPARE(frBlocks(b, "absence"), QStringList());
+                ->as_object());
+        QCOMPARE(b.blocks("zangyo"), QStringList{"already_sent"});
+        QCOMPARE(b.blocks("yukyu"), QStringList());
+        QCOMPARE(b.blocks("absence"), QStringList());
 
         FieldRequestScreen *screen = open(person(), QStringLiteral("s-7"));
         QVERIFY(kUnnamedControls(screen).isEmpty());

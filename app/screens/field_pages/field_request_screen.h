@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/field_request_page.h"
 
 #include <QDate>
 #include <QList>
@@ -19,10 +20,6 @@ class QVBoxLayout;
 
 namespace area::field_pages {
 
-/// What blocks a request of `kind` for the person of a person answer: "already_sent",
-/// "ot_need_out" (overtime without recorded minutes), "no_balance" (paid leave with a reliable
-/// balance below one day); empty when nothing does.
-[[nodiscard]] QStringList frBlocks(const kjson::Object &answer, const QString &kind);
 /// The body of a request: `sel`, `kind`, `reason` trimmed, `req_date` and, for a chosen link,
 /// `linked_kind` and `linked_id` (a whole number).
 [[nodiscard]] kjson::Object frRequestBody(const QString &sel, const QString &kind,
@@ -40,7 +37,7 @@ class FieldRequestScreen final : public FieldPage {
 public:
     explicit FieldRequestScreen(QString sel = {}, QString code = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
+    [[nodiscard]] const std::optional<FieldRequestPage> &page() const { return m_page; }
     [[nodiscard]] bool personMode() const;
     [[nodiscard]] const QString &kind() const { return m_kind; }
     [[nodiscard]] QDate requestDate() const { return m_date; }
@@ -76,8 +73,7 @@ private:
     void showResults();
     QCoro::Task<void> pickDate();
 
-    std::optional<kjson::Object> m_data;
-    kjson::Object m_labels;
+    std::optional<FieldRequestPage> m_page;
     DadiBadgeReader *m_reader = nullptr;
     QString m_kind = QStringLiteral("absence");
     QDate m_date;
