@@ -269,25 +269,24 @@ private Q_SLOTS:
     {
         auto *screen = open<ZangyoScreen>("zangyo");
         QVERIFY(screen && screen->page());
-        const kjson::Object page = *screen->page();
-        QCOMPARE(kjson::str(page, "month"),
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
-        QCOMPARE(kjson::str(page, "title"), QStringLiteral("残業コントロール"));
-        const QList<kjson::Object> people = kjson::objects(page, "people");
+        const ZangyoPage page = *screen->page();
+        QCOMPARE(page.month, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(page.title, QStringLiteral("残業コントロール"));
+        const QList<ZangyoPerson> &people = page.people;
         QCOMPARE(people.size(), 8);
-        const kjson::Object stats = kjson::object(page, "stats");
-        QCOMPARE(kjson::integer(stats, "over"), 2);
-        QCOMPARE(kjson::integer(stats, "near"), 2);
-        QCOMPARE(kjson::integer(stats, "absence"), 2);
+        QCOMPARE(page.stats.value(QStringLiteral("over")), 2);
+        QCOMPARE(page.stats.value(QStringLiteral("near")), 2);
+        QCOMPARE(page.stats.value(QStringLiteral("absence")), 2);
         screen->tapFilter(QStringLiteral("absence"));
         QCOMPARE(screen->shownPeople().size(), 2);
+        QVERIFY(people.first().detail);
         QSet<QString> statuses;
-        for (const kjson::Object &request : kjson::objects(people.first(), "request_items"))
-            statuses.insert(kjson::str(request, "status"));
+        for (const ZangyoRequest &request : people.first().detail->requests)
+            statuses.insert(request.status);
         QCOMPARE(statuses.size(), 3);
         screen->shift(-1);
         QVERIFY(kWaitFor([&] {
-            return kjson::str(*screen->page(), "month") ==
+            return screen->page()->month ==
                    QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         }));
     }
