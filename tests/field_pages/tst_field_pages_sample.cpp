@@ -198,22 +198,21 @@ private Q_SLOTS:
     {
         auto *list = open<AssetScreen>("asset");
         QVERIFY(list);
-        QCOMPARE(kjson::objects(*list->payload(), "assets").size(), 6);
+        QCOMPARE(list->page()->assets.size(), 6);
         list->submitSearch(QStringLiteral(" furadeira "));
-        QVERIFY(kWaitFor([&] { return kjson::objects(*list->payload(), "assets").size() == 1; }));
+        QVERIFY(kWaitFor([&] { return list->page()->assets.size() == 1; }));
         list->submitSearch(QStringLiteral("XYZ"));
-        QVERIFY(kWaitFor(
-            [&] { return kjson::str(*list->payload(), "not_found") == QStringLiteral("XYZ"); }));
+        QVERIFY(kWaitFor([&] { return list->page()->notFound == QStringLiteral("XYZ"); }));
         // The forklift by its number; a use logged shows at once.
         auto *asset = new AssetScreen(0, QStringLiteral("PAT-0007"));
         kDetach(m_env->navigator->push(asset), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return asset->hasPage(); }));
-        const kjson::Object page = *asset->payload();
-        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "id"), 7);
-        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "map_zone_id"), 42);
-        const qsizetype before = kjson::objects(page, "usage").size();
+        const AssetPage page = *asset->page();
+        QCOMPARE(page.asset.id, 7);
+        QCOMPARE(page.asset.mapZoneId, 42);
+        const qsizetype before = page.usage.size();
         kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
-        QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
+        QCOMPARE(asset->page()->usage.size(), before + 1);
     }
 
     void dailyReportOfTheSampleCompany()
