@@ -220,25 +220,24 @@ private Q_SLOTS:
         auto *screen = open<DailyReportScreen>("daily_report");
         QVERIFY(screen && screen->page());
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        const kjson::Object page = *screen->page();
-        QCOMPARE(kjson::str(page, "title"), QStringLiteral("日次業務レポート"));
-        QCOMPARE(kjson::str(page, "date"), today);
-        QCOMPARE(kjson::str(page, "next"), QString());
-        const QList<kjson::Object> people = kjson::objects(page, "people");
-        QCOMPARE(people.size(), 6);
+        const DailyReportPage page = *screen->page();
+        QCOMPARE(page.title, QStringLiteral("日次業務レポート"));
+        QCOMPARE(page.date, today);
+        QCOMPARE(page.next, QString());
+        QCOMPARE(page.people.size(), 6);
         int open = 0;
-        for (const kjson::Object &person : people)
-            open += kjson::isTrue(kjson::at(person, "still_open")) ? 1 : 0;
+        for (const DailyReportPerson &person : page.people)
+            open += person.stillOpen ? 1 : 0;
         QCOMPARE(open, 1);
-        QCOMPARE(kjson::object(page, "areas").size(), 6);
+        QCOMPARE(page.areas.size(), 6);
 
         // The previous day, then back to today.
         screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
         const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == yesterday; }));
-        QCOMPARE(kjson::str(*screen->page(), "next"), today);
+        QVERIFY(kWaitFor([&] { return screen->page()->date == yesterday; }));
+        QCOMPARE(screen->page()->next, today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == today; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->date == today; }));
     }
 
     void floorRequestsOfTheSampleCompany()
