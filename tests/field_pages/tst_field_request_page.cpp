@@ -131,6 +131,19 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)FieldRequestPage::fromJson(answerOf(json)));
     }
 
+    void linksOfASearch()
+    {
+        const QList<FieldRequestLink> links = FieldRequestLink::listOf(answerOf(
+            R"({"items":[{"kind":"os","id":"131","label":"OS 131","chip":"OS"},3,
+            {"kind":7,"id":1.9,"label":"<b>x</b>"},{"id":"x"}]})"));
+        QStringList shown;
+        for (const FieldRequestLink &l : links)
+            shown << QStringLiteral("%1:%2:%3:%4").arg(l.kind).arg(l.id).arg(l.label, l.chip);
+        QCOMPARE(shown, (QStringList{"os:131:OS 131:OS", "7:1:<b>x</b>:", ":0::"}));
+        for (const char *json : {"{}", R"({"items":{"a":1}})", R"({"items":"x"})"})
+            QVERIFY2(FieldRequestLink::listOf(answerOf(json)).isEmpty(), json);
+    }
+
     void blocks_data()
     {
         QTest::addColumn<QByteArray>("person");

@@ -252,8 +252,8 @@ private Q_SLOTS:
         // A quick reason, a link, a day picked under absence, then overtime: today is sent.
         screen->findChild<QPushButton *>(QStringLiteral("field-request-tag-0"))->click();
         QCOMPARE(reason->toPlainText(), QStringLiteral("Felt unwell"));
-        screen->chooseLink(
-            kjson::parse(R"({"kind":"os","id":"131","label":"OS 131"})")->as_object());
+        screen->chooseLink(FieldRequestLink::fromJson(
+            kjson::parse(R"({"kind":"os","id":"131","label":"OS 131"})")->as_object()));
         screen->setRequestDate(QDate(2025, 3, 20));
         screen->chooseKind(QStringLiteral("zangyo"));
         status = 500;

@@ -95,7 +95,7 @@ QColor statusTone(const QString &status)
 namespace fr = field_request;
 
 kjson::Object frRequestBody(const QString &sel, const QString &kind, const QString &reason,
-                            const QDate &date, const std::optional<kjson::Object> &link)
+                            const QDate &date, const std::optional<FieldRequestLink> &link)
 {
     kjson::Object body;
     body["sel"] = kjson::jstr(sel);
@@ -106,8 +106,8 @@ kjson::Object frRequestBody(const QString &sel, const QString &kind, const QStri
                                        .arg(date.month(), 2, 10, QLatin1Char('0'))
                                        .arg(date.day(), 2, 10, QLatin1Char('0')));
     if (link) {
-        body["linked_kind"] = kjson::jstr(v18s(kjson::at(*link, "kind")));
-        body["linked_id"] = v18i(kjson::at(*link, "id"));
+        body["linked_kind"] = kjson::jstr(link->kind);
+        body["linked_id"] = link->id;
     }
     return body;
 }
@@ -197,7 +197,7 @@ void FieldRequestScreen::setRequestDate(const QDate &date)
         showPage();
 }
 
-void FieldRequestScreen::chooseLink(const kjson::Object &item)
+void FieldRequestScreen::chooseLink(const FieldRequestLink &item)
 {
     m_link = item;
     m_results.clear();
@@ -335,19 +335,18 @@ void FieldRequestScreen::showResults()
         delete item;
     }
     int index = 0;
-    for (const kjson::Object &item : m_results) {
+    for (const FieldRequestLink &item : m_results) {
         auto *content = new QWidget;
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new V18Chip(v18s(kjson::at(item, "chip")), KTone::kBrand), 0, Qt::AlignTop);
-        QLabel *label =
-            fieldLabel(v18s(kjson::at(item, "label")), 13, QFont::Normal, KTone::kSlate900);
+        line->addWidget(new V18Chip(item.chip, KTone::kBrand), 0, Qt::AlignTop);
+        QLabel *label = fieldLabel(item.label, 13, QFont::Normal, KTone::kSlate900);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
         line->addWidget(label, 1);
         auto *row = new KTapArea(content, QMargins(4, 6, 4, 6));
         row->setObjectName(QStringLiteral("field-request-link-result-%1").arg(index++));
-        row->setAccessibleName(v18s(kjson::at(item, "label")));
+        row->setAccessibleName(item.label);
         connect(row, &QAbstractButton::clicked, this, [this, item] { chooseLink(item); });
         m_resultRows->addWidget(row);
     }
@@ -375,8 +374,7 @@ void FieldRequestScreen::showLinkPart()
         auto *line = new QHBoxLayout(chosen);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        line->addWidget(
-            new V18Chip(v18s(kjson::at(*m_link, "label")), KTone::kBrand, QStringLiteral("link")));
+        line->addWidget(new V18Chip(m_link->label, KTone::kBrand, QStringLiteral("link")));
         auto *remove = new QToolButton(chosen);
         remove->setObjectName(QStringLiteral("field-request-link-remove"));
         remove->setIcon(KIcons::named(QStringLiteral("close"), KTone::kSlate500));
@@ -411,7 +409,7 @@ QCoro::Task<void> FieldRequestScreen::searchLink(QString text)
         co_return;
     m_results.clear();
     if (answer.ok())
-        m_results = kjson::objects(kjson::at(answer.value(), "items"));
+        m_results = FieldRequestLink::listOf(answer.value());
     showResults();
 }
 

@@ -24,7 +24,7 @@ namespace area::field_pages {
 /// `linked_kind` and `linked_id` (a whole number).
 [[nodiscard]] kjson::Object frRequestBody(const QString &sel, const QString &kind,
                                           const QString &reason, const QDate &date,
-                                          const std::optional<kjson::Object> &link);
+                                          const std::optional<FieldRequestLink> &link);
 
 /// The field requests page (field_request_page.php): a supervisor picks a worker present today
 /// from the roster or by badge and files an absence, overtime or paid-leave request on their
@@ -42,13 +42,13 @@ public:
     [[nodiscard]] const QString &kind() const { return m_kind; }
     [[nodiscard]] QDate requestDate() const { return m_date; }
     [[nodiscard]] bool sending() const { return m_sending; }
-    [[nodiscard]] const QList<kjson::Object> &linkResults() const { return m_results; }
-    [[nodiscard]] const std::optional<kjson::Object> &link() const { return m_link; }
+    [[nodiscard]] const QList<FieldRequestLink> &linkResults() const { return m_results; }
+    [[nodiscard]] const std::optional<FieldRequestLink> &link() const { return m_link; }
     [[nodiscard]] DadiBadgeReader *badgeReader() const { return m_reader; }
 
     void chooseKind(const QString &kind);
     void setRequestDate(const QDate &date);
-    void chooseLink(const kjson::Object &item);
+    void chooseLink(const FieldRequestLink &item);
     void removeLink();
     /// The badge reader's handler: looks the code up and opens the owner's form.
     QCoro::Task<void> openCode(QString code);
@@ -82,8 +82,8 @@ private:
     QWidget *m_linkPart = nullptr;
     QWidget *m_resultsBox = nullptr;
     QVBoxLayout *m_resultRows = nullptr;
-    QList<kjson::Object> m_results;
-    std::optional<kjson::Object> m_link;
+    QList<FieldRequestLink> m_results;
+    std::optional<FieldRequestLink> m_link;
     quint64 m_searchTurn = 0;
     bool m_sending = false;
     QPointer<QPushButton> m_send;

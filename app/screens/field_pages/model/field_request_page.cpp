@@ -5,6 +5,20 @@
 
 namespace area::field_pages {
 
+FieldRequestLink FieldRequestLink::fromJson(const kjson::Object &item)
+{
+    return {kjson::str(item, "kind"), v18i(kjson::at(item, "id")), kjson::str(item, "label"),
+            kjson::str(item, "chip")};
+}
+
+QList<FieldRequestLink> FieldRequestLink::listOf(const kjson::Object &answer)
+{
+    QList<FieldRequestLink> out;
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "items")))
+        out.append(fromJson(item));
+    return out;
+}
+
 QStringList FieldRequestPage::blocks(const QString &kind) const
 {
     QStringList out;

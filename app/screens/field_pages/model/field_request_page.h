@@ -34,6 +34,20 @@ struct FieldRequestTag {
     QString reason;
 };
 
+/// A record a request may be linked to, as the link search answers it (`items`): its kind and
+/// id as posted (`linked_kind`, `linked_id` read with `v18i`), its text and its chip's text.
+struct FieldRequestLink {
+    QString kind;
+    qint64 id = 0;
+    QString label;
+    QString chip;
+
+    [[nodiscard]] static FieldRequestLink fromJson(const kjson::Object &item);
+    /// The records of a link search's answer: `items` that is no list reads as none, its
+    /// entries that are not maps are skipped.
+    [[nodiscard]] static QList<FieldRequestLink> listOf(const kjson::Object &answer);
+};
+
 /// The person of a person answer. The flags are true only for the JSON literal true.
 struct FieldRequestPerson {
     QString name;
