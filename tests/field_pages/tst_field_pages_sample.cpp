@@ -184,12 +184,13 @@ private Q_SLOTS:
         QCOMPARE(catalog->shownZones().size(), 3);
         auto *zone = open<LocationScreen>("location", 42);
         QVERIFY(zone && zone != catalog);
-        const kjson::Object page = *zone->payload();
-        QCOMPARE(kjson::str(page, "mode"), QStringLiteral("zone"));
-        QCOMPARE(kjson::objects(kjson::object(page, "drawing"), "shapes").size(), 4);
-        QCOMPARE(kjson::objects(page, "stock").size(), 3);
-        QCOMPARE(kjson::objects(page, "documents").size(), 2);
-        QCOMPARE(kjson::objects(page, "assets").size(), 2);
+        const LocationPage page = *zone->page();
+        QCOMPARE(page.mode, QStringLiteral("zone"));
+        QCOMPARE(page.planShapes.size(), 4);
+        QCOMPARE(page.stock.size(), 3);
+        QCOMPARE(page.documents.size(), 2);
+        QVERIFY(page.assets);
+        QCOMPARE(page.assets->size(), 2);
         QVERIFY(m_env->window->findChild<QWidget *>(QStringLiteral("location-plan")));
     }
 
@@ -197,22 +198,21 @@ private Q_SLOTS:
     {
         auto *list = open<AssetScreen>("asset");
         QVERIFY(list);
-        QCOMPARE(kjson::objects(*list->payload(), "assets").size(), 6);
+        QCOMPARE(list->page()->assets.size(), 6);
         list->submitSearch(QStringLiteral(" furadeira "));
-        QVERIFY(kWaitFor([&] { return kjson::objects(*list->payload(), "assets").size() == 1; }));
+        QVERIFY(kWaitFor([&] { return list->page()->assets.size() == 1; }));
         list->submitSearch(QStringLiteral("XYZ"));
-        QVERIFY(kWaitFor(
-            [&] { return kjson::str(*list->payload(), "not_found") == QStringLiteral("XYZ"); }));
+        QVERIFY(kWaitFor([&] { return list->page()->notFound == QStringLiteral("XYZ"); }));
         // The forklift by its number; a use logged shows at once.
         auto *asset = new AssetScreen(0, QStringLiteral("PAT-0007"));
         kDetach(m_env->navigator->push(asset), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return asset->hasPage(); }));
-        const kjson::Object page = *asset->payload();
-        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "id"), 7);
-        QCOMPARE(kjson::integer(kjson::object(page, "asset"), "map_zone_id"), 42);
-        const qsizetype before = kjson::objects(page, "usage").size();
+        const AssetPage page = *asset->page();
+        QCOMPARE(page.asset.id, 7);
+        QCOMPARE(page.asset.mapZoneId, 42);
+        const qsizetype before = page.usage.size();
         kAwait(asset->postUsage(QStringLiteral("20"), QStringLiteral("Teste")));
-        QCOMPARE(kjson::objects(*asset->payload(), "usage").size(), before + 1);
+        QCOMPARE(asset->page()->usage.size(), before + 1);
     }
 
     void dailyReportOfTheSampleCompany()
@@ -220,38 +220,37 @@ private Q_SLOTS:
         auto *screen = open<DailyReportScreen>("daily_report");
         QVERIFY(screen && screen->page());
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        const kjson::Object page = *screen->page();
-        QCOMPARE(kjson::str(page, "title"), QStringLiteral("日次業務レポート"));
-        QCOMPARE(kjson::str(page, "date"), today);
-        QCOMPARE(kjson::str(page, "next"), QString());
-        const QList<kjson::Object> people = kjson::objects(page, "people");
-        QCOMPARE(people.size(), 6);
+        const DailyReportPage page = *screen->page();
+        QCOMPARE(page.title, QStringLiteral("日次業務レポート"));
+        QCOMPARE(page.date, today);
+        QCOMPARE(page.next, QString());
+        QCOMPARE(page.people.size(), 6);
         int open = 0;
-        for (const kjson::Object &person : people)
-            open += kjson::isTrue(kjson::at(person, "still_open")) ? 1 : 0;
+        for (const DailyReportPerson &person : page.people)
+            open += person.stillOpen ? 1 : 0;
         QCOMPARE(open, 1);
-        QCOMPARE(kjson::object(page, "areas").size(), 6);
+        QCOMPARE(page.areas.size(), 6);
 
         // The previous day, then back to today.
         screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
         const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == yesterday; }));
-        QCOMPARE(kjson::str(*screen->page(), "next"), today);
+        QVERIFY(kWaitFor([&] { return screen->page()->date == yesterday; }));
+        QCOMPARE(screen->page()->next, today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "date") == today; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->date == today; }));
     }
 
     void floorRequestsOfTheSampleCompany()
     {
         auto *roster = open<FieldRequestScreen>("field_request");
         QVERIFY(roster && roster->page() && !roster->personMode());
-        QCOMPARE(kjson::objects(*roster->page(), "present").size(), 5);
+        QCOMPARE(roster->page()->present.size(), 5);
         auto *form = new FieldRequestScreen(QStringLiteral("s-7"));
         kDetach(m_env->navigator->push(form), QStringLiteral("test"));
         QVERIFY(kWaitFor([form] { return form->hasPage(); }));
         QVERIFY(form->personMode());
-        QCOMPARE(kjson::objects(*form->page(), "history").size(), 3);
-        QCOMPARE(frBlocks(*form->page(), QStringLiteral("yukyu")), QStringList{"no_balance"});
+        QCOMPARE(form->page()->history.size(), 3);
+        QCOMPARE(form->page()->blocks(QStringLiteral("yukyu")), QStringList{"no_balance"});
         kAwait(form->searchLink(QStringLiteral("OS")));
         QCOMPARE(form->linkResults().size(), 3);
         kjson::Object body = frRequestBody(QStringLiteral("s-7"), QStringLiteral("absence"),
@@ -261,32 +260,31 @@ private Q_SLOTS:
                                                                 kjson::Value(std::move(body))));
         QCOMPARE(kjson::str(sent, "message"), QStringLiteral("申請しました"));
         form->reload();
-        QVERIFY(kWaitFor([form] { return kjson::objects(*form->page(), "history").size() == 4; }));
+        QVERIFY(kWaitFor([form] { return form->page()->history.size() == 4; }));
     }
 
     void overtimeOfTheSampleCompany()
     {
         auto *screen = open<ZangyoScreen>("zangyo");
         QVERIFY(screen && screen->page());
-        const kjson::Object page = *screen->page();
-        QCOMPARE(kjson::str(page, "month"),
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
-        QCOMPARE(kjson::str(page, "title"), QStringLiteral("残業コントロール"));
-        const QList<kjson::Object> people = kjson::objects(page, "people");
+        const ZangyoPage page = *screen->page();
+        QCOMPARE(page.month, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(page.title, QStringLiteral("残業コントロール"));
+        const QList<ZangyoPerson> &people = page.people;
         QCOMPARE(people.size(), 8);
-        const kjson::Object stats = kjson::object(page, "stats");
-        QCOMPARE(kjson::integer(stats, "over"), 2);
-        QCOMPARE(kjson::integer(stats, "near"), 2);
-        QCOMPARE(kjson::integer(stats, "absence"), 2);
+        QCOMPARE(page.stats.value(QStringLiteral("over")), 2);
+        QCOMPARE(page.stats.value(QStringLiteral("near")), 2);
+        QCOMPARE(page.stats.value(QStringLiteral("absence")), 2);
         screen->tapFilter(QStringLiteral("absence"));
         QCOMPARE(screen->shownPeople().size(), 2);
+        QVERIFY(people.first().detail);
         QSet<QString> statuses;
-        for (const kjson::Object &request : kjson::objects(people.first(), "request_items"))
-            statuses.insert(kjson::str(request, "status"));
+        for (const ZangyoRequest &request : people.first().detail->requests)
+            statuses.insert(request.status);
         QCOMPARE(statuses.size(), 3);
         screen->shift(-1);
         QVERIFY(kWaitFor([&] {
-            return kjson::str(*screen->page(), "month") ==
+            return screen->page()->month ==
                    QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         }));
     }
@@ -295,30 +293,28 @@ private Q_SLOTS:
     {
         auto *list = open<GasScreen>("gas");
         QVERIFY(list);
-        QCOMPARE(kjson::str(*list->payload(), "mode"), QStringLiteral("list"));
-        const QList<kjson::Object> cylinders = kjson::objects(*list->payload(), "cylinders");
+        QCOMPARE(list->page()->mode, QStringLiteral("list"));
+        const QList<GasCylinder> &cylinders = list->page()->cylinders;
         QCOMPARE(cylinders.size(), 8);
         QSet<QString> statuses;
-        for (const kjson::Object &c : cylinders)
-            statuses.insert(kjson::str(kjson::object(c, "status"), "key"));
+        for (const GasCylinder &c : cylinders)
+            statuses.insert(c.status.key);
         QCOMPARE(statuses.size(), 4);
-        QCOMPARE(kjson::str(kjson::object(cylinders.at(0), "status"), "label"),
-                 QStringLiteral("使用中"));
+        QCOMPARE(cylinders.at(0).status.label, QStringLiteral("使用中"));
 
         // Cylinder 3: the places, the staff with the user, and a use logged joins its history.
         auto *one = open<GasScreen>("gas", 3);
         QVERIFY(one && one->detail());
-        const kjson::Object page = *one->payload();
-        QCOMPARE(kjson::objects(page, "places").size(), 30);
-        QCOMPARE(kjson::integer(page, "my_staff_id"), 42);
+        const GasPage page = *one->page();
+        QCOMPARE(page.places.size(), 30);
+        QCOMPARE(page.myStaffId, 42);
         QCOMPARE(one->detail()->takenBy(), 42);
         QCOMPARE(one->detail()->usedAt(), QDate::currentDate().toString(Qt::ISODate));
-        const qsizetype before = kjson::objects(page, "history").size();
+        const qsizetype before = page.history.size();
         one->findChild<QPushButton *>(QStringLiteral("gas-place-p-7"))->click();
         kAwait(one->detail()->record());
-        QCOMPARE(kjson::objects(*one->payload(), "history").size(), before + 1);
-        QCOMPARE(kjson::str(kjson::objects(*one->payload(), "history").first(), "taken_by"),
-                 QStringLiteral("Ana Lima"));
+        QCOMPARE(one->page()->history.size(), before + 1);
+        QCOMPARE(one->page()->history.first().takenBy, QStringLiteral("Ana Lima"));
 
         // The form proposes the next code; a code another cylinder has is refused.
         auto *form = new GasFormScreen(0);

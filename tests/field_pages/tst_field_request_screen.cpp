@@ -183,17 +183,17 @@ private Q_SLOTS:
 
     void theGuards()
     {
-        const kjson::Object a = kjson::parse(person())->as_object();
-        QCOMPARE(frBlocks(a, "absence"), QStringList());
-        QCOMPARE(frBlocks(a, "zangyo"), QStringList{"ot_need_out"});
-        QCOMPARE(frBlocks(a, "yukyu"), QStringList{"no_balance"});
-        const kjson::Object b =
+        const FieldRequestPage a = FieldRequestPage::fromJson(kjson::parse(person())->as_object());
+        QCOMPARE(a.blocks("absence"), QStringList());
+        QCOMPARE(a.blocks("zangyo"), QStringList{"ot_need_out"});
+        QCOMPARE(a.blocks("yukyu"), QStringList{"no_balance"});
+        const FieldRequestPage b = FieldRequestPage::fromJson(
             kjson::parse(person(R"("overtime_minutes":"30","has_zangyo":true,)"
                                 R"("balance":{"reliable":false,"remaining":0})"))
-                ->as_object();
-        QCOMPARE(frBlocks(b, "zangyo"), QStringList{"already_sent"});
-        QCOMPARE(frBlocks(b, "yukyu"), QStringList());
-        QCOMPARE(frBlocks(b, "absence"), QStringList());
+                ->as_object());
+        QCOMPARE(b.blocks("zangyo"), QStringList{"already_sent"});
+        QCOMPARE(b.blocks("yukyu"), QStringList());
+        QCOMPARE(b.blocks("absence"), QStringList());
 
         FieldRequestScreen *screen = open(person(), QStringLiteral("s-7"));
         QVERIFY(kUnnamedControls(screen).isEmpty());
@@ -252,8 +252,8 @@ private Q_SLOTS:
         // A quick reason, a link, a day picked under absence, then overtime: today is sent.
         screen->findChild<QPushButton *>(QStringLiteral("field-request-tag-0"))->click();
         QCOMPARE(reason->toPlainText(), QStringLiteral("Felt unwell"));
-        screen->chooseLink(
-            kjson::parse(R"({"kind":"os","id":"131","label":"OS 131"})")->as_object());
+        screen->chooseLink(FieldRequestLink::fromJson(
+            kjson::parse(R"({"kind":"os","id":"131","label":"OS 131"})")->as_object()));
         screen->setRequestDate(QDate(2025, 3, 20));
         screen->chooseKind(QStringLiteral("zangyo"));
         status = 500;

@@ -125,14 +125,14 @@ private Q_SLOTS:
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requests().first()), QString());
         screen->setSearch(QStringLiteral("A1"));
         QStringList codes;
-        for (const kjson::Object &z : screen->shownZones())
-            codes << kjson::str(z, "code");
+        for (const LocationZone &z : screen->shownZones())
+            codes << z.code;
         QCOMPARE(codes, (QStringList{"A1-01", "a1-02", "B1-01"}));
         QVERIFY(!child<QWidget>(QStringLiteral("location-place-details"))->isVisible());
         screen->setPlaceFilter(3);
         codes.clear();
-        for (const kjson::Object &z : screen->shownZones())
-            codes << kjson::str(z, "code");
+        for (const LocationZone &z : screen->shownZones())
+            codes << z.code;
         QCOMPARE(codes, (QStringList{"A1-01", "a1-02"}));
         kDrainEvents();
         QVERIFY(child<QWidget>(QStringLiteral("location-place-details"))->isVisible());

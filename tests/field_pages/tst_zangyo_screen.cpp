@@ -47,8 +47,8 @@ QByteArray month(const QString &month, const char *people = kPeople)
 QStringList names(const ZangyoScreen *screen)
 {
     QStringList out;
-    for (const kjson::Object &person : screen->shownPeople())
-        out.append(kjson::str(person, "name"));
+    for (const ZangyoPerson &person : screen->shownPeople())
+        out.append(person.name);
     return out;
 }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         screen->findChild<QToolButton *>(QStringLiteral("zangyo-next"))->click();
         QVERIFY(kWaitFor([&] { return gets().size() == 2; }));
         QCOMPARE(KScreenTestEnv::ownQuery(gets().constLast()), QStringLiteral("month=2025-01"));
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "month") == u"2025-01"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->month == u"2025-01"; }));
         screen->findChild<QToolButton *>(QStringLiteral("zangyo-prev"))->click();
         QVERIFY(kWaitFor([&] { return gets().size() == 3; }));
         QCOMPARE(KScreenTestEnv::ownQuery(gets().constLast()), QStringLiteral("month=2024-12"));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         // A month that does not read: the arrows send nothing.
         m_json = month(QStringLiteral("2025"));
         QTest::keyClick(screen, Qt::Key_F5);
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "month") == u"2025"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->month == u"2025"; }));
         const int before = int(gets().size());
         screen->findChild<QToolButton *>(QStringLiteral("zangyo-next"))->click();
         screen->findChild<QToolButton *>(QStringLiteral("zangyo-prev"))->click();
@@ -179,7 +179,7 @@ private Q_SLOTS:
         m_json = month(QStringLiteral("2025-01"),
                        R"([{"status":"over","name":"Diego","absence_count":0}])");
         screen->shift(1);
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "month") == u"2025-01"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->month == u"2025-01"; }));
         kDrainEvents();
         QCOMPARE(screen->filter(), QStringLiteral("absence"));
         QVERIFY(screen->findChild<KEmpty *>(QStringLiteral("zangyo-empty")));
@@ -276,17 +276,17 @@ private Q_SLOTS:
         // answers at once; the held answer of the first step then comes last and is dropped.
         hold = false;
         screen->shift(-1);
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "month") == u"2024-11"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->month == u"2024-11"; }));
         screen->shift(-1); // 2024-10
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "month") == u"2024-10"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->month == u"2024-10"; }));
         held.first()->respondJson(200, month(QStringLiteral("2024-11")));
         kDrainEvents();
-        QCOMPARE(kjson::str(*screen->page(), "month"), QStringLiteral("2024-10"));
+        QCOMPARE(screen->page()->month, QStringLiteral("2024-10"));
 
         screen->shift(-1); // 2024-09 fails
         QVERIFY(kWaitFor([&] { return screen->month() == u"2024-09"; }));
         kSettle();
-        QCOMPARE(kjson::str(*screen->page(), "month"), QStringLiteral("2024-10"));
+        QCOMPARE(screen->page()->month, QStringLiteral("2024-10"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("zangyo-month"))->text(),
                  QStringLiteral("2024-10"));
     }

@@ -110,15 +110,13 @@ AssetScreen::AssetScreen(qint64 id, QString rn, QWidget *parent)
 
 void AssetScreen::readPage(const kjson::Object &answer)
 {
-    for (const char *key : {"assets", "photos", "usage"})
-        (void)v18l(kjson::at(answer, key));
-    m_data = answer;
+    m_page = AssetPage::fromJson(answer);
 }
 
 QWidget *AssetScreen::buildPage()
 {
-    frame().bar->setTitle(v18s(kjson::at(*m_data, "title")));
-    return v18s(kjson::at(*m_data, "mode")) == u"asset" ? asset() : list();
+    frame().bar->setTitle(m_page->title);
+    return m_page->assetMode() ? asset() : list();
 }
 
 void AssetScreen::openAsset(qint64 id, const QString &rn)
@@ -167,11 +165,10 @@ QWidget *AssetScreen::list()
     connect(search, &KSearchField::changed, this, [this](const QString &t) { m_draft = t; });
     connect(search, &KSearchField::submitted, this, [this](const QString &t) { submitSearch(t); });
     column->addWidget(search);
-    column->addWidget(fieldLabel(S::f(QStringLiteral("as_total"),
-                                      {{QStringLiteral("n"), v18i(kjson::at(*m_data, "total"))}}),
-                                 12.5, QFont::Normal, KTone::kSlate500,
-                                 QStringLiteral("asset-total")));
-    const QString notFound = v18s(kjson::at(*m_data, "not_found"));
+    column->addWidget(
+        fieldLabel(S::f(QStringLiteral("as_total"), {{QStringLiteral("n"), m_page->total}}), 12.5,
+                   QFont::Normal, KTone::kSlate500, QStringLiteral("asset-total")));
+    const QString &notFound = m_page->notFound;
     if (!notFound.isEmpty()) {
         auto *hint =
             new KHintBar(S::f(QStringLiteral("as_not_found"), {{QStringLiteral("q"), notFound}}),
@@ -179,7 +176,7 @@ QWidget *AssetScreen::list()
         hint->setObjectName(QStringLiteral("asset-not-found"));
         column->addWidget(hint);
     }
-    const QList<kjson::Object> assets = v18l(kjson::at(*m_data, "assets"));
+    const QList<AssetRow> &assets = m_page->assets;
     if (assets.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("v18_empty")),
                                  KIcons::named(QStringLiteral("settings"), KTone::kSlate400));
@@ -187,34 +184,31 @@ QWidget *AssetScreen::list()
         column->addWidget(empty);
     } else {
         QList<QWidget *> rows;
-        for (const kjson::Object &row : assets) {
-            const qint64 id = v18i(kjson::at(row, "id"));
+        for (const AssetRow &row : assets) {
+            const qint64 id = row.id;
             auto *inner = new QWidget;
             auto *line = new QHBoxLayout(inner);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(12);
-            line->addWidget(new V18Thumb(v18s(kjson::at(row, "photo")), as::kRowThumb,
-                                         QStringLiteral("settings")));
+            line->addWidget(new V18Thumb(row.photo, as::kRowThumb, QStringLiteral("settings")));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
-            const QString name = v18s(kjson::at(row, "name"));
+            const QString name = row.name;
             QLabel *title = fieldLabel(name, 14.5, QFont::DemiBold, KTone::kSlate900);
             title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
             texts->addWidget(title);
             QStringList sub;
-            for (const char *key : {"code", "location"}) {
-                if (!v18s(kjson::at(row, key)).isEmpty())
-                    sub.append(v18s(kjson::at(row, key)));
+            for (const QString &text : {row.code, row.location}) {
+                if (!text.isEmpty())
+                    sub.append(text);
             }
             if (!sub.isEmpty())
                 texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12.5, QFont::Normal,
                                             KTone::kSlate500));
-            const kjson::Object status = kjson::object(row, "status");
-            texts->addWidget(new V18Chip(v18s(kjson::at(status, "label")),
-                                         v18color(v18s(kjson::at(status, "color")))),
-                             0, Qt::AlignLeft);
+            texts->addWidget(new V18Chip(row.status.label, v18color(row.status.color)), 0,
+                             Qt::AlignLeft);
             line->addLayout(texts, 1);
-            const QString rn = v18s(kjson::at(row, "record_number"));
+            const QString &rn = row.recordNumber;
             if (!rn.isEmpty())
                 line->addWidget(
                     fieldLabel(QStringLiteral("#") + rn, 12.5, QFont::DemiBold, KTone::kSlate400));
@@ -234,13 +228,13 @@ QWidget *AssetScreen::list()
 
 qint64 AssetScreen::assetId() const
 {
-    return m_data ? v18i(kjson::at(kjson::object(*m_data, "asset"), "id")) : 0;
+    return m_page ? m_page->asset.id : 0;
 }
 
 QWidget *AssetScreen::asset()
 {
-    const kjson::Object a = kjson::object(*m_data, "asset");
-    const QString name = v18s(kjson::at(a, "name"));
+    const AssetDetail &a = m_page->asset;
+    const QString name = a.name;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("asset-detail"));
     auto *column = new QVBoxLayout(content);
@@ -248,14 +242,14 @@ QWidget *AssetScreen::asset()
     column->setSpacing(12);
 
     // Photos.
-    const QList<kjson::Object> photos = v18l(kjson::at(*m_data, "photos"));
+    const QList<QString> &photos = m_page->photos;
     if (!photos.isEmpty()) {
         auto *strip = new QWidget;
         auto *row = new QHBoxLayout(strip);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         for (int i = 0; i < photos.size(); ++i) {
-            const QString url = v18s(kjson::at(photos.at(i), "url"));
+            const QString url = photos.at(i);
             auto *tap = new KTapArea(new V18Thumb(url, as::kStripThumb, QStringLiteral("image")));
             tap->setObjectName(QStringLiteral("asset-photo-%1").arg(i));
             tap->setAccessibleName(name.isEmpty() ? S::t(QStringLiteral("as_add_photo")) : name);
@@ -282,20 +276,16 @@ QWidget *AssetScreen::asset()
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(
         fieldLabel(name, 19, QFont::Bold, KTone::kSlate900, QStringLiteral("asset-name")), 1);
-    const kjson::Object status = kjson::object(a, "status");
-    nameRow->addWidget(
-        new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))),
-        0, Qt::AlignTop);
+    nameRow->addWidget(new V18Chip(a.status.label, v18color(a.status.color)), 0, Qt::AlignTop);
     headColumn->addLayout(nameRow);
-    headColumn->addWidget(fieldLabel(QStringLiteral("#") + v18s(kjson::at(a, "record_number")) +
-                                         QStringLiteral(" · ") + v18s(kjson::at(a, "code")),
-                                     13, QFont::Normal, KTone::kSlate500,
-                                     QStringLiteral("asset-numbers")));
+    headColumn->addWidget(
+        fieldLabel(QStringLiteral("#") + a.recordNumber + QStringLiteral(" · ") + a.code, 13,
+                   QFont::Normal, KTone::kSlate500, QStringLiteral("asset-numbers")));
     auto *usageRow = new QHBoxLayout;
     usageRow->setSpacing(6);
     usageRow->addWidget(as::iconLabel(QStringLiteral("timer"), KTone::kSlate700, 16));
     usageRow->addWidget(fieldLabel(S::t(QStringLiteral("as_usage_total")) + QStringLiteral(": ") +
-                                       v18s(kjson::at(*m_data, "usage_total")),
+                                       m_page->usageTotal,
                                    13, QFont::Bold, KTone::kSlate900,
                                    QStringLiteral("asset-usage-total")),
                         1);
@@ -303,7 +293,7 @@ QWidget *AssetScreen::asset()
     column->addWidget(new KCard(head));
 
     // Actions.
-    if (kjson::isTrue(kjson::at(*m_data, "can_edit"))) {
+    if (m_page->canEdit) {
         auto *actions = new QHBoxLayout;
         actions->setSpacing(10);
         m_logButton = new QPushButton(KIcons::named(QStringLiteral("timer"), Qt::white),
@@ -326,15 +316,14 @@ QWidget *AssetScreen::asset()
 
     // Details.
     QList<QWidget *> rows;
-    const std::pair<const char *, const char *> facts[] = {{"as_maker", "maker"},
-                                                           {"as_model", "model"},
-                                                           {"as_category", "category"},
-                                                           {"as_qty", "quantity"},
-                                                           {"as_location", "location"}};
-    for (const auto &[label, key] : facts)
-        rows.append(
-            new KInfoRow(S::t(QString::fromLatin1(label)), kDashIfEmpty(v18s(kjson::at(a, key)))));
-    const qint64 zone = v18i(kjson::at(a, "map_zone_id"));
+    const std::pair<const char *, QString> facts[] = {{"as_maker", a.maker},
+                                                      {"as_model", a.model},
+                                                      {"as_category", a.category},
+                                                      {"as_qty", a.quantity},
+                                                      {"as_location", a.location}};
+    for (const auto &[label, value] : facts)
+        rows.append(new KInfoRow(S::t(QString::fromLatin1(label)), kDashIfEmpty(value)));
+    const qint64 zone = a.mapZoneId;
     if (zone > 0) {
         auto *open =
             new KInfoRow(S::t(QStringLiteral("mod_locations")), S::t(QStringLiteral("loc_open")),
@@ -352,7 +341,7 @@ QWidget *AssetScreen::asset()
     column->addWidget(new KInfoSection(S::t(QStringLiteral("v18_details")), rows));
 
     // Notes.
-    const QString notes = v18s(kjson::at(a, "notes"));
+    const QString &notes = a.notes;
     if (!notes.isEmpty()) {
         column->addWidget(new KSectionTitle(S::t(QStringLiteral("as_notes"))));
         QLabel *text = fieldLabel(notes, 13.5, QFont::Normal, KTone::kSlate700,
@@ -363,7 +352,7 @@ QWidget *AssetScreen::asset()
 
     // Recent use.
     column->addWidget(new KSectionTitle(S::t(QStringLiteral("as_recent_usage"))));
-    const QList<kjson::Object> usage = v18l(kjson::at(*m_data, "usage"));
+    const QList<AssetUse> &usage = m_page->usage;
     if (usage.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("v18_empty")),
                                  KIcons::named(QStringLiteral("history"), KTone::kSlate400));
@@ -372,15 +361,14 @@ QWidget *AssetScreen::asset()
     } else {
         QList<QWidget *> entries;
         for (int i = 0; i < usage.size(); ++i) {
-            const kjson::Object &entry = usage.at(i);
-            const QString started = v18s(kjson::at(entry, "started_at"));
-            const QString when = started.isEmpty() ? v18s(kjson::at(entry, "when")) : started;
+            const AssetUse &entry = usage.at(i);
+            const QString &when = entry.when;
             const QString title = (when.isEmpty() ? QString() : kShortDateTime(when)) +
-                                  QStringLiteral(" · ") + v18s(kjson::at(entry, "duration"));
+                                  QStringLiteral(" · ") + entry.duration;
             QStringList sub;
-            for (const char *key : {"who", "notes"}) {
-                if (!v18s(kjson::at(entry, key)).isEmpty())
-                    sub.append(v18s(kjson::at(entry, key)));
+            for (const QString &text : {entry.who, entry.notes}) {
+                if (!text.isEmpty())
+                    sub.append(text);
             }
             auto *line = new QWidget;
             line->setObjectName(QStringLiteral("asset-usage-%1").arg(i));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/asset_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,7 +31,7 @@ class AssetScreen final : public FieldPage {
 public:
     explicit AssetScreen(qint64 id = 0, QString rn = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &payload() const { return m_data; }
+    [[nodiscard]] const std::optional<AssetPage> &page() const { return m_page; }
     [[nodiscard]] bool busy() const { return m_busy; }
     /// A search as submitted: the page leaves its asset for the list of matches.
     void submitSearch(const QString &text);
@@ -60,7 +61,7 @@ private:
     QString m_rn;
     QString m_query;
     QString m_draft;
-    std::optional<kjson::Object> m_data;
+    std::optional<AssetPage> m_page;
     bool m_busy = false;
     HidScanTarget *m_target = nullptr;
     QPointer<QPushButton> m_logButton;

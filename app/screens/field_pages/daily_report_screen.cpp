@@ -59,9 +59,14 @@ constexpr std::array kAreas{
     AreaLook{"tasks", "area_tasks", "task_alt"},
 };
 
-QString count(const kjson::Object &object, const char *field)
+QString count(const DailyReportArea &area, const char *field)
 {
-    return QString::number(v18i(kjson::at(object, field)));
+    return QString::number(area.count(QString::fromLatin1(field)));
+}
+
+QString count(const DailyReportPage &page, const char *kpi)
+{
+    return QString::number(page.kpi(QString::fromLatin1(kpi)));
 }
 
 } // namespace daily_report
@@ -160,25 +165,22 @@ void DailyReportScreen::go(const QString &date)
 
 QString DailyReportScreen::t(const char *key) const
 {
-    const QString text = v18s(kjson::at(m_labels, key));
-    return text.isEmpty() ? QString::fromLatin1(key) : text;
+    return m_page ? m_page->labels.label(QString::fromLatin1(key)) : QString::fromLatin1(key);
 }
 
 void DailyReportScreen::readPage(const kjson::Object &answer)
 {
-    (void)v18l(kjson::at(answer, "people"));
-    m_payload = answer;
-    m_labels = v18m(kjson::at(answer, "labels"));
-    frame().bar->setTitle(v18s(kjson::at(answer, "title")));
+    m_page = DailyReportPage::fromJson(answer);
+    frame().bar->setTitle(m_page->title);
 }
 
 QWidget *DailyReportScreen::dayBar()
 {
-    const kjson::Object &p = *m_payload;
-    const QString shown = v18s(kjson::at(p, "date"));
-    const QString today = v18s(kjson::at(p, "today"));
-    const QString prev = v18s(kjson::at(p, "prev"));
-    const QString next = v18s(kjson::at(p, "next"));
+    const DailyReportPage &p = *m_page;
+    const QString shown = p.date;
+    const QString today = p.today;
+    const QString prev = p.prev;
+    const QString next = p.next;
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("daily-report-day-bar"));
@@ -220,27 +222,24 @@ QWidget *DailyReportScreen::dayBar()
     return bar;
 }
 
-QWidget *DailyReportScreen::person(const kjson::Object &entry) const
+QWidget *DailyReportScreen::person(const DailyReportPerson &entry) const
 {
-    const QString name = v18s(kjson::at(entry, "name"));
+    const QString &name = entry.name;
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(fieldAvatar(v18s(kjson::at(entry, "photo")), fieldInitial(name), dr::kAvatar,
-                                KTone::kBrand),
-                    0, Qt::AlignTop);
+    head->addWidget(fieldAvatar(entry.photo, fieldInitial(name), dr::kAvatar, KTone::kBrand), 0,
+                    Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(fieldLabel(name, 15, QFont::Bold, KTone::kSlate900,
                                 QStringLiteral("daily-report-person-name")));
     QString line =
-        v18s(kjson::at(entry, "first_in")) + QStringLiteral(" → ") +
-        (kjson::isTrue(kjson::at(entry, "still_open")) ? t("still_open")
-                                                       : v18s(kjson::at(entry, "last_out")));
-    const QString dept = v18s(kjson::at(entry, "dept"));
+        entry.firstIn + QStringLiteral(" → ") + (entry.stillOpen ? t("still_open") : entry.lastOut);
+    const QString &dept = entry.dept;
     if (!dept.isEmpty())
         line += QStringLiteral(" · ") + dept;
     QLabel *times = fieldLabel(line, 12.5, QFont::Normal, KTone::kSlate500,
@@ -249,7 +248,7 @@ QWidget *DailyReportScreen::person(const kjson::Object &entry) const
     times->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(times);
     head->addLayout(texts, 1);
-    const qint64 idle = v18i(kjson::at(entry, "ocioso_pct"));
+    const qint64 idle = entry.idlePct;
     head->addWidget(fieldLabel(QString::number(idle) + QLatin1Char('%'), 16, QFont::Bold,
                                drIdleTone(idle), QStringLiteral("daily-report-person-idle"), false),
                     0, Qt::AlignTop);
@@ -259,16 +258,14 @@ QWidget *DailyReportScreen::person(const kjson::Object &entry) const
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(
-        new V18Chip(t("col_company") + QLatin1Char(' ') + v18s(kjson::at(entry, "company")),
-                    KTone::kSteelGrey));
+        new V18Chip(t("col_company") + QLatin1Char(' ') + entry.company, KTone::kSteelGrey));
     flow->addWidget(
-        new V18Chip(t("col_service") + QLatin1Char(' ') + v18s(kjson::at(entry, "service")),
-                    KTone::kSteelGrey));
-    const qint64 overdue = v18i(kjson::at(entry, "overdue_total"));
+        new V18Chip(t("col_service") + QLatin1Char(' ') + entry.service, KTone::kSteelGrey));
+    const qint64 overdue = entry.overdueTotal;
     if (overdue > 0)
         flow->addWidget(new V18Chip(t("col_overdue") + QLatin1Char(' ') + QString::number(overdue),
                                     KTone::kRed700));
-    flow->addWidget(new V18Chip(t("col_done") + QLatin1Char(' ') + dr::count(entry, "done_total"),
+    flow->addWidget(new V18Chip(t("col_done") + QLatin1Char(' ') + QString::number(entry.doneTotal),
                                 KTone::kGreen600));
     column->addWidget(chips);
     auto *card = new KCard(inner);
@@ -278,13 +275,12 @@ QWidget *DailyReportScreen::person(const kjson::Object &entry) const
 
 QWidget *DailyReportScreen::areaCard(const char *area) const
 {
-    const kjson::Object areas = v18m(kjson::at(*m_payload, "areas"));
     const QString key = QString::fromLatin1(area);
     const dr::AreaLook *look = nullptr;
     for (const dr::AreaLook &candidate : dr::kAreas)
         if (key == QLatin1String(candidate.key))
             look = &candidate;
-    const kjson::Object values = v18m(kjson::at(areas, area));
+    const DailyReportArea values = m_page->areas.value(key);
     const auto chip = [this](const char *label, const QString &value) {
         const QString text = label ? t(label) : QString();
         return text.isEmpty() ? value : text + QStringLiteral("  ") + value;
@@ -304,13 +300,15 @@ QWidget *DailyReportScreen::areaCard(const char *area) const
         counters({{"new", "novos"}, {"resolved", "resolvidos"}, {"pending", "pendentes"}});
     } else if (key == u"commerce") {
         counters({{"quotes_new", "orcamentos_novos"}, {"quotes_won", "orcamentos_aceitos"}});
-        texts.append(chip("quotes_value", drYen(kjson::at(values, "valor_aceito"))));
+        texts.append(chip("quotes_value",
+                          kYen(values.amount(QStringLiteral("valor_aceito")), KYenSign::AfterYen)));
         counters({{"posting", "posting_relatorios"}});
         texts.append(chip("zvr", dr::count(values, "zvr_aproximacoes") + QStringLiteral(" / ") +
                                      dr::count(values, "zvr_aplicacoes")));
     } else if (key == u"logistica") {
         counters({{"reports_count", "relatorios"}});
-        texts.append(chip(nullptr, drYen(kjson::at(values, "valor"))));
+        texts.append(
+            chip(nullptr, kYen(values.amount(QStringLiteral("valor")), KYenSign::AfterYen)));
     } else if (key == u"compras") {
         counters({{"orders", "pedidos"}, {"received", "baixas"}, {"overdue", "atrasados"}});
     } else if (key == u"tasks") {
@@ -342,8 +340,7 @@ QWidget *DailyReportScreen::areaCard(const char *area) const
 
 QWidget *DailyReportScreen::buildPage()
 {
-    const kjson::Object &p = *m_payload;
-    const kjson::Object kpis = v18m(kjson::at(p, "kpis"));
+    const DailyReportPage &p = *m_page;
 
     // One column, centred at most kMaxWidth wide: the tiles keep their shape on wide windows.
     auto *page = new QWidget;
@@ -364,13 +361,13 @@ QWidget *DailyReportScreen::buildPage()
         const char *label;
         QColor tone;
     } totals[] = {
-        {dr::count(kpis, "pessoas_presentes"), "kpi_people", KTone::kBrand},
-        {dr::count(kpis, "pessoas_com_atraso"), "kpi_overdue_people", KTone::kRed700},
-        {dr::count(kpis, "pessoas_ociosas_30"), "kpi_idle", KTone::kAmber500},
-        {kHm(v18i(kjson::at(kpis, "gap_total_min"))), "kpi_gap", KTone::kSteelGrey},
-        {dr::count(kpis, "tickets_atrasados"), "kpi_tickets_od", KTone::kRed700},
-        {dr::count(kpis, "reports_pendentes"), "kpi_reports_pend", KTone::kAmber500},
-        {dr::count(kpis, "tasks_atrasadas"), "kpi_tasks_od", KTone::kRed700},
+        {dr::count(p, "pessoas_presentes"), "kpi_people", KTone::kBrand},
+        {dr::count(p, "pessoas_com_atraso"), "kpi_overdue_people", KTone::kRed700},
+        {dr::count(p, "pessoas_ociosas_30"), "kpi_idle", KTone::kAmber500},
+        {kHm(p.kpi(QStringLiteral("gap_total_min"))), "kpi_gap", KTone::kSteelGrey},
+        {dr::count(p, "tickets_atrasados"), "kpi_tickets_od", KTone::kRed700},
+        {dr::count(p, "reports_pendentes"), "kpi_reports_pend", KTone::kAmber500},
+        {dr::count(p, "tasks_atrasadas"), "kpi_tasks_od", KTone::kRed700},
     };
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("daily-report-totals"));
@@ -389,13 +386,13 @@ QWidget *DailyReportScreen::buildPage()
     column->addWidget(grid);
 
     column->addWidget(new KSectionTitle(t("people_title")));
-    const QList<kjson::Object> people = v18l(kjson::at(p, "people"));
+    const QList<DailyReportPerson> &people = p.people;
     if (people.isEmpty()) {
         auto *empty = new KEmpty(t("no_people"), KIcons::named(QStringLiteral("badge")));
         empty->setObjectName(QStringLiteral("daily-report-no-people"));
         column->addWidget(empty);
     }
-    for (const kjson::Object &entry : people)
+    for (const DailyReportPerson &entry : people)
         column->addWidget(person(entry));
 
     for (const dr::AreaLook &area : dr::kAreas)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/daily_report_page.h"
 
 #include <QColor>
 #include <QString>
@@ -58,7 +59,7 @@ public:
     /// The day asked for ("" for the server's day).
     [[nodiscard]] const QString &date() const { return m_date; }
     /// The answer shown (none before the first one).
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_payload; }
+    [[nodiscard]] const std::optional<DailyReportPage> &page() const { return m_page; }
     /// Shows another day: a non-empty `date` becomes the day asked for and the page loads it;
     /// an empty one does nothing.
     void go(const QString &date);
@@ -70,12 +71,11 @@ protected:
 private:
     [[nodiscard]] QString t(const char *key) const;
     [[nodiscard]] QWidget *dayBar();
-    [[nodiscard]] QWidget *person(const kjson::Object &entry) const;
+    [[nodiscard]] QWidget *person(const DailyReportPerson &entry) const;
     [[nodiscard]] QWidget *areaCard(const char *area) const;
 
     QString m_date;
-    std::optional<kjson::Object> m_payload;
-    kjson::Object m_labels;
+    std::optional<DailyReportPage> m_page;
 };
 
 } // namespace area::field_pages

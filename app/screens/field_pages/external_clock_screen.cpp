@@ -89,17 +89,15 @@ ExternalClockScreen::ExternalClockScreen(QWidget *parent)
 
 void ExternalClockScreen::readPage(const kjson::Object &answer)
 {
-    (void)v18l(kjson::at(answer, "routes"));
-    m_data = answer;
+    m_page = ExternalClockPage::fromJson(answer);
 }
 
 QPushButton *ExternalClockScreen::clockButton(const QString &action)
 {
-    const kjson::Object labels = v18m(kjson::at(*m_data, "labels"));
     const bool in = action == u"in";
     auto *button = new QPushButton(
         KIcons::named(in ? QStringLiteral("login") : QStringLiteral("logout"), Qt::white),
-        v18s(kjson::at(labels, in ? "in" : "out")));
+        m_page->label(in ? QStringLiteral("in") : QStringLiteral("out")));
     button->setObjectName(QStringLiteral("external-clock-") + action);
     button->setProperty("kind", QStringLiteral("filled"));
     button->setMinimumHeight(48);
@@ -116,20 +114,19 @@ QPushButton *ExternalClockScreen::clockButton(const QString &action)
 QWidget *ExternalClockScreen::buildPage()
 {
     m_buttons.clear();
-    frame().bar->setTitle(v18s(kjson::at(*m_data, "title")));
-    const kjson::Object labels = v18m(kjson::at(*m_data, "labels"));
-    const auto t = [&labels](const char *key) { return v18s(kjson::at(labels, key)); };
-    const bool eventDay = kjson::isTrue(kjson::at(*m_data, "event_day"));
-    const QString state = v18s(kjson::at(*m_data, "state"));
+    const ExternalClockPage &page = *m_page;
+    frame().bar->setTitle(page.title);
+    const auto t = [&page](const char *key) { return page.label(QString::fromLatin1(key)); };
+    const bool eventDay = page.eventDay;
+    const QString &state = page.state;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("external-clock-page"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(12);
-    column->addWidget(
-        fieldLabel(t("hello") + QStringLiteral(", ") + v18s(kjson::at(*m_data, "name")), 20,
-                   QFont::Bold, KTone::kSlate900, QStringLiteral("external-clock-hello")));
+    column->addWidget(fieldLabel(t("hello") + QStringLiteral(", ") + page.name, 20, QFont::Bold,
+                                 KTone::kSlate900, QStringLiteral("external-clock-hello")));
     if (!eventDay)
         column->addWidget(fieldLabel(t("sub"), 13, QFont::Normal, KTone::kSlate500));
 
@@ -151,16 +148,15 @@ QWidget *ExternalClockScreen::buildPage()
         texts->addWidget(fieldLabel(t(look.hint), 12.5, QFont::Normal, KTone::kSlate700,
                                     QStringLiteral("external-clock-hint")));
     if (eventDay) {
-        for (const char *key : {"event_label", "event_name"}) {
-            const QString text = v18s(kjson::at(*m_data, key));
+        for (const QString &text : {page.eventLabel, page.eventName}) {
             if (!text.isEmpty())
                 texts->addWidget(fieldLabel(text, 12.5, QFont::Normal, KTone::kSlate500));
         }
     }
-    const QString inTime = v18s(kjson::at(*m_data, "in_time"));
+    const QString &inTime = page.inTime;
     if (!inTime.isEmpty()) {
         QString line = t("in") + QStringLiteral(" ") + inTime;
-        const QString where = v18s(kjson::at(*m_data, "in_location"));
+        const QString &where = page.inLocation;
         if (!where.isEmpty())
             line += QStringLiteral(" · ") + where;
         texts->addWidget(fieldLabel(line, 12, QFont::Normal, KTone::kSlate500,
@@ -197,9 +193,9 @@ QWidget *ExternalClockScreen::buildPage()
         auto *flow = new KFlowLayout(wrap, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
         QList<std::pair<QPushButton *, QString>> chips;
-        for (const kjson::Object &entry : v18l(kjson::at(*m_data, "routes"))) {
-            const QString key = v18s(kjson::at(entry, "key"));
-            auto *chip = new QPushButton(v18s(kjson::at(entry, "label")));
+        for (const ExternalClockRoute &entry : page.routes) {
+            const QString key = entry.key;
+            auto *chip = new QPushButton(entry.label);
             chip->setObjectName(QStringLiteral("external-clock-route-") + key);
             chip->setAccessibleName(chip->text());
             chip->setProperty("kRole", QStringLiteral("chip"));
@@ -249,10 +245,10 @@ QCoro::Task<void> ExternalClockScreen::clock(QString action)
     if (m_busy)
         co_return;
     QPointer<ExternalClockScreen> self(this);
-    const kjson::Object labels = m_data ? v18m(kjson::at(*m_data, "labels")) : kjson::Object();
-    const bool eventDay = m_data && kjson::isTrue(kjson::at(*m_data, "event_day"));
+    const ExternalClockPage page = m_page.value_or(ExternalClockPage());
+    const bool eventDay = page.eventDay;
     const bool in = action == u"in";
-    const auto t = [&labels](const char *key) { return v18s(kjson::at(labels, key)); };
+    const auto t = [&page](const char *key) { return page.label(QString::fromLatin1(key)); };
     if (!eventDay && in && m_dest->text().trimmed().isEmpty()) {
         v18snack(this, t("dest_req"), false);
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/external_clock_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,7 +31,7 @@ class ExternalClockScreen final : public FieldPage {
 public:
     explicit ExternalClockScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &payload() const { return m_data; }
+    [[nodiscard]] const std::optional<ExternalClockPage> &page() const { return m_page; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString &route() const { return m_route; }
     /// Clocks in or out (the clock buttons): checks, asks, posts and reloads.
@@ -44,7 +45,7 @@ private:
     [[nodiscard]] QPushButton *clockButton(const QString &action);
     void setBusy(bool busy);
 
-    std::optional<kjson::Object> m_data;
+    std::optional<ExternalClockPage> m_page;
     QLineEdit *m_dest = nullptr;
     QLineEdit *m_km = nullptr;
     QCheckBox *m_via = nullptr;

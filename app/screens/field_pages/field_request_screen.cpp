@@ -94,29 +94,8 @@ QColor statusTone(const QString &status)
 
 namespace fr = field_request;
 
-QStringList frBlocks(const kjson::Object &answer, const QString &kind)
-{
-    const kjson::Object person = v18m(kjson::at(answer, "person"));
-    QStringList out;
-    const char *sent = kind == u"zangyo"  ? "has_zangyo"
-                       : kind == u"yukyu" ? "has_yukyu"
-                                          : "has_absence";
-    if (kjson::isTrue(kjson::at(person, sent)))
-        out.append(QStringLiteral("already_sent"));
-    if (kind == u"zangyo" && v18i(kjson::at(person, "overtime_minutes")) <= 0)
-        out.append(QStringLiteral("ot_need_out"));
-    const kjson::Value *balance = kjson::at(person, "balance");
-    if (kind == u"yukyu" && balance && balance->is_object()) {
-        const kjson::Object b = v18m(balance);
-        if (kjson::isTrue(kjson::at(b, "reliable")) &&
-            kjson::finiteNum(kjson::at(b, "remaining")).value_or(0) < 1)
-            out.append(QStringLiteral("no_balance"));
-    }
-    return out;
-}
-
 kjson::Object frRequestBody(const QString &sel, const QString &kind, const QString &reason,
-                            const QDate &date, const std::optional<kjson::Object> &link)
+                            const QDate &date, const std::optional<FieldRequestLink> &link)
 {
     kjson::Object body;
     body["sel"] = kjson::jstr(sel);
@@ -127,8 +106,8 @@ kjson::Object frRequestBody(const QString &sel, const QString &kind, const QStri
                                        .arg(date.month(), 2, 10, QLatin1Char('0'))
                                        .arg(date.day(), 2, 10, QLatin1Char('0')));
     if (link) {
-        body["linked_kind"] = kjson::jstr(v18s(kjson::at(*link, "kind")));
-        body["linked_id"] = v18i(kjson::at(*link, "id"));
+        body["linked_kind"] = kjson::jstr(link->kind);
+        body["linked_id"] = link->id;
     }
     return body;
 }
@@ -177,38 +156,35 @@ FieldRequestScreen::FieldRequestScreen(QString sel, QString code, QWidget *paren
 
 bool FieldRequestScreen::personMode() const
 {
-    return m_data && v18s(kjson::at(*m_data, "mode")) == u"person";
+    return m_page && m_page->personMode();
 }
 
 QString FieldRequestScreen::l(const char *key) const
 {
-    return v18s(kjson::at(m_labels, key));
+    return l(QString::fromLatin1(key));
 }
 
 QString FieldRequestScreen::l(const QString &key) const
 {
-    return v18s(kjson::at(m_labels, key.toStdString()));
+    return m_page ? m_page->label(key) : QString();
 }
 
 void FieldRequestScreen::readPage(const kjson::Object &answer)
 {
-    (void)v18l(kjson::at(answer, "present"));
-    (void)v18l(kjson::at(answer, "history"));
-    m_data = answer;
-    m_labels = v18m(kjson::at(answer, "labels"));
+    m_page = FieldRequestPage::fromJson(answer);
     if (!m_date.isValid()) {
         // Fixed at its first use: later answers do not move it.
-        const QDate today = QDate::fromString(v18s(kjson::at(answer, "today")), Qt::ISODate);
-        if (v18s(kjson::at(answer, "mode")) == u"person")
+        const QDate today = QDate::fromString(m_page->today, Qt::ISODate);
+        if (m_page->personMode())
             m_date = today.isValid() ? today : QDate::currentDate();
     }
-    frame().bar->setTitle(v18s(kjson::at(answer, "title")));
+    frame().bar->setTitle(m_page->title);
 }
 
 void FieldRequestScreen::chooseKind(const QString &kind)
 {
     m_kind = kind;
-    if (m_data)
+    if (m_page)
         showPage();
 }
 
@@ -217,11 +193,11 @@ void FieldRequestScreen::setRequestDate(const QDate &date)
     if (!date.isValid())
         return;
     m_date = date;
-    if (m_data)
+    if (m_page)
         showPage();
 }
 
-void FieldRequestScreen::chooseLink(const kjson::Object &item)
+void FieldRequestScreen::chooseLink(const FieldRequestLink &item)
 {
     m_link = item;
     m_results.clear();
@@ -246,7 +222,7 @@ QWidget *FieldRequestScreen::roster()
     QWidget *identify = fr::group();
     identify->setObjectName(QStringLiteral("field-request-identify"));
     auto *left = static_cast<QVBoxLayout *>(identify->layout());
-    if (kjson::isTrue(kjson::at(*m_data, "not_found"))) {
+    if (m_page->notFound) {
         auto *notice = new V18Chip(l("not_found"), KTone::kRed700, QStringLiteral("error_outline"));
         notice->setObjectName(QStringLiteral("field-request-not-found"));
         left->addWidget(notice, 0, Qt::AlignLeft);
@@ -271,7 +247,7 @@ QWidget *FieldRequestScreen::roster()
     QWidget *present = fr::group();
     present->setObjectName(QStringLiteral("field-request-present"));
     auto *right = static_cast<QVBoxLayout *>(present->layout());
-    const QList<kjson::Object> people = v18l(kjson::at(*m_data, "present"));
+    const QList<FieldRequestPresent> &people = m_page->present;
     auto *title = new KSectionTitle(l("present_today") + QStringLiteral(" (") +
                                     QString::number(people.size()) + QLatin1Char(')'));
     title->setObjectName(QStringLiteral("field-request-present-title"));
@@ -283,15 +259,15 @@ QWidget *FieldRequestScreen::roster()
         right->addWidget(empty);
     } else {
         QList<QWidget *> rows;
-        for (const kjson::Object &entry : people) {
-            const QString name = v18s(kjson::at(entry, "name"));
-            const QString sel = v18s(kjson::at(entry, "sel"));
+        for (const FieldRequestPresent &entry : people) {
+            const QString name = entry.name;
+            const QString sel = entry.sel;
             auto *content = new QWidget;
             auto *line = new QHBoxLayout(content);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(12);
-            line->addWidget(fieldAvatar(v18s(kjson::at(entry, "photo")), fieldInitial(name),
-                                        fr::kRowAvatar, KTone::kBrand));
+            line->addWidget(
+                fieldAvatar(entry.photo, fieldInitial(name), fr::kRowAvatar, KTone::kBrand));
             line->addWidget(fieldLabel(name, 16, QFont::Bold, KTone::kSlate900), 1);
             auto *chevron = new QLabel;
             chevron->setPixmap(
@@ -359,19 +335,18 @@ void FieldRequestScreen::showResults()
         delete item;
     }
     int index = 0;
-    for (const kjson::Object &item : m_results) {
+    for (const FieldRequestLink &item : m_results) {
         auto *content = new QWidget;
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new V18Chip(v18s(kjson::at(item, "chip")), KTone::kBrand), 0, Qt::AlignTop);
-        QLabel *label =
-            fieldLabel(v18s(kjson::at(item, "label")), 13, QFont::Normal, KTone::kSlate900);
+        line->addWidget(new V18Chip(item.chip, KTone::kBrand), 0, Qt::AlignTop);
+        QLabel *label = fieldLabel(item.label, 13, QFont::Normal, KTone::kSlate900);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
         line->addWidget(label, 1);
         auto *row = new KTapArea(content, QMargins(4, 6, 4, 6));
         row->setObjectName(QStringLiteral("field-request-link-result-%1").arg(index++));
-        row->setAccessibleName(v18s(kjson::at(item, "label")));
+        row->setAccessibleName(item.label);
         connect(row, &QAbstractButton::clicked, this, [this, item] { chooseLink(item); });
         m_resultRows->addWidget(row);
     }
@@ -399,8 +374,7 @@ void FieldRequestScreen::showLinkPart()
         auto *line = new QHBoxLayout(chosen);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        line->addWidget(
-            new V18Chip(v18s(kjson::at(*m_link, "label")), KTone::kBrand, QStringLiteral("link")));
+        line->addWidget(new V18Chip(m_link->label, KTone::kBrand, QStringLiteral("link")));
         auto *remove = new QToolButton(chosen);
         remove->setObjectName(QStringLiteral("field-request-link-remove"));
         remove->setIcon(KIcons::named(QStringLiteral("close"), KTone::kSlate500));
@@ -426,7 +400,7 @@ QCoro::Task<void> FieldRequestScreen::searchLink(QString text)
     QPointer<FieldRequestScreen> self(this);
     kjson::Object query;
     query["ajax"] = "link_search";
-    query["sel"] = kjson::jstr(m_data ? v18s(kjson::at(*m_data, "sel")) : QString());
+    query["sel"] = kjson::jstr(m_page ? m_page->sel : QString());
     query["q"] = kjson::jstr(q);
     QCoro::Task<kjson::Object> asking = KApi::instance().get(path(), std::move(query));
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
@@ -435,7 +409,7 @@ QCoro::Task<void> FieldRequestScreen::searchLink(QString text)
         co_return;
     m_results.clear();
     if (answer.ok())
-        m_results = kjson::objects(kjson::at(answer.value(), "items"));
+        m_results = FieldRequestLink::listOf(answer.value());
     showResults();
 }
 
@@ -456,14 +430,14 @@ QCoro::Task<void> FieldRequestScreen::pickDate()
 
 QWidget *FieldRequestScreen::history() const
 {
-    const QList<kjson::Object> entries = v18l(kjson::at(*m_data, "history"));
+    const QList<FieldRequestEntry> &entries = m_page->history;
     if (entries.isEmpty()) {
         auto *empty = new KEmpty(l("hist_empty"), KIcons::named(QStringLiteral("history")));
         empty->setObjectName(QStringLiteral("field-request-history-empty"));
         return empty;
     }
     QList<QWidget *> rows;
-    for (const kjson::Object &entry : entries) {
+    for (const FieldRequestEntry &entry : entries) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("field-request-history-row"));
         auto *line = new QHBoxLayout(row);
@@ -471,15 +445,13 @@ QWidget *FieldRequestScreen::history() const
         line->setSpacing(10);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QString head = l(QStringLiteral("req_") + v18s(kjson::at(entry, "kind"))) +
-                       QLatin1Char(' ') + v18s(kjson::at(entry, "date"));
-        const QString extra = v18s(kjson::at(entry, "extra"));
+        QString head = l(QStringLiteral("req_") + entry.kind) + QLatin1Char(' ') + entry.date;
+        const QString &extra = entry.extra;
         if (!extra.isEmpty())
             head += QStringLiteral(" · ") + extra;
         texts->addWidget(fieldLabel(head, 13.5, QFont::Bold, KTone::kSlate900));
         QStringList second;
-        for (const char *key : {"reason", "linked"}) {
-            const QString text = v18s(kjson::at(entry, key));
+        for (const QString &text : {entry.reason, entry.linked}) {
             if (!text.isEmpty())
                 second.append(text);
         }
@@ -490,7 +462,7 @@ QWidget *FieldRequestScreen::history() const
             texts->addWidget(sub);
         }
         line->addLayout(texts, 1);
-        const QString status = v18s(kjson::at(entry, "status"));
+        const QString &status = entry.status;
         auto *chip = new V18Chip(l(QStringLiteral("st_") + status), fr::statusTone(status));
         chip->setObjectName(QStringLiteral("field-request-history-status"));
         line->addWidget(chip, 0, Qt::AlignVCenter);
@@ -501,32 +473,31 @@ QWidget *FieldRequestScreen::history() const
 
 QWidget *FieldRequestScreen::person()
 {
-    const kjson::Object p = v18m(kjson::at(*m_data, "person"));
+    const FieldRequestPerson &p = m_page->person;
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
     // Who, and today's punches.
-    const QString name = v18s(kjson::at(p, "name"));
+    const QString name = p.name;
     auto *header = new QWidget;
     auto *line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(
-        fieldAvatar(v18s(kjson::at(p, "photo")), fieldInitial(name), fr::kAvatar, KTone::kBrand), 0,
-        Qt::AlignTop);
+    line->addWidget(fieldAvatar(p.photo, fieldInitial(name), fr::kAvatar, KTone::kBrand), 0,
+                    Qt::AlignTop);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
     who->addWidget(
         fieldLabel(name, 18, QFont::Bold, KTone::kSlate900, QStringLiteral("field-request-name")));
-    const QString role = v18s(kjson::at(p, "role"));
+    const QString &role = p.role;
     if (!role.isEmpty())
         who->addWidget(fieldLabel(role, 12.5, QFont::Normal, KTone::kSlate500));
-    who->addWidget(fieldLabel(
-        l("today") + QStringLiteral("  ") + l("in") + QLatin1Char(' ') + v18s(kjson::at(p, "in")) +
-            QStringLiteral(" · ") + l("out") + QLatin1Char(' ') + v18s(kjson::at(p, "out")),
-        12.5, QFont::Normal, KTone::kSlate700, QStringLiteral("field-request-punches")));
+    who->addWidget(
+        fieldLabel(l("today") + QStringLiteral("  ") + l("in") + QLatin1Char(' ') + p.in +
+                       QStringLiteral(" · ") + l("out") + QLatin1Char(' ') + p.out,
+                   12.5, QFont::Normal, KTone::kSlate700, QStringLiteral("field-request-punches")));
     line->addLayout(who, 1);
     column->addWidget(new KCard(header));
 
@@ -535,15 +506,13 @@ QWidget *FieldRequestScreen::person()
     chips->setObjectName(QStringLiteral("field-request-status"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    if (kjson::isTrue(kjson::at(p, "needs_out")))
+    if (p.needsOut)
         flow->addWidget(new V18Chip(l("need_out"), KTone::kAmber500, QStringLiteral("logout")));
-    const QString ot = v18s(kjson::at(p, "overtime_label"));
+    const QString &ot = p.overtimeLabel;
     if (!ot.isEmpty())
         flow->addWidget(new V18Chip(l("ot_ready") + QStringLiteral(": ") + ot, KTone::kBrand));
-    const kjson::Value *balance = kjson::at(p, "balance");
-    if (balance && balance->is_object() && kjson::isTrue(kjson::at(v18m(balance), "reliable"))) {
-        auto *chip = new V18Chip(l("balance") + QStringLiteral(": ") +
-                                     v18s(kjson::at(v18m(balance), "remaining")) +
+    if (p.balanceReliable) {
+        auto *chip = new V18Chip(l("balance") + QStringLiteral(": ") + p.balanceText +
                                      QLatin1Char(' ') + l("days"),
                                  KTone::kGreen600);
         chip->setObjectName(QStringLiteral("field-request-balance"));
@@ -565,7 +534,7 @@ QWidget *FieldRequestScreen::person()
     auto *fields = new QVBoxLayout(request);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
-    const QStringList blocks = frBlocks(*m_data, m_kind);
+    const QStringList blocks = m_page->blocks(m_kind);
     for (const QString &block : blocks) {
         auto *chip =
             new V18Chip(l(block), block == u"no_balance" ? KTone::kRed700 : KTone::kAmber500);
@@ -600,14 +569,13 @@ QWidget *FieldRequestScreen::person()
     auto *tagsBox = new QWidget;
     auto *tags = new KFlowLayout(tagsBox, 6, 6);
     tags->setContentsMargins(0, 0, 0, 0);
-    const kjson::Object tagLists = v18m(kjson::at(*m_data, "reason_tags"));
     int tagIndex = 0;
-    for (const kjson::Object &tag : kjson::objects(kjson::at(tagLists, m_kind.toStdString()))) {
-        auto *chip = new QPushButton(v18s(kjson::at(tag, "label")));
+    for (const FieldRequestTag &tag : m_page->reasonTags.value(m_kind)) {
+        auto *chip = new QPushButton(tag.label);
         chip->setObjectName(QStringLiteral("field-request-tag-%1").arg(tagIndex++));
         chip->setAccessibleName(chip->text());
         chip->setProperty("kRole", QStringLiteral("chip"));
-        const QString reason = v18s(kjson::at(tag, "reason"));
+        const QString reason = tag.reason;
         connect(chip, &QPushButton::clicked, this,
                 [this, reason] { m_reason->setPlainText(reason); });
         tags->addWidget(chip);
@@ -643,20 +611,20 @@ QWidget *FieldRequestScreen::person()
 
 QCoro::Task<void> FieldRequestScreen::send()
 {
-    if (m_sending || !personMode() || !frBlocks(*m_data, m_kind).isEmpty())
+    if (m_sending || !personMode() || !m_page->blocks(m_kind).isEmpty())
         co_return;
     QPointer<FieldRequestScreen> self(this);
-    const kjson::Object p = v18m(kjson::at(*m_data, "person"));
+    const QString name = m_page->person.name;
     KConfirmAsk ask;
     ask.title = l("req_title");
     ask.message = S::f(QStringLiteral("fr_confirm"),
                        {{QStringLiteral("kind"), l(QStringLiteral("req_") + m_kind)},
-                        {QStringLiteral("name"), v18s(kjson::at(p, "name"))}});
+                        {QStringLiteral("name"), name}});
     ask.cancelLabel = S::t(QStringLiteral("v18_cancel"));
     ask.confirmLabel = l("send");
     QCoro::Task<bool> asking = kConfirmAsk(this, std::move(ask));
     const bool yes = co_await std::move(asking);
-    if (!self || !yes || m_sending || !m_data)
+    if (!self || !yes || m_sending || !m_page)
         co_return;
     m_sending = true;
     if (m_send)
@@ -665,11 +633,10 @@ QCoro::Task<void> FieldRequestScreen::send()
     // is not what the user sees.
     QDate date = m_date;
     if (m_kind == u"zangyo") {
-        const QDate today = QDate::fromString(v18s(kjson::at(*m_data, "today")), Qt::ISODate);
+        const QDate today = QDate::fromString(m_page->today, Qt::ISODate);
         date = today.isValid() ? today : QDate::currentDate();
     }
-    kjson::Object body = frRequestBody(v18s(kjson::at(*m_data, "sel")), m_kind,
-                                       m_reason->toPlainText(), date, m_link);
+    kjson::Object body = frRequestBody(m_page->sel, m_kind, m_reason->toPlainText(), date, m_link);
     QCoro::Task<kjson::Object> posting =
         KApi::instance().post(path(), kjson::Value(std::move(body)));
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
@@ -690,7 +657,7 @@ QCoro::Task<void> FieldRequestScreen::send()
     }
     m_sending = false;
     if (m_send)
-        m_send->setEnabled(m_data && frBlocks(*m_data, m_kind).isEmpty());
+        m_send->setEnabled(m_page && m_page->blocks(m_kind).isEmpty());
 }
 
 QWidget *FieldRequestScreen::buildPage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/field_request_page.h"
 
 #include <QDate>
 #include <QList>
@@ -19,15 +20,11 @@ class QVBoxLayout;
 
 namespace area::field_pages {
 
-/// What blocks a request of `kind` for the person of a person answer: "already_sent",
-/// "ot_need_out" (overtime without recorded minutes), "no_balance" (paid leave with a reliable
-/// balance below one day); empty when nothing does.
-[[nodiscard]] QStringList frBlocks(const kjson::Object &answer, const QString &kind);
 /// The body of a request: `sel`, `kind`, `reason` trimmed, `req_date` and, for a chosen link,
 /// `linked_kind` and `linked_id` (a whole number).
 [[nodiscard]] kjson::Object frRequestBody(const QString &sel, const QString &kind,
                                           const QString &reason, const QDate &date,
-                                          const std::optional<kjson::Object> &link);
+                                          const std::optional<FieldRequestLink> &link);
 
 /// The field requests page (field_request_page.php): a supervisor picks a worker present today
 /// from the roster or by badge and files an absence, overtime or paid-leave request on their
@@ -40,18 +37,18 @@ class FieldRequestScreen final : public FieldPage {
 public:
     explicit FieldRequestScreen(QString sel = {}, QString code = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
+    [[nodiscard]] const std::optional<FieldRequestPage> &page() const { return m_page; }
     [[nodiscard]] bool personMode() const;
     [[nodiscard]] const QString &kind() const { return m_kind; }
     [[nodiscard]] QDate requestDate() const { return m_date; }
     [[nodiscard]] bool sending() const { return m_sending; }
-    [[nodiscard]] const QList<kjson::Object> &linkResults() const { return m_results; }
-    [[nodiscard]] const std::optional<kjson::Object> &link() const { return m_link; }
+    [[nodiscard]] const QList<FieldRequestLink> &linkResults() const { return m_results; }
+    [[nodiscard]] const std::optional<FieldRequestLink> &link() const { return m_link; }
     [[nodiscard]] DadiBadgeReader *badgeReader() const { return m_reader; }
 
     void chooseKind(const QString &kind);
     void setRequestDate(const QDate &date);
-    void chooseLink(const kjson::Object &item);
+    void chooseLink(const FieldRequestLink &item);
     void removeLink();
     /// The badge reader's handler: looks the code up and opens the owner's form.
     QCoro::Task<void> openCode(QString code);
@@ -76,8 +73,7 @@ private:
     void showResults();
     QCoro::Task<void> pickDate();
 
-    std::optional<kjson::Object> m_data;
-    kjson::Object m_labels;
+    std::optional<FieldRequestPage> m_page;
     DadiBadgeReader *m_reader = nullptr;
     QString m_kind = QStringLiteral("absence");
     QDate m_date;
@@ -86,8 +82,8 @@ private:
     QWidget *m_linkPart = nullptr;
     QWidget *m_resultsBox = nullptr;
     QVBoxLayout *m_resultRows = nullptr;
-    QList<kjson::Object> m_results;
-    std::optional<kjson::Object> m_link;
+    QList<FieldRequestLink> m_results;
+    std::optional<FieldRequestLink> m_link;
     quint64 m_searchTurn = 0;
     bool m_sending = false;
     QPointer<QPushButton> m_send;

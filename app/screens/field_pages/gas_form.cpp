@@ -37,19 +37,6 @@ namespace gas_form {
 constexpr int kThumb = 64;
 constexpr qreal kThumbRadius = 10;
 
-/// The entries of a list in text form (a missing list: none); any other value fails the load.
-QStringList texts(const kjson::Value *value)
-{
-    QStringList out;
-    if (!value || value->is_null())
-        return out;
-    if (!value->is_array())
-        throw V18TypeError("not a list");
-    for (const kjson::Value &entry : value->as_array())
-        out.append(v18s(&entry));
-    return out;
-}
-
 /// The picture at `path` cropped to fill a `side` square with rounded corners; null when it
 /// does not read. Any thread.
 QImage roundedThumb(const QString &path, int side)
@@ -117,32 +104,28 @@ GasFormScreen::GasFormScreen(qint64 id, QWidget *parent)
 
 void GasFormScreen::readPage(const kjson::Object &answer)
 {
-    const kjson::Object cylinder = v18m(kjson::at(answer, "cylinder"));
-    const QStringList capacities = gf::texts(kjson::at(answer, "capacities"));
-    const QStringList suppliers = gf::texts(kjson::at(answer, "suppliers"));
-    (void)v18l(kjson::at(answer, "gas_types"));
-    (void)v18l(kjson::at(answer, "statuses"));
-    m_data = answer;
-    if (cylinder.empty()) {
-        m_code->setText(v18s(kjson::at(answer, "suggest_code")));
+    m_page = GasFormPage::fromJson(answer);
+    if (!m_page->cylinder) {
+        m_code->setText(m_page->suggestCode);
         return;
     }
-    m_code->setText(v18s(kjson::at(cylinder, "code")));
-    m_gasType = v18s(kjson::at(cylinder, "gas_type"));
-    m_status = v18s(kjson::at(v18m(kjson::at(cylinder, "status")), "key"));
+    const GasFormCylinder &cylinder = *m_page->cylinder;
+    m_code->setText(cylinder.code);
+    m_gasType = cylinder.gasType;
+    m_status = cylinder.status;
     if (m_status.isEmpty())
         m_status = QStringLiteral("full");
-    const auto choose = [](const QString &text, const QStringList &listed, QString *chosen,
+    const auto choose = [](const QString &text, const QList<GasChoice> &listed, QString *chosen,
                            QLineEdit *other) {
-        if (!text.isEmpty() && !listed.contains(text)) {
+        if (!text.isEmpty() && !GasFormPage::lists(listed, text)) {
             *chosen = QString::fromLatin1(kOther);
             other->setText(text);
         } else {
             *chosen = text;
         }
     };
-    choose(v18s(kjson::at(cylinder, "capacity")), capacities, &m_capacity, m_capacityOther);
-    choose(v18s(kjson::at(cylinder, "supplier")), suppliers, &m_supplier, m_supplierOther);
+    choose(cylinder.capacity, m_page->capacities, &m_capacity, m_capacityOther);
+    choose(cylinder.supplier, m_page->suppliers, &m_supplier, m_supplierOther);
 }
 
 QWidget *GasFormScreen::buildPage()
@@ -161,28 +144,16 @@ QWidget *GasFormScreen::buildPage()
     column->addWidget(m_code);
     column->addSpacing(14);
 
-    const auto keyed = [](const kjson::Value *list) {
-        QList<Choice> out;
-        for (const kjson::Object &entry : v18l(list))
-            out.append({v18s(kjson::at(entry, "key")), v18s(kjson::at(entry, "label"))});
-        return out;
-    };
-    const auto plain = [](const kjson::Value *list) {
-        QList<Choice> out;
-        for (const QString &text : gf::texts(list))
-            out.append({text, text});
-        return out;
-    };
     column->addWidget(chips(QStringLiteral("gas-form-type"), S::t(QStringLiteral("gas_type")),
-                            keyed(kjson::at(*m_data, "gas_types")), &m_gasType, nullptr));
+                            m_page->gasTypes, &m_gasType, nullptr));
     column->addWidget(chips(QStringLiteral("gas-form-capacity"),
-                            S::t(QStringLiteral("gas_capacity")),
-                            plain(kjson::at(*m_data, "capacities")), &m_capacity, m_capacityOther));
+                            S::t(QStringLiteral("gas_capacity")), m_page->capacities, &m_capacity,
+                            m_capacityOther));
     column->addWidget(chips(QStringLiteral("gas-form-supplier"),
-                            S::t(QStringLiteral("gas_supplier")),
-                            plain(kjson::at(*m_data, "suppliers")), &m_supplier, m_supplierOther));
+                            S::t(QStringLiteral("gas_supplier")), m_page->suppliers, &m_supplier,
+                            m_supplierOther));
     column->addWidget(chips(QStringLiteral("gas-form-status"), S::t(QStringLiteral("gas_status")),
-                            keyed(kjson::at(*m_data, "statuses")), &m_status, nullptr));
+                            m_page->statuses, &m_status, nullptr));
 
     auto *photoHost = new QWidget;
     photoHost->setObjectName(QStringLiteral("gas-form-photo-row"));
@@ -208,7 +179,7 @@ QWidget *GasFormScreen::buildPage()
 }
 
 QWidget *GasFormScreen::chips(const QString &name, const QString &caption,
-                              const QList<Choice> &choices, QString *chosen, QLineEdit *other)
+                              const QList<GasChoice> &choices, QString *chosen, QLineEdit *other)
 {
     auto *box = new QWidget;
     box->setObjectName(name);
@@ -346,7 +317,7 @@ void GasFormScreen::setBusy(bool busy)
 
 QCoro::Task<void> GasFormScreen::save()
 {
-    if (m_busy || !m_data)
+    if (m_busy || !m_page)
         co_return;
     QPointer<GasFormScreen> self(this);
     setBusy(true);

@@ -91,11 +91,10 @@ private:
     QString m_text;
 };
 
-QString joined(const kjson::Object &row, std::initializer_list<const char *> keys)
+QString joined(std::initializer_list<QString> texts)
 {
     QStringList parts;
-    for (const char *key : keys) {
-        const QString text = v18s(kjson::at(row, key));
+    for (const QString &text : texts) {
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -186,12 +185,6 @@ QString isoDay(QDate day)
         .arg(day.year())
         .arg(day.month(), 2, 10, QLatin1Char('0'))
         .arg(day.day(), 2, 10, QLatin1Char('0'));
-}
-
-/// The staff id of a staff entry: a number truncated, or a text read as an integer.
-qint64 staffId(const kjson::Object &staff)
-{
-    return v18i(kjson::at(staff, "id"));
 }
 
 } // namespace gas_view
@@ -299,17 +292,17 @@ GasDetail::GasDetail(std::function<QCoro::Task<void>()> reload, QWidget *parent)
     column->addStretch(1);
 }
 
-void GasDetail::setPayload(const kjson::Object &answer)
+void GasDetail::setPayload(const GasPage &page)
 {
-    m_data = answer;
+    m_page = page;
     if (!m_started) {
         m_started = true;
-        m_takenBy = v18i(kjson::at(answer, "my_staff_id"));
+        m_takenBy = page.myStaffId;
         // Who took it starts on what the drop-down can show: "Not specified" when the
         // signed-in user is no staff entry, so the post carries what is on screen.
         bool listed = false;
-        for (const kjson::Object &staff : v18l(kjson::at(answer, "staff")))
-            listed = listed || gv::staffId(staff) == m_takenBy;
+        for (const GasStaff &staff : page.staff)
+            listed = listed || staff.id == m_takenBy;
         if (!listed)
             m_takenBy = 0;
     }
@@ -318,20 +311,18 @@ void GasDetail::setPayload(const kjson::Object &answer)
 
 void GasDetail::repaint()
 {
-    const kjson::Object cylinder = v18m(kjson::at(m_data, "cylinder"));
     gv::replaceIn(m_headHost, header());
-    const QString status = v18s(kjson::at(v18m(kjson::at(cylinder, "status")), "key"));
-    m_finish->setVisible(status == u"in_use");
+    m_finish->setVisible(m_page.cylinder.status.key == u"in_use");
     repaintPlaces();
 
     // Who.
     m_who->clear();
     m_who->addItem(S::t(QStringLiteral("gas_nobody")), qint64(0));
-    const qint64 me = v18i(kjson::at(m_data, "my_staff_id"));
+    const qint64 me = m_page.myStaffId;
     int shown = 0;
-    for (const kjson::Object &staff : v18l(kjson::at(m_data, "staff"))) {
-        const qint64 id = gv::staffId(staff);
-        QString name = v18s(kjson::at(staff, "name"));
+    for (const GasStaff &staff : m_page.staff) {
+        const qint64 id = staff.id;
+        QString name = staff.name;
         if (id == me)
             name += QStringLiteral(" (") + S::t(QStringLiteral("gas_me")) + QStringLiteral(")");
         m_who->addItem(name, id);
@@ -347,15 +338,15 @@ void GasDetail::repaint()
 
 QWidget *GasDetail::header() const
 {
-    const kjson::Object c = v18m(kjson::at(m_data, "cylinder"));
-    const QString code = v18s(kjson::at(c, "code"));
+    const GasCylinder &c = m_page.cylinder;
+    const QString code = c.code;
     auto *inner = new QWidget;
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    const QString full = v18s(kjson::at(c, "photo_full"));
-    auto *thumb = new KTapArea(
-        new V18Thumb(v18s(kjson::at(c, "photo")), gv::kHeadThumb, QStringLiteral("propane_tank")));
+    const QString full = c.photoFull;
+    auto *thumb =
+        new KTapArea(new V18Thumb(c.photo, gv::kHeadThumb, QStringLiteral("propane_tank")));
     thumb->setObjectName(QStringLiteral("gas-photo"));
     thumb->setAccessibleName(code.isEmpty() ? S::t(QStringLiteral("gas_photo")) : code);
     thumb->setEnabled(!full.isEmpty());
@@ -366,18 +357,15 @@ QWidget *GasDetail::header() const
     texts->setSpacing(4);
     texts->addWidget(
         fieldLabel(code, 20, QFont::Black, KTone::kSlate900, QStringLiteral("gas-code")));
-    const QString facts = gv::joined(c, {"gas_label", "capacity", "supplier"});
+    const QString facts = gv::joined({c.gasLabel, c.capacity, c.supplier});
     if (!facts.isEmpty())
         texts->addWidget(
             fieldLabel(facts, 13, QFont::Normal, KTone::kSlate700, QStringLiteral("gas-facts")));
-    const kjson::Object status = v18m(kjson::at(c, "status"));
-    texts->addWidget(
-        new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))),
-        0, Qt::AlignLeft);
-    const QString place = v18s(kjson::at(c, "last_place"));
+    texts->addWidget(new V18Chip(c.status.label, v18color(c.status.color)), 0, Qt::AlignLeft);
+    const QString place = c.lastPlace;
     if (!place.isEmpty()) {
-        QString line = place + QStringLiteral(" · ") + v18s(kjson::at(c, "last_used"));
-        const QString who = v18s(kjson::at(c, "last_taken_by"));
+        QString line = place + QStringLiteral(" · ") + c.lastUsed;
+        const QString who = c.lastTakenBy;
         if (!who.isEmpty())
             line += QStringLiteral(" · ") + who;
         texts->addWidget(
@@ -392,17 +380,17 @@ QStringList GasDetail::offeredPlaces() const
     const QString query = m_search->text().toLower();
     QStringList keys;
     const int most = (!query.isEmpty() || m_showAll) ? gv::kPlacesLong : gv::kPlacesShort;
-    for (const kjson::Object &place : v18l(kjson::at(m_data, "places"))) {
+    for (const GasPlace &place : m_page.places) {
         if (keys.size() >= most)
             break;
-        const QString key = v18s(kjson::at(place, "key"));
+        const QString &key = place.key;
         bool keep = false;
         if (!query.isEmpty())
-            keep = v18s(kjson::at(place, "label")).toLower().contains(query);
+            keep = place.label.toLower().contains(query);
         else if (m_showAll)
             keep = true;
         else
-            keep = v18s(kjson::at(place, "tier")) != u"other" || key == m_place;
+            keep = place.tier != u"other" || key == m_place;
         if (keep)
             keys.append(key);
     }
@@ -415,17 +403,17 @@ void GasDetail::repaintPlaces()
     auto *wrap = new QWidget;
     auto *flow = new KFlowLayout(wrap, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    const QList<kjson::Object> places = v18l(kjson::at(m_data, "places"));
+    const QList<GasPlace> &places = m_page.places;
     QSet<QString> done;
-    for (const kjson::Object &place : places) {
-        const QString key = v18s(kjson::at(place, "key"));
+    for (const GasPlace &place : places) {
+        const QString key = place.key;
         if (!offered.contains(key) || done.contains(key))
             continue;
         done.insert(key);
-        const bool recent = v18s(kjson::at(place, "tier")) == u"recent";
-        QPushButton *chip = gv::choiceChip(v18s(kjson::at(place, "label")), m_place == key,
-                                           QStringLiteral("gas-place-") + key,
-                                           recent ? QStringLiteral("history") : QString());
+        const bool recent = place.tier == u"recent";
+        QPushButton *chip =
+            gv::choiceChip(place.label, m_place == key, QStringLiteral("gas-place-") + key,
+                           recent ? QStringLiteral("history") : QString());
         connect(chip, &QPushButton::clicked, this, [this, key] {
             m_place = key;
             repaintPlaces();
@@ -443,19 +431,17 @@ void GasDetail::repaintPlaces()
 
 QWidget *GasDetail::whenChips()
 {
-    const kjson::Object labels = v18m(kjson::at(m_data, "labels"));
     auto *wrap = new QWidget;
     auto *flow = new KFlowLayout(wrap, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    QPushButton *today = gv::choiceChip(v18s(kjson::at(labels, "gas_date_today")),
-                                        m_when == u"today", QStringLiteral("gas-when-today"));
+    QPushButton *today =
+        gv::choiceChip(m_page.todayLabel, m_when == u"today", QStringLiteral("gas-when-today"));
     connect(today, &QPushButton::clicked, this, [this] {
         m_when = QStringLiteral("today");
         gv::replaceIn(m_whenHost, whenChips());
     });
-    QPushButton *yesterday =
-        gv::choiceChip(v18s(kjson::at(labels, "gas_date_yesterday")), m_when == u"yesterday",
-                       QStringLiteral("gas-when-yesterday"));
+    QPushButton *yesterday = gv::choiceChip(m_page.yesterdayLabel, m_when == u"yesterday",
+                                            QStringLiteral("gas-when-yesterday"));
     connect(yesterday, &QPushButton::clicked, this, [this] {
         m_when = QStringLiteral("yesterday");
         gv::replaceIn(m_whenHost, whenChips());
@@ -479,7 +465,7 @@ QWidget *GasDetail::whenChips()
 QCoro::Task<void> GasDetail::pickCustomDay()
 {
     QPointer<GasDetail> self(this);
-    QDate today = QDate::fromString(v18s(kjson::at(m_data, "today")), Qt::ISODate);
+    QDate today = QDate::fromString(m_page.today, Qt::ISODate);
     if (!today.isValid())
         today = QDate::currentDate();
     KDatePickerOptions options;
@@ -503,7 +489,7 @@ void GasDetail::pickDay(QDate day)
 
 QWidget *GasDetail::history() const
 {
-    const QList<kjson::Object> entries = v18l(kjson::at(m_data, "history"));
+    const QList<GasUse> &entries = m_page.history;
     if (entries.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("v18_empty")),
                                  KIcons::named(QStringLiteral("history"), KTone::kSlate400));
@@ -512,14 +498,13 @@ QWidget *GasDetail::history() const
     }
     QList<QWidget *> rows;
     for (int i = 0; i < entries.size(); ++i) {
-        const kjson::Object &entry = entries.at(i);
-        QString when = v18s(kjson::at(entry, "used_at"));
-        const QString ended = v18s(kjson::at(entry, "ended_at"));
+        const GasUse &entry = entries.at(i);
+        QString when = entry.usedAt;
+        const QString &ended = entry.endedAt;
         if (!ended.isEmpty())
             when += QStringLiteral(" → ") + ended;
         QStringList sub;
-        for (const QString &part :
-             {when, v18s(kjson::at(entry, "taken_by")), v18s(kjson::at(entry, "notes"))}) {
+        for (const QString &part : {when, entry.takenBy, entry.notes}) {
             if (!part.isEmpty())
                 sub.append(part);
         }
@@ -528,8 +513,7 @@ QWidget *GasDetail::history() const
         auto *texts = new QVBoxLayout(line);
         texts->setContentsMargins(14, 8, 14, 8);
         texts->setSpacing(2);
-        texts->addWidget(fieldLabel(v18s(kjson::at(entry, "place")), 13.5, QFont::DemiBold,
-                                    KTone::kSlate900,
+        texts->addWidget(fieldLabel(entry.place, 13.5, QFont::DemiBold, KTone::kSlate900,
                                     QStringLiteral("gas-history-%1-place").arg(i)));
         if (!sub.isEmpty())
             texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
@@ -543,17 +527,17 @@ QWidget *GasDetail::history() const
 QString GasDetail::usedAt() const
 {
     if (m_when == u"yesterday")
-        return v18s(kjson::at(m_data, "yesterday"));
+        return m_page.yesterday;
     if (m_when == u"custom" && m_customDate)
         return gv::isoDay(*m_customDate);
-    return v18s(kjson::at(m_data, "today"));
+    return m_page.today;
 }
 
 kjson::Object GasDetail::logBody() const
 {
     kjson::Object body;
     body["action"] = "log_usage";
-    body["cylinder_id"] = v18i(kjson::at(v18m(kjson::at(m_data, "cylinder")), "id"));
+    body["cylinder_id"] = m_page.cylinder.id;
     body["place"] = kjson::jstr(m_place);
     body["used_at"] = kjson::jstr(usedAt());
     body["taken_by_staff_id"] = m_takenBy;
@@ -597,7 +581,7 @@ QCoro::Task<void> GasDetail::finish()
         co_return;
     kjson::Object body;
     body["action"] = "finish_usage";
-    body["cylinder_id"] = v18i(kjson::at(v18m(kjson::at(m_data, "cylinder")), "id"));
+    body["cylinder_id"] = m_page.cylinder.id;
     QCoro::Task<void> sending = send(std::move(body), S::t(QStringLiteral("v18_saved")));
     co_await std::move(sending);
 }
@@ -691,9 +675,7 @@ GasScreen::GasScreen(qint64 id, QWidget *parent)
 
 void GasScreen::readPage(const kjson::Object &answer)
 {
-    for (const char *key : {"cylinders", "statuses", "places", "staff", "history"})
-        (void)v18l(kjson::at(answer, key));
-    m_data = answer;
+    m_page = GasPage::fromJson(answer);
 }
 
 bool GasScreen::wide() const
@@ -704,10 +686,9 @@ bool GasScreen::wide() const
 
 QWidget *GasScreen::buildPage()
 {
-    const QString mode = v18s(kjson::at(*m_data, "mode"));
-    const bool detailMode = mode == u"detail";
-    frame().bar->setTitle(detailMode ? v18s(kjson::at(v18m(kjson::at(*m_data, "cylinder")), "code"))
-                                     : v18s(kjson::at(*m_data, "title")));
+    const QString &mode = m_page->mode;
+    const bool detailMode = m_page->detail();
+    frame().bar->setTitle(detailMode ? m_page->cylinder.code : m_page->title);
     m_scanButton->setVisible(mode == u"list");
     m_editButton->setVisible(detailMode);
     m_newButton->setVisible(mode == u"list");
@@ -725,7 +706,7 @@ QWidget *GasScreen::buildPage()
     if (!m_detail)
         m_detail = new GasDetail([this]() -> QCoro::Task<void> { return reloadAndWait(); });
     column->addWidget(m_detail);
-    m_detail->setPayload(*m_data);
+    m_detail->setPayload(*m_page);
     return content;
 }
 
@@ -733,10 +714,9 @@ void GasScreen::resizeEvent(QResizeEvent *event)
 {
     FieldPage::resizeEvent(event);
     placeNewButton();
-    if (m_data && hasPage() && v18s(kjson::at(*m_data, "mode")) != u"detail" &&
-        wide() != m_builtWide) {
+    if (m_page && hasPage() && !m_page->detail() && wide() != m_builtWide) {
         QTimer::singleShot(0, this, [this] {
-            if (m_data && wide() != m_builtWide)
+            if (m_page && wide() != m_builtWide)
                 showPage();
         });
     }
@@ -764,32 +744,26 @@ QWidget *GasScreen::list()
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, gv::kListBottom);
     column->setSpacing(10);
 
-    QHash<QString, kjson::Object> statuses;
-    for (const kjson::Object &status : v18l(kjson::at(*m_data, "statuses")))
-        statuses.insert(v18s(kjson::at(status, "key")), status);
-    const kjson::Object stats = v18m(kjson::at(*m_data, "stats"));
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(6);
-    for (const char *k : {"full", "in_use", "empty", "returned"}) {
-        const QString key = QString::fromLatin1(k);
-        const kjson::Object status = statuses.value(key);
+    for (const QString &key : GasPage::statKeys()) {
+        const GasStatus status = m_page->status(key);
         auto *tile = new V18Stat(
-            QString::number(v18i(kjson::at(stats, k))), v18s(kjson::at(status, "label")),
-            v18color(v18s(kjson::at(status, "color")), gv::kStatFallback),
-            [this, key] { tapStatus(key); }, m_filter == key);
+            QString::number(m_page->stats.value(key)), status.label,
+            v18color(status.color, gv::kStatFallback), [this, key] { tapStatus(key); },
+            m_filter == key);
         tile->setObjectName(QStringLiteral("gas-stat-") + key);
         tiles->addWidget(tile, 1);
     }
     column->addLayout(tiles);
     column->addWidget(
         fieldLabel(S::f(QStringLiteral("gas_usages_30d"),
-                        {{QStringLiteral("n"), v18i(kjson::at(stats, "usages_30d"))}}),
+                        {{QStringLiteral("n"), m_page->stats.value(QStringLiteral("usages_30d"))}}),
                    12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-usages")));
 
-    QList<kjson::Object> shown;
-    for (const kjson::Object &cylinder : v18l(kjson::at(*m_data, "cylinders"))) {
-        if (m_filter.isEmpty() ||
-            v18s(kjson::at(v18m(kjson::at(cylinder, "status")), "key")) == m_filter)
+    QList<GasCylinder> shown;
+    for (const GasCylinder &cylinder : m_page->cylinders) {
+        if (m_filter.isEmpty() || cylinder.status.key == m_filter)
             shown.append(cylinder);
     }
     if (shown.isEmpty()) {
@@ -807,14 +781,14 @@ QWidget *GasScreen::list()
         cells->setColumnStretch(0, 1);
         cells->setColumnStretch(1, 1);
         QList<QWidget *> items{newTile()};
-        for (const kjson::Object &cylinder : shown)
+        for (const GasCylinder &cylinder : shown)
             items.append(card(cylinder));
         for (int i = 0; i < items.size(); ++i)
             cells->addWidget(items.at(i), i / 2, i % 2);
         column->addWidget(grid);
     } else {
         QList<QWidget *> rows;
-        for (const kjson::Object &cylinder : shown)
+        for (const GasCylinder &cylinder : shown)
             rows.append(row(cylinder));
         column->addWidget(gv::rowsCard(rows, QStringLiteral("gas-rows"), 72));
     }
@@ -822,31 +796,28 @@ QWidget *GasScreen::list()
     return content;
 }
 
-QWidget *GasScreen::row(const kjson::Object &cylinder)
+QWidget *GasScreen::row(const GasCylinder &cylinder)
 {
-    const qint64 id = v18i(kjson::at(cylinder, "id"));
-    const QString code = v18s(kjson::at(cylinder, "code"));
+    const qint64 id = cylinder.id;
+    const QString &code = cylinder.code;
     auto *inner = new QWidget;
     auto *line = new QHBoxLayout(inner);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(new V18Thumb(v18s(kjson::at(cylinder, "photo")), gv::kRowThumb,
-                                 QStringLiteral("propane_tank")));
+    line->addWidget(new V18Thumb(cylinder.photo, gv::kRowThumb, QStringLiteral("propane_tank")));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(fieldLabel(code, 15, QFont::Black, KTone::kSlate900,
                                    QStringLiteral("gas-row-%1-code").arg(id), false));
-    const kjson::Object status = v18m(kjson::at(cylinder, "status"));
-    titleRow->addWidget(
-        new V18Chip(v18s(kjson::at(status, "label")), v18color(v18s(kjson::at(status, "color")))));
+    titleRow->addWidget(new V18Chip(cylinder.status.label, v18color(cylinder.status.color)));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    const QString kind = gv::joined(cylinder, {"gas_label", "capacity"});
+    const QString kind = gv::joined({cylinder.gasLabel, cylinder.capacity});
     if (!kind.isEmpty())
         texts->addWidget(fieldLabel(kind, 12.5, QFont::Normal, KTone::kSlate700));
-    const QString last = gv::joined(cylinder, {"last_place", "last_used"});
+    const QString last = gv::joined({cylinder.lastPlace, cylinder.lastUsed});
     if (!last.isEmpty())
         texts->addWidget(new gv::ElidedLine(last, 12, KTone::kSlate500));
     line->addLayout(texts, 1);
@@ -883,10 +854,10 @@ QWidget *GasScreen::newTile()
     return tile;
 }
 
-QWidget *GasScreen::card(const kjson::Object &cylinder)
+QWidget *GasScreen::card(const GasCylinder &cylinder)
 {
-    const qint64 id = v18i(kjson::at(cylinder, "id"));
-    const QString code = v18s(kjson::at(cylinder, "code"));
+    const qint64 id = cylinder.id;
+    const QString &code = cylinder.code;
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("gas-card-%1").arg(id));
     box->setAttribute(Qt::WA_StyledBackground, true);
@@ -900,7 +871,7 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    const QString photo = v18s(kjson::at(cylinder, "photo"));
+    const QString &photo = cylinder.photo;
     if (!photo.isEmpty())
         top->addWidget(new V18Thumb(photo, gv::kCardPhoto, QStringLiteral("propane_tank")), 0,
                        Qt::AlignTop);
@@ -908,12 +879,10 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
     names->setSpacing(6);
     names->addWidget(fieldLabel(code, 18, QFont::Black, KTone::kSlate900,
                                 QStringLiteral("gas-card-%1-code").arg(id)));
-    const kjson::Object status = v18m(kjson::at(cylinder, "status"));
-    const QString label = v18s(kjson::at(status, "label"));
+    const QString &label = cylinder.status.label;
     if (!label.isEmpty()) {
-        auto *pill =
-            new KChipLabel(label, field_style::kStatusPill.withTone(kToneOn(
-                                      Qt::white, v18color(v18s(kjson::at(status, "color"))))));
+        auto *pill = new KChipLabel(label, field_style::kStatusPill.withTone(kToneOn(
+                                               Qt::white, v18color(cylinder.status.color))));
         pill->setObjectName(QStringLiteral("gas-card-%1-status").arg(id));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
@@ -930,8 +899,7 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const char *key : {"gas_label", "capacity"}) {
-        const QString text = v18s(kjson::at(cylinder, key));
+    for (const QString &text : {cylinder.gasLabel, cylinder.capacity}) {
         if (text.isEmpty())
             continue;
         auto *pill = new QLabel(text);
@@ -947,7 +915,7 @@ QWidget *GasScreen::card(const kjson::Object &cylinder)
     else
         delete pills;
 
-    const QString last = gv::joined(cylinder, {"last_place", "last_used"});
+    const QString last = gv::joined({cylinder.lastPlace, cylinder.lastUsed});
     if (!last.isEmpty()) {
         auto *lastRow = new QHBoxLayout;
         lastRow->setSpacing(6);
@@ -1025,13 +993,10 @@ void GasScreen::readCode(const QString &text)
         openCylinder(id);
         return;
     }
-    const QString needle = read.toLower();
-    if (m_data) {
-        for (const kjson::Object &cylinder : v18l(kjson::at(*m_data, "cylinders"))) {
-            if (v18s(kjson::at(cylinder, "code")).toLower() == needle) {
-                openCylinder(v18i(kjson::at(cylinder, "id")));
-                return;
-            }
+    if (m_page) {
+        if (const std::optional<qint64> listed = m_page->cylinderOfCode(read)) {
+            openCylinder(*listed);
+            return;
         }
     }
     v18snack(this, S::t(QStringLiteral("gas_not_found")), false);

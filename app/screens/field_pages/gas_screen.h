@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/gas_page.h"
 
 #include <QDate>
 #include <QImage>
@@ -39,7 +40,7 @@ class GasDetail final : public QWidget {
 public:
     GasDetail(std::function<QCoro::Task<void>()> reload, QWidget *parent = nullptr);
 
-    void setPayload(const kjson::Object &answer);
+    void setPayload(const GasPage &page);
 
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString &place() const { return m_place; }
@@ -70,7 +71,7 @@ private:
     QCoro::Task<void> send(kjson::Object body, QString success);
 
     std::function<QCoro::Task<void>()> m_reload;
-    kjson::Object m_data;
+    GasPage m_page;
     bool m_started = false;
     QString m_place;
     qint64 m_takenBy = 0;
@@ -106,7 +107,7 @@ public:
     explicit GasScreen(qint64 id = 0, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 cylinderId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &payload() const { return m_data; }
+    [[nodiscard]] const std::optional<GasPage> &page() const { return m_page; }
     [[nodiscard]] const QString &filter() const { return m_filter; }
     /// Taps the count tile of a status key.
     void tapStatus(const QString &key);
@@ -124,8 +125,8 @@ protected:
 private:
     [[nodiscard]] bool wide() const;
     [[nodiscard]] QWidget *list();
-    [[nodiscard]] QWidget *row(const kjson::Object &cylinder);
-    [[nodiscard]] QWidget *card(const kjson::Object &cylinder);
+    [[nodiscard]] QWidget *row(const GasCylinder &cylinder);
+    [[nodiscard]] QWidget *card(const GasCylinder &cylinder);
     [[nodiscard]] QWidget *newTile();
     void placeNewButton();
     void openCylinder(qint64 id);
@@ -135,7 +136,7 @@ private:
     QCoro::Task<void> scan();
 
     qint64 m_id;
-    std::optional<kjson::Object> m_data;
+    std::optional<GasPage> m_page;
     QString m_filter;
     bool m_builtWide = false;
     HidScanTarget *m_target = nullptr;
@@ -175,19 +176,16 @@ protected:
     [[nodiscard]] QWidget *buildPage() override;
 
 private:
-    struct Choice {
-        QString key;
-        QString label;
-    };
     [[nodiscard]] QWidget *chips(const QString &name, const QString &caption,
-                                 const QList<Choice> &choices, QString *chosen, QLineEdit *other);
+                                 const QList<GasChoice> &choices, QString *chosen,
+                                 QLineEdit *other);
     [[nodiscard]] QWidget *photoRow();
     QCoro::Task<void> pickPhoto();
     QCoro::Task<void> showThumb(QString path);
     void setBusy(bool busy);
 
     qint64 m_id;
-    std::optional<kjson::Object> m_data;
+    std::optional<GasFormPage> m_page;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_capacityOther = nullptr;
     QLineEdit *m_supplierOther = nullptr;

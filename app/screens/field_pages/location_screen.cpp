@@ -195,11 +195,9 @@ LocationScreen::LocationScreen(qint64 id, qint64 placeId, QWidget *parent)
     frame().bar->addTrailing(scanButton);
 }
 
-QString LocationScreen::l(const char *key, const QString &fallback) const
+QString LocationScreen::l(const QString &key, const QString &fallback) const
 {
-    const QString text =
-        m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key)) : QString();
-    return text.isEmpty() ? fallback : text;
+    return m_page ? m_page->label(key, fallback) : fallback;
 }
 
 QString LocationScreen::fileUrl(qint64 fileId, bool thumb) const
@@ -215,18 +213,13 @@ QString LocationScreen::fileUrl(qint64 fileId, bool thumb) const
 
 void LocationScreen::readPage(const kjson::Object &answer)
 {
-    // Lists that are no lists fail the load.
-    for (const char *key :
-         {"floors", "zones", "photos", "place_photos", "stock", "documents", "assets"})
-        (void)v18l(kjson::at(answer, key));
-    (void)v18l(kjson::at(kjson::object(answer, "drawing"), "shapes"));
-    m_data = answer;
+    m_page = LocationPage::fromJson(answer);
 }
 
 QWidget *LocationScreen::buildPage()
 {
-    frame().bar->setTitle(v18s(kjson::at(*m_data, "title")));
-    const QString mode = v18s(kjson::at(*m_data, "mode"));
+    frame().bar->setTitle(m_page->title);
+    const QString &mode = m_page->mode;
     if (mode == u"zone")
         return zone();
     if (mode == u"place")
@@ -274,22 +267,15 @@ void LocationScreen::setPlaceFilter(qint64 placeId)
     fillCatalog();
 }
 
-QList<kjson::Object> LocationScreen::shownZones() const
+QList<LocationZone> LocationScreen::shownZones() const
 {
-    QList<kjson::Object> out;
-    if (!m_data)
+    QList<LocationZone> out;
+    if (!m_page)
         return out;
     const QString needle = m_search.trimmed().toLower();
-    for (const kjson::Object &zone : v18l(kjson::at(*m_data, "zones"))) {
-        if (m_placeFilter != 0 && v18i(kjson::at(zone, "floor_id")) != m_placeFilter)
-            continue;
-        const QString haystack =
-            (v18s(kjson::at(zone, "code")) + u' ' + v18s(kjson::at(zone, "label")) + u' ' +
-             v18s(kjson::at(zone, "floor_name")))
-                .toLower();
-        if (!needle.isEmpty() && !haystack.contains(needle))
-            continue;
-        out.append(zone);
+    for (const LocationZone &zone : m_page->zones) {
+        if (zone.passes(m_placeFilter, needle))
+            out.append(zone);
     }
     return out;
 }
@@ -337,10 +323,10 @@ QWidget *LocationScreen::catalog()
 
 void LocationScreen::fillCatalog()
 {
-    if (!m_chips || !m_zones || !m_data)
+    if (!m_chips || !m_zones || !m_page)
         return;
     kClearLayout(m_chips->layout());
-    const QList<kjson::Object> floors = v18l(kjson::at(*m_data, "floors"));
+    const QList<LocationFloor> &floors = m_page->floors;
     const auto chip = [this](const QString &label, qint64 id, const QString &name) {
         KStat stat;
         stat.label = label;
@@ -352,13 +338,11 @@ void LocationScreen::fillCatalog()
         m_chips->layout()->addWidget(c);
     };
     chip(l("all"), 0, QStringLiteral("location-place-0"));
-    for (const kjson::Object &floor : floors) {
-        const qint64 id = v18i(kjson::at(floor, "id"));
-        chip(v18s(kjson::at(floor, "name")), id, QStringLiteral("location-place-%1").arg(id));
-    }
+    for (const LocationFloor &floor : floors)
+        chip(floor.name, floor.id, QStringLiteral("location-place-%1").arg(floor.id));
     m_details->setVisible(!floors.isEmpty() && m_placeFilter != 0);
     kClearLayout(m_zones);
-    const QList<kjson::Object> shown = shownZones();
+    const QList<LocationZone> shown = shownZones();
     if (shown.isEmpty()) {
         m_zones->addWidget(ls::emptyState(l("empty", S::t(QStringLiteral("loc_empty"))),
                                           QStringLiteral("place"),
@@ -366,23 +350,22 @@ void LocationScreen::fillCatalog()
         return;
     }
     QList<QWidget *> rows;
-    for (const kjson::Object &z : shown)
+    for (const LocationZone &z : shown)
         rows.append(zoneTile(z, true));
     m_zones->addWidget(fieldRowsCard(rows, QStringLiteral("location-zones")));
 }
 
-QWidget *LocationScreen::zoneTile(const kjson::Object &zone, bool showFloor)
+QWidget *LocationScreen::zoneTile(const LocationZone &zone, bool showFloor)
 {
-    const qint64 id = v18i(kjson::at(zone, "id"));
-    const QColor color = v18color(v18s(kjson::at(zone, "color")), KTone::kBlue600);
+    const qint64 id = zone.id;
+    const QColor color = v18color(zone.color, KTone::kBlue600);
     return ls::row(QStringLiteral("location-zone-%1").arg(id),
-                   new ls::CodeTile(v18s(kjson::at(zone, "code")), color, false, ls::kTile),
-                   v18s(kjson::at(zone, "label")),
-                   showFloor ? v18s(kjson::at(zone, "floor_name")) : QString(),
-                   QStringLiteral("chevron_right"), [this, id] { openPage(id, 0); });
+                   new ls::CodeTile(zone.code, color, false, ls::kTile), zone.label,
+                   showFloor ? zone.floorName : QString(), QStringLiteral("chevron_right"),
+                   [this, id] { openPage(id, 0); });
 }
 
-QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QString &title)
+QWidget *LocationScreen::gallery(const QList<LocationFile> &photos, const QString &title)
 {
     if (photos.isEmpty())
         return nullptr;
@@ -397,9 +380,8 @@ QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QStri
     const int side =
         std::clamp((width() - 2 * kPageMargin - 2 * 8) / kGalleryColumns, 64, ls::kGalleryDecode);
     for (int i = 0; i < photos.size(); ++i) {
-        const kjson::Object &photo = photos.at(i);
-        const qint64 fileId = v18i(kjson::at(photo, "id"));
-        const QString name = v18s(kjson::at(photo, "name"));
+        const qint64 fileId = photos.at(i).id;
+        const QString name = photos.at(i).name;
         auto *thumb =
             new V18Thumb(fileUrl(fileId, true), side, QStringLiteral("image"), v18bearer());
         auto *tap = new KTapArea(thumb);
@@ -419,11 +401,12 @@ QWidget *LocationScreen::gallery(const QList<kjson::Object> &photos, const QStri
 
 QWidget *LocationScreen::zone()
 {
-    const kjson::Object z = kjson::object(*m_data, "zone");
-    const qint64 zoneId = v18i(kjson::at(z, "id"));
-    const QString label = v18s(kjson::at(z, "label"));
-    const QString floorName = v18s(kjson::at(z, "floor_name"));
-    const QColor color = v18color(v18s(kjson::at(z, "color")), KTone::kBlue600);
+    const LocationPage &page = *m_page;
+    const LocationZone &z = page.zone;
+    const qint64 zoneId = z.id;
+    const QString label = z.label;
+    const QString floorName = z.floorName;
+    const QColor color = v18color(z.color, KTone::kBlue600);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("location-zone"));
     auto *column = new QVBoxLayout(content);
@@ -435,13 +418,12 @@ QWidget *LocationScreen::zone()
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(12);
-    headRow->addWidget(new ls::CodeTile(v18s(kjson::at(z, "code")), color, true, ls::kHeaderTile));
+    headRow->addWidget(new ls::CodeTile(z.code, color, true, ls::kHeaderTile));
     auto *names = new QVBoxLayout;
     names->addWidget(fieldLabel(floorName, 12.5, QFont::Normal, KTone::kSlate500));
     names->addWidget(fieldLabel(label, 18, QFont::Bold, KTone::kSlate900,
                                 QStringLiteral("location-zone-label")));
-    if (kjson::at(z, "active") && kjson::at(z, "active")->is_bool() &&
-        !kjson::at(z, "active")->as_bool()) {
+    if (z.inactive) {
         auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
         names->addWidget(inactive, 0, Qt::AlignLeft);
@@ -454,22 +436,20 @@ QWidget *LocationScreen::zone()
     map->setIconSize(QSize(22, 22));
     map->setToolTip(l("floor"));
     map->setAccessibleName(l("floor", floorName));
-    const qint64 floorId = v18i(kjson::at(z, "floor_id"));
+    const qint64 floorId = z.floorId;
     connect(map, &QToolButton::clicked, this, [this, floorId] { openPage(0, floorId); });
     headRow->addWidget(map);
     column->addWidget(new KCard(head));
 
     // Facts.
     column->addWidget(new KInfoSection(
-        l("info"),
-        {new KInfoRow(l("zone"), v18s(kjson::at(z, "code"))), new KInfoRow(l("floor"), floorName),
-         new KInfoRow(l("drawing"),
-                      kjson::isTrue(kjson::at(z, "mapped")) ? l("mapped") : l("pending")),
-         new KInfoRow(l("notes"), kDashIfEmpty(v18s(kjson::at(z, "notes"))))}));
+        l("info"), {new KInfoRow(l("zone"), z.code), new KInfoRow(l("floor"), floorName),
+                    new KInfoRow(l("drawing"), z.mapped ? l("mapped") : l("pending")),
+                    new KInfoRow(l("notes"), kDashIfEmpty(z.notes))}));
 
     // Photos.
-    const QList<kjson::Object> photos = v18l(kjson::at(*m_data, "photos"));
-    const QList<kjson::Object> placePhotos = v18l(kjson::at(*m_data, "place_photos"));
+    const QList<LocationFile> &photos = page.photos;
+    const QList<LocationFile> &placePhotos = page.placePhotos;
     if (QWidget *g = gallery(photos, l("sector_photos")))
         column->addWidget(g);
     if (QWidget *g = gallery(placePhotos, l("place_photos") + QStringLiteral(" · ") + floorName))
@@ -481,14 +461,12 @@ QWidget *LocationScreen::zone()
     }
 
     // The plan, when it has shapes.
-    const kjson::Object drawing = kjson::object(*m_data, "drawing");
-    auto shapes = std::make_shared<const QList<kjson::Object>>(v18l(kjson::at(drawing, "shapes")));
-    const double planWidth = double(v18i(kjson::at(drawing, "width")));
+    auto shapes = std::make_shared<const QList<kjson::Object>>(page.planShapes);
+    const double planWidth = double(page.planWidth);
     if (!shapes->isEmpty() && std::isfinite(planWidth) && planWidth > 0) {
-        const qint64 background = v18i(kjson::at(drawing, "background_file_id"));
-        auto *plan =
-            new LocationPlanView(planWidth, double(v18i(kjson::at(drawing, "height"))), shapes,
-                                 background >= 1 ? fileUrl(background) : QString());
+        const qint64 background = page.planBackground;
+        auto *plan = new LocationPlanView(planWidth, double(page.planHeight), shapes,
+                                          background >= 1 ? fileUrl(background) : QString());
         plan->setObjectName(QStringLiteral("location-plan"));
         if (plan->zonesLayer())
             plan->zonesLayer()->setPainter(LocationPlanPainter);
@@ -499,7 +477,7 @@ QWidget *LocationScreen::zone()
     }
 
     // Stock.
-    const QList<kjson::Object> stock = v18l(kjson::at(*m_data, "stock"));
+    const QList<LocationStock> &stock = page.stock;
     const auto openStock = [zoneId, label] {
         KOpenParams params;
         params.label = label;
@@ -523,17 +501,13 @@ QWidget *LocationScreen::zone()
     } else {
         QList<QWidget *> rows;
         for (int i = 0; i < stock.size(); ++i) {
-            const kjson::Object &entry = stock.at(i);
-            auto *thumb = new V18Thumb(v18s(kjson::at(entry, "photo_url")), ls::kStockThumb,
-                                       QStringLiteral("inventory_2"));
-            QStringList sub;
-            for (const char *key : {"code", "type"})
-                sub.append(v18s(kjson::at(entry, key)));
-            KTapArea *r = ls::row(QStringLiteral("location-stock-%1").arg(i), thumb,
-                                  v18s(kjson::at(entry, "name")), sub.join(QStringLiteral(" · ")),
-                                  QString(), openStock);
-            auto *qty =
-                fieldLabel(v18s(kjson::at(entry, "qty")), 14, QFont::Bold, KTone::kSlate900);
+            const LocationStock &entry = stock.at(i);
+            auto *thumb =
+                new V18Thumb(entry.photoUrl, ls::kStockThumb, QStringLiteral("inventory_2"));
+            const QString sub = entry.code + QStringLiteral(" · ") + entry.type;
+            KTapArea *r = ls::row(QStringLiteral("location-stock-%1").arg(i), thumb, entry.name,
+                                  sub, QString(), openStock);
+            auto *qty = fieldLabel(entry.qty, 14, QFont::Bold, KTone::kSlate900);
             qty->setWordWrap(false);
             if (auto *line = r->findChild<QHBoxLayout *>())
                 line->addWidget(qty);
@@ -543,22 +517,22 @@ QWidget *LocationScreen::zone()
     }
 
     // Documents.
-    if (kjson::isTrue(kjson::at(*m_data, "can_documents"))) {
+    if (page.canDocuments) {
         column->addWidget(new KSectionTitle(l("documents")));
-        const QList<kjson::Object> documents = v18l(kjson::at(*m_data, "documents"));
+        const QList<LocationFile> &documents = page.documents;
         if (documents.isEmpty()) {
             column->addWidget(ls::emptyState(l("empty_files"), QStringLiteral("description"),
                                              QStringLiteral("location-no-documents")));
         } else {
             QList<QWidget *> rows;
-            for (const kjson::Object &doc : documents) {
-                const qint64 docId = v18i(kjson::at(doc, "id"));
+            for (const LocationFile &doc : documents) {
+                const qint64 docId = doc.id;
                 auto *mark = new QLabel;
                 mark->setPixmap(
                     KIcons::named(QStringLiteral("description"), KTone::kSlate500).pixmap(20, 20));
                 rows.append(ls::row(QStringLiteral("location-document-%1").arg(docId), mark,
-                                    v18s(kjson::at(doc, "name")), QString(),
-                                    QStringLiteral("open_in_new"), [zoneId, docId] {
+                                    doc.name, QString(), QStringLiteral("open_in_new"),
+                                    [zoneId, docId] {
                                         kOpenWeb(KHub::instance().webUrl() +
                                                  QStringLiteral("dadi_locations.php?id=%1&file=%2")
                                                      .arg(zoneId)
@@ -570,22 +544,22 @@ QWidget *LocationScreen::zone()
     }
 
     // Assets, when the answer lists them.
-    if (kjson::at(*m_data, "assets")) {
+    if (page.assets) {
         column->addWidget(new KSectionTitle(l("assets")));
-        const QList<kjson::Object> assets = v18l(kjson::at(*m_data, "assets"));
+        const QList<LocationAsset> &assets = *page.assets;
         if (assets.isEmpty()) {
             column->addWidget(ls::emptyState(l("empty"), QStringLiteral("settings"),
                                              QStringLiteral("location-no-assets")));
         } else {
             QList<QWidget *> rows;
-            for (const kjson::Object &asset : assets) {
-                const qint64 assetId = v18i(kjson::at(asset, "id"));
+            for (const LocationAsset &asset : assets) {
+                const qint64 assetId = asset.id;
                 auto *mark = new QLabel;
                 mark->setPixmap(
                     KIcons::named(QStringLiteral("settings"), KTone::kSlate500).pixmap(20, 20));
                 rows.append(ls::row(QStringLiteral("location-asset-%1").arg(assetId), mark,
-                                    v18s(kjson::at(asset, "name")), v18s(kjson::at(asset, "code")),
-                                    QStringLiteral("chevron_right"), [assetId] {
+                                    asset.name, asset.code, QStringLiteral("chevron_right"),
+                                    [assetId] {
                                         kDetach(kPushScreen(AssetArgs{assetId, {}}),
                                                 QStringLiteral("opening an asset"));
                                     }));
@@ -620,7 +594,7 @@ void LocationScreen::resizeEvent(QResizeEvent *event)
 
 QWidget *LocationScreen::place()
 {
-    const kjson::Object p = kjson::object(*m_data, "place");
+    const LocationPlace &p = m_page->place;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("location-place"));
     auto *column = new QVBoxLayout(content);
@@ -629,27 +603,26 @@ QWidget *LocationScreen::place()
     auto *head = new QWidget;
     auto *headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, 0, 0, 0);
-    headColumn->addWidget(fieldLabel(v18s(kjson::at(p, "name")), 18, QFont::Bold, KTone::kSlate900,
+    headColumn->addWidget(fieldLabel(p.name, 18, QFont::Bold, KTone::kSlate900,
                                      QStringLiteral("location-place-name")));
-    if (kjson::at(p, "active") && kjson::at(p, "active")->is_bool() &&
-        !kjson::at(p, "active")->as_bool()) {
+    if (p.inactive) {
         auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
         headColumn->addWidget(inactive, 0, Qt::AlignLeft);
     }
-    headColumn->addWidget(fieldLabel(kDashIfEmpty(v18s(kjson::at(p, "description"))), 13,
-                                     QFont::Normal, KTone::kSlate700));
+    headColumn->addWidget(
+        fieldLabel(kDashIfEmpty(p.description), 13, QFont::Normal, KTone::kSlate700));
     column->addWidget(new KCard(head));
-    if (QWidget *g = gallery(v18l(kjson::at(*m_data, "place_photos")), l("place_photos")))
+    if (QWidget *g = gallery(m_page->placePhotos, l("place_photos")))
         column->addWidget(g);
     column->addWidget(new KSectionTitle(l("spaces")));
-    const QList<kjson::Object> zones = v18l(kjson::at(*m_data, "zones"));
+    const QList<LocationZone> &zones = m_page->zones;
     if (zones.isEmpty()) {
         column->addWidget(ls::emptyState(l("no_sectors"), QStringLiteral("place"),
                                          QStringLiteral("location-no-zones")));
     } else {
         QList<QWidget *> rows;
-        for (const kjson::Object &z : zones)
+        for (const LocationZone &z : zones)
             rows.append(zoneTile(z, false));
         column->addWidget(fieldRowsCard(rows, QStringLiteral("location-zones")));
     }

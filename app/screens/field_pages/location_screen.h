@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/location_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -41,7 +42,7 @@ public:
 
     [[nodiscard]] qint64 id() const { return m_id; }
     [[nodiscard]] qint64 placeId() const { return m_placeId; }
-    [[nodiscard]] const std::optional<kjson::Object> &payload() const { return m_data; }
+    [[nodiscard]] const std::optional<LocationPage> &page() const { return m_page; }
     /// The address of a file of the page: "place_id=" for a place page, else "id=".
     [[nodiscard]] QString fileUrl(qint64 fileId, bool thumb = false) const;
     /// Opens what a read code names, or says it names nothing.
@@ -50,7 +51,7 @@ public:
     void setSearch(const QString &text);
     void setPlaceFilter(qint64 placeId);
     /// The catalogue's zones that pass the filters, in the answer's order.
-    [[nodiscard]] QList<kjson::Object> shownZones() const;
+    [[nodiscard]] QList<LocationZone> shownZones() const;
     [[nodiscard]] HidScanTarget *scanTarget() const { return m_target; }
 
 protected:
@@ -59,13 +60,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    [[nodiscard]] QString l(const char *key, const QString &fallback = {}) const;
+    [[nodiscard]] QString l(const QString &key, const QString &fallback = {}) const;
     QWidget *catalog();
     QWidget *zone();
     QWidget *place();
     void fillCatalog();
-    QWidget *zoneTile(const kjson::Object &zone, bool showFloor);
-    QWidget *gallery(const QList<kjson::Object> &photos, const QString &title);
+    QWidget *zoneTile(const LocationZone &zone, bool showFloor);
+    QWidget *gallery(const QList<LocationFile> &photos, const QString &title);
     void openPage(qint64 id, qint64 placeId);
     QCoro::Task<void> scan();
     /// Gives the plan the height of its width across the page.
@@ -73,7 +74,7 @@ private:
 
     qint64 m_id;
     qint64 m_placeId;
-    std::optional<kjson::Object> m_data;
+    std::optional<LocationPage> m_page;
     QString m_search;
     qint64 m_placeFilter = 0;
     HidScanTarget *m_target = nullptr;

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace area::field_pages {
 
 namespace shipping_detail_view {
@@ -42,12 +44,11 @@ constexpr int kPreviewRadius = 10;
 constexpr int kNotesLines = 3;
 constexpr int kRowIcon = 18;
 
-/// The texts of `keys` in `row` that are not empty, joined by " · ".
-QString joined(const kjson::Object &row, std::initializer_list<const char *> keys)
+/// The texts that are not empty, joined by " · ".
+QString joined(std::initializer_list<QString> texts)
 {
     QStringList parts;
-    for (const char *key : keys) {
-        const QString text = v18s(kjson::at(row, key));
+    for (const QString &text : texts) {
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -124,13 +125,13 @@ void ShippingDetail::setReload(std::function<QCoro::Task<void>()> reload)
 
 void ShippingDetail::setPayload(const kjson::Object &payload)
 {
-    m_payload = payload;
+    m_page = ShippingDetailPage::fromJson(payload);
     rebuild();
 }
 
-QString ShippingDetail::label(std::string_view key) const
+QString ShippingDetail::label(const char *key) const
 {
-    return v18s(kjson::at(v18m(kjson::at(m_payload, "labels")), key));
+    return m_page.label(QString::fromLatin1(key));
 }
 
 void ShippingDetail::rebuild()
@@ -162,8 +163,8 @@ QWidget *ShippingDetail::content()
     m_accept = nullptr;
     m_complete = nullptr;
 
-    const kjson::Object selected = v18m(kjson::at(m_payload, "selected"));
-    if (selected.empty()) {
+    const ShippingDetailPage &s = m_page;
+    if (!s.hasSelected) {
         auto *empty =
             new KEmpty(S::t(QStringLiteral("v18_empty")),
                        KIcons::named(QStringLiteral("local_shipping"), KTone::kSteelGrey));
@@ -172,7 +173,6 @@ QWidget *ShippingDetail::content()
         column->addStretch(1);
         return page;
     }
-    const auto text = [&selected](const char *key) { return v18s(kjson::at(selected, key)); };
 
     // Header: the chips, the title and the client.
     auto *head = new QWidget;
@@ -181,26 +181,25 @@ QWidget *ShippingDetail::content()
     headColumn->setSpacing(6);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);
-    for (const char *key : {"status", "priority"}) {
-        const kjson::Object chip = v18m(kjson::at(selected, key));
-        auto *view = new V18Chip(v18s(kjson::at(chip, "label")),
-                                 field_style::shippingTone(v18s(kjson::at(chip, "tone"))));
+    for (const auto &[key, chip] :
+         {std::pair{"status", s.status}, std::pair{"priority", s.priority}}) {
+        auto *view = new V18Chip(chip.label, field_style::shippingTone(chip.tone));
         view->setObjectName(QStringLiteral("shipping-") + QString::fromLatin1(key));
         chips->addWidget(view);
     }
     chips->addStretch(1);
     headColumn->addLayout(chips);
-    headColumn->addWidget(fieldLabel(text("title"), 20, QFont::Bold, KTheme::kText,
-                                     QStringLiteral("shipping-title")));
-    headColumn->addWidget(fieldLabel(text("client"), 14, QFont::Normal, KTone::kSteelGrey,
+    headColumn->addWidget(
+        fieldLabel(s.title, 20, QFont::Bold, KTheme::kText, QStringLiteral("shipping-title")));
+    headColumn->addWidget(fieldLabel(s.client, 14, QFont::Normal, KTone::kSteelGrey,
                                      QStringLiteral("shipping-client")));
     auto *headCard = new KCard(head);
     headCard->setObjectName(QStringLiteral("shipping-head"));
     column->addWidget(headCard);
 
     // The actions the server allows now.
-    const bool canAccept = kjson::isTrue(kjson::at(selected, "can_accept"));
-    const bool canComplete = kjson::isTrue(kjson::at(selected, "can_complete"));
+    const bool canAccept = s.canAccept;
+    const bool canComplete = s.canComplete;
     if (canAccept || canComplete) {
         auto *actions = new QWidget;
         actions->setObjectName(QStringLiteral("shipping-actions"));
@@ -247,8 +246,8 @@ QWidget *ShippingDetail::content()
         return row;
     };
     info(QStringLiteral("recipient"), S::t(QStringLiteral("ship_recipient")),
-         kDashIfEmpty(text("recipient")));
-    const QString address = text("address");
+         kDashIfEmpty(s.recipient));
+    const QString address = s.address;
     // A blank address has nothing to look up: its row shows "—" and no map.
     const bool mapped = !address.trimmed().isEmpty();
     KInfoRow *addressRow =
@@ -256,25 +255,28 @@ QWidget *ShippingDetail::content()
              mapped, mapped ? QStringLiteral("map") : QString());
     if (mapped)
         connect(addressRow, &QAbstractButton::clicked, this, [address] { kMap(address); });
-    const QString contact = text("contact");
+    const QString contact = s.contact;
     const QString phone = shippingPhone(contact);
     KInfoRow *contactRow =
         info(QStringLiteral("contact"), label("logistics_recipient_contact"), kDashIfEmpty(contact),
              !phone.isEmpty(), phone.isEmpty() ? QString() : QStringLiteral("call"));
     if (!phone.isEmpty())
         connect(contactRow, &QAbstractButton::clicked, this, [phone] { kCall(phone); });
-    const std::pair<const char *, const char *> dashed[] = {
-        {"deadline", "fab_transit_deadline_departed"}, {"dispatch_date", "dispatch_date"},
-        {"provider", "logistics_transport_provider"},  {"mode", "logistics_delivery_mode"},
-        {"distance", "logistics_route_distance"},      {"minutes", "logistics_route_eta"},
+    const std::tuple<const char *, const char *, QString> dashed[] = {
+        {"deadline", "fab_transit_deadline_departed", s.deadline},
+        {"dispatch_date", "dispatch_date", s.dispatchDate},
+        {"provider", "logistics_transport_provider", s.provider},
+        {"mode", "logistics_delivery_mode", s.mode},
+        {"distance", "logistics_route_distance", s.distance},
+        {"minutes", "logistics_route_eta", s.minutes},
     };
-    for (const auto &[key, caption] : dashed)
-        info(QString::fromLatin1(key), label(caption), kDashIfEmpty(text(key)));
-    if (!text("service_note").isEmpty())
-        info(QStringLiteral("service_note"), label("logistics_service_note"), text("service_note"));
-    if (!text("delivered_at").isEmpty())
+    for (const auto &[key, caption, value] : dashed)
+        info(QString::fromLatin1(key), label(caption), kDashIfEmpty(value));
+    if (!s.serviceNote.isEmpty())
+        info(QStringLiteral("service_note"), label("logistics_service_note"), s.serviceNote);
+    if (!s.deliveredAt.isEmpty())
         info(QStringLiteral("delivered_at"), label("logistics_delivery_status_delivered"),
-             text("delivered_at"));
+             s.deliveredAt);
     const QString infoTitle = label("logistics_deliveries_detail_title");
     auto *section = new KInfoSection(
         infoTitle.isEmpty() ? S::t(QStringLiteral("v18_details")) : infoTitle, rows);
@@ -282,7 +284,7 @@ QWidget *ShippingDetail::content()
     column->addWidget(section);
 
     // The proof of delivery, opened as it is (no credentials).
-    const QString proof = text("delivery_photo");
+    const QString proof = s.deliveryPhoto;
     if (!proof.isEmpty()) {
         auto *photo = new QPushButton(KIcons::named(QStringLiteral("image"), KTheme::kPrimary),
                                       label("logistics_view_delivery_photo"));
@@ -295,7 +297,7 @@ QWidget *ShippingDetail::content()
 
     // Items.
     column->addWidget(new KSectionTitle(label("logistics_receipt_items_title")));
-    const QList<kjson::Object> parts = v18l(kjson::at(selected, "parts"));
+    const QList<ShippingItem> &parts = s.parts;
     if (parts.isEmpty()) {
         auto *none = new KEmpty(label("logistics_receipt_items_empty"),
                                 KIcons::named(QStringLiteral("inventory_2"), KTone::kSteelGrey));
@@ -304,7 +306,7 @@ QWidget *ShippingDetail::content()
     } else {
         QList<QWidget *> lines;
         for (int i = 0; i < parts.size(); ++i) {
-            const kjson::Object &part = parts.at(i);
+            const ShippingItem &part = parts.at(i);
             auto *line = new QWidget;
             line->setObjectName(QStringLiteral("shipping-item-%1").arg(i));
             auto *row = new QHBoxLayout(line);
@@ -312,13 +314,12 @@ QWidget *ShippingDetail::content()
             row->setSpacing(10);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(
-                fieldLabel(v18s(kjson::at(part, "name")), 14, QFont::Medium, KTheme::kText));
-            const QString notes = v18s(kjson::at(part, "notes"));
+            texts->addWidget(fieldLabel(part.name, 14, QFont::Medium, KTheme::kText));
+            const QString &notes = part.notes;
             if (!notes.isEmpty())
                 texts->addWidget(fieldLabel(notes, 12, QFont::Normal, KTone::kSteelGrey));
             row->addLayout(texts, 1);
-            auto *qty = new KKitLabel(v18s(kjson::at(part, "qty")), 14, QFont::Bold, KTheme::kText);
+            auto *qty = new KKitLabel(part.qty, 14, QFont::Bold, KTheme::kText);
             row->addWidget(qty, 0, Qt::AlignRight | Qt::AlignVCenter);
             lines.append(line);
         }
@@ -328,7 +329,7 @@ QWidget *ShippingDetail::content()
 
     // History.
     column->addWidget(new KSectionTitle(label("work_history")));
-    const QList<kjson::Object> history = v18l(kjson::at(selected, "history"));
+    const QList<ShippingStep> &history = s.history;
     if (history.isEmpty()) {
         auto *none = new KEmpty(label("logistics_history_empty"),
                                 KIcons::named(QStringLiteral("history"), KTone::kSteelGrey));
@@ -337,7 +338,7 @@ QWidget *ShippingDetail::content()
     } else {
         QList<QWidget *> lines;
         for (int i = 0; i < history.size(); ++i) {
-            const kjson::Object &entry = history.at(i);
+            const ShippingStep &entry = history.at(i);
             auto *line = new QWidget;
             line->setObjectName(QStringLiteral("shipping-history-%1").arg(i));
             auto *row = new QHBoxLayout(line);
@@ -349,13 +350,13 @@ QWidget *ShippingDetail::content()
                 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            const QString caption = v18s(kjson::at(entry, "label"));
+            const QString &caption = entry.label;
             texts->addWidget(fieldLabel(caption, 14, QFont::Medium, KTheme::kText));
-            const QString meta = sdv::joined(entry, {"when", "who", "notes"});
+            const QString meta = sdv::joined({entry.when, entry.who, entry.notes});
             if (!meta.isEmpty())
                 texts->addWidget(fieldLabel(meta, 12, QFont::Normal, KTone::kSteelGrey));
             row->addLayout(texts, 1);
-            const QString photo = v18s(kjson::at(entry, "photo"));
+            const QString &photo = entry.photo;
             if (!photo.isEmpty()) {
                 auto *open = new QToolButton;
                 open->setObjectName(QStringLiteral("shipping-history-photo-%1").arg(i));
@@ -386,7 +387,7 @@ QCoro::Task<void> ShippingDetail::accept()
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host || m_busy)
         co_return;
-    const qint64 id = v18i(kjson::at(v18m(kjson::at(m_payload, "selected")), "id"));
+    const qint64 id = m_page.id;
 
     // A fresh field for each dialog.
     auto *dialog = new QWidget;
@@ -458,7 +459,7 @@ QCoro::Task<void> ShippingDetail::complete()
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host || m_busy)
         co_return;
-    const qint64 id = v18i(kjson::at(v18m(kjson::at(m_payload, "selected")), "id"));
+    const qint64 id = m_page.id;
 
     // A fresh notes field and an empty photo slot for each sheet.
     auto slot = std::make_shared<QString>();

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/multipart_form.h"
+#include "screens/field_pages/model/shipping_detail_page.h"
 
 #include <QImage>
 #include <QPointer>
@@ -58,12 +59,13 @@ class ShippingDetail final : public QWidget {
 public:
     explicit ShippingDetail(QWidget *parent = nullptr);
 
+    /// Reads the page's answer (`ShippingDetailPage`) and shows it.
     void setPayload(const kjson::Object &payload);
     /// The page's reload, awaited after a successful action.
     void setReload(std::function<QCoro::Task<void>()> reload);
 
     [[nodiscard]] bool busy() const { return m_busy; }
-    [[nodiscard]] const kjson::Object &payload() const { return m_payload; }
+    [[nodiscard]] const ShippingDetailPage &page() const { return m_page; }
 
     /// The accept button's flow: the vehicle dialog, then the post.
     QCoro::Task<void> accept();
@@ -76,12 +78,12 @@ private:
     void rebuild();
     void setBusy(bool busy);
     [[nodiscard]] QWidget *content();
-    [[nodiscard]] QString label(std::string_view key) const;
+    [[nodiscard]] QString label(const char *key) const;
     static QCoro::Task<void> pickProof(QPointer<QWidget> page,
                                        QPointer<ShippingProofPreview> preview,
                                        std::shared_ptr<QString> slot);
 
-    kjson::Object m_payload;
+    ShippingDetailPage m_page;
     std::function<QCoro::Task<void>()> m_reload;
     bool m_busy = false;
     QVBoxLayout *m_column = nullptr;

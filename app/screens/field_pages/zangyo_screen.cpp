@@ -86,17 +86,6 @@ QString zgShift(const QString &month, int delta)
     return QStringLiteral("%1-%2").arg(y).arg(m, 2, 10, QLatin1Char('0'));
 }
 
-QString zgPct(const kjson::Value *pct)
-{
-    const double value = kjson::finiteNum(pct).value_or(0);
-    return QString::number(qint64(std::llround(std::clamp(value, -1e15, 1e15)))) + QLatin1Char('%');
-}
-
-double zgFill(const kjson::Value *barPct)
-{
-    return std::clamp(kjson::finiteNum(barPct).value_or(0) / 100.0, 0.0, 1.0);
-}
-
 // ---- the bar
 
 ZgBar::ZgBar(double fill, QColor tone, QWidget *parent)
@@ -139,14 +128,14 @@ ZangyoScreen::ZangyoScreen(QString month, QWidget *parent)
 
 QString ZangyoScreen::l(const char *key) const
 {
-    return v18s(kjson::at(m_labels, key));
+    return m_page ? m_page->label(QString::fromLatin1(key)) : QString();
 }
 
 void ZangyoScreen::shift(int delta)
 {
-    if (!m_payload)
+    if (!m_page)
         return;
-    const QString next = zgShift(v18s(kjson::at(*m_payload, "month")), delta);
+    const QString next = zgShift(m_page->month, delta);
     if (next.isEmpty())
         return;
     m_month = next;
@@ -159,21 +148,17 @@ void ZangyoScreen::shift(int delta)
 void ZangyoScreen::tapFilter(const QString &key)
 {
     m_filter = key.isEmpty() || m_filter == key ? QString() : key;
-    if (m_payload)
+    if (m_page)
         showPage();
 }
 
-QList<kjson::Object> ZangyoScreen::shownPeople() const
+QList<ZangyoPerson> ZangyoScreen::shownPeople() const
 {
-    QList<kjson::Object> out;
-    if (!m_payload)
+    QList<ZangyoPerson> out;
+    if (!m_page)
         return out;
-    for (const kjson::Object &person : v18l(kjson::at(*m_payload, "people"))) {
-        const QString status = v18s(kjson::at(person, "status"));
-        const bool passes = m_filter.isEmpty() ||
-                            (m_filter == u"absence" ? v18i(kjson::at(person, "absence_count")) > 0
-                                                    : status == m_filter);
-        if (passes)
+    for (const ZangyoPerson &person : m_page->people) {
+        if (person.passes(m_filter))
             out.append(person);
     }
     return out;
@@ -181,10 +166,8 @@ QList<kjson::Object> ZangyoScreen::shownPeople() const
 
 void ZangyoScreen::readPage(const kjson::Object &answer)
 {
-    (void)v18l(kjson::at(answer, "people"));
-    m_payload = answer;
-    m_labels = v18m(kjson::at(answer, "labels"));
-    frame().bar->setTitle(v18s(kjson::at(answer, "title")));
+    m_page = ZangyoPage::fromJson(answer);
+    frame().bar->setTitle(m_page->title);
 }
 
 QWidget *ZangyoScreen::monthBar()
@@ -211,12 +194,12 @@ QWidget *ZangyoScreen::monthBar()
                          S::t(QStringLiteral("zg_prev_month"))));
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
-    QLabel *month = fieldLabel(v18s(kjson::at(*m_payload, "month")), 18, QFont::Bold,
-                               KTone::kSlate900, QStringLiteral("zangyo-month"), false);
+    QLabel *month = fieldLabel(m_page->month, 18, QFont::Bold, KTone::kSlate900,
+                               QStringLiteral("zangyo-month"), false);
     month->setAlignment(Qt::AlignCenter);
     middle->addWidget(month);
-    QLabel *cap = fieldLabel(l("cap") + QStringLiteral(": ") + v18s(kjson::at(*m_payload, "limit")),
-                             12, QFont::Normal, KTone::kSlate500, QStringLiteral("zangyo-cap"));
+    QLabel *cap = fieldLabel(l("cap") + QStringLiteral(": ") + m_page->limit, 12, QFont::Normal,
+                             KTone::kSlate500, QStringLiteral("zangyo-cap"));
     cap->setAlignment(Qt::AlignCenter);
     middle->addWidget(cap);
     row->addLayout(middle, 1);
@@ -225,47 +208,46 @@ QWidget *ZangyoScreen::monthBar()
     return bar;
 }
 
-QWidget *ZangyoScreen::personCard(const kjson::Object &person, int index)
+QWidget *ZangyoScreen::personCard(const ZangyoPerson &person, int index)
 {
-    const QString status = v18s(kjson::at(person, "status"));
-    const QColor tone = zgTone(status);
-    const QString name = v18s(kjson::at(person, "name"));
+    const QColor tone = zgTone(person.status);
+    const QString &name = person.name;
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(fieldAvatar(v18s(kjson::at(person, "photo")),
-                                v18s(kjson::at(person, "initials")), zg::kAvatar, KTone::kBrand),
-                    0, Qt::AlignVCenter);
+    head->addWidget(fieldAvatar(person.photo, person.initials, zg::kAvatar, KTone::kBrand), 0,
+                    Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(fieldLabel(name, 15, QFont::Bold, KTone::kSlate900));
-    texts->addWidget(fieldLabel(v18s(kjson::at(person, "department")) + QStringLiteral(" · ") +
-                                    v18s(kjson::at(person, "type")),
-                                12.5, QFont::Normal, KTone::kSlate500));
+    texts->addWidget(fieldLabel(person.department + QStringLiteral(" · ") + person.type, 12.5,
+                                QFont::Normal, KTone::kSlate500));
     head->addLayout(texts, 1);
-    head->addWidget(fieldLabel(v18s(kjson::at(person, "total")), 20, QFont::ExtraBold, tone,
+    head->addWidget(fieldLabel(person.total, 20, QFont::ExtraBold, tone,
                                QStringLiteral("zangyo-person-total"), false),
                     0, Qt::AlignVCenter);
     column->addLayout(head);
-    auto *bar = new ZgBar(zgFill(kjson::at(person, "bar_pct")), tone);
+    auto *bar = new ZgBar(person.fill, tone);
     bar->setObjectName(QStringLiteral("zangyo-person-bar"));
     column->addWidget(bar);
 
     auto *figures = new QWidget;
     auto *flow = new KFlowLayout(figures, 12, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const char *key : {"overtime", "early", "holiday"})
-        flow->addWidget(fieldLabel(l(key) + QLatin1Char(' ') + v18s(kjson::at(person, key)), 12,
-                                   QFont::Normal, KTone::kSlate700, {}, false));
-    flow->addWidget(fieldLabel(zgPct(kjson::at(person, "pct")), 12, QFont::Bold, tone,
+    for (const auto &[key, value] :
+         {std::pair{"overtime", person.overtime}, std::pair{"early", person.early},
+          std::pair{"holiday", person.holiday}})
+        flow->addWidget(fieldLabel(l(key) + QLatin1Char(' ') + value, 12, QFont::Normal,
+                                   KTone::kSlate700, {}, false));
+    flow->addWidget(fieldLabel(person.pctText, 12, QFont::Bold, tone,
                                QStringLiteral("zangyo-person-pct"), false));
-    if (v18i(kjson::at(person, "absence_count")) > 0)
-        flow->addWidget(fieldLabel(
-            l("absence") + QLatin1Char(' ') + v18s(kjson::at(person, "absence_days")), 12,
-            QFont::Normal, KTone::kSky500, QStringLiteral("zangyo-person-absence"), false));
+    if (person.absenceCount > 0)
+        flow->addWidget(fieldLabel(l("absence") + QLatin1Char(' ') + person.absenceDays, 12,
+                                   QFont::Normal, KTone::kSky500,
+                                   QStringLiteral("zangyo-person-absence"), false));
     column->addWidget(figures);
 
     auto *card = new KCard(inner, QMargins(14, 14, 14, 14), true);
@@ -275,20 +257,18 @@ QWidget *ZangyoScreen::personCard(const kjson::Object &person, int index)
     return card;
 }
 
-QWidget *ZangyoScreen::detail(const kjson::Object &person) const
+QWidget *ZangyoScreen::detail(const ZangyoPerson &person, const ZangyoDetail &lists) const
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(fieldLabel(v18s(kjson::at(person, "name")), 20, QFont::Bold, KTone::kSlate900,
+    column->addWidget(fieldLabel(person.name, 20, QFont::Bold, KTone::kSlate900,
                                  QStringLiteral("zangyo-detail-name")));
-    QString totals = l("total") + QLatin1Char(' ') + v18s(kjson::at(person, "total")) +
-                     QStringLiteral(" · ") + l("remaining") + QLatin1Char(' ') +
-                     v18s(kjson::at(person, "remaining"));
-    if (v18s(kjson::at(person, "status")) == u"over")
-        totals += QStringLiteral(" · ") + l("exceeded") + QLatin1Char(' ') +
-                  v18s(kjson::at(person, "over"));
+    QString totals = l("total") + QLatin1Char(' ') + person.total + QStringLiteral(" · ") +
+                     l("remaining") + QLatin1Char(' ') + person.remaining;
+    if (person.status == u"over")
+        totals += QStringLiteral(" · ") + l("exceeded") + QLatin1Char(' ') + person.over;
     column->addWidget(fieldLabel(totals, 13, QFont::Normal, KTone::kSlate700,
                                  QStringLiteral("zangyo-detail-totals")));
 
@@ -303,61 +283,49 @@ QWidget *ZangyoScreen::detail(const kjson::Object &person) const
     };
 
     section(l("daily"));
-    const QList<kjson::Object> daily = v18l(kjson::at(person, "daily"));
-    if (daily.isEmpty())
+    if (lists.daily.isEmpty())
         emptyText(l("no_daily"), "zangyo-detail-no-daily");
-    for (const kjson::Object &day : daily) {
-        const QString sub = l("overtime") + QLatin1Char(' ') + v18s(kjson::at(day, "overtime")) +
-                            QStringLiteral(" · ") + l("early") + QLatin1Char(' ') +
-                            v18s(kjson::at(day, "early")) + QStringLiteral(" · ") + l("holiday") +
-                            QLatin1Char(' ') + v18s(kjson::at(day, "holiday"));
+    for (const ZangyoDay &day : lists.daily) {
+        const QString sub = l("overtime") + QLatin1Char(' ') + day.overtime +
+                            QStringLiteral(" · ") + l("early") + QLatin1Char(' ') + day.early +
+                            QStringLiteral(" · ") + l("holiday") + QLatin1Char(' ') + day.holiday;
         column->addWidget(zg::compactRow(
-            v18s(kjson::at(day, "date")), sub,
-            fieldLabel(v18s(kjson::at(day, "total")), 14, QFont::Bold, KTone::kSlate900, {}, false),
+            day.date, sub, fieldLabel(day.total, 14, QFont::Bold, KTone::kSlate900, {}, false),
             QStringLiteral("zangyo-detail-day")));
     }
 
     section(l("requests"));
-    const QList<kjson::Object> requests = v18l(kjson::at(person, "request_items"));
-    if (requests.isEmpty())
+    if (lists.requests.isEmpty())
         emptyText(l("no_requests"), "zangyo-detail-no-requests");
-    for (const kjson::Object &request : requests) {
-        const QString status = v18s(kjson::at(request, "status"));
+    for (const ZangyoRequest &request : lists.requests) {
+        const QString &status = request.status;
         const QColor tone = status == u"approved"   ? KTone::kGreen600
                             : status == u"rejected" ? KTone::kRed700
                                                     : KTone::kAmber500;
-        auto *chip = new V18Chip(v18s(kjson::at(m_labels, status.toStdString())), tone);
+        auto *chip = new V18Chip(m_page ? m_page->label(status) : QString(), tone);
         chip->setObjectName(QStringLiteral("zangyo-detail-request-status"));
-        column->addWidget(zg::compactRow(v18s(kjson::at(request, "date")) + QStringLiteral(" · ") +
-                                             v18s(kjson::at(request, "duration")),
+        column->addWidget(zg::compactRow(request.date + QStringLiteral(" · ") + request.duration,
                                          {}, chip, QStringLiteral("zangyo-detail-request")));
     }
 
     section(l("absences"));
-    const QList<kjson::Object> absences = v18l(kjson::at(person, "absence_items"));
-    if (absences.isEmpty())
+    if (lists.absences.isEmpty())
         emptyText(l("no_absence"), "zangyo-detail-no-absence");
-    for (const kjson::Object &absence : absences)
-        column->addWidget(zg::compactRow(v18s(kjson::at(absence, "date")) + QStringLiteral(" · ") +
-                                             v18s(kjson::at(absence, "period_label")),
-                                         v18s(kjson::at(absence, "reason")), nullptr,
+    for (const ZangyoAbsence &absence : lists.absences)
+        column->addWidget(zg::compactRow(absence.date + QStringLiteral(" · ") + absence.periodLabel,
+                                         absence.reason, nullptr,
                                          QStringLiteral("zangyo-detail-absence")));
     column->addStretch(1);
     return content;
 }
 
-void ZangyoScreen::showDetail(const kjson::Object &person)
+void ZangyoScreen::showDetail(const ZangyoPerson &person)
 {
     KOverlayHost *host = KOverlayHost::of(this);
-    if (!host)
+    // A person whose lists did not read has nothing sound to show.
+    if (!host || !person.detail)
         return;
-    QWidget *content = nullptr;
-    try {
-        content = detail(person);
-    } catch (const V18TypeError &) {
-        // A list field that is no list: the sheet has nothing sound to show.
-        return;
-    }
+    QWidget *content = detail(person, *person.detail);
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("zangyo-detail"));
     auto *col = new QVBoxLayout(sheet);
@@ -385,7 +353,6 @@ void ZangyoScreen::showDetail(const kjson::Object &person)
 
 QWidget *ZangyoScreen::buildPage()
 {
-    const kjson::Object stats = v18m(kjson::at(*m_payload, "stats"));
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("zangyo-page"));
     auto *centre = new QHBoxLayout(page);
@@ -413,21 +380,21 @@ QWidget *ZangyoScreen::buildPage()
     for (const auto &row : rows) {
         const QString filter = QString::fromLatin1(row.filter);
         auto *tile = new V18Stat(
-            QString::number(v18i(kjson::at(stats, row.key))), l(row.key), row.tone,
-            [this, filter] { tapFilter(filter); }, m_filter == filter);
+            QString::number(m_page->stats.value(QString::fromLatin1(row.key))), l(row.key),
+            row.tone, [this, filter] { tapFilter(filter); }, m_filter == filter);
         tile->setObjectName(QStringLiteral("zangyo-stat-") + QString::fromLatin1(row.key));
         tiles->addWidget(tile);
     }
     column->addLayout(tiles);
 
-    const QList<kjson::Object> people = shownPeople();
+    const QList<ZangyoPerson> people = shownPeople();
     if (people.isEmpty()) {
         auto *empty = new KEmpty(l("no_results"), KIcons::named(QStringLiteral("timer")));
         empty->setObjectName(QStringLiteral("zangyo-empty"));
         column->addWidget(empty);
     }
     int index = 0;
-    for (const kjson::Object &person : people)
+    for (const ZangyoPerson &person : people)
         column->addWidget(personCard(person, index++));
     column->addStretch(1);
     return page;

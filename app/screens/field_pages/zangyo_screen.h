@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/zangyo_page.h"
 
 #include <QColor>
 #include <QPointer>
@@ -15,10 +16,6 @@ namespace area::field_pages {
 /// The month `delta` months from `month` ("YYYY-MM", the calendar carrying the year), or ""
 /// when `month` is no two whole numbers joined by "-".
 [[nodiscard]] QString zgShift(const QString &month, int delta);
-/// The shown percentage: `pct` rounded to a whole number and "%" (0 when missing).
-[[nodiscard]] QString zgPct(const kjson::Value *pct);
-/// The bar's fill of `bar_pct` percent, within 0..1.
-[[nodiscard]] double zgFill(const kjson::Value *barPct);
 
 /// A person's progress bar: 8 px high with rounded ends, the fill in `tone` over a 12 % track
 /// of it. Owned by its parent; UI thread.
@@ -54,9 +51,9 @@ public:
     [[nodiscard]] const QString &month() const { return m_month; }
     /// "", "over", "near" or "absence".
     [[nodiscard]] const QString &filter() const { return m_filter; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_payload; }
+    [[nodiscard]] const std::optional<ZangyoPage> &page() const { return m_page; }
     /// The people the filter lets through, in the server's order.
-    [[nodiscard]] QList<kjson::Object> shownPeople() const;
+    [[nodiscard]] QList<ZangyoPerson> shownPeople() const;
 
     /// Steps from the month shown by `delta` months and loads; nothing for a month that does
     /// not read.
@@ -64,7 +61,7 @@ public:
     /// A tile's tap: "" clears; any other key toggles between it and everybody.
     void tapFilter(const QString &key);
     /// Opens the detail sheet of `person` over the page.
-    void showDetail(const kjson::Object &person);
+    void showDetail(const ZangyoPerson &person);
 
 protected:
     void readPage(const kjson::Object &answer) override;
@@ -73,13 +70,12 @@ protected:
 private:
     [[nodiscard]] QString l(const char *key) const;
     [[nodiscard]] QWidget *monthBar();
-    [[nodiscard]] QWidget *personCard(const kjson::Object &person, int index);
-    [[nodiscard]] QWidget *detail(const kjson::Object &person) const;
+    [[nodiscard]] QWidget *personCard(const ZangyoPerson &person, int index);
+    [[nodiscard]] QWidget *detail(const ZangyoPerson &person, const ZangyoDetail &lists) const;
 
     QString m_month;
     QString m_filter;
-    std::optional<kjson::Object> m_payload;
-    kjson::Object m_labels;
+    std::optional<ZangyoPage> m_page;
 };
 
 } // namespace area::field_pages

@@ -1,0 +1,58 @@
+#include "screens/field_pages/model/asset_page.h"
+
+#include "core/json_read.h"
+#include "screens/field_pages/model/field_values.h"
+
+namespace area::field_pages {
+
+namespace {
+
+AssetStatus assetStatusOf(const kjson::Object &parent)
+{
+    const kjson::Object status = kjson::object(parent, "status");
+    return {kjson::str(status, "label"), kjson::str(status, "color")};
+}
+
+} // namespace
+
+AssetPage AssetPage::fromJson(const kjson::Object &answer)
+{
+    AssetPage page;
+    for (const kjson::Object &row : v18l(kjson::at(answer, "assets")))
+        page.assets.append({v18i(kjson::at(row, "id")), kjson::str(row, "name"),
+                            kjson::str(row, "photo"), kjson::str(row, "code"),
+                            kjson::str(row, "location"), kjson::str(row, "record_number"),
+                            assetStatusOf(row)});
+    for (const kjson::Object &photo : v18l(kjson::at(answer, "photos")))
+        page.photos.append(kjson::str(photo, "url"));
+    for (const kjson::Object &entry : v18l(kjson::at(answer, "usage"))) {
+        const QString started = kjson::str(entry, "started_at");
+        page.usage.append({started.isEmpty() ? kjson::str(entry, "when") : started,
+                           kjson::str(entry, "duration"), kjson::str(entry, "who"),
+                           kjson::str(entry, "notes")});
+    }
+    page.mode = kjson::str(answer, "mode");
+    page.title = kjson::str(answer, "title");
+    page.total = v18i(kjson::at(answer, "total"));
+    page.notFound = kjson::str(answer, "not_found");
+    page.usageTotal = kjson::str(answer, "usage_total");
+    page.canEdit = kjson::isTrue(answer, "can_edit");
+
+    const kjson::Object a = kjson::object(answer, "asset");
+    AssetDetail &asset = page.asset;
+    asset.id = v18i(kjson::at(a, "id"));
+    asset.name = kjson::str(a, "name");
+    asset.recordNumber = kjson::str(a, "record_number");
+    asset.code = kjson::str(a, "code");
+    asset.maker = kjson::str(a, "maker");
+    asset.model = kjson::str(a, "model");
+    asset.category = kjson::str(a, "category");
+    asset.quantity = kjson::str(a, "quantity");
+    asset.location = kjson::str(a, "location");
+    asset.notes = kjson::str(a, "notes");
+    asset.mapZoneId = v18i(kjson::at(a, "map_zone_id"));
+    asset.status = assetStatusOf(a);
+    return page;
+}
+
+} // namespace area::field_pages

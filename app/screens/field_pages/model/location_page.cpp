@@ -1,0 +1,90 @@
+#include "screens/field_pages/model/location_page.h"
+
+#include "screens/field_pages/model/field_values.h"
+
+namespace area::field_pages {
+
+namespace {
+
+/// Only the JSON literal false.
+bool isFalse(const kjson::Value *value)
+{
+    return value && value->is_bool() && !value->as_bool();
+}
+
+LocationZone zoneOf(const kjson::Object &z)
+{
+    LocationZone zone;
+    zone.id = v18i(kjson::at(z, "id"));
+    zone.floorId = v18i(kjson::at(z, "floor_id"));
+    zone.code = kjson::str(z, "code");
+    zone.label = kjson::str(z, "label");
+    zone.floorName = kjson::str(z, "floor_name");
+    zone.color = kjson::str(z, "color");
+    zone.notes = kjson::str(z, "notes");
+    zone.mapped = kjson::isTrue(z, "mapped");
+    zone.inactive = isFalse(kjson::at(z, "active"));
+    return zone;
+}
+
+QList<LocationFile> filesOf(const kjson::Value *list)
+{
+    QList<LocationFile> out;
+    for (const kjson::Object &f : v18l(list))
+        out.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
+    return out;
+}
+
+} // namespace
+
+bool LocationZone::passes(qint64 placeFilter, const QString &needle) const
+{
+    if (placeFilter != 0 && floorId != placeFilter)
+        return false;
+    const QString haystack = (code + u' ' + label + u' ' + floorName).toLower();
+    return needle.isEmpty() || haystack.contains(needle);
+}
+
+QString LocationPage::label(const QString &key, const QString &fallback) const
+{
+    return labels.entries.value(key, fallback);
+}
+
+LocationPage LocationPage::fromJson(const kjson::Object &answer)
+{
+    LocationPage page;
+    page.title = kjson::str(answer, "title");
+    page.mode = kjson::str(answer, "mode");
+    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
+    for (const kjson::Object &f : v18l(kjson::at(answer, "floors")))
+        page.floors.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
+    for (const kjson::Object &z : v18l(kjson::at(answer, "zones")))
+        page.zones.append(zoneOf(z));
+    page.zone = zoneOf(kjson::object(answer, "zone"));
+    page.photos = filesOf(kjson::at(answer, "photos"));
+    page.placePhotos = filesOf(kjson::at(answer, "place_photos"));
+    for (const kjson::Object &s : v18l(kjson::at(answer, "stock")))
+        page.stock.append({kjson::str(s, "photo_url"), kjson::str(s, "code"), kjson::str(s, "type"),
+                           kjson::str(s, "name"), kjson::str(s, "qty")});
+    page.canDocuments = kjson::isTrue(answer, "can_documents");
+    page.documents = filesOf(kjson::at(answer, "documents"));
+    const kjson::Value *assets = kjson::at(answer, "assets");
+    const QList<kjson::Object> assetList = v18l(assets);
+    if (assets) {
+        page.assets.emplace();
+        for (const kjson::Object &a : assetList)
+            page.assets->append(
+                {v18i(kjson::at(a, "id")), kjson::str(a, "name"), kjson::str(a, "code")});
+    }
+    const kjson::Object drawing = kjson::object(answer, "drawing");
+    page.planShapes = v18l(kjson::at(drawing, "shapes"));
+    page.planWidth = v18i(kjson::at(drawing, "width"));
+    page.planHeight = v18i(kjson::at(drawing, "height"));
+    page.planBackground = v18i(kjson::at(drawing, "background_file_id"));
+    const kjson::Object place = kjson::object(answer, "place");
+    page.place = {kjson::str(place, "name"), kjson::str(place, "description"),
+                  isFalse(kjson::at(place, "active"))};
+    return page;
+}
+
+} // namespace area::field_pages
