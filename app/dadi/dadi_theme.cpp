@@ -109,67 +109,37 @@ DadiTone toneOf(QStringView tone)
     return {colors.fg, colors.bg};
 }
 
-// ---- StatusPill
+// ---- Status and round pills
 
-StatusPill::StatusPill(QString text, QStringView tone, QWidget *parent)
-    : StatusPill(std::move(text), kToneKindOf(tone), parent)
+namespace {
+
+KChipLabel *fixedPill(QString text, const KChipStyle &style, QWidget *parent)
 {
+    auto *pill = new KChipLabel(std::move(text), style, {}, parent);
+    // A pill shows all of its text: the rows around it wrap rather than squeeze it.
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
 }
 
-StatusPill::StatusPill(QString text, KToneKind tone, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_tone(tone)
+} // namespace
+
+KChipLabel *dadiStatusPill(QString text, KToneKind tone, QWidget *parent)
 {
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return fixedPill(std::move(text), kDadiStatusPill.withTone(kDadiPillTones.of(tone)), parent);
 }
 
-DadiTone StatusPill::colors() const
+KChipLabel *dadiStatusPill(QString text, QStringView tone, QWidget *parent)
 {
-    const KToneColors colors = kDadiPillTones.of(m_tone);
-    return {colors.fg, colors.bg};
+    return dadiStatusPill(std::move(text), kToneKindOf(tone), parent);
 }
 
-QFont StatusPill::pillFont() const
+KChipLabel *dadiRoundPill(QString text, QColor textColor, QColor background, qreal pixelSize,
+                          QWidget *parent)
 {
-    QFont f = font();
-    f.setPixelSize(KTheme::px(12));
-    f.setWeight(QFont::ExtraBold);
-    return f;
-}
-
-QSize StatusPill::sizeHint() const
-{
-    return dadiPillSize(m_text, pillFont(), KTheme::px(10), KTheme::px(4));
-}
-
-void StatusPill::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    dadiPaintPill(painter, rect(), m_text, pillFont(), colors(), KTheme::px(10));
-}
-
-QSize dadiPillSize(const QString &text, const QFont &font, int hPad, int vPad)
-{
-    const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(text) + 2 * hPad, metrics.height() + 2 * vPad};
-}
-
-void dadiPaintPill(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
-                   const DadiTone &tone, int hPad)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tone.background);
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.setPen(tone.text);
-    painter.setFont(font);
-    // Measured as the size is, so a pill at its size never cuts its text.
-    const QString shown =
-        QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width() - 2 * hPad + 1);
-    painter.drawText(rect, Qt::AlignCenter, shown);
-    painter.restore();
+    return fixedPill(std::move(text),
+                     kDadiRoundPill.withFont(pixelSize, QFont::ExtraBold)
+                         .withTone(kToneOn(textColor, background)),
+                     parent);
 }
 
 // ---- DadiPanel

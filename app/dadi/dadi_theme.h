@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -173,38 +174,38 @@ inline constexpr KToneMap kDadiHealthTones{
 /// The colours of a status pill's tone word (`kDadiPillTones`).
 [[nodiscard]] DadiTone toneOf(QStringView tone);
 
-/// The size of a fully rounded pill around `text` in `font`, `hPad` and `vPad` pixels of space
-/// on each side.
-[[nodiscard]] QSize dadiPillSize(const QString &text, const QFont &font, int hPad, int vPad);
-/// Paints a fully rounded pill filling `rect` in the tone's background with `text` centred in
-/// its text colour, cut with "…" when it does not fit between `hPad` pixels on each side.
-void dadiPaintPill(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
-                   const DadiTone &tone, int hPad);
+/// The floor's status pill: a status text in 12-pixel extra bold, 10 by 4 of padding, on a
+/// pill whose ground sits half a pixel inside, measured to the text's advance.
+inline constexpr KChipStyle kDadiStatusPill = kChip.withFont(12, QFont::ExtraBold)
+                                                  .withPadding(QMargins(10, 4, 10, 4))
+                                                  .withSlack(0)
+                                                  .withInset();
+/// The floor's round pill (a count, a schedule, a case's state) in a colour of its screen's:
+/// 11-pixel extra bold (screens pass their own size with `withFont`), 9 by 3 of padding.
+inline constexpr KChipStyle kDadiRoundPill =
+    kChip.withFont(11, QFont::ExtraBold).withPadding(QMargins(9, 3, 9, 3)).withSlack(0).withInset();
 
-/// A status text in bold on a fully rounded pill of its tone's colours. Callers pass
-/// "secondary" when their data has no tone. Owned by its parent; UI thread.
-class StatusPill final : public QWidget {
-    Q_OBJECT
-public:
-    /// `tone`: the server's tone word.
-    StatusPill(QString text, QStringView tone, QWidget *parent = nullptr);
-    StatusPill(QString text, KToneKind tone, QWidget *parent = nullptr);
+/// The floor's small badge (a step's status, a source, a case's value): 12-pixel bold, 8 by 3
+/// of padding, corners of 6 on a ground half a pixel inside (a bordered one's border drawn
+/// with it), measured to the text's advance, the text at the start; an icon is 12 pixels, 4
+/// before the text.
+inline constexpr KChipStyle kDadiBsBadge = kChip.withFont(12, QFont::Bold)
+                                               .withPadding(QMargins(8, 3, 8, 3))
+                                               .withSlack(0)
+                                               .withRadius(6)
+                                               .withTextAtStart()
+                                               .withInset();
 
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] KToneKind tone() const { return m_tone; }
-    [[nodiscard]] DadiTone colors() const;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] QFont pillFont() const;
-
-    QString m_text;
-    KToneKind m_tone;
-};
+/// A status pill (`kDadiStatusPill`) of `text` in its tone's colours (`kDadiPillTones`),
+/// always at its text's size. Callers pass "secondary" when their data has no tone. Owned by
+/// `parent`; UI thread.
+[[nodiscard]] KChipLabel *dadiStatusPill(QString text, KToneKind tone, QWidget *parent = nullptr);
+/// `tone`: the server's tone word.
+[[nodiscard]] KChipLabel *dadiStatusPill(QString text, QStringView tone, QWidget *parent = nullptr);
+/// A round pill (`kDadiRoundPill` at `pixelSize`) of `text` in `textColor` on `background`,
+/// always at its text's size. Owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *dadiRoundPill(QString text, QColor textColor, QColor background,
+                                        qreal pixelSize = 11, QWidget *parent = nullptr);
 
 /// The floor's panel card: white, radius 16, a one-pixel #D6E1EE border and 10 pixels of
 /// space below, the child inside `padding`. With a tap action the whole card is one button

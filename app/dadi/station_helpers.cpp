@@ -119,33 +119,6 @@ QString dadiInitials(const QString &name)
     return initials.isEmpty() ? QStringLiteral("?") : initials;
 }
 
-// ---- DadiRoundPill
-
-DadiRoundPill::DadiRoundPill(QString text, QColor textColor, QColor background, qreal pixelSize,
-                             QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_textColor(textColor), m_background(background),
-      m_pixelSize(pixelSize)
-{
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QFont DadiRoundPill::pillFont() const
-{
-    return KKitStyle::font(m_pixelSize, QFont::ExtraBold);
-}
-
-QSize DadiRoundPill::sizeHint() const
-{
-    return dadiPillSize(m_text, pillFont(), KTheme::px(9), KTheme::px(3));
-}
-
-void DadiRoundPill::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    dadiPaintPill(painter, rect(), m_text, pillFont(), {m_textColor, m_background}, KTheme::px(9));
-}
-
 // ---- DadiGyoumuBadge
 
 namespace {
@@ -177,8 +150,8 @@ DadiGyoumuBadge::DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent) :
     flow->addWidget(m_case);
     const QString state = kjson::str(kjson::at(gyoumu, "state_label"));
     if (!state.isEmpty()) {
-        m_state = new DadiRoundPill(state, Qt::white,
-                                    hex(kjson::str(kjson::at(gyoumu, "state_color"))), 10.5, this);
+        m_state = dadiRoundPill(state, Qt::white, hex(kjson::str(kjson::at(gyoumu, "state_color"))),
+                                10.5, this);
         m_state->setObjectName(QStringLiteral("dadi-gyoumu-state"));
         flow->addWidget(m_state);
     }

@@ -60,32 +60,6 @@ void dadiToast(QWidget *screen, const QString &text, bool ok = true);
 /// of the trimmed name; "?" for a name without any.
 [[nodiscard]] QString dadiInitials(const QString &name);
 
-/// A fully rounded pill with a bold text (plain) in `text` on `background`, `pixelSize`
-/// logical pixels high (11 by default). Owned by its parent; UI thread.
-class DadiRoundPill final : public QWidget {
-    Q_OBJECT
-public:
-    DadiRoundPill(QString text, QColor textColor, QColor background, qreal pixelSize = 11,
-                  QWidget *parent = nullptr);
-
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QColor textColor() const { return m_textColor; }
-    [[nodiscard]] QColor background() const { return m_background; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] QFont pillFont() const;
-
-    QString m_text;
-    QColor m_textColor;
-    QColor m_background;
-    qreal m_pixelSize;
-};
-
 /// The one-line badge of the business case a work order belongs to: in violet #6D28D9 a tree
 /// icon, the `tag` (else the cases module's name in the session language) and `case_label`
 /// (11 px, extra bold), then, when `state_label` is not empty, a pill of `hex(state_color)`
@@ -105,11 +79,11 @@ public:
 
     /// The case line ("<tag> <case_label>") and the state pill (null without a state).
     [[nodiscard]] QLabel *caseLine() const { return m_case; }
-    [[nodiscard]] DadiRoundPill *statePill() const { return m_state; }
+    [[nodiscard]] KChipLabel *statePill() const { return m_state; }
 
 private:
     QLabel *m_case = nullptr;
-    DadiRoundPill *m_state = nullptr;
+    KChipLabel *m_state = nullptr;
 };
 
 /// Paints a floor card over all of `widget`: a rounded box (`radius`) filled with `fill`, a band

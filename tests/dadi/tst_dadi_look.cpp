@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+
 /// The floor texts, the floor look and the floor route table.
 class TestDadiLook : public QObject {
     Q_OBJECT
@@ -181,9 +183,9 @@ private Q_SLOTS:
         QFETCH(QColor, background);
         QCOMPARE(toneOf(tone).text, text);
         QCOMPARE(toneOf(tone).background, background);
-        StatusPill pill("Em andamento", tone);
-        pill.resize(pill.sizeHint());
-        const QImage shot = pill.grab().toImage();
+        const std::unique_ptr<KChipLabel> pill(dadiStatusPill("Em andamento", tone));
+        pill->resize(pill->sizeHint());
+        const QImage shot = pill->grab().toImage();
         QCOMPARE(QColor(shot.pixel(shot.width() / 2, 2)), background);
     }
 

@@ -536,7 +536,7 @@ private Q_SLOTS:
         kAwait(screen->details(14));
         QVERIFY(showsItem(screen));
         QVERIFY(!child<QWidget>(screen, "dadi-stock-qr-dimensions"));
-        QCOMPARE(child<StatusPill>(screen, "dadi-stock-qr-level")->property("tone").toString(),
+        QCOMPARE(child<KChipLabel>(screen, "dadi-stock-qr-level")->property("tone").toString(),
                  QString("danger"));
         // Without can_manage: no movement block, but details, print and purchase.
         QVERIFY(!child<QWidget>(screen, "dadi-stock-qr-stepper"));
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(screen, "dadi-stock-qr-location")->text(), QString("📍 Corredor B"));
         QStringList pills;
         QStringList tones;
-        for (StatusPill *pill : screen->findChildren<StatusPill *>("dadi-stock-qr-history-pill")) {
+        for (KChipLabel *pill : screen->findChildren<KChipLabel *>("dadi-stock-qr-history-pill")) {
             pills.append(pill->text());
             tones.append(pill->property("tone").toString());
         }
@@ -586,7 +586,7 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(screen, "dadi-stock-qr-return"));
         // An edit meta without copy: an empty caption on the button, "Details" on edit pills.
         QCOMPARE(child<QPushButton>(screen, "dadi-stock-qr-edit")->text(), QString());
-        QCOMPARE(screen->findChildren<StatusPill *>("dadi-stock-qr-history-pill").last()->text(),
+        QCOMPARE(screen->findChildren<KChipLabel *>("dadi-stock-qr-history-pill").last()->text(),
                  QString("Details"));
     }
 
@@ -832,7 +832,7 @@ private Q_SLOTS:
         kAwait(screen->resolve("MAT-0014"));
         QVERIFY(!child<QWidget>(screen, "dadi-stock-qr-dimensions"));
         kAwait(screen->resolve("MAT-0013"));
-        QCOMPARE(child<StatusPill>(screen, "dadi-stock-qr-level")->property("tone").toString(),
+        QCOMPARE(child<KChipLabel>(screen, "dadi-stock-qr-level")->property("tone").toString(),
                  QString("danger"));
 
         // A withdrawal under Ana's badge; the item comes back with the stock the server keeps.

@@ -221,8 +221,8 @@ private Q_SLOTS:
         QCOMPARE(badge.caseLine()->textFormat(), Qt::PlainText);
         QVERIFY(badge.statePill());
         QCOMPARE(badge.statePill()->text(), QString("Aprovado"));
-        QCOMPARE(badge.statePill()->background(), QColor("#1E40AF"));
-        QCOMPARE(badge.statePill()->textColor(), QColor(Qt::white));
+        QCOMPARE(badge.statePill()->chipStyle().tone.bg, QColor("#1E40AF"));
+        QCOMPARE(badge.statePill()->chipStyle().tone.fg, QColor(Qt::white));
         // A tag of its own wins; without a state (or an empty one) there is no pill.
         DadiGyoumuBadge tagged(
             kjson::parse(R"({"tag":"Obra","case_label":"7","state_label":""})")->as_object());

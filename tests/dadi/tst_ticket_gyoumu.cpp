@@ -50,8 +50,11 @@ QStringList badgeTexts(const QWidget *root)
     QStringList texts;
     if (!root)
         return texts;
-    for (const DadiBsBadge *badge : root->findChildren<DadiBsBadge *>())
-        texts << badge->text();
+    // The small badges, not the round state pills.
+    for (const KChipLabel *badge : root->findChildren<KChipLabel *>()) {
+        if (badge->chipStyle().radius == kDadiBsBadge.radius)
+            texts << badge->text();
+    }
     return texts;
 }
 
@@ -166,7 +169,7 @@ private Q_SLOTS:
         QWidget *made = dadiGyoumuState(holder, 13, &parent);
         QCOMPARE(made != nullptr, !colour.isEmpty());
         if (made)
-            QCOMPARE(static_cast<DadiRoundPill *>(made)->background().name(), colour);
+            QCOMPARE(static_cast<KChipLabel *>(made)->chipStyle().tone.bg.name(), colour);
         // A state that is not an object reads as none.
         holder["state"] = kjson::Array{kjson::jstr(label)};
         QVERIFY(!dadiGyoumuState(holder, 13, &parent));
@@ -184,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("dadi-ticket-hero")->isAncestorOf(strip));
         QCOMPARE(strip->findChild<QLabel *>("dadi-gy-strip-case")->text(),
                  QString("Caso C-2026-131"));
-        QCOMPARE(strip->findChild<DadiRoundPill *>("dadi-gy-state")->background(),
+        QCOMPARE(strip->findChild<KChipLabel *>("dadi-gy-state")->chipStyle().tone.bg,
                  QColor("#6D28D9"));
         const QList<QWidget *> dates = strip->findChildren<QWidget *>("dadi-gy-strip-date");
         QCOMPARE(dates.size(), 2);

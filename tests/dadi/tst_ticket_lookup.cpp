@@ -243,11 +243,11 @@ private Q_SLOTS:
         QCOMPARE(panel->findChild<QLabel *>("planned-col-col_code")->text(), QString("CÓDIGO"));
         QCOMPARE(panel->findChildren<QWidget *>("planned-row").size(), 6);
         const auto status = [&](qint64 id) {
-            return row(panel, id)->findChild<DadiRoundPill *>("planned-status");
+            return row(panel, id)->findChild<KChipLabel *>("planned-status");
         };
-        QCOMPARE(status(5)->background(), QColor("#1E40AF"));
-        QCOMPARE(status(5)->textColor(), QColor(Qt::white));
-        QCOMPARE(status(9)->background(), QColor("#64748B"));
+        QCOMPARE(status(5)->chipStyle().tone.bg, QColor("#1E40AF"));
+        QCOMPARE(status(5)->chipStyle().tone.fg, QColor(Qt::white));
+        QCOMPARE(status(9)->chipStyle().tone.bg, QColor("#64748B"));
         QCOMPARE(row(panel, 5)->findChildren<QWidget *>("planned-face").size(), 8);
         QCOMPARE(row(panel, 5)
                      ->findChild<QLabel *>("planned-chip")

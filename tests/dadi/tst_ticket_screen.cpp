@@ -391,8 +391,7 @@ private Q_SLOTS:
         DadiStepCard blank(setup, DadiS("pt"), false);
         QCOMPARE(blank.status(), QString("not_started"));
         QCOMPARE(blank.stateColour(), QColor("#94A3B8"));
-        QCOMPARE(blank.findChild<DadiBsBadge *>("dadi-step-status")->text(),
-                 QString("not_started"));
+        QCOMPARE(blank.findChild<KChipLabel *>("dadi-step-status")->text(), QString("not_started"));
         QCOMPARE(buttonOf(&blank, "dadi-step-cut")->text(), QString(" · "));
     }
 

@@ -644,20 +644,20 @@ private slots:
         QVERIFY(kWaitFor([&] { return facts().size() == 3; }));
         QVERIFY(!facts().join('|').contains("Ana Lima"));
         // An unknown section is slate; a due tone other than danger is slate in the list.
-        QList<StatusPill *> statuses;
-        for (StatusPill *pill : orders->findChildren<StatusPill *>("purchase-order-status")) {
+        QList<KChipLabel *> statuses;
+        for (KChipLabel *pill : orders->findChildren<KChipLabel *>("purchase-order-status")) {
             if (pill->isVisibleTo(orders->window()))
                 statuses.append(pill);
         }
         QCOMPARE(statuses.at(1)->text(), QString("Quoting"));
-        const DadiTone slate = StatusPill("x", KToneKind::Neutral).colors();
-        QCOMPARE(statuses.at(1)->colors().text, slate.text);
-        QCOMPARE(orders->findChildren<StatusPill *>("purchase-order-urgent").size(), 1);
-        QCOMPARE(orders->findChildren<StatusPill *>("purchase-order-urgent").at(0)->text(),
+        const QColor slate = kDadiPillTones.of(KToneKind::Neutral).fg;
+        QCOMPARE(statuses.at(1)->chipStyle().tone.fg, slate);
+        QCOMPARE(orders->findChildren<KChipLabel *>("purchase-order-urgent").size(), 1);
+        QCOMPARE(orders->findChildren<KChipLabel *>("purchase-order-urgent").at(0)->text(),
                  QString("Urgente"));
-        for (StatusPill *due : orders->findChildren<StatusPill *>("purchase-order-due")) {
+        for (KChipLabel *due : orders->findChildren<KChipLabel *>("purchase-order-due")) {
             if (due->text().contains("01/05"))
-                QCOMPARE(due->colors().text, slate.text);
+                QCOMPARE(due->chipStyle().tone.fg, slate);
         }
         orders->setScope("team");
         QVERIFY(kWaitFor([&] { return facts().size() == 2; }));
@@ -680,9 +680,9 @@ private slots:
         QVERIFY(kWaitFor([&] { return content != nullptr; }));
         QCOMPARE(KScreenTestEnv::ownQuery(requests("epr_order_detail").last()),
                  QString("action=epr_order_detail&id=31"));
-        auto *due = content->findChild<StatusPill *>("purchase-detail-due");
+        auto *due = content->findChild<KChipLabel *>("purchase-detail-due");
         QVERIFY(due);
-        QCOMPARE(due->colors().text, StatusPill("x", KToneKind::Warning).colors().text);
+        QCOMPARE(due->chipStyle().tone.fg, kDadiPillTones.of(KToneKind::Warning).fg);
         QCOMPARE(content->findChildren<QWidget *>("purchase-detail-step").size(), 2);
         auto *print = content->findChild<QPushButton *>("purchase-detail-print");
         QVERIFY(print);

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -144,24 +146,26 @@ private slots:
         QCOMPARE(style.icon, icon);
 
         // The pill is painted in that fill (sampled away from icon, text and border).
-        MdBadge badge(kind, group, QStringLiteral("Label"));
-        QVERIFY(kShowAt(&badge, badge.sizeHint().width(), badge.sizeHint().height()));
-        const QImage image = badge.grab().toImage();
-        const QRect inside(badge.width() - 6, badge.height() / 2 - 1, 2, 2);
+        const std::unique_ptr<KChipLabel> badge(mdBadge(kind, group, QStringLiteral("Label")));
+        QVERIFY(kShowAt(badge.get(), badge->sizeHint().width(), badge->sizeHint().height()));
+        const QImage image = badge->grab().toImage();
+        const QRect inside(badge->width() - 6, badge->height() / 2 - 1, 2, 2);
         QVERIFY2(kCountColor(image, inside, QColor(fill)) == 4, qPrintable(kind + u' ' + group));
     }
 
     void badgeLabelIsPlainAndCut()
     {
-        MdBadge badge(QStringLiteral("inv"), QStringLiteral("sent"), QStringLiteral("<b>x</b>"));
-        QCOMPARE(badge.label(), QStringLiteral("<b>x</b>"));
-        QCOMPARE(badge.accessibleName(), QStringLiteral("<b>x</b>"));
+        const std::unique_ptr<KChipLabel> badge(
+            mdBadge(QStringLiteral("inv"), QStringLiteral("sent"), QStringLiteral("<b>x</b>")));
+        QCOMPARE(badge->text(), QStringLiteral("<b>x</b>"));
+        QCOMPARE(badge->accessibleName(), QStringLiteral("<b>x</b>"));
         // Wider than "x" alone: the tags are measured as characters.
-        MdBadge plain(QStringLiteral("inv"), QStringLiteral("sent"), QStringLiteral("x"));
-        QVERIFY(badge.sizeHint().width() > plain.sizeHint().width());
+        const std::unique_ptr<KChipLabel> plain(
+            mdBadge(QStringLiteral("inv"), QStringLiteral("sent"), QStringLiteral("x")));
+        QVERIFY(badge->sizeHint().width() > plain->sizeHint().width());
         // A narrower badge keeps its height (one line, cut).
-        QCOMPARE(badge.minimumSizeHint().height(), badge.sizeHint().height());
-        QVERIFY(badge.minimumSizeHint().width() < badge.sizeHint().width());
+        QCOMPARE(badge->minimumSizeHint().height(), badge->sizeHint().height());
+        QVERIFY(badge->minimumSizeHint().width() < badge->sizeHint().width());
     }
 
     void toneTable_data()

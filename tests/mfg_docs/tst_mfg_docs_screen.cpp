@@ -425,12 +425,12 @@ private Q_SLOTS:
         makeEnv(QSize(1100, 800));
         serve(page(false, {dnRow(1, "DN-1"), dnRow(2, "DN-2")}));
         open(args("dn"));
-        const QList<MdBadge *> badges = m_env->window->findChildren<MdBadge *>();
+        const QList<KChipLabel *> badges = m_env->window->findChildren<KChipLabel *>("md-badge");
         int shown = 0;
-        for (const MdBadge *badge : badges) {
+        for (const KChipLabel *badge : badges) {
             if (!badge->isVisible())
                 continue;
-            QVERIFY2(badge->width() >= badge->sizeHint().width(), qPrintable(badge->label()));
+            QVERIFY2(badge->width() >= badge->sizeHint().width(), qPrintable(badge->text()));
             ++shown;
         }
         QVERIFY(shown >= 2);

@@ -6,6 +6,7 @@
 #include "screens/organisation/organisation_page.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/panes.h"
+#include "ui/theme/chip_style.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -170,8 +171,8 @@ private Q_SLOTS:
         const QList<kjson::Object> shown = screen->roster();
         for (int r = 0; r < 8; ++r) {
             const QString role = kjson::str(shown[r], "role");
-            auto *chip =
-                table->cellWidget(r, 2)->findChild<QLabel *>(QStringLiteral("people-role-chip"));
+            auto *chip = table->cellWidget(r, 2)->findChild<KChipLabel *>(
+                QStringLiteral("people-role-chip"));
             QCOMPARE(chip != nullptr, role != u"—");
             if (chip)
                 QCOMPARE(chip->text(), role);

@@ -251,7 +251,7 @@ private Q_SLOTS:
         NativePageScreen *screen =
             openPage(pageWith(R"({"name":"late","label":"Late","type":"toggle","value":"1"})"),
                      R"({"page":"x","late":"1"})");
-        auto *chip = find<KBlockChip>(screen, QStringLiteral("np_f_late"));
+        auto *chip = find<KChipButton>(screen, QStringLiteral("np_f_late"));
         QVERIFY(chip && chip->isChecked());
         chip->click();
         QCOMPARE(nextQuery(), QStringLiteral("page=x"));

@@ -255,7 +255,7 @@ private Q_SLOTS:
         auto *none = sheet->findChild<QLabel *>("request-sheet-no-data");
         QVERIFY(none);
         QCOMPARE(none->text(), QStringLiteral("Nothing recorded yet"));
-        QVERIFY(sheet->findChild<KRequestKindPill *>());
+        QVERIFY(sheet->findChild<KChipLabel *>("request-kind-pill"));
         QCOMPARE(sheet->findChild<QLabel *>("request-sheet-stage")->text(),
                  QStringLiteral("Em obra"));
         // A percentage below 0 leaves the bar empty.

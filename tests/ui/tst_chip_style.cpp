@@ -150,6 +150,32 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(20, 10), QColor(Qt::white));
     }
 
+    void anInsetGroundSitsHalfAPixelInside()
+    {
+        // Square corners: a plain ground covers the edge pixels, an inset one half of them; a
+        // bordered inset chip draws its line on the same half-pixel rectangle.
+        const auto paint = [](const KChipStyle &style) {
+            QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, QString());
+            p.end();
+            return image;
+        };
+        const KChipStyle plain =
+            kChip.withRadius(0).withTone(KToneColors{Qt::black, Qt::white, Qt::blue});
+        QCOMPARE(plain.radius, 0.0);
+        QCOMPARE(paint(plain).pixelColor(20, 0).alpha(), 255);
+        const QImage inset = paint(plain.withInset());
+        QVERIFY(inset.pixelColor(20, 0).alpha() < 255);
+        QVERIFY(inset.pixelColor(20, 0).alpha() > 0);
+        QCOMPARE(inset.pixelColor(20, 10), QColor(Qt::white));
+        const QImage bordered = paint(plain.withInset().withBorder(0));
+        QCOMPARE(bordered.pixelColor(20, 10), QColor(Qt::white));
+        QCOMPARE(bordered.pixelColor(20, 0), QColor(Qt::blue));
+        QCOMPARE(bordered.pixelColor(20, 1), QColor(Qt::white));
+    }
+
     void aStartAlignedTextBeginsAfterThePadding()
     {
         // In a chip twice as wide as its text: centred, the ink starts far from the left;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
+
 #include <QColor>
 
 /// The mail kit's fixed colours outside its tokens (brand.h).
@@ -13,6 +15,14 @@ inline const QColor kToastError{0xC5, 0x22, 0x1F};
 inline const QColor kUndoAction{0x8A, 0xB4, 0xF8};
 /// The confirming button of a dangerous question.
 inline const QColor kDanger{0xD9, 0x30, 0x25};
+/// A scheduled send's time (coloured from the tokens): demibold 13, padding 11 by 5, the
+/// clock 14 pixels and 5 before the text, measured to the text's advance, the text's edges
+/// drawn over the padding.
+inline constexpr KChipStyle kSchedWhenPill = kChip.withFont(13, QFont::DemiBold)
+                                                 .withPadding(QMargins(11, 5, 11, 5))
+                                                 .withIcon(14, 5)
+                                                 .withSlack(0)
+                                                 .withTextOverPadding();
 /// The attachment verdict chips: text, fill and border.
 inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
 inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};

@@ -28,45 +28,6 @@ QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *p
     return velmail::kitLabel(text, pixels, color, parent, weight);
 }
 
-/// The send time on the soft accent: the clock and the time.
-class TimePill final : public QWidget {
-public:
-    TimePill(QString text, QWidget *parent) : QWidget(parent), m_text(std::move(text))
-    {
-        setObjectName(QStringLiteral("velmail-sched-when"));
-        setAccessibleName(m_text);
-        QFont f = font();
-        f.setPixelSize(13);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        setFixedSize(sizeHint());
-    }
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {11 + 14 + 5 + fontMetrics().horizontalAdvance(m_text) + 11,
-                std::max(14, fontMetrics().height()) + 10};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tokens.accentWeak);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        velmail::icon(QStringLiteral("clock"), tokens.accentInk)
-            .paint(&p, QRect(11, (height() - 14) / 2, 14, 14));
-        p.setPen(tokens.accentInk);
-        p.drawText(QRect(11 + 14 + 5, 0, width() - 30, height()), Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
 /// Text on at most `lines` lines at whatever width it gets, the last one cut with an ellipsis.
 class ElidedLabel final : public QLabel {
 public:
@@ -268,7 +229,14 @@ QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(14);
-    top->addWidget(new TimePill(fmtWhen(item.when()), box), 0, Qt::AlignTop);
+    // The send time on the soft accent: the clock and the time.
+    auto *when = new KChipLabel(
+        fmtWhen(item.when()),
+        palette::kSchedWhenPill.withTone(kToneOn(tokens.accentInk, tokens.accentWeak)),
+        velmail::icon(QStringLiteral("clock"), tokens.accentInk), box);
+    when->setObjectName(QStringLiteral("velmail-sched-when"));
+    when->setFixedSize(when->sizeHint());
+    top->addWidget(when, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *subjectRow = new QHBoxLayout;

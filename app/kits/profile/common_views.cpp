@@ -41,70 +41,17 @@ void watchSession()
     QObject::connect(watched, &KSession::userChanged, watched, [] { imageCache().clear(); });
 }
 
-constexpr int kChipIcon = 14;
-constexpr int kChipPadX = 8;
-constexpr int kChipPadY = 3;
-constexpr int kChipGap = 4;
-
-QFont chipFont()
-{
-    QFont font = KTheme::font(KTheme::Type::Caption);
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 } // namespace velmar_profile_views
 
 namespace velmar_profile {
 
-StatusChip::StatusChip(ProfileStatus status, const ProfileStrings &strings, QWidget *parent)
-    : QWidget(parent), m_status(status), m_text(strings.status(status))
+KChipLabel *statusChip(ProfileStatus status, const ProfileStrings &strings, QWidget *parent)
 {
-    setObjectName(QStringLiteral("kp-status-chip"));
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-}
-
-QSize StatusChip::sizeHint() const
-{
-    const QFontMetrics metrics(velmar_profile_views::chipFont());
-    const int h = std::max(metrics.height(), velmar_profile_views::kChipIcon) +
-                  2 * velmar_profile_views::kChipPadY;
-    const int w = 2 * velmar_profile_views::kChipPadX + velmar_profile_views::kChipIcon +
-                  velmar_profile_views::kChipGap + metrics.horizontalAdvance(m_text) + 1;
-    return {w, h};
-}
-
-QSize StatusChip::minimumSizeHint() const
-{
-    const QSize full = sizeHint();
-    return {2 * velmar_profile_views::kChipPadX + velmar_profile_views::kChipIcon +
-                velmar_profile_views::kChipGap + 24,
-            full.height()};
-}
-
-void StatusChip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = statusColor(m_status);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(alpha(color, 0.12));
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = std::min<qreal>(20, box.height() / 2);
-    painter.drawRoundedRect(box, radius, radius);
-    const int icon = velmar_profile_views::kChipIcon;
-    const int x = velmar_profile_views::kChipPadX;
-    painter.drawPixmap(x, (height() - icon) / 2,
-                       KIcons::pixmap(statusIcon(m_status), icon, color, devicePixelRatioF()));
-    painter.setPen(color);
-    const QFont font = velmar_profile_views::chipFont();
-    painter.setFont(font);
-    const int textX = x + icon + velmar_profile_views::kChipGap;
-    const QRect textRect(textX, 0, width() - textX - velmar_profile_views::kChipPadX, height());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font).elidedText(m_text, Qt::ElideRight, textRect.width()));
+    const QColor color = statusColor(status);
+    auto *chip = new KChipLabel(strings.status(status), kStatusChip.tinted(color, 0.12),
+                                KIcons::named(statusIcon(status), color), parent);
+    chip->setObjectName(QStringLiteral("kp-status-chip"));
+    return chip;
 }
 
 QWidget *iconLabel(const QString &name, const QColor &color, int size, QWidget *parent)

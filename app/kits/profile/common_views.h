@@ -2,6 +2,7 @@
 
 #include "kits/profile/profile.h"
 #include "ui/runtime/load_cycle.h"
+#include "ui/theme/chip_style.h"
 
 #include <QImage>
 #include <QWidget>
@@ -15,22 +16,10 @@ class QLabel;
 
 namespace velmar_profile {
 
-/// A status pill: the status icon and label in the status colour on a 12 % tint. UI thread.
-class StatusChip final : public QWidget {
-    Q_OBJECT
-public:
-    StatusChip(ProfileStatus status, const ProfileStrings &strings, QWidget *parent = nullptr);
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    ProfileStatus m_status;
-    QString m_text;
-};
+/// A status pill (`kStatusChip`): the status icon and label in the status colour on a 12 %
+/// tint (view key "kp-status-chip"). Owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *statusChip(ProfileStatus status, const ProfileStrings &strings,
+                                     QWidget *parent = nullptr);
 
 /// A tinted notice box: an icon and a wrapping text in `color` at 8 %. Owned by `parent`.
 [[nodiscard]] QWidget *notice(const QString &icon, const QColor &color, const QString &text,

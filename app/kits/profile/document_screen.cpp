@@ -237,7 +237,7 @@ void DocumentScreen::rebuild()
 
     auto *head = new QWidget(content);
     auto *flow = new KFlowLayout(head, 8, 6);
-    flow->addWidget(new StatusChip(m_doc.status, s, head));
+    flow->addWidget(statusChip(m_doc.status, s, head));
     QLabel *need =
         kPlainLabel(s.t(m_doc.required ? QStringLiteral("required") : QStringLiteral("optional")),
                     head, KTheme::Type::Caption);

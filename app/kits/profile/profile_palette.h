@@ -4,6 +4,7 @@
 // theme's roles.
 
 #include "kits/profile/profile.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/theme.h"
 
 #include <QColor>
@@ -22,6 +23,13 @@ inline constexpr QColor kGuideShade{0x00, 0x00, 0x00, 0x66};
 inline constexpr QColor kTileLine = KTheme::kOutline;
 /// The highest surface container: tile and consent fills.
 inline constexpr QColor kContainer = KTheme::kNeutralFill;
+
+/// A document's status pill, tinted in the status colour: demibold 12, padding 8 by 3, the
+/// status icon (14 pixels, 4 before the text), a pill half a pixel inside.
+inline constexpr KChipStyle kStatusChip = kChip.withFont(12, QFont::DemiBold)
+                                              .withPadding(QMargins(8, 3, 8, 3))
+                                              .withIcon(14, 4)
+                                              .withInset();
 
 [[nodiscard]] inline QColor statusColor(ProfileStatus status)
 {

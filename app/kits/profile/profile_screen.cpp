@@ -444,7 +444,7 @@ void VelmarProfileScreen::rebuild()
             subtitle->setMaximumHeight(2 * subtitle->fontMetrics().lineSpacing() + 2);
             text->addWidget(subtitle);
             row->addLayout(text, 1);
-            row->addWidget(new StatusChip(doc.status, s, tile), 0, Qt::AlignVCenter);
+            row->addWidget(statusChip(doc.status, s, tile), 0, Qt::AlignVCenter);
             list->addWidget(tile);
             list->addSpacing(10);
         }

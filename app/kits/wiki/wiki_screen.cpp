@@ -62,43 +62,6 @@ KKitLabel *heading(const QString &text)
     return label;
 }
 
-// A news item's kind: its label in its tone on a light tint of that tone.
-class NewsPill final : public QWidget {
-public:
-    NewsPill(QString text, QColor tone) : m_text(std::move(text)), m_tone(std::move(tone))
-    {
-        setAccessibleName(m_text);
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics m(font());
-        return {m.horizontalAdvance(m_text) + 20, m.height() + 8};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = m_tone;
-        tint.setAlphaF(0.14);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tint);
-        p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-        p.setPen(m_tone);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_tone;
-};
-
 QWidget *banner(const QString &key, const QString &icon, const QString &text)
 {
     auto *bar = new KHintBar(text, KIcons::named(icon, wiki_style::kPrimary));
@@ -499,8 +462,10 @@ QWidget *VelmarWikiScreen::newsList()
             line->setSpacing(12);
             auto *textColumn = new QVBoxLayout;
             textColumn->setSpacing(4);
-            auto *pill = new wiki_screen::NewsPill(s.t(QStringLiteral("news_") + item.type),
-                                                   wiki_style::newsTone(item.type));
+            auto *pill =
+                new KChipLabel(s.t(QStringLiteral("news_") + item.type),
+                               wiki_style::kNewsPill.tinted(wiki_style::newsTone(item.type), 0.14));
+            pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             textColumn->addWidget(pill, 0, Qt::AlignLeft);
             auto *text = new KKitLabel(item.text, 14, QFont::Normal, wiki_style::kText);
             text->setWordWrap(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -29,6 +30,13 @@ inline constexpr QColor kPrimaryTint = KRole::kAccentTint;
 inline constexpr QColor kLine = KRole::kBorder;
 inline constexpr QColor kVideoGround = KTone::kBlack;
 inline constexpr QColor kOnVideo = KTone::kWhite;
+
+/// A news item's kind: 12-pixel demibold on a tint of its tone (`newsTone`), 10 by 4 of padding,
+/// measured to the text's advance.
+inline constexpr KChipStyle kNewsPill = kChip.withFont(12, QFont::DemiBold)
+                                            .withPadding(QMargins(10, 4, 10, 4))
+                                            .withSlack(0)
+                                            .withTextOverPadding();
 
 /// The pill colour of a news item's kind: "new" green, "fixed" orange, else the primary
 /// colour (the release notes' tones).

@@ -496,7 +496,7 @@ QWidget *FinanceChart::chips(const QString &name, const QList<std::pair<QString,
     KFlowLayout *flow = nullptr;
     QWidget *row = finance_chart::flowRow(name, 6, flow);
     for (const auto &[key, text] : choices) {
-        auto *chip = new KBlockChip(text, row);
+        auto *chip = kBlockChip(text, row);
         chip->setObjectName(name + QLatin1Char('-') + key);
         chip->setAccessibleName(text);
         if (pick) {

@@ -299,7 +299,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     if (urgent)
         status = panel.tx(QStringLiteral("fab_planning_urgent_badge"), QStringLiteral("Urgent")) +
                  QStringLiteral(" · ") + status;
-    auto *pill = new StatusPill(status,
+    auto *pill = dadiStatusPill(status,
                                 urgent     ? KToneKind::Danger
                                 : activate ? KToneKind::Success
                                            : KToneKind::Warning,
@@ -529,7 +529,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         texts->addWidget(new KKitLabel(orDash(kjson::str(step, "responsible")), 12, QFont::Normal,
                                        kCardSlate, body));
         line->addLayout(texts, 1);
-        line->addWidget(new StatusPill(kjson::str(step, "status"), kjson::str(step, "tone"), body));
+        line->addWidget(dadiStatusPill(kjson::str(step, "status"), kjson::str(step, "tone"), body));
         auto *tappable = new DadiPanel(
             body, QMargins(10, 8, 10, 8),
             [self, item, key] {
@@ -606,7 +606,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     } else if (tab == QLatin1String("rudazo")) {
         status = kjson::str(item, "rudazo_status");
     }
-    auto *pill = new StatusPill(status, tone, frame);
+    auto *pill = dadiStatusPill(status, tone, frame);
     pill->setObjectName(QStringLiteral("factory-card-status"));
     column->addWidget(pill, 0, Qt::AlignLeft);
 

@@ -494,7 +494,7 @@ private:
         const QString label = kjson::str(kjson::at(step, "status_label"));
         if (!label.isEmpty()) {
             const KToneColors tone = kDadiStationTones.of(kjson::str(kjson::at(step, "tone")));
-            auto *pill = new DadiRoundPill(label, tone.fg, tone.bg, 11.5, status);
+            auto *pill = dadiRoundPill(label, tone.fg, tone.bg, 11.5, status);
             pill->setObjectName(QStringLiteral("station-card-status"));
             column->addWidget(pill, 0, Qt::AlignRight);
         }

@@ -192,7 +192,7 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
         const KToneKind tone = level == QLatin1String("critical") ? KToneKind::Danger
                                : level == QLatin1String("low")    ? KToneKind::Warning
                                                                   : KToneKind::Success;
-        auto *pill = new StatusPill(levelLabel, tone, row);
+        auto *pill = dadiStatusPill(levelLabel, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-level"));
         pill->setProperty("tone", kToneWord(tone).toString());
         figures->addWidget(pill, 0, Qt::AlignRight);
@@ -524,7 +524,7 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
         } else {
             pillText = QStringLiteral("\u2212") + kjson::str(entry, "quantity");
         }
-        auto *pill = new StatusPill(pillText, tone, row);
+        auto *pill = dadiStatusPill(pillText, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-history-pill"));
         pill->setProperty("tone", kToneWord(tone).toString());
         line->addWidget(pill, 0, Qt::AlignVCenter);

@@ -373,7 +373,7 @@ void PlannedDemandsPanel::render()
     }
     head->addLayout(titles, 1);
     auto *count =
-        new DadiRoundPill(QString::number(m_rows.size()), Qt::white, kPlannedGreen, 12, content);
+        dadiRoundPill(QString::number(m_rows.size()), Qt::white, kPlannedGreen, 12, content);
     count->setObjectName(QStringLiteral("planned-count"));
     head->addWidget(count, 0, Qt::AlignTop);
     column->addLayout(head);
@@ -574,7 +574,7 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     const QString schedule = kjson::str(summary, "schedule_label");
     if (!schedule.isEmpty() && !kjson::str(summary, "schedule_key").isEmpty()) {
         const DadiTone tone = bsBadge(kjson::str(summary, "schedule_class"));
-        auto *badge = new DadiRoundPill(schedule, tone.text, tone.background, 11, second);
+        auto *badge = dadiRoundPill(schedule, tone.text, tone.background, 11, second);
         badge->setObjectName(QStringLiteral("planned-schedule"));
         facts->addWidget(badge);
     }
@@ -676,8 +676,8 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     DadiTone tone = bsBadge(kjson::str(row, "status_class"));
     if (!color.isEmpty())
         tone = {Qt::white, DadiGyoumuBadge::hex(color)};
-    auto *status = new DadiRoundPill(orDash(kjson::str(row, "status_label")), tone.text,
-                                     tone.background, 12, frame);
+    auto *status = dadiRoundPill(orDash(kjson::str(row, "status_label")), tone.text,
+                                 tone.background, 12, frame);
     status->setObjectName(QStringLiteral("planned-status"));
 
     // Actions.

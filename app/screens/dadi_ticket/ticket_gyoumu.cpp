@@ -57,10 +57,9 @@ KKitLabel *plain(const QString &value, qreal pt, QFont::Weight weight, const QCo
 }
 
 /// A badge in a tone word, "light" when the word is empty.
-DadiBsBadge *badge(const QString &value, const QString &tone, QWidget *parent)
+KChipLabel *badge(const QString &value, const QString &tone, QWidget *parent)
 {
-    auto *made =
-        new DadiBsBadge(value, tone.isEmpty() ? QStringLiteral("light") : tone, {}, parent);
+    auto *made = dadiBsBadge(value, tone.isEmpty() ? QStringLiteral("light") : tone, {}, parent);
     made->setObjectName(QStringLiteral("dadi-gy-badge"));
     return made;
 }
@@ -121,9 +120,9 @@ public:
         row->addWidget(passive(name));
         const QString state = kjson::str(product, "state_label");
         if (!state.isEmpty()) {
-            auto *pill = new DadiRoundPill(state, Qt::white,
-                                           DadiGyoumuBadge::hex(kjson::str(product, "state_color")),
-                                           11, this);
+            auto *pill =
+                dadiRoundPill(state, Qt::white,
+                              DadiGyoumuBadge::hex(kjson::str(product, "state_color")), 11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
@@ -268,8 +267,8 @@ QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
     const QString label = kjson::str(state, "label");
     if (label.isEmpty())
         return nullptr;
-    auto *pill = new DadiRoundPill(label, Qt::white,
-                                   DadiGyoumuBadge::hex(kjson::str(state, "color")), pt, parent);
+    auto *pill = dadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(kjson::str(state, "color")),
+                               pt, parent);
     pill->setObjectName(QStringLiteral("dadi-gy-state"));
     return pill;
 }

@@ -832,7 +832,7 @@ QWidget *DadiTicketScreen::navButton(const kjson::Object &target, const QString 
     row->addWidget(text);
     const QString status = kjson::str(kjson::at(target, "status_label"));
     if (!status.isEmpty()) {
-        auto *badge = new DadiBsBadge(status, kjson::str(kjson::at(target, "tone")), {}, button);
+        auto *badge = dadiBsBadge(status, kjson::str(kjson::at(target, "tone")), {}, button);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(badge);
     }
@@ -942,7 +942,7 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     healthRow->setContentsMargins(12, 10, 12, 10);
     healthRow->setSpacing(10);
     healthRow->addWidget(
-        new DadiBsBadge(kjson::str(kjson::at(*health, "label")), tone, {}, healthPanel), 0,
+        dadiBsBadge(kjson::str(kjson::at(*health, "label")), tone, {}, healthPanel), 0,
         Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);

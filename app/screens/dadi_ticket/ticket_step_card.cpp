@@ -170,47 +170,25 @@ void DadiFace::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, m_initials);
 }
 
-DadiBsBadge::DadiBsBadge(QString text, const QString &tone, QString icon, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_icon(std::move(icon))
+KChipLabel *dadiBsBadge(QString text, const QString &tone, const QString &icon, QWidget *parent)
 {
-    setObjectName(QStringLiteral("dadi-bs-badge"));
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KChipStyle style = kDadiBsBadge;
     if (tone == QLatin1String("light")) {
-        m_fg = KRole::kFloorInk;
-        m_bg = KRole::kSurfaceSubtle;
-        m_border = KRole::kBorder;
+        style = style.withTone(kToneOn(KRole::kFloorInk, KRole::kSurfaceSubtle));
+        style.tone.line = KRole::kBorder;
+        style.border = true;
     } else {
         const DadiTone colours = dadiBsTone(tone);
-        m_fg = colours.text;
-        m_bg = colours.background;
+        style = style.withTone(kToneOn(colours.text, colours.background));
     }
-}
-
-QSize DadiBsBadge::sizeHint() const
-{
-    const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
-    const int icon = m_icon.isEmpty() ? 0 : 12 + 4;
-    return {metrics.horizontalAdvance(m_text) + icon + 16, metrics.height() + 6};
-}
-
-void DadiBsBadge::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(m_border ? QPen(*m_border, 1) : QPen(Qt::NoPen));
-    painter.setBrush(m_bg);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    int x = 8;
-    if (!m_icon.isEmpty()) {
-        painter.drawPixmap(QRect(x, (height() - 12) / 2, 12, 12),
-                           KIcons::pixmap(m_icon, 12, m_fg, devicePixelRatioF()));
-        x += 16;
-    }
-    painter.setPen(m_fg);
-    painter.setFont(KKitStyle::font(12, QFont::Bold));
-    painter.drawText(QRect(x, 0, width() - x - 8, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_text);
+    if (!icon.isEmpty())
+        style = style.withIcon(12, 4);
+    auto *badge =
+        new KChipLabel(std::move(text), style,
+                       icon.isEmpty() ? QIcon() : KIcons::named(icon, style.tone.fg), parent);
+    badge->setObjectName(QStringLiteral("dadi-bs-badge"));
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return badge;
 }
 
 QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour, QWidget *parent)
@@ -428,14 +406,14 @@ QWidget *DadiStepCard::header()
         }
     }
     const QString statusLabel = kjson::str(kjson::at(step, "status_label"));
-    auto *status = new DadiBsBadge(statusLabel.isEmpty() ? m_status : statusLabel,
-                                   kjson::str(kjson::at(step, "tone")), QString(), badges);
+    auto *status = dadiBsBadge(statusLabel.isEmpty() ? m_status : statusLabel,
+                               kjson::str(kjson::at(step, "tone")), QString(), badges);
     status->setObjectName(QStringLiteral("dadi-step-status"));
     flow->addWidget(status);
     if (const kjson::Object *st = kjson::obj(kjson::at(step, "st"))) {
         if (const QString text = kjson::str(kjson::at(*st, "label")); !text.isEmpty())
             flow->addWidget(
-                new DadiBsBadge(text, kjson::str(kjson::at(*st, "tone")), QString(), badges));
+                dadiBsBadge(text, kjson::str(kjson::at(*st, "tone")), QString(), badges));
     }
     const std::pair<const char *, const char *> informational[] = {
         {"planned_label", "hourglass_empty"},
@@ -444,7 +422,7 @@ QWidget *DadiStepCard::header()
     for (const auto &[field, icon] : informational) {
         if (const QString text = kjson::str(kjson::at(step, field)); !text.isEmpty())
             flow->addWidget(
-                new DadiBsBadge(text, QStringLiteral("light"), QString::fromLatin1(icon), badges));
+                dadiBsBadge(text, QStringLiteral("light"), QString::fromLatin1(icon), badges));
     }
     layout->addWidget(badges, 2);
     return row;
@@ -473,7 +451,7 @@ QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
     name->setObjectName(QStringLiteral("dadi-step-actor-name"));
     flow->addWidget(name);
     if (const QString source = kjson::str(kjson::at(person, "source")); !source.isEmpty())
-        flow->addWidget(new DadiBsBadge(source, QStringLiteral("light"), QString(), words));
+        flow->addWidget(dadiBsBadge(source, QStringLiteral("light"), QString(), words));
     const QString on = m_setup.labels.l("on");
     const QString at = kjson::str(kjson::at(person, "at"));
     if (!on.isEmpty() || !at.isEmpty())

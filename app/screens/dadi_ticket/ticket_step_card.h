@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -52,30 +53,11 @@ private:
     KImage *m_photo = nullptr;
 };
 
-/// A small badge: the optional 12 px icon and the text (12 px, bold) on a box of radius 6.
-/// The tone "light" is #212529 on #F8F9FA with a #DEE2E6 border; any other by `dadiBsTone`.
-/// Owned by its parent; UI thread.
-class DadiBsBadge final : public QWidget {
-    Q_OBJECT
-public:
-    DadiBsBadge(QString text, const QString &tone, QString icon = {}, QWidget *parent = nullptr);
-
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QColor textColor() const { return m_fg; }
-    [[nodiscard]] QColor background() const { return m_bg; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QString m_icon;
-    QColor m_fg;
-    QColor m_bg;
-    std::optional<QColor> m_border;
-};
+/// A small badge (`kDadiBsBadge`): the optional 12 px icon (a Material name) and the text in
+/// the tone's colours. The tone "light" is #212529 on #F8F9FA with a #DEE2E6 border; any other
+/// by `dadiBsTone`. Always at its text's size. Owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *dadiBsBadge(QString text, const QString &tone, const QString &icon = {},
+                                      QWidget *parent = nullptr);
 
 /// Building blocks of the ticket's views. Plain text throughout; owned by `parent`.
 /// A band on #FFF7ED with a 4 px #F59E0B bar on the left, the optional icon and the bold text

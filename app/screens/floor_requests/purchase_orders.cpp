@@ -197,17 +197,17 @@ QWidget *PurchaseOrdersView::card(const PurchaseOrder &order, QWidget *parent)
     auto *pills = new QWidget(inside);
     auto *flow = new KFlowLayout(pills, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *status = new StatusPill(order.sectionLabel, purchaseSectionTone(order.section), pills);
+    auto *status = dadiStatusPill(order.sectionLabel, purchaseSectionTone(order.section), pills);
     status->setObjectName(QStringLiteral("purchase-order-status"));
     flow->addWidget(status);
     if (order.urgent) {
-        auto *urgent = new StatusPill(m_texts.urgent(), KToneKind::Danger, pills);
+        auto *urgent = dadiStatusPill(m_texts.urgent(), KToneKind::Danger, pills);
         urgent->setObjectName(QStringLiteral("purchase-order-urgent"));
         flow->addWidget(urgent);
     }
     if (!order.dueText.isEmpty()) {
         auto *due =
-            new StatusPill(QStringLiteral("⏱ ") + order.dueText,
+            dadiStatusPill(QStringLiteral("⏱ ") + order.dueText,
                            purchase_orders::dueTone(order.dueTone, KToneKind::Neutral), pills);
         due->setObjectName(QStringLiteral("purchase-order-due"));
         flow->addWidget(due);
@@ -269,13 +269,13 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
     auto *pills = new QWidget(content);
     auto *flow = new KFlowLayout(pills, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *status = new StatusPill(m_page->tKey(QStringLiteral("epr_section_") + detail.section),
+    auto *status = dadiStatusPill(m_page->tKey(QStringLiteral("epr_section_") + detail.section),
                                   purchaseSectionTone(detail.section), pills);
     status->setObjectName(QStringLiteral("purchase-detail-status"));
     flow->addWidget(status);
     if (!detail.dueText.isEmpty()) {
         auto *due =
-            new StatusPill(QStringLiteral("⏱ ") + detail.dueText,
+            dadiStatusPill(QStringLiteral("⏱ ") + detail.dueText,
                            purchase_orders::dueTone(detail.dueTone, KToneKind::Warning), pills);
         due->setObjectName(QStringLiteral("purchase-detail-due"));
         flow->addWidget(due);

@@ -206,15 +206,16 @@ DaskelMapPreview::DaskelMapPreview(QWidget *parent) : QWidget(parent)
     toolbar->setObjectName(QStringLiteral("daskel_toolbar"));
     auto *row = new KFlowLayout(toolbar, KTheme::kSpaceS, KTheme::kSpaceXs);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
-    m_driversChip = new KBlockChip(QString());
+    m_driversChip = kBlockChip(QString());
     m_driversChip->setObjectName(QStringLiteral("daskel_drivers"));
     m_driversChip->setChecked(true);
-    connect(m_driversChip, &KBlockChip::clicked, this, [this] { setFilter(true, !m_showDrivers); });
+    connect(m_driversChip, &KChipButton::clicked, this,
+            [this] { setFilter(true, !m_showDrivers); });
     row->addWidget(m_driversChip);
-    m_stopsChip = new KBlockChip(QString());
+    m_stopsChip = kBlockChip(QString());
     m_stopsChip->setObjectName(QStringLiteral("daskel_stops"));
     m_stopsChip->setChecked(true);
-    connect(m_stopsChip, &KBlockChip::clicked, this, [this] { setFilter(false, !m_showStops); });
+    connect(m_stopsChip, &KChipButton::clicked, this, [this] { setFilter(false, !m_showStops); });
     row->addWidget(m_stopsChip);
     m_hours = new QComboBox;
     m_hours->setObjectName(QStringLiteral("daskel_hours"));
@@ -391,10 +392,10 @@ void DaskelMapPreview::rebuild()
 
 void DaskelMapPreview::rebuildToolbar(const QList<DaskelMapPoint> &shown)
 {
-    m_driversChip->setText(t(QStringLiteral("drivers")));
+    m_driversChip->setChipText(t(QStringLiteral("drivers")));
     m_driversChip->setChecked(m_showDrivers);
     m_driversChip->updateGeometry();
-    m_stopsChip->setText(t(QStringLiteral("stops")));
+    m_stopsChip->setChipText(t(QStringLiteral("stops")));
     m_stopsChip->setChecked(m_showStops);
     m_stopsChip->updateGeometry();
     const QString unit = t(QStringLiteral("hours"));

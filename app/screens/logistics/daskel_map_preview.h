@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-class KBlockChip;
+class KChipButton;
 class KMapView;
 class QComboBox;
 class QLabel;
@@ -107,8 +107,8 @@ private:
     bool m_busy = false;
     std::optional<QString> m_selected;
 
-    KBlockChip *m_driversChip = nullptr;
-    KBlockChip *m_stopsChip = nullptr;
+    KChipButton *m_driversChip = nullptr;
+    KChipButton *m_stopsChip = nullptr;
     QComboBox *m_hours = nullptr;
     QToolButton *m_refresh = nullptr;
     QToolButton *m_fit = nullptr;

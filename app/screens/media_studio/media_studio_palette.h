@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -18,4 +19,21 @@ inline constexpr QColor kSelected = kCssColor(KCSS_BLUE_50);
 inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
 inline constexpr QColor kHint = kCssColor(KCSS_SLATE_500);
 inline constexpr QColor kRule = kCssColor(KCSS_SLATE_200);
+
+/// The size picker's choices: demibold 13 in a box 32 high with corners of 8 and a border, its
+/// ground half a pixel inside, measured to the text's advance, the text at the start; ink on
+/// the panel, the chosen one blue on the selected ground after a 14-pixel check.
+inline constexpr KChipStyle kSizeChip = kChip.withFont(13, QFont::DemiBold)
+                                            .withHeight(32)
+                                            .withPadding(QMargins(14, 0, 14, 0))
+                                            .withSlack(0)
+                                            .withTextAtStart()
+                                            .withTextOverPadding()
+                                            .withBorder(8)
+                                            .withInset()
+                                            .withTone({kInk, kPanel, kPanelBorder});
+inline constexpr KChipStyle kSizeChipChosen = kSizeChip.withPadding(QMargins(10, 0, 16, 0))
+                                                  .withIcon(14, 4)
+                                                  .withExactIcon()
+                                                  .withTone({kBlue, kSelected, kBlue});
 } // namespace media_studio

@@ -5,6 +5,7 @@
 #include "screens/media_studio/media_studio_screen.h"
 #include "screens/media_studio/media_studio_state.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/sections.h"
@@ -51,54 +52,6 @@ QString cut(const QString &text, int max)
         --end;
     return text.left(end);
 }
-
-// One painted choice chip of the size picker.
-class SizeChip final : public KTappable {
-public:
-    SizeChip(const QString &text, bool chosen) : m_text(text), m_chosen(chosen)
-    {
-        setAccessibleName(text);
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] bool chosen() const { return m_chosen; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(KKitStyle::font(13, QFont::DemiBold));
-        return {metrics.horizontalAdvance(m_text) + (m_chosen ? 44 : 28), 32};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(m_chosen ? kBlue : kPanelBorder, 1));
-        p.setBrush(m_chosen ? kSelected : kPanel);
-        p.drawRoundedRect(r, 8, 8);
-        int left = 14;
-        if (m_chosen) {
-            KKitStyle::paintIcon(p, QRectF(10, (height() - 14) / 2.0, 14, 14),
-                                 KIcons::named(QStringLiteral("check"), kBlue), kBlue);
-            left = 28;
-        }
-        p.setFont(KKitStyle::font(13, QFont::DemiBold));
-        p.setPen(m_chosen ? kBlue : kInk);
-        p.drawText(QRect(left, 0, width() - left - 12, height()), Qt::AlignVCenter, m_text);
-        paintFeedback(p);
-    }
-    [[nodiscard]] QPainterPath tapShape() const override
-    {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 8, 8);
-        return path;
-    }
-
-private:
-    QString m_text;
-    bool m_chosen;
-};
 
 } // namespace media_studio_inspector
 
@@ -159,9 +112,14 @@ QWidget *MediaStudioScreen::sizePicker()
     line->setSpacing(6);
     QPointer<MediaStudioScreen> self(this);
     for (const QString &size : {QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5")}) {
-        auto *chip = new SizeChip(size, m_state->size() == size);
+        const bool chosen = m_state->size() == size;
+        auto *chip = new KChipButton(size, chosen ? kSizeChipChosen : kSizeChip);
+        if (chosen)
+            chip->setChipIcon(KIcons::named(QStringLiteral("check"), kBlue));
         chip->setObjectName(QStringLiteral("media-size-") + size);
-        connect(chip, &SizeChip::clicked, this, [self, size] {
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &KChipButton::clicked, this, [self, size] {
             if (self)
                 self->changeShown([state = &self->state(), size] { state->setSize(size); });
         });

@@ -116,7 +116,7 @@ QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
         (group == QLatin1String("canceled") || group == QLatin1String("deleted"))
             ? mddetail::statusText(m_kind, kjson::str(data, "status"))
             : S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_g_") + group);
-    auto *badge = new MdBadge(m_kind, group, label);
+    auto *badge = mdBadge(m_kind, group, label);
     badge->setObjectName(QStringLiteral("md-head-badge"));
     right->addWidget(badge, 0, Qt::AlignRight);
     const QString substatus = kjson::str(data, "substatus");

@@ -25,10 +25,6 @@
 namespace mdv {
 
 constexpr int kGap = 6;           // between the parts of a button's content
-constexpr int kBadgeGap = 4;      // between a badge's icon and label
-constexpr int kBadgeSide = 8;     // a badge's space left and right
-constexpr int kBadgeVertical = 3; // a badge's space above and below
-constexpr int kBadgeIcon = 12;    // a badge's icon size
 constexpr int kVertical = 6;      // a button's least space above and below its content
 constexpr int kRingSize = 14;     // the busy ring
 constexpr int kRadius = 6;        // a button's corners
@@ -105,61 +101,18 @@ MdButtonTone mdButtonTone(QStringView tone, bool outlined)
     return mdButtonTone(kToneKindOf(tone), outlined);
 }
 
-// ---- MdBadge
+// ---- Badge
 
-MdBadge::MdBadge(const QString &kind, const QString &group, const QString &label, QWidget *parent)
-    : QWidget(parent), m_kind(kind), m_group(group), m_label(label)
+KChipLabel *mdBadge(const QString &kind, const QString &group, const QString &label,
+                    QWidget *parent)
 {
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(label);
-    KKitStyle::followTextScale(this);
-}
-
-namespace mdv {
-QFont badgeFont()
-{
-    return KKitStyle::font(11.5, QFont::Bold);
-}
-} // namespace mdv
-
-QSize MdBadge::sizeHint() const
-{
-    const QFontMetricsF fm(mdv::badgeFont());
-    const qreal text = m_label.isEmpty() ? 0 : mdv::kBadgeGap + fm.horizontalAdvance(m_label);
-    const int height =
-        mdv::ceilPx(std::max<qreal>(mdv::kBadgeIcon, fm.height())) + 2 * mdv::kBadgeVertical;
-    return {mdv::ceilPx(2 * mdv::kBadgeSide + mdv::kBadgeIcon + text), height};
-}
-
-QSize MdBadge::minimumSizeHint() const
-{
-    return {2 * mdv::kBadgeSide + mdv::kBadgeIcon, sizeHint().height()};
-}
-
-void MdBadge::paintEvent(QPaintEvent *)
-{
-    const MdBadgeStyle style = badgeStyle();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = r.height() / 2;
-    p.setPen(style.border.isValid() ? QPen(style.border, KTheme::kLineWidth) : Qt::NoPen);
-    p.setBrush(style.background);
-    p.drawRoundedRect(r, radius, radius);
-
-    const qreal top = (height() - mdv::kBadgeIcon) / 2.0;
-    KKitStyle::paintIcon(p, QRectF(mdv::kBadgeSide, top, mdv::kBadgeIcon, mdv::kBadgeIcon),
-                         KIcons::named(style.icon, style.foreground), style.foreground);
-    if (m_label.isEmpty())
-        return;
-    const QFont font = mdv::badgeFont();
-    const QFontMetricsF fm(font);
-    const qreal left = mdv::kBadgeSide + mdv::kBadgeIcon + mdv::kBadgeGap;
-    const qreal avail = std::max<qreal>(0, width() - left - mdv::kBadgeSide);
-    p.setFont(font);
-    p.setPen(style.foreground);
-    p.drawText(QRectF(left, 0, avail, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               fm.elidedText(m_label, Qt::ElideRight, avail));
+    const MdBadgeStyle look = mdBadgeStyle(kind, group);
+    KChipStyle style = mdpal::kBadge.withIcon(12, label.isEmpty() ? 0 : 4)
+                           .withTone({look.foreground, look.background, look.border});
+    style.border = look.border.isValid();
+    auto *badge = new KChipLabel(label, style, KIcons::named(look.icon, look.foreground), parent);
+    badge->setObjectName(QStringLiteral("md-badge"));
+    return badge;
 }
 
 // ---- MdButton

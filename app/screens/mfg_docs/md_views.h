@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/tone_map.h"
 
 #include <QAbstractButton>
@@ -39,31 +40,11 @@ struct MdButtonTone {
 /// The same for a server's tone word.
 [[nodiscard]] MdButtonTone mdButtonTone(QStringView tone, bool outlined);
 
-/// The rounded badge that shows where a delivery note or an invoice stands: icon and label (one
-/// line, cut with an ellipsis) in the colours of `mdBadgeStyle`. Stateless apart from its three
-/// values. Owned by its parent; UI thread.
-class MdBadge final : public QWidget {
-    Q_OBJECT
-public:
-    MdBadge(const QString &kind, const QString &group, const QString &label,
-            QWidget *parent = nullptr);
-
-    [[nodiscard]] QString kind() const { return m_kind; }
-    [[nodiscard]] QString group() const { return m_group; }
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] MdBadgeStyle badgeStyle() const { return mdBadgeStyle(m_kind, m_group); }
-
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_kind;
-    QString m_group;
-    QString m_label;
-};
+/// The rounded badge that shows where a delivery note or an invoice stands (`mdpal::kBadge`):
+/// icon and label (one line, cut with an ellipsis) in the colours of `mdBadgeStyle`. Owned by
+/// `parent`; UI thread.
+[[nodiscard]] KChipLabel *mdBadge(const QString &kind, const QString &group, const QString &label,
+                                  QWidget *parent = nullptr);
 
 /// The one button of the manufacturing-documents screens: a tone (see `mdButtonTone`), solid or
 /// outlined, normal (at least 38 high) or small (at least 32 × 30), an icon (a busy ring while

@@ -31,6 +31,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <memory>
 
 namespace mdlist {
 
@@ -595,9 +596,11 @@ QWidget *MfgDocsScreen::buildTable()
         if (c.label != key("md_c_status"))
             continue;
         for (const kjson::Object &row : rows)
-            c.least = std::max(
-                c.least,
-                MdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)).sizeHint().width());
+            c.least = std::max(c.least,
+                               std::unique_ptr<KChipLabel>(
+                                   mdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)))
+                                   ->sizeHint()
+                                   .width());
     }
     const auto line = [&columns](QWidget *host, const QList<QWidget *> &cells) {
         auto *row = new QHBoxLayout(host);
@@ -671,7 +674,7 @@ QWidget *MfgDocsScreen::buildTable()
         host->setObjectName(QStringLiteral("md-row-") + QString::number(id));
         const QString lang = S::lang();
         QList<QWidget *> cells;
-        auto *badge = new MdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row));
+        auto *badge = mdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row));
         if (isDn()) {
             cells = {plain(kjson::str(row, "code"), 13, QFont::Bold, mdpal::kInk, 2),
                      productCell(row),
@@ -722,7 +725,7 @@ QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view hea
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
     top->addWidget(plain(kjson::str(row, headKey), 14, QFont::Bold, mdpal::kInk, 1), 1);
-    top->addWidget(new MdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)));
+    top->addWidget(mdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)));
     top->addWidget(pdfButton(row));
     column->addLayout(top);
     return card;

@@ -113,4 +113,8 @@ inline constexpr KChipStyle kPill = kChip.withFont(11.5, QFont::Bold)
                                         .withTextAtStart()
                                         .withExactIcon();
 
+/// Where a document stands: the pill's numbers on a ground half a pixel inside, with the icon
+/// always (4 before a label) and a border when its state gives one.
+inline constexpr KChipStyle kBadge = kPill.withInset();
+
 } // namespace mdpal

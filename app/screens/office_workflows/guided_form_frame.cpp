@@ -114,36 +114,6 @@ QProgressBar *progressBar(double value, const QColor &colour, const QString &nam
     return bar;
 }
 
-/// The number of a step in the sidebar: a disc, filled when it is the current step.
-class StepBadge final : public QLabel {
-public:
-    StepBadge(int number, bool current) : QLabel(QString::number(number)), m_current(current)
-    {
-        setTextFormat(Qt::PlainText);
-        setAlignment(Qt::AlignCenter);
-        setFixedSize(24, 24);
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setWeight(QFont::Bold);
-        setFont(f);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(guided_style::kTeal, 1));
-        p.setBrush(m_current ? guided_style::kTeal : KRole::kSurface);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        p.setPen(m_current ? KRole::kOnAccent : guided_style::kTeal);
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    bool m_current;
-};
-
 /// The sidebar's card: the surface with a light outline and round corners.
 class SidebarCard final : public QFrame {
 protected:
@@ -622,7 +592,11 @@ QWidget *GuidedFormScreen::sidebar()
         auto *line = new QHBoxLayout(entry);
         line->setContentsMargins(6, 6, 6, 6);
         line->setSpacing(8);
-        auto *badge = new gfr::StepBadge(i + 1, current);
+        // The step's number on a disc, filled when it is the current step.
+        auto *badge =
+            new KChipLabel(QString::number(i + 1),
+                           current ? guided_style::kStepBadgeCurrent : guided_style::kStepBadge);
+        badge->setFixedSize(guided_style::kStepBadge.height, guided_style::kStepBadge.height);
         line->addWidget(badge, 0, Qt::AlignTop);
         line->addWidget(gfr::text(v18s(kjson::at(m_sections.at(sections.at(i)), "title")), 13,
                                   QFont::DemiBold, KRole::kText),

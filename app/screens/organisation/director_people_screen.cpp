@@ -110,48 +110,17 @@ protected:
     }
 };
 
-/// A small rounded chip of a role or an employment (painted: fill, radius 6, one line).
-class PeopleChip final : public QLabel {
-public:
-    PeopleChip(const QString &text, bool employment) : m_employment(employment)
-    {
-        setText(text);
-        setTextFormat(Qt::PlainText);
-        setFont(KKitStyle::font(11.5, QFont::DemiBold));
-        setObjectName(employment ? QStringLiteral("people-employment-chip")
-                                 : QStringLiteral("people-role-chip"));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return {std::max(24, metrics.horizontalAdvance(text()) + 16), metrics.height() + 6};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_employment ? orgpal::kPeopleBlueFill : orgpal::kDirTrack);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-        p.setFont(font());
-        p.setPen(m_employment ? orgpal::kDirBlue : KTone::kSlate700);
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    bool m_employment;
-};
-
 /// A role or an employment: "—" is plain text, anything else (an empty text too) a chip.
 QWidget *chip(const QString &text, bool employment)
 {
     if (text == u"—")
         return wrapped(text, 12, QFont::Normal, orgpal::kMuted);
-    return new PeopleChip(text, employment);
+    auto *pill =
+        new KChipLabel(text, employment ? orgpal::kPeopleEmploymentChip : orgpal::kPeopleRoleChip);
+    pill->setObjectName(employment ? QStringLiteral("people-employment-chip")
+                                   : QStringLiteral("people-role-chip"));
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
 }
 
 /// The person line: avatar, name and nickname.

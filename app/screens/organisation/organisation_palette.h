@@ -74,6 +74,17 @@ inline constexpr QColor kDirBadge = KTone::kBlue50;
 inline constexpr QColor kPeopleBlueFill = QColor(0xE8, 0xF3, 0xFF);
 inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
 inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
+/// The people table's role chip (slate on the bar track) and employment chip (blue on its light
+/// fill): 11.5-pixel demibold, 8 by 3 of padding, corners of 6, at least 24 wide.
+inline constexpr KChipStyle kPeopleRoleChip = kChip.withFont(11.5, QFont::DemiBold)
+                                                  .withPadding(QMargins(8, 3, 8, 3))
+                                                  .withSlack(0)
+                                                  .withMinWidth(24)
+                                                  .withRadius(6)
+                                                  .withTextOverPadding()
+                                                  .withTone(kToneOn(KTone::kSlate700, kDirTrack));
+inline constexpr KChipStyle kPeopleEmploymentChip =
+    kPeopleRoleChip.withTone(kToneOn(kDirBlue, kPeopleBlueFill));
 
 /// The staff list and the directory: an active person (chip, stripe, page head), an inactive
 /// one (chip) and its stripe, the blue of people and records on their light fill, the results

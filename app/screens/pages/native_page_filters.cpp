@@ -310,11 +310,11 @@ QWidget *NativePageScreen::filterRow(const kjson::Object &page)
             }
             flow->addWidget(pair);
         } else if (type == u"toggle") {
-            auto *chip = new KBlockChip(label);
+            auto *chip = kBlockChip(label);
             chip->setObjectName(key);
             chip->setCheckable(true);
             chip->setChecked(value == u"1");
-            connect(chip, &KBlockChip::clicked, this, [this, chip, name] {
+            connect(chip, &KChipButton::clicked, this, [this, chip, name] {
                 set(name,
                     kjson::Value(kjson::jstr(chip->isChecked() ? QStringLiteral("1") : QString())));
             });

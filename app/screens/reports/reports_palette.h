@@ -50,6 +50,14 @@ inline constexpr KChipStyle kStatusPill =
 inline constexpr KChipStyle kStatusPillCompact =
     kChip.withFont(11.5, QFont::Bold).withPadding(QMargins(8, 2, 8, 2));
 
+/// A request's kind on its tag and its roadmap sheet: extra bold 11, padding 8 by 3, a pill
+/// half a pixel inside with a border in the kind's ink at 0.35, measured to the text exactly.
+inline constexpr KChipStyle kRequestKindPill = kChip.withFont(11, QFont::ExtraBold)
+                                                   .withPadding(QMargins(8, 3, 8, 3))
+                                                   .withSlack(0)
+                                                   .withBorder()
+                                                   .withInset();
+
 /// The count pills of the folder rail and the folder title: bold 11.5, padding 7 by 2, at least
 /// 22 wide, measured to the text exactly.
 inline constexpr KChipStyle kCountPill = kChip.withFont(11.5, QFont::Bold)

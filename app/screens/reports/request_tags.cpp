@@ -189,40 +189,15 @@ QString requestMoment(const std::optional<QDateTime> &at)
     return at->toString(QStringLiteral("M/d HH:mm"));
 }
 
-KRequestKindPill::KRequestKindPill(const KRequestTag &tag, KBrightness brightness, QWidget *parent)
-    : QWidget(parent), m_text(tag.kindLabel)
+KChipLabel *requestKindPill(const KRequestTag &tag, KBrightness brightness, QWidget *parent)
 {
     const auto [fill, ink] = requestKindColors(tag.kind, brightness);
-    m_fill = fill;
-    m_ink = ink;
-    setObjectName(QStringLiteral("request-kind-pill"));
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize KRequestKindPill::sizeHint() const
-{
-    QFont f = font();
-    f.setPixelSize(KTheme::px(11));
-    f.setWeight(QFont::ExtraBold);
-    const QFontMetrics fm(f);
-    return {fm.horizontalAdvance(m_text) + 16, fm.height() + 6};
-}
-
-void KRequestKindPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(kWithAlpha(m_ink, 0.35), 1));
-    p.setBrush(m_fill);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    QFont f = font();
-    f.setPixelSize(KTheme::px(11));
-    f.setWeight(QFont::ExtraBold);
-    p.setFont(f);
-    p.setPen(m_ink);
-    p.drawText(rect(), Qt::AlignCenter, m_text);
+    auto *pill = new KChipLabel(
+        tag.kindLabel, reportspal::kRequestKindPill.withTone({ink, fill, kWithAlpha(ink, 0.35)}),
+        {}, parent);
+    pill->setObjectName(QStringLiteral("request-kind-pill"));
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
 }
 
 KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenReport,
@@ -236,7 +211,7 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
     m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *flow = new KFlowLayout(m_row, 6, 4);
     flow->setContentsMargins(4, 3, 4, 3);
-    flow->addWidget(new KRequestKindPill(m_tag, brightness, m_row));
+    flow->addWidget(requestKindPill(m_tag, brightness, m_row));
     if (showRequester && !m_tag.requesterName.isEmpty())
         flow->addWidget(
             new KKitLabel(m_tag.requesterName, 11.5, QFont::DemiBold, pal.chipMuted(), m_row));
@@ -469,7 +444,7 @@ void KRequestRoadmapSheet::rebuild()
     auto *head = new QWidget(m_body);
     auto *flow = new KFlowLayout(head, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KRequestKindPill(tag, m_brightness, head));
+    flow->addWidget(requestKindPill(tag, m_brightness, head));
     flow->addWidget(
         new KKitLabel(QStringLiteral("#%1").arg(tag.id), 13, QFont::Bold, pal.muted(), head));
     if (!tag.product.isEmpty()) {

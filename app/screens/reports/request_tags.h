@@ -3,6 +3,7 @@
 #include "screens/reports/model/request_roadmap.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/brightness.h"
+#include "ui/theme/chip_style.h"
 
 #include <QColor>
 #include <QHash>
@@ -26,22 +27,12 @@ class QVBoxLayout;
 /// A moment as month/day and hour:minute ("3/5 09:07"); empty for none.
 [[nodiscard]] QString requestMoment(const std::optional<QDateTime> &at);
 
-/// The kind of a request as a small pill in the kind's colours. Owned by its parent; UI thread.
-class KRequestKindPill final : public QWidget {
-    Q_OBJECT
-public:
-    explicit KRequestKindPill(const KRequestTag &tag, KBrightness brightness = KBrightness::light,
-                              QWidget *parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_fill;
-    QColor m_ink;
-};
+/// The kind of a request as a small pill (`reportspal::kRequestKindPill`) in the kind's
+/// colours (view key "request-kind-pill"), always at its text's size. Owned by `parent`; UI
+/// thread.
+[[nodiscard]] KChipLabel *requestKindPill(const KRequestTag &tag,
+                                          KBrightness brightness = KBrightness::light,
+                                          QWidget *parent = nullptr);
 
 /// The tag of a request on a report row (view key "request-tag-<id>"): kind pill, optionally
 /// the requester, the stage with its mark, and an expand mark. Tapping opens the roadmap sheet.

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "ui/kit/tappable.h"
+#include "ui/kit/chip_button.h"
 
 #include <QScrollArea>
 
-/// A day chip of a page block's strip: a pill with a text; the chosen (checked) one is filled
-/// in the primary colour. Owned by its strip; UI thread.
-class KBlockChip final : public KTappable {
-    Q_OBJECT
-public:
-    explicit KBlockChip(const QString &text, QWidget *parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    [[nodiscard]] QPainterPath tapShape() const override;
-};
+/// A day or filter chip of a page block's strip (`KBlockPalette::kDayChip`): a checkable pill with
+/// a text; the chosen (checked) one is filled in the primary colour. Owned by `parent`; UI
+/// thread.
+[[nodiscard]] KChipButton *kBlockChip(const QString &text, QWidget *parent = nullptr);
 
 /// The sideways scroll of a strip of chips: a mouse wheel, vertical or horizontal, moves it,
 /// as it has no bar to drag. Owned by its block; UI thread.

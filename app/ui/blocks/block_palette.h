@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 /// The colours of the server page blocks (schedule board, series chart, correspondence): the
 /// tone words the server sends and the fixed fills of each block, on the program's tones plus
@@ -34,5 +36,20 @@ inline constexpr QColor kBubbleOwn = kCssColor("#E7F4EA");
 inline constexpr QColor kBubbleOther = kCssColor("#F1F4F9");
 inline constexpr QColor kBubbleBorder = KTone::kSlate200;
 inline constexpr QColor kBubbleMuted = KTone::kSlate500;
+
+// ---- day and filter chips
+/// A chip of a block's strip: demibold 13, padding 12 by 8, a pill half a pixel inside with a
+/// border, measured to the text's advance, the text drawn over the whole chip; the text on the
+/// surface, the chosen one filled in the primary colour.
+inline constexpr KChipStyle kDayChip =
+    kChip.withFont(13, QFont::DemiBold)
+        .withPadding(QMargins(12, 8, 12, 8))
+        .withSlack(0)
+        .withBorder()
+        .withInset()
+        .withTextOverPadding()
+        .withTone({KTheme::kText, KTheme::kSurface, KTheme::kCardBorder});
+inline constexpr KChipStyle kDayChipChosen =
+    kDayChip.withTone({KTheme::kOnPrimary, KTheme::kPrimary, KTheme::kPrimary});
 
 } // namespace KBlockPalette

@@ -785,8 +785,8 @@ QWidget *KPageCalendarGrid::week()
     const QString word = label("event_count");
     for (const kjson::Object &day : days()) {
         const QString date = kjson::str(day, "date");
-        auto *chip = new KBlockChip(kjson::str(day, "label") + QStringLiteral(" · ") +
-                                    KCalendarBlock::count(day, word));
+        auto *chip = kBlockChip(kjson::str(day, "label") + QStringLiteral(" · ") +
+                                KCalendarBlock::count(day, word));
         chip->setObjectName(QStringLiteral("calendar-grid-day-") + date);
         chip->setChecked(date == m_selected);
         connect(chip, &QAbstractButton::clicked, this, [this, chip, date] {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class KChipButton;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -191,7 +192,7 @@ public:
     [[nodiscard]] QToolButton *previousButton() const { return m_previous; }
     [[nodiscard]] QToolButton *nextButton() const { return m_next; }
     /// The week chips, in order; empty outside week mode.
-    [[nodiscard]] QList<KTappable *> weekChips() const { return m_chips; }
+    [[nodiscard]] QList<KChipButton *> weekChips() const { return m_chips; }
     /// The chosen-date line, or null in year mode.
     [[nodiscard]] QLabel *selectedDateLine() const { return m_selectedLine; }
     /// The event cards of the chosen day, in order.
@@ -222,7 +223,7 @@ private:
     KCalendarMonthCells *m_cells = nullptr;
     KCalendarYearGrid *m_year = nullptr;
     QScrollArea *m_weekScroll = nullptr;
-    QList<KTappable *> m_chips;
+    QList<KChipButton *> m_chips;
     QLabel *m_selectedLine = nullptr;
     QLabel *m_emptyLine = nullptr;
     QWidget *m_events = nullptr;

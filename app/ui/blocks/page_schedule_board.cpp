@@ -900,8 +900,8 @@ int KPageScheduleBoard::heightForWidth(int width) const
     if (width >= kWideFrom)
         return KScheduleBoardGrid::kHeaderHeight +
                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + KScheduleBoardGrid::kListHeight;
-    const int strip =
-        m_chipScroll ? m_chipScroll->height() : KBlockChip(QStringLiteral("0")).sizeHint().height();
+    const int strip = m_chipScroll ? m_chipScroll->height()
+                                   : KBlockPalette::kDayChip.sizeFor(QStringLiteral("0")).height();
     return strip + KTheme::kSpaceS + KScheduleBoardGrid::kListHeight;
 }
 
@@ -959,7 +959,7 @@ void KPageScheduleBoard::build()
         row->setSpacing(KTheme::kSpaceS);
         for (const kjson::Object &day : kjson::objects(kjson::at(m_block, "days"))) {
             const QString key = kjson::str(kjson::at(day, "key"));
-            auto *chip = new KBlockChip(kjson::str(kjson::at(day, "label")));
+            auto *chip = kBlockChip(kjson::str(kjson::at(day, "label")));
             chip->setObjectName(QStringLiteral("schedule-board-day-") + key);
             chip->setProperty("dayKey", key);
             chip->setChecked(key == chosen);

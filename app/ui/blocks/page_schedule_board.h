@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class KBlockChip;
+class KChipButton;
 class QLabel;
 class QScrollArea;
 class QScrollBar;
@@ -234,7 +234,7 @@ public:
 
     [[nodiscard]] KScheduleBoardGrid *grid() const { return m_grid; }
     [[nodiscard]] KScheduleDayList *dayList() const { return m_dayList; }
-    [[nodiscard]] QList<KBlockChip *> chips() const { return m_chips; }
+    [[nodiscard]] QList<KChipButton *> chips() const { return m_chips; }
     [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -258,6 +258,6 @@ private:
     KScheduleBoardGrid *m_grid = nullptr;
     KScheduleDayList *m_dayList = nullptr;
     QScrollArea *m_chipScroll = nullptr;
-    QList<KBlockChip *> m_chips;
+    QList<KChipButton *> m_chips;
     QLabel *m_empty = nullptr;
 };

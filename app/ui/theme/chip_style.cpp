@@ -67,7 +67,14 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
     p.setPen(Qt::NoPen);
     p.setBrush(style.tone.bg);
-    if (style.border) {
+    if (style.inset) {
+        // One rounded rectangle half a pixel inside, its border drawn with it.
+        const QRectF ground = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal groundRadius = style.radius < 0 ? ground.height() / 2 : style.radius;
+        if (style.border)
+            p.setPen(QPen(style.tone.line, 1));
+        p.drawRoundedRect(ground, groundRadius, groundRadius);
+    } else if (style.border) {
         p.drawPath(KKitStyle::roundedPath(box, radius));
         p.setPen(QPen(style.tone.line, 1));
         p.setBrush(Qt::NoBrush);
@@ -94,7 +101,8 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     }
     p.setFont(style.font());
     p.setPen(style.tone.fg);
-    p.drawText(inner, align | Qt::TextSingleLine, shown);
+    const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
+    p.drawText(inner, int(align) | Qt::TextSingleLine | clip, shown);
     p.restore();
 }
 

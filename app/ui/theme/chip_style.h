@@ -50,6 +50,12 @@ struct KChipStyle {
     bool iconExact = false;
     /// The tint of an exact icon when it is not the text's colour (invalid: the text's).
     QColor iconInk{};
+    /// The ground half a pixel inside the chip's rectangle (as a bordered chip's), for screens
+    /// that painted their pills so; false: the ground fills the rectangle.
+    bool inset = false;
+    /// The text's edges may reach into the padding (screens that drew their text over the whole
+    /// chip); false: the text is cut at the padding.
+    bool textOverPadding = false;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -118,6 +124,25 @@ struct KChipStyle {
         KChipStyle style = *this;
         style.iconExact = true;
         style.iconInk = ink;
+        return style;
+    }
+    /// Corners of `r` (negative: a pill).
+    [[nodiscard]] constexpr KChipStyle withRadius(qreal r) const
+    {
+        KChipStyle style = *this;
+        style.radius = r;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withTextOverPadding() const
+    {
+        KChipStyle style = *this;
+        style.textOverPadding = true;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withInset() const
+    {
+        KChipStyle style = *this;
+        style.inset = true;
         return style;
     }
     /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).

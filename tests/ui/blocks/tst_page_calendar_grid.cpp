@@ -3,6 +3,7 @@
 
 #include "core/json.h"
 #include "ui/blocks/page_calendar_grid.h"
+#include "ui/kit/chip_button.h"
 #include "ui/theme/theme.h"
 
 #include <QAccessible>
@@ -237,8 +238,8 @@ private Q_SLOTS:
         Shown shown(weekBlock(word));
         QVERIFY(!shown.grid->monthCells());
         QStringList shownTexts;
-        for (KTappable *chip : shown.grid->weekChips())
-            shownTexts << chip->text();
+        for (KChipButton *chip : shown.grid->weekChips())
+            shownTexts << chip->chipText();
         QCOMPARE(shownTexts, texts);
         QVERIFY(shown.grid->weekChips().first()->isChecked());
         QCOMPARE(shown.grid->weekChips().first()->objectName(),

@@ -344,7 +344,7 @@ private Q_SLOTS:
     void narrowStartsOnTheFirstDay()
     {
         Shown shown(fixture(), 420);
-        const QList<KBlockChip *> chips = shown.board->chips();
+        const QList<KChipButton *> chips = shown.board->chips();
         QCOMPARE(chips.size(), 7);
         QVERIFY(chips.at(0)->isChecked());
         for (int i = 1; i < chips.size(); ++i)
