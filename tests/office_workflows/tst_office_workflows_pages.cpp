@@ -1,0 +1,110 @@
+#include "test_support.h"
+
+#include "screens/office_workflows/model/dadi_contract_signature_page.h"
+
+#include <QTest>
+
+namespace {
+
+/// The answer of a fixture written with ' for " (so the fixtures read as they are sent).
+kjson::Object answerOf(const char *json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(QByteArray(json).replace('\'', '"'));
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+/// A contract in one line: S when signing is open, the parties and terms, each item and clause,
+/// the signing part (+ when signed) and two labels (one sent, one missing).
+QString describe(const DadiContractSignaturePage &page)
+{
+    QStringList parts{QString(page.canSign ? u'S' : u'-'),
+                      page.signerName,
+                      page.company,
+                      page.companyDepartment,
+                      page.client,
+                      page.title,
+                      page.termSummary,
+                      page.billingSummary,
+                      page.firstDue,
+                      page.gross};
+    for (const DadiContractItem &item : page.items)
+        parts << item.label + u'/' + item.qty + u'/' + item.unitPrice;
+    for (const DadiContractClause &clause : page.clauses)
+        parts << clause.title + u':' + clause.body;
+    parts << page.specialTerms << page.companyRepresentative << page.companyStamp
+          << QString(page.isSigned ? u'+' : u'-') << page.signatureUrl << page.signedAt
+          << page.contentHash << page.label(u"title") << page.label(u"missing");
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+/// How the office workflows' pages read their answers, from whole pages to broken ones.
+class TstOfficeWorkflowsPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void contractSignatureReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_sign':true,'signer_name':'Ana','company':'Brisel',"
+                          "'company_department':'Vendas','client':'Kito','title':'Contrato',"
+                          "'term_summary':'12 meses','billing_summary':'Mensal',"
+                          "'first_due':'2026-02-01','gross':'1234,5',"
+                          "'items':[{'label':'Mesa','qty':2,'unit_price':999.5}],"
+                          "'clauses':[{'title':'1','body':'Objeto'}],'special_terms':'Nada',"
+                          "'company_representative':'Rui','company_stamp':'https://x/s.png',"
+                          "'signed':true,'signature_url':'https://x/a.png',"
+                          "'signed_at':'2026-01-02 10:00','content_hash':'ab12',"
+                          "'labels':{'title':'Assinatura'}}")
+            << QStringLiteral("S | Ana | Brisel | Vendas | Kito | Contrato | 12 meses | Mensal | "
+                              "2026-02-01 | ¥1235 | Mesa/2/¥1000 | 1:Objeto | Nada | Rui | "
+                              "https://x/s.png | + | https://x/a.png | 2026-01-02 10:00 | ab12 | "
+                              "Assinatura | ");
+        QTest::newRow("empty answer: open for signing")
+            << QByteArray("{}")
+            << QStringLiteral("S |  |  |  |  |  |  |  |  | ¥0 |  |  |  | - |  |  |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_sign':0,'company':{'a':1},'gross':'much','signed':'true',"
+                          "'items':[null,{'qty':1.5,'unit_price':'-2,5'}],'clauses':{'a':1},"
+                          "'labels':['title']}")
+            << QStringLiteral(
+                   "S |  |  |  |  |  |  |  |  | ¥0 | /1.5/¥-3 |  |  |  | - |  |  |  |  | ");
+        QTest::newRow("signing closed only by the literal false")
+            << QByteArray("{'can_sign':false,'title':7,'labels':{'title':3}}")
+            << QStringLiteral("- |  |  |  |  | 7 |  |  |  | ¥0 |  |  |  | - |  |  |  | 3 | ");
+    }
+    void contractSignatureReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiContractSignaturePage::fromJson(answerOf(json.constData()))),
+                 expected);
+    }
+
+    void contractSignatureTellsARefusal_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("signed page") << QByteArray("{'signed':true}") << QStringLiteral("~");
+        QTest::newRow("ok true") << QByteArray("{'ok':true,'error':'x'}") << QStringLiteral("~");
+        QTest::newRow("ok as text") << QByteArray("{'ok':'false'}") << QStringLiteral("~");
+        QTest::newRow("error") << QByteArray("{'ok':false,'error':'E','message':'M'}")
+                               << QStringLiteral("E");
+        QTest::newRow("message") << QByteArray("{'ok':false,'error':'','message':'M'}")
+                                 << QStringLiteral("M");
+        QTest::newRow("nothing said") << QByteArray("{'ok':false}") << QString();
+    }
+    void contractSignatureTellsARefusal()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const std::optional<QString> refusal =
+            DadiContractSignaturePage::refusal(answerOf(json.constData()));
+        QCOMPARE(refusal.value_or(QStringLiteral("~")), expected);
+    }
+};
+
+QTEST_MAIN(TstOfficeWorkflowsPages)
+#include "tst_office_workflows_pages.moc"
