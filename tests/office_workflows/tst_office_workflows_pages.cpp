@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/office_workflows/model/dadi_contract_signature_page.h"
+#include "screens/office_workflows/model/dadi_events_page.h"
 
 #include <QTest>
 
@@ -35,6 +36,38 @@ QString describe(const DadiContractSignaturePage &page)
           << QString(page.isSigned ? u'+' : u'-') << page.signatureUrl << page.signedAt
           << page.contentHash << page.label(u"title") << page.label(u"missing");
     return parts.join(u" | ");
+}
+
+/// An events list in one line: + when the user may create, the three counts, each event
+/// (id, texts, metrics) and two texts (one sent, one missing).
+QString describe(const DadiEventsPage &page)
+{
+    QStringList parts{QString(page.canCreate ? u'+' : u'-'),
+                      QStringLiteral("%1/%2/%3").arg(page.upcoming).arg(page.past).arg(page.all)};
+    for (const DadiEventRow &row : page.items) {
+        QStringList metrics;
+        for (const DadiEventMetric &metric : row.metrics)
+            metrics << metric.key + u'=' + QString::number(metric.value);
+        parts << QStringLiteral("#%1 %2/%3/%4/%5/%6 {%7}")
+                     .arg(row.id)
+                     .arg(row.title, row.city, row.owner, row.dates, row.statusLabel,
+                          metrics.join(u','));
+    }
+    parts << page.text(u"add") << page.text(u"missing");
+    return parts.join(u" | ");
+}
+
+/// An editor's answer in one line: the writable flags, the schema's field names, the record and
+/// a text.
+QString describe(const DadiEventEditPage &page)
+{
+    QStringList names;
+    for (const kjson::Object &spec : page.schema)
+        names << kjson::str(spec, "name");
+    return QStringList{QString(page.canEdit ? u'E' : u'-') + (page.canCreate ? u'C' : u'-'),
+                       names.join(u','), QString::fromUtf8(kjson::serialize(page.record)),
+                       page.text(u"saved")}
+        .join(u" | ");
 }
 
 } // namespace
@@ -103,6 +136,75 @@ private Q_SLOTS:
         const std::optional<QString> refusal =
             DadiContractSignaturePage::refusal(answerOf(json.constData()));
         QCOMPARE(refusal.value_or(QStringLiteral("~")), expected);
+    }
+
+    void eventsReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_create':true,'counts':{'upcoming':2,'past':'1,5','all':3},"
+                          "'items':[{'id':'7','title':'Feira','city':'Porto','owner':'Ana',"
+                          "'dates':'1-2 mar','status_label':'Aberto',"
+                          "'metrics':{'urgent':1,'done':2.5,'note':'x','total':4}}],"
+                          "'copy':{'add':'Novo'}}")
+            << QStringLiteral("+ | 2/1.5/3 | #7 Feira/Porto/Ana/1-2 mar/Aberto "
+                              "{urgent=1,done=2.5,total=4} | Novo | ");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("- | 0/0/0 |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_create':1,'counts':[1,2],'items':{'id':1},'copy':'x'}")
+            << QStringLiteral("- | 0/0/0 |  | ");
+        QTest::newRow("broken rows")
+            << QByteArray("{'counts':{'upcoming':'many','all':null},'items':[3,{'id':'9,9',"
+                          "'title':{'a':1},'metrics':[1]},{'id':-2.7,'city':12}]}")
+            << QStringLiteral("- | 0/0/0 | #9 //// {} | #-2 /12/// {} |  | ");
+    }
+    void eventsReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiEventsPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void eventSearchMatches_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("nothing typed") << QString() << true;
+        QTest::newRow("title, case folded") << QStringLiteral("FEI") << true;
+        QTest::newRow("city") << QStringLiteral("porto") << true;
+        QTest::newRow("owner") << QStringLiteral("ana") << true;
+        QTest::newRow("across two fields") << QStringLiteral("feira porto") << true;
+        QTest::newRow("not there") << QStringLiteral("lisboa") << false;
+    }
+    void eventSearchMatches()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, passes);
+        const DadiEventRow row = DadiEventRow::fromJson(
+            answerOf("{'title':'Feira','city':'Porto','owner':'Ana','dates':'lisboa'}"));
+        QCOMPARE(row.matches(query), passes);
+    }
+
+    void eventEditReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_edit':true,'schema':[{'name':'title'},{'name':'city'}],"
+                          "'record':{'id':4,'extra':[1]},'copy':{'saved':'Guardar'}}")
+            << QStringLiteral("E- | title,city | {\"id\":4,\"extra\":[1]} | Guardar");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("-- |  | {} | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_edit':'true','can_create':true,'schema':[1,{'name':'a'}],"
+                          "'record':[1],'copy':{'saved':null}}")
+            << QStringLiteral("-C | a | {} | ");
+    }
+    void eventEditReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiEventEditPage::fromJson(answerOf(json.constData()))), expected);
     }
 };
 
