@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/office_workflows/model/dadi_contract_signature_page.h"
+#include "screens/office_workflows/model/dadi_event_detail_page.h"
 #include "screens/office_workflows/model/dadi_events_page.h"
 
 #include <QTest>
@@ -67,6 +68,37 @@ QString describe(const DadiEventEditPage &page)
     return QStringList{QString(page.canEdit ? u'E' : u'-') + (page.canCreate ? u'C' : u'-'),
                        names.join(u','), QString::fromUtf8(kjson::serialize(page.record)),
                        page.text(u"saved")}
+        .join(u" | ");
+}
+
+/// An event page in one line: E when the user may edit, ? when not found, the phase, city and
+/// dates, the record's and document's keys, the row dialog's field names, the phases, two kind
+/// captions (one sent, one missing) and a text.
+QString describe(const DadiEventDetailPage &page)
+{
+    const auto keys = [](const kjson::Object &map) {
+        QStringList out;
+        for (const auto &entry : map)
+            out << kjson::qstr(entry.key());
+        return out.join(u',');
+    };
+    QStringList fields;
+    for (const kjson::Object &spec : page.itemSchema)
+        fields << kjson::str(spec, "name");
+    QStringList phases;
+    for (const DadiEventPhase &phase : page.phases)
+        phases << phase.value + u'=' + phase.label;
+    return QStringList{QString(page.canEdit ? u'E' : u'-') + (page.notFound ? u'?' : u'-'),
+                       page.phase,
+                       page.city,
+                       page.startDate + u'~' + page.endDate,
+                       keys(page.record),
+                       keys(page.document),
+                       fields.join(u','),
+                       phases.join(u','),
+                       page.kindLabel(QStringLiteral("task")),
+                       page.kindLabel(QStringLiteral("meal")),
+                       page.text(u"add")}
         .join(u" | ");
 }
 
@@ -205,6 +237,41 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiEventEditPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void eventDetailReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_edit':true,'phase':'setup','display':{'city':'Nagoya'},"
+                          "'record':{'id':42,'city':'Tokyo','start_date':'2026-03-01',"
+                          "'end_date':'2026-03-02','document':{'title':'Feira','rows':[]}},"
+                          "'item_schema':[{'name':'title'},{'name':'when'}],"
+                          "'phases':[{'value':'setup','label':'Montagem'},{'value':'live'}],"
+                          "'kind_labels':{'task':'Tarefa'},'copy':{'add':'Novo'}}")
+            << QStringLiteral("E- | setup | Nagoya | 2026-03-01~2026-03-02 | "
+                              "id,city,start_date,end_date,document | title,rows | title,when | "
+                              "setup=Montagem,live= | Tarefa | meal | Novo");
+        QTest::newRow("the record's city when the display has none")
+            << QByteArray("{'display':{'city':''},'record':{'city':'Tokyo','start_date':5}}")
+            << QStringLiteral("-- |  | Tokyo | 5~ | city,start_date |  |  |  | task | meal | ");
+        QTest::newRow("not found") << QByteArray("{'not_found':true}")
+                                   << QStringLiteral("-? |  |  | ~ |  |  |  |  | task | meal | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_edit':1,'not_found':'true','display':[1],'record':[1],"
+                          "'item_schema':{'name':'x'},'phases':[2,{'label':'Só'}],"
+                          "'kind_labels':['task'],'copy':null}")
+            << QStringLiteral("-- |  |  | ~ |  |  |  | =Só | task | meal | ");
+        QTest::newRow("a document that is no map")
+            << QByteArray("{'record':{'document':'x'}}")
+            << QStringLiteral("-- |  |  | ~ | document |  |  |  | task | meal | ");
+    }
+    void eventDetailReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiEventDetailPage::fromJson(answerOf(json.constData()))), expected);
     }
 };
 
