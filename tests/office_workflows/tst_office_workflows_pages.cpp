@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/office_workflows/model/dadi_contract_signature_page.h"
+#include "screens/office_workflows/model/dadi_contracts_page.h"
 #include "screens/office_workflows/model/dadi_event_detail_page.h"
 #include "screens/office_workflows/model/dadi_events_page.h"
 
@@ -100,6 +101,31 @@ QString describe(const DadiEventDetailPage &page)
                        page.kindLabel(QStringLiteral("meal")),
                        page.text(u"add")}
         .join(u" | ");
+}
+
+/// A contracts board in one line: the four counts, then each quote (id, title line, company,
+/// state, total, delivery and period, I when it carries items, the permissions E, A and P, the
+/// record's keys).
+QString describe(const DadiContractsPage &page)
+{
+    QStringList parts{QStringLiteral("%1/%2/%3/%4")
+                          .arg(page.count(u"quoting"))
+                          .arg(page.count(u"approved"))
+                          .arg(page.count(u"pending_signature"))
+                          .arg(page.count(u"signed"))};
+    for (const DadiContractQuote &q : page.quotes) {
+        QStringList keys;
+        for (const auto &entry : q.record)
+            keys << kjson::qstr(entry.key());
+        parts << QStringLiteral("#%1 %2 (%3) %4 %5 %6d/%7m %8 {%9}")
+                     .arg(q.id)
+                     .arg(q.titleLine(), q.companyName, q.workflowState, q.grossTotal,
+                          q.deliveryDays, q.periodMonths,
+                          QString(q.hasItems ? u'I' : u'-') + (q.canEdit ? u'E' : u'-') +
+                              (q.canApprove ? u'A' : u'-') + (q.canPrepareContract ? u'P' : u'-'),
+                          keys.join(u','));
+    }
+    return parts.join(u" | ");
 }
 
 } // namespace
@@ -272,6 +298,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiEventDetailPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void contractsReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'counts':{'quoting':2,'approved':'1','pending_signature':3.9,"
+                          "'signed':0},'quotes':[{'id':57,'code':'Q-57','title':'Site',"
+                          "'company_name':'Kito','workflow_state':'pending_signature',"
+                          "'gross_total':'1234,5','delivery_days':10,'period_months':12,"
+                          "'items':[{'label':'x'}],'can_edit':true,'can_approve':true,"
+                          "'can_prepare_contract':true,'updated_at':'t'}]}")
+            << QStringLiteral("2/1/3/0 | #57 Q-57 · Site (Kito) pending_signature ¥1235 10d/12m "
+                              "IEAP {id,code,title,company_name,workflow_state,gross_total,"
+                              "delivery_days,period_months,items,can_edit,can_approve,"
+                              "can_prepare_contract,updated_at}");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("0/0/0/0");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'counts':[1,2],'quotes':[null,{'id':'x','items':[1],'can_edit':1,"
+                          "'can_approve':'true','gross_total':{'a':1}}]}")
+            << QStringLiteral("0/0/0/0 | #0  ·  ()  ¥0 d/m ---- "
+                              "{id,items,can_edit,can_approve,gross_total}");
+        QTest::newRow("hostile ids and counts")
+            << QByteArray("{'counts':{'quoting':'-2,5','signed':'many'},'quotes':[{'id':1e300},"
+                          "{'id':'12,7'},{'id':-3.5}]}")
+            << QStringLiteral("-2/0/0/0 | #0  ·  ()  ¥0 d/m ---- {id} | #12  ·  ()  ¥0 d/m ---- "
+                              "{id} | #-3  ·  ()  ¥0 d/m ---- {id}");
+    }
+    void contractsReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiContractsPage::fromJson(answerOf(json.constData()))), expected);
     }
 };
 
