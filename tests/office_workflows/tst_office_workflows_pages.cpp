@@ -4,6 +4,7 @@
 #include "screens/office_workflows/model/dadi_contracts_page.h"
 #include "screens/office_workflows/model/dadi_event_detail_page.h"
 #include "screens/office_workflows/model/dadi_events_page.h"
+#include "screens/office_workflows/model/office_request_page.h"
 
 #include <QTest>
 
@@ -125,6 +126,36 @@ QString describe(const DadiContractsPage &page)
                               (q.canApprove ? u'A' : u'-') + (q.canPrepareContract ? u'P' : u'-'),
                           keys.join(u','));
     }
+    return parts.join(u" | ");
+}
+
+/// A request form in one line: its texts, the accent as sent, the width (~ when none), then
+/// each section (R for the review) with its fields (name:type:label, * when required, the
+/// options, the default as JSON) and a copy text.
+QString describe(const OfficeRequestPage &page)
+{
+    QStringList parts{
+        page.title,       page.eyebrow,
+        page.subtitle,    page.logo,
+        page.accent,      page.maxWidth ? QString::number(*page.maxWidth) : QStringLiteral("~"),
+        page.serverDate,  page.successTitle,
+        page.successBody, page.reference,
+        page.again};
+    for (const OfficeRequestSection &section : page.sections) {
+        QStringList fields;
+        for (const OfficeRequestField &f : section.fields) {
+            QStringList options;
+            for (const auto &[key, caption] : f.options)
+                options << key + u'=' + caption;
+            fields << QStringLiteral("%1:%2:%3%4[%5]%6")
+                          .arg(f.name, f.type, f.label,
+                               f.required ? QStringLiteral("*") : QString(), options.join(u','),
+                               QString::fromUtf8(kjson::serialize(f.value)));
+        }
+        parts << QString(section.review ? u'R' : u'-') + section.title + u'{' + fields.join(u' ') +
+                     u'}';
+    }
+    parts << page.copyText(QStringLiteral("next"));
     return parts.join(u" | ");
 }
 
@@ -332,6 +363,55 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiContractsPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void officeRequestReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'title':'Reunião','eyebrow':'BRISEL','subtitle':'Marque',"
+                          "'logo':'  /l.png ','accent':'#1f6feb','max_width':640.7,"
+                          "'server_date':'2026-01-05','success_title':'Pronto',"
+                          "'success_body':'Obrigado','reference':'Ref','again':'De novo',"
+                          "'sections':[{'title':'Você','fields':[{'name':'name','type':'text',"
+                          "'label':'Nome','required':true},{'name':'kind','type':'select',"
+                          "'label':'Tipo','options':{'b':'Visita','a':'Ligação'},'value':'a'}]},"
+                          "{'title':'Revisão','review':true}],'copy':{'next':'Seguir'}}")
+            << QStringLiteral("Reunião | BRISEL | Marque | /l.png | #1f6feb | 640 | 2026-01-05 | "
+                              "Pronto | Obrigado | Ref | De novo | -Você{name:text:Nome*[]\"\" "
+                              "kind:select:Tipo[b=Visita,a=Ligação]\"a\"} | RRevisão{} | Seguir");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  |  | ~ |  |  |  |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'title':['x'],'max_width':'640','accent':123456,'sections':{'a':1},"
+                          "'copy':['next']}")
+            << QStringLiteral(" |  |  |  | 123456 | ~ |  |  |  |  |  | ");
+        QTest::newRow("widths out of range")
+            << QByteArray("{'max_width':100000,'sections':[1,{'fields':'x'},{'fields':[null,"
+                          "{'required':'true','options':['a'],'value':{'v':1}}]}]}")
+            << QStringLiteral(" |  |  |  |  | ~ |  |  |  |  |  | -{} | -{::[]{\"v\":1}} | ");
+        QTest::newRow("a negative width") << QByteArray("{'max_width':-4}")
+                                          << QStringLiteral(" |  |  |  |  | ~ |  |  |  |  |  | ");
+    }
+    void officeRequestReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(OfficeRequestPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void officeRequestOptionCaptions()
+    {
+        const OfficeRequestField field =
+            OfficeRequestField::fromJson(answerOf("{'options':{'a':'Ligação','b':2,'c':null}}"));
+        QCOMPARE(field.optionCaption(QStringLiteral("a")).value_or(QStringLiteral("~")),
+                 QStringLiteral("Ligação"));
+        QCOMPARE(field.optionCaption(QStringLiteral("b")).value_or(QStringLiteral("~")),
+                 QStringLiteral("2"));
+        QCOMPARE(field.optionCaption(QStringLiteral("c")).value_or(QStringLiteral("~")), QString());
+        QCOMPARE(field.optionCaption(QStringLiteral("d")).value_or(QStringLiteral("~")),
+                 QStringLiteral("~"));
     }
 };
 
