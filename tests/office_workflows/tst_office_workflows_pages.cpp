@@ -4,6 +4,7 @@
 #include "screens/office_workflows/model/dadi_contracts_page.h"
 #include "screens/office_workflows/model/dadi_event_detail_page.h"
 #include "screens/office_workflows/model/dadi_events_page.h"
+#include "screens/office_workflows/model/guided_form_page.h"
 #include "screens/office_workflows/model/office_request_page.h"
 
 #include <QTest>
@@ -157,6 +158,25 @@ QString describe(const OfficeRequestPage &page)
     }
     parts << page.copyText(QStringLiteral("next"));
     return parts.join(u" | ");
+}
+
+/// A guided form's head in one line: its texts, E when editable, the nonce (~ when none), two
+/// labels (one sent, one falling back) and the form's keys.
+QString describe(const GuidedFormPage &page)
+{
+    QStringList keys;
+    for (const auto &entry : page.form)
+        keys << kjson::qstr(entry.key());
+    return QStringList{page.title,
+                       page.subtitle,
+                       page.protocol,
+                       page.color,
+                       QString(page.editable ? u'E' : u'-'),
+                       page.formNonce.value_or(QStringLiteral("~")),
+                       page.label(QStringLiteral("send"), QStringLiteral("(send)")),
+                       page.label(QStringLiteral("next"), QStringLiteral("(next)")),
+                       keys.join(u',')}
+        .join(u" | ");
 }
 
 } // namespace
@@ -412,6 +432,35 @@ private Q_SLOTS:
         QCOMPARE(field.optionCaption(QStringLiteral("c")).value_or(QStringLiteral("~")), QString());
         QCOMPARE(field.optionCaption(QStringLiteral("d")).value_or(QStringLiteral("~")),
                  QStringLiteral("~"));
+    }
+
+    void guidedFormReadsTheHead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'title':'Descoberta','subtitle':'Passo a passo','protocol':'discovery',"
+                          "'color':'#0b7285','can_edit':true,'form_nonce':'c-1',"
+                          "'labels':{'send':'Enviar'},'sections':[]}")
+            << QStringLiteral("Descoberta | Passo a passo | discovery | #0b7285 | E | c-1 | Enviar "
+                              "| (next) | title,subtitle,protocol,color,can_edit,form_nonce,labels,"
+                              "sections");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  | E | ~ | (send) | (next) | ");
+        QTest::newRow("closed only by the literal false")
+            << QByteArray("{'can_edit':false,'form_nonce':null}")
+            << QStringLiteral(" |  |  |  | - | ~ | (send) | (next) | can_edit,form_nonce");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_edit':0,'form_nonce':7,'title':{'a':1},'labels':{'send':'',"
+                          "'next':3},'sections':'x'}")
+            << QStringLiteral(" |  |  |  | E | 7 | (send) | (next) | "
+                              "can_edit,form_nonce,title,labels,sections");
+    }
+    void guidedFormReadsTheHead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(GuidedFormPage::fromJson(answerOf(json.constData()))), expected);
     }
 };
 
