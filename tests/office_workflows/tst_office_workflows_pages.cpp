@@ -4,6 +4,7 @@
 #include "screens/office_workflows/model/dadi_contracts_page.h"
 #include "screens/office_workflows/model/dadi_event_detail_page.h"
 #include "screens/office_workflows/model/dadi_events_page.h"
+#include "screens/office_workflows/model/dadi_quote_page.h"
 #include "screens/office_workflows/model/guided_form_page.h"
 #include "screens/office_workflows/model/office_request_page.h"
 
@@ -176,6 +177,39 @@ QString describe(const GuidedFormPage &page)
                        page.label(QStringLiteral("send"), QStringLiteral("(send)")),
                        page.label(QStringLiteral("next"), QStringLiteral("(next)")),
                        keys.join(u',')}
+        .join(u" | ");
+}
+
+/// A quote page in one line: the schema's field names, the prefill, the drafts' titles, a copy
+/// text, the pricing block's keys, the permitted departments (sorted), each department with
+/// its products (- when it offers none), each process with its rate as JSON.
+QString describe(const DadiQuotePage &page)
+{
+    const auto keys = [](const kjson::Object &map) {
+        QStringList out;
+        for (const auto &entry : map)
+            out << kjson::qstr(entry.key());
+        return out.join(u',');
+    };
+    QStringList fields;
+    for (const kjson::Object &spec : page.schema)
+        fields << kjson::str(spec, "name");
+    QStringList drafts;
+    for (const kjson::Object &draft : page.drafts)
+        drafts << kjson::str(draft, "title");
+    QStringList permitted(page.permitted.begin(), page.permitted.end());
+    permitted.sort();
+    QStringList departments;
+    for (const DadiQuoteDepartment &d : page.departments)
+        departments << d.key + u'=' +
+                           (d.offersProducts ? d.products.join(u'/') : QStringLiteral("-"));
+    QStringList processes;
+    for (const DadiQuoteProcess &p : page.factoryProcesses)
+        processes << p.key + u':' + p.label + u'@' + QString::fromUtf8(kjson::serialize(p.rate));
+    return QStringList{fields.join(u','),      QString::fromUtf8(kjson::serialize(page.prefill)),
+                       drafts.join(u','),      page.text(QStringLiteral("title")),
+                       keys(page.pricing),     permitted.join(u','),
+                       departments.join(u','), processes.join(u',')}
         .join(u" | ");
 }
 
@@ -461,6 +495,54 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(GuidedFormPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void quoteReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'schema':[{'name':'client'},{'name':'notes'}],'prefill':{'client':7},"
+                          "'drafts':[{'title':'Rascunho'}],'copy':{'title':'Orçamento'},"
+                          "'pricing_rules':{'factory':{'hour_rate':5000}},'catalog':[],"
+                          "'permissions':{'factory':true,'dx':false,'services':1},"
+                          "'departments':{'factory':{'products':['work_order',3]},"
+                          "'services':{'products':[]},'dx':{}},"
+                          "'factory_processes':[{'key':'cut','label':'Corte','rate':'4500'},"
+                          "{'key':'weld','label':'Solda'}]}")
+            << QStringLiteral("client,notes | {\"client\":7} | Rascunho | Orçamento | "
+                              "pricing_rules,catalog | factory | factory=work_order/3,services=,"
+                              "dx=- | cut:Corte@\"4500\",weld:Solda@null");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | {} |  |  |  |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'schema':{'name':'x'},'prefill':[1],'drafts':[1,{'title':2}],"
+                          "'copy':'x','permissions':['factory'],'departments':[{'products':[]}],"
+                          "'factory_processes':[null,{'rate':null}],'service_catalog':null}")
+            << QStringLiteral(" | {} | 2 |  | service_catalog |  |  | :@null");
+        QTest::newRow("a department whose products are no list")
+            << QByteArray("{'departments':{'dx':{'products':'work_order'}},'permissions':"
+                          "{'dx':'true'}}")
+            << QStringLiteral(" | {} |  |  |  |  | dx=- | ");
+    }
+    void quoteReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiQuotePage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void quoteFindsDepartmentsAndProcesses()
+    {
+        const DadiQuotePage page = DadiQuotePage::fromJson(
+            answerOf("{'departments':{'sales':{'products':['a']},'dx':{'products':['b']}},"
+                     "'factory_processes':[{'key':'cut','label':'Corte'},"
+                     "{'key':'cut','label':'Outro'}]}"));
+        QCOMPARE(page.department(QStringLiteral("dx")).products, QStringList{QStringLiteral("b")});
+        QVERIFY(!page.department(QStringLiteral("factory")).offersProducts);
+        QCOMPARE(page.process(QStringLiteral("cut")).label, QStringLiteral("Corte"));
+        QVERIFY(page.process(QStringLiteral("weld")).rate.is_null());
+        QVERIFY(page.process(QStringLiteral("weld")).label.isEmpty());
     }
 };
 
