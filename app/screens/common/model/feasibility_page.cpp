@@ -9,14 +9,6 @@
 
 namespace feasibility_page {
 
-// A number, or a text holding one; none for anything else and for non-finite values.
-std::optional<double> number(const kjson::Value *value)
-{
-    if (!value || !(value->is_number() || value->is_string()))
-        return std::nullopt;
-    return kjson::finiteNum(value);
-}
-
 // The title and detail of a scenario, risk or missing-data item.
 QPair<QString, QString> itemTexts(const kjson::Value &item)
 {
@@ -78,13 +70,13 @@ QString feasibilityYen(const kjson::Object &money, std::string_view key)
     const kjson::Value *formatted = kjson::at(money, formattedKey);
     if (formatted && formatted->is_string() && !kjson::trimmed(formatted).isEmpty())
         return kjson::trimmed(formatted);
-    const std::optional<double> n = feasibility_page::number(kjson::at(money, key));
+    const std::optional<double> n = kjson::finiteNum(kjson::at(money, key));
     return n ? kYen(*n) : QStringLiteral("—");
 }
 
 std::optional<double> feasibilityRatePercent(const kjson::Value *value)
 {
-    std::optional<double> n = feasibility_page::number(value);
+    std::optional<double> n = kjson::finiteNum(value);
     if (!n)
         return std::nullopt;
     double percent = std::abs(*n) <= 1.5 ? *n * 100.0 : *n;
@@ -104,14 +96,14 @@ FeasibilityPage FeasibilityPage::fromJson(const kjson::Object &data)
     page.viability = kjson::trimmed(data, "viability");
     page.viabilityLabel = kjson::trimmed(data, "viability_label");
     const kjson::Object occupancy = kjson::object(data, "occupancy");
-    page.occupancyBefore = fp::number(kjson::at(occupancy, "before_pct"));
-    page.occupancyAfter = fp::number(kjson::at(occupancy, "after_pct"));
+    page.occupancyBefore = kjson::finiteNum(kjson::at(occupancy, "before_pct"));
+    page.occupancyAfter = kjson::finiteNum(kjson::at(occupancy, "after_pct"));
     page.occupancyUntil = kjson::trimmed(occupancy, "until");
     page.requestedDue = kjson::trimmed(data, "requested_due");
     page.recommendedDue = kjson::trimmed(data, "recommended_due_without_zangyo");
     const kjson::Object production = kjson::object(data, "production");
     page.need = kjson::trimmed(production, "need_formatted");
-    page.overtimeMinutes = fp::number(kjson::at(production, "zangyo_needed_min"));
+    page.overtimeMinutes = kjson::finiteNum(kjson::at(production, "zangyo_needed_min"));
     page.moneyHidden = kjson::isTrue(data, "money_hidden");
     const kjson::Object money = kjson::object(data, "money");
     page.hasMoney = !money.empty();
