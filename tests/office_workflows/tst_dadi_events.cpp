@@ -140,7 +140,7 @@ private Q_SLOTS:
             ->changed("LIS");
         kDrainEvents();
         QCOMPARE(screen->shownItems().size(), 1);
-        QCOMPARE(kjson::str(screen->shownItems().first(), "city"), QStringLiteral("Lisboa"));
+        QCOMPARE(screen->shownItems().first().city, QStringLiteral("Lisboa"));
         QCOMPARE(find(QStringLiteral("dadi-events-list"))
                      ->findChildren<QWidget *>(QStringLiteral("dadi-event-card"))
                      .size(),
@@ -159,7 +159,7 @@ private Q_SLOTS:
         button(QStringLiteral("dadi-events-filter-all"))->click();
         QVERIFY(kSettle());
         QCOMPARE(screen->filter(), QStringLiteral("all"));
-        QCOMPARE(kjson::str(screen->shownItems().first(), "title"), QStringLiteral("Todos"));
+        QCOMPARE(screen->shownItems().first().title, QStringLiteral("Todos"));
         QCOMPARE(KScreenTestEnv::ownQuery(requests("GET").last()),
                  QStringLiteral("show=all&dadi_lang=en"));
     }

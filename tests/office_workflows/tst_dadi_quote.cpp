@@ -297,7 +297,7 @@ private Q_SLOTS:
     void resumeDrafts()
     {
         DadiQuoteScreen *screen = open();
-        const QList<kjson::Object> drafts = kjson::objects(kjson::at(screen->page(), "drafts"));
+        const QList<kjson::Object> drafts = screen->page().drafts;
         screen->resume(drafts[0]);
         QCOMPARE(screen->draftId(), 5);
         QCOMPARE(screen->department(), QStringLiteral("dx"));

@@ -272,8 +272,8 @@ private Q_SLOTS:
                       {"a@@b.c", false},
                       {"ana@acme.co", true},
                       {"", true}};
-        const kjson::Object emailField =
-            kjson::parse(R"({"name":"email","type":"email"})")->as_object();
+        const OfficeRequestField emailField = OfficeRequestField::fromJson(
+            kjson::parse(R"({"name":"email","type":"email"})")->as_object());
         for (const auto &row : emails)
             QVERIFY2(screen->validateField(emailField, QString::fromUtf8(row.email)).isEmpty() ==
                          row.passes,

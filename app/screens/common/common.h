@@ -4,6 +4,7 @@
 // which the ticket screens place, and the record assistant that record screens open.
 
 #include "core/json.h"
+#include "screens/common/model/feasibility_page.h"
 
 #include <QColor>
 #include <QList>
@@ -36,14 +37,6 @@ private:
 
 /// The colour of a verdict: "viable" green, "conditional" amber, "infeasible" red, else slate.
 [[nodiscard]] QColor feasibilityTone(const QString &viability);
-/// A yen amount of `money`: its ready "<key>_formatted" text, else the number written as yen,
-/// else "—".
-[[nodiscard]] QString feasibilityYen(const kjson::Object &money, std::string_view key);
-/// A rate as a per-cent text with one decimal ("18.3%"); values up to 1.5 are fractions.
-/// "—" when it is no number.
-[[nodiscard]] QString feasibilityRate(const kjson::Value *value);
-/// The per-cent figure `feasibilityRate` shows, rounded to its one decimal; none for no number.
-[[nodiscard]] std::optional<double> feasibilityRatePercent(const kjson::Value *value);
 /// Minutes as "45 min" or "2 h 30 min" in the texts' language.
 [[nodiscard]] QString feasibilityMinutes(const FeasibilityStrings &strings, double minutes);
 
@@ -61,7 +54,7 @@ private:
 class FeasibilitySummary final : public QWidget {
     Q_OBJECT
 public:
-    FeasibilitySummary(const kjson::Object &data, const FeasibilityStrings &strings,
+    FeasibilitySummary(const FeasibilityPage &data, const FeasibilityStrings &strings,
                        std::function<void()> onTap, QWidget *parent = nullptr);
 
 protected:
@@ -75,7 +68,7 @@ private:
 
 /// Opens the details sheet of an analysis (scenarios, risks, missing data); completes when it
 /// is closed.
-QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
+QCoro::Task<void> showFeasibilityDetails(QWidget *context, FeasibilityPage data,
                                          FeasibilityStrings strings);
 
 /// The production-feasibility card of a work order: loads the analysis once when first shown
@@ -87,7 +80,7 @@ class FactoryFeasibilityCard final : public QWidget {
 public:
     FactoryFeasibilityCard(qint64 ticketId, QString lang, QWidget *parent = nullptr);
     [[nodiscard]] bool hasData() const { return m_data.has_value(); }
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const std::optional<FeasibilityPage> &data() const { return m_data; }
 
 Q_SIGNALS:
     /// The load ended (shown or not).
@@ -102,7 +95,7 @@ private:
     qint64 m_ticketId;
     FeasibilityStrings m_strings;
     bool m_started = false;
-    std::optional<kjson::Object> m_data;
+    std::optional<FeasibilityPage> m_data;
 };
 
 /// The stages of a ticket from its `stages` block (`title`, `items`, `labels`): one card per

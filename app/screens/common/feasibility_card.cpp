@@ -41,61 +41,6 @@ const QColor kFeasDark = KTone::kFloorCharcoal;
 constexpr KChipStyle kVerdictPill =
     kChip.withFont(12, QFont::Bold).withPadding(QMargins(10, 4, 10, 4)).withSlack(0);
 
-const kjson::Object &feasEmptyObject()
-{
-    static const kjson::Object none;
-    return none;
-}
-
-const kjson::Object &feasObjectAt(const kjson::Object &map, std::string_view key)
-{
-    const kjson::Object *o = kjson::obj(kjson::at(map, key));
-    return o ? *o : feasEmptyObject();
-}
-
-// A number, or a text holding one; none for anything else and for non-finite values.
-std::optional<double> feasNumber(const kjson::Value *value)
-{
-    if (!value || !(value->is_number() || value->is_string()))
-        return std::nullopt;
-    const std::optional<double> n = kjson::num(value);
-    if (!n || !std::isfinite(*n))
-        return std::nullopt;
-    return n;
-}
-
-// The title and detail of a scenario, risk or missing-data item.
-QPair<QString, QString> feasItemTexts(const kjson::Value &item)
-{
-    if (!item.is_object())
-        return {item.is_string() ? kjson::trimmed(&item) : QString(), QString()};
-    const auto first = [&](std::initializer_list<std::string_view> keys) {
-        for (const std::string_view key : keys) {
-            const QString s = kjson::trimmed(item, key);
-            if (!s.isEmpty())
-                return s;
-        }
-        return QString();
-    };
-    return {first({"label", "text", "title", "message"}), first({"reason", "note", "detail"})};
-}
-
-// A scenario's date: a text, or the first of `formatted`, `date`, `due` of an object.
-QString feasDateText(const kjson::Value *value)
-{
-    if (!value)
-        return {};
-    if (value->is_object()) {
-        for (const std::string_view key : {"formatted", "date", "due"}) {
-            const QString s = kjson::trimmed(*value, key);
-            if (!s.isEmpty())
-                return s;
-        }
-        return {};
-    }
-    return kjson::trimmed(value);
-}
-
 // One row: label, value (coloured or muted), optional note.
 QWidget *feasRow(const QString &label, const QString &value, const QString &note,
                  std::optional<QColor> valueColor, bool muted, const QString &key, QWidget *parent)
@@ -165,31 +110,6 @@ QColor feasibilityTone(const QString &viability)
     return kFeasSlate;
 }
 
-QString feasibilityYen(const kjson::Object &money, std::string_view key)
-{
-    const std::string formattedKey = std::string(key) + "_formatted";
-    const kjson::Value *formatted = kjson::at(money, formattedKey);
-    if (formatted && formatted->is_string() && !kjson::trimmed(formatted).isEmpty())
-        return kjson::trimmed(formatted);
-    const std::optional<double> n = feasNumber(kjson::at(money, key));
-    return n ? kYen(*n) : QStringLiteral("—");
-}
-
-std::optional<double> feasibilityRatePercent(const kjson::Value *value)
-{
-    std::optional<double> n = feasNumber(value);
-    if (!n)
-        return std::nullopt;
-    double percent = std::abs(*n) <= 1.5 ? *n * 100.0 : *n;
-    return std::round(percent * 10.0) / 10.0;
-}
-
-QString feasibilityRate(const kjson::Value *value)
-{
-    const std::optional<double> percent = feasibilityRatePercent(value);
-    return percent ? QString::number(*percent, 'f', 1) + QLatin1Char('%') : QStringLiteral("—");
-}
-
 QString feasibilityMinutes(const FeasibilityStrings &strings, double minutes)
 {
     const qint64 whole = std::llround(minutes);
@@ -222,13 +142,14 @@ KChipLabel *feasibilityBadge(const QString &viability, const QString &label,
     return badge;
 }
 
-FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const FeasibilityStrings &strings,
+FeasibilitySummary::FeasibilitySummary(const FeasibilityPage &data,
+                                       const FeasibilityStrings &strings,
                                        std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("feasibility-summary"));
     setCursor(Qt::PointingHandCursor);
-    const QString viability = kjson::trimmed(data, "viability");
+    const QString &viability = data.viability;
     m_tone = feasibilityTone(viability);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(18, 12, 14, 12);
@@ -242,15 +163,14 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
         new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kFeasRowValue, this);
     title->setWordWrap(true);
     head->addWidget(title, 1);
-    head->addWidget(feasibilityBadge(viability, kjson::trimmed(data, "viability_label"), strings));
+    head->addWidget(feasibilityBadge(viability, data.viabilityLabel, strings));
     column->addLayout(head);
     column->addSpacing(6);
 
-    const kjson::Object &occupancy = feasObjectAt(data, "occupancy");
-    const std::optional<double> before = feasNumber(kjson::at(occupancy, "before_pct"));
-    const std::optional<double> after = feasNumber(kjson::at(occupancy, "after_pct"));
+    const std::optional<double> before = data.occupancyBefore;
+    const std::optional<double> after = data.occupancyAfter;
     if (before || after) {
-        const QString until = kjson::trimmed(occupancy, "until");
+        const QString &until = data.occupancyUntil;
         column->addWidget(feasRow(
             strings.t(QStringLiteral("occupancy")),
             feasPercentText(before) + QStringLiteral("% → ") + feasPercentText(after) +
@@ -260,8 +180,8 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
             after && *after > 100 ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
             QStringLiteral("feasibility-occupancy"), this));
     }
-    const QString requested = kjson::trimmed(data, "requested_due");
-    const QString recommended = kjson::trimmed(data, "recommended_due_without_zangyo");
+    const QString &requested = data.requestedDue;
+    const QString &recommended = data.recommendedDue;
     if (!requested.isEmpty() || !recommended.isEmpty()) {
         const QString dash = QStringLiteral("—");
         column->addWidget(feasRow(strings.t(QStringLiteral("due")),
@@ -270,13 +190,11 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
                                   {}, std::nullopt, false, QStringLiteral("feasibility-due"),
                                   this));
     }
-    const kjson::Object &production = feasObjectAt(data, "production");
-    const QString need = kjson::trimmed(production, "need_formatted");
+    const QString &need = data.need;
     if (!need.isEmpty())
         column->addWidget(feasRow(strings.t(QStringLiteral("need")), need, {}, std::nullopt, false,
                                   QStringLiteral("feasibility-need"), this));
-    if (const std::optional<double> zangyo =
-            feasNumber(kjson::at(production, "zangyo_needed_min"))) {
+    if (const std::optional<double> zangyo = data.overtimeMinutes) {
         const bool some = *zangyo > 0;
         column->addWidget(feasRow(strings.t(QStringLiteral("zangyo")),
                                   some ? feasibilityMinutes(strings, *zangyo)
@@ -284,37 +202,28 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
                                   {}, some ? std::optional<QColor>(kFeasAmber) : std::nullopt,
                                   false, QStringLiteral("feasibility-zangyo"), this));
     }
-    const kjson::Object &money = feasObjectAt(data, "money");
-    if (kjson::isTrue(kjson::at(data, "money_hidden"))) {
+    if (data.moneyHidden) {
         column->addWidget(feasRow(strings.t(QStringLiteral("margin")),
                                   strings.t(QStringLiteral("money_hidden")), {}, std::nullopt, true,
                                   QStringLiteral("feasibility-margin"), this));
-    } else if (!money.empty()) {
-        const std::optional<double> rate = feasibilityRatePercent(kjson::at(money, "margin_rate"));
-        const std::optional<double> minimum =
-            feasibilityRatePercent(kjson::at(money, "minimum_margin_rate"));
-        const bool low = rate && minimum && *rate < *minimum;
+    } else if (data.hasMoney) {
+        const bool low = data.marginLow;
         column->addWidget(feasRow(strings.t(QStringLiteral("margin")),
-                                  feasibilityRate(kjson::at(money, "margin_rate")) +
-                                      QStringLiteral(" / ") +
-                                      feasibilityRate(kjson::at(money, "minimum_margin_rate")),
+                                  data.marginRate + QStringLiteral(" / ") + data.minimumMarginRate,
                                   {}, low ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
                                   QStringLiteral("feasibility-margin"), this));
-        const kjson::Value *complete = kjson::at(money, "price_complete");
-        const bool partial = complete && complete->is_bool() && !complete->get_bool();
-        const QString value =
-            partial
-                ? feasibilityYen(money, "suggested_price_partial") + QStringLiteral(" / ") +
-                      feasibilityYen(money, "minimum_price_no_loss_partial") +
-                      QStringLiteral(" (") + strings.t(QStringLiteral("partial")) + QLatin1Char(')')
-                : feasibilityYen(money, "suggested_price") + QStringLiteral(" / ") +
-                      feasibilityYen(money, "minimum_price_no_loss");
+        const bool partial = data.pricePartial;
+        const QString value = partial
+                                  ? data.suggestedPrice + QStringLiteral(" / ") +
+                                        data.minimumPrice + QStringLiteral(" (") +
+                                        strings.t(QStringLiteral("partial")) + QLatin1Char(')')
+                                  : data.suggestedPrice + QStringLiteral(" / ") + data.minimumPrice;
         column->addWidget(feasRow(strings.t(QStringLiteral("price")), value,
                                   partial ? strings.t(QStringLiteral("partial_note")) : QString(),
                                   std::nullopt, false, QStringLiteral("feasibility-price"), this));
     }
 
-    const QString suggestion = kjson::trimmed(data, "suggestion");
+    const QString &suggestion = data.suggestion;
     if (!suggestion.isEmpty()) {
         column->addSpacing(6);
         auto *box = new KKitLabel(suggestion, 13, QFont::Normal, kFeasRowValue, this);
@@ -365,7 +274,7 @@ void FeasibilitySummary::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
+QCoro::Task<void> showFeasibilityDetails(QWidget *context, FeasibilityPage data,
                                          FeasibilityStrings strings)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
@@ -385,15 +294,14 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(
         new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kFeasDark, head));
-    flow->addWidget(feasibilityBadge(kjson::trimmed(data, "viability"),
-                                     kjson::trimmed(data, "viability_label"), strings));
+    flow->addWidget(feasibilityBadge(data.viability, data.viabilityLabel, strings));
     column->addWidget(head);
     column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal,
                                     kFeasRowLabel, body));
 
-    const auto section = [&](const char *key, const QString &icon, const QColor &color,
-                             bool scenarios) {
+    const auto section = [&](const char *key, const QList<FeasibilityItem> &items,
+                             const QString &icon, const QColor &color) {
         column->addSpacing(14);
         auto *box = new QWidget(body);
         box->setObjectName(QStringLiteral("feasibility-section-") + QLatin1String(key));
@@ -402,23 +310,13 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
         list->setSpacing(KTheme::kSpaceS);
         list->addWidget(
             new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kFeasDark, box));
-        const kjson::Array *items = kjson::arr(kjson::at(data, key));
-        if (!items || items->empty()) {
+        if (items.isEmpty()) {
             auto *none = new KKitLabel(strings.t(QStringLiteral("none")), 13, QFont::Normal,
                                        kFeasRowLabel, box);
             none->setObjectName(QStringLiteral("feasibility-none"));
             list->addWidget(none);
         } else {
-            for (const kjson::Value &item : *items) {
-                auto [title, detail] = scenarios && !item.is_object() ? QPair<QString, QString>()
-                                                                      : feasItemTexts(item);
-                if (scenarios && item.is_object()) {
-                    QString when = feasDateText(kjson::at(item, "delivery"));
-                    if (when.isEmpty())
-                        when = feasDateText(kjson::at(item, "recommended_due"));
-                    if (!when.isEmpty())
-                        title += QStringLiteral(" · ") + when;
-                }
+            for (const auto &[title, detail] : items) {
                 auto *bullet = new QWidget(box);
                 bullet->setObjectName(QStringLiteral("feasibility-bullet"));
                 auto *line = new QHBoxLayout(bullet);
@@ -444,9 +342,9 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
         }
         column->addWidget(box);
     };
-    section("scenarios", QStringLiteral("event"), kFeasBlue, true);
-    section("risks", QStringLiteral("warning_amber"), kFeasAmber, false);
-    section("missing", QStringLiteral("help_outline"), kFeasSlate, false);
+    section("scenarios", data.scenarios, QStringLiteral("event"), kFeasBlue);
+    section("risks", data.risks, QStringLiteral("warning_amber"), kFeasAmber);
+    section("missing", data.missing, QStringLiteral("help_outline"), kFeasSlate);
 
     column->addSpacing(KTheme::kSpaceL);
     auto *buttons = new QHBoxLayout;
@@ -502,19 +400,18 @@ QCoro::Task<void> FactoryFeasibilityCard::fetch()
     }
     if (!guard)
         co_return;
-    if (answer && kjson::isTrue(kjson::at(*answer, "ok"))) {
-        const kjson::Object *data = kjson::obj(kjson::at(*answer, "data"));
-        if (data && !kjson::trimmed(*data, "viability").isEmpty()) {
-            m_data = *data;
-            auto *summary = new FeasibilitySummary(
-                *m_data, m_strings, [this] { showFeasibilityDetails(this, *m_data, m_strings); },
-                this);
-            layout()->addWidget(summary);
-            layout()->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
-            setMinimumHeight(0);
-            setMaximumHeight(QWIDGETSIZE_MAX);
-            updateGeometry();
-        }
+    std::optional<FeasibilityPage> page;
+    if (answer)
+        page = FeasibilityPage::fromAnswer(*answer);
+    if (page) {
+        m_data = std::move(page);
+        auto *summary = new FeasibilitySummary(
+            *m_data, m_strings, [this] { showFeasibilityDetails(this, *m_data, m_strings); }, this);
+        layout()->addWidget(summary);
+        layout()->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        updateGeometry();
     }
     emit settled();
 }

@@ -31,12 +31,6 @@ namespace media_studio_screen {
 
 using namespace media_studio;
 
-kjson::Object mapOf(const kjson::Value *value)
-{
-    const kjson::Object *object = kjson::obj(value);
-    return object ? *object : kjson::Object();
-}
-
 // Puts `content` into `host` in place of what it showed.
 void replaceContent(QWidget *host, QWidget *content)
 {
@@ -142,7 +136,7 @@ QString MediaStudioScreen::titleText() const
 {
     if (!m_state->page())
         return S::t(QStringLiteral("loading"));
-    return kjson::str(*m_state->page(), "title");
+    return m_state->page()->title;
 }
 
 QString MediaStudioScreen::c(std::string_view key) const
@@ -195,7 +189,7 @@ QCoro::Task<void> MediaStudioScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_state->applyPage(std::move(answer));
+    m_state->applyPage(MediaStudioPage::fromJson(answer));
     render();
     previewNow();
 }
@@ -266,23 +260,18 @@ void MediaStudioScreen::render()
 QWidget *MediaStudioScreen::buildHeader()
 {
     using namespace media_studio_screen;
-    const kjson::Object &data = *m_state->page();
+    const MediaStudioPage &data = *m_state->page();
     auto *head = new QWidget;
     head->setObjectName(QStringLiteral("media-header"));
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    KKitLabel *crumb = label(c("crumb") + QStringLiteral(" · ") + kjson::str(data, "count") +
-                                 QLatin1Char(' ') + c("models"),
-                             15, QFont::DemiBold, kInk);
+    KKitLabel *crumb =
+        label(c("crumb") + QStringLiteral(" · ") + data.count + QLatin1Char(' ') + c("models"), 15,
+              QFont::DemiBold, kInk);
     crumb->setObjectName(QStringLiteral("media-crumb"));
     row->addWidget(crumb, 1);
-    QList<std::pair<QString, QString>> languages;
-    for (const auto &entry : mapOf(kjson::at(data, "languages"))) {
-        const kjson::Array *names = kjson::arr(&entry.value());
-        languages.append({kjson::qstr(entry.key()),
-                          names && !names->empty() ? kjson::str(&names->back()) : QString()});
-    }
+    const QList<std::pair<QString, QString>> &languages = data.languages;
     QPointer<MediaStudioScreen> self(this);
     QWidget *picker = selectBox(QStringLiteral("media-language"), c("language"), m_state->docLang(),
                                 languages, [self](const QString &lang) {
@@ -311,8 +300,7 @@ QWidget *MediaStudioScreen::buildLibrary(bool ownScroll)
     column->addStretch(1);
     renderTree();
     QWidget *body = ownScroll ? static_cast<QWidget *>(scrolling(content)) : content;
-    return panel(QStringLiteral("media-library"), c("library"), body,
-                 kjson::str(*m_state->page(), "count"));
+    return panel(QStringLiteral("media-library"), c("library"), body, m_state->page()->count);
 }
 
 void MediaStudioScreen::renderTree()
@@ -320,11 +308,7 @@ void MediaStudioScreen::renderTree()
     using namespace media_studio_screen;
     if (!m_treeHost)
         return;
-    const kjson::Object &data = *m_state->page();
-    const kjson::Object types = mapOf(kjson::at(data, "types"));
-    const kjson::Object catalog = m_state->catalog();
-    const kjson::Object docs = m_state->docs();
-    const kjson::Object cards = m_state->cards();
+    const MediaStudioPage &data = *m_state->page();
     QPointer<MediaStudioScreen> self(this);
 
     auto *tree = new QWidget;
@@ -340,17 +324,15 @@ void MediaStudioScreen::renderTree()
         return tap;
     };
     const auto leaf = [&](const QString &key, const QString &given) {
-        const std::string k = key.toStdString();
-        const kjson::Value *found = catalog.if_contains(k);
+        const MediaStudioModel *found = MediaStudioPage::find(data.catalog, key);
         if (!found)
-            found = docs.if_contains(k);
+            found = MediaStudioPage::find(data.docs, key);
         if (!found)
-            found = cards.if_contains(k);
-        const kjson::Object model = mapOf(found);
+            found = MediaStudioPage::find(data.cards, key);
+        const MediaStudioModel model = found ? *found : MediaStudioModel();
         QString title = given;
         if (title.isEmpty())
-            title = model.contains("variant_label") ? kjson::str(model, "variant_label")
-                                                    : kjson::str(model, "name");
+            title = model.variantLabel.value_or(model.name);
         const bool selected = key == m_state->templateKey();
         QFrame *box = kFramedBox(QStringLiteral("media-leaf"), selected ? kSelected : kPanel,
                                  selected ? kSelected : kPanel, 6);
@@ -360,7 +342,7 @@ void MediaStudioScreen::renderTree()
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(label(title, 13, selected ? QFont::DemiBold : QFont::Normal, kInk));
-        const QString subtitle = kjson::str(model, "type_label");
+        const QString &subtitle = model.typeLabel;
         if (!subtitle.isEmpty())
             texts->addWidget(label(subtitle, 11, QFont::Normal, kHint));
         line->addLayout(texts, 1);
@@ -375,22 +357,19 @@ void MediaStudioScreen::renderTree()
         return tap;
     };
 
-    for (const auto &groupEntry : mapOf(kjson::at(data, "tree"))) {
-        const kjson::Object group = mapOf(&groupEntry.value());
-        const kjson::Object items = mapOf(kjson::at(group, "items"));
-        if (items.empty())
+    for (const MediaStudioTreeGroup &group : data.tree) {
+        if (group.items.isEmpty())
             continue;
-        const QString groupKey = kjson::qstr(groupEntry.key());
+        const QString &groupKey = group.key;
         const bool open = m_state->group() == groupKey;
         auto *groupLine = new QWidget;
         auto *line = new QHBoxLayout(groupLine);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new KIconView(KIcons::of(kjson::str(group, "icon"), kBlue), 16, kBlue));
-        line->addWidget(label(kjson::str(group, "label"), 13, QFont::Bold, kInk), 1);
-        KKitLabel *count =
-            label(kjson::str(group, "count") + (open ? QStringLiteral(" ⌃") : QStringLiteral(" ⌄")),
-                  12, QFont::Normal, kHint);
+        line->addWidget(new KIconView(KIcons::of(group.icon, kBlue), 16, kBlue));
+        line->addWidget(label(group.label, 13, QFont::Bold, kInk), 1);
+        KKitLabel *count = label(group.count + (open ? QStringLiteral(" ⌃") : QStringLiteral(" ⌄")),
+                                 12, QFont::Normal, kHint);
         count->setWordWrap(false);
         line->addWidget(count);
         KTapArea *groupTap = row(groupLine, QStringLiteral("media-group-") + groupKey);
@@ -402,17 +381,11 @@ void MediaStudioScreen::renderTree()
         });
         column->addWidget(groupTap);
         if (open) {
-            for (const auto &itemEntry : items) {
-                const kjson::Object item = mapOf(&itemEntry.value());
-                const QString itemKey = kjson::qstr(itemEntry.key());
-                const kjson::Object itemTypes = mapOf(kjson::at(item, "types"));
-                QStringList keys;
-                for (const auto &type : itemTypes)
-                    if (const kjson::Array *list = kjson::arr(&type.value()))
-                        for (const kjson::Value &v : *list)
-                            keys << kjson::str(&v);
+            for (const MediaStudioTreeItem &item : group.items) {
+                const QString &itemKey = item.key;
+                const QStringList keys = item.models();
                 if (keys.size() == 1) {
-                    column->addWidget(leaf(keys.first(), kjson::str(item, "name")));
+                    column->addWidget(leaf(keys.first(), item.name));
                     continue;
                 }
                 const bool itemOpen = m_state->item() == itemKey;
@@ -420,9 +393,8 @@ void MediaStudioScreen::renderTree()
                 auto *itemRow = new QHBoxLayout(itemLine);
                 itemRow->setContentsMargins(10, 0, 0, 0);
                 itemRow->setSpacing(8);
-                itemRow->addWidget(
-                    new KIconView(KIcons::of(kjson::str(item, "icon"), kBlue), 16, kBlue));
-                itemRow->addWidget(label(kjson::str(item, "name"), 13, QFont::Bold, kInk), 1);
+                itemRow->addWidget(new KIconView(KIcons::of(item.icon, kBlue), 16, kBlue));
+                itemRow->addWidget(label(item.name, 13, QFont::Bold, kInk), 1);
                 itemRow->addWidget(
                     new KIconView(KIcons::named(itemOpen ? QStringLiteral("expand_less")
                                                          : QStringLiteral("expand_more"),
@@ -438,21 +410,18 @@ void MediaStudioScreen::renderTree()
                 column->addWidget(itemTap);
                 if (!itemOpen)
                     continue;
-                for (const auto &type : itemTypes) {
-                    if (itemTypes.size() > 1) {
-                        KKitLabel *caption =
-                            label(kjson::str(mapOf(types.if_contains(type.key())), "label"), 11,
-                                  QFont::DemiBold, kBlue);
+                for (const MediaStudioTreeType &type : item.types) {
+                    if (item.types.size() > 1) {
+                        KKitLabel *caption = label(type.label, 11, QFont::DemiBold, kBlue);
                         caption->setObjectName(QStringLiteral("media-type-caption"));
                         caption->setContentsMargins(14, 4, 0, 0);
                         column->addWidget(caption);
                     }
-                    if (const kjson::Array *list = kjson::arr(&type.value()))
-                        for (const kjson::Value &v : *list) {
-                            QWidget *made = leaf(kjson::str(&v), {});
-                            made->setContentsMargins(10, 0, 0, 0);
-                            column->addWidget(made);
-                        }
+                    for (const QString &model : type.models) {
+                        QWidget *made = leaf(model, {});
+                        made->setContentsMargins(10, 0, 0, 0);
+                        column->addWidget(made);
+                    }
                 }
             }
         }
@@ -512,7 +481,7 @@ void MediaStudioScreen::refreshPreview()
     if (!m_previewPanel || !m_state->page())
         return;
     const KMediaStudioState &s = *m_state;
-    m_previewTitle->setText(kjson::str(s.model(), "name") + QStringLiteral(" · ") + s.size());
+    m_previewTitle->setText(s.model().name + QStringLiteral(" · ") + s.size());
     m_previewBar->setVisible(s.busy());
     m_staleButton->setVisible(s.stale() && s.pdf());
     m_staleButton->setEnabled(!s.busy());
@@ -608,14 +577,14 @@ QCoro::Task<void> MediaStudioScreen::print(QString output)
     if (!bytes)
         co_return;
     const QString name = m_state->fileName();
-    const QString title = kjson::str(m_state->model(), "name");
+    const QString title = m_state->model().name;
     QCoro::Task<void> shown = KPdfPreviewPage::open(this, *bytes, name, title);
     co_await std::move(shown);
 }
 
 void MediaStudioScreen::webCard()
 {
-    QUrl url(kjson::str(*m_state->page(), "web_url"));
+    QUrl url(m_state->page()->webUrl);
     QByteArray query;
     KApi::appendQueryValue(query, "template", kjson::jstr(m_state->templateKey()));
     KApi::appendQueryValue(query, "size", kjson::jstr(m_state->size()));

@@ -28,12 +28,6 @@ namespace media_studio_inspector {
 
 using namespace media_studio;
 
-kjson::Object mapOf(const kjson::Value *value)
-{
-    const kjson::Object *object = kjson::obj(value);
-    return object ? *object : kjson::Object();
-}
-
 KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *made = new KKitLabel(text, px, weight, color);
@@ -243,10 +237,8 @@ void MediaStudioScreen::renderInspector()
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
     const KMediaStudioState &s = *m_state;
-    const kjson::Object model = s.model();
-    const QString heading = s.isCard()  ? b("type")
-                            : s.isDoc() ? kjson::str(model, "type_label")
-                                        : c("editor");
+    const MediaStudioModel model = s.model();
+    const QString heading = s.isCard() ? b("type") : s.isDoc() ? model.typeLabel : c("editor");
     column->addWidget(label(heading, 14, QFont::Bold, kInk));
     if (s.isCard())
         addCardSettings(column);
@@ -312,12 +304,8 @@ void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
         column->addWidget(hint);
         if (s.pair()) {
             QList<std::pair<QString, QString>> options;
-            for (const auto &entry : s.catalog()) {
-                const kjson::Object model = mapOf(&entry.value());
-                options.append({kjson::qstr(entry.key()), kjson::str(model, "name") +
-                                                              QStringLiteral(" · ") +
-                                                              kjson::str(model, "variant_label")});
-            }
+            for (const MediaStudioModel &model : s.catalog())
+                options.append({model.key, model.fullName()});
             column->addWidget(
                 selectBox(QStringLiteral("media-second"), c("second_model"), s.second(), options,
                           [self](const QString &key) {
@@ -327,7 +315,7 @@ void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
                           }));
         }
     }
-    if (kjson::str(s.model(), "family") != u"telephone")
+    if (s.model().family != u"telephone")
         column->addWidget(textField(QStringLiteral("reference"), c("field_reference"), 100, 1));
     column->addWidget(textField(QStringLiteral("title"), c("field_title"), 90, 3));
     column->addWidget(textField(QStringLiteral("tagline"), c("field_tagline"), 180, 3));
@@ -356,28 +344,25 @@ void MediaStudioScreen::addDocSettings(QVBoxLayout *column)
 {
     using namespace media_studio_inspector;
     const KMediaStudioState &s = *m_state;
-    const kjson::Object model = s.model();
-    column->addWidget(label(kjson::str(model, "name") + QStringLiteral(" · ") +
-                                kjson::str(model, "variant_label"),
-                            13, QFont::Bold, kInk));
-    column->addWidget(label(kjson::str(model, "hint"), 12, QFont::Normal, kHint));
+    const MediaStudioModel model = s.model();
+    column->addWidget(label(model.fullName(), 13, QFont::Bold, kInk));
+    column->addWidget(label(model.hint, 12, QFont::Normal, kHint));
     column->addWidget(sizePicker());
-    KKitLabel *pages = label(l("pages") + QStringLiteral(": ") + kjson::str(model, "pages") +
-                                 QStringLiteral(" · ") + s.size(),
-                             12, QFont::Normal, kInk);
+    KKitLabel *pages =
+        label(l("pages") + QStringLiteral(": ") + model.pages + QStringLiteral(" · ") + s.size(),
+              12, QFont::Normal, kInk);
     pages->setObjectName(QStringLiteral("media-doc-pages"));
     column->addWidget(pages);
-    column->addWidget(label(l("source") + QStringLiteral(": ") + kjson::str(model, "source"), 12,
-                            QFont::Normal, kInk));
-    const QString synced = kjson::str(model, "synced");
+    column->addWidget(
+        label(l("source") + QStringLiteral(": ") + model.source, 12, QFont::Normal, kInk));
+    const QString &synced = model.synced;
     if (!synced.isEmpty())
         column->addWidget(
             label(l("synced") + QStringLiteral(": ") + synced, 12, QFont::Normal, kInk));
-    if (const kjson::Value *note = model.if_contains("lang_note");
-        note && note->is_bool() && note->as_bool())
+    if (model.langNote)
         column->addWidget(label(l("lang_note"), 12, QFont::Normal, kInk));
     column->addWidget(label(l("sync_hint"), 11, QFont::Normal, kHint));
-    const QString site = kjson::str(model, "site_url");
+    const QString &site = model.siteUrl;
     if (!site.isEmpty())
         column->addWidget(button(
             l("open") + QStringLiteral(" ↗"), QStringLiteral("open_in_new"),
@@ -394,21 +379,17 @@ void MediaStudioScreen::addCardSettings(QVBoxLayout *column)
 {
     using namespace media_studio_inspector;
     const KMediaStudioState &s = *m_state;
-    const kjson::Object model = s.model();
+    const MediaStudioModel model = s.model();
     QPointer<MediaStudioScreen> self(this);
-    column->addWidget(label(kjson::str(model, "name"), 13, QFont::Bold, kInk));
+    column->addWidget(label(model.name, 13, QFont::Bold, kInk));
     QStringList who;
-    for (const char *key : {"person", "role", "email"})
-        if (const QString part = kjson::str(model, key); !part.isEmpty())
+    for (const QString &part : {model.person, model.role, model.email})
+        if (!part.isEmpty())
             who << part;
     column->addWidget(label(who.join(QStringLiteral(" · ")), 12, QFont::Normal, kInk));
-    const kjson::Value *company = model.if_contains("company");
-    column->addWidget(label(
-        company && company->is_bool() && company->as_bool() ? b("source_company") : b("source"), 11,
-        QFont::Normal, kHint));
-    QList<std::pair<QString, QString>> papers;
-    for (const auto &entry : mapOf(kjson::at(*s.page(), "papers")))
-        papers.append({kjson::qstr(entry.key()), kjson::str(mapOf(&entry.value()), "label")});
+    column->addWidget(
+        label(model.company ? b("source_company") : b("source"), 11, QFont::Normal, kHint));
+    const QList<std::pair<QString, QString>> &papers = s.page()->papers;
     column->addWidget(selectBox(QStringLiteral("media-paper"), cl("paper_model"), s.paper(), papers,
                                 [self](const QString &key) {
                                     if (self)

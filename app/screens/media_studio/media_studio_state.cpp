@@ -13,13 +13,6 @@
 
 namespace media_studio_state {
 
-// A value as a map; an empty map for anything else.
-kjson::Object mapOf(const kjson::Value *value)
-{
-    const kjson::Object *object = kjson::obj(value);
-    return object ? *object : kjson::Object();
-}
-
 const QStringList kSizes{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5")};
 const QStringList kLangs{QStringLiteral("jp"), QStringLiteral("pt"), QStringLiteral("en"),
                          QStringLiteral("tl")};
@@ -79,55 +72,56 @@ kjson::Object KMediaStudioState::loadQuery() const
     return query;
 }
 
-void KMediaStudioState::applyPage(kjson::Object page)
+void KMediaStudioState::applyPage(MediaStudioPage page)
 {
     m_page = std::move(page);
-    m_docLang = kjson::str(*m_page, "doclang");
+    m_docLang = m_page->docLang;
     m_date = true;
-    select(kjson::str(*m_page, "selected"));
+    select(m_page->selected);
 }
 
-kjson::Object KMediaStudioState::member(std::string_view key) const
+QList<MediaStudioModel> KMediaStudioState::docs() const
 {
-    return m_page ? media_studio_state::mapOf(kjson::at(*m_page, key)) : kjson::Object();
+    return m_page ? m_page->docs : QList<MediaStudioModel>();
 }
 
-kjson::Object KMediaStudioState::docs() const
+QList<MediaStudioModel> KMediaStudioState::cards() const
 {
-    return member("docs");
+    return m_page ? m_page->cards : QList<MediaStudioModel>();
 }
 
-kjson::Object KMediaStudioState::cards() const
+QList<MediaStudioModel> KMediaStudioState::catalog() const
 {
-    return member("cards");
-}
-
-kjson::Object KMediaStudioState::catalog() const
-{
-    return member("catalog");
+    return m_page ? m_page->catalog : QList<MediaStudioModel>();
 }
 
 bool KMediaStudioState::isDoc() const
 {
-    return docs().contains(m_template.toStdString());
+    return m_page && MediaStudioPage::find(m_page->docs, m_template);
 }
 
 bool KMediaStudioState::isCard() const
 {
-    return cards().contains(m_template.toStdString());
+    return m_page && MediaStudioPage::find(m_page->cards, m_template);
 }
 
-kjson::Object KMediaStudioState::model() const
+MediaStudioModel KMediaStudioState::model() const
 {
-    const std::string key = m_template.toStdString();
-    const kjson::Object family = isDoc() ? docs() : isCard() ? cards() : catalog();
-    return media_studio_state::mapOf(family.if_contains(key));
+    if (!m_page)
+        return {};
+    const QList<MediaStudioModel> &family = isDoc()    ? m_page->docs
+                                            : isCard() ? m_page->cards
+                                                       : m_page->catalog;
+    const MediaStudioModel *found = MediaStudioPage::find(family, m_template);
+    return found ? *found : MediaStudioModel();
 }
 
 QString KMediaStudioState::text(std::string_view table, std::string_view key) const
 {
-    const kjson::Object texts = member(table);
-    return kjson::str(texts.if_contains(key));
+    if (!m_page)
+        return {};
+    return m_page->text(QString::fromUtf8(table.data(), qsizetype(table.size())),
+                        QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString KMediaStudioState::field(const QString &key) const
@@ -173,27 +167,20 @@ kjson::Object KMediaStudioState::query(const QString &output) const
 
 void KMediaStudioState::select(const QString &key)
 {
-    using media_studio_state::mapOf;
     m_template = key;
-    const kjson::Object content = mapOf(kjson::at(model(), "content"));
+    const MediaStudioModel chosen = model();
     for (const char *name : kTextKeys)
-        m_fields.insert(QString::fromLatin1(name), kjson::str(content.if_contains(name)));
-    if (kjson::str(model(), "kind") == u"sign")
+        m_fields.insert(QString::fromLatin1(name), chosen.content.value(QString::fromLatin1(name)));
+    if (chosen.kind == u"sign")
         m_date = false;
     // The last library item that lists the model is the one shown open.
-    const std::string wanted = key.toStdString();
-    for (const auto &group : member("tree")) {
-        for (const auto &item : mapOf(kjson::at(mapOf(&group.value()), "items"))) {
-            for (const auto &type : mapOf(kjson::at(mapOf(&item.value()), "types"))) {
-                const kjson::Array *keys = kjson::arr(&type.value());
-                if (!keys)
-                    continue;
-                const bool listed = std::any_of(keys->begin(), keys->end(), [&](const auto &v) {
-                    return kjson::str(&v).toStdString() == wanted;
-                });
-                if (listed) {
-                    m_group = kjson::qstr(group.key());
-                    m_item = kjson::qstr(item.key());
+    const QList<MediaStudioTreeGroup> tree = m_page ? m_page->tree : QList<MediaStudioTreeGroup>();
+    for (const MediaStudioTreeGroup &group : tree) {
+        for (const MediaStudioTreeItem &item : group.items) {
+            for (const MediaStudioTreeType &type : item.types) {
+                if (type.models.contains(key)) {
+                    m_group = group.key;
+                    m_item = item.key;
                     break;
                 }
             }

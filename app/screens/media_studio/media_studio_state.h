@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/media_studio/model/media_studio_page.h"
 #include "ui/runtime/ticket_source.h"
 
 #include <QByteArray>
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] kjson::Object loadQuery() const;
     /// Takes a loaded page: the document language it used, the date on, and its selected
     /// model selected.
-    void applyPage(kjson::Object page);
+    void applyPage(MediaStudioPage page);
     /// The body of a render of the current choice for `output` ("pdf" or "sheet").
     [[nodiscard]] kjson::Object query(const QString &output) const;
     /// Renders the current choice; the bytes, or none when skipped (one runs), superseded or
@@ -59,14 +60,15 @@ public:
     /// Drops every answer still under way (the screen closes).
     void close();
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
-    [[nodiscard]] kjson::Object docs() const;
-    [[nodiscard]] kjson::Object cards() const;
-    [[nodiscard]] kjson::Object catalog() const;
+    [[nodiscard]] const std::optional<MediaStudioPage> &page() const { return m_page; }
+    /// The page's model families (none before a page).
+    [[nodiscard]] QList<MediaStudioModel> docs() const;
+    [[nodiscard]] QList<MediaStudioModel> cards() const;
+    [[nodiscard]] QList<MediaStudioModel> catalog() const;
     [[nodiscard]] bool isDoc() const;
     [[nodiscard]] bool isCard() const;
-    /// The selected model (an empty map when the page lacks it).
-    [[nodiscard]] kjson::Object model() const;
+    /// The selected model (an empty one when the page lacks it).
+    [[nodiscard]] MediaStudioModel model() const;
     /// A text of one of the page's text tables ("" when missing).
     [[nodiscard]] QString text(std::string_view table, std::string_view key) const;
 
@@ -109,10 +111,9 @@ signals:
     void previewChanged();
 
 private:
-    [[nodiscard]] kjson::Object member(std::string_view key) const;
     void supersede();
 
-    std::optional<kjson::Object> m_page;
+    std::optional<MediaStudioPage> m_page;
     std::exception_ptr m_previewError;
     QString m_template = QStringLiteral("institutional");
     QString m_size = QStringLiteral("A4");

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 constexpr QChar kWideColon(0xFF1A);
@@ -52,20 +54,6 @@ QColor statusColor(const QString &status)
     if (status == u"expired")
         return mtg::kAmber;
     return mtg::kSlate;
-}
-
-// The texts of a list value, each as text; blank ones skipped.
-QStringList nonBlankEntries(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list) {
-            const QString text = mtg::entryText(entry);
-            if (!text.trimmed().isEmpty())
-                out.append(text);
-        }
-    }
-    return out;
 }
 
 QVBoxLayout *bareColumn(QWidget *host, int spacing)
@@ -124,22 +112,16 @@ SchedulePollScreen::~SchedulePollScreen() = default;
 
 // ---- state
 
-kjson::Object SchedulePollScreen::pollMap() const
-{
-    return m_page ? mtg::mapAt(*m_page, "poll") : kjson::Object();
-}
-
 QString SchedulePollScreen::l(std::string_view key) const
 {
     if (!m_page)
         return {};
-    const kjson::Object labels = mtg::mapAt(*m_page, "labels");
-    return kjson::str(kjson::at(labels, key));
+    return m_page->label(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString SchedulePollScreen::webUrl() const
 {
-    const QString own = kjson::str(kjson::at(pollMap(), "web_url"));
+    const QString own = m_page ? m_page->poll.webUrl : QString();
     return kIsTrustedWebUrl(own) ? own : m_givenWebUrl;
 }
 
@@ -177,25 +159,24 @@ QCoro::Task<void> SchedulePollScreen::load(KLoadTicket ticket)
     query["poll"] = m_poll;
     const QString url = area::meetings::endpoints::kSchedulePollPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    apply(std::move(page));
+    apply(SchedulePollPage::fromJson(answer));
 }
 
-void SchedulePollScreen::apply(kjson::Object page)
+void SchedulePollScreen::apply(SchedulePollPage page)
 {
-    if (const kjson::Object *me = kjson::obj(kjson::at(page, "me"))) {
-        m_choices = {kjson::integer(*me, "choice1"), kjson::integer(*me, "choice2"),
-                     kjson::integer(*me, "choice3")};
-        m_anytime = kjson::isTrue(kjson::at(*me, "anytime"));
-        m_comment = kjson::str(kjson::at(*me, "comment")).left(kCommentMax);
+    if (const std::optional<SchedulePollMe> &me = page.me) {
+        m_choices = {me->choice1, me->choice2, me->choice3};
+        m_anytime = me->anytime;
+        m_comment = me->comment.left(kCommentMax);
     }
     m_page = std::move(page);
     // A stored choice the poll no longer offers shows as no choice, and is sent as none.
     QSet<qint64> offered;
-    for (const kjson::Object &option : kjson::objects(kjson::at(*m_page, "choice_options")))
-        offered.insert(kjson::integer(option, "id"));
+    for (const SchedulePollChoice &option : m_page->choiceOptions)
+        offered.insert(option.id);
     for (qint64 &choice : m_choices) {
         if (choice != 0 && !offered.contains(choice))
             choice = 0;
@@ -242,8 +223,9 @@ QCoro::Task<void> SchedulePollScreen::submit()
         // The vote's answer is the newest page: a load still on its way is dropped.
         const KLoadTicket superseding = nextTicket();
         Q_UNUSED(superseding);
-        const QString message = kjson::str(kjson::at(answer, "message"));
-        apply(std::move(answer));
+        SchedulePollPage page = SchedulePollPage::fromJson(answer);
+        const QString message = page.message;
+        apply(std::move(page));
         toast(message);
     } catch (const KApiError &error) {
         failure =
@@ -287,21 +269,21 @@ void SchedulePollScreen::render()
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const kjson::Object poll = pollMap();
+    const SchedulePollInfo &poll = m_page->poll;
     column->addWidget(header(poll));
-    if (const kjson::Object *decision = kjson::obj(kjson::at(poll, "decided")))
-        column->addWidget(decided(*decision));
-    if (kjson::isTrue(kjson::at(poll, "show_expired_help"))) {
+    if (poll.decision)
+        column->addWidget(decided(*poll.decision));
+    if (poll.showExpiredHelp) {
         auto *alert = new KAlert(l("expired_help"), mtg::kAmber,
                                  KIcons::named(QStringLiteral("warning"), mtg::kAmber));
         alert->setObjectName(QStringLiteral("sp-expired-help"));
         column->addWidget(alert);
     }
-    if (const kjson::Object *me = kjson::obj(kjson::at(*m_page, "me")))
-        column->addWidget(myAnswer(*me));
+    if (m_page->me)
+        column->addWidget(myAnswer(*m_page->me));
     column->addWidget(results());
     column->addWidget(members());
-    if (kjson::isTrue(kjson::at(poll, "organizer_tools")))
+    if (poll.organizerTools)
         column->addWidget(organizer());
     column->addStretch(1);
 
@@ -334,32 +316,30 @@ void SchedulePollScreen::updateBusy()
         m_submitSpinner->setVisible(m_submitting);
 }
 
-QWidget *SchedulePollScreen::header(const kjson::Object &poll) const
+QWidget *SchedulePollScreen::header(const SchedulePollInfo &poll) const
 {
-    const auto text = [&poll](std::string_view key) { return kjson::str(kjson::at(poll, key)); };
     QList<KMetaChipData> chips;
-    chips.append({text("status_label"), {}, statusColor(text("status"))});
+    chips.append({poll.statusLabel, {}, statusColor(poll.status)});
     const auto fact = [&](std::string_view label, const QString &value) {
         chips.append({l(label) + kWideColon + value, {}, std::nullopt});
     };
-    fact("organizer", text("organizer"));
-    fact("f_time", text("time"));
-    if (!text("break").isEmpty())
-        fact("break_label", text("break"));
-    fact("deadline", text("deadline"));
-    fact("col_answers", text("answered"));
-    const QStringList resources = nonBlankEntries(kjson::at(poll, "resources"));
-    if (!resources.isEmpty())
-        fact("col_res", resources.join(QStringLiteral("・")));
-    if (!text("location").isEmpty())
-        fact("f_location", text("location"));
+    fact("organizer", poll.organizer);
+    fact("f_time", poll.time);
+    if (!poll.pause.isEmpty())
+        fact("break_label", poll.pause);
+    fact("deadline", poll.deadline);
+    fact("col_answers", poll.answered);
+    if (!poll.resources.isEmpty())
+        fact("col_res", poll.resources.join(QStringLiteral("・")));
+    if (!poll.location.isEmpty())
+        fact("f_location", poll.location);
 
     auto *bottom = new QWidget;
     auto *column = bareColumn(bottom, KTheme::kSpaceS);
     QWidget *chipsRow = mtg::chipRow(chips);
     chipsRow->setObjectName(QStringLiteral("sp-header-chips"));
     column->addWidget(chipsRow);
-    const QString purpose = text("purpose");
+    const QString &purpose = poll.purpose;
     if (!purpose.isEmpty()) {
         QFrame *purposeBox = box(QStringLiteral("sp-purpose"), KTheme::kLine, 1, KTheme::kPage);
         auto *inner = new QVBoxLayout(purposeBox);
@@ -375,14 +355,14 @@ QWidget *SchedulePollScreen::header(const kjson::Object &poll) const
     params.softIcon = true;
     params.accent = mtg::kBlue;
     params.eyebrow = l("title");
-    params.title = text("title");
+    params.title = poll.title;
     params.bottom = bottom;
     auto *hero = new KPageHero(std::move(params));
     hero->setObjectName(QStringLiteral("sp-header"));
     return hero;
 }
 
-QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
+QWidget *SchedulePollScreen::decided(const SchedulePollDecision &decision) const
 {
     QFrame *frame = box(QStringLiteral("sp-decided"), mtg::kGreenLine, 2, mtg::kPaleGreen);
     auto *column = new QVBoxLayout(frame);
@@ -393,18 +373,18 @@ QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("check_circle")), 18, mtg::kGreen));
     head->addWidget(boldLine(l("decided_box"), mtg::kGreen, 13), 1);
     column->addLayout(head);
-    QLabel *when = boldLine(kjson::str(kjson::at(decision, "when")), KTone::kGreen900, 18);
+    QLabel *when = boldLine(decision.when, KTone::kGreen900, 18);
     when->setObjectName(QStringLiteral("sp-decided-when"));
     column->addWidget(when);
-    const QString how = kjson::str(kjson::at(decision, "how"));
+    const QString &how = decision.how;
     if (!how.isEmpty())
         column->addWidget(mtg::note(how, KTheme::kText));
-    for (const QString &line : nonBlankEntries(kjson::at(decision, "notes"))) {
+    for (const QString &line : decision.notes) {
         QLabel *noteLine = mtg::note(QStringLiteral("⚠ ") + line, mtg::kAmber);
         noteLine->setObjectName(QStringLiteral("sp-decided-note"));
         column->addWidget(noteLine);
     }
-    const QString eventUrl = kjson::str(kjson::at(decision, "event_url"));
+    const QString &eventUrl = decision.eventUrl;
     if (kIsTrustedWebUrl(eventUrl)) {
         auto *open =
             new QPushButton(KIcons::named(QStringLiteral("event"), Qt::white), l("open_event"));
@@ -424,17 +404,17 @@ QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
     return frame;
 }
 
-QWidget *SchedulePollScreen::myAnswer(const kjson::Object &me)
+QWidget *SchedulePollScreen::myAnswer(const SchedulePollMe &me)
 {
     auto *body = new QWidget;
     auto *column = bareColumn(body, KTheme::kSpaceM);
     QWidget *notAnswered = nullptr;
-    if (!kjson::isTrue(kjson::at(me, "responded"))) {
+    if (!me.responded) {
         notAnswered = new KMetaChip({l("not_answered"), {}, mtg::kRed});
         notAnswered->setObjectName(QStringLiteral("sp-not-answered"));
     }
     column->addWidget(new KSectionTitle(l("my_answer"), notAnswered));
-    if (!kjson::isTrue(kjson::at(me, "voting_open"))) {
+    if (!me.votingOpen) {
         QLabel *closed = mtg::note(l("err_closed"), KTheme::kMuted);
         closed->setObjectName(QStringLiteral("sp-closed"));
         column->addWidget(closed);
@@ -485,7 +465,7 @@ QWidget *SchedulePollScreen::myAnswer(const kjson::Object &me)
     });
     setComment(m_comment);
 
-    const bool responded = kjson::isTrue(kjson::at(me, "responded"));
+    const bool responded = me.responded;
     auto *save = new QPushButton(kPlainButtonText(l(responded ? "update_answer" : "save_answer")));
     save->setObjectName(QStringLiteral("sp-submit"));
     save->setProperty("kind", QStringLiteral("primary"));
@@ -514,10 +494,10 @@ QComboBox *SchedulePollScreen::select(int rank)
     combo->addItem(l(rank == 1 ? "choose" : "none"), qint64(0));
     int shown = 0;
     const qint64 stored = m_choices[size_t(rank - 1)];
-    for (const kjson::Object &option : kjson::objects(kjson::at(*m_page, "choice_options"))) {
-        const qint64 id = kjson::integer(option, "id");
-        QString text = kjson::str(kjson::at(option, "when"));
-        if (kjson::isTrue(kjson::at(option, "busy_me")))
+    for (const SchedulePollChoice &option : m_page->choiceOptions) {
+        const qint64 id = option.id;
+        QString text = option.when;
+        if (option.busyForMe)
             text += QStringLiteral("\u3000⚠ ") + l("my_busy");
         combo->addItem(text, id);
         if (shown == 0 && id == stored && stored != 0)
@@ -536,17 +516,17 @@ QWidget *SchedulePollScreen::results() const
     auto *column = bareColumn(body, KTheme::kSpaceS);
     column->addWidget(new KSectionTitle(l("results")));
     column->addWidget(mtg::note(l("rank_rule"), KTheme::kMuted, 12));
-    const qint64 membersCount = kjson::integer(pollMap(), "members_count");
-    for (const kjson::Object &option : kjson::objects(kjson::at(*m_page, "options")))
+    const qint64 membersCount = m_page->poll.membersCount;
+    for (const SchedulePollResult &option : m_page->options)
         column->addWidget(optionRow(option, membersCount));
     return cardOf(body, QStringLiteral("sp-results"));
 }
 
-QWidget *SchedulePollScreen::optionRow(const kjson::Object &option, qint64 membersCount) const
+QWidget *SchedulePollScreen::optionRow(const SchedulePollResult &option, qint64 membersCount) const
 {
-    const QString key = QStringLiteral("sp-option-") + kjson::str(kjson::at(option, "id"));
-    const bool leader = kjson::isTrue(kjson::at(option, "leader"));
-    const bool decidedOn = kjson::isTrue(kjson::at(option, "decided"));
+    const QString key = QStringLiteral("sp-option-") + option.id;
+    const bool leader = option.leader;
+    const bool decidedOn = option.decided;
     QFrame *row = (leader || decidedOn) ? box(key, mtg::kGreenLine, 1, mtg::kPaleGreen)
                                         : box(key, KTheme::kLine, 1, KTheme::kSurface);
     row->setProperty("highlighted", leader || decidedOn);
@@ -556,17 +536,17 @@ QWidget *SchedulePollScreen::optionRow(const kjson::Object &option, qint64 membe
 
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
-    top->addWidget(boldLine(kjson::str(kjson::at(option, "when")), KTheme::kText), 1);
+    top->addWidget(boldLine(option.when, KTheme::kText), 1);
     if (leader)
         top->addWidget(new KMetaChip({l("leader"), {}, mtg::kGreen}));
     if (decidedOn)
         top->addWidget(new KMetaChip({l("st_decided"), {}, mtg::kGreen}));
     column->addLayout(top);
 
-    QLabel *count = mtg::note(l("col_ok") + u' ' + kjson::str(kjson::at(option, "ok")) + u'/' +
-                                  QString::number(membersCount) + QStringLiteral(" ・ ") +
-                                  l("col_score") + u' ' + kjson::str(kjson::at(option, "score")),
-                              KTheme::kText);
+    QLabel *count =
+        mtg::note(l("col_ok") + u' ' + option.ok + u'/' + QString::number(membersCount) +
+                      QStringLiteral(" ・ ") + l("col_score") + u' ' + option.score,
+                  KTheme::kText);
     count->setObjectName(key + QStringLiteral("-count"));
     column->addWidget(count);
 
@@ -589,30 +569,23 @@ QWidget *SchedulePollScreen::optionRow(const kjson::Object &option, qint64 membe
             data.append({name, {}, color});
         return mtg::chipRow(data);
     };
-    const auto names = [&option](std::string_view listKey) {
-        QStringList out;
-        if (const kjson::Array *list = kjson::arr(kjson::at(option, listKey))) {
-            for (const kjson::Value &entry : *list)
-                out.append(mtg::entryText(entry));
-        }
-        return out;
-    };
-    const std::pair<const char *, int> ranks[] = {{"c1", 1}, {"c2", 2}, {"c3", 3}};
-    for (const auto &[listKey, rank] : ranks) {
-        const QStringList chosen = names(listKey);
+    const std::tuple<const char *, int, const QStringList *> ranks[] = {
+        {"c1", 1, &option.first}, {"c2", 2, &option.second}, {"c3", 3, &option.third}};
+    for (const auto &[listKey, rank, names] : ranks) {
+        const QStringList &chosen = *names;
         if (!chosen.isEmpty()) {
             const std::string labelKey = std::string("col_") + listKey;
             line(l(labelKey), chips(chosen, mtg::rankColor(rank)), listKey);
         }
     }
-    if (kjson::integer(option, "any") > 0)
-        line(l("anytime"), chips({kjson::str(kjson::at(option, "any"))}, mtg::kGreen), "any");
-    const QStringList busy = names("busy");
+    if (option.anyCount > 0)
+        line(l("anytime"), chips({option.any}, mtg::kGreen), "any");
+    const QStringList &busy = option.busy;
     if (busy.isEmpty())
         line(l("col_busy"), mtg::note(l("all_free"), mtg::kGreen), "busy");
     else
         line(l("col_busy"), mtg::note(busy.join(QStringLiteral("、")), mtg::kRed), "busy");
-    const QStringList taken = names("res_taken");
+    const QStringList &taken = option.resourcesTaken;
     if (!taken.isEmpty())
         line(l("col_res"),
              mtg::note(l("res_taken") + kWideColon + taken.join(QStringLiteral("、")), mtg::kRed),
@@ -627,7 +600,7 @@ QWidget *SchedulePollScreen::members() const
     auto *column = bareColumn(body, KTheme::kSpaceS);
     column->addWidget(new KSectionTitle(l("members_status")));
     int index = 0;
-    for (const kjson::Object &member : kjson::objects(kjson::at(*m_page, "members"))) {
+    for (const SchedulePollMember &member : m_page->members) {
         if (index > 0) {
             auto *divider = new QFrame;
             divider->setFrameShape(QFrame::HLine);
@@ -639,22 +612,20 @@ QWidget *SchedulePollScreen::members() const
     return cardOf(body, QStringLiteral("sp-members"));
 }
 
-QWidget *SchedulePollScreen::memberRow(const kjson::Object &member, int index) const
+QWidget *SchedulePollScreen::memberRow(const SchedulePollMember &member, int index) const
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("sp-member-%1").arg(index));
     auto *column = bareColumn(row, 4);
-    column->addWidget(boldLine(kjson::str(kjson::at(member, "name")), KTheme::kText));
+    column->addWidget(boldLine(member.name, KTheme::kText));
     QList<KMetaChipData> chips;
-    if (kjson::isTrue(kjson::at(member, "responded"))) {
-        if (kjson::isTrue(kjson::at(member, "anytime"))) {
+    if (member.responded) {
+        if (member.anytime) {
             chips.append({l("anytime"), {}, mtg::kGreen});
         } else {
-            for (const kjson::Object &choice : kjson::objects(kjson::at(member, "choices"))) {
-                chips.append({kjson::str(kjson::at(choice, "label")) + kWideColon +
-                                  kjson::str(kjson::at(choice, "when")),
-                              {},
-                              mtg::rankColor(kjson::integer(choice, "rank"))});
+            for (const SchedulePollMemberChoice &choice : member.choices) {
+                chips.append(
+                    {choice.label + kWideColon + choice.when, {}, mtg::rankColor(choice.rank)});
             }
         }
     } else {
@@ -663,7 +634,7 @@ QWidget *SchedulePollScreen::memberRow(const kjson::Object &member, int index) c
     QWidget *chipsRow = mtg::chipRow(chips);
     chipsRow->setObjectName(row->objectName() + QStringLiteral("-chips"));
     column->addWidget(chipsRow);
-    const QString comment = kjson::str(kjson::at(member, "comment"));
+    const QString &comment = member.comment;
     if (!comment.isEmpty()) {
         QLabel *said = mtg::note(QStringLiteral("💬 ") + comment, KTheme::kMuted, 12);
         said->setObjectName(row->objectName() + QStringLiteral("-comment"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/meetings/model/schedule_poll_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -43,7 +44,7 @@ public:
     ~SchedulePollScreen() override;
 
     [[nodiscard]] qint64 poll() const { return m_poll; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<SchedulePollPage> &page() const { return m_page; }
     [[nodiscard]] const std::array<qint64, 3> &choices() const { return m_choices; }
     [[nodiscard]] bool anytime() const { return m_anytime; }
     [[nodiscard]] QString comment() const { return m_comment; }
@@ -62,27 +63,26 @@ protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
-    void apply(kjson::Object page);
+    void apply(SchedulePollPage page);
     void render();
     void renderBar();
     void updateBusy();
-    [[nodiscard]] kjson::Object pollMap() const;
     [[nodiscard]] QString l(std::string_view key) const;
     void toast(const QString &text);
 
-    [[nodiscard]] QWidget *header(const kjson::Object &poll) const;
-    [[nodiscard]] QWidget *decided(const kjson::Object &decision) const;
-    [[nodiscard]] QWidget *myAnswer(const kjson::Object &me);
+    [[nodiscard]] QWidget *header(const SchedulePollInfo &poll) const;
+    [[nodiscard]] QWidget *decided(const SchedulePollDecision &decision) const;
+    [[nodiscard]] QWidget *myAnswer(const SchedulePollMe &me);
     [[nodiscard]] QComboBox *select(int rank);
     [[nodiscard]] QWidget *results() const;
-    [[nodiscard]] QWidget *optionRow(const kjson::Object &option, qint64 membersCount) const;
+    [[nodiscard]] QWidget *optionRow(const SchedulePollResult &option, qint64 membersCount) const;
     [[nodiscard]] QWidget *members() const;
-    [[nodiscard]] QWidget *memberRow(const kjson::Object &member, int index) const;
+    [[nodiscard]] QWidget *memberRow(const SchedulePollMember &member, int index) const;
     [[nodiscard]] QWidget *organizer() const;
 
     qint64 m_poll;
     QString m_givenWebUrl;
-    std::optional<kjson::Object> m_page;
+    std::optional<SchedulePollPage> m_page;
     bool m_submitting = false;
     std::array<qint64, 3> m_choices{0, 0, 0};
     bool m_anytime = false;

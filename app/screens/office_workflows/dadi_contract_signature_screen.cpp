@@ -1,5 +1,4 @@
 #include "screens/office_workflows/dadi_contract_signature_screen.h"
-#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/attempt.h"
@@ -55,12 +54,6 @@ QString loadFailureText(std::exception_ptr error)
     }
 }
 
-/// True only for the JSON literal false.
-bool isFalse(const kjson::Value *value)
-{
-    return value && value->is_bool() && !value->get_bool();
-}
-
 } // namespace dadi_contract_signature
 
 namespace dcs = dadi_contract_signature;
@@ -75,7 +68,7 @@ DadiContractSignatureScreen::DadiContractSignatureScreen(qint64 id, QWidget *par
 
 QString DadiContractSignatureScreen::l(const char *key) const
 {
-    return kjson::str(workflow::wm(kjson::at(m_page, "labels")), key);
+    return m_page.label(QString::fromLatin1(key));
 }
 
 QString DadiContractSignatureScreen::typedName() const
@@ -85,7 +78,7 @@ QString DadiContractSignatureScreen::typedName() const
 
 bool DadiContractSignatureScreen::formOpen() const
 {
-    return !m_busy && !dcs::isFalse(kjson::at(m_page, "can_sign"));
+    return !m_busy && m_page.canSign;
 }
 
 bool DadiContractSignatureScreen::canConfirm() const
@@ -115,8 +108,8 @@ QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket)
         co_return;
     m_loading = false;
     if (answer) {
-        m_page = std::move(*answer);
-        m_name = kjson::str(m_page, "signer_name");
+        m_page = DadiContractSignaturePage::fromJson(*answer);
+        m_name = m_page.signerName;
     } else {
         m_error = failure;
     }
@@ -150,13 +143,12 @@ QCoro::Task<void> DadiContractSignatureScreen::sign()
     if (!answer) {
         workflowError(this, answer.failure());
         refreshForm();
-    } else if (dcs::isFalse(kjson::at(*answer, "ok"))) {
+    } else if (const std::optional<QString> refusal = DadiContractSignaturePage::refusal(*answer)) {
         // A refusal is not the signed page: the contract and the input stay for another try.
-        const QString reason = kjson::str(*answer, "error");
-        workflowError(this, reason.isEmpty() ? kjson::str(*answer, "message") : reason);
+        workflowError(this, *refusal);
         refreshForm();
     } else {
-        m_page = std::move(*answer);
+        m_page = DadiContractSignaturePage::fromJson(*answer);
         render();
     }
 }
@@ -200,45 +192,44 @@ QWidget *DadiContractSignatureScreen::documentCard()
     card->setObjectName(QStringLiteral("dadi-contract-signature-document"));
     QVBoxLayout *column = card->column();
     const auto add = [column](QWidget *widget) { column->addWidget(widget); };
-    const QString company = kjson::str(m_page, "company");
+    const QString &company = m_page.company;
     add(dcs::text(company, 22, QFont::ExtraBold, KRole::kText,
                   QStringLiteral("dadi-contract-company")));
-    add(dcs::text(kjson::str(m_page, "company_department"), 14, QFont::Normal, KRole::kTextMuted));
+    add(dcs::text(m_page.companyDepartment, 14, QFont::Normal, KRole::kTextMuted));
     add(dcs::text(QStringLiteral("甲 · ") + company, 14, QFont::Normal, KRole::kTextBody,
                   QStringLiteral("dadi-contract-party-a")));
-    add(dcs::text(QStringLiteral("乙 · ") + kjson::str(m_page, "client"), 14, QFont::Normal,
-                  KRole::kTextBody, QStringLiteral("dadi-contract-party-b")));
+    add(dcs::text(QStringLiteral("乙 · ") + m_page.client, 14, QFont::Normal, KRole::kTextBody,
+                  QStringLiteral("dadi-contract-party-b")));
     add(dcs::divider());
-    add(dcs::text(kjson::str(m_page, "title"), 20, QFont::Bold, KRole::kText,
+    add(dcs::text(m_page.title, 20, QFont::Bold, KRole::kText,
                   QStringLiteral("dadi-contract-title")));
-    add(dcs::text(kjson::str(m_page, "term_summary"), 14, QFont::Normal, KRole::kTextBody));
-    add(dcs::text(kjson::str(m_page, "billing_summary"), 14, QFont::Normal, KRole::kTextBody));
-    add(dcs::text(l("first_due") + QStringLiteral(": ") + kjson::str(m_page, "first_due"), 14,
-                  QFont::Normal, KRole::kTextBody));
-    add(dcs::text(workflow::money(kjson::at(m_page, "gross")), 26, QFont::ExtraBold, KRole::kText,
+    add(dcs::text(m_page.termSummary, 14, QFont::Normal, KRole::kTextBody));
+    add(dcs::text(m_page.billingSummary, 14, QFont::Normal, KRole::kTextBody));
+    add(dcs::text(l("first_due") + QStringLiteral(": ") + m_page.firstDue, 14, QFont::Normal,
+                  KRole::kTextBody));
+    add(dcs::text(m_page.gross, 26, QFont::ExtraBold, KRole::kText,
                   QStringLiteral("dadi-contract-gross")));
     add(dcs::divider());
     add(dcs::text(l("summary"), 20, QFont::Bold, KRole::kText));
     int row = 0;
-    for (const kjson::Object &item : workflow::wl(kjson::at(m_page, "items"))) {
+    for (const DadiContractItem &item : m_page.items) {
         const QString name = QStringLiteral("dadi-contract-item-") + QString::number(row++);
-        add(dcs::text(kjson::str(item, "label"), 15, QFont::DemiBold, KRole::kText, name));
-        const kjson::Value rounded(std::round(workflow::wn(kjson::at(item, "unit_price"))));
-        add(dcs::text(kjson::str(item, "qty") + QStringLiteral(" × ") + workflow::money(&rounded),
-                      14, QFont::Normal, KRole::kTextMuted, name + QStringLiteral("-amount")));
+        add(dcs::text(item.label, 15, QFont::DemiBold, KRole::kText, name));
+        add(dcs::text(item.qty + QStringLiteral(" × ") + item.unitPrice, 14, QFont::Normal,
+                      KRole::kTextMuted, name + QStringLiteral("-amount")));
     }
     add(dcs::divider());
     add(dcs::text(l("terms"), 20, QFont::Bold, KRole::kText));
     bool first = true;
-    for (const kjson::Object &clause : workflow::wl(kjson::at(m_page, "clauses"))) {
+    for (const DadiContractClause &clause : m_page.clauses) {
         if (!first)
             column->addSpacing(18);
         first = false;
-        add(dcs::text(kjson::str(clause, "title"), 18, QFont::Bold, KRole::kText));
+        add(dcs::text(clause.title, 18, QFont::Bold, KRole::kText));
         column->addSpacing(8);
-        add(dcs::text(kjson::str(clause, "body"), 14, QFont::Normal, KRole::kTextBody));
+        add(dcs::text(clause.body, 14, QFont::Normal, KRole::kTextBody));
     }
-    const QString special = kjson::str(m_page, "special_terms");
+    const QString &special = m_page.specialTerms;
     if (!special.isEmpty()) {
         QFrame *line = dcs::divider();
         line->setObjectName(QStringLiteral("dadi-contract-special-divider"));
@@ -247,15 +238,15 @@ QWidget *DadiContractSignatureScreen::documentCard()
                       QStringLiteral("dadi-contract-special")));
     }
     add(dcs::divider());
-    add(dcs::text(kjson::str(m_page, "company_representative") + QStringLiteral(" · 印"), 14,
-                  QFont::Normal, KRole::kTextBody));
-    const QString stamp = kjson::str(m_page, "company_stamp");
+    add(dcs::text(m_page.companyRepresentative + QStringLiteral(" · 印"), 14, QFont::Normal,
+                  KRole::kTextBody));
+    const QString &stamp = m_page.companyStamp;
     if (!stamp.isEmpty()) {
         auto *image = new WorkflowImage(stamp, 80);
         image->setObjectName(QStringLiteral("dadi-contract-stamp"));
         add(image);
     }
-    if (kjson::isTrue(kjson::at(m_page, "signed")))
+    if (m_page.isSigned)
         addSignedPart(column);
     else
         addSigningForm(column);
@@ -264,7 +255,7 @@ QWidget *DadiContractSignatureScreen::documentCard()
 
 void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
 {
-    const QString url = kjson::str(m_page, "signature_url");
+    const QString &url = m_page.signatureUrl;
     if (!url.isEmpty()) {
         auto *image = new WorkflowImage(url, 150);
         image->setObjectName(QStringLiteral("dadi-contract-signature-image"));
@@ -272,14 +263,13 @@ void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
     }
     column->addWidget(dcs::text(l("signed"), 15, QFont::Bold, KRole::kSuccessStrong,
                                 QStringLiteral("dadi-contract-signed")));
-    column->addWidget(dcs::text(kjson::str(m_page, "signer_name"), 14, QFont::Normal,
-                                KRole::kTextBody, QStringLiteral("dadi-contract-signer")));
-    column->addWidget(dcs::text(
-        l("date") + QStringLiteral(": ") + kjson::str(m_page, "signed_at") + QStringLiteral(" JST"),
-        14, QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
-    KKitLabel *hash =
-        dcs::text(QStringLiteral("SHA-256: ") + kjson::str(m_page, "content_hash"), 13,
-                  QFont::Normal, KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
+    column->addWidget(dcs::text(m_page.signerName, 14, QFont::Normal, KRole::kTextBody,
+                                QStringLiteral("dadi-contract-signer")));
+    column->addWidget(
+        dcs::text(l("date") + QStringLiteral(": ") + m_page.signedAt + QStringLiteral(" JST"), 14,
+                  QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
+    KKitLabel *hash = dcs::text(QStringLiteral("SHA-256: ") + m_page.contentHash, 13, QFont::Normal,
+                                KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
     hash->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(hash);
     auto *print =

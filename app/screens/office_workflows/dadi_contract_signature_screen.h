@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/office_workflows/model/dadi_contract_signature_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -20,7 +20,7 @@ public:
     explicit DadiContractSignatureScreen(qint64 id, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 id() const { return m_id; }
-    [[nodiscard]] const kjson::Object &page() const { return m_page; }
+    [[nodiscard]] const DadiContractSignaturePage &page() const { return m_page; }
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] const QString &signature() const { return m_signature; }
     [[nodiscard]] bool loading() const { return m_loading; }
@@ -51,7 +51,7 @@ private:
     void addSigningForm(class QVBoxLayout *column);
 
     qint64 m_id;
-    kjson::Object m_page;
+    DadiContractSignaturePage m_page;
     QString m_name;
     QString m_signature;
     QString m_error;

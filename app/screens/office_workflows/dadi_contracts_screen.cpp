@@ -39,14 +39,6 @@ using workflow::wn;
 
 const QString kEndpoint = QStringLiteral("dadi_contracts");
 
-/// The whole-number id of a quote (0 when unreadable).
-/// An option's `index` or a quote's id as a whole number (0 when unreadable).
-qint64 wholeOf(const kjson::Value *value)
-{
-    const double n = wn(value);
-    return std::isfinite(n) && std::abs(n) < 9e15 ? qint64(std::trunc(n)) : 0;
-}
-
 QString titleLine(const kjson::Object &quote)
 {
     return kjson::str(quote, "code") + QStringLiteral(" · ") + kjson::str(quote, "title");
@@ -60,7 +52,7 @@ QString builtInTitle()
 
 qint64 idOf(const kjson::Object &quote)
 {
-    return wholeOf(kjson::at(quote, "id"));
+    return dadiContractWhole(kjson::at(quote, "id"));
 }
 
 /// The quote's detail: the title line, then in a scroll the client, description, items, the
@@ -232,7 +224,7 @@ QCoro::Task<void> DadiContractsScreen::refresh()
     }
     if (meta)
         m_meta = std::move(*meta);
-    m_page = std::move(*page);
+    m_page = DadiContractsPage::fromJson(*page);
     m_error.clear();
     render();
     if (m_quoteId && !m_openedInitial) {
@@ -490,14 +482,13 @@ void DadiContractsScreen::render()
         card->column()->addWidget(retry, 0, Qt::AlignLeft);
         body->addChild(card);
     }
-    const QList<kjson::Object> quotes = workflow::wl(kjson::at(m_page, "quotes"));
-    if (quotes.isEmpty()) {
+    if (m_page.quotes.isEmpty()) {
         auto *card =
             new WorkflowCard(workflowPlainLabel(c("empty"), 14, QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-contracts-empty"));
         body->addChild(card);
     }
-    for (const kjson::Object &quote : quotes)
+    for (const DadiContractQuote &quote : m_page.quotes)
         body->addChild(quoteCard(quote));
     m_frame.showContent(body);
 }
@@ -508,19 +499,15 @@ QWidget *DadiContractsScreen::filtersCard()
     card->setObjectName(QStringLiteral("dadi-contracts-filters"));
     auto *countersRow = new QWidget;
     auto *counters = new KFlowLayout(countersRow, KTheme::kSpaceS, KTheme::kSpaceS);
-    const kjson::Value *countsValue = kjson::at(m_page, "counts");
-    const kjson::Object counts =
-        countsValue && countsValue->is_object() ? countsValue->as_object() : kjson::Object();
     const std::pair<const char *, const char *> states[] = {{"quoting", "drafts"},
                                                             {"approved", "approved"},
                                                             {"pending_signature", "pending"},
                                                             {"signed", "signed"}};
     for (const auto &[state, caption] : states) {
-        const double count = workflow::wn(kjson::at(counts, state));
-        auto *chip = new KMetaChip(
-            {c(caption) + QStringLiteral(": ") + QString::number(qint64(std::trunc(count))),
-             {},
-             std::nullopt});
+        auto *chip = new KMetaChip({c(caption) + QStringLiteral(": ") +
+                                        QString::number(m_page.count(QString::fromLatin1(state))),
+                                    {},
+                                    std::nullopt});
         chip->setObjectName(QStringLiteral("dadi-contracts-count-") + QLatin1String(state));
         counters->addWidget(chip);
     }
@@ -567,31 +554,30 @@ QWidget *DadiContractsScreen::filtersCard()
     return card;
 }
 
-QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
+QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
 {
-    const qint64 id = ddc::idOf(quote);
+    const qint64 id = row.id;
+    const kjson::Object &quote = row.record;
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-contracts-quote"));
     card->setProperty("quoteId", id);
     auto *head = new QHBoxLayout;
     auto *names = new QVBoxLayout;
-    KKitLabel *title =
-        workflowPlainLabel(ddc::titleLine(quote), 19, QFont::ExtraBold, KRole::kText);
+    KKitLabel *title = workflowPlainLabel(row.titleLine(), 19, QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("dadi-contracts-quote-title"));
     names->addWidget(title);
-    names->addWidget(workflowPlainLabel(kjson::str(quote, "company_name"), 14, QFont::Normal,
-                                        KRole::kTextMuted));
+    names->addWidget(workflowPlainLabel(row.companyName, 14, QFont::Normal, KRole::kTextMuted));
     head->addLayout(names, 1);
-    const QString state = kjson::str(quote, "workflow_state");
+    const QString &state = row.workflowState;
     auto *chip = new KMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
     chip->setObjectName(QStringLiteral("dadi-contracts-quote-state"));
     head->addWidget(chip, 0, Qt::AlignTop);
     card->column()->addLayout(head);
 
     auto *amountRow = new QHBoxLayout;
-    KKitLabel *amount = workflowPlainLabel(
-        amountShown(id) ? workflow::money(kjson::at(quote, "gross_total")) : QStringLiteral("••••"),
-        24, QFont::ExtraBold, KRole::kText);
+    KKitLabel *amount =
+        workflowPlainLabel(amountShown(id) ? row.grossTotal : QStringLiteral("••••"), 24,
+                           QFont::ExtraBold, KRole::kText);
     amount->setObjectName(QStringLiteral("dadi-contracts-quote-amount"));
     amountRow->addWidget(amount, 1);
     auto *eye = new QToolButton;
@@ -603,9 +589,8 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
     card->column()->addLayout(amountRow);
 
     card->column()->addWidget(workflowPlainLabel(
-        c("delivery") + QStringLiteral(": ") + kjson::str(quote, "delivery_days") + u' ' +
-            c("days") + QStringLiteral(" · ") + kjson::str(quote, "period_months") + u' ' +
-            c("months"),
+        c("delivery") + QStringLiteral(": ") + row.deliveryDays + u' ' + c("days") +
+            QStringLiteral(" · ") + row.periodMonths + u' ' + c("months"),
         14, QFont::Normal, KRole::kTextMuted));
 
     auto *buttonsRow = new QWidget;
@@ -621,18 +606,18 @@ QWidget *DadiContractsScreen::quoteCard(const kjson::Object &quote)
         buttons->addWidget(pushButton);
         return pushButton;
     };
-    button("open", c("open"), false, false, [this, quote] {
-        if (m_busy && workflow::wl(kjson::at(quote, "items")).isEmpty())
+    button("open", c("open"), false, false, [this, quote, hasItems = row.hasItems] {
+        if (m_busy && !hasItems)
             return;
         kDetach(detail(quote), QStringLiteral("opening a quote"));
     });
-    if (kjson::isTrue(kjson::at(quote, "can_edit")))
+    if (row.canEdit)
         button("edit", c("edit"), false, true,
                [this, quote] { kDetach(edit(quote), QStringLiteral("editing a quote")); });
-    if (kjson::isTrue(kjson::at(quote, "can_approve")))
+    if (row.canApprove)
         button("approve", c("approve"), true, true,
                [this, quote] { kDetach(approve(quote), QStringLiteral("approving a quote")); });
-    if (kjson::isTrue(kjson::at(quote, "can_prepare_contract")))
+    if (row.canPrepareContract)
         button("prepare", c("prepare_sign"), true, true,
                [this, quote] { kDetach(prepare(quote), QStringLiteral("preparing a contract")); });
     if (state == u"pending_signature" || state == u"signed") {
@@ -663,7 +648,7 @@ DadiApproveDialog::DadiApproveDialog(kjson::Object copy, QList<kjson::Object> op
         column->addWidget(
             workflowPlainLabel(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
         for (const kjson::Object &option : m_options) {
-            const int index = int(ddc::wholeOf(kjson::at(option, "index")));
+            const int index = int(dadiContractWhole(kjson::at(option, "index")));
             auto *row = new QPushButton(kjson::str(option, "title") + u'\n' +
                                         kjson::str(option, "description") + u'\n' +
                                         workflow::money(kjson::at(option, "gross_total")));

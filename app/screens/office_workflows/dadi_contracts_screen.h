@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/office_workflows/model/dadi_contracts_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -25,7 +26,7 @@ public:
                                  QWidget *parent = nullptr);
 
     [[nodiscard]] const kjson::Object &meta() const { return m_meta; }
-    [[nodiscard]] const kjson::Object &page() const { return m_page; }
+    [[nodiscard]] const DadiContractsPage &page() const { return m_page; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool showValues() const { return m_showValues; }
@@ -62,11 +63,11 @@ private:
     [[nodiscard]] bool amountShown(qint64 id) const;
     void render();
     QWidget *filtersCard();
-    QWidget *quoteCard(const kjson::Object &quote);
+    QWidget *quoteCard(const DadiContractQuote &quote);
 
     std::optional<qint64> m_quoteId;
     kjson::Object m_meta;
-    kjson::Object m_page;
+    DadiContractsPage m_page;
     bool m_loading = true;
     bool m_busy = false;
     bool m_showValues = false;

@@ -89,17 +89,12 @@ DadiEventDetailScreen::DadiEventDetailScreen(qint64 id, QWidget *parent) : KScre
 
 QString DadiEventDetailScreen::c(const char *key) const
 {
-    return kjson::str(workflow::wm(kjson::at(m_page, "copy")), key);
+    return m_page.text(QString::fromLatin1(key));
 }
 
 bool DadiEventDetailScreen::canEdit() const
 {
-    return kjson::isTrue(kjson::at(m_page, "can_edit"));
-}
-
-kjson::Object DadiEventDetailScreen::record() const
-{
-    return workflow::wm(kjson::at(m_page, "record"));
+    return m_page.canEdit;
 }
 
 QList<kjson::Object> DadiEventDetailScreen::rows() const
@@ -114,8 +109,7 @@ QList<kjson::Object> DadiEventDetailScreen::shownRows() const
 
 QString DadiEventDetailScreen::title() const
 {
-    const kjson::Object document = workflow::wm(kjson::at(record(), "document"));
-    return workflow::eventText(document, QStringLiteral("title"), workflow::sessionLang());
+    return workflow::eventText(m_page.document, QStringLiteral("title"), workflow::sessionLang());
 }
 
 QCoro::Task<void> DadiEventDetailScreen::load(KLoadTicket ticket)
@@ -135,8 +129,8 @@ QCoro::Task<void> DadiEventDetailScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    m_page = std::move(*fetched.answer);
-    m_phase = kjson::str(m_page, "phase");
+    m_page = DadiEventDetailPage::fromJson(*fetched.answer);
+    m_phase = m_page.phase;
     m_error.clear();
     render();
 }
@@ -214,7 +208,7 @@ QCoro::Task<void> DadiEventDetailScreen::editItem(std::optional<kjson::Object> r
     QPointer<DadiEventDetailScreen> guard(this);
     NativeRecordDialog::Setup setup;
     setup.title = row ? c("edit_item") : c("add");
-    setup.fields = workflow::wl(kjson::at(m_page, "item_schema"));
+    setup.fields = m_page.itemSchema;
     setup.values = workflow::eventRowDialogValues(row, m_phase);
     setup.onSave = [guard, row](kjson::Object working) {
         return guard ? guard->saveRow(row, std::move(working)) : ded::refused();
@@ -318,7 +312,7 @@ void DadiEventDetailScreen::render()
         m_frame.showContent(body);
         return;
     }
-    if (kjson::isTrue(kjson::at(m_page, "not_found"))) {
+    if (m_page.notFound) {
         auto *card =
             new WorkflowCard(workflowPlainLabel(c("not_found"), 15, QFont::Normal, KRole::kText));
         card->setObjectName(QStringLiteral("dadi-event-not-found"));
@@ -335,12 +329,8 @@ void DadiEventDetailScreen::render()
 
 QWidget *DadiEventDetailScreen::headerPart()
 {
-    const kjson::Object current = record();
-    QString city = kjson::str(workflow::wm(kjson::at(m_page, "display")), "city");
-    if (city.isEmpty())
-        city = kjson::str(current, "city");
-    const QString subtitle = city + QStringLiteral(" · ") + kjson::str(current, "start_date") +
-                             QStringLiteral(" — ") + kjson::str(current, "end_date");
+    const QString subtitle = m_page.city + QStringLiteral(" · ") + m_page.startDate +
+                             QStringLiteral(" — ") + m_page.endDate;
     QList<QWidget *> actions;
     if (canEdit()) {
         auto *edit =
@@ -361,7 +351,7 @@ QWidget *DadiEventDetailScreen::eventPart()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-event-texts"));
-    const kjson::Object document = workflow::wm(kjson::at(record(), "document"));
+    const kjson::Object &document = m_page.document;
     const QString lang = workflow::sessionLang();
     for (const char *key : {"type", "venue", "notes"}) {
         const QString line = workflow::eventText(document, QString::fromLatin1(key), lang);
@@ -374,9 +364,9 @@ QWidget *DadiEventDetailScreen::eventPart()
     auto *chipsRow = new QWidget;
     chipsRow->setObjectName(QStringLiteral("dadi-event-phases"));
     auto *chips = new KFlowLayout(chipsRow, KTheme::kSpaceS, KTheme::kSpaceS);
-    for (const kjson::Object &phase : workflow::wl(kjson::at(m_page, "phases"))) {
-        const QString value = kjson::str(phase, "value");
-        auto *chip = new QPushButton(kjson::str(phase, "label"));
+    for (const DadiEventPhase &phase : m_page.phases) {
+        const QString value = phase.value;
+        auto *chip = new QPushButton(phase.label);
         chip->setObjectName(QStringLiteral("dadi-event-phase-") + value);
         chip->setProperty("kRole", QStringLiteral("chip"));
         chip->setCheckable(true);
@@ -491,10 +481,7 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
     }
     texts->addWidget(heading);
     const QString kind = kjson::str(row, "kind");
-    QString kindLabel =
-        kjson::str(workflow::wm(kjson::at(m_page, "kind_labels")), kind.toStdString());
-    if (kindLabel.isEmpty())
-        kindLabel = kind;
+    const QString kindLabel = m_page.kindLabel(kind);
     const QString times =
         (kjson::str(row, "when") + QStringLiteral(" ") + kjson::str(row, "until")).trimmed();
     QStringList meta;

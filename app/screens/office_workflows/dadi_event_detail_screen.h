@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/office_workflows/model/dadi_event_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -23,13 +23,13 @@ public:
     explicit DadiEventDetailScreen(qint64 id, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 id() const { return m_id; }
-    [[nodiscard]] const kjson::Object &page() const { return m_page; }
+    [[nodiscard]] const DadiEventDetailPage &page() const { return m_page; }
     [[nodiscard]] const QString &phase() const { return m_phase; }
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool busy() const { return m_busy; }
     /// The event record of the page.
-    [[nodiscard]] kjson::Object record() const;
+    [[nodiscard]] const kjson::Object &record() const { return m_page.record; }
     /// Every row of the run sheet, of every phase.
     [[nodiscard]] QList<kjson::Object> rows() const;
     /// The rows the chosen phase shows, in their order.
@@ -67,7 +67,7 @@ private:
     QWidget *rowBox(const kjson::Object &row);
 
     qint64 m_id;
-    kjson::Object m_page;
+    DadiEventDetailPage m_page;
     QString m_phase;
     QString m_error;
     bool m_loading = true;

@@ -1,5 +1,4 @@
 #include "screens/office_workflows/dadi_events_screen.h"
-#include "core/json_read.h"
 
 #include "core/api_error.h"
 #include "core/attempt.h"
@@ -33,13 +32,13 @@ namespace dadi_events {
 const QString kEndpoint = QStringLiteral("dadi_events");
 
 /// The caption key of a metric.
-const char *metricCaption(const std::string_view key)
+const char *metricCaption(QStringView key)
 {
-    if (key == "urgent")
+    if (key == u"urgent")
         return "urgent_pending";
-    if (key == "overdue")
+    if (key == u"overdue")
         return "overdue_items";
-    if (key == "done" || key == "total")
+    if (key == u"done" || key == u"total")
         return "items_done";
     return "dates";
 }
@@ -94,7 +93,7 @@ DadiEventsScreen::DadiEventsScreen(std::optional<qint64> initialId, QWidget *par
 
 QString DadiEventsScreen::c(const char *key) const
 {
-    return kjson::str(kjson::object(m_page, "copy"), key);
+    return m_page.text(QString::fromLatin1(key));
 }
 
 QCoro::Task<void> DadiEventsScreen::load(KLoadTicket ticket)
@@ -114,7 +113,7 @@ QCoro::Task<void> DadiEventsScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    m_page = std::move(*answer);
+    m_page = DadiEventsPage::fromJson(*answer);
     m_error.clear();
     render();
     if (m_initialId && *m_initialId >= 1 && !m_openedInitial) {
@@ -136,22 +135,11 @@ void DadiEventsScreen::setQuery(const QString &query)
     fillList();
 }
 
-bool DadiEventsScreen::matches(const kjson::Object &item, const QString &query)
+QList<DadiEventRow> DadiEventsScreen::shownItems() const
 {
-    if (query.isEmpty())
-        return true;
-    const QString haystack =
-        QStringList{kjson::str(item, "title"), kjson::str(item, "city"), kjson::str(item, "owner")}
-            .join(u' ')
-            .toLower();
-    return haystack.contains(query.toLower());
-}
-
-QList<kjson::Object> DadiEventsScreen::shownItems() const
-{
-    QList<kjson::Object> out;
-    for (const kjson::Object &item : workflow::wl(kjson::at(m_page, "items")))
-        if (matches(item, m_query))
+    QList<DadiEventRow> out;
+    for (const DadiEventRow &item : m_page.items)
+        if (item.matches(m_query))
             out << item;
     return out;
 }
@@ -181,7 +169,7 @@ void DadiEventsScreen::render()
     }
     auto *body = new WorkflowBody;
     QList<QWidget *> actions;
-    if (kjson::isTrue(kjson::at(m_page, "can_create"))) {
+    if (m_page.canCreate) {
         auto *add = new QPushButton(KIcons::named(QStringLiteral("add"), KTone::kWhite), c("add"));
         add->setObjectName(QStringLiteral("dadi-events-add"));
         connect(add, &QPushButton::clicked, this,
@@ -194,10 +182,9 @@ void DadiEventsScreen::render()
     filters->setObjectName(QStringLiteral("dadi-events-filters"));
     auto *chipsRow = new QWidget;
     auto *chips = new KFlowLayout(chipsRow, KTheme::kSpaceS, KTheme::kSpaceS);
-    const kjson::Object counts = workflow::wm(kjson::at(m_page, "counts"));
     for (const char *key : {"upcoming", "past", "all"}) {
         const QString filter = QString::fromLatin1(key);
-        const double count = workflow::wn(kjson::at(counts, key));
+        const double count = m_page.count(filter);
         auto *chip = new QPushButton(c(("filter_" + std::string(key)).c_str()) +
                                      QStringLiteral(" · ") + dde::numberText(count));
         chip->setObjectName(QStringLiteral("dadi-events-filter-") + filter);
@@ -250,47 +237,40 @@ void DadiEventsScreen::fillList()
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
-    if (workflow::wl(kjson::at(m_page, "items")).isEmpty()) {
+    if (m_page.items.isEmpty()) {
         auto *card = new WorkflowCard(
             workflowPlainLabel(c("empty_list"), 14, QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-events-empty"));
         column->addWidget(card);
     }
-    for (const kjson::Object &item : shownItems())
+    for (const DadiEventRow &item : shownItems())
         column->addWidget(eventCard(item));
     m_list = list;
     m_listColumn->addWidget(list);
 }
 
-QWidget *DadiEventsScreen::eventCard(const kjson::Object &item)
+QWidget *DadiEventsScreen::eventCard(const DadiEventRow &item)
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-event-card"));
-    card->setProperty("eventId", qint64(std::trunc(workflow::wn(kjson::at(item, "id")))));
+    card->setProperty("eventId", item.id);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(workflowPlainLabel(kjson::str(item, "title"), 18, QFont::Bold, KRole::kText),
-                    1);
-    const QString status = kjson::str(item, "status_label");
+    head->addWidget(workflowPlainLabel(item.title, 18, QFont::Bold, KRole::kText), 1);
+    const QString &status = item.statusLabel;
     if (!status.isEmpty())
         head->addWidget(new KMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
     card->column()->addLayout(head);
-    card->column()->addWidget(workflowPlainLabel(kjson::str(item, "city") + QStringLiteral(" · ") +
-                                                     kjson::str(item, "dates"),
-                                                 14, QFont::Normal, KRole::kTextMuted));
-    card->column()->addWidget(
-        workflowPlainLabel(c("team") + QStringLiteral(": ") + kjson::str(item, "owner"), 14,
-                           QFont::Normal, KRole::kTextMuted));
-    const kjson::Object metrics = workflow::wm(kjson::at(item, "metrics"));
+    card->column()->addWidget(workflowPlainLabel(item.city + QStringLiteral(" · ") + item.dates, 14,
+                                                 QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(workflowPlainLabel(c("team") + QStringLiteral(": ") + item.owner, 14,
+                                                 QFont::Normal, KRole::kTextMuted));
     auto *metricRow = new QWidget;
     metricRow->setObjectName(QStringLiteral("dadi-event-metrics"));
     auto *flow = new KFlowLayout(metricRow, KTheme::kSpaceS, KTheme::kSpaceS);
-    for (const auto &entry : metrics) {
-        if (!entry.value().is_number())
-            continue;
-        const std::string_view key(entry.key().data(), entry.key().size());
-        auto *chip = new KMetaChip({c(dde::metricCaption(key)) + QStringLiteral(": ") +
-                                        dde::numberText(entry.value().to_number<double>()),
+    for (const DadiEventMetric &metric : item.metrics) {
+        auto *chip = new KMetaChip({c(dde::metricCaption(metric.key)) + QStringLiteral(": ") +
+                                        dde::numberText(metric.value),
                                     {},
                                     std::nullopt});
         chip->setObjectName(QStringLiteral("dadi-event-metric"));
@@ -299,7 +279,7 @@ QWidget *DadiEventsScreen::eventCard(const kjson::Object &item)
     card->column()->addWidget(metricRow);
     auto *details = new QPushButton(c("show_details"));
     details->setObjectName(QStringLiteral("dadi-event-details"));
-    const qint64 id = qint64(std::trunc(workflow::wn(kjson::at(item, "id"))));
+    const qint64 id = item.id;
     connect(details, &QPushButton::clicked, this,
             [this, id] { kDetach(open(id), QStringLiteral("opening an event")); });
     card->column()->addWidget(details, 0, Qt::AlignLeft);
@@ -318,14 +298,14 @@ DadiEventEditScreen::DadiEventEditScreen(std::optional<qint64> id, QWidget *pare
 
 QString DadiEventEditScreen::c(const char *key) const
 {
-    return kjson::str(kjson::object(m_page, "copy"), key);
+    return m_page.text(QString::fromLatin1(key));
 }
 
 bool DadiEventEditScreen::writable() const
 {
     if (m_saving)
         return false;
-    return kjson::isTrue(kjson::at(m_page, m_id ? "can_edit" : "can_create"));
+    return m_id ? m_page.canEdit : m_page.canCreate;
 }
 
 QCoro::Task<void> DadiEventEditScreen::load(KLoadTicket ticket)
@@ -348,8 +328,8 @@ QCoro::Task<void> DadiEventEditScreen::load(KLoadTicket ticket)
     const QString &failure = fetched.failure;
     m_loading = false;
     if (answer) {
-        m_page = std::move(*answer);
-        m_values = workflow::formDefaults(workflow::wl(kjson::at(m_page, "schema")));
+        m_page = DadiEventEditPage::fromJson(*answer);
+        m_values = workflow::formDefaults(m_page.schema);
     } else {
         m_error = failure;
     }
@@ -432,8 +412,7 @@ void DadiEventEditScreen::render()
 void DadiEventEditScreen::applyForm()
 {
     if (m_form)
-        m_form->setForm(QStringLiteral("event-edit"), workflow::wl(kjson::at(m_page, "schema")),
-                        m_values, writable());
+        m_form->setForm(QStringLiteral("event-edit"), m_page.schema, m_values, writable());
     refreshSave();
 }
 
@@ -461,8 +440,8 @@ QCoro::Task<void> DadiEventEditScreen::save()
         co_return;
     }
     workflow::EventPayloadError problem = workflow::EventPayloadError::None;
-    kjson::Object payload = workflow::eventFormPayload(workflow::wm(kjson::at(m_page, "record")),
-                                                       m_values, workflow::sessionLang(), &problem);
+    kjson::Object payload =
+        workflow::eventFormPayload(m_page.record, m_values, workflow::sessionLang(), &problem);
     if (problem != workflow::EventPayloadError::None) {
         workflowError(this, S::t(QStringLiteral("common_error")));
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/office_workflows/model/dadi_events_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -29,13 +29,13 @@ public:
     explicit DadiEventsScreen(std::optional<qint64> initialId = std::nullopt,
                               QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &page() const { return m_page; }
+    [[nodiscard]] const DadiEventsPage &page() const { return m_page; }
     [[nodiscard]] const QString &filter() const { return m_filter; }
     [[nodiscard]] const QString &query() const { return m_query; }
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] bool loading() const { return m_loading; }
     /// The shown events, after the search.
-    [[nodiscard]] QList<kjson::Object> shownItems() const;
+    [[nodiscard]] QList<DadiEventRow> shownItems() const;
     /// Chooses a filter and loads its list (the shown one stays until the answer).
     void setFilter(const QString &filter);
     /// Sets the search text and shows the matching events (no request).
@@ -44,9 +44,6 @@ public:
     /// list again once it closed.
     QCoro::Task<void> open(std::optional<qint64> id, bool edit = false);
 
-    /// Whether an event passes the search text.
-    [[nodiscard]] static bool matches(const kjson::Object &item, const QString &query);
-
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
@@ -54,11 +51,11 @@ private:
     [[nodiscard]] QString c(const char *key) const;
     void render();
     void fillList();
-    QWidget *eventCard(const kjson::Object &item);
+    QWidget *eventCard(const DadiEventRow &item);
 
     std::optional<qint64> m_initialId;
     bool m_openedInitial = false;
-    kjson::Object m_page;
+    DadiEventsPage m_page;
     QString m_filter = QStringLiteral("upcoming");
     QString m_query;
     QString m_error;
@@ -78,7 +75,7 @@ public:
     explicit DadiEventEditScreen(std::optional<qint64> id = std::nullopt,
                                  QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &page() const { return m_page; }
+    [[nodiscard]] const DadiEventEditPage &page() const { return m_page; }
     [[nodiscard]] const kjson::Object &values() const { return m_values; }
     [[nodiscard]] bool dirty() const { return m_dirty; }
     [[nodiscard]] bool saving() const { return m_saving; }
@@ -103,7 +100,7 @@ private:
     void refreshSave();
 
     std::optional<qint64> m_id;
-    kjson::Object m_page;
+    DadiEventEditPage m_page;
     kjson::Object m_values;
     bool m_loading = true;
     bool m_saving = false;

@@ -114,13 +114,12 @@ DadiQuoteScreen::DadiQuoteScreen(std::optional<QString> preRegistration, QWidget
 
 QString DadiQuoteScreen::c(const QString &key) const
 {
-    return kjson::str(ddq::wm(kjson::at(m_page, "copy")), key.toStdString());
+    return m_page.text(key);
 }
 
 bool DadiQuoteScreen::allowed(const QString &department) const
 {
-    return kjson::isTrue(
-        kjson::at(ddq::wm(kjson::at(m_page, "permissions")), department.toStdString()));
+    return m_page.permitted.contains(department);
 }
 
 bool DadiQuoteScreen::editable() const
@@ -130,8 +129,7 @@ bool DadiQuoteScreen::editable() const
 
 QList<kjson::Object> DadiQuoteScreen::fields() const
 {
-    return workflow::quoteStepFields(ddq::wl(kjson::at(m_page, "schema")), m_step, m_department,
-                                     m_values);
+    return workflow::quoteStepFields(m_page.schema, m_step, m_department, m_values);
 }
 
 workflow::QuoteTotals DadiQuoteScreen::totals() const
@@ -163,9 +161,9 @@ QCoro::Task<void> DadiQuoteScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    m_page = std::move(*answer);
-    m_values = workflow::formDefaults(ddq::wl(kjson::at(m_page, "schema")));
-    for (const auto &entry : ddq::wm(kjson::at(m_page, "prefill")))
+    m_page = DadiQuotePage::fromJson(*answer);
+    m_values = workflow::formDefaults(m_page.schema);
+    for (const auto &entry : m_page.prefill)
         m_values[entry.key()] = entry.value();
     if (m_preRegistration) {
         const bool factory = allowed(QStringLiteral("factory"));
@@ -185,10 +183,8 @@ void DadiQuoteScreen::chooseDepartment(const QString &department)
     if (m_busy || !allowed(department))
         return;
     m_department = department;
-    const kjson::Object own =
-        ddq::wm(kjson::at(ddq::wm(kjson::at(m_page, "departments")), department.toStdString()));
-    const kjson::Array *products = kjson::arr(kjson::at(own, "products"));
-    m_productType = products && !products->empty() ? ddq::ws(&products->front()) : QString();
+    const QStringList products = m_page.department(department).products;
+    m_productType = products.isEmpty() ? QString() : products.first();
     m_items.clear();
     m_processes.clear();
     render();
@@ -260,7 +256,7 @@ void DadiQuoteScreen::resume(const kjson::Object &draft)
     m_department = resumed.department;
     m_productType = resumed.productType;
     m_step = resumed.step;
-    m_values = workflow::formDefaults(ddq::wl(kjson::at(m_page, "schema")));
+    m_values = workflow::formDefaults(m_page.schema);
     for (const auto &entry : resumed.fields)
         m_values[entry.key()] = entry.value();
     m_items = ddq::wl(kjson::at(resumed.fields, "items"));
@@ -331,9 +327,8 @@ QCoro::Task<void> DadiQuoteScreen::pickClient(QString field, QString label)
         co_return;
     QPointer<DadiQuoteScreen> guard(this);
     const QString area = workflow::quoteArea(m_department);
-    QCoro::Task<std::optional<kjson::Object>> picking =
-        DadiClientPicker::open(this, area == u"sales" ? QStringLiteral("commercial") : area, label,
-                               ddq::wm(kjson::at(m_page, "copy")));
+    QCoro::Task<std::optional<kjson::Object>> picking = DadiClientPicker::open(
+        this, area == u"sales" ? QStringLiteral("commercial") : area, label, m_page.copy);
     const std::optional<kjson::Object> row = co_await std::move(picking);
     if (!guard || !row)
         co_return;
@@ -394,7 +389,7 @@ QCoro::Task<void> DadiQuoteScreen::editItem(kjson::Object prefill, std::optional
         ddq::field("days", c(QStringLiteral("days")), "number", true, "0.25")};
     kjson::Object start;
     start["qty"] = 1;
-    start["unit_price"] = workflow::quoteHourRate(m_page, m_department);
+    start["unit_price"] = workflow::quoteHourRate(m_page.pricing, m_department);
     start["people"] = 1;
     start["hours_per_day"] = 1;
     start["days"] = 1;
@@ -424,15 +419,6 @@ void DadiQuoteScreen::removeItem(int index)
 
 namespace dadi_quote {
 
-/// The production process of `key` in the page, or an empty map.
-kjson::Object processOf(const kjson::Object &page, const QString &key)
-{
-    for (const kjson::Object &process : wl(kjson::at(page, "factory_processes")))
-        if (kjson::str(process, "key") == key)
-            return process;
-    return {};
-}
-
 /// The process lines without those of `key`, and the last of them (if any).
 std::optional<kjson::Object> takeLines(QList<kjson::Object> &lines, const QString &key)
 {
@@ -460,15 +446,14 @@ void DadiQuoteScreen::setProcessHours(const QString &key, const QString &text)
 {
     if (!editable())
         return;
-    const kjson::Object process = ddq::processOf(m_page, key);
+    const DadiQuoteProcess process = m_page.process(key);
     const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
     kjson::Object line;
     line["key"] = kjson::jstr(key);
-    line["label"] = kjson::jstr(kjson::str(process, "label"));
+    line["label"] = kjson::jstr(process.label);
     line["hours"] = ddq::typedNumber(text);
     const kjson::Value *oldRate = old ? kjson::at(*old, "hour_rate") : nullptr;
-    const kjson::Value *rate = oldRate ? oldRate : kjson::at(process, "rate");
-    line["hour_rate"] = rate ? *rate : kjson::Value(nullptr);
+    line["hour_rate"] = oldRate ? *oldRate : process.rate;
     m_processes << line;
     refreshSummary();
 }
@@ -477,7 +462,7 @@ void DadiQuoteScreen::setProcessRate(const QString &key, const QString &text)
 {
     if (!editable())
         return;
-    const kjson::Object process = ddq::processOf(m_page, key);
+    const DadiQuoteProcess process = m_page.process(key);
     const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
     kjson::Object line;
     if (old) {
@@ -486,7 +471,7 @@ void DadiQuoteScreen::setProcessRate(const QString &key, const QString &text)
         line["hours"] = 0;
     }
     line["key"] = kjson::jstr(key);
-    line["label"] = kjson::jstr(kjson::str(process, "label"));
+    line["label"] = kjson::jstr(process.label);
     line["hour_rate"] = ddq::typedNumber(text);
     m_processes << line;
     refreshSummary();
@@ -567,7 +552,7 @@ void DadiQuoteScreen::render()
     if (m_step == 5)
         body->addChild(reviewCard());
     body->addChild(buttonRow());
-    if (!ddq::wl(kjson::at(m_page, "drafts")).isEmpty())
+    if (!m_page.drafts.isEmpty())
         body->addChild(draftsCard());
     refreshSummary();
     m_frame.showContent(body);
@@ -586,11 +571,10 @@ QWidget *DadiQuoteScreen::departmentCard()
     card->column()->addWidget(ddq::title(c(QStringLiteral("destination"))));
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, KTheme::kSpaceS, KTheme::kSpaceS);
-    const kjson::Object departments = ddq::wm(kjson::at(m_page, "departments"));
     int tallest = 0;
     QList<QPushButton *> buttons;
-    for (const auto &entry : departments) {
-        const QString key = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
+    for (const DadiQuoteDepartment &department : m_page.departments) {
+        const QString &key = department.key;
         auto *button = new QPushButton;
         button->setObjectName(QStringLiteral("dadi-quote-department-") + key);
         button->setProperty("department", key);
@@ -619,12 +603,10 @@ QWidget *DadiQuoteScreen::departmentCard()
     for (QPushButton *button : buttons)
         button->setFixedHeight(tallest + 4);
     card->column()->addWidget(row);
-    const kjson::Object own = ddq::wm(kjson::at(departments, m_department.toStdString()));
-    if (const kjson::Array *products = kjson::arr(kjson::at(own, "products"))) {
+    if (const DadiQuoteDepartment own = m_page.department(m_department); own.offersProducts) {
         auto *productRow = new QWidget;
         auto *productFlow = new KFlowLayout(productRow, KTheme::kSpaceS, KTheme::kSpaceS);
-        for (const kjson::Value &product : *products) {
-            const QString key = ddq::ws(&product);
+        for (const QString &key : own.products) {
             auto *chip = new QPushButton(ddq::buttonText(c(key)));
             chip->setObjectName(QStringLiteral("dadi-quote-product-") + key);
             chip->setProperty("kRole", QStringLiteral("chip"));
@@ -719,7 +701,7 @@ QWidget *DadiQuoteScreen::itemsCard()
     search->setCompleter(completer);
     auto entries = std::make_shared<QList<kjson::Object>>();
     const auto refill = [this, model, entries](const QString &input) {
-        *entries = workflow::quoteSuggestions(m_page, m_department, m_productType, input);
+        *entries = workflow::quoteSuggestions(m_page.pricing, m_department, m_productType, input);
         QStringList names;
         for (const kjson::Object &entry : *entries)
             names << kjson::str(entry, "name");
@@ -731,9 +713,9 @@ QWidget *DadiQuoteScreen::itemsCard()
             [this, entries, search](const QModelIndex &index) {
                 if (index.row() < 0 || index.row() >= entries->size())
                     return;
-                const kjson::Object prefill =
-                    workflow::quoteCatalogPrefill(entries->at(index.row()), m_department,
-                                                  workflow::quoteHourRate(m_page, m_department));
+                const kjson::Object prefill = workflow::quoteCatalogPrefill(
+                    entries->at(index.row()), m_department,
+                    workflow::quoteHourRate(m_page.pricing, m_department));
                 QMetaObject::invokeMethod(search, &QLineEdit::clear, Qt::QueuedConnection);
                 kDetach(editItem(prefill), QStringLiteral("adding a catalogue item"));
             });
@@ -794,8 +776,8 @@ QWidget *DadiQuoteScreen::factoryCard()
             ticked << ddq::ws(&entry);
     auto *validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9]*([.,][0-9]*)?$")), card);
-    for (const kjson::Object &process : ddq::wl(kjson::at(m_page, "factory_processes"))) {
-        const QString key = kjson::str(process, "key");
+    for (const DadiQuoteProcess &process : m_page.factoryProcesses) {
+        const QString &key = process.key;
         if (!ticked.contains(key))
             continue;
         std::optional<kjson::Object> stored;
@@ -807,9 +789,8 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(
-            workflowPlainLabel(kjson::str(process, "label"), 15, QFont::DemiBold, KRole::kText), 1,
-            Qt::AlignBottom);
+        line->addWidget(workflowPlainLabel(process.label, 15, QFont::DemiBold, KRole::kText), 1,
+                        Qt::AlignBottom);
         const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
             auto *box = new QVBoxLayout;
             box->setSpacing(2);
@@ -833,7 +814,7 @@ QWidget *DadiQuoteScreen::factoryCard()
         rate->setObjectName(QStringLiteral("rate/%1/%2").arg(m_formVersion).arg(key));
         rate->setValidator(validator);
         const kjson::Value *ownRate = stored ? kjson::at(*stored, "hour_rate") : nullptr;
-        rate->setText(ddq::ws(ownRate ? ownRate : kjson::at(process, "rate")));
+        rate->setText(ddq::ws(ownRate ? ownRate : &process.rate));
         rate->setEnabled(editable());
         connect(rate, &QLineEdit::textEdited, this,
                 [this, key](const QString &typed) { setProcessRate(key, typed); });
@@ -848,8 +829,7 @@ QWidget *DadiQuoteScreen::reviewCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-review"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("step_review"))));
-    QStringList lines =
-        workflow::quoteReviewLines(ddq::wl(kjson::at(m_page, "schema")), m_department, m_values);
+    QStringList lines = workflow::quoteReviewLines(m_page.schema, m_department, m_values);
     for (const kjson::Object &item : m_items)
         lines << kjson::str(item, "label") + QStringLiteral(" · ") +
                      workflow::money(kjson::at(item, "unit_price"));
@@ -908,7 +888,7 @@ QWidget *DadiQuoteScreen::draftsCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-drafts"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("drafts"))));
-    for (const kjson::Object &draft : ddq::wl(kjson::at(m_page, "drafts"))) {
+    for (const kjson::Object &draft : m_page.drafts) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dadi-quote-draft"));
         auto *line = new QHBoxLayout(row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/office_workflows/model/dadi_quote_page.h"
 #include "screens/office_workflows/model/quote_pricing.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -29,7 +30,7 @@ public:
     explicit DadiQuoteScreen(std::optional<QString> preRegistration = std::nullopt,
                              QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &page() const { return m_page; }
+    [[nodiscard]] const DadiQuotePage &page() const { return m_page; }
     [[nodiscard]] const kjson::Object &values() const { return m_values; }
     [[nodiscard]] const kjson::Object &clientLinks() const { return m_clientLinks; }
     [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
@@ -97,7 +98,7 @@ private:
     QWidget *summaryCard();
 
     std::optional<QString> m_preRegistration;
-    kjson::Object m_page;
+    DadiQuotePage m_page;
     kjson::Object m_values;
     kjson::Object m_clientLinks;
     QList<kjson::Object> m_items;

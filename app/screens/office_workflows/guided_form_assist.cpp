@@ -482,7 +482,7 @@ private:
 
 QCoro::Task<void> GuidedFormScreen::guidedAssistant()
 {
-    if (!m_data)
+    if (!m_form)
         co_return;
     QPointer<GuidedFormScreen> guard(this);
     auto state = std::make_shared<gas::GuidedState>();
@@ -494,13 +494,13 @@ QCoro::Task<void> GuidedFormScreen::guidedAssistant()
     QCoro::Task<std::optional<QVariant>> showing =
         KOverlayHost::of(this)->showDialog(dialog, options);
     co_await std::move(showing);
-    if (guard && m_data)
-        (*m_data)["guided"] = state->guided;
+    if (guard && m_form)
+        m_form->form["guided"] = state->guided;
 }
 
 QCoro::Task<void> GuidedFormScreen::assistant()
 {
-    if (!m_data)
+    if (!m_form)
         co_return;
     auto state = std::make_shared<gas::ChatState>();
     auto *dialog = new GuidedChatDialog(this, state);

@@ -343,9 +343,9 @@ void GuidedFormScreen::scrollToTop()
 
 void GuidedFormScreen::render()
 {
-    if (!m_data)
+    if (!m_form)
         return;
-    m_frame.bar->setTitle(v18s(kjson::at(data(), "title")));
+    m_frame.bar->setTitle(m_form->title);
     const bool withSidebar = showsSidebar();
     const int width = discovery() ? kDiscoveryPageWidth : kPageWidth;
     if (discovery() && !m_completed.empty()) {
@@ -488,11 +488,11 @@ QWidget *GuidedFormScreen::keptPart(Part part, const QString &key,
 QWidget *GuidedFormScreen::headerPanel()
 {
     KPanelParams params;
-    params.title = v18s(kjson::at(data(), "title"));
-    QLabel *subtitle = gfr::text(v18s(kjson::at(data(), "subtitle")));
+    params.title = m_form->title;
+    QLabel *subtitle = gfr::text(m_form->subtitle);
     subtitle->setObjectName(QStringLiteral("guided-subtitle"));
     params.child = subtitle;
-    params.accent = v18color(v18s(kjson::at(data(), "color")), guided_style::kAccent);
+    params.accent = v18color(m_form->color, guided_style::kAccent);
     auto *panel = new KPanel(params);
     panel->setObjectName(QStringLiteral("guided-header"));
     return panel;

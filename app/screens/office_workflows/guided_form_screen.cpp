@@ -59,7 +59,7 @@ GuidedFormScreen::~GuidedFormScreen()
 const kjson::Object &GuidedFormScreen::data() const
 {
     static const kjson::Object empty;
-    return m_data ? *m_data : empty;
+    return m_form ? m_form->form : empty;
 }
 
 QString GuidedFormScreen::errorText() const
@@ -74,7 +74,7 @@ QString GuidedFormScreen::url() const
 
 QString GuidedFormScreen::protocol() const
 {
-    return v18s(kjson::at(data(), "protocol"));
+    return m_form ? m_form->protocol : QString();
 }
 
 bool GuidedFormScreen::discovery() const
@@ -84,9 +84,7 @@ bool GuidedFormScreen::discovery() const
 
 QString GuidedFormScreen::label(const char *key, const QString &fallback) const
 {
-    const kjson::Object labels = v18m(kjson::at(data(), "labels"));
-    const kjson::Value *text = kjson::at(labels, key);
-    return text && text->is_string() && !text->get_string().empty() ? v18s(text) : fallback;
+    return m_form ? m_form->label(QString::fromLatin1(key), fallback) : fallback;
 }
 
 void GuidedFormScreen::setModel(kjson::Object model)
@@ -95,7 +93,7 @@ void GuidedFormScreen::setModel(kjson::Object model)
     QList<QList<kjson::Object>> fields;
     for (const kjson::Object &section : sections)
         fields << guided_form::fieldsOf(section);
-    m_data = std::move(model);
+    m_form = GuidedFormPage::fromJson(model);
     m_sections = std::move(sections);
     m_sectionFields = std::move(fields);
     ++m_generation;
@@ -153,8 +151,7 @@ kjson::Object GuidedFormScreen::field(const QString &name) const
 
 bool GuidedFormScreen::editable() const
 {
-    const kjson::Value *canEdit = kjson::at(data(), "can_edit");
-    return !(canEdit && canEdit->is_bool() && !canEdit->get_bool());
+    return !m_form || m_form->editable;
 }
 
 QString GuidedFormScreen::requiredMessage() const
@@ -211,7 +208,7 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
     }
     if (failure) {
         m_error = failure;
-        if (!m_data)
+        if (!m_form)
             std::rethrow_exception(failure); // the failed-load pane, with its retry
         render();
         co_return;
@@ -231,7 +228,7 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
 void GuidedFormScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
-    if (m_data && showsSidebar() != m_sidebarShown)
+    if (m_form && showsSidebar() != m_sidebarShown)
         render();
 }
 
@@ -284,10 +281,10 @@ void GuidedFormScreen::addFiles(const QString &name, const QStringList &paths)
 
 void GuidedFormScreen::setFieldOptions(const QString &name, const kjson::Array &options)
 {
-    if (!m_data)
+    if (!m_form)
         return;
     const QList<int> before = visibleIndexes();
-    kjson::Object model = *m_data;
+    kjson::Object model = m_form->form;
     model["sections"] =
         guided_form::sectionsWithOptions(kjson::at(model, "sections"), name, options);
     // The same form with other options: the kept parts stay (no new generation).
@@ -295,7 +292,7 @@ void GuidedFormScreen::setFieldOptions(const QString &name, const kjson::Array &
     QList<QList<kjson::Object>> fields;
     for (const kjson::Object &section : sections)
         fields << guided_form::fieldsOf(section);
-    m_data = std::move(model);
+    m_form->form = std::move(model);
     m_sections = std::move(sections);
     m_sectionFields = std::move(fields);
     const std::string key = name.toStdString();
@@ -308,7 +305,7 @@ void GuidedFormScreen::setFieldOptions(const QString &name, const kjson::Array &
 
 bool GuidedFormScreen::validate()
 {
-    if (m_review || !m_data)
+    if (m_review || !m_form)
         return true;
     bool passes = true;
     for (const kjson::Object &field : fieldsAt(currentIndex())) {
@@ -347,7 +344,7 @@ void GuidedFormScreen::back()
 
 QCoro::Task<void> GuidedFormScreen::advance()
 {
-    if (m_busy || m_toolsBusy || !m_data)
+    if (m_busy || m_toolsBusy || !m_form)
         co_return;
     if (m_review) {
         if (validate()) {
@@ -441,7 +438,7 @@ void GuidedFormScreen::openDraft(qint64 id)
 
 QCoro::Task<void> GuidedFormScreen::send()
 {
-    if (m_busy || m_toolsBusy || !m_data)
+    if (m_busy || m_toolsBusy || !m_form)
         co_return;
     QPointer<GuidedFormScreen> guard(this);
     m_error = nullptr;
@@ -636,9 +633,10 @@ QCoro::Task<void> GuidedFormScreen::removeFile(QString name, QString path)
     QPointer<GuidedFormScreen> guard(this);
     if (m_uploaded.contains(path)) {
         setBusy(true);
-        const kjson::Value *nonce = kjson::at(data(), "form_nonce");
-        kjson::Object body = guided_form::deleteAttachmentBody(v18s(nonce), m_uploaded.value(path));
-        if (!nonce || nonce->is_null())
+        const std::optional<QString> nonce = m_form ? m_form->formNonce : std::nullopt;
+        kjson::Object body =
+            guided_form::deleteAttachmentBody(nonce.value_or(QString()), m_uploaded.value(path));
+        if (!nonce)
             body["form_nonce"] = nullptr;
         QCoro::Task<kjson::Object> removing = KApi::instance().post(url(), std::move(body));
         const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));

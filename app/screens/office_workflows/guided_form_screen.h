@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/picked_file.h"
 #include "nav/guided_form.h"
+#include "screens/office_workflows/model/guided_form_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -59,7 +60,8 @@ public:
     ~GuidedFormScreen() override;
 
     // State.
-    [[nodiscard]] bool hasData() const { return m_data.has_value(); }
+    [[nodiscard]] bool hasData() const { return m_form.has_value(); }
+    /// The server-described form (empty before the first load).
     [[nodiscard]] const kjson::Object &data() const;
     [[nodiscard]] const kjson::Object &answers() const { return m_answers; }
     [[nodiscard]] const QHash<QString, QStringList> &files() const { return m_files; }
@@ -216,7 +218,7 @@ private:
     LoadData m_loadData;
     SubmitData m_submitData;
 
-    std::optional<kjson::Object> m_data;
+    std::optional<GuidedFormPage> m_form;
     QList<kjson::Object> m_sections;
     QList<QList<kjson::Object>> m_sectionFields;
     int m_generation = 0; ///< counts the models taken

@@ -316,7 +316,7 @@ bool GuidedFormScreen::validateAll()
 
 QCoro::Task<void> GuidedFormScreen::submitInvoice()
 {
-    if (m_busy || m_toolsBusy || !m_data)
+    if (m_busy || m_toolsBusy || !m_form)
         co_return;
     if (!validateAll())
         co_return;
@@ -352,9 +352,9 @@ void GuidedFormScreen::renderInvoice()
     if (key != m_invoiceKey) {
         m_invoiceKey = key;
         parkBoxes();
-        QLabel *subtitle = gvi::text(v18s(kjson::at(data(), "subtitle")));
+        QLabel *subtitle = gvi::text(m_form->subtitle);
         subtitle->setObjectName(QStringLiteral("guided-subtitle"));
-        KPanel *header = gvi::panel(v18s(kjson::at(data(), "title")), subtitle, cyan);
+        KPanel *header = gvi::panel(m_form->title, subtitle, cyan);
         header->setObjectName(QStringLiteral("guided-header"));
         page->setPart(0, header);
         QVBoxLayout *panels = nullptr;
@@ -391,7 +391,7 @@ QWidget *GuidedFormScreen::invoiceSummary()
 {
     QVBoxLayout *lines = nullptr;
     QWidget *body = gvi::column(&lines, 8);
-    if (const QString subtitle = v18s(kjson::at(data(), "subtitle")); !subtitle.isEmpty())
+    if (const QString subtitle = m_form->subtitle; !subtitle.isEmpty())
         lines->addWidget(gvi::text(subtitle, 13, QFont::Normal, KRole::kTextSecondary));
     const QList<int> visible = visibleIndexes();
     for (const char *key : {"entry_type", "document_title_code", "counterpart_name", "total_amount",
@@ -425,7 +425,7 @@ QWidget *GuidedFormScreen::invoiceSummary()
                 [this] { kDetach(submitInvoice(), QStringLiteral("sending an invoice")); });
         lines->addWidget(submit);
     }
-    KPanel *panel = gvi::panel(v18s(kjson::at(data(), "title")), body, KTone::kCyan600);
+    KPanel *panel = gvi::panel(m_form->title, body, KTone::kCyan600);
     panel->setObjectName(QStringLiteral("guided-invoice-summary"));
     return panel;
 }

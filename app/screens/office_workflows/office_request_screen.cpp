@@ -323,61 +323,33 @@ QString OfficeRequestScreen::endpointOf(const QString &kind)
 
 QColor OfficeRequestScreen::accent() const
 {
-    const kjson::Value *accent = m_page ? kjson::at(*m_page, "accent") : nullptr;
-    return v18color(v18s(accent), office_style::kAccent);
+    return v18color(m_page ? m_page->accent : QString(), office_style::kAccent);
 }
 
-QList<kjson::Object> OfficeRequestScreen::sections() const
+QList<OfficeRequestSection> OfficeRequestScreen::sections() const
 {
-    if (!m_page)
-        return {};
-    const kjson::Value *sections = kjson::at(*m_page, "sections");
-    if (!sections || !sections->is_array())
-        return {};
-    return v18l(sections);
+    return m_page ? m_page->sections : QList<OfficeRequestSection>();
 }
-
-namespace office_request {
-
-QList<kjson::Object> fieldsOf(const kjson::Object &section)
-{
-    const kjson::Value *fields = kjson::at(section, "fields");
-    if (!fields || !fields->is_array())
-        return {};
-    return v18l(fields);
-}
-
-} // namespace office_request
 
 int OfficeRequestScreen::maxWidth() const
 {
-    const kjson::Value *width = m_page ? kjson::at(*m_page, "max_width") : nullptr;
-    const std::optional<double> value =
-        width && width->is_number() ? kjson::finiteNum(width) : std::nullopt;
-    if (value && *value > 0 && *value < 100000)
-        return int(*value);
-    return kDefaultMaxWidth;
+    return m_page && m_page->maxWidth ? *m_page->maxWidth : kDefaultMaxWidth;
 }
 
 QString OfficeRequestScreen::copyText(const QString &key) const
 {
-    const kjson::Object copy = v18m(m_page ? kjson::at(*m_page, "copy") : nullptr);
-    return v18s(kjson::at(copy, key.toStdString()));
+    return m_page ? m_page->copyText(key) : QString();
 }
 
-void OfficeRequestScreen::fillAnswers(const kjson::Object &page)
+void OfficeRequestScreen::fillAnswers(const OfficeRequestPage &page)
 {
-    const kjson::Value *sections = kjson::at(page, "sections");
-    if (!sections || !sections->is_array())
+    if (page.sections.isEmpty())
         return;
-    for (const kjson::Object &section : v18l(sections)) {
-        for (const kjson::Object &field : ore::fieldsOf(section)) {
-            const QString name = v18s(kjson::at(field, "name"));
-            const std::string key = name.toStdString();
-            if (!m_values.contains(key)) {
-                const kjson::Value *value = kjson::at(field, "value");
-                m_values[key] = value ? *value : kjson::Value(kjson::jstr(QString()));
-            }
+    for (const OfficeRequestSection &section : page.sections) {
+        for (const OfficeRequestField &field : section.fields) {
+            const std::string key = field.name.toStdString();
+            if (!m_values.contains(key))
+                m_values[key] = field.value;
         }
     }
     // The kept inputs show the answers.
@@ -404,8 +376,9 @@ QCoro::Task<void> OfficeRequestScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     // A page whose sections are no list shows its header and an empty card.
-    fillAnswers(answer);
-    m_page = std::move(answer);
+    OfficeRequestPage page = OfficeRequestPage::fromJson(answer);
+    fillAnswers(page);
+    m_page = std::move(page);
     render();
 }
 
@@ -440,7 +413,7 @@ void OfficeRequestScreen::render()
     if (!m_page)
         return;
     parkInputs();
-    m_frame.bar->setTitle(v18s(kjson::at(*m_page, "title")));
+    m_frame.bar->setTitle(m_page->title);
     const QColor first =
         m_kind == u"meeting" ? office_style::kMeetingTint : office_style::kPreRegistrationTint;
     auto *ground = new ore::Background(first);
@@ -459,7 +432,7 @@ void OfficeRequestScreen::render()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
 
-    const QString logo = v18s(kjson::at(*m_page, "logo")).trimmed();
+    const QString &logo = m_page->logo;
     if (!logo.isEmpty()) {
         const QUrl resolved = QUrl(KConfig::baseUrl() + u'/').resolved(QUrl(logo));
         KImage::Options options;
@@ -474,20 +447,18 @@ void OfficeRequestScreen::render()
         rows->addWidget(image);
     }
     const QColor accent = this->accent();
-    auto *eyebrow =
-        ore::plain(v18s(kjson::at(*m_page, "eyebrow")), 12, QFont::Black, accent, Qt::AlignCenter);
+    auto *eyebrow = ore::plain(m_page->eyebrow, 12, QFont::Black, accent, Qt::AlignCenter);
     eyebrow->setObjectName(QStringLiteral("office-request-eyebrow"));
     QFont spaced = eyebrow->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     eyebrow->setFont(spaced);
     eyebrow->setVisible(!eyebrow->text().isEmpty());
     rows->addWidget(eyebrow);
-    auto *title = ore::plain(v18s(kjson::at(*m_page, "title")), 28, QFont::ExtraBold, KRole::kText,
-                             Qt::AlignCenter);
+    auto *title = ore::plain(m_page->title, 28, QFont::ExtraBold, KRole::kText, Qt::AlignCenter);
     title->setObjectName(QStringLiteral("office-request-title"));
     rows->addWidget(title);
-    auto *subtitle = ore::plain(v18s(kjson::at(*m_page, "subtitle")), 15, QFont::Normal,
-                                KRole::kTextSecondary, Qt::AlignCenter);
+    auto *subtitle =
+        ore::plain(m_page->subtitle, 15, QFont::Normal, KRole::kTextSecondary, Qt::AlignCenter);
     subtitle->setObjectName(QStringLiteral("office-request-subtitle"));
     subtitle->setVisible(!subtitle->text().isEmpty());
     rows->addWidget(subtitle);
@@ -512,13 +483,13 @@ QWidget *OfficeRequestScreen::buildForm()
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    const QList<kjson::Object> sections = this->sections();
+    const QList<OfficeRequestSection> sections = this->sections();
     if (sections.isEmpty())
         return form;
     m_step = std::clamp(m_step, 0, int(sections.size()) - 1);
     QStringList titles;
-    for (const kjson::Object &section : sections)
-        titles << v18s(kjson::at(section, "title"));
+    for (const OfficeRequestSection &section : sections)
+        titles << section.title;
     const QColor accent = this->accent();
     column->addWidget(new ore::StepTabs(titles, m_step, accent));
 
@@ -527,13 +498,13 @@ QWidget *OfficeRequestScreen::buildForm()
         error->setObjectName(QStringLiteral("office-request-error"));
         column->addWidget(error);
     }
-    const kjson::Object &section = sections.at(m_step);
-    if (kjson::isTrue(kjson::at(section, "review"))) {
+    const OfficeRequestSection &section = sections.at(m_step);
+    if (section.review) {
         column->addWidget(buildReview());
     } else {
         auto *grid = new OfficeFieldGrid;
-        for (const kjson::Object &field : ore::fieldsOf(section)) {
-            const QString kind = v18s(kjson::at(field, "type"));
+        for (const OfficeRequestField &field : section.fields) {
+            const QString &kind = field.type;
             grid->addBox(buildField(field), kind == u"textarea" || kind == u"choice");
         }
         column->addWidget(grid);
@@ -642,16 +613,14 @@ QWidget *OfficeRequestScreen::textInputOf(const QString &name, const QString &ki
     return kept;
 }
 
-QWidget *OfficeRequestScreen::buildField(const kjson::Object &field)
+QWidget *OfficeRequestScreen::buildField(const OfficeRequestField &field)
 {
-    const QString name = v18s(kjson::at(field, "name"));
-    const QString kind = v18s(kjson::at(field, "type"));
-    const bool required = kjson::isTrue(kjson::at(field, "required"));
-    const QString caption =
-        v18s(kjson::at(field, "label")) + (required ? QStringLiteral(" *") : QString());
+    const QString &name = field.name;
+    const QString &kind = field.type;
+    const QString caption = field.label + (field.required ? QStringLiteral(" *") : QString());
     const QColor accent = this->accent();
     const QString answer = v18s(kjson::at(m_values, name.toStdString()));
-    const kjson::Object options = v18m(kjson::at(field, "options"));
+    const QList<std::pair<QString, QString>> &options = field.options;
 
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("office-field-") + name);
@@ -681,9 +650,8 @@ QWidget *OfficeRequestScreen::buildField(const kjson::Object &field)
         auto *flow = new KFlowLayout(chips, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         QList<QPushButton *> all;
-        for (const auto &option : options) {
-            const QString key = kjson::qstr(option.key());
-            auto *chip = new QPushButton(v18s(&option.value()));
+        for (const auto &[key, optionCaption] : options) {
+            auto *chip = new QPushButton(optionCaption);
             chip->setObjectName(QStringLiteral("office-choice"));
             chip->setProperty("office-key", key);
             chip->setCheckable(true);
@@ -711,11 +679,10 @@ QWidget *OfficeRequestScreen::buildField(const kjson::Object &field)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(6);
         int current = -1;
-        for (const auto &option : options) {
-            const QString key = kjson::qstr(option.key());
+        for (const auto &[key, optionCaption] : options) {
             if (key == answer)
                 current = combo->count();
-            combo->addItem(v18s(&option.value()), key);
+            combo->addItem(optionCaption, key);
         }
         combo->setCurrentIndex(current);
         combo->setPlaceholderText(caption);
@@ -739,17 +706,14 @@ QWidget *OfficeRequestScreen::buildField(const kjson::Object &field)
 QList<std::pair<QString, QString>> OfficeRequestScreen::reviewRows() const
 {
     QList<std::pair<QString, QString>> rows;
-    for (const kjson::Object &section : sections()) {
-        for (const kjson::Object &field : ore::fieldsOf(section)) {
-            if (v18s(kjson::at(field, "type")) == u"checkbox")
+    for (const OfficeRequestSection &section : sections()) {
+        for (const OfficeRequestField &field : section.fields) {
+            if (field.type == u"checkbox")
                 continue;
-            const QString answer =
-                v18s(kjson::at(m_values, v18s(kjson::at(field, "name")).toStdString()));
+            const QString answer = v18s(kjson::at(m_values, field.name.toStdString()));
             if (answer.isEmpty())
                 continue;
-            const kjson::Object options = v18m(kjson::at(field, "options"));
-            const kjson::Value *caption = kjson::at(options, answer.toStdString());
-            rows.append({v18s(kjson::at(field, "label")), caption ? v18s(caption) : answer});
+            rows.append({field.label, field.optionCaption(answer).value_or(answer)});
         }
     }
     return rows;
@@ -793,17 +757,17 @@ QWidget *OfficeRequestScreen::buildConfirmation()
     icon->setPixmap(KIcons::of(u"fa-solid fa-circle-check", accent).pixmap(56, 56));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    column->addWidget(ore::plain(v18s(kjson::at(*m_page, "success_title")), 24, QFont::Bold,
-                                 KRole::kText, Qt::AlignCenter));
-    column->addWidget(ore::plain(v18s(kjson::at(*m_page, "success_body")), 15, QFont::Normal,
-                                 KRole::kTextBody, Qt::AlignCenter));
-    auto *reference = ore::plain(v18s(kjson::at(*m_page, "reference")) + QStringLiteral(": ") +
-                                     v18s(kjson::at(*m_result, "id")),
-                                 16, QFont::Black, accent, Qt::AlignCenter);
+    column->addWidget(
+        ore::plain(m_page->successTitle, 24, QFont::Bold, KRole::kText, Qt::AlignCenter));
+    column->addWidget(
+        ore::plain(m_page->successBody, 15, QFont::Normal, KRole::kTextBody, Qt::AlignCenter));
+    auto *reference =
+        ore::plain(m_page->reference + QStringLiteral(": ") + v18s(kjson::at(*m_result, "id")), 16,
+                   QFont::Black, accent, Qt::AlignCenter);
     reference->setObjectName(QStringLiteral("office-request-reference"));
     reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(reference);
-    auto *again = new QPushButton(v18s(kjson::at(*m_page, "again")));
+    auto *again = new QPushButton(m_page->again);
     again->setObjectName(QStringLiteral("office-request-again"));
     again->setStyleSheet(ore::filledStyle(accent));
     connect(again, &QPushButton::clicked, this, [this] { this->again(); });
@@ -811,16 +775,17 @@ QWidget *OfficeRequestScreen::buildConfirmation()
     return done;
 }
 
-QString OfficeRequestScreen::validateField(const kjson::Object &field, const QString &text) const
+QString OfficeRequestScreen::validateField(const OfficeRequestField &field,
+                                           const QString &text) const
 {
-    const QString kind = v18s(kjson::at(field, "type"));
+    const QString &kind = field.type;
     const QString trimmed = text.trimmed();
-    if (kjson::isTrue(kjson::at(field, "required")) && trimmed.isEmpty())
+    if (field.required && trimmed.isEmpty())
         return copyText(QStringLiteral("required"));
     static const QRegularExpression email(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
     if (kind == u"email" && !text.isEmpty() && !email.match(text).hasMatch())
         return copyText(QStringLiteral("required"));
-    if (v18s(kjson::at(field, "name")) == u"needs_summary" && trimmed.size() < 10)
+    if (field.name == u"needs_summary" && trimmed.size() < 10)
         return copyText(QStringLiteral("required"));
     return {};
 }
@@ -829,15 +794,14 @@ QCoro::Task<void> OfficeRequestScreen::next()
 {
     if (m_sending || !m_page)
         co_return;
-    const QList<kjson::Object> sections = this->sections();
+    const QList<OfficeRequestSection> sections = this->sections();
     if (sections.isEmpty())
         co_return;
     bool passes = true;
-    for (const kjson::Object &field : ore::fieldsOf(sections.at(m_step))) {
-        const QString kind = v18s(kjson::at(field, "type"));
-        if (!ore::isTextKind(kind))
+    for (const OfficeRequestField &field : sections.at(m_step).fields) {
+        if (!ore::isTextKind(field.type))
             continue;
-        const QString name = v18s(kjson::at(field, "name"));
+        const QString &name = field.name;
         const QString message = validateField(field, v18s(kjson::at(m_values, name.toStdString())));
         if (QLabel *label = m_messages.value(name)) {
             label->setText(message);
@@ -950,7 +914,7 @@ QCoro::Task<void> OfficeRequestScreen::pickFor(QString name, QString kind)
     QPointer<OfficeRequestScreen> guard(this);
     const QString answer = v18s(kjson::at(m_values, name.toStdString()));
     if (kind == u"date") {
-        const DateRange range = dateRangeOf(answer, v18s(kjson::at(*m_page, "server_date")));
+        const DateRange range = dateRangeOf(answer, m_page->serverDate);
         KDatePickerOptions options;
         options.initial = range.start;
         options.minimum = range.first;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/office_workflows/model/office_request_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -67,7 +68,7 @@ public:
     /// "<base>/api/mobile/brisel/v1/<name>_page.php" for a kind.
     [[nodiscard]] static QString endpointOf(const QString &kind);
     [[nodiscard]] const QString &kind() const { return m_kind; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<OfficeRequestPage> &page() const { return m_page; }
     [[nodiscard]] const kjson::Object &values() const { return m_values; }
     [[nodiscard]] int step() const { return m_step; }
     [[nodiscard]] bool sending() const { return m_sending; }
@@ -75,7 +76,7 @@ public:
     [[nodiscard]] const std::optional<kjson::Object> &result() const { return m_result; }
     [[nodiscard]] QColor accent() const;
     /// The sections of the page (none while there is none, or when `sections` is no list).
-    [[nodiscard]] QList<kjson::Object> sections() const;
+    [[nodiscard]] QList<OfficeRequestSection> sections() const;
     /// The widest the content may be: `max_width` when a positive number, else 980.
     [[nodiscard]] int maxWidth() const;
     /// The text of `key` in the page's `copy`.
@@ -90,7 +91,7 @@ public:
     /// Starts a new request: inputs and answers emptied, step 1, the page loaded again.
     void again();
     /// The message a text field's answer gets ("" when it passes).
-    [[nodiscard]] QString validateField(const kjson::Object &field, const QString &text) const;
+    [[nodiscard]] QString validateField(const OfficeRequestField &field, const QString &text) const;
     /// Where the date picker starts and the range it offers for an answer and a server today.
     struct DateRange {
         QDate start;
@@ -111,11 +112,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillAnswers(const kjson::Object &page);
+    void fillAnswers(const OfficeRequestPage &page);
     void render();
     QWidget *buildForm();
     QWidget *buildConfirmation();
-    QWidget *buildField(const kjson::Object &field);
+    QWidget *buildField(const OfficeRequestField &field);
     QWidget *buildReview();
     QWidget *textInputOf(const QString &name, const QString &kind);
     void parkInputs();
@@ -123,7 +124,7 @@ private:
 
     QString m_kind;
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_page;
+    std::optional<OfficeRequestPage> m_page;
     kjson::Object m_values;
     QHash<QString, QPointer<QWidget>> m_inputs;
     QHash<QString, QPointer<QLabel>> m_messages;

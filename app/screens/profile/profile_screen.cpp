@@ -347,10 +347,9 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
     }));
 
     if (m_page) {
-        const kjson::Object report = kjson::object(kjson::at(*m_page, "attendance_report"));
-        const QString target = kjson::textOrJson(report, "target");
+        const QString target = m_page->reportTarget;
         if (reportTargetOk(target)) {
-            QString label = kjson::textOrJson(report, "label");
+            QString label = m_page->reportLabel;
             if (label.isEmpty())
                 label = t("mod_attendance_report");
             KRecordRowData entry;
@@ -556,7 +555,7 @@ QCoro::Task<void> ProfileScreen::loadPage()
         kjson::Object page = co_await std::move(asking);
         if (!guard)
             co_return;
-        m_page = std::move(page);
+        m_page = ProfilePage::fromJson(page);
         refresh(profile_screen_parts::kProfile);
     } catch (...) {
         // The page's blocks are extras: without them the tab keeps its own rows.

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "foundation/store_update.h"
+#include "screens/profile/model/profile_page.h"
 
 #include <QHash>
 #include <QPointer>
@@ -71,7 +72,7 @@ private:
     bool m_langChanged = false;
     QString m_tab;
     std::optional<KStoreUpdate> m_store;
-    std::optional<kjson::Object> m_page;
+    std::optional<ProfilePage> m_page;
 
     VelmarSettingsTabs *m_tabs = nullptr;
     QHash<QString, QPointer<QWidget>> m_holders;

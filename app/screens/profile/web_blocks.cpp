@@ -1,4 +1,3 @@
-#include "core/json_read.h"
 #include "screens/profile/profile.h"
 
 #include "screens/attendance/attendance.h"
@@ -48,30 +47,23 @@ QWidget *clockRow(const QString &title, const QString &value, const QString &not
     return row;
 }
 
-QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
+QWidget *clockAndQr(const std::optional<ProfileClock> &clock, const std::optional<ProfileQr> &qr)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (clock) {
-        column->addWidget(clockRow(
-            kjson::textOrJson(*clock, "status_title"), kjson::textOrJson(*clock, "status"),
-            kjson::textOrJson(*clock, "status_sub"), QStringLiteral("profile-clock-status"), body));
+        column->addWidget(clockRow(clock->statusTitle, clock->status, clock->statusSub,
+                                   QStringLiteral("profile-clock-status"), body));
         column->addWidget(divider(body));
-        column->addWidget(clockRow(
-            kjson::textOrJson(*clock, "next_title"), kjson::textOrJson(*clock, "next"),
-            kjson::textOrJson(*clock, "next_sub"), QStringLiteral("profile-clock-next"), body));
+        column->addWidget(clockRow(clock->nextTitle, clock->next, clock->nextSub,
+                                   QStringLiteral("profile-clock-next"), body));
         column->addWidget(divider(body));
-        const kjson::Value *worked = kjson::at(*clock, "worked");
-        const QString minutes =
-            (worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0")) +
-            QStringLiteral(" min");
-        column->addWidget(clockRow(kjson::textOrJson(*clock, "worked_title"), minutes,
-                                   kjson::textOrJson(*clock, "worked_sub"),
-                                   QStringLiteral("profile-clock-worked"), body));
+        column->addWidget(clockRow(clock->workedTitle, clock->worked + QStringLiteral(" min"),
+                                   clock->workedSub, QStringLiteral("profile-clock-worked"), body));
     }
-    const QString payload = qr ? kjson::textOrJson(*qr, "payload") : QString();
+    const QString payload = qr ? qr->payload : QString();
     if (!payload.isEmpty()) {
         if (clock)
             column->addWidget(divider(body));
@@ -83,16 +75,14 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
         image->setObjectName(QStringLiteral("profile-qr"));
         image->setFixedSize(132, 132);
         image->setPixmap(QPixmap::fromImage(kQrImage(payload, 132)));
-        image->setAccessibleName(kjson::textOrJson(*qr, "title"));
+        image->setAccessibleName(qr->title);
         image->setStyleSheet(QStringLiteral("background: %1;").arg(profile_palette::kWhite.name()));
         row->addWidget(image);
         auto *caption = new QVBoxLayout;
         caption->setSpacing(4);
         caption->addStretch(1);
-        caption->addWidget(
-            kPlainLabel(kjson::textOrJson(*qr, "title"), body, KTheme::Type::Caption));
-        auto *code = new KKitLabel(kjson::textOrJson(*qr, "code"), 15, QFont::ExtraBold,
-                                   profile_palette::kCodeInk, body);
+        caption->addWidget(kPlainLabel(qr->title, body, KTheme::Type::Caption));
+        auto *code = new KKitLabel(qr->code, 15, QFont::ExtraBold, profile_palette::kCodeInk, body);
         code->setObjectName(QStringLiteral("profile-qr-code"));
         caption->addWidget(code);
         caption->addStretch(1);
@@ -107,18 +97,18 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
     return card;
 }
 
-QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields)
+QWidget *infoPanel(const ProfilePage &page)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString hint = kjson::textOrJson(info, "hint");
+    const QString &hint = page.infoHint;
     if (!hint.isEmpty())
         column->addWidget(kPlainLabel(hint, body, KTheme::Type::Caption));
     int index = 0;
-    for (const kjson::Object &field : fields) {
-        const QColor tone = profile_palette::tone(kjson::textOrJson(field, "tone"));
+    for (const ProfileInfoField &field : page.infoFields) {
+        const QColor tone = profile_palette::tone(field.tone);
         auto *inner = new QWidget;
         inner->setAttribute(Qt::WA_StyledBackground);
         inner->setObjectName(QStringLiteral("profile-info-body"));
@@ -129,12 +119,11 @@ QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields
         auto *lines = new QVBoxLayout(inner);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(3);
-        auto *label =
-            new KKitLabel(kjson::textOrJson(field, "label"), 11.5, QFont::Bold, tone, inner);
+        auto *label = new KKitLabel(field.label, 11.5, QFont::Bold, tone, inner);
         label->setObjectName(QStringLiteral("profile-info-label"));
         lines->addWidget(label);
-        auto *value = new KKitLabel(kjson::textOrJson(field, "value"), 15, QFont::Bold,
-                                    profile_palette::kValueInk, inner);
+        auto *value =
+            new KKitLabel(field.value, 15, QFont::Bold, profile_palette::kValueInk, inner);
         value->setWordWrap(true);
         lines->addWidget(value);
         auto *accent = new KAccentCard(inner, tone);
@@ -142,7 +131,7 @@ QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields
         column->addWidget(accent);
     }
     KPanelParams params;
-    params.title = kjson::textOrJson(info, "title");
+    params.title = page.infoTitle;
     params.icon = KIcons::named(QStringLiteral("badge"), KTheme::kPrimary);
     params.child = body;
     auto *panel = new KPanel(std::move(params));
@@ -157,7 +146,7 @@ QColor ProfileWebBlocks::toneColor(const QString &tone)
     return profile_palette::tone(tone);
 }
 
-QList<QWidget *> ProfileWebBlocks::build(const kjson::Object &page)
+QList<QWidget *> ProfileWebBlocks::build(const ProfilePage &page)
 {
     namespace blocks = profile_web_blocks;
     QList<QWidget *> out;
@@ -165,34 +154,28 @@ QList<QWidget *> ProfileWebBlocks::build(const kjson::Object &page)
     gap->setFixedHeight(12);
     out.append(gap);
 
-    const kjson::Object *clock = kjson::obj(kjson::at(page, "clock"));
-    const kjson::Object *qr = kjson::obj(kjson::at(page, "qr"));
-    if (clock || qr)
-        out.append(blocks::clockAndQr(clock, qr));
+    if (page.clock || page.qr)
+        out.append(blocks::clockAndQr(page.clock, page.qr));
 
-    const kjson::Object info = kjson::object(kjson::at(page, "info"));
-    const QList<kjson::Object> fields = kjson::objects(kjson::at(info, "fields"));
-    if (!fields.isEmpty()) {
+    if (!page.infoFields.isEmpty()) {
         auto *space = new QWidget;
         space->setFixedHeight(12);
         out.append(space);
-        out.append(blocks::infoPanel(info, fields));
+        out.append(blocks::infoPanel(page));
     }
 
-    const QList<kjson::Object> links = kjson::objects(kjson::at(page, "links"));
-    if (!links.isEmpty()) {
+    if (!page.links.isEmpty()) {
         QList<KRecordRowData> rows;
         QHash<QString, QString> targets;
-        for (const kjson::Object &link : links) {
-            const QString url = kjson::textOrJson(link, "web_url");
+        for (const ProfileLink &link : page.links) {
+            const QString &url = link.webUrl;
             if (!kIsTrustedWebUrl(url))
                 continue;
             KRecordRowData row;
             row.key = QStringLiteral("profile-link-") + QString::number(rows.size());
-            row.leadingIcon =
-                KIcons::of(kjson::textOrJson(link, "icon"), profile_palette::kDefaultTone);
+            row.leadingIcon = KIcons::of(link.icon, profile_palette::kDefaultTone);
             row.leadingColor = profile_palette::kDefaultTone;
-            row.title = kjson::textOrJson(link, "label");
+            row.title = link.label;
             row.trailingButton = KIcons::named(QStringLiteral("open_in_new"), KTheme::kMuted);
             row.tappable = true;
             targets.insert(row.key, url);

@@ -1,0 +1,123 @@
+#include "screens/media_studio/model/media_studio_page.h"
+
+namespace media_studio_page {
+
+QList<MediaStudioModel> family(const kjson::Object &answer, std::string_view key)
+{
+    QList<MediaStudioModel> out;
+    for (const auto &entry : kjson::object(answer, key))
+        out.append(
+            MediaStudioModel::fromJson(kjson::qstr(entry.key()), kjson::object(&entry.value())));
+    return out;
+}
+
+} // namespace media_studio_page
+
+QString MediaStudioModel::fullName() const
+{
+    return name + QStringLiteral(" · ") + variantLabel.value_or(QString());
+}
+
+MediaStudioModel MediaStudioModel::fromJson(const QString &key, const kjson::Object &model)
+{
+    MediaStudioModel out;
+    out.key = key;
+    out.name = kjson::str(model, "name");
+    if (model.contains("variant_label"))
+        out.variantLabel = kjson::str(model, "variant_label");
+    out.typeLabel = kjson::str(model, "type_label");
+    out.kind = kjson::str(model, "kind");
+    out.family = kjson::str(model, "family");
+    out.hint = kjson::str(model, "hint");
+    out.pages = kjson::str(model, "pages");
+    out.source = kjson::str(model, "source");
+    out.synced = kjson::str(model, "synced");
+    out.langNote = kjson::isTrue(model, "lang_note");
+    out.siteUrl = kjson::str(model, "site_url");
+    out.person = kjson::str(model, "person");
+    out.role = kjson::str(model, "role");
+    out.email = kjson::str(model, "email");
+    out.company = kjson::isTrue(model, "company");
+    for (const auto &entry : kjson::object(model, "content"))
+        out.content.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
+    return out;
+}
+
+QStringList MediaStudioTreeItem::models() const
+{
+    QStringList out;
+    for (const MediaStudioTreeType &type : types)
+        out << type.models;
+    return out;
+}
+
+QString MediaStudioPage::text(const QString &table, const QString &key) const
+{
+    return texts.value(table).entries.value(key);
+}
+
+const MediaStudioModel *MediaStudioPage::find(const QList<MediaStudioModel> &family,
+                                              const QString &key)
+{
+    for (const MediaStudioModel &model : family)
+        if (model.key == key)
+            return &model;
+    return nullptr;
+}
+
+MediaStudioPage MediaStudioPage::fromJson(const kjson::Object &answer)
+{
+    namespace msp = media_studio_page;
+    MediaStudioPage page;
+    page.title = kjson::str(answer, "title");
+    page.count = kjson::str(answer, "count");
+    page.webUrl = kjson::str(answer, "web_url");
+    page.docLang = kjson::str(answer, "doclang");
+    page.selected = kjson::str(answer, "selected");
+    for (const auto &entry : kjson::object(answer, "languages")) {
+        const kjson::Array *names = kjson::arr(&entry.value());
+        page.languages.append({kjson::qstr(entry.key()),
+                               names && !names->empty() ? kjson::str(&names->back()) : QString()});
+    }
+    for (const auto &entry : kjson::object(answer, "papers"))
+        page.papers.append(
+            {kjson::qstr(entry.key()), kjson::str(kjson::object(&entry.value()), "label")});
+    page.catalog = msp::family(answer, "catalog");
+    page.docs = msp::family(answer, "docs");
+    page.cards = msp::family(answer, "cards");
+    const kjson::Object types = kjson::object(answer, "types");
+    for (const auto &groupEntry : kjson::object(answer, "tree")) {
+        const kjson::Object group = kjson::object(&groupEntry.value());
+        MediaStudioTreeGroup out;
+        out.key = kjson::qstr(groupEntry.key());
+        out.label = kjson::str(group, "label");
+        out.icon = kjson::str(group, "icon");
+        out.count = kjson::str(group, "count");
+        for (const auto &itemEntry : kjson::object(group, "items")) {
+            const kjson::Object item = kjson::object(&itemEntry.value());
+            MediaStudioTreeItem leaf;
+            leaf.key = kjson::qstr(itemEntry.key());
+            leaf.name = kjson::str(item, "name");
+            leaf.icon = kjson::str(item, "icon");
+            for (const auto &typeEntry : kjson::object(item, "types")) {
+                MediaStudioTreeType type;
+                type.key = kjson::qstr(typeEntry.key());
+                type.label =
+                    kjson::str(kjson::object(types, std::string_view(typeEntry.key().data(),
+                                                                     typeEntry.key().size())),
+                               "label");
+                if (const kjson::Array *keys = kjson::arr(&typeEntry.value()))
+                    for (const kjson::Value &model : *keys)
+                        type.models << kjson::str(&model);
+                leaf.types.append(std::move(type));
+            }
+            out.items.append(std::move(leaf));
+        }
+        page.tree.append(std::move(out));
+    }
+    for (const char *table :
+         {"copy", "card_copy", "card_labels", "library_copy", "calibration_copy"})
+        page.texts.insert(QString::fromLatin1(table),
+                          kjson::Labels::fromJson(kjson::at(answer, table)));
+    return page;
+}

@@ -1,0 +1,37 @@
+#include "screens/profile/model/profile_page.h"
+
+ProfilePage ProfilePage::fromJson(const kjson::Object &answer)
+{
+    ProfilePage page;
+    if (const kjson::Object *clock = kjson::obj(kjson::at(answer, "clock"))) {
+        ProfileClock out;
+        out.statusTitle = kjson::textOrJson(*clock, "status_title");
+        out.status = kjson::textOrJson(*clock, "status");
+        out.statusSub = kjson::textOrJson(*clock, "status_sub");
+        out.nextTitle = kjson::textOrJson(*clock, "next_title");
+        out.next = kjson::textOrJson(*clock, "next");
+        out.nextSub = kjson::textOrJson(*clock, "next_sub");
+        out.workedTitle = kjson::textOrJson(*clock, "worked_title");
+        const kjson::Value *worked = kjson::at(*clock, "worked");
+        out.worked = worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0");
+        out.workedSub = kjson::textOrJson(*clock, "worked_sub");
+        page.clock = std::move(out);
+    }
+    if (const kjson::Object *qr = kjson::obj(kjson::at(answer, "qr")))
+        page.qr = ProfileQr{kjson::textOrJson(*qr, "payload"), kjson::textOrJson(*qr, "title"),
+                            kjson::textOrJson(*qr, "code")};
+    const kjson::Object info = kjson::object(kjson::at(answer, "info"));
+    page.infoHint = kjson::textOrJson(info, "hint");
+    page.infoTitle = kjson::textOrJson(info, "title");
+    for (const kjson::Object &field : kjson::objects(kjson::at(info, "fields")))
+        page.infoFields.append({kjson::textOrJson(field, "label"),
+                                kjson::textOrJson(field, "value"),
+                                kjson::textOrJson(field, "tone")});
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
+        page.links.append({kjson::textOrJson(link, "web_url"), kjson::textOrJson(link, "icon"),
+                           kjson::textOrJson(link, "label")});
+    const kjson::Object report = kjson::object(kjson::at(answer, "attendance_report"));
+    page.reportTarget = kjson::textOrJson(report, "target");
+    page.reportLabel = kjson::textOrJson(report, "label");
+    return page;
+}

@@ -1,0 +1,550 @@
+#include "test_support.h"
+
+#include "screens/office_workflows/model/dadi_contract_signature_page.h"
+#include "screens/office_workflows/model/dadi_contracts_page.h"
+#include "screens/office_workflows/model/dadi_event_detail_page.h"
+#include "screens/office_workflows/model/dadi_events_page.h"
+#include "screens/office_workflows/model/dadi_quote_page.h"
+#include "screens/office_workflows/model/guided_form_page.h"
+#include "screens/office_workflows/model/office_request_page.h"
+
+#include <QTest>
+
+namespace {
+
+/// The answer of a fixture written with ' for " (so the fixtures read as they are sent).
+kjson::Object answerOf(const char *json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(QByteArray(json).replace('\'', '"'));
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+/// A contract in one line: S when signing is open, the parties and terms, each item and clause,
+/// the signing part (+ when signed) and two labels (one sent, one missing).
+QString describe(const DadiContractSignaturePage &page)
+{
+    QStringList parts{QString(page.canSign ? u'S' : u'-'),
+                      page.signerName,
+                      page.company,
+                      page.companyDepartment,
+                      page.client,
+                      page.title,
+                      page.termSummary,
+                      page.billingSummary,
+                      page.firstDue,
+                      page.gross};
+    for (const DadiContractItem &item : page.items)
+        parts << item.label + u'/' + item.qty + u'/' + item.unitPrice;
+    for (const DadiContractClause &clause : page.clauses)
+        parts << clause.title + u':' + clause.body;
+    parts << page.specialTerms << page.companyRepresentative << page.companyStamp
+          << QString(page.isSigned ? u'+' : u'-') << page.signatureUrl << page.signedAt
+          << page.contentHash << page.label(u"title") << page.label(u"missing");
+    return parts.join(u" | ");
+}
+
+/// An events list in one line: + when the user may create, the three counts, each event
+/// (id, texts, metrics) and two texts (one sent, one missing).
+QString describe(const DadiEventsPage &page)
+{
+    QStringList parts{QString(page.canCreate ? u'+' : u'-'),
+                      QStringLiteral("%1/%2/%3").arg(page.upcoming).arg(page.past).arg(page.all)};
+    for (const DadiEventRow &row : page.items) {
+        QStringList metrics;
+        for (const DadiEventMetric &metric : row.metrics)
+            metrics << metric.key + u'=' + QString::number(metric.value);
+        parts << QStringLiteral("#%1 %2/%3/%4/%5/%6 {%7}")
+                     .arg(row.id)
+                     .arg(row.title, row.city, row.owner, row.dates, row.statusLabel,
+                          metrics.join(u','));
+    }
+    parts << page.text(u"add") << page.text(u"missing");
+    return parts.join(u" | ");
+}
+
+/// An editor's answer in one line: the writable flags, the schema's field names, the record and
+/// a text.
+QString describe(const DadiEventEditPage &page)
+{
+    QStringList names;
+    for (const kjson::Object &spec : page.schema)
+        names << kjson::str(spec, "name");
+    return QStringList{QString(page.canEdit ? u'E' : u'-') + (page.canCreate ? u'C' : u'-'),
+                       names.join(u','), QString::fromUtf8(kjson::serialize(page.record)),
+                       page.text(u"saved")}
+        .join(u" | ");
+}
+
+/// An event page in one line: E when the user may edit, ? when not found, the phase, city and
+/// dates, the record's and document's keys, the row dialog's field names, the phases, two kind
+/// captions (one sent, one missing) and a text.
+QString describe(const DadiEventDetailPage &page)
+{
+    const auto keys = [](const kjson::Object &map) {
+        QStringList out;
+        for (const auto &entry : map)
+            out << kjson::qstr(entry.key());
+        return out.join(u',');
+    };
+    QStringList fields;
+    for (const kjson::Object &spec : page.itemSchema)
+        fields << kjson::str(spec, "name");
+    QStringList phases;
+    for (const DadiEventPhase &phase : page.phases)
+        phases << phase.value + u'=' + phase.label;
+    return QStringList{QString(page.canEdit ? u'E' : u'-') + (page.notFound ? u'?' : u'-'),
+                       page.phase,
+                       page.city,
+                       page.startDate + u'~' + page.endDate,
+                       keys(page.record),
+                       keys(page.document),
+                       fields.join(u','),
+                       phases.join(u','),
+                       page.kindLabel(QStringLiteral("task")),
+                       page.kindLabel(QStringLiteral("meal")),
+                       page.text(u"add")}
+        .join(u" | ");
+}
+
+/// A contracts board in one line: the four counts, then each quote (id, title line, company,
+/// state, total, delivery and period, I when it carries items, the permissions E, A and P, the
+/// record's keys).
+QString describe(const DadiContractsPage &page)
+{
+    QStringList parts{QStringLiteral("%1/%2/%3/%4")
+                          .arg(page.count(u"quoting"))
+                          .arg(page.count(u"approved"))
+                          .arg(page.count(u"pending_signature"))
+                          .arg(page.count(u"signed"))};
+    for (const DadiContractQuote &q : page.quotes) {
+        QStringList keys;
+        for (const auto &entry : q.record)
+            keys << kjson::qstr(entry.key());
+        parts << QStringLiteral("#%1 %2 (%3) %4 %5 %6d/%7m %8 {%9}")
+                     .arg(q.id)
+                     .arg(q.titleLine(), q.companyName, q.workflowState, q.grossTotal,
+                          q.deliveryDays, q.periodMonths,
+                          QString(q.hasItems ? u'I' : u'-') + (q.canEdit ? u'E' : u'-') +
+                              (q.canApprove ? u'A' : u'-') + (q.canPrepareContract ? u'P' : u'-'),
+                          keys.join(u','));
+    }
+    return parts.join(u" | ");
+}
+
+/// A request form in one line: its texts, the accent as sent, the width (~ when none), then
+/// each section (R for the review) with its fields (name:type:label, * when required, the
+/// options, the default as JSON) and a copy text.
+QString describe(const OfficeRequestPage &page)
+{
+    QStringList parts{
+        page.title,       page.eyebrow,
+        page.subtitle,    page.logo,
+        page.accent,      page.maxWidth ? QString::number(*page.maxWidth) : QStringLiteral("~"),
+        page.serverDate,  page.successTitle,
+        page.successBody, page.reference,
+        page.again};
+    for (const OfficeRequestSection &section : page.sections) {
+        QStringList fields;
+        for (const OfficeRequestField &f : section.fields) {
+            QStringList options;
+            for (const auto &[key, caption] : f.options)
+                options << key + u'=' + caption;
+            fields << QStringLiteral("%1:%2:%3%4[%5]%6")
+                          .arg(f.name, f.type, f.label,
+                               f.required ? QStringLiteral("*") : QString(), options.join(u','),
+                               QString::fromUtf8(kjson::serialize(f.value)));
+        }
+        parts << QString(section.review ? u'R' : u'-') + section.title + u'{' + fields.join(u' ') +
+                     u'}';
+    }
+    parts << page.copyText(QStringLiteral("next"));
+    return parts.join(u" | ");
+}
+
+/// A guided form's head in one line: its texts, E when editable, the nonce (~ when none), two
+/// labels (one sent, one falling back) and the form's keys.
+QString describe(const GuidedFormPage &page)
+{
+    QStringList keys;
+    for (const auto &entry : page.form)
+        keys << kjson::qstr(entry.key());
+    return QStringList{page.title,
+                       page.subtitle,
+                       page.protocol,
+                       page.color,
+                       QString(page.editable ? u'E' : u'-'),
+                       page.formNonce.value_or(QStringLiteral("~")),
+                       page.label(QStringLiteral("send"), QStringLiteral("(send)")),
+                       page.label(QStringLiteral("next"), QStringLiteral("(next)")),
+                       keys.join(u',')}
+        .join(u" | ");
+}
+
+/// A quote page in one line: the schema's field names, the prefill, the drafts' titles, a copy
+/// text, the pricing block's keys, the permitted departments (sorted), each department with
+/// its products (- when it offers none), each process with its rate as JSON.
+QString describe(const DadiQuotePage &page)
+{
+    const auto keys = [](const kjson::Object &map) {
+        QStringList out;
+        for (const auto &entry : map)
+            out << kjson::qstr(entry.key());
+        return out.join(u',');
+    };
+    QStringList fields;
+    for (const kjson::Object &spec : page.schema)
+        fields << kjson::str(spec, "name");
+    QStringList drafts;
+    for (const kjson::Object &draft : page.drafts)
+        drafts << kjson::str(draft, "title");
+    QStringList permitted(page.permitted.begin(), page.permitted.end());
+    permitted.sort();
+    QStringList departments;
+    for (const DadiQuoteDepartment &d : page.departments)
+        departments << d.key + u'=' +
+                           (d.offersProducts ? d.products.join(u'/') : QStringLiteral("-"));
+    QStringList processes;
+    for (const DadiQuoteProcess &p : page.factoryProcesses)
+        processes << p.key + u':' + p.label + u'@' + QString::fromUtf8(kjson::serialize(p.rate));
+    return QStringList{fields.join(u','),      QString::fromUtf8(kjson::serialize(page.prefill)),
+                       drafts.join(u','),      page.text(QStringLiteral("title")),
+                       keys(page.pricing),     permitted.join(u','),
+                       departments.join(u','), processes.join(u',')}
+        .join(u" | ");
+}
+
+} // namespace
+
+/// How the office workflows' pages read their answers, from whole pages to broken ones.
+class TstOfficeWorkflowsPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void contractSignatureReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_sign':true,'signer_name':'Ana','company':'Brisel',"
+                          "'company_department':'Vendas','client':'Kito','title':'Contrato',"
+                          "'term_summary':'12 meses','billing_summary':'Mensal',"
+                          "'first_due':'2026-02-01','gross':'1234,5',"
+                          "'items':[{'label':'Mesa','qty':2,'unit_price':999.5}],"
+                          "'clauses':[{'title':'1','body':'Objeto'}],'special_terms':'Nada',"
+                          "'company_representative':'Rui','company_stamp':'https://x/s.png',"
+                          "'signed':true,'signature_url':'https://x/a.png',"
+                          "'signed_at':'2026-01-02 10:00','content_hash':'ab12',"
+                          "'labels':{'title':'Assinatura'}}")
+            << QStringLiteral("S | Ana | Brisel | Vendas | Kito | Contrato | 12 meses | Mensal | "
+                              "2026-02-01 | ¥1235 | Mesa/2/¥1000 | 1:Objeto | Nada | Rui | "
+                              "https://x/s.png | + | https://x/a.png | 2026-01-02 10:00 | ab12 | "
+                              "Assinatura | ");
+        QTest::newRow("empty answer: open for signing")
+            << QByteArray("{}")
+            << QStringLiteral("S |  |  |  |  |  |  |  |  | ¥0 |  |  |  | - |  |  |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_sign':0,'company':{'a':1},'gross':'much','signed':'true',"
+                          "'items':[null,{'qty':1.5,'unit_price':'-2,5'}],'clauses':{'a':1},"
+                          "'labels':['title']}")
+            << QStringLiteral(
+                   "S |  |  |  |  |  |  |  |  | ¥0 | /1.5/¥-3 |  |  |  | - |  |  |  |  | ");
+        QTest::newRow("signing closed only by the literal false")
+            << QByteArray("{'can_sign':false,'title':7,'labels':{'title':3}}")
+            << QStringLiteral("- |  |  |  |  | 7 |  |  |  | ¥0 |  |  |  | - |  |  |  | 3 | ");
+    }
+    void contractSignatureReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiContractSignaturePage::fromJson(answerOf(json.constData()))),
+                 expected);
+    }
+
+    void contractSignatureTellsARefusal_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("signed page") << QByteArray("{'signed':true}") << QStringLiteral("~");
+        QTest::newRow("ok true") << QByteArray("{'ok':true,'error':'x'}") << QStringLiteral("~");
+        QTest::newRow("ok as text") << QByteArray("{'ok':'false'}") << QStringLiteral("~");
+        QTest::newRow("error") << QByteArray("{'ok':false,'error':'E','message':'M'}")
+                               << QStringLiteral("E");
+        QTest::newRow("message") << QByteArray("{'ok':false,'error':'','message':'M'}")
+                                 << QStringLiteral("M");
+        QTest::newRow("nothing said") << QByteArray("{'ok':false}") << QString();
+    }
+    void contractSignatureTellsARefusal()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const std::optional<QString> refusal =
+            DadiContractSignaturePage::refusal(answerOf(json.constData()));
+        QCOMPARE(refusal.value_or(QStringLiteral("~")), expected);
+    }
+
+    void eventsReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_create':true,'counts':{'upcoming':2,'past':'1,5','all':3},"
+                          "'items':[{'id':'7','title':'Feira','city':'Porto','owner':'Ana',"
+                          "'dates':'1-2 mar','status_label':'Aberto',"
+                          "'metrics':{'urgent':1,'done':2.5,'note':'x','total':4}}],"
+                          "'copy':{'add':'Novo'}}")
+            << QStringLiteral("+ | 2/1.5/3 | #7 Feira/Porto/Ana/1-2 mar/Aberto "
+                              "{urgent=1,done=2.5,total=4} | Novo | ");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("- | 0/0/0 |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_create':1,'counts':[1,2],'items':{'id':1},'copy':'x'}")
+            << QStringLiteral("- | 0/0/0 |  | ");
+        QTest::newRow("broken rows")
+            << QByteArray("{'counts':{'upcoming':'many','all':null},'items':[3,{'id':'9,9',"
+                          "'title':{'a':1},'metrics':[1]},{'id':-2.7,'city':12}]}")
+            << QStringLiteral("- | 0/0/0 | #9 //// {} | #-2 /12/// {} |  | ");
+    }
+    void eventsReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiEventsPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void eventSearchMatches_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("nothing typed") << QString() << true;
+        QTest::newRow("title, case folded") << QStringLiteral("FEI") << true;
+        QTest::newRow("city") << QStringLiteral("porto") << true;
+        QTest::newRow("owner") << QStringLiteral("ana") << true;
+        QTest::newRow("across two fields") << QStringLiteral("feira porto") << true;
+        QTest::newRow("not there") << QStringLiteral("lisboa") << false;
+    }
+    void eventSearchMatches()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, passes);
+        const DadiEventRow row = DadiEventRow::fromJson(
+            answerOf("{'title':'Feira','city':'Porto','owner':'Ana','dates':'lisboa'}"));
+        QCOMPARE(row.matches(query), passes);
+    }
+
+    void eventEditReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_edit':true,'schema':[{'name':'title'},{'name':'city'}],"
+                          "'record':{'id':4,'extra':[1]},'copy':{'saved':'Guardar'}}")
+            << QStringLiteral("E- | title,city | {\"id\":4,\"extra\":[1]} | Guardar");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("-- |  | {} | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_edit':'true','can_create':true,'schema':[1,{'name':'a'}],"
+                          "'record':[1],'copy':{'saved':null}}")
+            << QStringLiteral("-C | a | {} | ");
+    }
+    void eventEditReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiEventEditPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void eventDetailReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'can_edit':true,'phase':'setup','display':{'city':'Nagoya'},"
+                          "'record':{'id':42,'city':'Tokyo','start_date':'2026-03-01',"
+                          "'end_date':'2026-03-02','document':{'title':'Feira','rows':[]}},"
+                          "'item_schema':[{'name':'title'},{'name':'when'}],"
+                          "'phases':[{'value':'setup','label':'Montagem'},{'value':'live'}],"
+                          "'kind_labels':{'task':'Tarefa'},'copy':{'add':'Novo'}}")
+            << QStringLiteral("E- | setup | Nagoya | 2026-03-01~2026-03-02 | "
+                              "id,city,start_date,end_date,document | title,rows | title,when | "
+                              "setup=Montagem,live= | Tarefa | meal | Novo");
+        QTest::newRow("the record's city when the display has none")
+            << QByteArray("{'display':{'city':''},'record':{'city':'Tokyo','start_date':5}}")
+            << QStringLiteral("-- |  | Tokyo | 5~ | city,start_date |  |  |  | task | meal | ");
+        QTest::newRow("not found") << QByteArray("{'not_found':true}")
+                                   << QStringLiteral("-? |  |  | ~ |  |  |  |  | task | meal | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_edit':1,'not_found':'true','display':[1],'record':[1],"
+                          "'item_schema':{'name':'x'},'phases':[2,{'label':'Só'}],"
+                          "'kind_labels':['task'],'copy':null}")
+            << QStringLiteral("-- |  |  | ~ |  |  |  | =Só | task | meal | ");
+        QTest::newRow("a document that is no map")
+            << QByteArray("{'record':{'document':'x'}}")
+            << QStringLiteral("-- |  |  | ~ | document |  |  |  | task | meal | ");
+    }
+    void eventDetailReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiEventDetailPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void contractsReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'counts':{'quoting':2,'approved':'1','pending_signature':3.9,"
+                          "'signed':0},'quotes':[{'id':57,'code':'Q-57','title':'Site',"
+                          "'company_name':'Kito','workflow_state':'pending_signature',"
+                          "'gross_total':'1234,5','delivery_days':10,'period_months':12,"
+                          "'items':[{'label':'x'}],'can_edit':true,'can_approve':true,"
+                          "'can_prepare_contract':true,'updated_at':'t'}]}")
+            << QStringLiteral("2/1/3/0 | #57 Q-57 · Site (Kito) pending_signature ¥1235 10d/12m "
+                              "IEAP {id,code,title,company_name,workflow_state,gross_total,"
+                              "delivery_days,period_months,items,can_edit,can_approve,"
+                              "can_prepare_contract,updated_at}");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("0/0/0/0");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'counts':[1,2],'quotes':[null,{'id':'x','items':[1],'can_edit':1,"
+                          "'can_approve':'true','gross_total':{'a':1}}]}")
+            << QStringLiteral("0/0/0/0 | #0  ·  ()  ¥0 d/m ---- "
+                              "{id,items,can_edit,can_approve,gross_total}");
+        QTest::newRow("hostile ids and counts")
+            << QByteArray("{'counts':{'quoting':'-2,5','signed':'many'},'quotes':[{'id':1e300},"
+                          "{'id':'12,7'},{'id':-3.5}]}")
+            << QStringLiteral("-2/0/0/0 | #0  ·  ()  ¥0 d/m ---- {id} | #12  ·  ()  ¥0 d/m ---- "
+                              "{id} | #-3  ·  ()  ¥0 d/m ---- {id}");
+    }
+    void contractsReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiContractsPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void officeRequestReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'title':'Reunião','eyebrow':'BRISEL','subtitle':'Marque',"
+                          "'logo':'  /l.png ','accent':'#1f6feb','max_width':640.7,"
+                          "'server_date':'2026-01-05','success_title':'Pronto',"
+                          "'success_body':'Obrigado','reference':'Ref','again':'De novo',"
+                          "'sections':[{'title':'Você','fields':[{'name':'name','type':'text',"
+                          "'label':'Nome','required':true},{'name':'kind','type':'select',"
+                          "'label':'Tipo','options':{'b':'Visita','a':'Ligação'},'value':'a'}]},"
+                          "{'title':'Revisão','review':true}],'copy':{'next':'Seguir'}}")
+            << QStringLiteral("Reunião | BRISEL | Marque | /l.png | #1f6feb | 640 | 2026-01-05 | "
+                              "Pronto | Obrigado | Ref | De novo | -Você{name:text:Nome*[]\"\" "
+                              "kind:select:Tipo[b=Visita,a=Ligação]\"a\"} | RRevisão{} | Seguir");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  |  | ~ |  |  |  |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'title':['x'],'max_width':'640','accent':123456,'sections':{'a':1},"
+                          "'copy':['next']}")
+            << QStringLiteral(" |  |  |  | 123456 | ~ |  |  |  |  |  | ");
+        QTest::newRow("widths out of range")
+            << QByteArray("{'max_width':100000,'sections':[1,{'fields':'x'},{'fields':[null,"
+                          "{'required':'true','options':['a'],'value':{'v':1}}]}]}")
+            << QStringLiteral(" |  |  |  |  | ~ |  |  |  |  |  | -{} | -{::[]{\"v\":1}} | ");
+        QTest::newRow("a negative width") << QByteArray("{'max_width':-4}")
+                                          << QStringLiteral(" |  |  |  |  | ~ |  |  |  |  |  | ");
+    }
+    void officeRequestReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(OfficeRequestPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void officeRequestOptionCaptions()
+    {
+        const OfficeRequestField field =
+            OfficeRequestField::fromJson(answerOf("{'options':{'a':'Ligação','b':2,'c':null}}"));
+        QCOMPARE(field.optionCaption(QStringLiteral("a")).value_or(QStringLiteral("~")),
+                 QStringLiteral("Ligação"));
+        QCOMPARE(field.optionCaption(QStringLiteral("b")).value_or(QStringLiteral("~")),
+                 QStringLiteral("2"));
+        QCOMPARE(field.optionCaption(QStringLiteral("c")).value_or(QStringLiteral("~")), QString());
+        QCOMPARE(field.optionCaption(QStringLiteral("d")).value_or(QStringLiteral("~")),
+                 QStringLiteral("~"));
+    }
+
+    void guidedFormReadsTheHead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'title':'Descoberta','subtitle':'Passo a passo','protocol':'discovery',"
+                          "'color':'#0b7285','can_edit':true,'form_nonce':'c-1',"
+                          "'labels':{'send':'Enviar'},'sections':[]}")
+            << QStringLiteral("Descoberta | Passo a passo | discovery | #0b7285 | E | c-1 | Enviar "
+                              "| (next) | title,subtitle,protocol,color,can_edit,form_nonce,labels,"
+                              "sections");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  | E | ~ | (send) | (next) | ");
+        QTest::newRow("closed only by the literal false")
+            << QByteArray("{'can_edit':false,'form_nonce':null}")
+            << QStringLiteral(" |  |  |  | - | ~ | (send) | (next) | can_edit,form_nonce");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'can_edit':0,'form_nonce':7,'title':{'a':1},'labels':{'send':'',"
+                          "'next':3},'sections':'x'}")
+            << QStringLiteral(" |  |  |  | E | 7 | (send) | (next) | "
+                              "can_edit,form_nonce,title,labels,sections");
+    }
+    void guidedFormReadsTheHead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(GuidedFormPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void quoteReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'schema':[{'name':'client'},{'name':'notes'}],'prefill':{'client':7},"
+                          "'drafts':[{'title':'Rascunho'}],'copy':{'title':'Orçamento'},"
+                          "'pricing_rules':{'factory':{'hour_rate':5000}},'catalog':[],"
+                          "'permissions':{'factory':true,'dx':false,'services':1},"
+                          "'departments':{'factory':{'products':['work_order',3]},"
+                          "'services':{'products':[]},'dx':{}},"
+                          "'factory_processes':[{'key':'cut','label':'Corte','rate':'4500'},"
+                          "{'key':'weld','label':'Solda'}]}")
+            << QStringLiteral("client,notes | {\"client\":7} | Rascunho | Orçamento | "
+                              "pricing_rules,catalog | factory | factory=work_order/3,services=,"
+                              "dx=- | cut:Corte@\"4500\",weld:Solda@null");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | {} |  |  |  |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'schema':{'name':'x'},'prefill':[1],'drafts':[1,{'title':2}],"
+                          "'copy':'x','permissions':['factory'],'departments':[{'products':[]}],"
+                          "'factory_processes':[null,{'rate':null}],'service_catalog':null}")
+            << QStringLiteral(" | {} | 2 |  | service_catalog |  |  | :@null");
+        QTest::newRow("a department whose products are no list")
+            << QByteArray("{'departments':{'dx':{'products':'work_order'}},'permissions':"
+                          "{'dx':'true'}}")
+            << QStringLiteral(" | {} |  |  |  |  | dx=- | ");
+    }
+    void quoteReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiQuotePage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void quoteFindsDepartmentsAndProcesses()
+    {
+        const DadiQuotePage page = DadiQuotePage::fromJson(
+            answerOf("{'departments':{'sales':{'products':['a']},'dx':{'products':['b']}},"
+                     "'factory_processes':[{'key':'cut','label':'Corte'},"
+                     "{'key':'cut','label':'Outro'}]}"));
+        QCOMPARE(page.department(QStringLiteral("dx")).products, QStringList{QStringLiteral("b")});
+        QVERIFY(!page.department(QStringLiteral("factory")).offersProducts);
+        QCOMPARE(page.process(QStringLiteral("cut")).label, QStringLiteral("Corte"));
+        QVERIFY(page.process(QStringLiteral("weld")).rate.is_null());
+        QVERIFY(page.process(QStringLiteral("weld")).label.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstOfficeWorkflowsPages)
+#include "tst_office_workflows_pages.moc"
