@@ -5,7 +5,11 @@
 //                        started again after a first, unmeasured start left the home's page in
 //                        the cache: each measured start shows the cached page;
 //   BM_PlainWindowStart  `brisel-plain-window` (bench/plain_window): a QMainWindow with one label
-//                        at the same size, linking Qt Widgets alone.
+//                        at the same size, linking Qt Widgets alone;
+//   BM_PlainWindowAppLibsStart  the same window linking App as well (`brisel-plain-window-app-
+//                        libs`): it loads every library the program loads and makes App's static
+//                        objects, and does nothing else of the program's; rows without a goal
+//                        tell that loading from the program's own work.
 // Every figure runs from the spawn of the process, as a user who launched it feels it:
 // "first_frame_ms" to the window's first frame (the program's own first-frame stamp, the plain
 // window's stamp taken the same way: after the update request that paints the window),
@@ -205,14 +209,15 @@ QString binDir()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
 }
 
-void BM_PlainWindowStart(benchmark::State &state)
+/// Starts the plain window `name` (in bin/) again and again, timing its first frame.
+void plainWindowStart(benchmark::State &state, const QString &name)
 {
     Sandbox box;
     const QString stampPath = box.dir.filePath(QStringLiteral("plain-frame.txt"));
     std::vector<Launch> runs;
     for (auto _ : state) {
-        Launch run = launch(box, binDir() + QStringLiteral("/brisel-plain-window"), {stampPath},
-                            stampPath, [&]() -> std::optional<qint64> {
+        Launch run = launch(box, binDir() + u'/' + name, {stampPath}, stampPath,
+                            [&]() -> std::optional<qint64> {
                                 QFile file(stampPath);
                                 if (!file.open(QIODevice::ReadOnly))
                                     return std::nullopt;
@@ -230,7 +235,21 @@ void BM_PlainWindowStart(benchmark::State &state)
     }
     report(state, runs);
 }
+
+void BM_PlainWindowStart(benchmark::State &state)
+{
+    plainWindowStart(state, QStringLiteral("brisel-plain-window"));
+}
 BENCHMARK(BM_PlainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainWindowAppLibsStart(benchmark::State &state)
+{
+    plainWindowStart(state, QStringLiteral("brisel-plain-window-app-libs"));
+}
+BENCHMARK(BM_PlainWindowAppLibsStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SignedInStart(benchmark::State &state)
 {
