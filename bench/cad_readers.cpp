@@ -12,7 +12,10 @@
 // - the whole load of a 1,500,000-triangle binary STL file (reading, first model, analysis) in
 //   a process of its own (this program run again doing only that) within the time that
 //   `f3d --no-render` takes to read the same file, both timed from their spawn to their end,
-//   and its peak memory within 1.5× of f3d's (the largest resident size of each process).
+//   and its peak memory within 1.5× of f3d's (the largest resident size of each process, as
+//   GNU time reports it for the process it starts: a process this program started with
+//   posix_spawn runs in this program's memory until it loads its own, so its rusage peak is
+//   never below this program's, which holds the generated meshes).
 // Run with `make bench BENCH=cad_readers`.
 #include "bench_support.h"
 #include "kit_samples.h"
@@ -31,7 +34,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -331,9 +333,19 @@ struct ProcessRun {
 ProcessRun runProcess(const std::string &program, std::vector<std::string> args)
 {
     ProcessRun run;
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"));
+    if (time.isEmpty()) {
+        run.fault = "GNU time is not installed (make bench installs it from "
+                    "scripts/bench-packages.txt): no peak memory of the process";
+        return run;
+    }
+    QTemporaryDir folder;
+    const std::string peakPath = folder.filePath(QStringLiteral("peak")).toStdString();
+    std::vector<std::string> words{time.toStdString(), "-f", "%M", "-o", peakPath, program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     // Neither side writes to the bench's own output.
     posix_spawn_file_actions_t actions;
@@ -343,19 +355,25 @@ ProcessRun runProcess(const std::string &program, std::vector<std::string> args)
     pid_t pid = 0;
     QElapsedTimer clock;
     clock.start();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         run.fault = "cannot start " + program;
         return run;
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     run.wallMs = double(clock.nsecsElapsed()) / 1e6;
-    run.peakMb = double(usage.ru_maxrss) / 1024.0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         run.fault = program + " failed on the file (status " + std::to_string(status) + ")";
+        return run;
+    }
+    QFile peak(QString::fromStdString(peakPath));
+    bool read = false;
+    if (peak.open(QIODevice::ReadOnly))
+        run.peakMb = peak.readAll().trimmed().toDouble(&read) / 1024.0;
+    if (!read)
+        run.fault = "no peak memory reported for " + program;
     return run;
 }
 

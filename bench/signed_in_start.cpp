@@ -5,7 +5,11 @@
 //                        started again after a first, unmeasured start left the home's page in
 //                        the cache: each measured start shows the cached page;
 //   BM_PlainWindowStart  `brisel-plain-window` (bench/plain_window): a QMainWindow with one label
-//                        at the same size, linking Qt Widgets alone.
+//                        at the same size, linking Qt Widgets alone;
+//   BM_PlainWindowAppLibsStart  the same window linking App as well (`brisel-plain-window-app-
+//                        libs`): it loads every library the program loads and makes App's static
+//                        objects, and does nothing else of the program's; rows without a goal
+//                        tell that loading from the program's own work.
 // Every figure runs from the spawn of the process, as a user who launched it feels it:
 // "first_frame_ms" to the window's first frame (the program's own first-frame stamp, the plain
 // window's stamp taken the same way: after the update request that paints the window),
@@ -14,9 +18,11 @@
 // them the program's own stopwatch: "from_start_object_ms" from its start-up object to its first
 // frame, and "before_start_object_ms" the rest of its first frame (loading the libraries, Qt's
 // application and platform objects, the services). "peak_rss_mb" is the process's peak resident
-// size (its rusage once ended) when it is ended 1.5 s after the first frame (the home's answer
-// shown). Goals: the home's page shown at most 2x the plain window's first frame, the peak at
-// most 2x. Both processes see the same private home, XDG folders and offscreen screen. Run with
+// size (its VmHWM, read just before it is ended 1.5 s after the first frame, the home's answer
+// shown); not its rusage: a process started with posix_spawn runs in the bench's memory until it
+// loads its program, so its rusage peak is never below the bench's own. Goals: the home's page
+// shown at most 2x the plain window's first frame, the peak at most 2x. Both processes see the
+// same private home, XDG folders and offscreen screen. Run with
 // `make bench BENCH=signed_in_start`.
 #include "bench_support.h"
 
@@ -31,7 +37,6 @@
 #include <QThread>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -47,6 +52,20 @@ extern char **environ;
 namespace {
 
 constexpr int kSettleMs = 1500;
+
+/// The largest resident size process `pid` has had in its own program (VmHWM), in MB; 0 when
+/// it cannot be read.
+double peakResidentMb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
 
 /// The wall-clock time a QA run stamped into `path` ("epochMs"), once the file is there;
 /// `firstFrameMs`, when given, takes the run's "firstFrameMs".
@@ -159,11 +178,12 @@ Launch launch(const Sandbox &box, const QString &program, const QStringList &arg
     } else {
         result.fault = program + QStringLiteral(" showed no frame in 30 s");
     }
+    result.peakRssMb = peakResidentMb(pid);
+    if (result.peakRssMb <= 0 && result.fault.isEmpty())
+        result.fault = program + QStringLiteral(": no peak resident size in /proc");
     kill(pid, SIGKILL);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    result.peakRssMb = double(usage.ru_maxrss) / 1024.0;
+    waitpid(pid, &status, 0);
     return result;
 }
 
@@ -189,14 +209,15 @@ QString binDir()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
 }
 
-void BM_PlainWindowStart(benchmark::State &state)
+/// Starts the plain window `name` (in bin/) again and again, timing its first frame.
+void plainWindowStart(benchmark::State &state, const QString &name)
 {
     Sandbox box;
     const QString stampPath = box.dir.filePath(QStringLiteral("plain-frame.txt"));
     std::vector<Launch> runs;
     for (auto _ : state) {
-        Launch run = launch(box, binDir() + QStringLiteral("/brisel-plain-window"), {stampPath},
-                            stampPath, [&]() -> std::optional<qint64> {
+        Launch run = launch(box, binDir() + u'/' + name, {stampPath}, stampPath,
+                            [&]() -> std::optional<qint64> {
                                 QFile file(stampPath);
                                 if (!file.open(QIODevice::ReadOnly))
                                     return std::nullopt;
@@ -214,7 +235,21 @@ void BM_PlainWindowStart(benchmark::State &state)
     }
     report(state, runs);
 }
+
+void BM_PlainWindowStart(benchmark::State &state)
+{
+    plainWindowStart(state, QStringLiteral("brisel-plain-window"));
+}
 BENCHMARK(BM_PlainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainWindowAppLibsStart(benchmark::State &state)
+{
+    plainWindowStart(state, QStringLiteral("brisel-plain-window-app-libs"));
+}
+BENCHMARK(BM_PlainWindowAppLibsStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SignedInStart(benchmark::State &state)
 {
