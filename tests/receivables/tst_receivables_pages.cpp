@@ -1,0 +1,225 @@
+#include "test_support.h"
+
+#include "screens/receivables/model/receivables_page.h"
+
+#include <QTest>
+
+namespace {
+
+/// The answer of a fixture written with single quotes for double ones.
+kjson::Object answerOf(QByteArray json)
+{
+    json.replace('\'', '"');
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString describe(const RvDestination &d)
+{
+    return QStringLiteral("%1#%2@%3%4%5")
+        .arg(d.route)
+        .arg(d.id)
+        .arg(d.url, QString::fromUtf8(kjson::serialize(d.args)), d.mark());
+}
+
+QString describe(const RvMark &m)
+{
+    return m.label + u'/' + m.hint + u'/' + m.tone;
+}
+
+QString sent(const kjson::Value &value)
+{
+    return QString::fromUtf8(kjson::serialize(value));
+}
+
+/// A ledger or detail page in one line: title, kana, subtitle, today, the labels (sorted), the
+/// rights (sorted), the hero actions, the key figures, the filters (sorted by name), each row,
+/// then the detail's members.
+QString describe(const ReceivablesPage &page)
+{
+    QStringList parts{page.title, page.kana, page.subtitle, page.today};
+    QStringList list;
+    for (auto it = page.labels.entries.cbegin(); it != page.labels.entries.cend(); ++it)
+        list << it.key() + u'=' + it.value();
+    list.sort();
+    parts << list.join(u',');
+    list = page.permissions.values();
+    list.sort();
+    parts << list.join(u',');
+    list.clear();
+    for (const RvHeroAction &a : page.heroActions)
+        list << QStringLiteral("%1:%2:%3%4>%5")
+                    .arg(a.icon, a.label, a.op, a.download ? QStringLiteral("!") : QString(),
+                         describe(a.destination));
+    parts << list.join(u',');
+    list.clear();
+    for (const RvKpi &k : page.kpis)
+        list << k.label + u'=' + k.value + u'~' + k.tone;
+    parts << list.join(u',');
+    list.clear();
+    for (auto it = page.filters.cbegin(); it != page.filters.cend(); ++it) {
+        QStringList options;
+        for (const RvOption &o : it.value())
+            options << o.value + u'=' + o.label;
+        list << it.key() + u'[' + options.join(u',') + u']';
+    }
+    list.sort();
+    parts << list.join(u',');
+    for (const RvRow &r : page.rows)
+        parts << QStringLiteral(
+                     "row %1 %2/%3/%4 [%5] %6%7%8 #%9 %10 ai=%11 %12 %13 %14 %15 due=%16/%17/"
+                     "%18 st=%19 wf=%20 %21 %22 bal=%23 ticket=%24 detail=%25 edit=%26 "
+                     "sent=%27,%28")
+                     .arg(r.key, r.kind, r.statusGroup, r.source, r.search,
+                          r.selectable ? QStringLiteral("S") : QStringLiteral("-"),
+                          r.canSettle ? QStringLiteral("s") : QStringLiteral("-"),
+                          r.canEdit ? QStringLiteral("e") : QStringLiteral("-"))
+                     .arg(r.id)
+                     .arg(r.title, r.aiType, r.issueDate, r.category, r.client, r.sourceLabel,
+                          r.dueDate, r.dueHint, r.dueTone)
+                     .arg(describe(r.status), describe(r.workflow), r.total, r.balanceLabel)
+                     .arg(r.balance)
+                     .arg(r.hasTicket
+                              ? r.ticketLabel + u'/' + r.ticketHint + u'>' + describe(r.ticket)
+                              : QStringLiteral("~"),
+                          describe(r.detail), describe(r.edit), sent(r.idSent), sent(r.kindSent));
+    parts << QStringLiteral("status=") + describe(page.status)
+          << QStringLiteral("workflow=") + describe(page.workflow);
+    list.clear();
+    for (const RvField &f : page.fields)
+        list << f.first + u'=' + f.second;
+    parts << QStringLiteral("fields=") + list.join(u',');
+    list.clear();
+    for (const RvField &f : page.capture)
+        list << f.first + u'=' + f.second;
+    parts << QStringLiteral("capture=") + list.join(u',');
+    parts << QStringLiteral("notes=") + page.notes
+          << QStringLiteral("refs=") + page.linkedRefs.join(u',');
+    list.clear();
+    for (const RvAttachment &a : page.attachments)
+        list << QStringLiteral("%1:%2(%3)%4 sent=%5")
+                    .arg(a.id, a.name, a.meta.join(u'|'),
+                         a.preview ? QStringLiteral("P") : QString(), sent(a.idSent));
+    parts << QStringLiteral("files=") + list.join(u',');
+    list.clear();
+    for (const RvHistoryEntry &h : page.history)
+        list << h.label + u'/' + h.amount + u'/' + h.date + u'/' + h.notes;
+    parts << QStringLiteral("history=") + list.join(u',');
+    list.clear();
+    for (const RvItem &i : page.items)
+        list << i.name + u'/' + i.code + u'/' + i.quantity + u'/' + i.unitPrice + u'/' + i.total;
+    parts << QStringLiteral("items=") + list.join(u',');
+    return parts.join(u" | ");
+}
+
+const QString kEmptyRow = QStringLiteral(
+    "row  // [] --- #0  ai=     due=// st=// wf=//   bal=0 ticket=~ detail=#0@{} edit=#0@{} "
+    "sent=null,null");
+const QString kEmptyDetail = QStringLiteral("status=// | workflow=// | fields= | capture= | "
+                                            "notes= | refs= | files= | history= | items=");
+
+} // namespace
+
+class TstReceivablesPages : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ledger")
+            << QByteArray(
+                   "{'title':'Contas','kana':'ukeire','subtitle':'Abril','today':'2025-04-02',"
+                   "'labels':{'status':'Estado','all':'','n':3},"
+                   "'permissions':{'settle':true,'reset':1,'upload':'true','delete':true},"
+                   "'hero_actions':[{'icon':'fas fa-plus','label':'Novo','destination':"
+                   "{'route':'receivable_form','id':'7','args':{'kind':'manual'}}},"
+                   "{'icon':'x','label':'Web','op':'pdf','download':true,'destination':"
+                   "{'route':'web','url':'https://e/x'}}],"
+                   "'kpis':[{'label':'Aberto','value':'¥1,000','tone':'warning'},3],"
+                   "'filters':{'status':[{'label':'Todos','value':'all'},{'label':'Pago',"
+                   "'value':'paid'}],'kind':[{'value':2}],'source':'all'},"
+                   "'rows':[{'key':'r-1','kind':'receivable','status_group':'open','source':"
+                   "'manual','search':'ACME Inv','can_settle':true,'id':12,'title':'INV-1',"
+                   "'ai_type':'rv','issue_date':'2025-04-01','category':'Serv','client':'ACME',"
+                   "'source_label':'Manual','due_date':'04-30','due_hint':'em 28 dias',"
+                   "'due_class':'warn','status':{'label':'Aberto','class':'open'},"
+                   "'workflow':{'label':'Fatura','hint':'h','class':'blue'},'total':'¥1,000',"
+                   "'balance_label':'Saldo','balance':'250.5','ticket':{'label':'T-9','hint':"
+                   "'tk','destination':{'route':'ticket','id':9}},'detail':{'route':"
+                   "'receivable_detail','id':12},'edit':{'route':'browser','url':'u'}},"
+                   "'raw']}")
+            << QStringLiteral(
+                   "Contas | ukeire | Abril | 2025-04-02 | n=3,status=Estado | delete,settle | "
+                   "fas fa-plus:Novo:>receivable_form#7@{\"kind\":\"manual\"},"
+                   "x:Web:pdf!>web#0@https://e/x{} ↗ | Aberto=¥1,000~warning | "
+                   "kind[2=],source[],status[all=Todos,paid=Pago] | "
+                   "row r-1 receivable/open/manual [acme inv] Ss- #12 INV-1 ai=rv 2025-04-01 "
+                   "Serv ACME Manual due=04-30/em 28 dias/warn st=Aberto//open wf=Fatura/h/blue "
+                   "¥1,000 Saldo bal=250.5 ticket=T-9/tk>ticket#9@{} "
+                   "detail=receivable_detail#12@{} edit=browser#0@u{} ↗ sent=12,\"receivable\" "
+                   "| ") +
+                   kEmptyDetail;
+        QTest::newRow("detail")
+            << QByteArray(
+                   "{'title':'INV-1','status':{'label':'Pago','class':'paid'},'workflow':"
+                   "{'label':'Recibo','hint':'feito','class':'green'},"
+                   "'fields':[{'label':'Cliente','value':'ACME'},{'label':'Valor','value':1000},"
+                   "'x'],'capture':[{'label':'OCR','value':null}],'notes':'Nota\\nduas',"
+                   "'linked_refs':['PO-1',7,null,{'a':1}],"
+                   "'attachments':[{'id':5,'name':'a.pdf','type':'Fatura','date':'','mime':"
+                   "'application/pdf','size':'12 KB','preview':true},{'name':'b.png'}],"
+                   "'history':[{'label':'Baixa','amount':'¥500','date':'2025-04-03','notes':"
+                   "'parcial'},[]],'items':[{'name':'Peça','code':'P-1','quantity':2,"
+                   "'unit_price':'¥250','total':'¥500'}],'rows':[{'key':'k','can_edit':true}]}")
+            << QStringLiteral("INV-1 |  |  |  |  |  |  |  |  | ") +
+                   QStringLiteral("row k // [] S-e #0  ai=     due=// st=// wf=//   bal=0 "
+                                  "ticket=~ detail=#0@{} edit=#0@{} sent=null,null | ") +
+                   QStringLiteral(
+                       "status=Pago//paid | workflow=Recibo/feito/green | "
+                       "fields=Cliente=ACME,Valor=1000 | capture=OCR= | notes=Nota\nduas | "
+                       "refs=PO-1,7,, | files=5:a.pdf(Fatura|application/pdf|12 KB)P sent=5,"
+                       ":b.png() sent=null | history=Baixa/¥500/2025-04-03/parcial | "
+                       "items=Peça/P-1/2/¥250/¥500");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  |  |  |  |  |  | ") + kEmptyDetail;
+        QTest::newRow("broken: members of another kind read as empty")
+            << QByteArray("{'title':['x'],'labels':['a'],'permissions':['settle'],"
+                          "'hero_actions':{'icon':'x'},'kpis':'many','filters':[['all']],"
+                          "'rows':{'key':'r'},'status':'paid','workflow':3,'fields':{},"
+                          "'capture':'x','linked_refs':'PO-1','attachments':{'id':1},"
+                          "'history':null,'items':true}")
+            << QStringLiteral(" |  |  |  |  |  |  |  |  | ") + kEmptyDetail;
+        QTest::newRow("hostile numbers and texts")
+            << QByteArray("{'rows':[{'id':'12abc','balance':'1e400','can_settle':'true',"
+                          "'can_edit':1,'kind':5,'search':'\\tÀB'},"
+                          "{'id':' 7 ','balance':-3,'ticket':{},'detail':{'id':'9.7'}}]}")
+            << QStringLiteral(" |  |  |  |  |  |  |  |  | ") +
+                   QStringLiteral("row  5// [\tàb] --- #0  ai=     due=// st=// wf=//   "
+                                  "bal=0 ticket=~ detail=#0@{} edit=#0@{} sent=\"12abc\",5 | ") +
+                   QStringLiteral("row  // [] --- #7  ai=     due=// st=// wf=//   bal=-3 "
+                                  "ticket=~ detail=#9@{} edit=#0@{} sent=\" 7 \",null | ") +
+                   kEmptyDetail;
+    }
+    void readsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ReceivablesPage::fromJson(answerOf(json))), expected);
+    }
+
+    void textsAndRights()
+    {
+        const ReceivablesPage page = ReceivablesPage::fromJson(
+            answerOf("{'labels':{'a':'A','b':''},'permissions':{'upload':true,'reset':false}}"));
+        QCOMPARE(page.text("a"), QStringLiteral("A"));
+        QCOMPARE(page.text("b"), QString());
+        QCOMPARE(page.text("missing"), QString());
+        QVERIFY(page.can("upload"));
+        QVERIFY(!page.can("reset"));
+        QVERIFY(!page.can("missing"));
+    }
+};
+
+QTEST_MAIN(TstReceivablesPages)
+#include "tst_receivables_pages.moc"
