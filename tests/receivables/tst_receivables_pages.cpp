@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/receivables/model/finance_page.h"
 #include "screens/receivables/model/receivables_page.h"
 
 #include <QTest>
@@ -112,6 +113,19 @@ QString describe(const ReceivablesPage &page)
     return parts.join(u" | ");
 }
 
+/// A finance page in one line: the three figures (amount×count), the approvals waiting, the
+/// web address, then each payment due.
+QString describe(const FinancePage &page)
+{
+    QStringList parts;
+    for (const FinanceFigure &f : {page.overdue, page.next7, page.next30})
+        parts << QStringLiteral("%1x%2").arg(f.amount).arg(f.count);
+    parts << QString::number(page.approvalsPending) << page.webUrl;
+    for (const FinanceUpcoming &u : page.upcoming)
+        parts << QStringLiteral("%1 %2 %3 %4").arg(u.dueDate, u.counterpart, u.title).arg(u.amount);
+    return parts.join(u" | ");
+}
+
 const QString kEmptyRow = QStringLiteral(
     "row  // [] --- #0  ai=     due=// st=// wf=//   bal=0 ticket=~ detail=#0@{} edit=#0@{} "
     "sent=null,null");
@@ -206,6 +220,49 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(ReceivablesPage::fromJson(answerOf(json))), expected);
+    }
+
+    void financeReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'overdue':{'amount':1200.5,'count':2},'next_7':{'amount':300,"
+                          "'count':1},'next_30':{'amount':0,'count':0},"
+                          "'purchase_approvals_pending':3,'web_url':'https://e/fin',"
+                          "'upcoming':[{'due_date':'2024-05-31 10:00','counterpart':'ACME',"
+                          "'title':'Aluguel','amount':5000},'x']}")
+            << QStringLiteral("1200.5x2 | 300x1 | 0x0 | 3 | https://e/fin | "
+                              "2024-05-31 10:00 ACME Aluguel 5000");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("0x0 | 0x0 | 0x0 | 0 | ");
+        QTest::newRow("broken: figures and list of another kind")
+            << QByteArray("{'overdue':[1,2],'next_7':'many','next_30':null,"
+                          "'purchase_approvals_pending':'3','upcoming':{'amount':1},"
+                          "'web_url':7}")
+            << QStringLiteral("0x0 | 0x0 | 0x0 | 0 | 7");
+        QTest::newRow("hostile numbers: texts, fractions, flags")
+            << QByteArray("{'overdue':{'amount':'1200','count':4.9},'next_7':{'amount':true,"
+                          "'count':-2.5},'purchase_approvals_pending':1e300,"
+                          "'upcoming':[{'amount':'12','due_date':20240531}]}")
+            << QStringLiteral("0x4 | 0x-2 | 0x0 | 9000000000000000000 |  | 20240531   0");
+    }
+    void financeReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(FinancePage::fromJson(answerOf(json))), expected);
+    }
+
+    void financeCountsAndAmounts()
+    {
+        const kjson::Value fraction(4.9), text("5"), flag(true), big(1e300);
+        QCOMPARE(FinancePage::countOf(&fraction), 4);
+        QCOMPARE(FinancePage::countOf(&text), 0);
+        QCOMPARE(FinancePage::countOf(&flag), 0);
+        QCOMPARE(FinancePage::countOf(nullptr), 0);
+        QVERIFY(FinancePage::countOf(&big) > 0);
+        QCOMPARE(FinancePage::amountOf(&text), 0.0);
     }
 
     void textsAndRights()
