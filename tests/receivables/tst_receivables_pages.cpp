@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/receivables/model/bulk_ocr_page.h"
 #include "screens/receivables/model/finance_page.h"
 #include "screens/receivables/model/receivables_page.h"
 
@@ -123,6 +124,32 @@ QString describe(const FinancePage &page)
     parts << QString::number(page.approvalsPending) << page.webUrl;
     for (const FinanceUpcoming &u : page.upcoming)
         parts << QStringLiteral("%1 %2 %3 %4").arg(u.dueDate, u.counterpart, u.title).arg(u.amount);
+    return parts.join(u" | ");
+}
+
+/// A bulk OCR page in one line: title, the labels (sorted), back route and address, the cost
+/// classifications, then each entry type's categories (sorted by type) as id(number)=label.
+QString describe(const BulkOcrPage &page)
+{
+    QStringList parts{page.title};
+    QStringList list;
+    for (auto it = page.labels.entries.cbegin(); it != page.labels.entries.cend(); ++it)
+        list << it.key() + u'=' + it.value();
+    list.sort();
+    parts << list.join(u',') << page.backRoute + u'@' + page.backUrl;
+    list.clear();
+    for (const auto &[code, label] : page.costClassifications)
+        list << code + u'=' + label;
+    parts << list.join(u',');
+    list.clear();
+    for (auto it = page.categories.cbegin(); it != page.categories.cend(); ++it) {
+        QStringList entries;
+        for (const BulkOcrCategory &c : it.value())
+            entries << QStringLiteral("%1(%2)=%3").arg(c.id).arg(c.number).arg(c.label);
+        list << it.key() + u'[' + entries.join(u',') + u']';
+    }
+    list.sort();
+    parts << list.join(u',');
     return parts.join(u" | ");
 }
 
@@ -263,6 +290,36 @@ private slots:
         QCOMPARE(FinancePage::countOf(nullptr), 0);
         QVERIFY(FinancePage::countOf(&big) > 0);
         QCOMPARE(FinancePage::amountOf(&text), 0.0);
+    }
+
+    void bulkOcrReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'title':'Finanças','labels':{'back':'Voltar','x':''},"
+                          "'back':{'route':'receivables','url':'https://e/r'},"
+                          "'cost_classifications':[{'code':'A','label':'Fixo'},{'code':2}],"
+                          "'categories':{'payable':[{'id':3,'label':'Aluguel'},{'id':'7',"
+                          "'label':'↳ Luz'}],'receivable':[{'id':'x1','label':'Serviço'}]}}")
+            << QStringLiteral("Finanças | back=Voltar | receivables@https://e/r | A=Fixo,2= | "
+                              "payable[3(3)=Aluguel,7(7)=↳ Luz],receivable[x1(0)=Serviço]");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  | @ |  | ");
+        QTest::newRow("broken: members of another kind read as empty")
+            << QByteArray("{'title':{'t':1},'labels':'Voltar','back':['receivables'],"
+                          "'cost_classifications':{'code':'A'},"
+                          "'categories':{'payable':{'id':3},'receivable':[1,'x']}}")
+            << QStringLiteral(" |  | @ |  | payable[],receivable[]");
+        QTest::newRow("hostile ids")
+            << QByteArray("{'categories':{'payable':[{'id':' 12 ','label':3},{'id':4.9},"
+                          "{'id':'1e3'},{'id':true}]}}")
+            << QStringLiteral(" |  | @ |  | payable[ 12 (12)=3,4.9(4)=,1e3(1000)=,true(0)=]");
+    }
+    void bulkOcrReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(BulkOcrPage::fromJson(answerOf(json))), expected);
     }
 
     void textsAndRights()
