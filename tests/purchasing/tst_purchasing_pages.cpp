@@ -1,0 +1,142 @@
+#include "test_support.h"
+
+#include "screens/purchasing/model/quotations_page.h"
+
+#include <QTest>
+
+namespace {
+
+/// The answer of a fixture written with single quotes for double ones.
+kjson::Object answerOf(QByteArray json)
+{
+    json.replace('\'', '"');
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString flags(std::initializer_list<std::pair<bool, char>> marks)
+{
+    QString out;
+    for (const auto &[on, mark] : marks)
+        out += on ? QChar::fromLatin1(mark) : u'-';
+    return out;
+}
+
+QString describe(const QuotationPart &p)
+{
+    QStringList responses;
+    for (const QuotationResponse &r : p.recentResponses)
+        responses << QStringList{r.supplier, r.price, r.unit, r.date, r.origin}.join(u'/');
+    return QStringLiteral("part %1 %2 %3 @%4 %5 best=%6/%7/%8 price=%9 quotes=%10 due=%11 [%12]")
+        .arg(p.name, p.qty, p.unit, p.supplier,
+             flags({{p.quoteOnly, 'Q'}, {p.online, 'O'}, {p.noQuote, 'N'}}), p.bestQuote,
+             p.bestQuoteSupplier, p.bestQuoteDate, p.price)
+        .arg(p.quotes)
+        .arg(p.due, responses.join(u','));
+}
+
+/// A quotations page in one line: title, subtitle, the two counts, the labels (sorted), the
+/// statuses, the filters, then each case and its parts.
+QString describe(const QuotationsPage &page)
+{
+    QStringList parts{page.title, page.subtitle,
+                      QStringLiteral("%1/%2").arg(page.demands).arg(page.itemsCount)};
+    QStringList list;
+    for (auto it = page.labels.entries.cbegin(); it != page.labels.entries.cend(); ++it)
+        list << it.key() + u'=' + it.value();
+    list.sort();
+    parts << list.join(u',');
+    list.clear();
+    for (const QuotationStatus &s : page.statuses)
+        list << QStringLiteral("%1=%2 %3 %4").arg(s.label).arg(s.count).arg(s.color, s.icon);
+    parts << list.join(u',');
+    list.clear();
+    for (const QuotationFilter &f : page.filters)
+        list << f.value + u'=' + f.label;
+    parts << list.join(u',');
+    for (const QuotationGroup &g : page.groups) {
+        parts << QStringLiteral("case %1 [%2] items=%3 st=%4/%5/%6 qo=%7%8 buy=%9 rfq=%10 due=%11 "
+                                "ticket=%12 buy@%13%14 web=%15 quoted=%16/%17(%18)")
+                     .arg(g.label, g.ticketTitle, g.items, g.statusLabel, g.statusIcon,
+                          g.statusColor)
+                     .arg(g.quoteOnlyCount)
+                     .arg(g.quoteOnlyAll ? QStringLiteral("!") : QString())
+                     .arg(g.buyable)
+                     .arg(g.rfqPending)
+                     .arg(g.due)
+                     .arg(g.ticketId)
+                     .arg(g.casePurchaseUrl, g.casePurchaseNative ? QStringLiteral("+") : QString(),
+                          g.webUrl, g.quoted, g.quoteTotalText)
+                     .arg(g.quoteTotal);
+        for (const QuotationPart &p : g.parts)
+            parts << describe(p);
+    }
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+class TstPurchasingPages : public QObject {
+    Q_OBJECT
+private slots:
+    void quotationsReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   "{'title':'Cotações','subtitle':'Abertas','demands':3,'items_count':'12',"
+                   "'labels':{'items':'itens','empty':'','qty':4},"
+                   "'statuses':[{'label':'Aberto','count':2,'color':'#f00','icon':'fa-x'},1],"
+                   "'filters':[{'value':'all','label':'Todos'}],"
+                   "'groups':[{'label':'C-1','ticket_title':'Prensa','items':5,"
+                   "'status_label':'Pendente','status_icon':'fa-clock','status_color':'#0a0',"
+                   "'quote_only_count':1.5,'quote_only_all':true,'buyable_ids':[1,2],"
+                   "'rfq_pending':'2','due':'03/10','ticket_id':'41.8','case_purchase_url':"
+                   "'https://e/p','case_purchase_native':true,'web_url':'https://e/q',"
+                   "'quote_total':4,'quoted':1,'parts':[{'name':'Placa','qty':2,'unit':'pcs',"
+                   "'supplier':'Yamato','quote_only':true,'best_quote':'¥100',"
+                   "'best_quote_supplier':'Y','best_quote_date':'03/01','price':'¥90',"
+                   "'quotes':3,'online':true,'no_quote':false,'due':'03/09',"
+                   "'recent_responses':[{'supplier':'Y','price':'¥100','unit':'pcs','date':"
+                   "'03/01','origin':'mail'},'x']},7]}]}")
+            << QStringLiteral(
+                   "Cotações | Abertas | 3/12 | items=itens,qty=4 | Aberto=2 #f00 fa-x | "
+                   "all=Todos | case C-1 [Prensa] items=5 st=Pendente/fa-clock/#0a0 qo=1.5! "
+                   "buy=2 rfq=2 due=03/10 ticket=41 buy@https://e/p+ web=https://e/q "
+                   "quoted=1/4(4) | part Placa 2 pcs @Yamato QO- best=¥100/Y/03/01 price=¥90 "
+                   "quotes=3 due=03/09 [Y/¥100/pcs/03/01/mail]");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  | 0/0 |  |  | ");
+        QTest::newRow("broken: members of another kind read as empty")
+            << QByteArray("{'title':['x'],'demands':'many','labels':['a'],'statuses':{'a':1},"
+                          "'filters':'all','groups':[{'buyable_ids':{'a':1},'parts':{'name':"
+                          "'x'},'quote_only_all':1,'ticket_id':'x'}]}")
+            << QStringLiteral(" |  | 0/0 |  |  |  | case  [] items= st=// qo=0 buy=0 rfq=0 due= "
+                              "ticket=0 buy@ web= quoted=/(0)");
+    }
+    void quotationsReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(QuotationsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void quotationCounts_data()
+    {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << 3.0 << QStringLiteral("3");
+        QTest::newRow("fraction cut") << 2.9 << QStringLiteral("2");
+        QTest::newRow("negative fraction") << -1.5 << QStringLiteral("-1");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    }
+    void quotationCounts()
+    {
+        QFETCH(double, count);
+        QFETCH(QString, shown);
+        QCOMPARE(quotationCount(count), shown);
+    }
+};
+
+QTEST_MAIN(TstPurchasingPages)
+#include "tst_purchasing_pages.moc"
