@@ -2,6 +2,7 @@
 
 #include "screens/receivables/model/bulk_ocr_page.h"
 #include "screens/receivables/model/finance_page.h"
+#include "screens/receivables/model/receivable_form_page.h"
 #include "screens/receivables/model/receivables_page.h"
 
 #include <QTest>
@@ -150,6 +151,92 @@ QString describe(const BulkOcrPage &page)
     }
     list.sort();
     parts << list.join(u',');
+    return parts.join(u" | ");
+}
+
+QString describe(const RfOption &o)
+{
+    QStringList children;
+    for (const RfOption &c : o.children)
+        children << describe(c);
+    return QStringLiteral("%1/%2/%3=%4~%5").arg(o.id, o.code, o.value, o.label, o.tone) +
+           (children.isEmpty() ? QString() : u'{' + children.join(u',') + u'}');
+}
+
+/// A form page in one line: mode, texts, the labels (sorted), values, references, fields,
+/// hero, entry types, capture, guide, recent, then the options (sorted by list), the two
+/// record lists by their labels, the notes (sorted), the bank count and register.
+QString describe(const ReceivableFormPage &page)
+{
+    QStringList parts{page.mode,        page.title,   page.kana,      page.hint,
+                      page.submitLabel, page.warning, page.draftToken};
+    QStringList list;
+    for (auto it = page.labels.entries.cbegin(); it != page.labels.entries.cend(); ++it)
+        list << it.key() + u'=' + it.value();
+    list.sort();
+    parts << list.join(u',');
+    list.clear();
+    for (const auto &[key, value] : page.values)
+        list << key + u'=' + value;
+    parts << list.join(u',') << page.linkedRefs.join(u',');
+    list.clear();
+    for (const RfField &f : page.fields) {
+        QStringList options;
+        for (const auto &[value, label] : f.options)
+            options << value + u'=' + label;
+        list << QStringLiteral("%1:%2:%3%4%5[%6]%7")
+                    .arg(f.name, f.type, f.label, f.required ? QStringLiteral("*") : QString(),
+                         f.full ? QStringLiteral("+") : QString(), options.join(u'|'),
+                         f.hasMin ? QStringLiteral(" min=") + f.minText +
+                                        (f.minimum ? QStringLiteral("(%1)").arg(*f.minimum)
+                                                   : QStringLiteral("(~)"))
+                                  : QString());
+    }
+    parts << list.join(u',');
+    list.clear();
+    for (const RfHeroAction &a : page.heroActions)
+        list << (a.back ? QStringLiteral("<") : QString()) + a.label + u':' + a.icon + u'>' +
+                    describe(a.destination);
+    parts << list.join(u',');
+    list.clear();
+    for (const RfEntryType &e : page.entryTypes)
+        list << e.value + u'=' + e.label + u'>' + describe(e.destination);
+    parts << list.join(u',');
+    parts << QStringList{page.captureTitle, page.captureHint, page.captureAction,
+                         page.captureActionHint, describe(page.captureDestination)}
+                 .join(u'/');
+    list.clear();
+    for (const RfGuideLine &g : page.guide)
+        list << g.tone + u'/' + g.title + u'/' + g.body;
+    parts << list.join(u',');
+    list.clear();
+    for (const RfRecent &r : page.recent)
+        list << QStringList{r.number, r.counterpart, r.department, r.category,
+                            r.tone,   r.statusLabel, r.amount}
+                    .join(u'/');
+    parts << list.join(u',');
+    list.clear();
+    for (auto it = page.options.cbegin(); it != page.options.cend(); ++it) {
+        QStringList options;
+        for (const RfOption &o : it.value())
+            options << describe(o);
+        list << it.key() + u'[' + options.join(u',') + u']';
+    }
+    list.sort();
+    parts << list.join(u',');
+    list.clear();
+    for (const kjson::Object &c : page.clients)
+        list << kjson::str(c, "label");
+    parts << list.join(u',');
+    list.clear();
+    for (const kjson::Object &b : page.billingPlaces)
+        list << kjson::str(b, "label");
+    parts << list.join(u',');
+    list.clear();
+    for (auto it = page.paymentMethodNotes.cbegin(); it != page.paymentMethodNotes.cend(); ++it)
+        list << it.key() + u'=' + it.value();
+    list.sort();
+    parts << list.join(u',') << page.companyBankCount << describe(page.companyBankRegister);
     return parts.join(u" | ");
 }
 
@@ -320,6 +407,67 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(BulkOcrPage::fromJson(answerOf(json))), expected);
+    }
+
+    void formReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   "{'mode':'edit_imported','title':'Editar','kana':'へんしゅう','hint':'h',"
+                   "'submit_label':'Salvar','warning':'w','draft_token':'t-1',"
+                   "'labels':{'back':'Voltar','required':''},"
+                   "'values':{'total_amount':1200,'notes':null,'client_id':'4'},"
+                   "'linked_refs':['OS #1201','',3],"
+                   "'fields':[{'name':'total_amount','type':'number','label':'Total',"
+                   "'required':true,'min':0.5},{'name':'status','type':'select','label':'S',"
+                   "'full':true,'options':[{'value':'open','label':'Aberto'},1],'min':null},"
+                   "{'name':'x','min':'2'}],"
+                   "'hero_actions':[{'back':true,'label':'Voltar','icon':'i'},{'label':'Web',"
+                   "'destination':{'route':'web','url':'u'}}],"
+                   "'entry_types':[{'value':'payable','label':'Pagar','destination':{'route':"
+                   "'receivable_form','id':3}}],"
+                   "'receipt_capture':{'title':'Recibo','hint':'ch','action':'Ler',"
+                   "'action_hint':'ah','destination':{'route':'browser','url':'r'}},"
+                   "'guide':[{'tone':'teal','title':'G','body':'b'}],"
+                   "'recent':[{'number':'N-1','counterpart':'ACME','department':'D',"
+                   "'category':'C','tone':'paid','status_label':'Pago','amount':'¥1'}],"
+                   "'options':{'categories':[{'id':2,'label':'Serv','children':[{'id':'21',"
+                   "'label':'Sub','children':[{'id':9}]},'x']}],'statuses':[{'value':'open',"
+                   "'label':'Aberto','tone':'warn'}],'document_titles':[{'code':'seikyusho',"
+                   "'label':'請求書'}],'clients':[{'label':'ACME','email':'a@b'}],"
+                   "'billing_places':[{'label':'Loja'}],'payment_method_notes':{'bank_transfer':"
+                   "'TED','cash':2},'company_bank_count':'2 contas','company_bank_register':"
+                   "{'route':'web','url':'https://e/b'}}}")
+            << QStringLiteral(
+                   "edit_imported | Editar | へんしゅう | h | Salvar | w | t-1 | back=Voltar | "
+                   "total_amount=1200,notes=,client_id=4 | OS #1201 | "
+                   "total_amount:number:Total*[] min=0.5(0.5),status:select:S+[open=Aberto],"
+                   "x::[] min=2(~) | <Voltar:i>#0@{},Web:>web#0@u{} ↗ | "
+                   "payable=Pagar>receivable_form#3@{} | Recibo/ch/Ler/ah/browser#0@r{} ↗ | "
+                   "teal/G/b | N-1/ACME/D/C/paid/Pago/¥1 | "
+                   "billing_places[//=Loja~],categories[2//=Serv~{21//=Sub~}],"
+                   "clients[//=ACME~],document_titles[/seikyusho/=請求書~],"
+                   "statuses[//open=Aberto~warn] | ACME | Loja | bank_transfer=TED,cash=2 | "
+                   "2 contas | web#0@https://e/b{} ↗");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  |  |  |  |  |  |  |  |  |  |  | ////#0@{} |  |  |  |  |  "
+                              "|  |  | #0@{}");
+        QTest::newRow("broken: members of another kind read as empty")
+            << QByteArray("{'mode':['create'],'values':[1,2],'linked_refs':'OS #1',"
+                          "'fields':{'name':'x'},'hero_actions':'back','receipt_capture':[],"
+                          "'options':{'categories':{'id':1},'clients':'ACME',"
+                          "'payment_method_notes':['TED'],'company_bank_register':'web'}}")
+            << QStringLiteral(" |  |  |  |  |  |  |  |  |  |  |  |  | ////#0@{} |  |  | "
+                              "payment_method_notes[] |  |  |  |  | #0@{}");
+    }
+    void formReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ReceivableFormPage::fromJson(answerOf(json))), expected);
     }
 
     void textsAndRights()
