@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/purchasing/model/my_purchases_page.h"
 #include "screens/purchasing/model/quotations_page.h"
 
 #include <QTest>
@@ -74,6 +75,50 @@ QString describe(const QuotationsPage &page)
     return parts.join(u" | ");
 }
 
+QString number(const std::optional<qint64> &n)
+{
+    return n ? QString::number(*n) : QStringLiteral("~");
+}
+
+/// A my-purchases page in one line: the flags (B badge required, T team), the labels
+/// (sorted), the cases, people, stages, the pager, then each request.
+QString describe(const MyPurchasesPage &page)
+{
+    QStringList parts{flags({{page.requiresBadge, 'B'}, {page.team, 'T'}})};
+    QStringList list;
+    for (auto it = page.labels.entries.cbegin(); it != page.labels.entries.cend(); ++it)
+        list << it.key() + u'=' + it.value();
+    list.sort();
+    parts << list.join(u',');
+    for (const QList<MyPurchaseChoice> *choices : {&page.cases, &page.people}) {
+        list.clear();
+        for (const MyPurchaseChoice &c : *choices)
+            list << number(c.id) + u'=' + c.label;
+        parts << list.join(u',');
+    }
+    list.clear();
+    for (const MyPurchaseStage &s : page.stages)
+        list << s.key + u'=' + s.label + u'(' + number(s.count) + u')';
+    parts << list.join(u',');
+    parts << page.pageText + u'/' + page.pagesText + u'(' + number(page.pages) + u')' +
+                 (page.hasMore ? QStringLiteral("+") : QString());
+    for (const MyPurchaseItem &i : page.items)
+        parts << QStringList{number(i.id) + u'[' + i.idText + u']',
+                             i.title,
+                             i.quantity,
+                             i.unit,
+                             i.caseLabel,
+                             i.supplier,
+                             i.photo,
+                             i.stageKey,
+                             i.stageLabel,
+                             i.stageColor,
+                             i.receivedAt,
+                             i.expectedAt}
+                     .join(u'/');
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 class TstPurchasingPages : public QObject {
@@ -119,6 +164,39 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(QuotationsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void myPurchasesReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'labels':{'title':'Minhas compras','x':''},'requires_badge':true,"
+                          "'capabilities':{'team':true},'cases':[{'id':12,'label':'OS 12'},"
+                          "{'id':'x','label':'?'}],'people':[{'id':'7','label':'Ana'}],"
+                          "'stages':[{'key':'arrived','label':'Chegou','count':3},{'key':'a'}],"
+                          "'pagination':{'page':2,'pages':5,'has_more':true},"
+                          "'items':[{'id':41,'title':'Parafuso','quantity':10,'unit':'pcs',"
+                          "'case_label':' OS 12 ','supplier':' Yamato','photo':'/p.jpg',"
+                          "'stage_key':'arrived','stage_label':'Chegou','stage_color':'#0a0',"
+                          "'received_at':'2024-03-04','expected_at':''},'x']}")
+            << QStringLiteral("BT | title=Minhas compras | 12=OS 12,~=? | 7=Ana | "
+                              "arrived=Chegou(3),a=(~) | 2/5(5)+ | "
+                              "41[41]/Parafuso/10/pcs/OS 12/Yamato//p.jpg/arrived/Chegou/#0a0/"
+                              "2024-03-04/");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("-- |  |  |  |  | /(~)");
+        QTest::newRow("broken: members of another kind read as empty")
+            << QByteArray("{'labels':'x','capabilities':['team'],'requires_badge':1,"
+                          "'cases':{'id':1},'stages':'all','pagination':[2],"
+                          "'items':[{'id':[1],'title':{'a':1}}]}")
+            << QStringLiteral("-- |  |  |  |  | /(~) | ~[]///////////");
+    }
+    void myPurchasesReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MyPurchasesPage::fromJson(answerOf(json))), expected);
     }
 
     void quotationCounts_data()
