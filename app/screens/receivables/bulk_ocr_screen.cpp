@@ -567,7 +567,7 @@ QCoro::Task<void> BulkOcrScreen::save()
         QSet<int> leaving;
         for (const kjson::Object &entry : created) {
             const kjson::Value *at = kjson::at(entry, "index");
-            const double index = at ? rvread::num(at) : -1;
+            const double index = at ? kjson::real(at) : -1;
             if (index >= 0 && index < sent.size())
                 leaving.insert(sent[int(index)]);
         }

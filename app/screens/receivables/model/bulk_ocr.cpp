@@ -1,5 +1,6 @@
 #include "screens/receivables/model/bulk_ocr.h"
 
+#include "core/json_read.h"
 #include "screens/receivables/model/receivable_form.h"
 #include "screens/receivables/model/receivables_ledger.h"
 
@@ -26,10 +27,10 @@ QString squeeze(QString text)
 qint64 wholeNumber(const kjson::Value *value)
 {
     bool ok = false;
-    const qint64 out = rvread::str(value).trimmed().toLongLong(&ok);
+    const qint64 out = kjson::trimmed(value).toLongLong(&ok);
     if (ok)
         return out;
-    const double d = rvread::num(value);
+    const double d = kjson::real(value);
     return std::isfinite(d) ? qint64(d) : 0;
 }
 
@@ -93,7 +94,7 @@ kjson::Value amount(const QString &text)
 
 double amountOf(const kjson::Object &record)
 {
-    const double value = rvread::num(kjson::at(record, "total_amount"));
+    const double value = kjson::real(kjson::at(record, "total_amount"));
     return std::isfinite(value) ? value : 0;
 }
 

@@ -15,26 +15,6 @@ bool isSettleable(const kjson::Object &row)
 
 } // namespace rvledgermodel
 
-// ---- readers
-
-QString rvread::str(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-double rvread::num(const kjson::Value *value)
-{
-    bool ok = false;
-    const double parsed = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(parsed) ? parsed : 0.0;
-}
-
-QString rvread::externalMark(const kjson::Object &destination)
-{
-    const QString route = kjson::str(destination, "route");
-    return route == u"web" || route == u"browser" ? QStringLiteral(" ↗") : QString();
-}
-
 // ---- rows and filters
 
 RvDestination RvDestination::fromJson(const kjson::Value *destination)
@@ -42,7 +22,7 @@ RvDestination RvDestination::fromJson(const kjson::Value *destination)
     const kjson::Object map = kjson::object(destination);
     RvDestination out;
     out.route = kjson::str(map, "route");
-    out.id = qint64(rvread::num(kjson::at(map, "id")));
+    out.id = qint64(kjson::real(kjson::at(map, "id")));
     out.url = kjson::str(map, "url");
     out.args = kjson::object(kjson::at(map, "args"));
     return out;
@@ -70,7 +50,7 @@ RvRow RvRow::fromJson(const kjson::Object &row)
     out.canSettle = kjson::isTrue(row, "can_settle");
     out.canEdit = kjson::isTrue(row, "can_edit");
     out.selectable = rvledgermodel::isSettleable(row);
-    out.id = qint64(rvread::num(kjson::at(row, "id")));
+    out.id = qint64(kjson::real(kjson::at(row, "id")));
     out.title = kjson::str(row, "title");
     out.aiType = kjson::str(row, "ai_type");
     out.issueDate = kjson::str(row, "issue_date");
@@ -84,7 +64,7 @@ RvRow RvRow::fromJson(const kjson::Object &row)
     out.workflow = RvMark::fromJson(kjson::at(row, "workflow"));
     out.total = kjson::str(row, "total");
     out.balanceLabel = kjson::str(row, "balance_label");
-    out.balance = rvread::num(kjson::at(row, "balance"));
+    out.balance = kjson::real(kjson::at(row, "balance"));
     const kjson::Object ticket = kjson::object(kjson::at(row, "ticket"));
     out.hasTicket = !ticket.empty();
     out.ticketLabel = kjson::str(ticket, "label");

@@ -7,21 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-/// Tolerant readers of the receivables pages: every missing or malformed member reads as
-/// empty, zero or false.
-namespace rvread {
-
-/// The text form of a value ("" for none; numbers as the server's decimal text).
-[[nodiscard]] QString str(const kjson::Value *value);
-/// The text form parsed as a number; 0 when it does not parse or is not finite.
-[[nodiscard]] double num(const kjson::Value *value);
-/// " ↗" when a destination leaves the screen for the web page or the browser, else "".
-[[nodiscard]] QString externalMark(const kjson::Object &destination);
-
-} // namespace rvread
-
 /// Where a link of the receivables pages leads (a "destination" map): the route, the record
-/// (the tolerant number of `id`, 0 when it does not read), the web address and the route's
+/// (the tolerant number of `id`, `kjson::real`, cut to its whole part; 0 when it does not
+/// read), the web address and the route's
 /// arguments, a free-form map handed to the route as sent. Value type.
 struct RvDestination {
     QString route;
@@ -47,9 +35,9 @@ struct RvMark {
 /// One entry of the ledger, read once per page: what the filters, the search and the selection
 /// compare, what its row and its dialogs show, and where its links lead. Texts as they come
 /// (a number as its digits, another kind as ""); `balance` and `id` are the tolerant numbers
-/// of `rvread::num`; the flags are true only for the JSON literal true. `idSent` and
-/// `kindSent` are the row's "id" and "kind" as sent (null when missing), posted back
-/// unchanged. Value type.
+/// of `kjson::real` (0 when they do not read; `id` cut to its whole part); the flags are true only
+/// for the JSON literal true. `idSent` and `kindSent` are the row's "id" and "kind" as sent (null
+/// when missing), posted back unchanged. Value type.
 struct RvRow {
     QString key;
     QString kind;
