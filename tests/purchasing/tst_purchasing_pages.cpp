@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/purchasing/model/my_purchases_page.h"
+#include "screens/purchasing/model/purchases_page.h"
 #include "screens/purchasing/model/quotations_page.h"
 
 #include <QTest>
@@ -119,6 +120,32 @@ QString describe(const MyPurchasesPage &page)
     return parts.join(u" | ");
 }
 
+/// A purchases board page in one line: title, kana, subtitle, A when approvals are offered,
+/// the receive route, the web address, both tab lists, my total, page of pages, then the three
+/// blocks kept as sent (their sizes and the labels' JSON).
+QString describe(const PurchasesPage &page)
+{
+    QStringList parts{
+        page.title,        page.kana,
+        page.subtitle,     page.canApprove ? QStringLiteral("A") : QStringLiteral("-"),
+        page.receiveRoute, page.webUrl};
+    for (const QList<PurchasesTab> *tabs : {&page.tabs, &page.myTabs}) {
+        QStringList list;
+        for (const PurchasesTab &t : *tabs)
+            list << QStringLiteral("%1=%2 %3 %4 #%5/%6")
+                        .arg(t.key, t.label, t.icon, t.color,
+                             t.count ? QString::number(*t.count) : QStringLiteral("~"),
+                             t.countText);
+        parts << list.join(u',');
+    }
+    parts << page.myTotal << QStringLiteral("%1/%2").arg(page.page).arg(page.totalPages)
+          << QString::fromUtf8(kjson::serialize(page.labels))
+          << QStringLiteral("groups=%1 sections=%2")
+                 .arg(page.groups.size())
+                 .arg(page.priceSections.size());
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 class TstPurchasingPages : public QObject {
@@ -197,6 +224,38 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MyPurchasesPage::fromJson(answerOf(json))), expected);
+    }
+
+    void purchasesReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'title':'Compras','kana':'こうばい','subtitle':'s','can_approve':true,"
+                          "'receipts_url':' /r ','web_url':'https://e/p',"
+                          "'tabs':[{'key':'in_transit','label':'A caminho','icon':'fa-truck',"
+                          "'color':'#00f','count':'4.7'},{'key':'x'}],'my_tabs':[{'key':'m',"
+                          "'count':2}],'my_total':3,'page':'2','total_pages':5,"
+                          "'labels':{'all':'Todas'},'groups':[{'id':1},'x',{'id':2}],"
+                          "'price_sections':[{'key':'a'}]}")
+            << QStringLiteral("Compras | こうばい | s | A | receipts | https://e/p | "
+                              "in_transit=A caminho fa-truck #00f #4.7/4.7,x=   #~/0 | "
+                              "m=   #2/2 | 3 | 2/5 | {\"all\":\"Todas\"} | "
+                              "groups=2 sections=1");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  | - |  |  |  |  | 0 | 1/1 | {} | groups=0 sections=0");
+        QTest::newRow("broken: members of another kind read as empty")
+            << QByteArray("{'can_approve':1,'receipts_url':'  ','tabs':{'key':'a'},"
+                          "'my_total':null,'page':'x','total_pages':[3],'labels':['a'],"
+                          "'groups':{'id':1},'price_sections':'a'}")
+            << QStringLiteral(" |  |  | - |  |  |  |  |  | 1/1 | {} | groups=0 sections=0");
+    }
+    void purchasesReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(PurchasesPage::fromJson(answerOf(json))), expected);
     }
 
     void quotationCounts_data()
