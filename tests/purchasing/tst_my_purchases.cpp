@@ -199,7 +199,8 @@ private slots:
         const kjson::Object record =
             kjson::parse(R"({"stage_key":"arrived","stage_label":"Arrived","expected_at":""})")
                 ->as_object();
-        const mypurchases::Row row = mypurchases::Row::from(record, {}, QStringLiteral("en"));
+        const mypurchases::Row row =
+            mypurchases::Row::from(MyPurchaseItem::fromJson(record), {}, QStringLiteral("en"));
         QCOMPARE(row.caption, QStringLiteral("Arrived"));
         QCOMPARE(row.date, QStringLiteral("—"));
     }

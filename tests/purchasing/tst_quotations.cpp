@@ -25,9 +25,14 @@ kjson::Object quotationsPage()
     return kFixtureJson(QStringLiteral("purchasing/quotations.json")).as_object();
 }
 
-kjson::Object groupAt(int index)
+QuotationGroup groupAt(int index)
 {
-    return kjson::objects(quotationsPage(), "groups").at(index);
+    return QuotationGroup::fromJson(kjson::objects(quotationsPage(), "groups").at(index));
+}
+
+kjson::Labels pageLabels()
+{
+    return kjson::Labels::fromJson(kjson::at(quotationsPage(), "labels"));
 }
 
 QStringList chipLabels(const KRecordRowData &row)
@@ -107,21 +112,24 @@ private slots:
     {
         QFETCH(QByteArray, group);
         QFETCH(QString, warning);
-        const kjson::Object labels =
-            kjson::parse("{\"qo_warn\":\"All\",\"qo_warn_partial\":\"%1$d of %2$d, %1$d\"}")
-                ->as_object();
-        QCOMPARE(quotationQuoteOnlyWarning(kjson::parse(group)->as_object(), labels), warning);
+        const kjson::Value texts =
+            *kjson::parse("{\"qo_warn\":\"All\",\"qo_warn_partial\":\"%1$d of %2$d, %1$d\"}");
+        const kjson::Labels labels = kjson::Labels::fromJson(&texts);
+        QCOMPARE(quotationQuoteOnlyWarning(
+                     QuotationGroup::fromJson(kjson::parse(group)->as_object()), labels),
+                 warning);
     }
 
     void recentResponses()
     {
-        const kjson::Object labels = kjson::object(quotationsPage(), "labels");
-        const kjson::Object plate = kjson::objects(groupAt(0), "parts").at(0);
+        const kjson::Labels labels = pageLabels();
+        const QuotationPart plate = groupAt(0).parts.at(0);
         QCOMPARE(quotationRecentResponsesNote(plate, labels),
                  QStringLiteral("Recent\nYamato · ¥100 / pcs · on 03/01 · via mail\non  · via "));
-        kjson::Object bare = kjson::parse("{\"recent_responses\":[{}]}")->as_object();
-        QCOMPARE(quotationRecentResponsesNote(bare, kjson::Object()), QStringLiteral("\n"));
-        QCOMPARE(quotationRecentResponsesNote(kjson::Object(), labels), QString());
+        const QuotationPart bare =
+            QuotationPart::fromJson(kjson::parse("{\"recent_responses\":[{}]}")->as_object());
+        QCOMPARE(quotationRecentResponsesNote(bare, kjson::Labels()), QStringLiteral("\n"));
+        QCOMPARE(quotationRecentResponsesNote(QuotationPart(), labels), QString());
     }
 
     void queryAndSearchPause()
@@ -196,7 +204,7 @@ private slots:
 
     void detail()
     {
-        const kjson::Object labels = kjson::object(quotationsPage(), "labels");
+        const kjson::Labels labels = pageLabels();
         auto *screen = new QuotationDetailScreen(groupAt(0), labels);
         m_env->place(screen);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("quote-only-warning-text"))->text(),
@@ -237,7 +245,7 @@ private slots:
     void detailWithoutTicket()
     {
         KUrlRecorder urls;
-        const kjson::Object labels = kjson::object(quotationsPage(), "labels");
+        const kjson::Labels labels = pageLabels();
         auto *screen = new QuotationDetailScreen(groupAt(1), labels);
         m_env->place(screen);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("quote-only-warning-text"))->text(),

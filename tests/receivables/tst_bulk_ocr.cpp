@@ -57,6 +57,14 @@ kjson::Object object(const char *json)
     return kjson::parse(json)->as_object();
 }
 
+QList<BulkOcrCategory> categoriesOf(const QList<kjson::Object> &rows)
+{
+    QList<BulkOcrCategory> out;
+    for (const kjson::Object &row : rows)
+        out << BulkOcrCategory::fromJson(row);
+    return out;
+}
+
 } // namespace
 
 /// The bulk OCR intake: its rules without widgets (instruction, category choice, proposed
@@ -185,18 +193,19 @@ private Q_SLOTS:
 
     void instruction()
     {
-        const QList<kjson::Object> categories{
-            object("{\"id\":3,\"label\":\"Aluguel e condom\\u00ednio\"}"),
-            object("{\"id\":7,\"label\":\"\\u21b3 Energia el\\u00e9trica\"}"),
-            object("{\"id\":9,\"label\":\"Marketing\"}")};
+        const QList<BulkOcrCategory> categories =
+            categoriesOf({object("{\"id\":3,\"label\":\"Aluguel e condom\\u00ednio\"}"),
+                          object("{\"id\":7,\"label\":\"\\u21b3 Energia el\\u00e9trica\"}"),
+                          object("{\"id\":9,\"label\":\"Marketing\"}")});
         QCOMPARE(bulkocr::context(categories),
                  QStringLiteral("Categorias de despesa disponiveis (id=nome): 3=Aluguel e "
                                 "condomínio, 7=Energia elétrica, 9=Marketing. Sugira "
                                 "\"suggested_category\" usando NOME (nao id), escolhendo o mais "
                                 "provavel ou string vazia se nao tiver certeza."));
-        QList<kjson::Object> many;
+        QList<BulkOcrCategory> many;
         for (int i = 1; i <= 31; ++i)
-            many << object(qPrintable(QStringLiteral("{\"id\":%1,\"label\":\"c%1\"}").arg(i)));
+            many << BulkOcrCategory::fromJson(
+                object(qPrintable(QStringLiteral("{\"id\":%1,\"label\":\"c%1\"}").arg(i))));
         const QString text = bulkocr::context(many);
         QVERIFY(text.contains(QStringLiteral("30=c30.")));
         QVERIFY(!text.contains(QStringLiteral("31=c31")));
@@ -220,10 +229,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(qint64, id);
-        const QList<kjson::Object> categories{
-            object("{\"id\":3,\"label\":\"Aluguel e condom\\u00ednio\"}"),
-            object("{\"id\":7,\"label\":\"\\u21b3 Energia el\\u00e9trica\"}"),
-            object("{\"id\":9,\"label\":\"Marketing\"}")};
+        const QList<BulkOcrCategory> categories =
+            categoriesOf({object("{\"id\":3,\"label\":\"Aluguel e condom\\u00ednio\"}"),
+                          object("{\"id\":7,\"label\":\"\\u21b3 Energia el\\u00e9trica\"}"),
+                          object("{\"id\":9,\"label\":\"Marketing\"}")});
         QCOMPARE(bulkocr::bestCategory(categories, name), id);
     }
 

@@ -52,19 +52,12 @@ private:
 private Q_SLOTS:
     void cleanup() { m_env.reset(); }
 
-    void dueLabelAndCounts()
+    void dueLabel()
     {
         QCOMPARE(FinanceScreen::dueLabel("2024-05-31"), QStringLiteral("05/31"));
         QCOMPARE(FinanceScreen::dueLabel("2024-05-31 10:00"), QStringLiteral("05/31 10:00"));
         QCOMPARE(FinanceScreen::dueLabel("2024-05"), QString());
         QCOMPARE(FinanceScreen::dueLabel(""), QString());
-        const kjson::Value fraction(4.9), text("5"), flag(true), big(1e300);
-        QCOMPARE(FinanceScreen::countOf(&fraction), 4);
-        QCOMPARE(FinanceScreen::countOf(&text), 0);
-        QCOMPARE(FinanceScreen::countOf(&flag), 0);
-        QCOMPARE(FinanceScreen::countOf(nullptr), 0);
-        QVERIFY(FinanceScreen::countOf(&big) > 0);
-        QCOMPARE(FinanceScreen::amountOf(&text), 0.0);
     }
 
     void figuresUpcomingAndWebButton()

@@ -205,12 +205,12 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const kjson::Object page =
             kFixtureJson(QStringLiteral("receivables/form_imported.json")).as_object();
-        QList<kjson::Object> fields = kjson::objects(kjson::at(page, "fields"));
+        QList<RfField> fields = ReceivableFormPage::fromJson(page).fields;
         fields.removeAt(3); // the select is covered by the screen
         const std::optional<QString> invalid = rform::importedInvalid(
             fields,
-            [&](const kjson::Object &field) {
-                const QString name = kjson::str(kjson::at(field, "name"));
+            [&](const RfField &field) {
+                const QString &name = field.name;
                 return name == u"total_amount" ? total : name == u"tax_amount" ? tax : QString();
             },
             QStringLiteral("obrigatório"));

@@ -212,10 +212,10 @@ private Q_SLOTS:
         const auto parsed = kjson::parse(
             R"({"a":"12.5","b":7,"c":"x","d":null,"e":true,"f":"true","labels":[],"permissions":{"settle":true,"edit":"true"}})");
         const kjson::Object page = parsed->as_object();
-        QCOMPARE(rvread::num(kjson::at(page, "a")), 12.5);
-        QCOMPARE(rvread::num(kjson::at(page, "b")), 7.0);
-        QCOMPARE(rvread::num(kjson::at(page, "c")), 0.0);
-        QCOMPARE(rvread::num(kjson::at(page, "zz")), 0.0);
+        QCOMPARE(kjson::real(kjson::at(page, "a")), 12.5);
+        QCOMPARE(kjson::real(kjson::at(page, "b")), 7.0);
+        QCOMPARE(kjson::real(kjson::at(page, "c")), 0.0);
+        QCOMPARE(kjson::real(kjson::at(page, "zz")), 0.0);
         QCOMPARE(kjson::str(page, "b"), QStringLiteral("7"));
         QCOMPARE(kjson::str(page, "d"), QString());
         QVERIFY(kjson::isTrue(page, "e"));

@@ -360,7 +360,7 @@ private Q_SLOTS:
         // closes with its message and the ledger loads again without a selection.
         QStringList five;
         for (const RvRow &row : screen->rows()) {
-            if (five.size() < 5 && kjson::isTrue(kjson::at(row.data, "can_settle")))
+            if (five.size() < 5 && row.canSettle)
                 five << row.key;
         }
         for (const QString &key : five)

@@ -54,12 +54,12 @@ QCoro::Task<void> openQuotationOfPage(int index)
         query["pf"] = "all";
         QCoro::Task<kjson::Object> request = KApi::instance().get(
             area::purchasing::endpoints::kQuotationsPage.url(), std::move(query));
-        const kjson::Object page = co_await std::move(request);
-        const QList<kjson::Object> groups = purchasing::records(page, "groups");
-        if (index < 0 || index >= groups.size())
+        const kjson::Object answer = co_await std::move(request);
+        const QuotationsPage page = QuotationsPage::fromJson(answer);
+        if (index < 0 || index >= page.groups.size())
             co_return;
-        QCoro::Task<QVariant> shown = KNav::instance().push(
-            new QuotationDetailScreen(groups.at(index), kjson::object(page, "labels")));
+        QCoro::Task<QVariant> shown =
+            KNav::instance().push(new QuotationDetailScreen(page.groups.at(index), page.labels));
         co_await std::move(shown);
     } catch (...) {
         // A QA run shows what it reached.

@@ -94,10 +94,12 @@ QToolButton *closeButton(QWidget *inside, const QString &name)
 }
 
 /// The detail sheet of one request.
-QWidget *detailSheet(const kjson::Object &item, const kjson::Object &labels)
+QWidget *detailSheet(const kjson::Object &item, const kjson::Labels &labels)
 {
     const QString language = lang();
-    auto label = [&labels](std::string_view key) { return kjson::str(labels, key); };
+    auto label = [&labels](std::string_view key) {
+        return labels.entries.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
+    };
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("my-purchase-detail"));
     auto *column = new QVBoxLayout(content);
@@ -300,25 +302,25 @@ MyPurchasesScreen::MyPurchasesScreen(qint64 openId, const QString &tab, QWidget 
         reloadFromFirstPage();
     });
     connect(m_list, &MyPurchaseListView::activated, this, [this](int row) {
-        const QList<kjson::Object> records = items();
+        const QList<MyPurchaseItem> records = items();
         if (row >= 0 && row < records.size())
             kDetach(openRequest(records.at(row)), QStringLiteral("opening a purchase request"));
     });
     connect(m_list, &MyPurchaseListView::repeatPressed, this, [this](int row) {
-        const QList<kjson::Object> records = items();
+        const QList<MyPurchaseItem> records = items();
         if (row >= 0 && row < records.size())
             kDetach(repeatRequest(records.at(row)), QStringLiteral("repeating a purchase"));
     });
 }
 
-kjson::Object MyPurchasesScreen::labels() const
+kjson::Labels MyPurchasesScreen::labels() const
 {
-    return m_page ? kjson::object(*m_page, "labels") : kjson::Object();
+    return m_page ? m_page->labels : kjson::Labels();
 }
 
 QString MyPurchasesScreen::l(std::string_view key, const QString &fallback) const
 {
-    return kjson::strOr(labels(), key, fallback);
+    return m_page ? m_page->text(key, fallback) : fallback;
 }
 
 QString MyPurchasesScreen::title() const
@@ -326,14 +328,14 @@ QString MyPurchasesScreen::title() const
     return l("title", mypurchases::titleFallback(my_purchases_screen::lang()));
 }
 
-QList<kjson::Object> MyPurchasesScreen::items() const
+QList<MyPurchaseItem> MyPurchasesScreen::items() const
 {
-    return m_page ? purchasing::records(*m_page, "items") : QList<kjson::Object>();
+    return m_page ? m_page->items : QList<MyPurchaseItem>();
 }
 
 bool MyPurchasesScreen::canOpenInBrowser() const
 {
-    if (m_page && kjson::isTrue(kjson::at(*m_page, "requires_badge")))
+    if (m_page && m_page->requiresBadge)
         return false;
     const std::optional<QString> &token = KSession::instance().token();
     return token && !token->isEmpty();
@@ -426,25 +428,26 @@ QCoro::Task<void> MyPurchasesScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = MyPurchasesPage::fromJson(answer);
     rebuild();
     setLoading(false);
     m_busy->hide();
     m_scroll->show();
     BriselWorkHabits::instance().ready(HabitPage::purchases);
     int preloaded = 0;
-    for (const kjson::Object &record : items()) {
+    for (const MyPurchaseItem &record : items()) {
         if (preloaded == my_purchases_screen::kPreloadCount)
             break;
-        const QString photo = kjson::str(record, "photo");
+        const QString &photo = record.photo;
         if (photo.isEmpty())
             continue;
         ++preloaded;
         kDetach(preload(photo), QStringLiteral("preloading a purchase thumbnail"));
     }
     if (const qint64 id = std::exchange(m_openId, 0); id > 0) {
-        kjson::Object record;
-        record["id"] = id;
+        MyPurchaseItem record;
+        record.id = id;
+        record.idText = QString::number(id);
         kDetach(openRequest(std::move(record)), QStringLiteral("opening a purchase request"));
     }
 }
@@ -464,7 +467,7 @@ QCoro::Task<void> MyPurchasesScreen::preload(QString address)
 
 void MyPurchasesScreen::rebuild()
 {
-    const kjson::Object &page = *m_page;
+    const MyPurchasesPage &page = *m_page;
     const QString language = my_purchases_screen::lang();
     m_bar->setTitle(title());
     m_filterAction->setEnabled(true);
@@ -488,7 +491,7 @@ void MyPurchasesScreen::rebuild()
     heroView->setObjectName(QStringLiteral("my-purchases-hero"));
     column->addWidget(heroView);
 
-    if (kjson::isTrue(kjson::at(kjson::object(page, "capabilities"), "team"))) {
+    if (page.team) {
         auto *tabs = new KSegmented(
             {{QStringLiteral("mine"), l("tab_mine")}, {QStringLiteral("team"), l("tab_team")}},
             m_filters.tab);
@@ -509,9 +512,8 @@ void MyPurchasesScreen::rebuild()
     cases->setObjectName(QStringLiteral("my-purchases-case"));
     cases->addItem(l("all"), qint64(0));
     cases->addItem(l("no_case"), qint64(-1));
-    for (const kjson::Object &record : purchasing::records(page, "cases"))
-        cases->addItem(kjson::str(record, "label"),
-                       mypurchases::wholeNumber(kjson::at(record, "id")).value_or(0));
+    for (const MyPurchaseChoice &record : page.cases)
+        cases->addItem(record.label, record.id.value_or(0));
     const int chosen = cases->findData(m_filters.caseId);
     cases->setCurrentIndex(chosen >= 0 ? chosen : 0);
     connect(cases, &QComboBox::activated, this,
@@ -520,12 +522,11 @@ void MyPurchasesScreen::rebuild()
     column->addLayout(caseRow);
 
     QList<KTab> stages{{QString(), l("all"), {}, std::nullopt}};
-    for (const kjson::Object &record : purchasing::records(page, "stages")) {
+    for (const MyPurchaseStage &record : page.stages) {
         KTab tab;
-        tab.key = kjson::str(record, "key");
-        tab.label = kjson::str(record, "label");
-        if (const std::optional<qint64> count =
-                mypurchases::wholeNumber(kjson::at(record, "count")))
+        tab.key = record.key;
+        tab.label = record.label;
+        if (const std::optional<qint64> count = record.count)
             tab.count = int(*count);
         stages.append(std::move(tab));
     }
@@ -539,9 +540,8 @@ void MyPurchasesScreen::rebuild()
         m_search->setFocus();
 
     QList<mypurchases::Row> rows;
-    const kjson::Object pageLabels = labels();
-    for (const kjson::Object &record : items())
-        rows.append(mypurchases::Row::from(record, pageLabels, language));
+    for (const MyPurchaseItem &record : page.items)
+        rows.append(mypurchases::Row::from(record, page.labels, language));
     if (rows.isEmpty()) {
         const QString text = m_filters.tab == u"mine" && !m_filters.narrowed()
                                  ? l("empty_mine", l("empty"))
@@ -577,9 +577,9 @@ QWidget *MyPurchasesScreen::chipsRow()
                       [this] { m_filters.to.clear(); }});
     if (m_filters.person > 0) {
         QString name;
-        for (const kjson::Object &record : purchasing::records(*m_page, "people"))
-            if (mypurchases::wholeNumber(kjson::at(record, "id")) == m_filters.person) {
-                name = kjson::str(record, "label");
+        for (const MyPurchaseChoice &record : m_page->people)
+            if (record.id == m_filters.person) {
+                name = record.label;
                 break;
             }
         chips.append({l("person") + QStringLiteral(": ") + name, [this] { m_filters.person = 0; }});
@@ -605,8 +605,7 @@ QWidget *MyPurchasesScreen::chipsRow()
 
 QWidget *MyPurchasesScreen::pagingRow()
 {
-    const kjson::Object pagination = kjson::object(*m_page, "pagination");
-    const qint64 pages = mypurchases::wholeNumber(kjson::at(pagination, "pages")).value_or(1);
+    const qint64 pages = m_page->pages.value_or(1);
     if (pages <= 1)
         return nullptr;
     auto *row = new QWidget;
@@ -631,20 +630,19 @@ QWidget *MyPurchasesScreen::pagingRow()
     };
     arrow(QStringLiteral("chevron_left"), QStringLiteral("←"), QStringLiteral("my-purchases-prev"),
           m_filters.page >= 2, -1);
-    auto *text = new KKitLabel(kjson::str(pagination, "page") + QStringLiteral(" / ") +
-                                   kjson::str(pagination, "pages"),
-                               14, QFont::Medium, KRole::kText);
+    auto *text = new KKitLabel(m_page->pageText + QStringLiteral(" / ") + m_page->pagesText, 14,
+                               QFont::Medium, KRole::kText);
     text->setObjectName(QStringLiteral("my-purchases-page"));
     line->addWidget(text);
     arrow(QStringLiteral("chevron_right"), QStringLiteral("→"), QStringLiteral("my-purchases-next"),
-          kjson::isTrue(kjson::at(pagination, "has_more")), 1);
+          m_page->hasMore, 1);
     line->addStretch(1);
     return row;
 }
 
-QCoro::Task<bool> MyPurchasesScreen::openInBrowser(kjson::Object record, bool repeat)
+QCoro::Task<bool> MyPurchasesScreen::openInBrowser(MyPurchaseItem record, bool repeat)
 {
-    const std::optional<qint64> id = mypurchases::wholeNumber(kjson::at(record, "id"));
+    const std::optional<qint64> id = record.id;
     if (!canOpenInBrowser() || !id || *id <= 0 || m_opening)
         co_return false;
     QPointer<MyPurchasesScreen> guard(this);
@@ -670,7 +668,7 @@ QCoro::Task<bool> MyPurchasesScreen::openInBrowser(kjson::Object record, bool re
     co_return opened &&guard;
 }
 
-QCoro::Task<void> MyPurchasesScreen::openRequest(kjson::Object record)
+QCoro::Task<void> MyPurchasesScreen::openRequest(MyPurchaseItem record)
 {
     if (m_opening)
         co_return;
@@ -681,8 +679,7 @@ QCoro::Task<void> MyPurchasesScreen::openRequest(kjson::Object record)
         co_return;
     kjson::Object query;
     query["tab"] = kjson::jstr(m_filters.tab);
-    const kjson::Value *id = kjson::at(record, "id");
-    query["id"] = kjson::jstr(id ? kjson::str(id) : QString());
+    query["id"] = kjson::jstr(record.idText);
     QString failure;
     std::optional<kjson::Object> item;
     try {
@@ -726,7 +723,7 @@ QCoro::Task<void> MyPurchasesScreen::openRequest(kjson::Object record)
     Q_UNUSED(closed);
 }
 
-QCoro::Task<void> MyPurchasesScreen::repeatRequest(kjson::Object record)
+QCoro::Task<void> MyPurchasesScreen::repeatRequest(MyPurchaseItem record)
 {
     if (m_opening)
         co_return;
@@ -744,10 +741,10 @@ QCoro::Task<void> MyPurchasesScreen::showFilters()
     m_debounce->stop();
     QPointer<MyPurchasesScreen> guard(this);
     const QString language = my_purchases_screen::lang();
-    const QList<kjson::Object> people = purchasing::records(*m_page, "people");
+    const QList<MyPurchaseChoice> people = m_page->people;
     qint64 person = 0;
-    for (const kjson::Object &record : people)
-        if (mypurchases::wholeNumber(kjson::at(record, "id")) == m_filters.person)
+    for (const MyPurchaseChoice &record : people)
+        if (record.id == m_filters.person)
             person = m_filters.person;
 
     auto *dialog = new QWidget;
@@ -806,9 +803,8 @@ QCoro::Task<void> MyPurchasesScreen::showFilters()
         auto *persons = new QComboBox;
         persons->setObjectName(QStringLiteral("my-purchases-filter-person"));
         persons->addItem(allText, qint64(0));
-        for (const kjson::Object &record : people)
-            persons->addItem(kjson::str(record, "label"),
-                             mypurchases::wholeNumber(kjson::at(record, "id")).value_or(0));
+        for (const MyPurchaseChoice &record : people)
+            persons->addItem(record.label, record.id.value_or(0));
         persons->setCurrentIndex(std::max(0, persons->findData(person)));
         connect(persons, &QComboBox::activated, dialog, [dialog, persons](int index) {
             dialog->setProperty("person", persons->itemData(index).toLongLong());

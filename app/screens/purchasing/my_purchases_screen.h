@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/purchasing/model/my_purchases_model.h"
+#include "screens/purchasing/model/my_purchases_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -32,7 +33,7 @@ public:
                                QWidget *parent = nullptr);
 
     [[nodiscard]] const mypurchases::Filters &filters() const { return m_filters; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<MyPurchasesPage> &page() const { return m_page; }
     [[nodiscard]] bool listLoading() const { return m_loading; }
     [[nodiscard]] bool isOpening() const { return m_opening; }
     [[nodiscard]] MyPurchaseListView *list() const { return m_list; }
@@ -49,9 +50,9 @@ public:
     /// Applies the filter dialog's result: "clear", or "from", "to" and "person".
     void applyFilters(const QVariantMap &result);
     /// Opens a request: in the browser when it may, else in the detail sheet.
-    QCoro::Task<void> openRequest(kjson::Object record);
+    QCoro::Task<void> openRequest(MyPurchaseItem record);
     /// Asks for the same purchase again in the browser (a snack bar when it cannot).
-    QCoro::Task<void> repeatRequest(kjson::Object record);
+    QCoro::Task<void> repeatRequest(MyPurchaseItem record);
     /// The filter dialog.
     QCoro::Task<void> showFilters();
 
@@ -59,7 +60,7 @@ protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
-    QCoro::Task<bool> openInBrowser(kjson::Object record, bool repeat);
+    QCoro::Task<bool> openInBrowser(MyPurchaseItem record, bool repeat);
     QCoro::Task<void> preload(QString address);
     void reloadFromFirstPage();
     void setOpening(bool opening);
@@ -67,14 +68,14 @@ private:
     void rebuild();
     QWidget *chipsRow();
     QWidget *pagingRow();
-    [[nodiscard]] kjson::Object labels() const;
+    [[nodiscard]] kjson::Labels labels() const;
     [[nodiscard]] QString l(std::string_view key, const QString &fallback = {}) const;
     [[nodiscard]] QString title() const;
-    [[nodiscard]] QList<kjson::Object> items() const;
+    [[nodiscard]] QList<MyPurchaseItem> items() const;
 
     qint64 m_openId;
     mypurchases::Filters m_filters;
-    std::optional<kjson::Object> m_page;
+    std::optional<MyPurchasesPage> m_page;
     bool m_loading = true;
     bool m_opening = false;
     KAppBar *m_bar;

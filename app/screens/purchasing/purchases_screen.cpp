@@ -41,15 +41,15 @@ using namespace std::chrono_literals;
 
 namespace purchases_screen {
 
-QList<KTab> tabsOf(const QList<kjson::Object> &records)
+QList<KTab> tabsOf(const QList<PurchasesTab> &records)
 {
     QList<KTab> tabs;
-    for (const kjson::Object &record : records) {
+    for (const PurchasesTab &record : records) {
         KTab tab;
-        tab.key = kjson::str(record, "key");
-        tab.label = kjson::str(record, "label");
-        tab.icon = KIcons::of(kjson::str(record, "icon"), KRole::kTextSecondary);
-        if (const std::optional<double> count = kjson::finiteNum(kjson::at(record, "count")))
+        tab.key = record.key;
+        tab.label = record.label;
+        tab.icon = KIcons::of(record.icon, KRole::kTextSecondary);
+        if (const std::optional<double> count = record.count)
             tab.count = int(std::trunc(*count));
         tabs.append(std::move(tab));
     }
@@ -129,12 +129,12 @@ bool PurchasesScreen::offersMore() const
 {
     if (!m_page || m_scope != u"all")
         return false;
-    return kjson::real(*m_page, "page", 1) < kjson::real(*m_page, "total_pages", 1);
+    return m_page->page < m_page->totalPages;
 }
 
 kjson::Object PurchasesScreen::labels() const
 {
-    return m_page ? kjson::object(*m_page, "labels") : kjson::Object();
+    return m_page ? m_page->labels : kjson::Object();
 }
 
 void PurchasesScreen::setTab(const QString &key)
@@ -201,13 +201,13 @@ QCoro::Task<void> PurchasesScreen::fetch(KLoadTicket ticket, bool next)
     }
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = PurchasesPage::fromJson(answer);
     m_currentPage = pageNumber;
     const int firstNew = next ? int(m_purchases.size()) : 0;
     if (!next)
         m_purchases.clear();
-    for (kjson::Object &record : purchasing::records(*m_page, "groups"))
-        m_purchases.append(std::make_shared<kjson::Object>(std::move(record)));
+    for (const kjson::Object &record : m_page->groups)
+        m_purchases.append(std::make_shared<kjson::Object>(record));
     m_loadingMore = false;
     rebuildTop();
     showEntries(next, firstNew);
@@ -221,14 +221,13 @@ void PurchasesScreen::showEntries(bool append, int firstNewPurchase)
 {
     const kjson::Object pageLabels = labels();
     QList<purchasing::BoardEntry> entries =
-        purchasing::boardEntries(m_purchases, purchasing::records(*m_page, "price_sections"));
+        purchasing::boardEntries(m_purchases, m_page->priceSections);
     purchases_screen::dropLater(m_empty);
     if (m_purchases.isEmpty()) {
         m_cards->cardModel()->setEntries({}, {});
         m_cards->hide();
-        auto *empty =
-            new KKitLabel(kjson::str(pageLabels, m_scope == u"mine" ? "mine_empty" : "empty"), 14,
-                          QFont::Medium, KRole::kTextMuted);
+        auto *empty = new KKitLabel(m_page->text(m_scope == u"mine" ? "mine_empty" : "empty"), 14,
+                                    QFont::Medium, KRole::kTextMuted);
         empty->setObjectName(QStringLiteral("purchases-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -261,15 +260,15 @@ void PurchasesScreen::showEntries(bool append, int firstNewPurchase)
 
 QWidget *PurchasesScreen::hero()
 {
-    const kjson::Object &page = *m_page;
+    const PurchasesPage &page = *m_page;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("shopping_cart"), KRole::kOnAccent);
-    params.title = kjson::str(page, "title");
-    params.eyebrow = kjson::str(page, "kana");
-    params.subtitle = kjson::str(page, "subtitle");
+    params.title = page.title;
+    params.eyebrow = page.kana;
+    params.subtitle = page.subtitle;
     params.accent = pupal::kHero;
-    if (kjson::isTrue(kjson::at(page, "can_approve")) &&
-        KHub::instance().has(QStringLiteral("approvals")) && m_tab == u"pending_approval") {
+    if (page.canApprove && KHub::instance().has(QStringLiteral("approvals")) &&
+        m_tab == u"pending_approval") {
         params.actions.append(
             {S::t(QStringLiteral("purchases_approve")),
              KIcons::named(QStringLiteral("approval"), KRole::kOnAccent), [this] {
@@ -277,7 +276,7 @@ QWidget *PurchasesScreen::hero()
                          QStringLiteral("opening the approvals"));
              }});
     }
-    const QString receive = purchasing::receiveRoute(page);
+    const QString receive = page.receiveRoute;
     if (m_tab == u"in_transit" && !receive.isEmpty()) {
         params.actions.append({S::t(QStringLiteral("purchases_receive")),
                                KIcons::named(QStringLiteral("inbox"), KRole::kOnAccent),
@@ -286,19 +285,18 @@ QWidget *PurchasesScreen::hero()
                                            QStringLiteral("opening goods receiving"));
                                }});
     }
-    const QString web = kjson::str(page, "web_url");
+    const QString web = page.webUrl;
     params.actions.append({S::t(QStringLiteral("purchases_open_web")),
                            KIcons::named(QStringLiteral("open_in_new"), KRole::kAccent),
                            [web] { kOpenWeb(web); }, KActionKind::Outline});
     QList<KStat> stats;
-    for (const kjson::Object &tab : purchasing::records(page, "tabs")) {
+    for (const PurchasesTab &tab : page.tabs) {
         KStat stat;
-        const QString key = kjson::str(tab, "key");
-        stat.label = kjson::str(tab, "label");
-        const kjson::Value *count = kjson::at(tab, "count");
-        stat.value = count ? kjson::str(count) : QStringLiteral("0");
-        stat.color = KTheme::fromCss(kjson::str(tab, "color"), pupal::kChipFallback);
-        stat.icon = KIcons::of(kjson::str(tab, "icon"), *stat.color);
+        const QString key = tab.key;
+        stat.label = tab.label;
+        stat.value = tab.countText;
+        stat.color = KTheme::fromCss(tab.color, pupal::kChipFallback);
+        stat.icon = KIcons::of(tab.icon, *stat.color);
         stat.selected = m_scope == u"all" && key == m_tab;
         stat.onTap = [this, key] {
             m_scope = QStringLiteral("all");
@@ -316,9 +314,8 @@ QWidget *PurchasesScreen::hero()
 
 void PurchasesScreen::rebuildTop()
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object pageLabels = labels();
-    const QString title = kjson::str(page, "title");
+    const PurchasesPage &page = *m_page;
+    const QString title = page.title;
     m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_purchases")) : title);
     const bool hadFocus = m_search->hasFocus();
     m_search->setParent(nullptr);
@@ -334,25 +331,21 @@ void PurchasesScreen::rebuildTop()
     auto *filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(0, 0, 0, 0);
     filterColumn->setSpacing(10);
-    const QString mine = kjson::str(pageLabels, "mine") + QLatin1Char(' ') +
-                         (kjson::at(page, "my_total") ? kjson::str(kjson::at(page, "my_total"))
-                                                      : QStringLiteral("0"));
+    const QString mine = page.text("mine") + QLatin1Char(' ') + page.myTotal;
     auto *scope = new KSegmented(
-        {{QStringLiteral("all"), kjson::str(pageLabels, "all")}, {QStringLiteral("mine"), mine}},
-        m_scope);
+        {{QStringLiteral("all"), page.text("all")}, {QStringLiteral("mine"), mine}}, m_scope);
     scope->setObjectName(QStringLiteral("purchases-scope"));
     connect(scope, &KSegmented::changed, this, &PurchasesScreen::setScope);
     filterColumn->addWidget(scope);
-    m_search->setPlaceholderText(kjson::str(pageLabels, "search"));
+    m_search->setPlaceholderText(page.text("search"));
     filterColumn->addWidget(m_search);
     m_search->setVisible(m_scope == u"all");
     KPanelParams panel;
     panel.child = filters;
     column->addWidget(new KPanel(std::move(panel)));
 
-    auto *tabs = new KTabStrip(purchases_screen::tabsOf(purchasing::records(
-                                   page, m_scope == u"mine" ? "my_tabs" : "tabs")),
-                               m_tab);
+    auto *tabs = new KTabStrip(
+        purchases_screen::tabsOf(m_scope == u"mine" ? page.myTabs : page.tabs), m_tab);
     tabs->setObjectName(QStringLiteral("purchases-tabs"));
     connect(tabs, &KTabStrip::changed, this, &PurchasesScreen::setTab);
     column->addWidget(tabs);

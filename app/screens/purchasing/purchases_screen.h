@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/purchasing/model/purchases_model.h"
+#include "screens/purchasing/model/purchases_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -33,7 +34,7 @@ public:
     [[nodiscard]] const QString &scope() const { return m_scope; }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] bool isLoadingMore() const { return m_loadingMore; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<PurchasesPage> &page() const { return m_page; }
     [[nodiscard]] const QList<purchasing::Purchase> &purchases() const { return m_purchases; }
     [[nodiscard]] PurchaseCardView *cards() const { return m_cards; }
     /// Whether the "more" button is offered now.
@@ -68,7 +69,7 @@ private:
     QString m_scope = QStringLiteral("all");
     int m_currentPage = 1;
     bool m_loadingMore = false;
-    std::optional<kjson::Object> m_page;
+    std::optional<PurchasesPage> m_page;
     QList<purchasing::Purchase> m_purchases;
     KAppBar *m_bar;
     KSearchField *m_search;

@@ -40,146 +40,88 @@ using namespace std::chrono_literals;
 
 namespace quotations_screen {
 
-/// A count shown in a text: whole numbers without decimals.
-QString count(const kjson::Object &record, std::string_view key)
+QColor statusColor(const QuotationGroup &group)
 {
-    const double n = kjson::real(record, key);
-    return QString::number(qint64(std::trunc(n)));
+    return KTheme::fromCss(group.statusColor, pupal::kQuoteStatusFallback);
 }
 
-QColor statusColor(const kjson::Object &group)
+QList<KMetaChipData> groupChips(const QuotationGroup &group, const kjson::Labels &labels)
 {
-    return KTheme::fromCss(kjson::str(group, "status_color"), pupal::kQuoteStatusFallback);
-}
-
-qsizetype buyable(const kjson::Object &group)
-{
-    const kjson::Array *ids = kjson::arr(kjson::at(group, "buyable_ids"));
-    return ids ? qsizetype(ids->size()) : 0;
-}
-
-/// Replaces the first `token` of `text` by `value`, literally.
-QString replaceFirst(QString text, const QString &token, const QString &value)
-{
-    const qsizetype at = text.indexOf(token);
-    if (at >= 0)
-        text.replace(at, token.size(), value);
-    return text;
-}
-
-QList<KMetaChipData> groupChips(const kjson::Object &group, const kjson::Object &labels)
-{
+    const auto label = [&labels](const char *key) { return quotationLabel(labels, key); };
     QList<KMetaChipData> chips;
-    chips.append({kjson::str(group, "items") + QLatin1Char(' ') + kjson::str(labels, "items"),
-                  QIcon(), pupal::kQuoteStatusFallback});
+    chips.append(
+        {group.items + QLatin1Char(' ') + label("items"), QIcon(), pupal::kQuoteStatusFallback});
     const QColor status = statusColor(group);
-    chips.append({kjson::str(group, "status_label"),
-                  KIcons::of(kjson::str(group, "status_icon"), status), status});
-    const double quoteOnly = kjson::real(group, "quote_only_count");
+    chips.append({group.statusLabel, KIcons::of(group.statusIcon, status), status});
+    const double quoteOnly = group.quoteOnlyCount;
     if (quoteOnly > 0) {
-        QString text = QStringLiteral("⚠ ") + kjson::str(labels, "qo_badge");
-        if (!kjson::isTrue(kjson::at(group, "quote_only_all"))) {
+        QString text = QStringLiteral("⚠ ") + label("qo_badge");
+        if (!group.quoteOnlyAll) {
             const qint64 n = qint64(std::trunc(quoteOnly));
             text += QLatin1Char(' ') + QString::number(n) + QLatin1Char('/') +
-                    QString::number(n + buyable(group));
+                    QString::number(n + group.buyable);
         }
         chips.append(
             {text, KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly), pupal::kQuoteOnly});
     }
-    if (kjson::real(group, "rfq_pending") > 0)
-        chips.append({kjson::str(labels, "rfq") + QLatin1Char(' ') + count(group, "rfq_pending"),
+    if (group.rfqPending > 0)
+        chips.append({label("rfq") + QLatin1Char(' ') + quotationCount(group.rfqPending),
                       KIcons::named(QStringLiteral("send"), pupal::kQuotePending),
                       pupal::kQuotePending});
-    const QString due = kjson::str(group, "due");
+    const QString &due = group.due;
     if (!due.isEmpty())
-        chips.append({kjson::str(labels, "due") + QLatin1Char(' ') + due,
+        chips.append({label("due") + QLatin1Char(' ') + due,
                       KIcons::named(QStringLiteral("calendar_today"), KTheme::kMuted),
                       std::nullopt});
     return chips;
 }
 
-QList<KMetaChipData> partChips(const kjson::Object &part, const kjson::Object &labels)
+QList<KMetaChipData> partChips(const QuotationPart &part, const kjson::Labels &labels)
 {
+    const auto label = [&labels](const char *key) { return quotationLabel(labels, key); };
     QList<KMetaChipData> chips;
-    if (kjson::isTrue(kjson::at(part, "quote_only")))
-        chips.append({QStringLiteral("⚠ ") + kjson::str(labels, "qo_badge"),
+    if (part.quoteOnly)
+        chips.append({QStringLiteral("⚠ ") + label("qo_badge"),
                       KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly),
                       pupal::kQuoteOnly});
-    const QString best = kjson::str(part, "best_quote");
-    const QString price = kjson::str(part, "price");
+    const QString &best = part.bestQuote;
+    const QString &price = part.price;
     if (!best.isEmpty()) {
-        QString text = kjson::str(labels, "best_quote") + QLatin1Char(' ') + best;
-        const QString supplier = kjson::str(part, "best_quote_supplier");
+        QString text = label("best_quote") + QLatin1Char(' ') + best;
+        const QString &supplier = part.bestQuoteSupplier;
         if (!supplier.isEmpty())
             text += QStringLiteral(" · ") + supplier;
         chips.append(
             {text, KIcons::named(QStringLiteral("tag"), pupal::kQuoteItems), pupal::kQuoteItems});
     } else if (!price.isEmpty()) {
-        chips.append({kjson::str(labels, "price") + QLatin1Char(' ') + price,
+        chips.append({label("price") + QLatin1Char(' ') + price,
                       KIcons::named(QStringLiteral("tag"), pupal::kQuoteCase), pupal::kQuoteCase});
     }
-    if (kjson::real(part, "quotes") > 0)
-        chips.append(
-            {S::t(QStringLiteral("quotations_quotes_n")) + QLatin1Char(' ') + count(part, "quotes"),
-             KIcons::named(QStringLiteral("format_list_bulleted"), KTheme::kMuted), std::nullopt});
-    const QString date = kjson::str(part, "best_quote_date");
+    if (part.quotes > 0)
+        chips.append({S::t(QStringLiteral("quotations_quotes_n")) + QLatin1Char(' ') +
+                          quotationCount(part.quotes),
+                      KIcons::named(QStringLiteral("format_list_bulleted"), KTheme::kMuted),
+                      std::nullopt});
+    const QString &date = part.bestQuoteDate;
     if (!date.isEmpty())
         chips.append(
             {date, KIcons::named(QStringLiteral("local_shipping"), KTheme::kMuted), std::nullopt});
-    if (kjson::isTrue(kjson::at(part, "online")))
-        chips.append({kjson::str(labels, "online"),
+    if (part.online)
+        chips.append({label("online"),
                       KIcons::named(QStringLiteral("shopping_cart"), pupal::kQuoteOnline),
                       pupal::kQuoteOnline});
-    if (kjson::isTrue(kjson::at(part, "no_quote")))
-        chips.append({kjson::str(labels, "no_quote"),
-                      KIcons::named(QStringLiteral("bolt"), pupal::kQuoteNone), pupal::kQuoteNone});
-    const QString due = kjson::str(part, "due");
+    if (part.noQuote)
+        chips.append({label("no_quote"), KIcons::named(QStringLiteral("bolt"), pupal::kQuoteNone),
+                      pupal::kQuoteNone});
+    const QString &due = part.due;
     if (!due.isEmpty())
-        chips.append({kjson::str(labels, "due") + QLatin1Char(' ') + due,
+        chips.append({label("due") + QLatin1Char(' ') + due,
                       KIcons::named(QStringLiteral("calendar_today"), KTheme::kMuted),
                       std::nullopt});
     return chips;
 }
 
 } // namespace quotations_screen
-
-QString quotationQuoteOnlyWarning(const kjson::Object &group, const kjson::Object &labels)
-{
-    const qint64 n = qint64(std::trunc(kjson::real(group, "quote_only_count")));
-    if (n < 1)
-        return {};
-    if (kjson::isTrue(kjson::at(group, "quote_only_all")))
-        return kjson::str(labels, "qo_warn");
-    QString text = kjson::str(labels, "qo_warn_partial");
-    text = quotations_screen::replaceFirst(text, QStringLiteral("%1$d"), QString::number(n));
-    return quotations_screen::replaceFirst(text, QStringLiteral("%2$d"),
-                                           QString::number(n + quotations_screen::buyable(group)));
-}
-
-QString quotationRecentResponsesNote(const kjson::Object &part, const kjson::Object &labels)
-{
-    const QList<kjson::Object> responses = kjson::objects(part, "recent_responses");
-    if (responses.isEmpty())
-        return {};
-    QStringList lines{kjson::str(labels, "recent_title")};
-    for (const kjson::Object &response : responses) {
-        QStringList bits;
-        bits.append(kjson::str(response, "supplier"));
-        QString price = kjson::str(response, "price");
-        const QString unit = kjson::str(response, "unit");
-        if (!unit.isEmpty())
-            price += QStringLiteral(" / ") + unit;
-        bits.append(price);
-        bits.append(quotations_screen::replaceFirst(
-            kjson::str(labels, "recent_date"), QStringLiteral("%s"), kjson::str(response, "date")));
-        bits.append(quotations_screen::replaceFirst(kjson::str(labels, "recent_origin"),
-                                                    QStringLiteral("%s"),
-                                                    kjson::str(response, "origin")));
-        bits.removeAll(QString());
-        lines.append(bits.join(QStringLiteral(" · ")));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 QuotationsScreen::QuotationsScreen(const QString &query, QWidget *parent)
     : KScreen(parent), m_search(new KSearchField), m_debounce(KTimers::make(this))
@@ -219,19 +161,19 @@ QCoro::Task<void> QuotationsScreen::load(KLoadTicket ticket)
         query["q"] = kjson::jstr(q);
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::purchasing::endpoints::kQuotationsPage.url(), std::move(query));
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = QuotationsPage::fromJson(answer);
     render();
 }
 
 void QuotationsScreen::render()
 {
     using namespace quotations_screen;
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(page, "labels");
-    const QString title = kjson::str(page, "title");
+    const QuotationsPage &page = *m_page;
+    const kjson::Labels &labels = page.labels;
+    const QString &title = page.title;
     m_frame.bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_quotations")) : title);
 
     // The search panel stays while the hero, the segments and the list are made anew, so
@@ -272,45 +214,44 @@ void QuotationsScreen::render()
     }
 
     QList<KStat> stats;
-    stats.append({S::t(QStringLiteral("quotations_cases")), count(page, "demands"), std::nullopt,
-                  KIcons::named(QStringLiteral("assignment"), KTheme::kMuted)});
-    stats.append({S::t(QStringLiteral("quotations_items")), count(page, "items_count"),
+    stats.append({S::t(QStringLiteral("quotations_cases")), quotationCount(page.demands),
+                  std::nullopt, KIcons::named(QStringLiteral("assignment"), KTheme::kMuted)});
+    stats.append({S::t(QStringLiteral("quotations_items")), quotationCount(page.itemsCount),
                   pupal::kQuoteItems,
                   KIcons::named(QStringLiteral("category"), pupal::kQuoteItems)});
-    for (const kjson::Object &status : kjson::objects(page, "statuses")) {
-        if (!(kjson::real(status, "count") > 0))
+    for (const QuotationStatus &status : page.statuses) {
+        if (!(status.count > 0))
             continue;
-        const QColor color =
-            KTheme::fromCss(kjson::str(status, "color"), pupal::kQuoteStatusFallback);
-        stats.append({kjson::str(status, "label"), count(status, "count"), color,
-                      KIcons::of(kjson::str(status, "icon"), color)});
+        const QColor color = KTheme::fromCss(status.color, pupal::kQuoteStatusFallback);
+        stats.append(
+            {status.label, quotationCount(status.count), color, KIcons::of(status.icon, color)});
     }
     auto *chips = new KStatChips(stats);
     chips->setObjectName(QStringLiteral("quotations-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("request_quote"), pupal::kQuoteHero);
     hero.title = title;
-    hero.subtitle = kjson::str(page, "subtitle");
+    hero.subtitle = page.subtitle;
     hero.accent = pupal::kQuoteHero;
     hero.bottom = chips;
     auto *head = new KPageHero(hero);
     head->setObjectName(QStringLiteral("quotations-hero"));
     m_heroSlot->addWidget(head);
 
-    m_search->setPlaceholderText(kjson::str(labels, "search"));
+    m_search->setPlaceholderText(quotationLabel(labels, "search"));
     QList<KSegmented::Segment> segments;
-    for (const kjson::Object &f : kjson::objects(page, "filters"))
-        segments.append({kjson::str(f, "value"), kjson::str(f, "label")});
+    for (const QuotationFilter &f : page.filters)
+        segments.append({f.value, f.label});
     auto *segmented = new KSegmented(segments, m_filter);
     segmented->setObjectName(QStringLiteral("quotations-filters"));
     connect(segmented, &KSegmented::changed, this,
             [this](const QString &value) { setFilter(value); });
     m_segmentSlot->addWidget(segmented);
 
-    const QList<kjson::Object> groups = kjson::objects(page, "groups");
+    const QList<QuotationGroup> &groups = page.groups;
     if (groups.isEmpty()) {
         QLabel *empty =
-            new KKitLabel(kjson::str(labels, "empty"), 14, QFont::Normal, pupal::kQuoteEmpty);
+            new KKitLabel(quotationLabel(labels, "empty"), 14, QFont::Normal, pupal::kQuoteEmpty);
         empty->setTextFormat(Qt::PlainText);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -320,12 +261,12 @@ void QuotationsScreen::render()
     } else {
         QList<KRecordRowData> rows;
         for (int i = 0; i < groups.size(); ++i) {
-            const kjson::Object &group = groups.at(i);
+            const QuotationGroup &group = groups.at(i);
             KRecordRowData row;
             row.key = QString::number(i);
             row.leadingIcon = KIcons::named(QStringLiteral("description"), pupal::kQuoteCase);
-            row.title = kjson::str(group, "label");
-            const QString ticketTitle = kjson::str(group, "ticket_title");
+            row.title = group.label;
+            const QString &ticketTitle = group.ticketTitle;
             if (!ticketTitle.isEmpty())
                 row.title += QStringLiteral("  ") + ticketTitle;
             row.chips = groupChips(group, labels);
@@ -346,18 +287,18 @@ QCoro::Task<void> QuotationsScreen::openGroup(int index)
 {
     if (!m_page)
         co_return;
-    const QList<kjson::Object> groups = kjson::objects(*m_page, "groups");
+    const QList<QuotationGroup> &groups = m_page->groups;
     if (index < 0 || index >= groups.size())
         co_return;
     QPointer<QuotationsScreen> guard(this);
-    QCoro::Task<QVariant> shown = KNav::instance().push(
-        new QuotationDetailScreen(groups.at(index), kjson::object(*m_page, "labels")));
+    QCoro::Task<QVariant> shown =
+        KNav::instance().push(new QuotationDetailScreen(groups.at(index), m_page->labels));
     co_await std::move(shown);
     if (guard)
         reload();
 }
 
-QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object labels,
+QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels labels,
                                              QWidget *parent)
     : QWidget(parent), m_group(std::move(group)), m_labels(std::move(labels))
 {
@@ -368,15 +309,16 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     KAppBar *bar = kPageBar(this, QStringLiteral("quotation-detail"));
-    bar->setTitle(kjson::str(m_group, "label"));
+    bar->setTitle(m_group.label);
     outer->addWidget(bar);
     QScrollArea *scroll = kPageScroll(QStringLiteral("quotation-detail-scroll"));
     outer->addWidget(scroll, 1);
 
     const QString warning = quotationQuoteOnlyWarning(m_group, m_labels);
     const QColor color = warning.isEmpty() ? statusColor(m_group) : pupal::kQuoteOnly;
-    const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
-    const QString purchaseLink = kjson::str(m_group, "case_purchase_url");
+    const qint64 ticket = m_group.ticketId;
+    const QString purchaseLink = m_group.casePurchaseUrl;
+    const auto label = [this](const char *key) { return quotationLabel(m_labels, key); };
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -384,18 +326,18 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
     column->setSpacing(KTheme::kSpaceM);
 
     KPageHeroParams hero;
-    const QString statusIcon = kjson::str(m_group, "status_icon");
+    const QString &statusIcon = m_group.statusIcon;
     hero.icon = statusIcon.isEmpty() ? KIcons::named(QStringLiteral("request_quote"), color)
                                      : KIcons::of(statusIcon, color);
-    hero.eyebrow = kjson::str(m_group, "status_label");
-    QStringList titles{kjson::str(m_group, "label"), kjson::str(m_group, "ticket_title")};
+    hero.eyebrow = m_group.statusLabel;
+    QStringList titles{m_group.label, m_group.ticketTitle};
     titles.removeAll(QString());
     hero.title = titles.join(QStringLiteral("  "));
-    hero.subtitle = kjson::str(m_group, "items") + QLatin1Char(' ') + kjson::str(m_labels, "items");
-    if (kjson::real(m_group, "quote_total") > 0)
+    hero.subtitle = m_group.items + QLatin1Char(' ') + label("items");
+    if (m_group.quoteTotal > 0)
         hero.subtitle += QStringLiteral(" · ") + S::t(QStringLiteral("quotations_quoted")) +
-                         QLatin1Char(' ') + kjson::str(m_group, "quoted") + QLatin1Char('/') +
-                         kjson::str(m_group, "quote_total");
+                         QLatin1Char(' ') + m_group.quoted + QLatin1Char('/') +
+                         m_group.quoteTotalText;
     hero.accent = color;
     hero.softIcon = true;
     if (ticket > 0)
@@ -418,8 +360,7 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
-        auto *warnTitle = new KKitLabel(kjson::str(m_labels, "qo_warn_title"), 14, QFont::Bold,
-                                        pupal::kQuoteOnly);
+        auto *warnTitle = new KKitLabel(label("qo_warn_title"), 14, QFont::Bold, pupal::kQuoteOnly);
         warnTitle->setTextFormat(Qt::PlainText);
         boxColumn->addWidget(warnTitle);
         auto *warnText = new KKitLabel(warning, 13.5, QFont::Normal, KTheme::kText);
@@ -436,21 +377,19 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
         column->addWidget(frame);
     }
 
-    const QList<kjson::Object> parts = kjson::objects(m_group, "parts");
+    const QList<QuotationPart> &parts = m_group.parts;
     for (int i = 0; i < parts.size(); ++i) {
-        const kjson::Object &part = parts.at(i);
+        const QuotationPart &part = parts.at(i);
         KRecordRowData row;
         row.key = QStringLiteral("part-%1").arg(i);
-        row.title = kjson::str(part, "name");
-        QString subtitle = (kjson::str(m_labels, "qty") + QLatin1Char(' ') +
-                            kjson::str(part, "qty") + QLatin1Char(' ') + kjson::str(part, "unit"))
-                               .trimmed();
-        const QString supplier = kjson::str(part, "supplier");
+        row.title = part.name;
+        QString subtitle =
+            (label("qty") + QLatin1Char(' ') + part.qty + QLatin1Char(' ') + part.unit).trimmed();
+        const QString &supplier = part.supplier;
         if (!supplier.isEmpty())
-            subtitle += QStringLiteral(" · ") + kjson::str(m_labels, "supplier") +
-                        QStringLiteral(": ") + supplier;
+            subtitle += QStringLiteral(" · ") + label("supplier") + QStringLiteral(": ") + supplier;
         row.subtitle = subtitle;
-        const bool quoteOnly = kjson::isTrue(kjson::at(part, "quote_only"));
+        const bool quoteOnly = part.quoteOnly;
         if (quoteOnly)
             row.stripe = pupal::kQuoteOnly;
         row.chips = partChips(part, m_labels);
@@ -460,7 +399,7 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
         column->addWidget(list);
         if (quoteOnly) {
             auto *alert =
-                new KAlert(kjson::str(m_labels, "qo_item_warn"), pupal::kQuoteOnly,
+                new KAlert(label("qo_item_warn"), pupal::kQuoteOnly,
                            KIcons::named(QStringLiteral("warning_amber"), pupal::kQuoteOnly));
             alert->setObjectName(QStringLiteral("quotation-part-warning"));
             column->addWidget(alert);
@@ -479,7 +418,7 @@ QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object 
 
 void QuotationDetailScreen::openCase()
 {
-    const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
+    const qint64 ticket = m_group.ticketId;
     if (ticket < 1)
         return;
     kDetach(kPushScreen(TicketDetailArgs{ticket, QString(), 0}),
@@ -488,11 +427,11 @@ void QuotationDetailScreen::openCase()
 
 void QuotationDetailScreen::openPurchases()
 {
-    const qint64 ticket = qint64(std::trunc(kjson::real(m_group, "ticket_id")));
-    const QString link = kjson::str(m_group, "case_purchase_url");
+    const qint64 ticket = m_group.ticketId;
+    const QString link = m_group.casePurchaseUrl;
     if (link.isEmpty())
         return;
-    if (ticket >= 1 && kjson::isTrue(kjson::at(m_group, "case_purchase_native"))) {
+    if (ticket >= 1 && m_group.casePurchaseNative) {
         KOpenParams params;
         params.id = ticket;
         params.label = S::t(QStringLiteral("quotations_open_purchase"));
@@ -506,5 +445,5 @@ void QuotationDetailScreen::openPurchases()
 
 void QuotationDetailScreen::openWeb()
 {
-    kOpenWeb(kjson::str(m_group, "web_url"));
+    kOpenWeb(m_group.webUrl);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/purchasing/model/quotations_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -11,16 +12,6 @@
 class KSearchField;
 class KTimer;
 class QVBoxLayout;
-
-/// The warning for the quote-only items of a case: "" without any; the label "qo_warn" when
-/// every item is quote-only; else "qo_warn_partial" with its first "%1$d" replaced by their
-/// count and then its first "%2$d" by that count plus the buyable items.
-[[nodiscard]] QString quotationQuoteOnlyWarning(const kjson::Object &group,
-                                                const kjson::Object &labels);
-/// The note of a part's recent supplier responses: "" without any; else "recent_title" and one
-/// line per response (supplier, price / unit, date, origin; empty ones left out, " · " between).
-[[nodiscard]] QString quotationRecentResponsesNote(const kjson::Object &part,
-                                                   const kjson::Object &labels);
 
 /// The cases with requests for supplier quotations: counts, status chips, a search (500 ms
 /// after the last key, at once on Enter) and the filter segments, one row per case with its
@@ -33,7 +24,7 @@ class QuotationsScreen final : public KScreen {
 public:
     explicit QuotationsScreen(const QString &query = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<QuotationsPage> &page() const { return m_page; }
     [[nodiscard]] const QString &filter() const { return m_filter; }
     void setFilter(const QString &value);
     /// Opens the case at `index` of the page's groups and loads again when it closes.
@@ -45,7 +36,7 @@ protected:
 private:
     void render();
 
-    std::optional<kjson::Object> m_page;
+    std::optional<QuotationsPage> m_page;
     QString m_filter = QStringLiteral("all");
     KScreenFrame m_frame;
     KSearchField *m_search;
@@ -63,13 +54,13 @@ private:
 class QuotationDetailScreen final : public QWidget {
     Q_OBJECT
 public:
-    QuotationDetailScreen(kjson::Object group, kjson::Object labels, QWidget *parent = nullptr);
+    QuotationDetailScreen(QuotationGroup group, kjson::Labels labels, QWidget *parent = nullptr);
 
     void openCase();
     void openPurchases();
     void openWeb();
 
 private:
-    kjson::Object m_group;
-    kjson::Object m_labels;
+    QuotationGroup m_group;
+    kjson::Labels m_labels;
 };

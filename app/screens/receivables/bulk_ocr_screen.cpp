@@ -210,15 +210,14 @@ BulkOcrScreen::BulkOcrScreen(QWidget *parent) : KScreen(parent)
 
 QString BulkOcrScreen::t(std::string_view key) const
 {
-    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->text(key) : QString();
 }
 
-QList<kjson::Object> BulkOcrScreen::categories(const QString &entryType) const
+QList<BulkOcrCategory> BulkOcrScreen::categories(const QString &entryType) const
 {
     if (!m_page)
         return {};
-    const kjson::Object all = kjson::object(kjson::at(*m_page, "categories"));
-    return kjson::objects(kjson::at(all, entryType.toStdString()));
+    return m_page->categories.value(entryType);
 }
 
 QString BulkOcrScreen::context() const
@@ -248,10 +247,10 @@ QCoro::Task<void> BulkOcrScreen::load(KLoadTicket ticket)
         m_frame.showLoading();
     QCoro::Task<kjson::Object> getting =
         KApi::instance().get(area::receivables::endpoints::kBulkOcrPage.url());
-    kjson::Object page = co_await std::move(getting);
+    const kjson::Object answer = co_await std::move(getting);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = BulkOcrPage::fromJson(answer);
     m_failure = nullptr;
     render();
 }
@@ -419,7 +418,7 @@ QCoro::Task<void> BulkOcrScreen::process()
             } else {
                 kjson::Object record = bulkocr::record(kjson::object(kjson::at(answer, "data")),
                                                        bulkocr::token(), defaultTitle);
-                const QList<kjson::Object> payable = categories(QStringLiteral("payable"));
+                const QList<BulkOcrCategory> payable = categories(QStringLiteral("payable"));
                 const kjson::Object data = kjson::object(kjson::at(answer, "data"));
                 record["category_id"] =
                     bulkocr::bestCategory(payable, kjson::str(data, "suggested_category"));
@@ -568,7 +567,7 @@ QCoro::Task<void> BulkOcrScreen::save()
         QSet<int> leaving;
         for (const kjson::Object &entry : created) {
             const kjson::Value *at = kjson::at(entry, "index");
-            const double index = at ? rvread::num(at) : -1;
+            const double index = at ? kjson::real(at) : -1;
             if (index >= 0 && index < sent.size())
                 leaving.insert(sent[int(index)]);
         }
@@ -664,7 +663,7 @@ void BulkOcrScreen::render()
 {
     if (!m_page)
         return;
-    m_frame.bar->setTitle(kjson::str(*m_page, "title"));
+    m_frame.bar->setTitle(m_page->title);
     m_table = wantsTable();
     if (m_horizontal)
         m_tableScroll = m_horizontal->horizontalScrollBar()->value();
@@ -710,9 +709,8 @@ QWidget *BulkOcrScreen::buildIntro()
         bulkocrscreen::text(t("financial_bulk_ocr_title"), 17, QFont::Bold, rvpal::kInk));
     col->addWidget(
         bulkocrscreen::text(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
-    const kjson::Object back = kjson::object(kjson::at(*m_page, "back"));
-    const QString route = kjson::str(back, "route");
-    const QString web = kjson::str(back, "url");
+    const QString route = m_page->backRoute;
+    const QString web = m_page->backUrl;
     auto *button = new KActionButton(
         KHeroAction{t("back"), KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy),
                     [this, route, web] {
@@ -1015,14 +1013,13 @@ QWidget *BulkOcrScreen::editor(const Document &document, const QString &field)
     }
     if (field == u"cost_classification") {
         QList<QPair<QString, QString>> choices{{QString(), QStringLiteral("—")}};
-        for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "cost_classifications")))
-            choices.append({kjson::str(row, "code"), kjson::str(row, "label")});
+        choices.append(m_page->costClassifications);
         return select(document, field, choices);
     }
     if (field == u"category_id") {
         QList<QPair<QString, QString>> choices{{QStringLiteral("0"), QStringLiteral("—")}};
-        for (const kjson::Object &row : categories(kjson::str(*document.record, "entry_type")))
-            choices.append({kjson::str(row, "id"), kjson::str(row, "label")});
+        for (const BulkOcrCategory &row : categories(kjson::str(*document.record, "entry_type")))
+            choices.append({row.id, row.label});
         return select(document, field, choices);
     }
     if (field == u"payment_method") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/receivables/model/bulk_ocr_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -40,7 +41,7 @@ public:
 
     explicit BulkOcrScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<BulkOcrPage> &page() const { return m_page; }
     [[nodiscard]] const QList<Document> &documents() const { return m_documents; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool reviewShown() const { return m_reviewShown; }
@@ -51,7 +52,7 @@ public:
     /// True while the review is the table (else cards).
     [[nodiscard]] bool showsTable() const { return m_table; }
     [[nodiscard]] QString t(std::string_view key) const;
-    [[nodiscard]] QList<kjson::Object> categories(const QString &entryType) const;
+    [[nodiscard]] QList<BulkOcrCategory> categories(const QString &entryType) const;
     /// The instruction sent with every reading.
     [[nodiscard]] QString context() const;
 
@@ -98,7 +99,7 @@ private:
     QWidget *removeButton(const Document &document, const QString &key);
 
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_page;
+    std::optional<BulkOcrPage> m_page;
     std::exception_ptr m_failure;
     QString m_failureDetail;
     QList<Document> m_documents;

@@ -146,36 +146,6 @@ QString FinanceScreen::dueLabel(const QString &dueDate)
     return out;
 }
 
-qint64 FinanceScreen::countOf(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return value->as_int64();
-    if (value->is_uint64())
-        return qint64(std::min<std::uint64_t>(value->as_uint64(), INT64_MAX));
-    if (value->is_double()) {
-        const double d = std::trunc(value->as_double());
-        if (!std::isfinite(d))
-            return 0;
-        return qint64(std::clamp(d, -9.0e18, 9.0e18));
-    }
-    return 0;
-}
-
-double FinanceScreen::amountOf(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return double(value->as_int64());
-    if (value->is_uint64())
-        return double(value->as_uint64());
-    if (value->is_double())
-        return value->as_double();
-    return 0;
-}
-
 QCoro::Task<void> FinanceScreen::load(KLoadTicket ticket)
 {
     // Each load shows the loading view until its answer; the old page does not stay.
@@ -183,16 +153,16 @@ QCoro::Task<void> FinanceScreen::load(KLoadTicket ticket)
     loadCycle().setHasContent(false);
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::receivables::endpoints::kFinance.url());
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_data = std::move(answer);
+    m_data = FinancePage::fromJson(answer);
     render();
 }
 
 void FinanceScreen::render()
 {
-    const kjson::Object &data = *m_data;
+    const FinancePage &data = *m_data;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("finance-content"));
     auto *column = new QVBoxLayout(content);
@@ -221,14 +191,13 @@ void FinanceScreen::render()
         const char *key;
         const char *label;
         QColor color;
-    } figures[] = {{"overdue", "fin_overdue", finpal::kOverdue},
-                   {"next_7", "fin_next7", finpal::kSoon},
-                   {"next_30", "fin_next30", finpal::kLater}};
+        FinanceFigure figure;
+    } figures[] = {{"overdue", "fin_overdue", finpal::kOverdue, data.overdue},
+                   {"next_7", "fin_next7", finpal::kSoon, data.next7},
+                   {"next_30", "fin_next30", finpal::kLater, data.next30}};
     for (const auto &figure : figures) {
-        const kjson::Object object = kjson::object(kjson::at(data, figure.key));
-        auto *box = new FinanceBox(S::t(QString::fromLatin1(figure.label)),
-                                   amountOf(kjson::at(object, "amount")),
-                                   countOf(kjson::at(object, "count")), figure.color);
+        auto *box = new FinanceBox(S::t(QString::fromLatin1(figure.label)), figure.figure.amount,
+                                   figure.figure.count, figure.color);
         box->setObjectName(QStringLiteral("finance-box-") + QString::fromLatin1(figure.key));
         row->addWidget(box, 1);
     }
@@ -237,7 +206,7 @@ void FinanceScreen::render()
     column->addWidget(new KSectionTitle(S::t(QStringLiteral("fin_upcoming"))));
     column->addWidget(upcoming());
 
-    auto *web = new KOpenWebButton(kjson::str(data, "web_url"));
+    auto *web = new KOpenWebButton(data.webUrl);
     web->setObjectName(QStringLiteral("finance-web"));
     if (web->isOffered())
         column->addWidget(web);
@@ -249,7 +218,7 @@ void FinanceScreen::render()
 
 QWidget *FinanceScreen::approvalsCard()
 {
-    const qint64 pending = countOf(kjson::at(*m_data, "purchase_approvals_pending"));
+    const qint64 pending = m_data->approvalsPending;
     if (pending < 1 && !KHub::instance().approvalCounts().contains(QStringLiteral("purchase")))
         return nullptr;
     auto *body = new QWidget;
@@ -277,7 +246,7 @@ QWidget *FinanceScreen::approvalsCard()
 
 QWidget *FinanceScreen::upcoming()
 {
-    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_data, "upcoming"));
+    const QList<FinanceUpcoming> &items = m_data->upcoming;
     if (items.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("fin_empty")),
                                  KIcons::named(QStringLiteral("payments"), KTheme::kMuted));
@@ -288,14 +257,13 @@ QWidget *FinanceScreen::upcoming()
     auto *col = new QVBoxLayout(list);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(KTheme::kSpaceM);
-    for (const kjson::Object &item : items) {
+    for (const FinanceUpcoming &item : items) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("finance-upcoming-row"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        QLabel *due = financescreen::text(dueLabel(kjson::str(item, "due_date")), 13, QFont::Bold,
-                                          finpal::kLater);
+        QLabel *due = financescreen::text(dueLabel(item.dueDate), 13, QFont::Bold, finpal::kLater);
         due->setObjectName(QStringLiteral("finance-due"));
         due->setWordWrap(false);
         due->setMinimumWidth(QFontMetrics(due->font()).horizontalAdvance(QStringLiteral("00/00")));
@@ -304,17 +272,15 @@ QWidget *FinanceScreen::upcoming()
         auto *textCol = new QVBoxLayout(texts);
         textCol->setContentsMargins(0, 0, 0, 0);
         textCol->setSpacing(2);
-        auto *counterpart = new financescreen::Elided(kjson::str(item, "counterpart"), 14,
-                                                      QFont::DemiBold, KTheme::kText);
+        auto *counterpart =
+            new financescreen::Elided(item.counterpart, 14, QFont::DemiBold, KTheme::kText);
         counterpart->setObjectName(QStringLiteral("finance-counterpart"));
         textCol->addWidget(counterpart);
-        auto *title = new financescreen::Elided(kjson::str(item, "title"), 12.5, QFont::Normal,
-                                                finpal::kGrey);
+        auto *title = new financescreen::Elided(item.title, 12.5, QFont::Normal, finpal::kGrey);
         title->setObjectName(QStringLiteral("finance-title"));
         textCol->addWidget(title);
         row->addWidget(texts, 1);
-        QLabel *amount = financescreen::text(kYen(amountOf(kjson::at(item, "amount"))), 14,
-                                             QFont::Bold, KTheme::kText);
+        QLabel *amount = financescreen::text(kYen(item.amount), 14, QFont::Bold, KTheme::kText);
         amount->setObjectName(QStringLiteral("finance-amount"));
         amount->setWordWrap(false);
         row->addWidget(amount);

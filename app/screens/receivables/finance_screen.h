@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/receivables/model/finance_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -46,15 +46,11 @@ class FinanceScreen final : public KScreen {
 public:
     explicit FinanceScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const std::optional<FinancePage> &data() const { return m_data; }
 
     /// "MM/DD" and what follows the day, from a due date of at least 10 characters ("2024-05-31
     /// 10:00" → "05/31 10:00"); "" otherwise.
     [[nodiscard]] static QString dueLabel(const QString &dueDate);
-    /// A count of the answer: a number cut to its integer part; anything else 0.
-    [[nodiscard]] static qint64 countOf(const kjson::Value *value);
-    /// An amount of the answer: a number; anything else 0.
-    [[nodiscard]] static double amountOf(const kjson::Value *value);
 
     /// Opens the approvals inbox on the purchases.
     void openApprovals();
@@ -68,5 +64,5 @@ private:
     QWidget *upcoming();
 
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_data;
+    std::optional<FinancePage> m_data;
 };

@@ -150,12 +150,12 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
 
 QString ReceivableFormScreen::t(std::string_view key) const
 {
-    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->text(key) : QString();
 }
 
 QString ReceivableFormScreen::mode() const
 {
-    return m_page ? kjson::str(*m_page, "mode") : QString();
+    return m_page ? m_page->mode : QString();
 }
 
 bool ReceivableFormScreen::isImported() const
@@ -163,23 +163,18 @@ bool ReceivableFormScreen::isImported() const
     return mode() == u"edit_imported";
 }
 
-kjson::Object ReceivableFormScreen::options() const
+QList<RfOption> ReceivableFormScreen::optionRows(const QString &member) const
 {
-    return m_page ? kjson::object(kjson::at(*m_page, "options")) : kjson::Object();
-}
-
-QList<kjson::Object> ReceivableFormScreen::optionRows(std::string_view member) const
-{
-    const kjson::Object all = options();
-    return kjson::objects(kjson::at(all, member));
+    return m_page ? m_page->options.value(member) : QList<RfOption>();
 }
 
 QList<QPair<QString, QString>> ReceivableFormScreen::pairs(std::string_view member,
                                                            std::string_view valueField) const
 {
     QList<QPair<QString, QString>> out;
-    for (const kjson::Object &row : optionRows(member))
-        out.append({kjson::str(row, valueField), kjson::str(row, "label")});
+    for (const RfOption &row :
+         optionRows(QString::fromUtf8(member.data(), qsizetype(member.size()))))
+        out.append({row.key(valueField), row.label});
     return out;
 }
 
@@ -214,10 +209,10 @@ void ReceivableFormScreen::choose(const QString &key, const QString &value)
     } else if (key == u"payment_method") {
         const QString bank = QStringLiteral("company_bank_account_id");
         if (value == u"automatic_transfer" || value == u"auto_debit_account") {
-            const QList<kjson::Object> accounts = optionRows("company_bank_accounts");
+            const QList<RfOption> accounts = optionRows(QStringLiteral("company_bank_accounts"));
             const QString current = m_selections.value(bank);
             if ((current.isEmpty() || current == u"0") && accounts.size() == 1)
-                m_selections.insert(bank, kjson::str(accounts.first(), "id"));
+                m_selections.insert(bank, accounts.first().id);
         } else {
             m_selections.insert(bank, QStringLiteral("0"));
         }
@@ -256,7 +251,7 @@ void ReceivableFormScreen::syncCounterpartIds()
 {
     const QString name = rform::norm(m_texts.value(QStringLiteral("counterpart_name")));
     if (!name.isEmpty()) {
-        for (const kjson::Object &client : optionRows("clients")) {
+        for (const kjson::Object &client : m_page->clients) {
             if (rform::norm(kjson::str(client, "label")) == name) {
                 applyCounterpart(client);
                 return;
@@ -274,9 +269,9 @@ kjson::Object ReceivableFormScreen::payload()
     if (!m_page)
         return out;
     if (isImported()) {
-        for (const kjson::Object &field : kjson::objects(kjson::at(*m_page, "fields"))) {
-            const QString name = kjson::str(field, "name");
-            const bool isSelect = kjson::str(field, "type") == u"select";
+        for (const RfField &field : m_page->fields) {
+            const QString &name = field.name;
+            const bool isSelect = field.type == u"select";
             out[name.toStdString()] =
                 kjson::jstr(isSelect ? m_selections.value(name) : m_texts.value(name));
         }
@@ -290,9 +285,9 @@ kjson::Object ReceivableFormScreen::payload()
     const QString code = m_selections.value(QStringLiteral("document_title_code"));
     QString title;
     if (!code.isEmpty()) {
-        for (const kjson::Object &row : optionRows("document_titles")) {
-            if (kjson::str(row, "code") == code) {
-                title = kjson::str(row, "label");
+        for (const RfOption &row : optionRows(QStringLiteral("document_titles"))) {
+            if (row.code == code) {
+                title = row.label;
                 break;
             }
         }
@@ -301,7 +296,7 @@ kjson::Object ReceivableFormScreen::payload()
     }
     out["title"] = kjson::jstr(title);
     out["linked_refs"] = kjson::jstr(rform::linkedRefsJson(m_linkedRefs));
-    out["draft_token"] = kjson::jstr(kjson::str(*m_page, "draft_token"));
+    out["draft_token"] = kjson::jstr(m_page->draftToken);
     return out;
 }
 
@@ -310,11 +305,10 @@ std::optional<QString> ReceivableFormScreen::browserInvalid() const
     if (!m_page || !isImported())
         return std::nullopt;
     return rform::importedInvalid(
-        kjson::objects(kjson::at(*m_page, "fields")),
-        [this](const kjson::Object &field) {
-            const QString name = kjson::str(field, "name");
-            return kjson::str(field, "type") == u"select" ? m_selections.value(name)
-                                                          : m_texts.value(name);
+        m_page->fields,
+        [this](const RfField &field) {
+            return field.type == u"select" ? m_selections.value(field.name)
+                                           : m_texts.value(field.name);
         },
         t("required"));
 }
@@ -325,24 +319,18 @@ QCoro::Task<void> ReceivableFormScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::receivables::endpoints::kReceivableFormPage.url(), query());
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
+    ReceivableFormPage page = ReceivableFormPage::fromJson(answer);
     m_selections.clear();
-    const kjson::Object values = kjson::object(kjson::at(page, "values"));
-    for (const auto &entry : values) {
-        const QString key = kjson::qstr(entry.key());
-        const QString value = entry.value().is_null() ? QString() : kjson::str(&entry.value());
+    for (const auto &[key, value] : page.values) {
         m_selections.insert(key, value);
         m_texts.insert(key, value);
     }
-    m_linkedRefs.clear();
     // The drafts stay with the server under the token; the rows go.
     m_drafts.clear();
-    for (const QString &ref : kjson::strings(kjson::at(page, "linked_refs"))) {
-        if (!ref.isEmpty())
-            m_linkedRefs.append(ref);
-    }
+    m_linkedRefs = page.linkedRefs;
     m_page = std::move(page);
     m_feedback = m_pendingFeedback;
     m_tone = m_pendingTone;
@@ -478,14 +466,14 @@ void ReceivableFormScreen::closeForm(QVariant result)
         navigator->pop(std::move(result));
 }
 
-void ReceivableFormScreen::openTarget(const kjson::Object &target, const QString &label)
+void ReceivableFormScreen::openTarget(const RvDestination &target, const QString &label)
 {
     KOpenParams params;
-    params.id = qint64(rvread::num(kjson::at(target, "id")));
+    params.id = target.id;
     params.label = label;
-    params.webUrl = kjson::str(target, "url");
-    params.args = kjson::object(kjson::at(target, "args"));
-    kDetach(KNav::instance().open(kjson::str(target, "route"), params),
+    params.webUrl = target.url;
+    params.args = target.args;
+    kDetach(KNav::instance().open(target.route, params),
             QStringLiteral("receivable form destination"));
 }
 
@@ -548,7 +536,7 @@ void ReceivableFormScreen::render()
         return;
     m_layout = layoutNow();
     m_savingDisabled.clear();
-    m_bar->setTitle(kjson::str(*m_page, "title"));
+    m_bar->setTitle(m_page->title);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("rf-list-%1").arg(m_generation));
     auto *column = new QVBoxLayout(content);
@@ -648,8 +636,8 @@ QWidget *ReceivableFormScreen::buildMainCard()
     auto *col = new QVBoxLayout(header);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(rfscreen::text(kjson::str(*m_page, "title"), 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(rfscreen::text(kjson::str(*m_page, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rfscreen::text(m_page->title, 16, QFont::Bold, rvpal::kInk));
+    col->addWidget(rfscreen::text(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
     auto *rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -697,8 +685,7 @@ QWidget *ReceivableFormScreen::buildSubmitRow()
     back->setObjectName(QStringLiteral("rf-back"));
     flow->addWidget(back);
     auto *submit = new KActionButton(
-        KHeroAction{kjson::str(*m_page, "submit_label"),
-                    KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
+        KHeroAction{m_page->submitLabel, KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
                     [this] { kDetach(save(), QStringLiteral("receivable form save")); },
                     KActionKind::Dark},
         true);
@@ -721,13 +708,12 @@ QWidget *ReceivableFormScreen::buildImported()
     col->setSpacing(12);
     col->addWidget(
         rfscreen::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
-    col->addWidget(rfscreen::text(kjson::str(*m_page, "title"), 17, QFont::Bold, rvpal::kInk));
+    col->addWidget(rfscreen::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
     auto *warning = rfscreen::box(rfpal::kWarningFill, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
-    warningCol->addWidget(
-        rfscreen::text(kjson::str(*m_page, "warning"), 13, QFont::Normal, rfpal::kWarningInk));
+    warningCol->addWidget(rfscreen::text(m_page->warning, 13, QFont::Normal, rfpal::kWarningInk));
     col->addWidget(warning);
 
     auto *fields = new QWidget;
@@ -740,27 +726,23 @@ QWidget *ReceivableFormScreen::buildImported()
     grid->setColumnStretch(1, m_layout.importedPairs ? 1 : 0);
     int row = 0;
     int column = 0;
-    for (const kjson::Object &record : kjson::objects(kjson::at(*m_page, "fields"))) {
-        const QString name = kjson::str(record, "name");
-        const QString type = kjson::str(record, "type");
+    for (const RfField &record : m_page->fields) {
+        const QString &name = record.name;
+        const QString &type = record.type;
         QWidget *control = nullptr;
         if (type == u"date") {
             control = dateField(name);
         } else if (type == u"select") {
-            QList<QPair<QString, QString>> items;
-            for (const kjson::Object &option : kjson::objects(kjson::at(record, "options")))
-                items.append({kjson::str(option, "value"), kjson::str(option, "label")});
-            control = select(name, items);
+            control = select(name, record.options);
         } else if (type == u"textarea") {
             control = multiLine(name, {}, 4);
         } else {
             control = textField(name, {}, 1,
                                 type == u"number" ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
         }
-        QWidget *shown =
-            field(kjson::str(record, "label").toUpper(), control, {},
-                  QStringLiteral("rf-field-") + name, kjson::isTrue(kjson::at(record, "required")));
-        const bool full = !m_layout.importedPairs || kjson::isTrue(kjson::at(record, "full"));
+        QWidget *shown = field(record.label.toUpper(), control, {},
+                               QStringLiteral("rf-field-") + name, record.required);
+        const bool full = !m_layout.importedPairs || record.full;
         if (full) {
             if (column > 0) {
                 ++row;
@@ -781,8 +763,7 @@ QWidget *ReceivableFormScreen::buildImported()
     auto *flow = new KFlowLayout(buttons, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     auto *submit = new KActionButton(
-        KHeroAction{kjson::str(*m_page, "submit_label"),
-                    KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
+        KHeroAction{m_page->submitLabel, KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
                     [this] { kDetach(save(), QStringLiteral("receivable form save")); },
                     KActionKind::Dark},
         true);

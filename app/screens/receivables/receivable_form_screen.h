@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/receivables/model/receivable_form_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -37,7 +38,7 @@ class ReceivableFormScreen final : public KScreen {
 public:
     ReceivableFormScreen(qint64 id, QString kind, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ReceivableFormPage> &page() const { return m_page; }
     /// "kind" and "id" when the kind is not empty, else nothing.
     [[nodiscard]] kjson::Object query() const;
     /// What the save sends after the query and "action".
@@ -107,7 +108,7 @@ public:
     void revealNotes();
 
     /// Opens a navigation target of the page.
-    void openTarget(const kjson::Object &target, const QString &label);
+    void openTarget(const RvDestination &target, const QString &label);
     /// Closes the form with `result` (none: no result).
     void closeForm(QVariant result = {});
 
@@ -125,8 +126,7 @@ private:
         friend bool operator==(const Layout &, const Layout &) = default;
     };
     [[nodiscard]] Layout layoutNow() const;
-    [[nodiscard]] kjson::Object options() const;
-    [[nodiscard]] QList<kjson::Object> optionRows(std::string_view member) const;
+    [[nodiscard]] QList<RfOption> optionRows(const QString &member) const;
     [[nodiscard]] QList<QPair<QString, QString>> pairs(std::string_view member,
                                                        std::string_view valueField = "value") const;
     void syncCounterpartIds();
@@ -181,7 +181,7 @@ private:
 
     qint64 m_id;
     QString m_kind;
-    std::optional<kjson::Object> m_page;
+    std::optional<ReceivableFormPage> m_page;
     QString m_feedback;
     QString m_tone;
     QString m_pendingFeedback; // what the next load shows in the feedback box

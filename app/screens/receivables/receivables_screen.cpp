@@ -132,12 +132,12 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
 
 QString ReceivablesScreen::t(std::string_view key) const
 {
-    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->text(key) : QString();
 }
 
 bool ReceivablesScreen::can(std::string_view name) const
 {
-    return m_page && kjson::isTrue(kjson::object(*m_page, "permissions"), name);
+    return m_page && m_page->can(name);
 }
 
 QList<int> ReceivablesScreen::filtered() const
@@ -189,12 +189,11 @@ QCoro::Task<void> ReceivablesScreen::load(KLoadTicket ticket)
         KApi::instance().get(isDetail() ? area::receivables::endpoints::kReceivableDetailPage.url()
                                         : area::receivables::endpoints::kReceivablesPage.url(),
                              query);
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_rows.clear();
-    for (const kjson::Object &row : kjson::objects(kjson::at(page, "rows")))
-        m_rows.append(RvRow::fromJson(row));
+    ReceivablesPage page = ReceivablesPage::fromJson(answer);
+    m_rows = page.rows;
     m_page = std::move(page);
     m_selection.clear();
     m_storedPage = 1;
@@ -224,7 +223,7 @@ void ReceivablesScreen::render()
 {
     if (!m_page)
         return;
-    m_bar->setTitle(kjson::str(*m_page, "title"));
+    m_bar->setTitle(m_page->title);
     if (isDetail()) {
         renderDetail();
         return;
@@ -255,7 +254,7 @@ void ReceivablesScreen::render()
 
 QWidget *ReceivablesScreen::buildHero()
 {
-    const kjson::Object &page = *m_page;
+    const ReceivablesPage &page = *m_page;
     QList<RvHeroButton> buttons;
     QPointer<ReceivablesScreen> self(this);
     if (!isDetail())
@@ -266,20 +265,19 @@ QWidget *ReceivablesScreen::buildHero()
                                 self->openChart();
                         }});
     int n = 0;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(page, "hero_actions"))) {
-        const QString icon = kjson::str(entry, "icon");
-        const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
+    for (const RvHeroAction &entry : page.heroActions) {
+        const QString icon = entry.icon;
         buttons.append({QStringLiteral("receivables-hero-%1").arg(n++),
-                        kjson::str(entry, "label") + rvread::externalMark(destination),
-                        rvscreen::heroIcon(icon), icon == u"fas fa-plus", [self, entry] {
+                        entry.label + entry.destination.mark(), rvscreen::heroIcon(icon),
+                        icon == u"fas fa-plus", [self, entry] {
                             if (self)
                                 self->heroAction(entry);
                         }});
     }
     if (isDetail()) {
-        const QList<kjson::Object> rows = kjson::objects(kjson::at(page, "rows"));
-        if (!rows.isEmpty() && kjson::isTrue(rows.first(), "can_settle")) {
-            const kjson::Object first = rows.first();
+        const QList<RvRow> &rows = page.rows;
+        if (!rows.isEmpty() && rows.first().canSettle) {
+            const RvRow first = rows.first();
             buttons.append({QStringLiteral("receivables-hero-settle"),
                             t("financial_receivable_settlement_action"),
                             KIcons::named(QStringLiteral("check_circle_outline"), KRole::kOnAccent),
@@ -298,8 +296,7 @@ QWidget *ReceivablesScreen::buildHero()
                      kDetach(self->runAction(QStringLiteral("reset_imported_receivables")),
                              QStringLiteral("receivables reset"));
              }});
-    m_hero = new RvHero(kjson::str(page, "title"), kjson::str(page, "kana"),
-                        kjson::str(page, "subtitle"), std::move(buttons));
+    m_hero = new RvHero(page.title, page.kana, page.subtitle, std::move(buttons));
     m_hero->setWidth(m_width - 28);
     return m_hero;
 }
@@ -310,9 +307,8 @@ QWidget *ReceivablesScreen::buildKpis()
     host->setObjectName(QStringLiteral("receivables-kpis"));
     auto *flow = new KFlowLayout(host, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &kpi : kjson::objects(kjson::at(*m_page, "kpis")))
-        flow->addWidget(new RvKpiTile(kjson::str(kpi, "label"), kjson::str(kpi, "value"),
-                                      kjson::str(kpi, "tone")));
+    for (const RvKpi &kpi : m_page->kpis)
+        flow->addWidget(new RvKpiTile(kpi.label, kpi.value, kpi.tone));
     return host;
 }
 
@@ -327,9 +323,8 @@ QWidget *ReceivablesScreen::filterField(const char *name, const QString &label,
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("receivables-filter-") + QString::fromLatin1(name));
     combo->setAccessibleName(label);
-    const kjson::Object filters = kjson::object(kjson::at(*m_page, "filters"));
-    for (const kjson::Object &option : kjson::objects(kjson::at(filters, name)))
-        combo->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+    for (const RvOption &option : m_page->filters.value(QString::fromLatin1(name)))
+        combo->addItem(option.label, option.value);
     const int at = combo->findData(value);
     if (at >= 0) {
         combo->setCurrentIndex(at);
@@ -533,7 +528,7 @@ QWidget *ReceivablesScreen::buildList()
     col->addWidget(pager);
 
     KPanelParams params;
-    params.eyebrow = kjson::str(*m_page, "title");
+    params.eyebrow = m_page->title;
     params.title = t("financial_receivables_recent_title");
     params.child = body;
     auto *panel = new KPanel(params);
@@ -552,7 +547,7 @@ void ReceivablesScreen::refreshList()
     QList<RvRowView> shown;
     shown.reserve(p.shown);
     for (int i = p.from; i < p.from + p.shown; ++i)
-        shown.append(RvRowView::of(m_rows[rows[i]].data));
+        shown.append(RvRowView::of(m_rows[rows[i]]));
     m_view->setWide(m_wide);
     m_view->setSelected(m_selection);
     m_view->setRows(std::move(shown));
@@ -763,25 +758,22 @@ void ReceivablesScreen::openChart()
 {
     if (m_busy)
         return;
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     kDetach(showFinanceChart(this, title), QStringLiteral("receivables chart"));
 }
 
-void ReceivablesScreen::heroAction(const kjson::Object &entry)
+void ReceivablesScreen::heroAction(const RvHeroAction &entry)
 {
     if (m_busy)
         return;
     // The entry's invoice file belongs to the entry's own page; from the ledger it opens
     // nothing and never navigates.
-    if (kjson::str(entry, "op") == u"pdf") {
+    if (entry.op == u"pdf") {
         if (isDetail())
-            kDetach(detailFile(std::nullopt, kjson::isTrue(entry, "download")),
-                    QStringLiteral("receivable invoice"));
+            kDetach(detailFile(std::nullopt, entry.download), QStringLiteral("receivable invoice"));
         return;
     }
-    kDetach(
-        openDestination(kjson::object(kjson::at(entry, "destination")), kjson::str(entry, "label")),
-        QStringLiteral("receivables hero"));
+    kDetach(openDestination(entry.destination, entry.label), QStringLiteral("receivables hero"));
 }
 
 void ReceivablesScreen::openRow(const QString &key)
@@ -789,9 +781,7 @@ void ReceivablesScreen::openRow(const QString &key)
     const RvRow *row = rowByKey(key);
     if (!row)
         return;
-    kDetach(openDestination(kjson::object(kjson::at(row->data, "detail")),
-                            kjson::str(row->data, "title")),
-            QStringLiteral("receivables row"));
+    kDetach(openDestination(row->detail, row->title), QStringLiteral("receivables row"));
 }
 
 void ReceivablesScreen::openTicket(const QString &key)
@@ -799,12 +789,9 @@ void ReceivablesScreen::openTicket(const QString &key)
     const RvRow *row = rowByKey(key);
     if (!row)
         return;
-    const kjson::Object ticket = kjson::object(kjson::at(row->data, "ticket"));
-    if (ticket.empty())
+    if (!row->hasTicket)
         return;
-    kDetach(openDestination(kjson::object(kjson::at(ticket, "destination")),
-                            kjson::str(ticket, "label")),
-            QStringLiteral("receivables ticket"));
+    kDetach(openDestination(row->ticket, row->ticketLabel), QStringLiteral("receivables ticket"));
 }
 
 void ReceivablesScreen::rowAction(const QString &key, RvRowAction action)
@@ -812,42 +799,39 @@ void ReceivablesScreen::rowAction(const QString &key, RvRowAction action)
     const RvRow *found = rowByKey(key);
     if (!found || m_busy)
         return;
-    const kjson::Object row = found->data;
+    const RvRow row = *found;
     switch (action) {
     case RvRowAction::Details:
         openRow(key);
         break;
     case RvRowAction::Assistant:
-        kDetach(showRecordAi(this, qint64(rvread::num(kjson::at(row, "id"))),
-                             kjson::str(row, "ai_type"), kjson::str(row, "title")),
+        kDetach(showRecordAi(this, row.id, row.aiType, row.title),
                 QStringLiteral("receivables assistant"));
         break;
     case RvRowAction::Settle:
-        if (kjson::isTrue(row, "can_settle"))
+        if (row.canSettle)
             kDetach(runAction(QStringLiteral("settle"), row), QStringLiteral("receivables settle"));
         break;
     case RvRowAction::Edit:
-        if (kjson::isTrue(row, "can_edit"))
-            kDetach(
-                openDestination(kjson::object(kjson::at(row, "edit")), kjson::str(row, "title")),
-                QStringLiteral("receivables edit"));
+        if (row.canEdit)
+            kDetach(openDestination(row.edit, row.title), QStringLiteral("receivables edit"));
         break;
     case RvRowAction::Delete:
-        if (kjson::isTrue(row, "can_edit"))
+        if (row.canEdit)
             kDetach(runAction(QStringLiteral("delete"), row), QStringLiteral("receivables delete"));
         break;
     }
 }
 
-QCoro::Task<void> ReceivablesScreen::openDestination(kjson::Object destination, QString label)
+QCoro::Task<void> ReceivablesScreen::openDestination(RvDestination destination, QString label)
 {
     QPointer<ReceivablesScreen> guard(this);
-    const QString route = kjson::str(destination, "route");
+    const QString route = destination.route;
     KOpenParams params;
-    params.id = qint64(rvread::num(kjson::at(destination, "id")));
+    params.id = destination.id;
     params.label = label;
-    params.webUrl = kjson::str(destination, "url");
-    params.args = kjson::object(kjson::at(destination, "args"));
+    params.webUrl = destination.url;
+    params.args = destination.args;
     QCoro::Task<QVariant> opening = KNav::instance().open(route, params);
     co_await std::move(opening);
     if (!guard)
@@ -858,7 +842,7 @@ QCoro::Task<void> ReceivablesScreen::openDestination(kjson::Object destination, 
     }
 }
 
-QCoro::Task<void> ReceivablesScreen::runAction(QString action, std::optional<kjson::Object> row)
+QCoro::Task<void> ReceivablesScreen::runAction(QString action, std::optional<RvRow> row)
 {
     if (m_busy || !m_page)
         co_return;
@@ -872,7 +856,7 @@ QCoro::Task<void> ReceivablesScreen::runAction(QString action, std::optional<kjs
         return guard ? guard->send(std::move(body), std::move(file)) : rvscreen::nothing();
     };
     auto *dialog = new RvActionDialog(
-        action, row, ids, *m_page, std::move(poster),
+        action, row, ids, m_page->labels, m_page->today, std::move(poster),
         [guard] { return guard ? guard->lastActionError() : QString(); }, done);
     QPointer<RvActionDialog> shown(dialog);
     KOverlayOptions options;

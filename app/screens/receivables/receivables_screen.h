@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "core/picked_file.h"
-#include "screens/receivables/model/receivables_ledger.h"
+#include "screens/receivables/model/receivables_page.h"
 #include "screens/receivables/rv_ledger_view.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -54,7 +54,7 @@ public:
     explicit ReceivablesScreen(qint64 record = 0, QString kind = {}, QString tab = {},
                                QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ReceivablesPage> &page() const { return m_page; }
     [[nodiscard]] QString tab() const { return m_tab; }
     [[nodiscard]] QString t(std::string_view key) const;
     [[nodiscard]] bool can(std::string_view name) const;
@@ -97,7 +97,7 @@ public:
     void setDetailTab(const QString &tab);
     /// Fetches an attachment (when given) or the invoice PDF and shows or saves it; busy until
     /// the viewer or the save dialog closed. Ignored while busy.
-    QCoro::Task<void> detailFile(std::optional<kjson::Object> attachment, bool download);
+    QCoro::Task<void> detailFile(std::optional<RvAttachment> attachment, bool download);
     /// The upload dialog and its post; the page loads again after an upload. Ignored while
     /// busy or without the "upload" right.
     QCoro::Task<void> uploadDetail();
@@ -116,7 +116,7 @@ public:
 
     /// Opens the dialog of `action` (for `row`, or the selection) and reloads after it as the
     /// ledger's rules say; completes when the dialog closed and that reload ended.
-    QCoro::Task<void> runAction(QString action, std::optional<kjson::Object> row = std::nullopt);
+    QCoro::Task<void> runAction(QString action, std::optional<RvRow> row = std::nullopt);
     /// Posts one change: JSON, or a multipart form with the part "attachment" when a file goes
     /// with it. The answer map; none when it failed (then `lastActionError` says why) or
     /// another request is running. A refusal whose answer is marked "partial" counts as a
@@ -125,7 +125,7 @@ public:
                                                    std::optional<RPickedFile> file);
     /// Opens a destination of the page and reloads after the entry form (and, in the ledger,
     /// after an entry's detail).
-    QCoro::Task<void> openDestination(kjson::Object destination, QString label);
+    QCoro::Task<void> openDestination(RvDestination destination, QString label);
     /// The row's actions.
     void rowAction(const QString &key, RvRowAction action);
     void openRow(const QString &key);
@@ -153,7 +153,7 @@ private:
     QWidget *buildList();
     QWidget *filterField(const char *name, const QString &label, const QString &value,
                          QComboBox **box);
-    void heroAction(const kjson::Object &entry);
+    void heroAction(const RvHeroAction &entry);
 
     // The detail (rv_detail.cpp).
     [[nodiscard]] DetailLayout detailLayoutFor(int available) const;
@@ -166,11 +166,11 @@ private:
     QWidget *buildOverview();
     QWidget *buildDocuments();
     QWidget *buildHistory();
-    QWidget *buildItems(const QList<kjson::Object> &items);
+    QWidget *buildItems(const QList<RvItem> &items);
     qint64 m_record;
     QString m_kind;
     QString m_tab;
-    std::optional<kjson::Object> m_page;
+    std::optional<ReceivablesPage> m_page;
     QList<RvRow> m_rows;
     RvFilter m_filter;
     int m_storedPage = 1;

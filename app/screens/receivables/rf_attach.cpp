@@ -530,7 +530,7 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
         for (const auto &entry : query())
             form.addField(kjson::qstr(entry.key()), kjson::str(&entry.value()));
         form.addField(QStringLiteral("action"), QStringLiteral("upload_draft"));
-        form.addField(QStringLiteral("draft_token"), kjson::str(*m_page, "draft_token"));
+        form.addField(QStringLiteral("draft_token"), m_page->draftToken);
         form.addDevice(QStringLiteral("file"), std::move(file), name);
         try {
             QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
@@ -590,7 +590,7 @@ void ReceivableFormScreen::removeFile(int serial)
     render();
     kjson::Object body = query();
     body["action"] = "delete_draft";
-    body["draft_token"] = kjson::jstr(kjson::str(*m_page, "draft_token"));
+    body["draft_token"] = kjson::jstr(m_page->draftToken);
     // The id goes back as the server gave it: a number stays a number.
     bool numeric = false;
     const qint64 number = id.toLongLong(&numeric);

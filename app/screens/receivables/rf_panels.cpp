@@ -81,9 +81,9 @@ QWidget *ReceivableFormScreen::panelIdentity()
     auto *flow = new KFlowLayout(types, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     const bool create = mode() == u"create";
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "entry_types"))) {
-        const QString value = kjson::str(entry, "value");
-        const QString label = kjson::str(entry, "label");
+    for (const RfEntryType &entry : m_page->entryTypes) {
+        const QString &value = entry.value;
+        const QString &label = entry.label;
         rfpanels::Chip *chip = nullptr;
         if (value == u"receivable") {
             chip = new rfpanels::Chip(label, QStringLiteral("description"), rfpal::kTealInk,
@@ -92,7 +92,7 @@ QWidget *ReceivableFormScreen::panelIdentity()
             chip = new rfpanels::Chip(label + QStringLiteral(" ↗"),
                                       QStringLiteral("remove_circle_outline"), rfpal::kChipInk,
                                       KTheme::kSurface, rvpal::kLine, true);
-            const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
+            const RvDestination destination = entry.destination;
             connect(chip, &QAbstractButton::clicked, this,
                     [this, destination, label] { openTarget(destination, label); });
         } else {
@@ -122,7 +122,8 @@ QWidget *ReceivableFormScreen::panelIdentity()
     counterpartCol->setSpacing(6);
     counterpartCol->addWidget(
         withLookup(suggestField(
-                       QStringLiteral("counterpart_name"), [this] { return optionRows("clients"); },
+                       QStringLiteral("counterpart_name"),
+                       [this] { return m_page ? m_page->clients : QList<kjson::Object>(); },
                        [this](const kjson::Object &record) {
                            applyCounterpart(record);
                            render();
@@ -168,11 +169,11 @@ QWidget *ReceivableFormScreen::panelClassification()
     const QString category = m_selections.value(QStringLiteral("category_id"));
     QList<QPair<QString, QString>> subcategories{
         {QStringLiteral("0"), t("financial_select_subcategory")}};
-    for (const kjson::Object &row : optionRows("categories")) {
-        if (kjson::str(row, "id") != category)
+    for (const RfOption &row : optionRows(QStringLiteral("categories"))) {
+        if (row.id != category)
             continue;
-        for (const kjson::Object &child : kjson::objects(kjson::at(row, "children")))
-            subcategories.append({kjson::str(child, "id"), kjson::str(child, "label")});
+        for (const RfOption &child : row.children)
+            subcategories.append({child.id, child.label});
         break;
     }
     QWidget *sub = select(QStringLiteral("subcategory_id"), subcategories);
@@ -248,7 +249,8 @@ QWidget *ReceivableFormScreen::panelBilling()
                                typed["kind"] = "counterpart";
                                out.append(typed);
                            }
-                           out += optionRows("billing_places");
+                           if (m_page)
+                               out += m_page->billingPlaces;
                            return out;
                        },
                        [this](const kjson::Object &record) {
@@ -272,8 +274,7 @@ QWidget *ReceivableFormScreen::panelBilling()
     methodCol->setContentsMargins(0, 0, 0, 0);
     methodCol->setSpacing(4);
     methodCol->addWidget(select(QStringLiteral("payment_method"), pairs("payment_methods")));
-    const QString note = kjson::str(kjson::object(kjson::at(options(), "payment_method_notes")),
-                                    method.toStdString());
+    const QString note = m_page->paymentMethodNotes.value(method);
     if (!note.isEmpty()) {
         QLabel *shown =
             rfpanels::text(QStringLiteral("ⓘ ") + note, 11.5, QFont::Normal, rvpal::kFaint);
@@ -282,13 +283,13 @@ QWidget *ReceivableFormScreen::panelBilling()
     }
     items.append({field(t("financial_form_payment_method"), methodHost), false});
     if (method == u"automatic_transfer" || method == u"auto_debit_account") {
-        const QList<kjson::Object> accounts = optionRows("company_bank_accounts");
+        const QList<RfOption> accounts = optionRows(QStringLiteral("company_bank_accounts"));
         QList<QPair<QString, QString>> choices{
             {QStringLiteral("0"), accounts.isEmpty()
                                       ? QStringLiteral("—")
                                       : t("financial_form_company_bank_account_placeholder")}};
-        for (const kjson::Object &account : accounts)
-            choices.append({kjson::str(account, "id"), kjson::str(account, "label")});
+        for (const RfOption &account : accounts)
+            choices.append({account.id, account.label});
         auto *bank = new QWidget;
         bank->setObjectName(QStringLiteral("rf-bank-") + method);
         auto *bankCol = new QVBoxLayout(bank);
@@ -296,8 +297,8 @@ QWidget *ReceivableFormScreen::panelBilling()
         bankCol->setSpacing(4);
         bankCol->addWidget(select(QStringLiteral("company_bank_account_id"), choices));
         if (!accounts.isEmpty()) {
-            bankCol->addWidget(rfpanels::text(kjson::str(options(), "company_bank_count"), 11.5,
-                                              QFont::Normal, rvpal::kFaint));
+            bankCol->addWidget(
+                rfpanels::text(m_page->companyBankCount, 11.5, QFont::Normal, rvpal::kFaint));
         } else {
             auto *line = new QWidget;
             auto *row = new QHBoxLayout(line);
@@ -316,8 +317,7 @@ QWidget *ReceivableFormScreen::panelBilling()
             QPalette pal = link->palette();
             pal.setColor(QPalette::ButtonText, rfpal::kLink);
             link->setPalette(pal);
-            const kjson::Object target =
-                kjson::object(kjson::at(options(), "company_bank_register"));
+            const RvDestination target = m_page->companyBankRegister;
             connect(link, &QToolButton::clicked, this,
                     [this, target, caption] { openTarget(target, caption); });
             row->addWidget(link);
@@ -365,10 +365,10 @@ QWidget *ReceivableFormScreen::statusChips()
     auto *flow = new KFlowLayout(host, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     const QString stored = m_selections.value(QStringLiteral("status"));
-    for (const kjson::Object &row : optionRows("statuses")) {
-        const QString value = kjson::str(row, "value");
-        const KToneColors tone = rfpal::statusTone(kjson::str(row, "tone"));
-        auto *chip = new rfpanels::Chip(kjson::str(row, "label").toUpper(), {}, tone.fg, tone.bg,
+    for (const RfOption &row : optionRows(QStringLiteral("statuses"))) {
+        const QString value = row.value;
+        const KToneColors tone = rfpal::statusTone(row.tone);
+        auto *chip = new rfpanels::Chip(row.label.toUpper(), {}, tone.fg, tone.bg,
                                         value == stored ? tone.fg : QColor(), true);
         chip->setObjectName(QStringLiteral("rf-status-") + value);
         chip->setCheckable(true);
@@ -461,14 +461,13 @@ QWidget *ReceivableFormScreen::buildHero()
 {
     QList<RvHeroButton> buttons;
     int n = 0;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "hero_actions"))) {
-        const bool back = kjson::isTrue(kjson::at(entry, "back"));
-        const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
-        const QString label = kjson::str(entry, "label");
-        buttons.append({QStringLiteral("rf-hero-%1").arg(n++),
-                        label + rvread::externalMark(destination),
+    for (const RfHeroAction &entry : m_page->heroActions) {
+        const bool back = entry.back;
+        const RvDestination destination = entry.destination;
+        const QString label = entry.label;
+        buttons.append({QStringLiteral("rf-hero-%1").arg(n++), label + destination.mark(),
                         back ? KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy)
-                             : rfpanels::heroIcon(kjson::str(entry, "icon")),
+                             : rfpanels::heroIcon(entry.icon),
                         false, [this, back, destination, label] {
                             if (back)
                                 closeForm();
@@ -476,8 +475,7 @@ QWidget *ReceivableFormScreen::buildHero()
                                 openTarget(destination, label);
                         }});
     }
-    m_hero = new RvHero(kjson::str(*m_page, "title"), kjson::str(*m_page, "kana"),
-                        kjson::str(*m_page, "hint"), std::move(buttons),
+    m_hero = new RvHero(m_page->title, m_page->kana, m_page->hint, std::move(buttons),
                         mode() == u"create" ? QStringLiteral("add_circle_outline")
                                             : QStringLiteral("edit_note"));
     m_hero->setObjectName(QStringLiteral("rf-hero"));
@@ -486,7 +484,6 @@ QWidget *ReceivableFormScreen::buildHero()
 
 QWidget *ReceivableFormScreen::buildReceiptQuick()
 {
-    const kjson::Object capture = kjson::object(kjson::at(*m_page, "receipt_capture"));
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("rf-receipt-quick"));
     box->setAutoFillBackground(true);
@@ -505,20 +502,20 @@ QWidget *ReceivableFormScreen::buildReceiptQuick()
                    0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
-    col->addWidget(rfpanels::text(kjson::str(capture, "title"), 13.5, QFont::Bold, rvpal::kInk));
-    col->addWidget(rfpanels::text(kjson::str(capture, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rfpanels::text(m_page->captureTitle, 13.5, QFont::Bold, rvpal::kInk));
+    col->addWidget(rfpanels::text(m_page->captureHint, 12.5, QFont::Normal, rvpal::kMuted));
     row->addLayout(col, 1);
     flow->addWidget(texts);
-    const kjson::Object destination = kjson::object(kjson::at(capture, "destination"));
-    const QString title = kjson::str(capture, "title");
+    const RvDestination destination = m_page->captureDestination;
+    const QString title = m_page->captureTitle;
     auto *go = new KActionButton(
-        KHeroAction{kjson::str(capture, "action") + QStringLiteral(" ↗"),
+        KHeroAction{m_page->captureAction + QStringLiteral(" ↗"),
                     KIcons::named(QStringLiteral("auto_fix_high"), KRole::kOnAccent),
                     [this, destination, title] { openTarget(destination, title); },
                     KActionKind::Success},
         true);
     go->setObjectName(QStringLiteral("rf-receipt-web"));
-    go->setToolTip(kjson::str(capture, "action_hint").toHtmlEscaped());
+    go->setToolTip(m_page->captureActionHint.toHtmlEscaped());
     flow->addWidget(go);
     return box;
 }
@@ -552,7 +549,7 @@ QWidget *ReceivableFormScreen::buildSide()
     QList<QWidget *> guideRows;
     if (m_guideOpen) {
         int index = 0;
-        for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "guide"))) {
+        for (const RfGuideLine &row : m_page->guide) {
             const bool expanded = m_expandedGuide.contains(index);
             auto *content = new QWidget;
             auto *rowCol = new QVBoxLayout(content);
@@ -560,21 +557,18 @@ QWidget *ReceivableFormScreen::buildSide()
             rowCol->setSpacing(4);
             auto *line = new QHBoxLayout;
             line->setSpacing(8);
-            auto *dot =
-                new KIconView(KIcons::named(QStringLiteral("circle"),
-                                            rfpal::kGuideDots.of(kjson::str(row, "tone")).fg),
-                              10, rfpal::kGuideDots.of(kjson::str(row, "tone")).fg);
+            auto *dot = new KIconView(
+                KIcons::named(QStringLiteral("circle"), rfpal::kGuideDots.of(row.tone).fg), 10,
+                rfpal::kGuideDots.of(row.tone).fg);
             line->addWidget(dot);
-            line->addWidget(
-                rfpanels::text(kjson::str(row, "title"), 13, QFont::DemiBold, rvpal::kInk), 1);
+            line->addWidget(rfpanels::text(row.title, 13, QFont::DemiBold, rvpal::kInk), 1);
             line->addWidget(new KIconView(KIcons::named(expanded ? QStringLiteral("expand_more")
                                                                  : QStringLiteral("chevron_right"),
                                                         rvpal::kMuted),
                                           18, rvpal::kMuted));
             rowCol->addLayout(line);
             if (expanded) {
-                QLabel *body =
-                    rfpanels::text(kjson::str(row, "body"), 12.5, QFont::Normal, rvpal::kMuted);
+                QLabel *body = rfpanels::text(row.body, 12.5, QFont::Normal, rvpal::kMuted);
                 body->setObjectName(QStringLiteral("rf-guide-body"));
                 body->setContentsMargins(18, 0, 0, 0);
                 rowCol->addWidget(body);
@@ -602,27 +596,26 @@ QWidget *ReceivableFormScreen::buildSide()
     recentHeadCol->addWidget(rfpanels::text(t("financial_recent_manual_entries_hint"), 12,
                                             QFont::Normal, rvpal::kMuted));
     QList<QWidget *> recentRows;
-    const QList<kjson::Object> recent = kjson::objects(kjson::at(*m_page, "recent"));
+    const QList<RfRecent> &recent = m_page->recent;
     if (recent.isEmpty()) {
         QLabel *empty = rfpanels::text(t("financial_recent_manual_entries_empty"), 12.5,
                                        QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("rf-recent-empty"));
         recentRows.append(empty);
     }
-    for (const kjson::Object &entry : recent) {
+    for (const RfRecent &entry : recent) {
         auto *box = new rfpanels::Panel;
         box->setObjectName(QStringLiteral("rf-recent-entry"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         auto *left = new QVBoxLayout;
         left->setSpacing(2);
-        left->addWidget(rfpanels::text(kjson::str(entry, "number"), 13, QFont::Bold, rvpal::kInk));
-        left->addWidget(
-            rfpanels::text(kjson::str(entry, "counterpart"), 12, QFont::Normal, rvpal::kMuted));
+        left->addWidget(rfpanels::text(entry.number, 13, QFont::Bold, rvpal::kInk));
+        left->addWidget(rfpanels::text(entry.counterpart, 12, QFont::Normal, rvpal::kMuted));
         QStringList tags;
-        if (const QString d = kjson::str(entry, "department"); !d.isEmpty())
+        if (const QString &d = entry.department; !d.isEmpty())
             tags.append(QStringLiteral("⌘ ") + d);
-        if (const QString c = kjson::str(entry, "category"); !c.isEmpty())
+        if (const QString &c = entry.category; !c.isEmpty())
             tags.append(QStringLiteral("▤ ") + c);
         QLabel *tagLine =
             rfpanels::text(tags.join(QStringLiteral("  ")), 11.5, QFont::Normal, rvpal::kFaint);
@@ -631,11 +624,11 @@ QWidget *ReceivableFormScreen::buildSide()
         row->addLayout(left, 1);
         auto *right = new QVBoxLayout;
         right->setSpacing(4);
-        const KToneColors tone = rfpal::statusTone(kjson::str(entry, "tone"));
-        auto *pill = new rfpanels::Chip(kjson::str(entry, "status_label").toUpper(), {}, tone.fg,
-                                        tone.bg, QColor(), false);
+        const KToneColors tone = rfpal::statusTone(entry.tone);
+        auto *pill =
+            new rfpanels::Chip(entry.statusLabel.toUpper(), {}, tone.fg, tone.bg, QColor(), false);
         right->addWidget(pill, 0, Qt::AlignRight);
-        QLabel *amount = rfpanels::text(kjson::str(entry, "amount"), 13, QFont::Bold, rvpal::kInk);
+        QLabel *amount = rfpanels::text(entry.amount, 13, QFont::Bold, rvpal::kInk);
         amount->setAlignment(Qt::AlignRight);
         right->addWidget(amount);
         row->addLayout(right);

@@ -190,13 +190,11 @@ QWidget *ReceivablesScreen::buildDetailKpis()
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c, 1);
     int n = 0;
-    for (const kjson::Object &kpi : kjson::objects(kjson::at(*m_page, "kpis"))) {
+    for (const RvKpi &kpi : m_page->kpis) {
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(
-            rvdetail::text(kjson::str(kpi, "label"), 12, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = rvdetail::text(kjson::str(kpi, "value"), 20, QFont::Bold,
-                                       receivablesTone(kjson::str(kpi, "tone")));
+        col->addWidget(rvdetail::text(kpi.label, 12, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = rvdetail::text(kpi.value, 20, QFont::Bold, receivablesTone(kpi.tone));
         value->setObjectName(QStringLiteral("detail-kpi-value"));
         col->addWidget(value);
         QWidget *tile = rvdetail::box(QStringLiteral("detail-kpi"), col);
@@ -212,16 +210,15 @@ QWidget *ReceivablesScreen::buildStatusCell()
     host->setObjectName(QStringLiteral("detail-status"));
     auto *flow = new KFlowLayout(host, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    const kjson::Object status = kjson::object(kjson::at(*m_page, "status"));
-    auto *pill = new KStatusChip(kjson::str(status, "label"),
-                                 receivablesTone(kjson::str(status, "class")).name());
+    const RvMark &status = m_page->status;
+    auto *pill = new KStatusChip(status.label, receivablesTone(status.tone).name());
     pill->setObjectName(QStringLiteral("detail-status-pill"));
     flow->addWidget(pill);
-    const kjson::Object workflow = kjson::object(kjson::at(*m_page, "workflow"));
-    const QString stage = kjson::str(workflow, "label");
+    const RvMark &workflow = m_page->workflow;
+    const QString stage = workflow.label;
     if (!stage.isEmpty()) {
         auto *line = new QWidget;
-        line->setToolTip(kjson::str(workflow, "hint").toHtmlEscaped());
+        line->setToolTip(workflow.hint.toHtmlEscaped());
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
@@ -229,8 +226,7 @@ QWidget *ReceivablesScreen::buildStatusCell()
                                        QFont::Normal, rvpal::kMuted);
         title->setWordWrap(false);
         row->addWidget(title);
-        auto *stagePill =
-            new KStatusChip(stage, receivablesTone(kjson::str(workflow, "class")).name());
+        auto *stagePill = new KStatusChip(stage, receivablesTone(workflow.tone).name());
         stagePill->setObjectName(QStringLiteral("detail-stage-pill"));
         row->addWidget(stagePill);
         flow->addWidget(line);
@@ -240,7 +236,7 @@ QWidget *ReceivablesScreen::buildStatusCell()
 
 QWidget *ReceivablesScreen::buildDetailAside()
 {
-    const kjson::Object &page = *m_page;
+    const ReceivablesPage &page = *m_page;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("detail-aside"));
     auto *col = new QVBoxLayout(host);
@@ -250,32 +246,28 @@ QWidget *ReceivablesScreen::buildDetailAside()
     QList<QWidget *> settlement;
     settlement.append(rvdetail::text(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal,
                                      rvpal::kMuted));
-    const QList<kjson::Object> kpis = kjson::objects(kjson::at(page, "kpis"));
+    const QList<RvKpi> &kpis = page.kpis;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, kpis.size()); ++i) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("detail-settlement-figure"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(
-            rvdetail::text(kjson::str(kpis[i], "label"), 13, QFont::Normal, rvpal::kMuted), 1);
-        QLabel *value =
-            rvdetail::text(kjson::str(kpis[i], "value"), 13.5, QFont::Bold, rvpal::kInk);
+        row->addWidget(rvdetail::text(kpis[i].label, 13, QFont::Normal, rvpal::kMuted), 1);
+        QLabel *value = rvdetail::text(kpis[i].value, 13.5, QFont::Bold, rvpal::kInk);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(value);
         settlement.append(line);
     }
     settlement.append(new RvFieldGrid(
-        {{t("status"), kjson::str(kjson::object(kjson::at(page, "status")), "label")},
-         {t("financial_doc_stage_title"),
-          kjson::str(kjson::object(kjson::at(page, "workflow")), "label")}}));
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(page, "rows"));
+        {{t("status"), page.status.label}, {t("financial_doc_stage_title"), page.workflow.label}}));
+    const QList<RvRow> &rows = page.rows;
     if (!can("settle")) {
         QLabel *note = rvdetail::text(t("financial_settlement_no_permission"), 13, QFont::Normal,
                                       rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
-    } else if (!rows.isEmpty() && kjson::isTrue(rows.first(), "can_settle")) {
-        const kjson::Object first = rows.first();
+    } else if (!rows.isEmpty() && rows.first().canSettle) {
+        const RvRow first = rows.first();
         QAbstractButton *settle = rvdetail::actionButton(
             QStringLiteral("detail-settle"), t("financial_receivable_settlement_action"),
             QStringLiteral("check_circle"), KActionKind::Success, [this, first] {
@@ -293,13 +285,12 @@ QWidget *ReceivablesScreen::buildDetailAside()
     col->addWidget(rvdetail::panel(QStringLiteral("detail-settlement"),
                                    t("financial_receivable_settlement_title"), settlement));
 
-    const QList<kjson::Object> fields = kjson::objects(kjson::at(page, "fields"));
     col->addWidget(rvdetail::panel(
         QStringLiteral("detail-documents-summary"), t("financial_attach_section_title"),
         {new RvFieldGrid({{t("financial_attachment_count_label"),
-                           QString::number(int(kjson::objects(page, "attachments").size()))},
+                           QString::number(int(page.attachments.size()))},
                           {t("financial_table_source"),
-                           fields.isEmpty() ? QString() : kjson::str(fields.first(), "value")}}),
+                           page.fields.isEmpty() ? QString() : page.fields.first().second}}),
          rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
     return host;
 }
@@ -319,10 +310,9 @@ QWidget *ReceivablesScreen::buildDetailMain()
         const QString key = QString::fromLatin1(tab);
         QString caption = t(std::string("financial_tab_") + tab);
         if (key == u"documents")
-            caption +=
-                QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "attachments").size()));
+            caption += QStringLiteral(" (%1)").arg(int(m_page->attachments.size()));
         else if (key == u"history")
-            caption += QStringLiteral(" (%1)").arg(int(kjson::objects(*m_page, "history").size()));
+            caption += QStringLiteral(" (%1)").arg(int(m_page->history.size()));
         auto *chip = new KChipButton(caption, rvpal::kTabChip);
         chip->setCheckedStyle(rvpal::kTabChipChosen);
         chip->setObjectName(QStringLiteral("detail-tab-") + key);
@@ -347,26 +337,24 @@ QWidget *ReceivablesScreen::buildDetailTabBody()
 QWidget *ReceivablesScreen::buildHistory()
 {
     QList<QWidget *> children;
-    const QList<kjson::Object> entries = kjson::objects(kjson::at(*m_page, "history"));
+    const QList<RvHistoryEntry> &entries = m_page->history;
     if (entries.isEmpty()) {
         QLabel *empty =
             rvdetail::text(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-history-empty"));
         children.append(empty);
     }
-    for (const kjson::Object &entry : entries) {
+    for (const RvHistoryEntry &entry : entries) {
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         auto *head = new QHBoxLayout;
-        head->addWidget(rvdetail::text(kjson::str(entry, "label"), 13.5, QFont::Bold, rvpal::kInk),
-                        1);
-        QLabel *amount =
-            rvdetail::text(kjson::str(entry, "amount"), 13.5, QFont::Bold, rvpal::kInk);
+        head->addWidget(rvdetail::text(entry.label, 13.5, QFont::Bold, rvpal::kInk), 1);
+        QLabel *amount = rvdetail::text(entry.amount, 13.5, QFont::Bold, rvpal::kInk);
         amount->setWordWrap(false);
         head->addWidget(amount);
         col->addLayout(head);
-        col->addWidget(rvdetail::text(kjson::str(entry, "date"), 12, QFont::Normal, rvpal::kFaint));
-        const QString notes = kjson::str(entry, "notes");
+        col->addWidget(rvdetail::text(entry.date, 12, QFont::Normal, rvpal::kFaint));
+        const QString notes = entry.notes;
         if (!notes.isEmpty())
             col->addWidget(rvdetail::selectable(notes, 13));
         children.append(rvdetail::box(QStringLiteral("detail-history-entry"), col));
@@ -398,30 +386,23 @@ QWidget *ReceivablesScreen::buildDocuments()
         note->setObjectName(QStringLiteral("detail-upload-manual-only"));
         children.append(note);
     }
-    const QList<kjson::Object> attachments = kjson::objects(kjson::at(*m_page, "attachments"));
+    const QList<RvAttachment> &attachments = m_page->attachments;
     if (attachments.isEmpty()) {
         QLabel *empty =
             rvdetail::text(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-documents-empty"));
         children.append(empty);
     }
-    for (const kjson::Object &attachment : attachments) {
-        const QString id = kjson::str(attachment, "id");
+    for (const RvAttachment &attachment : attachments) {
+        const QString id = attachment.id;
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(
-            rvdetail::text(kjson::str(attachment, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
-        QStringList meta;
-        for (const char *key : {"type", "date", "mime", "size"}) {
-            const QString part = kjson::str(attachment, key);
-            if (!part.isEmpty())
-                meta.append(part);
-        }
-        col->addWidget(
-            rvdetail::text(meta.join(QStringLiteral(" · ")), 12, QFont::Normal, rvpal::kFaint));
+        col->addWidget(rvdetail::text(attachment.name, 13.5, QFont::DemiBold, rvpal::kInk));
+        col->addWidget(rvdetail::text(attachment.meta.join(QStringLiteral(" · ")), 12,
+                                      QFont::Normal, rvpal::kFaint));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(4);
-        if (kjson::isTrue(attachment, "preview")) {
+        if (attachment.preview) {
             QAbstractButton *view =
                 rvdetail::textAction(QStringLiteral("detail-attachment-preview-") + id,
                                      t("financial_attachment_preview_action"));
@@ -449,7 +430,7 @@ QWidget *ReceivablesScreen::buildDocuments()
 
 QWidget *ReceivablesScreen::buildOverview()
 {
-    const kjson::Object &page = *m_page;
+    const ReceivablesPage &page = *m_page;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("detail-overview"));
     auto *col = new QVBoxLayout(host);
@@ -457,41 +438,39 @@ QWidget *ReceivablesScreen::buildOverview()
     col->setSpacing(12);
 
     QList<QWidget *> children;
-    children.append(new RvFieldGrid(RvFieldGrid::fieldsOf(kjson::at(page, "fields"))));
-    const QString notes = kjson::str(page, "notes");
+    children.append(new RvFieldGrid(page.fields));
+    const QString &notes = page.notes;
     if (!notes.isEmpty()) {
         children.append(rvdetail::text(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
         QLabel *shown = rvdetail::selectable(notes);
         shown->setObjectName(QStringLiteral("detail-notes"));
         children.append(shown);
     }
-    const kjson::Value *refs = kjson::at(page, "linked_refs");
-    if (refs && refs->is_array() && !refs->as_array().empty()) {
+    if (!page.linkedRefs.isEmpty()) {
         children.append(
             rvdetail::text(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
         auto *pills = new QWidget;
         pills->setObjectName(QStringLiteral("detail-linked-refs"));
         auto *flow = new KFlowLayout(pills, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Value &ref : refs->as_array())
-            flow->addWidget(new KStatusChip(rvread::str(&ref), rvpal::kBlue.name()));
+        for (const QString &ref : page.linkedRefs)
+            flow->addWidget(new KStatusChip(ref, rvpal::kBlue.name()));
         children.append(pills);
     }
     col->addWidget(rvdetail::panel(QStringLiteral("detail-overview-panel"),
                                    t("financial_detail_overview_title"), children));
 
-    const QList<RvFieldGrid::Field> capture = RvFieldGrid::fieldsOf(kjson::at(page, "capture"));
+    const QList<RvField> &capture = page.capture;
     if (!capture.isEmpty())
         col->addWidget(rvdetail::panel(QStringLiteral("detail-capture"),
                                        t("financial_receipt_capture_title"),
                                        {new RvFieldGrid(capture)}));
-    const QList<kjson::Object> items = kjson::objects(kjson::at(page, "items"));
-    if (!items.isEmpty())
-        col->addWidget(buildItems(items));
+    if (!page.items.isEmpty())
+        col->addWidget(buildItems(page.items));
     return host;
 }
 
-QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
+QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
 {
     QList<QWidget *> children;
     if (m_detailLayout.itemsTable) {
@@ -514,20 +493,18 @@ QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
             grid->addWidget(head, 0, c++);
         }
         int r = 1;
-        for (const kjson::Object &item : items) {
+        for (const RvItem &item : items) {
             auto *name = new QWidget;
             auto *nameCol = new QVBoxLayout(name);
             nameCol->setContentsMargins(0, 0, 0, 0);
             nameCol->setSpacing(1);
-            nameCol->addWidget(
-                rvdetail::text(kjson::str(item, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
-            nameCol->addWidget(
-                rvdetail::text(kjson::str(item, "code"), 11.5, QFont::Normal, rvpal::kFaint));
+            nameCol->addWidget(rvdetail::text(item.name, 13.5, QFont::DemiBold, rvpal::kInk));
+            nameCol->addWidget(rvdetail::text(item.code, 11.5, QFont::Normal, rvpal::kFaint));
             grid->addWidget(name, r, 0);
             c = 1;
-            for (const char *key : {"quantity", "unit_price", "total"}) {
-                QLabel *cell = rvdetail::text(kjson::str(item, key), 13.5,
-                                              c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
+            for (const QString &figure : {item.quantity, item.unitPrice, item.total}) {
+                QLabel *cell =
+                    rvdetail::text(figure, 13.5, c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid->addWidget(cell, r, c++);
             }
@@ -549,16 +526,15 @@ QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
         connect(bar, &QScrollBar::valueChanged, this, [this](int value) { m_itemsScroll = value; });
         children.append(scroll);
     } else {
-        for (const kjson::Object &item : items) {
-            QString name = kjson::str(item, "name");
-            const QString code = kjson::str(item, "code");
+        for (const RvItem &item : items) {
+            QString name = item.name;
+            const QString &code = item.code;
             if (!code.isEmpty())
                 name += QStringLiteral(" · ") + code;
-            auto *grid =
-                new RvFieldGrid({{t("financial_item_name"), name},
-                                 {t("quantity"), kjson::str(item, "quantity")},
-                                 {t("financial_unit_price"), kjson::str(item, "unit_price")},
-                                 {t("financial_total"), kjson::str(item, "total")}});
+            auto *grid = new RvFieldGrid({{t("financial_item_name"), name},
+                                          {t("quantity"), item.quantity},
+                                          {t("financial_unit_price"), item.unitPrice},
+                                          {t("financial_total"), item.total}});
             grid->setObjectName(QStringLiteral("detail-item"));
             children.append(grid);
         }
@@ -569,7 +545,7 @@ QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
 
 // ---- documents
 
-QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<kjson::Object> attachment,
+QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<RvAttachment> attachment,
                                                 bool download)
 {
     if (m_busy || !isDetail())
@@ -580,9 +556,8 @@ QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<kjson::Object> att
     QString name;
     if (attachment) {
         query["op"] = "attachment";
-        const kjson::Value *id = kjson::at(*attachment, "id");
-        query["attachment_id"] = id ? *id : kjson::Value(nullptr);
-        name = rvfile::proposedName(kjson::str(*attachment, "name"));
+        query["attachment_id"] = attachment->idSent;
+        name = rvfile::proposedName(attachment->name);
     } else {
         query["op"] = "pdf";
         name = QStringLiteral("invoice-") + m_kind + u'-' + QString::number(m_record) +
@@ -650,7 +625,7 @@ QCoro::Task<void> ReceivablesScreen::uploadDetail()
             return guard->send(std::move(body), std::move(file));
         return []() -> QCoro::Task<std::optional<kjson::Object>> { co_return std::nullopt; }();
     };
-    auto *dialog = new RvUploadDialog(*m_page, detailQuery(), std::move(poster), [guard] {
+    auto *dialog = new RvUploadDialog(m_page->labels, detailQuery(), std::move(poster), [guard] {
         return guard ? guard->lastActionError() : QString();
     });
     QPointer<RvUploadDialog> shown(dialog);

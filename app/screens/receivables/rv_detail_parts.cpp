@@ -133,14 +133,6 @@ RvFieldGrid::RvFieldGrid(QList<Field> fields, QWidget *parent) : QWidget(parent)
     place(1);
 }
 
-QList<RvFieldGrid::Field> RvFieldGrid::fieldsOf(const kjson::Value *list)
-{
-    QList<Field> out;
-    for (const kjson::Object &entry : kjson::objects(list))
-        out.append({kjson::str(entry, "label"), kjson::str(entry, "value")});
-    return out;
-}
-
 void RvFieldGrid::place(int columns)
 {
     if (columns == m_columns)
@@ -164,10 +156,10 @@ void RvFieldGrid::resizeEvent(QResizeEvent *event)
 
 // ---- upload dialog
 
-RvUploadDialog::RvUploadDialog(kjson::Object page, kjson::Object query, Send send,
+RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send send,
                                std::function<QString()> lastError, QWidget *parent)
-    : QWidget(parent), m_page(std::move(page)), m_query(std::move(query)), m_send(std::move(send)),
-      m_lastError(std::move(lastError))
+    : QWidget(parent), m_labels(std::move(labels)), m_query(std::move(query)),
+      m_send(std::move(send)), m_lastError(std::move(lastError))
 {
     setObjectName(QStringLiteral("receivable-upload"));
     auto *outer = new QVBoxLayout(this);
@@ -189,8 +181,7 @@ RvUploadDialog::RvUploadDialog(kjson::Object page, kjson::Object query, Send sen
     m_types->setAccessibleName(t("financial_attachment_doc_type_label"));
     for (const char *type : rvdetailparts::kDocumentTypes) {
         const QString key = QStringLiteral("financial_attachment_doc_type_") + QLatin1String(type);
-        m_types->addItem(kjson::str(kjson::object(m_page, "labels"), key.toStdString()),
-                         QString::fromLatin1(type));
+        m_types->addItem(m_labels.entries.value(key), QString::fromLatin1(type));
     }
     m_types->setCurrentIndex(m_types->findData(m_type));
     connect(m_types, &QComboBox::activated, this, [this](int index) {
@@ -247,7 +238,7 @@ RvUploadDialog::RvUploadDialog(kjson::Object page, kjson::Object query, Send sen
 
 QString RvUploadDialog::t(const char *key) const
 {
-    return kjson::str(kjson::object(m_page, "labels"), key);
+    return m_labels.entries.value(QString::fromUtf8(key));
 }
 
 bool RvUploadDialog::canConfirm() const

@@ -56,8 +56,6 @@ public:
     using Field = QPair<QString, QString>;
     explicit RvFieldGrid(QList<Field> fields, QWidget *parent = nullptr);
     [[nodiscard]] int columns() const { return m_columns; }
-    /// The fields of a page list of {"label", "value"} maps.
-    [[nodiscard]] static QList<Field> fieldsOf(const kjson::Value *list);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -82,7 +80,7 @@ public:
     using Send = std::function<QCoro::Task<std::optional<kjson::Object>>(
         kjson::Object body, std::optional<RPickedFile> file)>;
 
-    RvUploadDialog(kjson::Object page, kjson::Object query, Send send,
+    RvUploadDialog(kjson::Labels labels, kjson::Object query, Send send,
                    std::function<QString()> lastError, QWidget *parent = nullptr);
 
     [[nodiscard]] bool isUploading() const { return m_uploading; }
@@ -98,7 +96,7 @@ private:
     [[nodiscard]] QString t(const char *key) const;
     void update();
 
-    kjson::Object m_page;
+    kjson::Labels m_labels;
     kjson::Object m_query;
     Send m_send;
     std::function<QString()> m_lastError;

@@ -63,7 +63,6 @@ struct Geometry {
 
 int titleHeight(const RvRowView &r)
 {
-    using rvread::str;
     return kLine + (r.dateLine.isEmpty() ? 0 : kSubLine);
 }
 
@@ -452,41 +451,36 @@ void paintRow(QPainter &p, const QRect &rect, const RvRowView &r, const RvRowTex
 
 // ---- row view
 
-RvRowView RvRowView::of(const kjson::Object &row)
+RvRowView RvRowView::of(const RvRow &row)
 {
     RvRowView r;
-    r.key = kjson::str(row, "key");
-    r.title = kjson::str(row, "title");
-    const QString issued = kjson::str(row, "issue_date");
-    const QString category = kjson::str(row, "category");
-    if (!issued.isEmpty())
-        r.dateLine = category.isEmpty() ? issued : issued + QStringLiteral(" • ") + category;
-    r.client = kjson::str(row, "client");
-    const kjson::Object ticket = kjson::object(kjson::at(row, "ticket"));
-    r.hasTicket = !ticket.empty();
-    r.ticketLabel = kjson::str(ticket, "label");
-    r.ticketHint = kjson::str(ticket, "hint");
-    r.sourceLabel = kjson::str(row, "source_label");
-    r.manual = kjson::str(row, "source") == u"manual";
-    r.due = kjson::str(row, "due_date");
-    r.dueHint = kjson::str(row, "due_hint");
-    const QString dueClass = kjson::str(row, "due_class");
-    r.dueToned = !dueClass.isEmpty();
-    r.dueColor = receivablesTone(dueClass);
-    const kjson::Object status = kjson::object(kjson::at(row, "status"));
-    r.statusLabel = kjson::str(status, "label");
-    r.statusColor = receivablesTone(kjson::str(status, "class"));
-    const kjson::Object workflow = kjson::object(kjson::at(row, "workflow"));
-    r.workflowLabel = kjson::str(workflow, "label");
-    r.workflowHint = kjson::str(workflow, "hint");
-    r.workflowColor = receivablesTone(kjson::str(workflow, "class"));
-    r.total = kjson::str(row, "total");
-    r.balanceLabel = kjson::str(row, "balance_label");
-    r.canSettle = kjson::isTrue(row, "can_settle");
-    r.canEdit = kjson::isTrue(row, "can_edit");
+    r.key = row.key;
+    r.title = row.title;
+    if (!row.issueDate.isEmpty())
+        r.dateLine = row.category.isEmpty() ? row.issueDate
+                                            : row.issueDate + QStringLiteral(" • ") + row.category;
+    r.client = row.client;
+    r.hasTicket = row.hasTicket;
+    r.ticketLabel = row.ticketLabel;
+    r.ticketHint = row.ticketHint;
+    r.sourceLabel = row.sourceLabel;
+    r.manual = row.source == u"manual";
+    r.due = row.dueDate;
+    r.dueHint = row.dueHint;
+    r.dueToned = !row.dueTone.isEmpty();
+    r.dueColor = receivablesTone(row.dueTone);
+    r.statusLabel = row.status.label;
+    r.statusColor = receivablesTone(row.status.tone);
+    r.workflowLabel = row.workflow.label;
+    r.workflowHint = row.workflow.hint;
+    r.workflowColor = receivablesTone(row.workflow.tone);
+    r.total = row.total;
+    r.balanceLabel = row.balanceLabel;
+    r.canSettle = row.canSettle;
+    r.canEdit = row.canEdit;
     r.selectable = r.canSettle || r.canEdit;
-    r.detailExternal = !rvread::externalMark(kjson::object(kjson::at(row, "detail"))).isEmpty();
-    r.editExternal = !rvread::externalMark(kjson::object(kjson::at(row, "edit"))).isEmpty();
+    r.detailExternal = !row.detail.mark().isEmpty();
+    r.editExternal = !row.edit.mark().isEmpty();
     return r;
 }
 

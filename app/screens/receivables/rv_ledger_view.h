@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/receivables/model/receivables_ledger.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -44,7 +45,7 @@ struct RvRowView {
     bool detailExternal = false;
     bool editExternal = false;
 
-    [[nodiscard]] static RvRowView of(const kjson::Object &row);
+    [[nodiscard]] static RvRowView of(const RvRow &row);
     /// The row actions shown, in their order.
     [[nodiscard]] QList<RvRowAction> actions() const;
 };

@@ -251,17 +251,19 @@ void RvKpiTile::paintEvent(QPaintEvent *)
 
 // ---- action dialog
 
-RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row, QStringList ids,
-                               kjson::Object page, Send send, std::function<QString()> lastError,
-                               std::shared_ptr<bool> done, QWidget *parent)
+RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QStringList ids,
+                               kjson::Labels labels, QString today, Send send,
+                               std::function<QString()> lastError, std::shared_ptr<bool> done,
+                               QWidget *parent)
     : QWidget(parent), m_action(std::move(action)), m_row(std::move(row)), m_ids(std::move(ids)),
-      m_page(std::move(page)), m_send(std::move(send)), m_lastError(std::move(lastError)),
-      m_done(std::move(done)), m_bulk(m_action.startsWith(u"bulk_")),
-      m_settle(m_action.contains(u"settle")), m_reset(m_action == u"reset_imported_receivables")
+      m_labels(std::move(labels)), m_today(std::move(today)), m_send(std::move(send)),
+      m_lastError(std::move(lastError)), m_done(std::move(done)),
+      m_bulk(m_action.startsWith(u"bulk_")), m_settle(m_action.contains(u"settle")),
+      m_reset(m_action == u"reset_imported_receivables")
 {
     setObjectName(QStringLiteral("receivables-action-dialog"));
     if (m_row)
-        m_balance = rvread::num(kjson::at(*m_row, "balance"));
+        m_balance = m_row->balance;
     const char *titleKey = m_reset              ? "financial_receivables_reset_title"
                            : m_settle && m_bulk ? "finance_bulk_settle"
                            : m_settle           ? "financial_modal_settle_title"
@@ -292,7 +294,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     const QString count = QString::number(m_ids.size());
 
     if (m_row)
-        col->addWidget(rvparts::plain(kjson::str(*m_row, "title"), 14, QFont::Bold, rvpal::kInk));
+        col->addWidget(rvparts::plain(m_row->title, 14, QFont::Bold, rvpal::kInk));
     if (m_reset) {
         col->addWidget(rvparts::plain(t("financial_receivables_reset_help"), 13, QFont::Normal,
                                       rvpal::kMuted));
@@ -317,12 +319,12 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
                                       QFont::Normal, rvpal::kInk));
     }
     if (m_settle && !m_bulk && m_row) {
-        const QString balanceLabel = kjson::str(*m_row, "balance_label");
-        QLabel *open = rvparts::plain(!balanceLabel.isEmpty()
-                                          ? balanceLabel
-                                          : t("financial_dashboard_filter_open") +
-                                                QStringLiteral(": ") + kjson::str(*m_row, "total"),
-                                      13.5, QFont::DemiBold, rvpal::kInk);
+        const QString balanceLabel = m_row->balanceLabel;
+        QLabel *open =
+            rvparts::plain(!balanceLabel.isEmpty() ? balanceLabel
+                                                   : t("financial_dashboard_filter_open") +
+                                                         QStringLiteral(": ") + m_row->total,
+                           13.5, QFont::DemiBold, rvpal::kInk);
         open->setObjectName(QStringLiteral("settlement-open"));
         col->addWidget(open);
         col->addWidget(rvparts::plain(t("financial_payable_settlement_partial_hint"), 12.5,
@@ -355,7 +357,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     if (m_settle) {
         col->addWidget(caption(t("financial_settlement_date_label")));
         auto *dateRow = new QHBoxLayout;
-        m_date = new QLineEdit(kjson::str(m_page, "today"));
+        m_date = new QLineEdit(m_today);
         m_date->setObjectName(QStringLiteral("settlement-date"));
         m_date->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
         m_date->setAccessibleName(t("financial_settlement_date_label"));
@@ -389,8 +391,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
         for (const char *type : rvparts::kDocumentTypes) {
             const QString key =
                 QStringLiteral("financial_attachment_doc_type_") + QString::fromLatin1(type);
-            m_types->addItem(kjson::str(kjson::object(m_page, "labels"), key.toStdString()),
-                             QString::fromLatin1(type));
+            m_types->addItem(m_labels.entries.value(key), QString::fromLatin1(type));
         }
         connect(m_types, &QComboBox::activated, this, [this](int index) {
             const QString value = m_types->itemData(index).toString();
@@ -472,7 +473,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
 
 QString RvActionDialog::t(const char *key) const
 {
-    return kjson::str(kjson::object(m_page, "labels"), key);
+    return m_labels.entries.value(QString::fromUtf8(key));
 }
 
 kjson::Object RvActionDialog::body() const
@@ -485,10 +486,8 @@ kjson::Object RvActionDialog::body() const
             ids.emplace_back(kjson::jstr(id));
         out["ids"] = std::move(ids);
     } else if (m_row) {
-        const kjson::Value *id = kjson::at(*m_row, "id");
-        const kjson::Value *kind = kjson::at(*m_row, "kind");
-        out["id"] = id ? *id : kjson::Value(nullptr);
-        out["record_kind"] = kind ? *kind : kjson::Value(nullptr);
+        out["id"] = m_row->idSent;
+        out["record_kind"] = m_row->kindSent;
     }
     if (m_settle) {
         out["amount"] = kjson::jstr(m_amount ? m_amount->text() : QString());

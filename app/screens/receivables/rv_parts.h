@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/picked_file.h"
+#include "screens/receivables/model/receivables_page.h"
 #include "ui/kit/action_button.h"
 
 #include <QColor>
@@ -103,8 +104,8 @@ public:
     using Send = std::function<QCoro::Task<std::optional<kjson::Object>>(
         kjson::Object body, std::optional<RPickedFile> file)>;
 
-    RvActionDialog(QString action, std::optional<kjson::Object> row, QStringList ids,
-                   kjson::Object page, Send send, std::function<QString()> lastError,
+    RvActionDialog(QString action, std::optional<RvRow> row, QStringList ids, kjson::Labels labels,
+                   QString today, Send send, std::function<QString()> lastError,
                    std::shared_ptr<bool> done, QWidget *parent = nullptr);
 
     [[nodiscard]] QString action() const { return m_action; }
@@ -134,9 +135,10 @@ private:
     void setFieldError(QLabel *label, const QString &text);
 
     QString m_action;
-    std::optional<kjson::Object> m_row;
+    std::optional<RvRow> m_row;
     QStringList m_ids;
-    kjson::Object m_page;
+    kjson::Labels m_labels;
+    QString m_today;
     Send m_send;
     std::function<QString()> m_lastError;
     std::shared_ptr<bool> m_done;

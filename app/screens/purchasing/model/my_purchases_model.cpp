@@ -1,5 +1,7 @@
 #include "screens/purchasing/model/my_purchases_model.h"
+
 #include "core/json_read.h"
+#include "screens/purchasing/model/my_purchases_page.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -92,29 +94,26 @@ QString browserTarget(const QString &tab, qint64 id, bool repeat)
     return target.toString(QUrl::FullyEncoded);
 }
 
-Row Row::from(const kjson::Object &record, const kjson::Object &labels, const QString &lang)
+Row Row::from(const MyPurchaseItem &item, const kjson::Labels &labels, const QString &lang)
 {
     Row row;
-    row.id = wholeNumber(kjson::at(record, "id"));
-    row.title = kjson::str(record, "title");
+    row.id = item.id;
+    row.title = item.title;
     QStringList parts;
-    const QString quantity =
-        (kjson::str(record, "quantity") + QLatin1Char(' ') + kjson::str(record, "unit")).trimmed();
-    for (const QString &part :
-         {quantity, kjson::trimmed(record, "case_label"), kjson::trimmed(record, "supplier")})
+    const QString quantity = (item.quantity + QLatin1Char(' ') + item.unit).trimmed();
+    for (const QString &part : {quantity, item.caseLabel, item.supplier})
         if (!part.isEmpty())
             parts.append(part);
     row.line = parts.join(QStringLiteral(" · "));
-    row.photo = kjson::str(record, "photo");
-    row.stageLabel = kjson::str(record, "stage_label");
-    row.stageColor = kjson::str(record, "stage_color");
-    const bool arrived = kjson::str(record, "stage_key") == u"arrived";
-    const QString received = kjson::str(record, "received_at");
-    const QString date =
-        arrived && !received.isEmpty() ? received : kjson::str(record, "expected_at");
+    row.photo = item.photo;
+    row.stageLabel = item.stageLabel;
+    row.stageColor = item.stageColor;
+    const bool arrived = item.stageKey == u"arrived";
+    const QString &received = item.receivedAt;
+    const QString date = arrived && !received.isEmpty() ? received : item.expectedAt;
     row.date = date.isEmpty() ? QStringLiteral("—") : displayDate(date, lang);
-    row.caption =
-        arrived ? kjson::strOr(labels, "received", row.stageLabel) : kjson::str(labels, "expected");
+    row.caption = arrived ? labels.entries.value(QStringLiteral("received"), row.stageLabel)
+                          : labels.entries.value(QStringLiteral("expected"));
     return row;
 }
 

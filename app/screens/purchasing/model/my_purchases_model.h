@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QString>
 
@@ -9,6 +10,8 @@
 /// The rules of "my purchases", the requester's list of purchase requests: how its dates read,
 /// its built-in texts, the list query, the browser target of a request and what one row shows.
 /// Pure functions and value types; any thread.
+struct MyPurchaseItem;
+
 namespace mypurchases {
 
 /// A date text that begins "YYYY-MM-DD" as "YYYY/MM/DD" ("jp"), "MM/DD/YYYY" ("en") or
@@ -65,7 +68,7 @@ struct Row {
     QString date;
     QString caption;
 
-    [[nodiscard]] static Row from(const kjson::Object &record, const kjson::Object &labels,
+    [[nodiscard]] static Row from(const MyPurchaseItem &item, const kjson::Labels &labels,
                                   const QString &lang);
 };
 

@@ -1,5 +1,6 @@
 #include "screens/receivables/model/bulk_ocr.h"
 
+#include "core/json_read.h"
 #include "screens/receivables/model/receivable_form.h"
 #include "screens/receivables/model/receivables_ledger.h"
 
@@ -26,26 +27,26 @@ QString squeeze(QString text)
 qint64 wholeNumber(const kjson::Value *value)
 {
     bool ok = false;
-    const qint64 out = rvread::str(value).trimmed().toLongLong(&ok);
+    const qint64 out = kjson::trimmed(value).toLongLong(&ok);
     if (ok)
         return out;
-    const double d = rvread::num(value);
+    const double d = kjson::real(value);
     return std::isfinite(d) ? qint64(d) : 0;
 }
 
 } // namespace
 
-QString context(const QList<kjson::Object> &payableCategories)
+QString context(const QList<BulkOcrCategory> &payableCategories)
 {
     QStringList pairs;
-    for (const kjson::Object &category : payableCategories) {
+    for (const BulkOcrCategory &category : payableCategories) {
         if (pairs.size() == 30)
             break;
-        QString label = kjson::str(category, "label");
+        QString label = category.label;
         const qsizetype arrow = label.indexOf(QStringLiteral("↳ "));
         if (arrow >= 0)
             label.remove(arrow, 2);
-        pairs << kjson::str(category, "id") + QLatin1Char('=') + label;
+        pairs << category.id + QLatin1Char('=') + label;
     }
     return QStringLiteral("Categorias de despesa disponiveis (id=nome): ") +
            pairs.join(QStringLiteral(", ")) +
@@ -53,21 +54,21 @@ QString context(const QList<kjson::Object> &payableCategories)
                           "mais provavel ou string vazia se nao tiver certeza.");
 }
 
-qint64 bestCategory(const QList<kjson::Object> &categories, const QString &name)
+qint64 bestCategory(const QList<BulkOcrCategory> &categories, const QString &name)
 {
     const QString s = name.toLower().trimmed();
     if (s.isEmpty())
         return 0;
     const QString squeezed = squeeze(s);
-    for (const kjson::Object &category : categories) {
-        if (squeeze(kjson::str(category, "label").toLower()).startsWith(squeezed))
-            return wholeNumber(kjson::at(category, "id"));
+    for (const BulkOcrCategory &category : categories) {
+        if (squeeze(category.label.toLower()).startsWith(squeezed))
+            return category.number;
     }
-    for (const kjson::Object &category : categories) {
-        const QString label = kjson::str(category, "label").toLower();
+    for (const BulkOcrCategory &category : categories) {
+        const QString label = category.label.toLower();
         const QString squeezedLabel = squeeze(label);
         if (label.contains(s) || (!squeezedLabel.isEmpty() && s.contains(squeezedLabel)))
-            return wholeNumber(kjson::at(category, "id"));
+            return category.number;
     }
     return 0;
 }
@@ -93,7 +94,7 @@ kjson::Value amount(const QString &text)
 
 double amountOf(const kjson::Object &record)
 {
-    const double value = rvread::num(kjson::at(record, "total_amount"));
+    const double value = kjson::real(kjson::at(record, "total_amount"));
     return std::isfinite(value) ? value : 0;
 }
 
@@ -187,3 +188,9 @@ QString progress(const QString &pattern, int done, int total)
 }
 
 } // namespace bulkocr
+
+BulkOcrCategory BulkOcrCategory::fromJson(const kjson::Object &category)
+{
+    return {kjson::str(category, "id"), bulkocr::wholeNumber(kjson::at(category, "id")),
+            kjson::str(category, "label")};
+}

@@ -9,6 +9,17 @@
 /// The rules of the bulk OCR intake without widgets: the instruction sent with each reading,
 /// the category a suggested name picks, the draft token, the entry proposed from what the
 /// server read, the duplicate marks and the texts of a save's outcome.
+/// One category an entry may take: its id as sent (as text, and as the whole number the
+/// server reads: the text's integer, else the tolerant number's whole part, 0 when it does
+/// not read) and its label. Value type.
+struct BulkOcrCategory {
+    QString id;
+    qint64 number = 0;
+    QString label;
+
+    [[nodiscard]] static BulkOcrCategory fromJson(const kjson::Object &category);
+};
+
 namespace bulkocr {
 
 /// Largest document accepted, in bytes; documents in one batch at most.
@@ -18,12 +29,12 @@ inline constexpr int kMaxDocuments = 10;
 /// "Categorias de despesa disponiveis (id=nome): 3=Aluguel, … Sugira …": the first 30
 /// payable categories as id=name (the "↳ " of a subcategory left out) and the request to name
 /// the most likely one.
-[[nodiscard]] QString context(const QList<kjson::Object> &payableCategories);
+[[nodiscard]] QString context(const QList<BulkOcrCategory> &payableCategories);
 
 /// The id of the category a suggested name picks, 0 for none: first the category whose label,
 /// without "↳" and white space, begins with the name so squeezed; then one whose label holds
 /// the name or whose squeezed label the name holds. The earlier category wins within a pass.
-[[nodiscard]] qint64 bestCategory(const QList<kjson::Object> &categories, const QString &name);
+[[nodiscard]] qint64 bestCategory(const QList<BulkOcrCategory> &categories, const QString &name);
 
 /// 16 random bytes from the system's secure generator as 32 lower-case hex digits.
 [[nodiscard]] QString token();

@@ -107,20 +107,19 @@ std::optional<double> rform::decimal(const QString &text)
 }
 
 std::optional<QString>
-rform::importedInvalid(const QList<kjson::Object> &fields,
-                       const std::function<QString(const kjson::Object &field)> &valueOf,
+rform::importedInvalid(const QList<RfField> &fields,
+                       const std::function<QString(const RfField &field)> &valueOf,
                        const QString &requiredText)
 {
-    for (const kjson::Object &field : fields) {
+    for (const RfField &field : fields) {
         const QString value = valueOf(field).trimmed();
-        const QString label = kjson::str(field, "label");
-        if (kjson::isTrue(kjson::at(field, "required")) && value.isEmpty())
+        const QString &label = field.label;
+        if (field.required && value.isEmpty())
             return label + QStringLiteral(": ") + requiredText;
-        if (kjson::str(field, "type") != u"number" || value.isEmpty())
+        if (field.type != u"number" || value.isEmpty())
             continue;
-        const kjson::Value *min = kjson::at(field, "min");
-        const std::optional<double> minimum = kjson::number(min);
-        const QString minText = min && !min->is_null() ? kjson::str(min) : QStringLiteral("0");
+        const std::optional<double> minimum = field.minimum;
+        const QString minText = field.hasMin ? field.minText : QStringLiteral("0");
         const std::optional<double> number = decimal(value);
         if (!number || *number < minimum.value_or(0))
             return label + QStringLiteral(" ≥ ") + minText;

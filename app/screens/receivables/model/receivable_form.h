@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/receivables/model/receivable_form_page.h"
 
 #include <QList>
 #include <QString>
@@ -40,8 +41,8 @@ namespace rform {
 /// ("<label>: <required>"), or a number field that does not read or lies below its "min"
 /// ("<label> ≥ <min>", "0" without one). `valueOf` gives what the form holds for a field.
 [[nodiscard]] std::optional<QString>
-importedInvalid(const QList<kjson::Object> &fields,
-                const std::function<QString(const kjson::Object &field)> &valueOf,
+importedInvalid(const QList<RfField> &fields,
+                const std::function<QString(const RfField &field)> &valueOf,
                 const QString &requiredText);
 
 } // namespace rform

@@ -15,38 +15,67 @@ bool isSettleable(const kjson::Object &row)
 
 } // namespace rvledgermodel
 
-// ---- readers
+// ---- rows and filters
 
-QString rvread::str(const kjson::Value *value)
+RvDestination RvDestination::fromJson(const kjson::Value *destination)
 {
-    return kjson::str(value);
+    const kjson::Object map = kjson::object(destination);
+    RvDestination out;
+    out.route = kjson::str(map, "route");
+    out.id = qint64(kjson::real(kjson::at(map, "id")));
+    out.url = kjson::str(map, "url");
+    out.args = kjson::object(kjson::at(map, "args"));
+    return out;
 }
 
-double rvread::num(const kjson::Value *value)
+QString RvDestination::mark() const
 {
-    bool ok = false;
-    const double parsed = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(parsed) ? parsed : 0.0;
-}
-
-QString rvread::externalMark(const kjson::Object &destination)
-{
-    const QString route = kjson::str(destination, "route");
     return route == u"web" || route == u"browser" ? QStringLiteral(" ↗") : QString();
 }
 
-// ---- rows and filters
+RvMark RvMark::fromJson(const kjson::Value *mark)
+{
+    const kjson::Object map = kjson::object(mark);
+    return {kjson::str(map, "label"), kjson::str(map, "hint"), kjson::str(map, "class")};
+}
 
 RvRow RvRow::fromJson(const kjson::Object &row)
 {
     RvRow out;
-    out.data = row;
     out.key = kjson::str(row, "key");
     out.kind = kjson::str(row, "kind");
     out.statusGroup = kjson::str(row, "status_group");
     out.source = kjson::str(row, "source");
     out.search = kjson::str(row, "search").toLower();
+    out.canSettle = kjson::isTrue(row, "can_settle");
+    out.canEdit = kjson::isTrue(row, "can_edit");
     out.selectable = rvledgermodel::isSettleable(row);
+    out.id = qint64(kjson::real(kjson::at(row, "id")));
+    out.title = kjson::str(row, "title");
+    out.aiType = kjson::str(row, "ai_type");
+    out.issueDate = kjson::str(row, "issue_date");
+    out.category = kjson::str(row, "category");
+    out.client = kjson::str(row, "client");
+    out.sourceLabel = kjson::str(row, "source_label");
+    out.dueDate = kjson::str(row, "due_date");
+    out.dueHint = kjson::str(row, "due_hint");
+    out.dueTone = kjson::str(row, "due_class");
+    out.status = RvMark::fromJson(kjson::at(row, "status"));
+    out.workflow = RvMark::fromJson(kjson::at(row, "workflow"));
+    out.total = kjson::str(row, "total");
+    out.balanceLabel = kjson::str(row, "balance_label");
+    out.balance = kjson::real(kjson::at(row, "balance"));
+    const kjson::Object ticket = kjson::object(kjson::at(row, "ticket"));
+    out.hasTicket = !ticket.empty();
+    out.ticketLabel = kjson::str(ticket, "label");
+    out.ticketHint = kjson::str(ticket, "hint");
+    out.ticket = RvDestination::fromJson(kjson::at(ticket, "destination"));
+    out.detail = RvDestination::fromJson(kjson::at(row, "detail"));
+    out.edit = RvDestination::fromJson(kjson::at(row, "edit"));
+    const kjson::Value *id = kjson::at(row, "id");
+    out.idSent = id ? *id : kjson::Value(nullptr);
+    const kjson::Value *kind = kjson::at(row, "kind");
+    out.kindSent = kind ? *kind : kjson::Value(nullptr);
     return out;
 }
 

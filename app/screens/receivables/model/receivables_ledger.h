@@ -7,23 +7,38 @@
 #include <QString>
 #include <QStringList>
 
-/// Tolerant readers of the receivables pages: every missing or malformed member reads as
-/// empty, zero or false.
-namespace rvread {
+/// Where a link of the receivables pages leads (a "destination" map): the route, the record
+/// (the tolerant number of `id`, `kjson::real`, cut to its whole part; 0 when it does not
+/// read), the web address and the route's
+/// arguments, a free-form map handed to the route as sent. Value type.
+struct RvDestination {
+    QString route;
+    qint64 id = 0;
+    QString url;
+    kjson::Object args;
 
-/// The text form of a value ("" for none; numbers as the server's decimal text).
-[[nodiscard]] QString str(const kjson::Value *value);
-/// The text form parsed as a number; 0 when it does not parse or is not finite.
-[[nodiscard]] double num(const kjson::Value *value);
-/// " ↗" when a destination leaves the screen for the web page or the browser, else "".
-[[nodiscard]] QString externalMark(const kjson::Object &destination);
+    /// " ↗" when the destination leaves the screen for the web page or the browser, else "".
+    [[nodiscard]] QString mark() const;
+    [[nodiscard]] static RvDestination fromJson(const kjson::Value *destination);
+};
 
-} // namespace rvread
+/// A label with its hint and its tone word (the server's "class"), as a row's or an entry's
+/// status and stage give them. Value type.
+struct RvMark {
+    QString label;
+    QString hint;
+    QString tone;
 
-/// One entry of the ledger as the filters see it: the row as the server sent it and what the
-/// filters, the search and the selection compare, read once per page. Value type.
+    [[nodiscard]] static RvMark fromJson(const kjson::Value *mark);
+};
+
+/// One entry of the ledger, read once per page: what the filters, the search and the selection
+/// compare, what its row and its dialogs show, and where its links lead. Texts as they come
+/// (a number as its digits, another kind as ""); `balance` and `id` are the tolerant numbers
+/// of `kjson::real` (0 when they do not read; `id` cut to its whole part); the flags are true only
+/// for the JSON literal true. `idSent` and `kindSent` are the row's "id" and "kind" as sent (null
+/// when missing), posted back unchanged. Value type.
 struct RvRow {
-    kjson::Object data;
     QString key;
     QString kind;
     QString statusGroup;
@@ -32,6 +47,33 @@ struct RvRow {
     QString search;
     /// "can_settle" or "can_edit": the row takes part in the selection.
     bool selectable = false;
+    bool canSettle = false;
+    bool canEdit = false;
+
+    qint64 id = 0;
+    QString title;
+    QString aiType;
+    QString issueDate;
+    QString category;
+    QString client;
+    QString sourceLabel;
+    QString dueDate;
+    QString dueHint;
+    QString dueTone;
+    RvMark status;
+    RvMark workflow;
+    QString total;
+    QString balanceLabel;
+    double balance = 0;
+    /// The "ticket" map: present only when it is a map with members.
+    bool hasTicket = false;
+    QString ticketLabel;
+    QString ticketHint;
+    RvDestination ticket;
+    RvDestination detail;
+    RvDestination edit;
+    kjson::Value idSent;
+    kjson::Value kindSent;
 
     [[nodiscard]] static RvRow fromJson(const kjson::Object &row);
 };

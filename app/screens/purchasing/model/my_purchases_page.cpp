@@ -1,0 +1,63 @@
+#include "screens/purchasing/model/my_purchases_page.h"
+
+#include "screens/purchasing/model/my_purchases_model.h"
+#include "screens/purchasing/model/purchases_model.h"
+
+namespace my_purchases_page {
+
+QList<MyPurchaseChoice> choicesOf(const kjson::Object &answer, std::string_view key)
+{
+    QList<MyPurchaseChoice> out;
+    for (const kjson::Object &record : purchasing::records(answer, key))
+        out.append(
+            {kjson::str(record, "label"), mypurchases::wholeNumber(kjson::at(record, "id"))});
+    return out;
+}
+
+} // namespace my_purchases_page
+
+MyPurchaseItem MyPurchaseItem::fromJson(const kjson::Object &record)
+{
+    MyPurchaseItem item;
+    const kjson::Value *id = kjson::at(record, "id");
+    item.id = mypurchases::wholeNumber(id);
+    item.idText = id ? kjson::str(id) : QString();
+    item.title = kjson::str(record, "title");
+    item.quantity = kjson::str(record, "quantity");
+    item.unit = kjson::str(record, "unit");
+    item.caseLabel = kjson::trimmed(record, "case_label");
+    item.supplier = kjson::trimmed(record, "supplier");
+    item.photo = kjson::str(record, "photo");
+    item.stageKey = kjson::str(record, "stage_key");
+    item.stageLabel = kjson::str(record, "stage_label");
+    item.stageColor = kjson::str(record, "stage_color");
+    item.receivedAt = kjson::str(record, "received_at");
+    item.expectedAt = kjson::str(record, "expected_at");
+    return item;
+}
+
+QString MyPurchasesPage::text(std::string_view key, const QString &fallback) const
+{
+    return labels.entries.value(QString::fromUtf8(key.data(), qsizetype(key.size())), fallback);
+}
+
+MyPurchasesPage MyPurchasesPage::fromJson(const kjson::Object &answer)
+{
+    MyPurchasesPage page;
+    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
+    page.requiresBadge = kjson::isTrue(kjson::at(answer, "requires_badge"));
+    page.team = kjson::isTrue(kjson::at(kjson::object(answer, "capabilities"), "team"));
+    page.cases = my_purchases_page::choicesOf(answer, "cases");
+    page.people = my_purchases_page::choicesOf(answer, "people");
+    for (const kjson::Object &record : purchasing::records(answer, "stages"))
+        page.stages.append({kjson::str(record, "key"), kjson::str(record, "label"),
+                            mypurchases::wholeNumber(kjson::at(record, "count"))});
+    const kjson::Object pagination = kjson::object(answer, "pagination");
+    page.pageText = kjson::str(pagination, "page");
+    page.pagesText = kjson::str(pagination, "pages");
+    page.pages = mypurchases::wholeNumber(kjson::at(pagination, "pages"));
+    page.hasMore = kjson::isTrue(kjson::at(pagination, "has_more"));
+    for (const kjson::Object &record : purchasing::records(answer, "items"))
+        page.items.append(MyPurchaseItem::fromJson(record));
+    return page;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/json_read.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+/// One purchase request of the list, as sent: `id` is its whole number (`mypurchases::
+/// wholeNumber`), `idText` its text (posted back when the request's detail is asked for);
+/// `caseLabel` and `supplier` are trimmed. Value type.
+struct MyPurchaseItem {
+    std::optional<qint64> id;
+    QString idText;
+    QString title;
+    QString quantity;
+    QString unit;
+    QString caseLabel;
+    QString supplier;
+    QString photo;
+    QString stageKey;
+    QString stageLabel;
+    QString stageColor;
+    QString receivedAt;
+    QString expectedAt;
+
+    [[nodiscard]] static MyPurchaseItem fromJson(const kjson::Object &record);
+};
+
+/// A case or a person to filter by: its label and whole-number id (none when it does not
+/// read). Value type.
+struct MyPurchaseChoice {
+    QString label;
+    std::optional<qint64> id;
+};
+
+/// A stage tab: key, label and the number of requests when it reads. Value type.
+struct MyPurchaseStage {
+    QString key;
+    QString label;
+    std::optional<qint64> count;
+};
+
+/// The answer of "my purchases" (`my_purchases.php`, the list). Nothing fails the load:
+/// `labels`, `capabilities` and `pagination` that are not maps read as empty, lists that are
+/// not lists as none (their entries that are not maps skipped). Texts as they come (a number as
+/// its digits, another kind as ""); whole numbers as `mypurchases::wholeNumber` reads them;
+/// the flags are true only for the JSON literal true. Value type.
+struct MyPurchasesPage {
+    kjson::Labels labels;
+    bool requiresBadge = false;
+    /// "capabilities"."team": the team tab is offered.
+    bool team = false;
+    QList<MyPurchaseChoice> cases;
+    QList<MyPurchaseChoice> people;
+    QList<MyPurchaseStage> stages;
+    /// The pager's texts as sent, the number of pages when it reads, and "has_more".
+    QString pageText;
+    QString pagesText;
+    std::optional<qint64> pages;
+    bool hasMore = false;
+    QList<MyPurchaseItem> items;
+
+    /// The page's text for `key`, `fallback` when it has none.
+    [[nodiscard]] QString text(std::string_view key, const QString &fallback = {}) const;
+
+    [[nodiscard]] static MyPurchasesPage fromJson(const kjson::Object &answer);
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// A stage tab of the purchases board: key, label, icon name and CSS colour as sent; `count`
+/// the tolerant number when it reads, `countText` its text ("0" when the member is missing).
+/// Value type.
+struct PurchasesTab {
+    QString key;
+    QString label;
+    QString icon;
+    QString color;
+    std::optional<double> count;
+    QString countText;
+};
+
+/// The answer of the purchases board (`purchases_page.php`). Nothing fails the load: lists
+/// that are not lists read as none (their entries that are not maps skipped). Texts as they
+/// come (a number as its digits, another kind as ""); `page` and `total_pages` are the
+/// tolerant number (1 when it does not read); `can_approve` is true only for the JSON literal
+/// true. Three blocks stay as the server sends them: `labels`, the texts map the cards and the
+/// purchase detail read (it travels in the detail's arguments); `groups`, the purchase records
+/// the cards show and the detail shares and changes; and `price_sections`, the board's section
+/// heads. Value type.
+struct PurchasesPage {
+    QString title;
+    QString kana;
+    QString subtitle;
+    bool canApprove = false;
+    /// "receipts" when `receipts_url` is not blank (goods receiving is offered), else "".
+    QString receiveRoute;
+    QString webUrl;
+    QList<PurchasesTab> tabs;
+    QList<PurchasesTab> myTabs;
+    /// `my_total` as text, "0" when the member is missing.
+    QString myTotal;
+    double page = 1;
+    double totalPages = 1;
+    kjson::Object labels;
+    QList<kjson::Object> groups;
+    QList<kjson::Object> priceSections;
+
+    /// The page's text for `key`, "" when it has none.
+    [[nodiscard]] QString text(std::string_view key) const;
+
+    [[nodiscard]] static PurchasesPage fromJson(const kjson::Object &answer);
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+/// One key figure of the finance overview: the amount in yen and the number of payments.
+struct FinanceFigure {
+    double amount = 0;
+    qint64 count = 0;
+};
+
+/// One payment due soon. `dueDate` as sent. Value type.
+struct FinanceUpcoming {
+    QString dueDate;
+    QString counterpart;
+    QString title;
+    double amount = 0;
+};
+
+/// The answer of the finance overview (`finance.php`). Nothing fails the load: the figures
+/// `overdue`, `next_7` and `next_30` that are not maps read as zero, `upcoming` that is not a
+/// list as none (its entries that are not maps skipped). Amounts and counts are JSON numbers
+/// only (`amountOf`, `countOf`): a number in text reads as 0. Texts as they come (a number as
+/// its digits, another kind as ""). Value type.
+struct FinancePage {
+    FinanceFigure overdue;
+    FinanceFigure next7;
+    FinanceFigure next30;
+    qint64 approvalsPending = 0;
+    QList<FinanceUpcoming> upcoming;
+    QString webUrl;
+
+    /// A count of the answer: a number cut to its integer part (held within ±9·10¹⁸, so a huge
+    /// count stays positive); anything else 0.
+    [[nodiscard]] static qint64 countOf(const kjson::Value *value);
+    /// An amount of the answer: a number; anything else 0.
+    [[nodiscard]] static double amountOf(const kjson::Value *value);
+
+    [[nodiscard]] static FinancePage fromJson(const kjson::Object &answer);
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/json_read.h"
+#include "screens/receivables/model/receivables_ledger.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string_view>
+
+/// One entry of an option list of the form: the members its lists key by (`id`, `code`,
+/// `value`), its label and tone word, and one level of `children` (a category's
+/// subcategories). Value type.
+struct RfOption {
+    QString id;
+    QString code;
+    QString value;
+    QString label;
+    QString tone;
+    QList<RfOption> children;
+
+    /// The member the list keys by: "id", "code", else "value".
+    [[nodiscard]] QString key(std::string_view member) const;
+    [[nodiscard]] static RfOption fromJson(const kjson::Object &option);
+};
+
+/// One field of an imported entry's form, as the server describes it: its name, type
+/// ("date", "select", "textarea", "number" or text), label, flags, the choices of a select and
+/// the least number of a number field (`min` as sent: none for a missing or null member, its
+/// text, and the number when it is a JSON number). Value type.
+struct RfField {
+    QString name;
+    QString type;
+    QString label;
+    bool required = false;
+    bool full = false;
+    QList<QPair<QString, QString>> options;
+    bool hasMin = false;
+    QString minText;
+    std::optional<double> minimum;
+
+    [[nodiscard]] static RfField fromJson(const kjson::Object &field);
+};
+
+/// A button of the hero: back (closes the form) or a destination. Value type.
+struct RfHeroAction {
+    bool back = false;
+    QString label;
+    QString icon;
+    RvDestination destination;
+};
+
+/// An entry type chip: its value, label and where another type's form lives. Value type.
+struct RfEntryType {
+    QString value;
+    QString label;
+    RvDestination destination;
+};
+
+/// A line of the side guide. Value type.
+struct RfGuideLine {
+    QString tone;
+    QString title;
+    QString body;
+};
+
+/// A recent entry of the side list. Value type.
+struct RfRecent {
+    QString number;
+    QString counterpart;
+    QString department;
+    QString category;
+    QString tone;
+    QString statusLabel;
+    QString amount;
+};
+
+/// The answer of the receivable entry form (`receivable_form_page.php`). Nothing fails the
+/// load: maps that are not maps read as empty, lists that are not lists as none (their entries
+/// that are not maps skipped; `linked_refs` keeps its non-empty texts). Texts as they come (a
+/// number as its digits, another kind as ""); `values` keeps every member, null as "". The
+/// option lists of `options` are read by one rule (`RfOption`); `clients` and
+/// `billing_places` stay the records the counterpart and billing searches also answer with,
+/// which the suggestion rules (`rform::matches`) and the choice read as sent. The flags are
+/// true only for the JSON literal true. A label the page lacks reads as "". Value type.
+struct ReceivableFormPage {
+    QString mode;
+    QString title;
+    QString kana;
+    QString hint;
+    QString submitLabel;
+    QString warning;
+    QString draftToken;
+    kjson::Labels labels;
+    /// The stored values by key, in the server's order.
+    QList<QPair<QString, QString>> values;
+    QStringList linkedRefs;
+    QList<RfField> fields;
+    QList<RfHeroAction> heroActions;
+    QList<RfEntryType> entryTypes;
+    QString captureTitle;
+    QString captureHint;
+    QString captureAction;
+    QString captureActionHint;
+    RvDestination captureDestination;
+    QList<RfGuideLine> guide;
+    QList<RfRecent> recent;
+
+    /// The option lists by name ("document_titles", "categories", "statuses", …).
+    QHash<QString, QList<RfOption>> options;
+    QList<kjson::Object> clients;
+    QList<kjson::Object> billingPlaces;
+    /// The note of each payment method, by method.
+    QHash<QString, QString> paymentMethodNotes;
+    QString companyBankCount;
+    RvDestination companyBankRegister;
+
+    /// The page's text for `key`, "" when it has none.
+    [[nodiscard]] QString text(std::string_view key) const;
+
+    [[nodiscard]] static ReceivableFormPage fromJson(const kjson::Object &answer);
+};
