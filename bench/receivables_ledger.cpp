@@ -139,7 +139,7 @@ void BM_LedgerTable100(benchmark::State &state)
         QList<RvRowView> rows;
         rows.reserve(kPage);
         for (const kjson::Object &row : page)
-            rows.append(RvRowView::of(row));
+            rows.append(RvRowView::of(RvRow::fromJson(row)));
         view.setRows(std::move(rows));
         view.doItemsLayout();
         paintWhole(view, view.contentHeight());
