@@ -1,0 +1,164 @@
+#include "test_support.h"
+
+#include "screens/sales/model/sales_dashboard_page.h"
+
+#include <QTest>
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString describe(const SalesDashboardLink &link)
+{
+    return QStringLiteral("%1#%2%3@%4")
+        .arg(link.route)
+        .arg(link.id)
+        .arg(QString::fromUtf8(kjson::serialize(link.args)), link.url);
+}
+
+/// A dashboard page in one line: period, user, previous and next, period label, achievement
+/// (text=number), alert count (text=number), goal, M manager, G goal, E empty, then the nav
+/// (* active), users, tiles, funnel, phases, ranking, alerts, stalled, all alerts, labels.
+QString describe(const SalesDashboardPage &page)
+{
+    QStringList parts{page.period, page.userId, page.prev + u'/' + page.next, page.periodLabel};
+    parts << page.achievementText + u'=' + QString::number(page.achievement);
+    parts << page.alertCountText + u'=' + QString::number(page.alertCount);
+    parts << page.goal;
+    parts << QString(page.manager ? u'M' : u'-') + QString(page.hasGoal ? u'G' : u'-') +
+                 QString(page.empty ? u'E' : u'-');
+    QStringList list;
+    for (const SalesDashboardNav &n : page.nav)
+        list << (n.active ? QStringLiteral("*") : QString()) + n.label + u' ' + describe(n.link);
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesDashboardUser &u : page.users)
+        list << u.id + u'=' + u.name;
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesDashboardKpi &k : page.kpis)
+        list << QStringLiteral("%1:%2:%3:%4:%5").arg(k.key, k.value, k.label, k.tone, k.hint);
+    parts << list.join(u',');
+    for (const QList<SalesDashboardStep> *steps : {&page.funnel, &page.phases}) {
+        list.clear();
+        for (const SalesDashboardStep &s : *steps)
+            list << QStringLiteral("%1=%2(%3) %4 %5")
+                        .arg(s.label, s.value)
+                        .arg(s.amount)
+                        .arg(s.rate, s.color);
+        parts << list.join(u',');
+    }
+    list.clear();
+    for (const SalesDashboardRank &r : page.ranking)
+        list << r.rank + u'.' + r.name + u'=' + r.value;
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesDashboardAlert &a : page.alerts)
+        list << QStringLiteral("%1/%2/%3 %4").arg(a.title, a.message, a.level, describe(a.link));
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesDashboardStalled &s : page.stalled)
+        list << QStringLiteral("%1/%2/%3/%4 %5(%6) %7 %8")
+                    .arg(s.company, s.title, s.status, s.value, s.days)
+                    .arg(s.stalledDays)
+                    .arg(s.nextAction, describe(s.link));
+    parts << list.join(u',');
+    parts << describe(page.allAlerts);
+    QStringList keys = page.labels.keys();
+    keys.sort();
+    list.clear();
+    for (const QString &key : keys)
+        list << key + u'=' + page.labels.value(key);
+    parts << QStringLiteral("{") + list.join(u',') + QStringLiteral("}");
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+/// The sales area's page types read their answers: whole answers, empty ones, members of
+/// another kind and hostile values, without a widget.
+class TstSalesPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dashboardReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"period":"2025-03","user_id":7,"prev":"2025-02","next":"2025-04",
+            "period_label":"março","achievement":85,"alert_count":"7","goal":"R$ 10",
+            "manager":true,"has_goal":true,"empty":false,
+            "nav":[{"label":"Painel","active":true,"link":{}},{"label":"Web","link":{"route":
+            {"route":"web","id":0,"args":{}},"url":"web.test/p"}},{"label":"Leads","link":
+            {"route":{"route":"leads","id":12.7,"args":{"pane":"x"}}}}],
+            "users":[{"id":"3","name":"Ana"}],
+            "kpis":[{"key":"actual_revenue","value":"R$ 8","label":"Receita","tone":"accent",
+            "hint":"h"}],
+            "funnel":[{"label":"Leads","value":"12","rate":"50%"}],
+            "phases":[{"label":"Proposta","value":3,"color":"\u002316A34A"}],
+            "ranking":[{"rank":1,"name":"Ana","value":"R$ 5"}],
+            "alerts":[{"title":"T","message":"M","level":"danger","link":{"route":{"route":"lead",
+            "id":"4"}}}],
+            "stalled":[{"company":"C","title":"O","status":"S","value":"V","days":" 14 ",
+            "next_action":"N","link":{"url":"/o"}}],
+            "all_alerts":{"route":{"route":"alerts"}},
+            "labels":{"sc_view":"Ver","sc_n":5,"sc_none":null,"sc_blank":""}})")
+            << QStringLiteral(
+                   "2025-03 | 7 | 2025-02/2025-04 | março | 85=85 | 7=7 | R$ 10 | MG- | "
+                   "*Painel #0{}@,Web web#0{}@web.test/p,Leads leads#12{\"pane\":\"x\"}@ | "
+                   "3=Ana | actual_revenue:R$ 8:Receita:accent:h | Leads=12(12) 50%  | "
+                   "Proposta=3(3)  #16A34A | 1.Ana=R$ 5 | T/M/danger lead#4{}@ | "
+                   "C/O/S/V  14 (14) N #0{}@/o | alerts#0{}@ | {sc_n=5,sc_view=Ver}");
+        QTest::newRow("empty answer: nothing to show")
+            << QByteArray("{}")
+            << QStringLiteral(" |  | / |  | =0 | =0 |  | --- |  |  |  |  |  |  |  |  | #0{}@ | {}");
+        QTest::newRow("broken answer: members of another kind, entries not maps")
+            << QByteArray(R"({"period":[1],"manager":"true","has_goal":1,"empty":"1",
+                "achievement":"abc","alert_count":{"n":1},"nav":{"label":"x"},
+                "users":[1,"two",null,{"id":4}],"kpis":"x","funnel":[[1]],"phases":{},
+                "alerts":[{"link":"x"}],"stalled":[{"days":true,"link":[1]}],
+                "all_alerts":"x","labels":["sc_view"]})")
+            << QStringLiteral(" |  | / |  | abc=0 | =0 |  | --- |  | 4= |  |  |  |  | "
+                              "// #0{}@ | /// true(0)  #0{}@ | #0{}@ | {}");
+        QTest::newRow("hostile figures")
+            << QByteArray(R"({"achievement":"1e400","alert_count":"-3","funnel":[{"value":"0x10"}],
+                "phases":[{"value":"nan","label":"<b>"}],
+                "nav":[{"label":"N","link":{"route":{"route":"leads","id":"-4.9"}}}]})")
+            << QStringLiteral(" |  | / |  | 1e400=0 | -3=-3 |  | --- | N leads#-4{}@ |  |  | "
+                              "=0x10(0)   | <b>=nan(0)   |  |  |  | #0{}@ | {}");
+    }
+    void dashboardReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(SalesDashboardPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// A figure reads the value's text as a number: 0 when it does not read or is not finite.
+    void dashboardFigures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("a text") << QByteArray(R"({"v":"12.7"})") << 12.7;
+        QTest::newRow("blanks around") << QByteArray(R"({"v":" 3 "})") << 3.0;
+        QTest::newRow("a number") << QByteArray(R"({"v":-2.5})") << -2.5;
+        QTest::newRow("no number") << QByteArray(R"({"v":"abc"})") << 0.0;
+        QTest::newRow("not finite") << QByteArray(R"({"v":"inf"})") << 0.0;
+        QTest::newRow("a flag") << QByteArray(R"({"v":true})") << 0.0;
+        QTest::newRow("missing") << QByteArray(R"({})") << 0.0;
+    }
+    void dashboardFigures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, expected);
+        const kjson::Object answer = answerOf(json);
+        QCOMPARE(SalesDashboardPage::figure(kjson::at(answer, "v")), expected);
+    }
+};
+
+QTEST_MAIN(TstSalesPages)
+#include "tst_sales_pages.moc"
