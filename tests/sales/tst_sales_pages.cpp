@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/sales/model/lead_detail_page.h"
 #include "screens/sales/model/sales_dashboard_page.h"
 
 #include <QTest>
@@ -74,6 +75,99 @@ QString describe(const SalesDashboardPage &page)
     for (const QString &key : keys)
         list << key + u'=' + page.labels.value(key);
     parts << QStringLiteral("{") + list.join(u',') + QStringLiteral("}");
+    return parts.join(u" | ");
+}
+
+QString describe(const QList<LeadFile> &files)
+{
+    QStringList list;
+    for (const LeadFile &f : files)
+        list << f.name + u':' + f.mime + u'@' + f.url;
+    return QStringLiteral("[") + list.join(u',') + QStringLiteral("]");
+}
+
+QString describe(const QHash<QString, QString> &map)
+{
+    QStringList keys = map.keys();
+    keys.sort();
+    QStringList list;
+    for (const QString &key : keys)
+        list << key + u'=' + map.value(key);
+    return QStringLiteral("{") + list.join(u',') + QStringLiteral("}");
+}
+
+/// A lead page in one line: the lead (id, name, status and its label, company and type, e-mail,
+/// phone, source and its label, needs, idea, pain, delivery, visit mode, address, notes, who,
+/// department, client), M for manage, the web, portal and task addresses, the tab pages, the
+/// stages (A V C), the counts and the meeting (m), budget, demand and C for convertible, the
+/// tasks ("~" for none) with the legacy count and task labels, overview rows, photos, analysis,
+/// visits, history, comments, the texts.
+QString describe(const LeadDetailPage &page)
+{
+    const LeadRecord &l = page.lead;
+    QStringList parts{QStringList{l.id, l.name, l.status, l.statusLabel, l.companyName,
+                                  l.companyTypeLabel, l.email, l.phone, l.source, l.sourceLabel}
+                          .join(u','),
+                      QStringList{l.needsSummary, l.ideaNotes, l.painPoints, l.expectedDelivery,
+                                  l.visitMode, l.visitAddress, l.visitNotes,
+                                  l.preVisitAssignedUserName, l.preVisitDepartmentName,
+                                  QString::number(l.convertedClientId)}
+                          .join(u',')};
+    parts << QString(page.canManage ? u'M' : u'-') + u' ' + page.webUrl + u' ' + page.portalUrl +
+                 u' ' + page.taskCreateUrl;
+    parts << describe(page.webTabUrls);
+    parts << QString(page.analysisDone ? u'A' : u'-') + QString(page.visitDone ? u'V' : u'-') +
+                 QString(page.convertDone ? u'C' : u'-') + QString(page.meeting ? u'm' : u'-');
+    QStringList list;
+    for (const char *key : {"linked_tasks", "tasks", "documents", "previews"})
+        list << QString::number(page.counts.value(QLatin1String(key)));
+    parts << list.join(u'/');
+    list.clear();
+    for (const LeadBudgetLink &b : page.budget)
+        list << b.tone + u':' + b.label + u'@' + b.url;
+    parts << list.join(u',') + u' ' + page.demandUrl +
+                 QString::fromUtf16(page.canConvertClient ? u" C" : u" -");
+    if (!page.linkedTasks) {
+        parts << QStringLiteral("~");
+    } else {
+        list.clear();
+        for (const LeadTask &t : *page.linkedTasks)
+            list << QStringLiteral("#%1 %2/%3 %4 [%5] %6 (%7) %8/%9 %10")
+                        .arg(t.id)
+                        .arg(t.status, t.statusLabel, t.title, t.summary, t.priorityLabel,
+                             t.owners.join(u';'), t.dueAt, t.completedAt)
+                        .arg(t.department);
+        parts << QStringLiteral("tasks[") + list.join(u',') + u']';
+    }
+    parts << QString::number(page.legacyTaskCount) + u' ' + describe(page.taskLabels);
+    list.clear();
+    for (const LeadDetailRow &r : page.detailRows)
+        list << r.label + u'=' + r.value;
+    parts << list.join(u',');
+    parts << describe(page.projectPhotos) + describe(page.visitPhotos);
+    list.clear();
+    for (const LeadAnalysisBlock &b : page.analysisBlocks)
+        list << b.title + u':' + QString(b.content).replace(u'\n', u'/');
+    parts << list.join(u',') + describe(page.analysisFiles);
+    list.clear();
+    for (const LeadVisit &v : page.visits)
+        list << QStringLiteral("%1 %2 (%3) %4 %5")
+                    .arg(v.address, v.scheduledAt, v.attendees.join(u';'), v.summary,
+                         describe(v.photos));
+    parts << list.join(u',');
+    list.clear();
+    for (const LeadHistoryEntry &h : page.history)
+        list << QStringList{h.actor, h.title, h.meta, h.at}.join(u'/');
+    parts << list.join(u',');
+    list.clear();
+    for (const LeadComment &c : page.comments)
+        list << QStringLiteral("#%1%2%3 %4 %5 %6 %7 %8")
+                    .arg(c.id)
+                    .arg(c.resolved ? QStringLiteral("R") : QString(),
+                         c.correction ? QStringLiteral("C") : QString(), c.userName, c.createdAt,
+                         c.body, c.resolvedByName, c.resolvedAt);
+    parts << list.join(u',');
+    parts << describe(page.texts.entries);
     return parts.join(u" | ");
 }
 
@@ -157,6 +251,69 @@ private Q_SLOTS:
         QFETCH(double, expected);
         const kjson::Object answer = answerOf(json);
         QCOMPARE(SalesDashboardPage::figure(kjson::at(answer, "v")), expected);
+    }
+    void leadReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"lead":{"id":"pre_1","name":"Ana","status":"new",
+            "status_label":"Nova","company_name":"ACME","company_type_label":"PJ",
+            "email":"a@b.c","phone":"11","source":"site","source_label":"Site",
+            "needs_summary":"N","idea_notes":"I","pain_points":"P","expected_delivery":"D",
+            "visit_mode":"with_address","visit_address":"Rua 1","visit_notes":"VN",
+            "pre_visit_assigned_user_name":"Bia","pre_visit_department_name":"Dep",
+            "converted_client_id":"12"},"can_manage":true,"web_url":"/w","portal_url":"/p",
+            "task_create_url":"/t","web_tab_url":{"meeting":"/m","tasks":5},
+            "stages":{"analysis":true,"visit":false,"convert":true},
+            "counts":{"meeting":true,"linked_tasks":2,"tasks":"3","documents":1.9,"previews":null},
+            "convert":{"budget":[{"tone":"a","label":"Orç","url":"/o"}],"demand_url":"/d",
+            "can_convert_client":true},
+            "linked_task_list":[{"id":9,"status":"done","status_label":"Feita","title":"T",
+            "summary":"S","priority_label":"Alta","owners":["Ana","","Bia"],"due_at":"d1",
+            "completed_at":"d2","department":"X"}],"legacy_task_count":4,
+            "task_labels":{"total":"Tot","none":""},
+            "detail_rows":[{"label":"L","value":7}],
+            "project_photos":[{"name":"a.png","mime":"image/png","url":"/a.png"}],
+            "visit_photos":[],
+            "analysis_blocks":[{"title":"B","content":"x\r\ny"}],
+            "analysis_files":[{"name":"f.pdf"}],
+            "visits":[{"address":"R","scheduled_at":"s","attendees":["Ana","",3],"summary":"V",
+            "photos":[{"url":"/v"}]}],
+            "history":[{"actor":"Ana","title":"H","meta":"M","at":"t"}],
+            "comments":[{"id":5,"is_resolved":true,"is_correction":true,"user_name":"U",
+            "created_at":"c","body":"b","resolved_by_name":"R","resolved_at":"r"}],
+            "t":{"k":"v","e":""}})")
+            << QStringLiteral(
+                   "pre_1,Ana,new,Nova,ACME,PJ,a@b.c,11,site,Site | "
+                   "N,I,P,D,with_address,Rua 1,VN,Bia,Dep,12 | M /w /p /t | {meeting=/m,tasks=5} | "
+                   "A-Cm | 2/3/1/0 | a:Orç@/o /d C | "
+                   "tasks[#9 done/Feita T [S] Alta (Ana;Bia) d1/d2 X] | 4 {total=Tot} | L=7 | "
+                   "[a.png:image/png@/a.png][] | B:x/y[f.pdf:@] | R s (Ana;;3) V [:@/v] | "
+                   "Ana/H/M/t | #5RC U c b R r | {k=v}");
+        QTest::newRow("empty answer: no tasks section")
+            << QByteArray("{}")
+            << QStringLiteral(",,,,,,,,, | ,,,,,,,,,0 | -    | {} | ---- | 0/0/0/0 |   - | ~ | "
+                              "0 {} |  | [][] | [] |  |  |  | {}");
+        QTest::newRow("broken answer: maps and lists of another kind")
+            << QByteArray(R"({"lead":[1],"can_manage":"true","web_tab_url":"x","stages":[true],
+                "counts":{"meeting":1,"tasks":"many"},"convert":{"budget":{"url":"/o"}},
+                "linked_task_list":[1,{"owners":"Ana"},{"owners":["",""]}],
+                "detail_rows":{"label":"L"},"visits":[{"attendees":"Ana","photos":{}}],
+                "comments":[null],"t":["k"]})")
+            << QStringLiteral(",,,,,,,,, | ,,,,,,,,,0 | -    | {} | ---- | 0/0/0/0 |   - | "
+                              "tasks[#0 /  []  () / ,#0 /  []  () / ] | 0 {} |  | [][] | [] | "
+                              "  ()  [] |  |  | {}");
+        QTest::newRow("an empty task list still shows the section")
+            << QByteArray(R"({"linked_task_list":[]})")
+            << QStringLiteral(",,,,,,,,, | ,,,,,,,,,0 | -    | {} | ---- | 0/0/0/0 |   - | "
+                              "tasks[] | 0 {} |  | [][] | [] |  |  |  | {}");
+    }
+    void leadReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(LeadDetailPage::fromJson(answerOf(json))), expected);
     }
 };
 
