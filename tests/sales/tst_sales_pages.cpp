@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/sales/model/lead_detail_page.h"
+#include "screens/sales/model/quotes_page.h"
 #include "screens/sales/model/sales_dashboard_page.h"
 
 #include <QTest>
@@ -171,6 +172,39 @@ QString describe(const LeadDetailPage &page)
     return parts.join(u" | ");
 }
 
+/// A quotes page in one line: title, subtitle, new page, total, the statuses, the labels, the
+/// drawing texts, then each quote (case id and number, title, status with its label, icon and
+/// colours, review flags ("~" for none), D for a kept draft, blocked, client, end user, due,
+/// responsible with photo, figures, drawing and record).
+QString describe(const QuotesPage &page)
+{
+    QStringList parts{page.title, page.subtitle, page.newUrl, page.total};
+    QStringList list;
+    for (const QuoteStatus &st : page.statuses)
+        list << QStringLiteral("%1:%2=%3 %4 %5").arg(st.key, st.label, st.count, st.color, st.icon);
+    parts << list.join(u',') << describe(page.labels)
+          << QString::fromUtf8(kjson::serialize(page.labelsRecord)) +
+                 QString::fromUtf8(kjson::serialize(page.drawingTexts));
+    for (const QuoteRow &q : page.items)
+        parts << QStringLiteral("#%1 %2 %3 %4/%5/%6 [%7|%8] %9")
+                         .arg(q.caseId)
+                         .arg(q.caseNo, q.title, q.status, q.statusLabel, q.statusIcon,
+                              q.statusColor, q.statusBg)
+                         .arg(q.review ? QString::number(q.review->first) +
+                                             QString::number(q.review->second)
+                                       : QStringLiteral("~")) +
+                     QStringLiteral(" %1%2 %3/%4 %5/%6 %7 %8@%9")
+                         .arg(q.draftKept ? QStringLiteral("D") : QString(), q.blocked, q.clientNo,
+                              q.client, q.endUserNo, q.endUser, q.due, q.responsible,
+                              q.responsiblePhoto) +
+                     QStringLiteral(" %1/%2(%3)[%4]/%5 %6 %7")
+                         .arg(q.amount, q.margin, q.marginRate, q.marginColor, q.subtotal,
+                              q.drawing ? QString::fromUtf8(kjson::serialize(*q.drawing))
+                                        : QStringLiteral("~"),
+                              QString::fromUtf8(kjson::serialize(q.record)));
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The sales area's page types read their answers: whole answers, empty ones, members of
@@ -314,6 +348,66 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(LeadDetailPage::fromJson(answerOf(json))), expected);
+    }
+    void quotesReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Orçamentos","subtitle":"S","new_url":"/n","total":3,
+            "statuses":[{"key":"open","label":"Aberto","count":2,"color":" \u0023fff ","icon":"i"}],
+            "labels":{"all":"Todos","due":"Prazo","n":1},"drawing_texts":{"x":"y"},
+            "items":[{"id":7.9,"case_no":"Q-7","title":"T","status":"open","status_label":"A",
+            "status_icon":"ic","status_color":" red ","status_bg":"\u0023eee","review":{"ka2":true},
+            "draft_kept":true,"blocked":"B","client":"C","client_no":"1","end_user":"E",
+            "end_user_no":"2","due":"d","responsible":"R","responsible_photo":"/p","amount":"10",
+            "margin":5,"margin_rate":"50%","margin_color":"green","subtotal":"9",
+            "drawing":{"k":1}}]})")
+            << QStringLiteral(
+                   "Orçamentos | S | /n | 3 | open:Aberto=2 #fff i | {all=Todos,due=Prazo,n=1} | "
+                   "{\"all\":\"Todos\",\"due\":\"Prazo\",\"n\":1}{\"x\":\"y\"} | "
+                   "#7 Q-7 T open/A/ic [red|#eee] 10 DB 1/C 2/E d R@/p 10/5(50%)[green]/9 "
+                   "{\"k\":1} {\"id\":7.9E0,\"case_no\":\"Q-7\",\"title\":\"T\",\"status\":"
+                   "\"open\",\"status_label\":\"A\",\"status_icon\":\"ic\",\"status_color\":"
+                   "\" red \",\"status_bg\":\"#eee\",\"review\":{\"ka2\":true},\"draft_kept\":"
+                   "true,\"blocked\":\"B\",\"client\":\"C\",\"client_no\":\"1\",\"end_user\":"
+                   "\"E\",\"end_user_no\":\"2\",\"due\":\"d\",\"responsible\":\"R\","
+                   "\"responsible_photo\":\"/p\",\"amount\":\"10\",\"margin\":5,"
+                   "\"margin_rate\":\"50%\",\"margin_color\":\"green\",\"subtotal\":\"9\","
+                   "\"drawing\":{\"k\":1}}");
+        QTest::newRow("empty answer: no quotes, the total 0")
+            << QByteArray("{}") << QStringLiteral(" |  |  | 0 |  | {} | {}{}");
+        QTest::newRow("broken answer: members of another kind, entries not maps")
+            << QByteArray(R"({"title":[1],"total":null,"statuses":{"key":"x"},"labels":[1],
+                "drawing_texts":"x","items":[1,"two",{"id":"7","review":[true],"drawing":[1],
+                "draft_kept":"true"}]})")
+            << QStringLiteral(" |  |  |  |  | {} | {}{} | #0   // [|] ~  / /  @ /()[]/ ~ "
+                              "{\"id\":\"7\",\"review\":[true],\"drawing\":[1],"
+                              "\"draft_kept\":\"true\"}");
+        QTest::newRow("hostile ids")
+            << QByteArray(R"({"items":[{"id":1e300},{"id":-9e15},{"id":-8.5}]})")
+            << QStringLiteral(" |  |  | 0 |  | {} | {}{} | #0   // [|] ~  / /  @ /()[]/ ~ "
+                              "{\"id\":1E300} | #0   // [|] ~  / /  @ /()[]/ ~ {\"id\":-9E15} | "
+                              "#-8   // [|] ~  / /  @ /()[]/ ~ {\"id\":-8.5E0}");
+    }
+    void quotesReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(QuotesPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The status filter lets the quotes of one status through, or all for "".
+    void quotesShownByStatus()
+    {
+        const QuotesPage page = QuotesPage::fromJson(answerOf(
+            R"({"items":[{"id":1,"status":"a"},{"id":2,"status":"b"},{"id":3,"status":"a"}]})"));
+        QStringList ids;
+        for (const QuoteRow &q : page.shown(QStringLiteral("a")))
+            ids << QString::number(q.caseId);
+        QCOMPARE(ids, (QStringList{"1", "3"}));
+        QCOMPARE(page.shown(QString()).size(), 3);
+        QVERIFY(page.shown(QStringLiteral("c")).isEmpty());
     }
 };
 
