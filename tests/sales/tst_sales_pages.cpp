@@ -3,6 +3,7 @@
 #include "screens/sales/model/lead_detail_page.h"
 #include "screens/sales/model/quotes_page.h"
 #include "screens/sales/model/sales_dashboard_page.h"
+#include "screens/sales/model/site_quote_page.h"
 
 #include <QTest>
 
@@ -202,6 +203,56 @@ QString describe(const QuotesPage &page)
                               q.drawing ? QString::fromUtf8(kjson::serialize(*q.drawing))
                                         : QStringLiteral("~"),
                               QString::fromUtf8(kjson::serialize(q.record)));
+    return parts.join(u" | ");
+}
+
+/// A quote request page in one line: the request (id, "~" for none, title, status and its
+/// label, type, created, e-mail, phone, requester, company, language, summary, linked record and
+/// page), C and D for the rights, the web page, the form answers, the parts with their total
+/// and material, the materials (price "~" for none), the profiles, the preview ("~" for none),
+/// the attachments, the texts.
+QString describe(const SiteQuotePage &page)
+{
+    const SiteQuoteRecord &q = page.quote;
+    QStringList parts{(q.id ? QString::number(*q.id) : QStringLiteral("~")) + u',' +
+                      QStringList{q.title, q.status, q.statusLabel, q.typeLabel, q.createdAt,
+                                  q.email, q.phone, q.requesterName, q.companyName,
+                                  q.preferredLanguage, q.summary,
+                                  QString::number(q.linkedSalesRecordId), q.linkedUrl}
+                          .join(u',')};
+    parts << QString(page.canCreate ? u'C' : u'-') + QString(page.canDelete ? u'D' : u'-') + u' ' +
+                 page.webUrl;
+    QStringList list;
+    for (const SiteQuoteField &f : page.fields)
+        list << f.label + u'=' + f.value;
+    parts << list.join(u',');
+    list.clear();
+    for (const SiteQuotePart &p : page.parts)
+        list << QStringLiteral("%1 %2 %3 %4 x%5(%6)")
+                    .arg(p.num, p.shape, p.dims, p.linked, p.qtyText)
+                    .arg(p.qty);
+    parts << list.join(u',') + QStringLiteral(" =%1 ").arg(page.partsTotal()) +
+                 page.partsMaterialType;
+    list.clear();
+    for (const SiteQuoteMaterial &m : page.materials)
+        list << QStringLiteral("%1 [%2] x%3 %4")
+                    .arg(m.name, m.details.join(u'/'), m.quantity,
+                         m.unitPrice ? QString::number(*m.unitPrice) : QStringLiteral("~"));
+    parts << list.join(u',');
+    list.clear();
+    for (const SiteQuoteProfile &p : page.profiles)
+        list << p.name + u' ' + p.quantity + u'/' + p.minutes;
+    parts << list.join(u',');
+    parts << (page.preview ? QStringLiteral("%1 %2 %3 %4")
+                                 .arg(page.preview->serviceMinutes, page.preview->leadDays)
+                                 .arg(page.preview->serviceTotal)
+                                 .arg(page.preview->grandTotal)
+                           : QStringLiteral("~"));
+    list.clear();
+    for (const SiteQuoteFile &f : page.attachments)
+        list << QStringLiteral("%1:%2 %3@%4").arg(f.name, f.mime, f.size, f.url);
+    parts << list.join(u',');
+    parts << describe(page.texts.entries);
     return parts.join(u" | ");
 }
 
@@ -408,6 +459,49 @@ private Q_SLOTS:
         QCOMPARE(ids, (QStringList{"1", "3"}));
         QCOMPARE(page.shown(QString()).size(), 3);
         QVERIFY(page.shown(QStringLiteral("c")).isEmpty());
+    }
+    void siteQuoteReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"quote":{"id":12,"title":"Mezanino","status":"new",
+            "status_label":"Novo","type_label":"3D","created_at":"c","email":"a@b.c",
+            "phone":"11","requester_name":"Ana","company_name":"ACME","preferred_language":"pt",
+            "summary":"S","linked_sales_record_id":"4","linked_url":"/l"},
+            "can":{"create":true,"delete":true},"web_url":"/w",
+            "fields":[{"label":"L","value":"V"}],
+            "parts":[{"num":"1","shape":"Cubo","dims":"1x1","linked":"a.stl","qty":2},
+            {"num":"2","qty":"3"}],"parts_material_type":"PLA",
+            "materials":[{"name":"Aço","sku":"S1","grade":"","dims":"2m","quantity":2.5,
+            "unit_price":10}],
+            "profiles":[{"name":"Corte","quantity":2,"minutes":30}],
+            "preview":{"service_minutes":125,"lead_days":"5","service_total":100,
+            "grand_total":"200"},
+            "attachments":[{"name":"a.pdf","mime":"application/pdf","size":"2048","url":"/a"}],
+            "t":{"k":"v"}})")
+            << QStringLiteral("12,Mezanino,new,Novo,3D,c,a@b.c,11,Ana,ACME,pt,S,4,/l | CD /w | "
+                              "L=V | 1 Cubo 1x1 a.stl x2(2),2    x3(3) =5 PLA | "
+                              "Aço [S1/2m] x2.50 10 | Corte 2/30 | 2h 5min 5 100 0 | "
+                              "a.pdf:application/pdf 2.0 KB@/a | {k=v}");
+        QTest::newRow("empty answer: no sections")
+            << QByteArray("{}")
+            << QStringLiteral("~,,,,,,,,,,,,0, | --  |  |  =0  |  |  | ~ |  | {}");
+        QTest::newRow("broken answer: maps and lists of another kind")
+            << QByteArray(R"({"quote":{"id":"x"},"can":[true],"preview":{"service_minutes":"9"},
+                "parts":{"qty":1},"materials":[1,{"quantity":"2","unit_price":"3"}],
+                "attachments":[{"size":-1}],"t":"x"})")
+            << QStringLiteral("~,,,,,,,,,,,,0, | --  |  |  =0  |  [] x ~ |  | —  0 0 | "
+                              ": -0.0 KB@ | {}");
+        QTest::newRow("an id that reads as 0 and an empty preview")
+            << QByteArray(R"({"quote":{"id":"0"},"preview":{}})")
+            << QStringLiteral("0,,,,,,,,,,,,0, | --  |  |  =0  |  |  | ~ |  | {}");
+    }
+    void siteQuoteReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(SiteQuotePage::fromJson(answerOf(json))), expected);
     }
 };
 
