@@ -2,6 +2,7 @@
 
 #include "screens/sales/model/lead_detail_page.h"
 #include "screens/sales/model/quotes_page.h"
+#include "screens/sales/model/saas_area_page.h"
 #include "screens/sales/model/sales_dashboard_page.h"
 #include "screens/sales/model/site_quote_page.h"
 
@@ -256,6 +257,52 @@ QString describe(const SiteQuotePage &page)
     return parts.join(u" | ");
 }
 
+QString describe(const std::optional<double> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("~");
+}
+
+/// A hosted-service page in one line: the title ("~" for none), V for a valid overview, the
+/// partial message, the source, the tiles, the products (O for ok, G for a count given), the
+/// periods with the largest count, paying, the status counts, the recent lines, the labels.
+QString describe(const SaasAreaPage &page)
+{
+    const SaasOverview &o = page.overview;
+    QStringList parts{page.title ? *page.title : QStringLiteral("~"),
+                      QString(o.valid ? u'V' : u'-') + u' ' + o.partialMessage + u' ' + o.source};
+    QStringList list;
+    for (const SaasTile &t : o.tiles)
+        list << QStringList{t.key, t.label, t.value, t.sub}.join(u':');
+    parts << list.join(u',');
+    list.clear();
+    for (const SaasProduct &p : o.products)
+        list << QStringLiteral("%1 %2%3 %4(%5) %6/%7/%8(%9/%10/%11) %12")
+                    .arg(p.name, p.ok ? QStringLiteral("O") : QString(),
+                         p.clientsGiven ? QStringLiteral("G") : QString(), p.clientsText)
+                    .arg(p.clients)
+                    .arg(p.activeText, p.trialText, p.otherText)
+                    .arg(p.active)
+                    .arg(p.trial)
+                    .arg(p.other)
+                    .arg(p.mrr);
+    parts << list.join(u',');
+    list.clear();
+    for (const SaasPeriod &p : o.periods)
+        list << QStringLiteral("%1 %2/%3 %4/%5")
+                    .arg(p.period, p.addedText, p.cancelledText, describe(p.added),
+                         describe(p.cancelled));
+    parts << list.join(u',') + QStringLiteral(" max %1").arg(o.periodsMost);
+    list.clear();
+    for (const char *key : {"active", "trial", "pending", "suspended", "cancelled"})
+        list << describe(o.statusCounts.value(QLatin1String(key)));
+    parts << QString::number(o.paying) + u' ' + list.join(u'/');
+    list.clear();
+    for (const QStringList &line : o.recent)
+        list << line.join(u'/');
+    parts << list.join(u',') << describe(o.labels);
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The sales area's page types read their answers: whole answers, empty ones, members of
@@ -502,6 +549,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(SiteQuotePage::fromJson(answerOf(json))), expected);
+    }
+    void saasAreaReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"SaaS","overview":{"schema":1,"partial_message":"P",
+            "source":"S","labels":{"ao_idle":"Parados","n":""},
+            "tiles":[{"key":"k","label":"L","value":3,"sub":"s"}],
+            "products":[{"name":"A","ok":true,"clients":4,"active":"2","trial":1,"other":1,
+            "mrr":1000},{"name":"B","ok":false,"clients":null}],
+            "series":{"full":["2025-01","2025-02"],"new":[3,null],"cancel":[1,"9",7]},
+            "kpi":{"paying":2,"active":5,"trial":"1","pending":null},
+            "recent":[{"when":"w","product":"","name":"n","plan":"p"}]}})")
+            << QStringLiteral(
+                   "SaaS | V P S | k:L:3:s | A OG 4(4) 2/1/1(2/1/1) 1000,B  (0) //(0/0/0) 0 | "
+                   "2025-01 3/1 3/1,2025-02 —/9 ~/~ max 7 | 2 5/1/~/~/~ | w/n/p | "
+                   "{ao_idle=Parados}");
+        QTest::newRow("empty answer: the missing overview")
+            << QByteArray("{}") << QStringLiteral("~ | -   |  |  |  max 1 | 0 ~/~/~/~/~ |  | {}");
+        QTest::newRow("broken answer: an overview of another schema")
+            << QByteArray(R"({"title":null,"overview":{"schema":"1","tiles":[{"key":"k"}]}})")
+            << QStringLiteral("~ | -   |  |  |  max 1 | 0 ~/~/~/~/~ |  | {}");
+        QTest::newRow("broken answer: members of another kind within")
+            << QByteArray(R"({"title":5,"overview":{"schema":1.0,"tiles":{"key":"k"},
+                "products":[1,{"clients":"x","mrr":"inf"}],"series":{"full":"x","new":[-2]},
+                "kpi":[1],"recent":[[1]],"labels":[1]}})")
+            << QStringLiteral("5 | V   |  |  G x(0) //(0/0/0) 0 |  max 1 | 0 ~/~/~/~/~ |  | {}");
+    }
+    void saasAreaReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(SaasAreaPage::fromJson(answerOf(json))), expected);
     }
 };
 
