@@ -4,6 +4,7 @@
 #include "screens/sales/model/quotes_page.h"
 #include "screens/sales/model/saas_area_page.h"
 #include "screens/sales/model/sales_dashboard_page.h"
+#include "screens/sales/model/sales_revenue_page.h"
 #include "screens/sales/model/site_quote_page.h"
 
 #include <QTest>
@@ -303,6 +304,96 @@ QString describe(const SaasAreaPage &page)
     return parts.join(u" | ");
 }
 
+QString describe(const SalesRevenueTotals &t)
+{
+    return QStringLiteral("%1/%2/%3 %4(%5)")
+        .arg(t.sales)
+        .arg(t.payment)
+        .arg(t.profit)
+        .arg(t.rowsText)
+        .arg(t.rows);
+}
+
+/// A revenue page in one line: year-month, E for editable, the invoice route, id, arguments and
+/// page, the years, the tiles, actual and forecast, the settings, the fixed costs, the rows
+/// (I individual, F forecast), the changes, the defaults, the choices, the history's labels, the
+/// staff by source, the labels.
+QString describe(const SalesRevenuePage &page)
+{
+    QStringList parts{QStringLiteral("%1-%2").arg(page.year).arg(page.month) +
+                      (page.canEdit ? QStringLiteral(" E") : QString())};
+    parts << QStringLiteral("%1#%2%3@%4")
+                 .arg(page.invoiceRoute)
+                 .arg(page.invoiceId)
+                 .arg(QString::fromUtf8(kjson::serialize(page.invoiceArgs)), page.invoiceUrl);
+    QStringList list;
+    for (const qint64 y : page.years)
+        list << QString::number(y);
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesRevenueKpi &k : page.kpis)
+        list << k.label + u'=' + k.value + u':' + k.tone;
+    parts << list.join(u',') << describe(page.actual) + u' ' + describe(page.forecast);
+    list.clear();
+    for (const SalesRevenueSetting &st : page.settings)
+        list << QStringLiteral("%1/%2/%3 %4#%5 %6~%7 %8 %9")
+                    .arg(st.serviceType, st.calcLabel, st.priceLabel, st.workerLabel)
+                    .arg(st.workerId)
+                    .arg(st.effectiveFrom, st.effectiveTo, st.status,
+                         QString::fromUtf8(kjson::serialize(st.record)));
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesRevenueFixedCost &c : page.fixedCosts)
+        list << QStringLiteral("%1 %2 %3 %4")
+                    .arg(c.label)
+                    .arg(c.amount)
+                    .arg(c.status, c.internalNote);
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesRevenueRow &r : page.rows)
+        list << QStringLiteral("%1 %2/%3 %4%5%6 %7 %8 %9")
+                        .arg(r.workDate, r.workerName, r.workerCode, r.serviceType,
+                             r.individual ? QStringLiteral("I") : QString(),
+                             r.forecast ? QStringLiteral("F") : QString(), r.storeName, r.qtyLabel,
+                             r.priceLabel) +
+                    QStringLiteral(" %1/%2/%3(%4)")
+                        .arg(r.salesAmountLabel, r.paymentAmountLabel, r.grossProfitLabel)
+                        .arg(r.grossProfit);
+    parts << list.join(u',');
+    list.clear();
+    for (const SalesRevenueChange &c : page.history)
+        list << QStringLiteral("#%1 %2 %3 %4:%5 %6 %7~%8 %9/%10")
+                        .arg(c.id)
+                        .arg(c.changedAt, c.serviceType)
+                        .arg(c.workerId)
+                        .arg(c.workerCode, c.workerName, c.effectiveFrom, c.effectiveTo,
+                             c.changedByName, c.changedBy) +
+                    u' ' + QString::fromUtf8(kjson::serialize(c.oldValues)) + u'>' +
+                    QString::fromUtf8(kjson::serialize(c.newValues));
+    parts << list.join(u',');
+    parts << QString::fromUtf8(kjson::serialize(page.defaults)) +
+                 QString::fromUtf8(kjson::serialize(page.fixedDefaults));
+    list.clear();
+    for (const auto *choices : {&page.serviceChoices, &page.calcChoices}) {
+        QStringList pairs;
+        for (const auto &[value, label] : *choices)
+            pairs << value + u'=' + label;
+        list << pairs.join(u',');
+    }
+    parts << list.join(u';') + u' ' + QString::fromUtf8(kjson::serialize(page.calcOptionsMap));
+    QStringList sources = page.staff.keys();
+    sources.sort();
+    list.clear();
+    for (const QString &source : sources) {
+        QStringList people;
+        for (const SalesStaffMember &m : page.staff.value(source))
+            people << m.id + u':' + m.code + u' ' + m.name;
+        list << source + u'[' + people.join(u',') + u']';
+    }
+    parts << list.join(u',') << describe(page.labels);
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The sales area's page types read their answers: whole answers, empty ones, members of
@@ -583,6 +674,71 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(SaasAreaPage::fromJson(answerOf(json))), expected);
+    }
+    void salesRevenueReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"year":"2025","month":3,"can_edit":true,
+            "invoice_route":{"route":"invoices","id":4,"args":{"a":1}},"invoice_url":"/i",
+            "years":[2024,"2025",2024,2025.0],"kpis":[{"label":"L","value":"V","tone":"green"}],
+            "actual":{"sales":"100.5","payment":50,"profit":"x","rows":"2"},
+            "forecast":{"rows":3.0},
+            "settings":[{"id":6,"service_type":"S","calc_label":"C","price_label":"P",
+            "worker_label":"W","worker_id":"3","effective_from":"f","effective_to":"t",
+            "status":"active"}],
+            "fixed_costs":[{"label":"Aluguel","amount":"1000","status":"active",
+            "internal_note":"n"}],
+            "rows":[{"work_date":"d","worker_name":"N","worker_code":"C","service_type":"S",
+            "is_individual":true,"is_forecast":1,"store_name":"St","qty_label":"q",
+            "price_label":"p","sales_amount_label":"s","payment_amount_label":"pa",
+            "gross_profit_label":"g","gross_profit":"-5"}],
+            "history":[{"id":"903","changed_at":"2025-03-01 09:15:42","service_type":"S",
+            "worker_id":2,"worker_code":"C","worker_name":"N","effective_from":"f",
+            "effective_to":"t","changed_by_name":"","changed_by":"ana",
+            "old_value_json":"{\u0022unit_price\u0022:1}","new_value_json":"[1]"}],
+            "defaults":{"status":"active"},"fixed_defaults":{"label":""},
+            "service_options":{"a":"A","b":2},"calc_options":{"per_case":"件数"},
+            "staff":{"posting":[{"id":31,"code":"C1","name":"Ana"},1],"card":"x"},
+            "labels":{"title":"T","none":""}})")
+            << QStringLiteral(
+                   "2025-3 E | invoices#4{\"a\":1}@/i | 2024,2025,0 | L=V:green | "
+                   "100.5/50/0 2(2) 0/0/0 3.0(0) | "
+                   "S/C/P W#3 f~t active {\"id\":6,\"service_type\":\"S\",\"calc_label\":"
+                   "\"C\",\"price_label\":\"P\",\"worker_label\":\"W\",\"worker_id\":\"3\","
+                   "\"effective_from\":\"f\",\"effective_to\":\"t\",\"status\":\"active\"} | "
+                   "Aluguel 1000 active n | d N/C SI St q p s/pa/g(-5) | "
+                   "#903 2025-03-01 09:15:42 S 2:C N f~t /ana {\"unit_price\":1}>{} | "
+                   "{\"status\":\"active\"}{\"label\":\"\"} | a=A,b=2;per_case=件数 "
+                   "{\"per_case\":\"件数\"} | card[],posting[31:C1 Ana] | {title=T}");
+        QTest::newRow("empty answer: no period, nothing to show")
+            << QByteArray("{}")
+            << QStringLiteral(
+                   "0-0 | #0{}@ |  |  | 0/0/0 (0) 0/0/0 (0) |  |  |  |  | {}{} | ; {} |  | {}");
+        QTest::newRow("broken answer: members of another kind, entries not maps")
+            << QByteArray(R"({"year":2025.0,"month":true,"can_edit":1,"invoice_route":[1],
+                "years":"2025","kpis":{"label":"L"},"actual":[1],"settings":[1,"x"],
+                "rows":[null],"history":[{"id":1.5,"old_value_json":"not json"}],
+                "service_options":["a"],"staff":["posting"],"labels":"x"})")
+            << QStringLiteral("0-0 | #0{}@ |  |  | 0/0/0 (0) 0/0/0 (0) |  |  |  | "
+                              "#0   0:  ~ / {}>{} | {}{} | ; {} |  | {}");
+    }
+    void salesRevenueReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(SalesRevenuePage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The year choices add the chosen year when the page does not list it.
+    void salesRevenueYearChoices()
+    {
+        const SalesRevenuePage page =
+            SalesRevenuePage::fromJson(answerOf(R"({"years":[2024,2025]})"));
+        QCOMPARE(page.yearChoices(2025), (QList<qint64>{2024, 2025}));
+        QCOMPARE(page.yearChoices(2023), (QList<qint64>{2024, 2025, 2023}));
+        QCOMPARE(SalesRevenuePage::fromJson({}).yearChoices(2023), QList<qint64>{2023});
     }
 };
 
