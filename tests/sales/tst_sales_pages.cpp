@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/sales/model/lead_detail_page.h"
+#include "screens/sales/model/leads_page.h"
 #include "screens/sales/model/quotes_page.h"
 #include "screens/sales/model/saas_area_page.h"
 #include "screens/sales/model/sales_dashboard_page.h"
@@ -394,6 +395,66 @@ QString describe(const SalesRevenuePage &page)
     return parts.join(u" | ");
 }
 
+QString describe(const QHash<QString, qint64> &counts)
+{
+    QStringList keys = counts.keys();
+    keys.sort();
+    QStringList list;
+    for (const QString &key : keys)
+        list << key + u'=' + QString::number(counts.value(key));
+    return QStringLiteral("{") + list.join(u',') + QStringLiteral("}");
+}
+
+/// A leads page in one line: M for manage, the new lead page, the counts, the website and
+/// hand-entered status counts, each list (the leads' id, name, status, source, counts, C for
+/// convertible, client and search text), the status catalogue, the latest entries; then the
+/// quote requests (D for delete, counts, status and type labels, each request), the texts.
+QString describe(const LeadsPage &page)
+{
+    const LeadsBlock &b = page.leads;
+    QStringList parts{QString(b.canManage ? u'M' : u'-') + u' ' + b.newUrl,
+                      describe(b.counts) + describe(b.siteStatus) + describe(b.manualStatus)};
+    for (const char *tab : {"site", "leads", "archived"}) {
+        QStringList list;
+        for (const LeadsLead &l : b.lists.value(QLatin1String(tab)))
+            list << QStringLiteral("%1 %2 %3/%4 %5 p%6/%7 a%8/%9 %10%11 [%12]")
+                        .arg(l.id, l.name, l.status, l.statusLabel, l.source)
+                        .arg(l.projectPhotos)
+                        .arg(l.visitPhotos)
+                        .arg(l.accessCount)
+                        .arg(l.previewCount)
+                        .arg(l.canConvertClient ? QStringLiteral("C") : QString())
+                        .arg(l.convertedClientId)
+                        .arg(l.search);
+        parts << QLatin1String(tab) + u':' + list.join(u',');
+    }
+    QStringList list;
+    for (const auto &[key, label] : b.statusCatalog)
+        list << key + u'=' + label;
+    parts << list.join(u',') << describe(b.latest);
+    const SiteQuotesBlock &q = page.quotes;
+    list.clear();
+    for (const auto &[key, label] : q.statusLabels)
+        list << key + u'=' + label;
+    QStringList types;
+    for (const auto &[key, label] : q.typeLabels)
+        types << key + u'=' + label;
+    parts << QString(q.canDelete ? u'D' : u'-') + describe(q.counts) + u' ' + list.join(u',') +
+                 u' ' + types.join(u',');
+    list.clear();
+    for (const SiteQuoteItem &i : q.items)
+        list << QStringLiteral("#%1(%2) %3 p%4/m%5 %6/%7 l%8 [%9]")
+                    .arg(i.id)
+                    .arg(i.idText, i.title)
+                    .arg(i.partsCount)
+                    .arg(i.materialsCount)
+                    .arg(i.status, i.statusLabel)
+                    .arg(i.linkedSalesRecordId)
+                    .arg(i.search);
+    parts << list.join(u',') << describe(page.texts.entries);
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The sales area's page types read their answers: whole answers, empty ones, members of
@@ -739,6 +800,64 @@ private Q_SLOTS:
         QCOMPARE(page.yearChoices(2025), (QList<qint64>{2024, 2025}));
         QCOMPARE(page.yearChoices(2023), (QList<qint64>{2024, 2025, 2023}));
         QCOMPARE(SalesRevenuePage::fromJson({}).yearChoices(2023), QList<qint64>{2023});
+    }
+    void leadsReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"leads":{"can_manage":true,"new_url":"/n",
+            "counts":{"all":9,"site":"3","manual":4,"converted_clients":1},
+            "site_status":{"new":1,"approved":2},"manual_status":{"archived":"x"},
+            "site":[{"id":"s1","name":"Ana","status":"new","status_label":"Nova","source":"site",
+            "email":"A@B.C","project_photos":2,"visit_photos":"1","access_count":3,
+            "preview_count":4,"can_convert_client":true,"converted_client_id":7,
+            "company_name":"ACME"}],"leads":[1,{"id":"m1"}],"archived":{"id":"x"},
+            "status_catalog":[{"key":"new","label":"Nova"},{"key":"new","label":"Novo"}],
+            "latest":{"site":"ontem","manual":5}},
+            "site_quotes":{"can_delete":true,"counts":{"all":2,"new":"1"},
+            "status_catalog":[{"key":"new","label":"Novo"},{"key":"","label":"?"},
+            {"key":"new","label":"Nova"}],
+            "items":[{"id":12,"title":"Mezanino","summary":"S","pd3_count":2,"mat_count":1,
+            "status":"new","status_label":"Novo","linked_sales_record_id":3,"type_key":"3d",
+            "type_label":"3D","company_name":"ACME","requester_name":"Ana"},
+            {"id":"13","type_key":"3d","type_label":"Peças"},{"type_key":"","type_label":"x"}]},
+            "t":{"k":"v"}})")
+            << QStringLiteral(
+                   "M /n | {all=9,converted_clients=1,manual=4,site=3}{approved=2,archived=0,new=1}"
+                   "{approved=0,archived=0,new=0} | site:s1 Ana new/Nova site p2/1 a3/4 C7 "
+                   "[ana a@b.c  acme      ] | leads:m1  /  p0/0 a0/0 0 [         ] | archived: | "
+                   "new=Nova,new=Novo | {archived=,manual=5,site=ontem} | "
+                   "D{all=2,new=1} new=Nova,=? 3d=Peças | "
+                   "#12(12) Mezanino p2/m1 new/Novo l3 [mezanino s acme ana 3d new],"
+                   "#13(13)  p0/m0 / l0 [    peças ],#0()  p0/m0 / l0 [    x ] | {k=v}");
+        QTest::newRow("empty answer: empty lists")
+            << QByteArray("{}")
+            << QStringLiteral("-  | {all=0,converted_clients=0,manual=0,site=0}"
+                              "{approved=0,archived=0,new=0}{approved=0,archived=0,new=0} | "
+                              "site: | leads: | archived: |  | {archived=,manual=,site=} | "
+                              "-{}   |  | {}");
+        QTest::newRow("broken answer: blocks of another kind")
+            << QByteArray(R"({"leads":[1],"site_quotes":"x","t":[1]})")
+            << QStringLiteral("-  | {all=0,converted_clients=0,manual=0,site=0}"
+                              "{approved=0,archived=0,new=0}{approved=0,archived=0,new=0} | "
+                              "site: | leads: | archived: |  | {archived=,manual=,site=} | "
+                              "-{}   |  | {}");
+    }
+    void leadsReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(LeadsPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// A status's label is the catalogue's last one for it, else the status itself.
+    void leadsStatusLabel()
+    {
+        const LeadsPage page = LeadsPage::fromJson(answerOf(
+            R"({"leads":{"status_catalog":[{"key":"new","label":"Nova"},{"key":"new","label":"Novo"},1]}})"));
+        QCOMPARE(page.leads.statusLabel(QStringLiteral("new")), QStringLiteral("Novo"));
+        QCOMPARE(page.leads.statusLabel(QStringLiteral("gone")), QStringLiteral("gone"));
     }
 };
 
