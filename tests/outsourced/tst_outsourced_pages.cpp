@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/outsourced/model/outsourced_form_page.h"
 #include "screens/outsourced/model/outsourced_page.h"
 
 #include <QTest>
@@ -52,6 +53,22 @@ QString describe(const OutsourcedPage &page)
     return parts.join(u" | ");
 }
 
+/// A form page in one line: the worker (name, type, code, photo, QR text, L for a linked user),
+/// the tabs and hidden members as they came, the rights, the web pages, the texts.
+QString describe(const OutsourcedFormPage &page)
+{
+    const OutsourcedIdentity &i = page.identity;
+    QStringList tabs;
+    for (const kjson::Object &tab : page.tabs)
+        tabs << QString::fromUtf8(kjson::serialize(tab));
+    return QStringList{QStringList{i.name, i.employmentType, i.employeeCode, i.photo, i.qrPayload,
+                                   i.linkedUser ? QStringLiteral("L") : QStringLiteral("-")}
+                           .join(u','),
+                       tabs.join(u','), QString::fromUtf8(kjson::serialize(page.hidden)),
+                       describe(page.rights) + describe(page.web) + describe(page.texts)}
+        .join(u" | ");
+}
+
 } // namespace
 
 /// The outsourced area's page types read their answers: whole answers, empty ones and members
@@ -96,6 +113,33 @@ private Q_SLOTS:
         QCOMPARE(page.t(QStringLiteral("a")), QStringLiteral("A"));
         QCOMPARE(page.t(QStringLiteral("b")), QStringLiteral("b"));
         QCOMPARE(page.t(QStringLiteral("c")), QStringLiteral("c"));
+    }
+    void formReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"identity":{"name":"Ana","employment_type":"PJ","employee_code":7,
+            "photo":"/p","qr_payload":"Q","linked_user":{"id":1}},
+            "tabs":[{"key":"a","fields":[{"name":"x"}]},1],"hidden":{"id":5},
+            "can":{"edit":1,"transfer":false},"web":{"card_print":"/c"},"t":{"save":"Salvar"}})")
+            << QStringLiteral("Ana,PJ,7,/p,Q,L | {\"key\":\"a\",\"fields\":[{\"name\":\"x\"}]} | "
+                              "{\"id\":5} | {edit=1,transfer=0}{card_print=/c}{save=Salvar}");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(",,,,,- |  | {} | {}{}{}");
+        QTest::newRow("broken answer: members of another kind")
+            << QByteArray(R"({"identity":[1],"tabs":{"key":"a"},"hidden":"x",
+                "can":["edit"],"web":"x","t":[1]})")
+            << QStringLiteral(",,,,,- |  | {} | {}{}{}");
+        QTest::newRow("a null linked user is none")
+            << QByteArray(R"({"identity":{"linked_user":null}})")
+            << QStringLiteral(",,,,,- |  | {} | {}{}{}");
+    }
+    void formReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(OutsourcedFormPage::fromJson(answerOf(json))), expected);
     }
 };
 
