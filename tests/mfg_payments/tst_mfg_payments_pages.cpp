@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/mfg_payments/model/mfg_payment_page.h"
 #include "screens/mfg_payments/model/mfg_payments_page.h"
 
 #include <QTest>
@@ -46,6 +47,21 @@ QString describe(const MfgPaymentsPage &page)
     return parts.join(u" | ");
 }
 
+/// A statement page in one line: worker, month, amount, print page, L for editable lines, T
+/// for the shared template, the portal page, then the view, lines, invoice and texts as they
+/// came.
+QString describe(const MfgPaymentPage &page)
+{
+    return QStringList{page.worker + u' ' + page.month + u' ' + QString::number(page.amount),
+                       page.printWeb + u' ' + (page.editLines ? u'L' : u'-') +
+                           (page.tplActive ? u'T' : u'-') + u' ' + page.portalAdminUrl,
+                       serialized(page.view),
+                       serialized(page.lines),
+                       serialized(page.invoice),
+                       serialized(page.texts)}
+        .join(u" | ");
+}
+
 } // namespace
 
 /// The payment statements' page types read their answers: whole answers, empty ones and
@@ -82,6 +98,32 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MfgPaymentsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void statementReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"view":{"worker":"Ana","month":"2025-03","amount":"99",
+            "print_web":"/p","actions":{"edit_lines":"1"},"lines":{"a":[]},"invoice":{"x":1}},
+            "tpl_active":1,"web":{"portal_admin":"/pa"},"t":{"k":"v"}})")
+            << QStringLiteral(
+                   "Ana 2025-03 99 | /p LT /pa | {\"worker\":\"Ana\",\"month\":\"2025-03\","
+                   "\"amount\":\"99\",\"print_web\":\"/p\",\"actions\":{\"edit_lines\":\"1\"},"
+                   "\"lines\":{\"a\":[]},\"invoice\":{\"x\":1}} | {\"a\":[]} | {\"x\":1} | "
+                   "{\"k\":\"v\"}");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("  0 |  --  | {} | {} | {} | {}");
+        QTest::newRow("broken answer: a view of another kind")
+            << QByteArray(R"({"view":[1],"tpl_active":"true","t":[1]})")
+            << QStringLiteral("  0 |  --  | {} | {} | {} | {}");
+    }
+    void statementReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json))), expected);
     }
 };
 
