@@ -536,7 +536,7 @@ private Q_SLOTS:
         page->reload();
         QVERIFY(kWaitFor([&] { return page->page().has_value(); }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(page->view(), "worker"), QStringLiteral("New"));
+        QCOMPARE(page->page()->worker, QStringLiteral("New"));
         QVERIFY(kWaitFor([&] { return page->pdf().has_value(); }));
         QCOMPARE(page->fileName(), QStringLiteral("New_2024-05.pdf"));
     }

@@ -280,8 +280,7 @@ private Q_SLOTS:
         });
         OutsourcedScreen *screen = open();
         m_target = QDir(qEnvironmentVariable("TMPDIR", QDir::tempPath())).filePath("c.vcf");
-        QCoro::Task<void> saving =
-            screen->saveVcf(kjson::parse(compact(worker(5, "Ana / Lima")))->as_object());
+        QCoro::Task<void> saving = screen->saveVcf(OutsourcedRow{5, QStringLiteral("Ana / Lima")});
         QVERIFY(kWaitFor([&] { return !m_env->snack().isEmpty(); }));
         QCOMPARE(m_offered, QStringList{"Ana_Lima.vcf"});
         QCOMPARE(m_env->snack(), QStringLiteral("Contact saved (.vcf)."));
@@ -291,13 +290,11 @@ private Q_SLOTS:
         QCOMPARE(gets(QStringLiteral("vcf")), QStringList{"op=vcf&id=5"});
 
         m_target.clear();
-        QCoro::Task<void> cancelled =
-            screen->saveVcf(kjson::parse(compact(worker(5, "Ana")))->as_object());
+        QCoro::Task<void> cancelled = screen->saveVcf(OutsourcedRow{5, QStringLiteral("Ana")});
         QVERIFY(kWaitFor([&] { return m_offered.size() == 2; }));
         QVERIFY(kSettle());
 
-        QCoro::Task<void> missing =
-            screen->saveVcf(kjson::parse(compact(worker(6, "Bea")))->as_object());
+        QCoro::Task<void> missing = screen->saveVcf(OutsourcedRow{6, QStringLiteral("Bea")});
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Sem contato"; }));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
         QCOMPARE(m_offered.size(), 2);
@@ -480,8 +477,7 @@ private Q_SLOTS:
         screen->search();
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(kjson::objects(*screen->page(), "rows").first(), "name"),
-                 QStringLiteral("New"));
+        QCOMPARE(screen->page()->rows.first().name, QStringLiteral("New"));
     }
 
     void openingWithAWorkerPushesTheForm()

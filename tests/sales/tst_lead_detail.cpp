@@ -110,12 +110,8 @@ private Q_SLOTS:
         QCOMPARE(leaddetail::taskCountText(1, "one", "many"), QStringLiteral("1 one"));
         QCOMPARE(leaddetail::taskCountText(0, "one", "many"), QStringLiteral("0 many"));
         QCOMPARE(leaddetail::taskCountText(2, "one", "many"), QStringLiteral("2 many"));
-        const kjson::Value empty = kjson::parse(R"(["", ""])").value();
-        QCOMPARE(leaddetail::owners(&empty, "-"), QStringLiteral("-"));
-        const kjson::Value two = kjson::parse(R"(["Ana", "", "Bia"])").value();
-        QCOMPARE(leaddetail::owners(&two, "-"), QStringLiteral("Ana, Bia"));
-        const kjson::Value text = kjson::parse(R"("Ana")").value();
-        QCOMPARE(leaddetail::owners(&text, "x"), QStringLiteral("x"));
+        QCOMPARE(leaddetail::owners({}, "-"), QStringLiteral("-"));
+        QCOMPARE(leaddetail::owners({"Ana", "Bia"}, "-"), QStringLiteral("Ana, Bia"));
     }
 
     void loadsTheLeadAndShowsItsSections()

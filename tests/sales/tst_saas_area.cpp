@@ -70,7 +70,8 @@ private:
     SaasOverviewPanel *panel(const boost::json::value &overview, int width, double scale = 1.0,
                              const QString &lang = QStringLiteral("en"))
     {
-        auto *made = new SaasOverviewPanel(&overview, lang, scale, m_env->window.get());
+        auto *made = new SaasOverviewPanel(SaasOverview::fromJson(&overview), lang, scale,
+                                           m_env->window.get());
         made->setFixedWidth(width);
         made->resize(width, made->heightForWidth(width) > 0 ? made->heightForWidth(width) : 2000);
         made->show();

@@ -123,11 +123,6 @@ private Q_SLOTS:
             QCOMPARE(SalesDashboardScreen::phaseColor(QString::fromLatin1(text)), blue);
         QCOMPARE(SalesDashboardScreen::tone("danger"), QColor(0xDC, 0x26, 0x26));
         QCOMPARE(SalesDashboardScreen::tone("Danger"), QColor(0x0F, 0x17, 0x2A));
-        const kjson::Value text = "12.7";
-        const kjson::Value bad = "abc";
-        QCOMPARE(SalesDashboardScreen::number(&text), 12.7);
-        QCOMPARE(SalesDashboardScreen::number(&bad), 0.0);
-        QCOMPARE(SalesDashboardScreen::number(nullptr), 0.0);
     }
 
     void theQueryCarriesThePeriodAndTheSelection()
@@ -216,7 +211,7 @@ private Q_SLOTS:
                                   }));
         QVERIFY(kSettle());
         QCOMPARE(screen->periodText(), QStringLiteral("2024-02"));
-        QCOMPARE(kjson::str(*screen->page(), "period_label"), QStringLiteral("second"));
+        QCOMPARE(screen->page()->periodLabel, QStringLiteral("second"));
     }
 
     void aFailedReloadShowsThePaneAboveTheTiles()

@@ -312,6 +312,7 @@ private Q_SLOTS:
         QCOMPARE(form->worker(), QString());
         QCOMPARE(form->workerKeys(), (QStringList{QString(), "card:12", "card:15"}));
         QCOMPARE(findLike<QComboBox>("^_worker-")->currentText(), QStringLiteral("L_default_all"));
+        const QPointer<SalesForm> sent(form);
         QVERIFY(form->save());
         QVERIFY(kWaitFor([&] { return calls("POST").size() == 1; }));
         QCOMPARE(
@@ -321,8 +322,10 @@ private Q_SLOTS:
                        R"("effective_to":"","internal_note":"","service_type":"カード",)"
                        R"("calc_mode":"per_case","worker_ref":"","year":2023,"month":11})"));
         QVERIFY(kWaitFor([&] { return !screen->isBusy(); }));
-        // The reload made a new form from the defaults.
-        QVERIFY(screen->settingsForm() != form);
+        // The reload made a new form from the defaults (the old one is gone: a new form may take
+        // its address).
+        QVERIFY(!sent);
+        QVERIFY(screen->settingsForm());
 
         // Editing a row whose target is no longer offered: all staff, and "" is sent.
         press("setting-edit-7");
@@ -383,7 +386,7 @@ private Q_SLOTS:
     void typedFormsOutliveAReloadUntilSaved()
     {
         SalesRevenueScreen *screen = open();
-        SalesForm *settings = screen->settingsForm();
+        const QPointer<SalesForm> settings = screen->settingsForm();
         SalesForm *fixed = screen->fixedForm();
         QTest::keyClicks(find<QLineEdit>("fixed-label"), "Aluguel");
         // Another row's action reloads the page: the typed form stays, the other is made anew.
@@ -393,7 +396,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !screen->isBusy() && calls("GET").size() == 2; }));
         QCOMPARE(screen->fixedForm(), fixed);
         QCOMPARE(find<QLineEdit>("fixed-label")->text(), QStringLiteral("Aluguel"));
-        QVERIFY(screen->settingsForm() != settings);
+        // The other form is gone (a new form may take its address).
+        QVERIFY(!settings);
+        QVERIFY(screen->settingsForm());
         // A refresh too.
         screen->reload();
         QVERIFY(kWaitFor([&] { return !screen->isBusy() && calls("GET").size() == 3; }));

@@ -45,19 +45,6 @@ QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor 
     return shown;
 }
 
-QStringList texts(const kjson::Object &object, std::string_view key)
-{
-    QStringList out;
-    const kjson::Value *value = kjson::at(object, key);
-    if (!value || !value->is_array())
-        return out;
-    for (const kjson::Value &element : value->as_array()) {
-        if (element.is_string())
-            out << kjson::qstr(element.as_string());
-    }
-    return out;
-}
-
 QString joined(const QStringList &parts)
 {
     QStringList kept;
@@ -237,7 +224,7 @@ QCoro::Task<void> MdTemplateDialog::load()
         kjson::Object answer = co_await std::move(pending);
         if (!guard)
             co_return;
-        m_answer = std::move(answer);
+        m_answer = MdTemplatesPage::fromJson(answer);
         m_loading = false;
     } catch (const std::exception &error) {
         if (!guard)
@@ -376,16 +363,15 @@ QCoro::Task<void> MdTemplateDialog::upload()
     }
 }
 
-QCoro::Task<void> MdTemplateDialog::file(kjson::Object entry, QString mode)
+QCoro::Task<void> MdTemplateDialog::file(MdTemplateFile entry, QString mode)
 {
-    const QString name = kjson::str(entry, "name");
+    const QString name = entry.name;
     kjson::Object query;
     query["doc"] = kjson::jstr(m_kind);
     query["op"] = "template_file";
     query["mode"] = kjson::jstr(mode);
-    const kjson::Value *id = kjson::at(entry, "id");
-    if (id && !id->is_null())
-        query["id"] = kjson::jstr(kjson::str(id));
+    if (entry.id)
+        query["id"] = kjson::jstr(*entry.id);
     QCoro::Task<void> opening = mdkit::openFile(this, fileName(name, mode), query, baseName(name),
                                                 mode == QLatin1String("draft"));
     co_await std::move(opening);
@@ -428,41 +414,39 @@ void MdTemplateDialog::render()
     m_column->addWidget(content);
 }
 
-QWidget *MdTemplateDialog::details(const kjson::Object &answer)
+QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
 {
     auto *body = new QWidget;
     auto *v = new QVBoxLayout(body);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(KTheme::kSpaceS);
-    const kjson::Object active = mdkit::map(answer, "active");
-    const kjson::Object labels = mdkit::map(answer, "labels");
-    const auto label = [&labels](const char *key) { return kjson::str(labels, key); };
-    const bool manage = kjson::flag(answer, "can_manage");
-    const QString activeName = kjson::str(active, "name");
+    const MdTemplateFile &active = answer.active;
+    const auto label = [&answer](const char *key) { return answer.label(key); };
+    const bool manage = answer.canManage;
+    const QString activeName = active.name;
 
-    QLabel *state = mdtpl::plain(active.empty() ? S::t(QStringLiteral("md_tpl_none"))
-                                                : S::f(QStringLiteral("md_tpl_active"),
-                                                       {{QStringLiteral("name"), activeName}}),
+    QLabel *state = mdtpl::plain(!answer.hasActive ? S::t(QStringLiteral("md_tpl_none"))
+                                                   : S::f(QStringLiteral("md_tpl_active"),
+                                                          {{QStringLiteral("name"), activeName}}),
                                  14, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-templates-state"));
     v->addWidget(state);
-    const QString layout = kjson::str(active, "layout");
+    const QString &layout = active.layout;
     if (!layout.isEmpty())
         v->addWidget(mdtpl::plain(layout, 12.5, QFont::Normal, mdpal::kMuted));
 
-    const kjson::Object scan = mdkit::map(active, "scan");
     QStringList detected;
-    for (const QString &key : mdtpl::texts(scan, "keys")) {
-        if (!mdtpl::texts(scan, "unknown").contains(key))
+    for (const QString &key : answer.scanKeys) {
+        if (!answer.scanUnknown.contains(key))
             detected << key;
     }
     QStringList unknownKeys;
-    for (const QString &key : mdtpl::texts(scan, "unknown")) {
+    for (const QString &key : answer.scanUnknown) {
         if (!unknownKeys.contains(key))
             unknownKeys << key;
     }
-    if (m_kind != QLatin1String("inv") && !active.empty() &&
-        (!kjson::flag(scan, "readable") || detected.isEmpty())) {
+    if (m_kind != QLatin1String("inv") && answer.hasActive &&
+        (!answer.scanReadable || detected.isEmpty())) {
         QLabel *warn =
             mdtpl::plain(label("standard_warning"), 12.5, QFont::Normal, mdpal::kToastError);
         warn->setObjectName(QStringLiteral("md-templates-warning"));
@@ -488,7 +472,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
     QList<QPushButton *> busyButtons;
     auto *row = new QHBoxLayout;
     row->setSpacing(KTheme::kSpaceS);
-    if (kjson::flag(active, "has_file")) {
+    if (active.hasFile) {
         auto *view = mdtpl::lineButton(QStringLiteral("eye"), label("view"), false);
         view->setObjectName(QStringLiteral("md-templates-view"));
         connect(view, &QPushButton::clicked, this,
@@ -508,12 +492,12 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
                 [this] { kDetach(upload(), QStringLiteral("uploading a template")); });
         row->addWidget(up);
         busyButtons << up;
-        if (!active.empty()) {
+        if (answer.hasActive) {
             auto *off = mdtpl::lineButton(QStringLiteral("x"), label("disable"), false);
             off->setObjectName(QStringLiteral("md-templates-disable"));
             const QString question = label("disable") + QStringLiteral(" — ") + activeName + u'\n' +
                                      S::t(QStringLiteral("md_tpl_none"));
-            const qint64 id = kjson::integer(active, "id");
+            const qint64 id = active.idNumber;
             connect(off, &QPushButton::clicked, this, [this, id, question] {
                 kDetach(disable(id, question), QStringLiteral("disabling a template"));
             });
@@ -524,30 +508,27 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
     row->addStretch(1);
     v->addLayout(row);
 
-    const kjson::Object draft = mdkit::map(answer, "draft");
-    const kjson::Object sample = mdkit::map(answer, "sample");
-    if (!draft.empty()) {
-        v->addWidget(
-            mdtpl::plain(mdtpl::joined({kjson::str(draft, "name"), kjson::str(draft, "created")}),
-                         13, QFont::DemiBold, mdpal::kInk));
-        v->addWidget(
-            mdtpl::plain(kjson::str(draft, "message"), 12.5, QFont::Normal, mdpal::kMuted));
-        for (const QString &missing : mdtpl::texts(draft, "missing"))
+    const MdTemplateFile &draft = answer.draft;
+    const MdTemplateFile &sample = answer.sample;
+    if (answer.hasDraft) {
+        v->addWidget(mdtpl::plain(mdtpl::joined({draft.name, draft.created}), 13, QFont::DemiBold,
+                                  mdpal::kInk));
+        v->addWidget(mdtpl::plain(answer.draftMessage, 12.5, QFont::Normal, mdpal::kMuted));
+        for (const QString &missing : answer.draftMissing)
             v->addWidget(
                 mdtpl::plain(QStringLiteral("• ") + missing, 12.5, QFont::Normal, mdpal::kMuted));
     }
-    if (kjson::flag(draft, "has_file") || !sample.empty()) {
+    if (draft.hasFile || answer.hasSample) {
         auto *files = new QHBoxLayout;
-        if (kjson::flag(draft, "has_file")) {
-            auto *get =
-                mdtpl::lineButton(QStringLiteral("download"), kjson::str(draft, "name"), false);
+        if (draft.hasFile) {
+            auto *get = mdtpl::lineButton(QStringLiteral("download"), draft.name, false);
             get->setObjectName(QStringLiteral("md-templates-draft"));
             connect(get, &QPushButton::clicked, this,
                     [this, draft] { kDetach(file(draft, QStringLiteral("draft")), {}); });
             files->addWidget(get);
             busyButtons << get;
         }
-        if (!sample.empty()) {
+        if (answer.hasSample) {
             auto *get = mdtpl::lineButton(QStringLiteral("download"),
                                           S::t(QStringLiteral("md_tpl_sample")), false);
             get->setObjectName(QStringLiteral("md-templates-sample"));
@@ -560,23 +541,21 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
         v->addLayout(files);
     }
 
-    const QList<kjson::Object> history = mdkit::list(answer, "history");
+    const QList<MdTemplateFile> &history = answer.history;
     if (!history.isEmpty()) {
         auto *list = new QWidget;
         auto *lv = new QVBoxLayout(list);
         lv->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &entry : history) {
+        for (const MdTemplateFile &entry : history) {
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
-            words->addWidget(
-                mdtpl::plain(kjson::str(entry, "name"), 13, QFont::DemiBold, mdpal::kInk));
-            words->addWidget(mdtpl::plain(
-                mdtpl::joined({kjson::str(entry, "created"), kjson::str(entry, "layout")}), 12,
-                QFont::Normal, mdpal::kMuted));
+            words->addWidget(mdtpl::plain(entry.name, 13, QFont::DemiBold, mdpal::kInk));
+            words->addWidget(mdtpl::plain(mdtpl::joined({entry.created, entry.layout}), 12,
+                                          QFont::Normal, mdpal::kMuted));
             line->addLayout(words, 1);
             auto *on = new QToolButton;
-            const qint64 id = kjson::integer(entry, "id");
-            const QString name = kjson::str(entry, "name");
+            const qint64 id = entry.idNumber;
+            const QString name = entry.name;
             on->setObjectName(QStringLiteral("md-templates-enable-%1").arg(id));
             on->setIcon(KLucide::icon(QStringLiteral("check"), mdpal::kPrimary, mdtpl::kIcon));
             on->setIconSize(QSize(mdtpl::kIcon, mdtpl::kIcon));
@@ -593,23 +572,21 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
             mdtpl::collapsible(label("history"), {}, list, QStringLiteral("md-templates-history")));
     }
 
-    const QList<kjson::Object> fields = mdkit::list(answer, "fields");
+    const QList<MdTemplateField> &fields = answer.fields;
     if (!fields.isEmpty()) {
         auto *list = new QWidget;
         auto *lv = new QVBoxLayout(list);
         lv->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &field : fields) {
-            const QString braced =
-                QStringLiteral("{{") + kjson::str(field, "key") + QStringLiteral("}}");
+        for (const MdTemplateField &field : fields) {
+            const QString braced = QStringLiteral("{{") + field.key + QStringLiteral("}}");
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
             words->addWidget(mdtpl::plain(braced, 13, QFont::DemiBold, mdpal::kInk));
-            words->addWidget(mdtpl::plain(
-                mdtpl::joined({kjson::str(field, "label"), kjson::str(field, "source")}), 12,
-                QFont::Normal, mdpal::kMuted));
+            words->addWidget(mdtpl::plain(mdtpl::joined({field.label, field.source}), 12,
+                                          QFont::Normal, mdpal::kMuted));
             line->addLayout(words, 1);
             auto *copy = new QToolButton;
-            copy->setObjectName(QStringLiteral("md-templates-copy-") + kjson::str(field, "key"));
+            copy->setObjectName(QStringLiteral("md-templates-copy-") + field.key);
             copy->setIcon(KLucide::icon(QStringLiteral("copy"), mdpal::kPrimary, mdtpl::kIcon));
             copy->setIconSize(QSize(mdtpl::kIcon, mdtpl::kIcon));
             copy->setAutoRaise(true);
@@ -621,7 +598,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
             line->addWidget(copy);
             lv->addLayout(line);
         }
-        const qint64 itemSlots = kjson::integer(answer, "item_slots");
+        const qint64 itemSlots = answer.itemSlots;
         const QString subtitle = itemSlots >= 1 ? S::f(QStringLiteral("md_tpl_item_slots"),
                                                        {{QStringLiteral("count"), itemSlots}})
                                                 : QString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_docs/model/md_templates_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,7 +39,7 @@ public:
     /// its last extension, else the base name.
     [[nodiscard]] static QString fileName(const QString &name, const QString &mode);
 
-    [[nodiscard]] const std::optional<kjson::Object> &answer() const { return m_answer; }
+    [[nodiscard]] const std::optional<MdTemplatesPage> &answer() const { return m_answer; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool isError() const { return m_error; }
     [[nodiscard]] QString message() const { return m_message; }
@@ -48,7 +49,7 @@ public:
     QCoro::Task<void> enable(qint64 id, QString name);
     QCoro::Task<void> disable(qint64 id, QString message);
     QCoro::Task<void> upload();
-    QCoro::Task<void> file(kjson::Object entry, QString mode);
+    QCoro::Task<void> file(MdTemplateFile entry, QString mode);
 
 private:
     QCoro::Task<void> load();
@@ -56,12 +57,12 @@ private:
     QCoro::Task<void> save(Action action);
     void setMessage(const QString &message, bool error);
     void render();
-    [[nodiscard]] QWidget *details(const kjson::Object &answer);
+    [[nodiscard]] QWidget *details(const MdTemplatesPage &answer);
 
     QString m_kind;
     QString m_webUrl;
     std::function<void()> m_changed;
-    std::optional<kjson::Object> m_answer;
+    std::optional<MdTemplatesPage> m_answer;
     bool m_loading = true;
     bool m_failed = false;
     bool m_busy = false;

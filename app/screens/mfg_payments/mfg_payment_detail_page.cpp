@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
 #include "screens/mfg_payments/model/endpoints.h"
+#include "screens/mfg_payments/model/mfg_payment_page.h"
 #include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/confirm.h"
@@ -66,32 +67,25 @@ MfgPaymentDetailPage::MfgPaymentDetailPage(qint64 id, QString month, QWidget *pa
 
 MfgPaymentDetailPage::~MfgPaymentDetailPage() = default;
 
-kjson::Object MfgPaymentDetailPage::view() const
-{
-    return m_data ? kjson::object(*m_data, "view") : kjson::Object();
-}
-
 QString MfgPaymentDetailPage::month() const
 {
-    const QString own = kjson::str(view(), "month");
+    const QString own = m_data ? m_data->month : QString();
     return own.isEmpty() ? m_listMonth : own;
 }
 
 QString MfgPaymentDetailPage::t(const QString &key) const
 {
-    static const kjson::Object none;
-    return kjson::label(m_data ? kjson::object(*m_data, "t") : none, key);
+    return m_data ? kjson::label(m_data->texts, QStringView(key)) : key;
 }
 
 bool MfgPaymentDetailPage::templateActive() const
 {
-    return m_data && kjson::flag(*m_data, "tpl_active");
+    return m_data && m_data->tplActive;
 }
 
 QString MfgPaymentDetailPage::fileName() const
 {
-    const kjson::Object v = view();
-    return mpkit::fileName(kjson::str(v, "worker"), kjson::str(v, "month"));
+    return m_data ? mpkit::fileName(m_data->worker, m_data->month) : mpkit::fileName({}, {});
 }
 
 bool MfgPaymentDetailPage::isWide() const
@@ -108,15 +102,15 @@ QCoro::Task<void> MfgPaymentDetailPage::load(KLoadTicket ticket)
         query["month"] = kjson::jstr(m_listMonth);
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
-    kjson::Object answer = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_data = std::move(answer);
+    m_data = MfgPaymentPage::fromJson(answer);
     m_pdf.reset();
     m_pdfError.clear();
     // Every answer brings the server's lines; the editor stays open only where it may.
-    m_lines = MpLines::from(kjson::object(view(), "lines"));
-    if (!kjson::flag(kjson::object(view(), "actions"), "edit_lines"))
+    m_lines = MpLines::from(m_data->lines);
+    if (!m_data->editLines)
         m_editLines = false;
     render();
     if (templateActive())
@@ -218,9 +212,9 @@ void MfgPaymentDetailPage::render()
     column->addWidget(header());
     MpApprovalHost approval;
     approval.page = this;
-    approval.view = view();
-    approval.texts = kjson::object(*m_data, "t");
-    approval.portalAdmin = kjson::str(kjson::object(*m_data, "web"), "portal_admin");
+    approval.view = m_data->view;
+    approval.texts = m_data->texts;
+    approval.portalAdmin = m_data->portalAdminUrl;
     approval.statementId = m_id;
     approval.busy = m_busy;
     QPointer<MfgPaymentDetailPage> self(this);
@@ -273,7 +267,7 @@ void MfgPaymentDetailPage::fillLines()
     if (!m_editLines)
         return;
     MpLinesHost host;
-    host.texts = kjson::object(*m_data, "t");
+    host.texts = m_data->texts;
     host.lines = &m_lines;
     host.wide = m_wideShown;
     host.busy = m_busy;
@@ -386,7 +380,7 @@ QCoro::Task<void> MfgPaymentDetailPage::previewLines()
 QWidget *MfgPaymentDetailPage::header()
 {
     using namespace mfg_payment_detail;
-    const kjson::Object v = view();
+    const MfgPaymentPage &v = *m_data;
     mpkit::Card c = mpkit::card(QStringLiteral("mfg-payment-header"));
     c.column->setSpacing(10);
     auto *buttons = new QWidget;
@@ -416,7 +410,7 @@ QWidget *MfgPaymentDetailPage::header()
         m_printButton = printButton;
         flow->addWidget(printButton);
     }
-    if (kjson::flag(kjson::object(v, "actions"), "edit_lines")) {
+    if (v.editLines) {
         auto *edit = new MpBtn(
             t(QStringLiteral("logi_stmt_edit_btn")), QStringLiteral("edit"),
             [this] { toggleLinesEditor(); }, true, mppal::kAmber);
@@ -428,22 +422,22 @@ QWidget *MfgPaymentDetailPage::header()
     auto *line = new QWidget;
     auto *lineFlow = new KFlowLayout(line, 8, 4);
     lineFlow->setContentsMargins(0, 0, 0, 0);
-    QLabel *worker = text(kjson::str(v, "worker"), 17, QFont::Bold, mppal::kInk,
-                          QStringLiteral("mfg-payment-worker"));
+    QLabel *worker =
+        text(v.worker, 17, QFont::Bold, mppal::kInk, QStringLiteral("mfg-payment-worker"));
     worker->setWordWrap(false);
     lineFlow->addWidget(worker);
     lineFlow->addWidget(text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
-    QLabel *monthLabel = text(kjson::str(v, "month"), 15, QFont::Normal, mppal::kInk);
+    QLabel *monthLabel = text(v.month, 15, QFont::Normal, mppal::kInk);
     monthLabel->setWordWrap(false);
     lineFlow->addWidget(monthLabel);
     lineFlow->addWidget(text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
-    QLabel *amount = text(mpkit::yen(kjson::at(v, "amount")), 16, QFont::ExtraBold,
-                          mppal::kAmountRow, QStringLiteral("mfg-payment-amount"));
+    QLabel *amount = text(mpkit::yen(v.amount), 16, QFont::ExtraBold, mppal::kAmountRow,
+                          QStringLiteral("mfg-payment-amount"));
     amount->setWordWrap(false);
     lineFlow->addWidget(amount);
     c.column->addWidget(line);
 
-    const kjson::Object invoice = kjson::object(v, "invoice");
+    const kjson::Object &invoice = v.invoice;
     if (!kjson::str(invoice, "label").isEmpty()) {
         auto *invoiceRow = new QWidget;
         auto *invoiceFlow = new KFlowLayout(invoiceRow, 8, 6);
@@ -452,8 +446,7 @@ QWidget *MfgPaymentDetailPage::header()
             invoiceFlow->addWidget(badge);
         if (kjson::flag(invoice, "pdf"))
             invoiceFlow->addWidget(
-                mpkit::invoiceViewBtn(this, kjson::object(*m_data, "t"), invoice, m_id,
-                                      kjson::str(v, "worker") + u' ' + kjson::str(v, "month")));
+                mpkit::invoiceViewBtn(this, v.texts, invoice, m_id, v.worker + u' ' + v.month));
         c.column->addWidget(invoiceRow);
     }
     return c.frame;
@@ -627,11 +620,11 @@ QCoro::Task<void> MfgPaymentDetailPage::openFull()
     if (!m_pdf)
         co_return;
     QCoro::Task<void> showing =
-        KPdfPreviewPage::open(this, *m_pdf, fileName(), kjson::str(view(), "worker"));
+        KPdfPreviewPage::open(this, *m_pdf, fileName(), m_data ? m_data->worker : QString());
     co_await std::move(showing);
 }
 
 void MfgPaymentDetailPage::printWeb()
 {
-    kOpenWeb(kjson::str(view(), "print_web"));
+    kOpenWeb(m_data ? m_data->printWeb : QString());
 }

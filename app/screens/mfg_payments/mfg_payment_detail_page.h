@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_payments/model/mfg_payment_page.h"
 #include "screens/mfg_payments/mp_lines.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -39,9 +40,7 @@ public:
     ~MfgPaymentDetailPage() override;
 
     [[nodiscard]] qint64 id() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
-    /// The statement (`view` of the answer); empty before the first answer.
-    [[nodiscard]] kjson::Object view() const;
+    [[nodiscard]] const std::optional<MfgPaymentPage> &page() const { return m_data; }
     /// The statement's month, else the month the list gave.
     [[nodiscard]] QString month() const;
     [[nodiscard]] QString t(const QString &key) const;
@@ -97,7 +96,7 @@ private:
 
     qint64 m_id;
     QString m_listMonth;
-    std::optional<kjson::Object> m_data;
+    std::optional<MfgPaymentPage> m_data;
     std::optional<QByteArray> m_pdf;
     QString m_pdfError;
     bool m_changed = false;

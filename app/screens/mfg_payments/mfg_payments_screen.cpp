@@ -96,13 +96,12 @@ MfgPaymentsScreen::~MfgPaymentsScreen() = default;
 
 QString MfgPaymentsScreen::t(const QString &key) const
 {
-    static const kjson::Object none;
-    return kjson::label(m_data ? kjson::object(*m_data, "t") : none, key);
+    return m_data ? kjson::label(m_data->texts, QStringView(key)) : key;
 }
 
 bool MfgPaymentsScreen::canEdit() const
 {
-    return m_data && kjson::flag(*m_data, "can_edit");
+    return m_data && m_data->canEdit;
 }
 
 kjson::Object MfgPaymentsScreen::query() const
@@ -159,11 +158,12 @@ QCoro::Task<void> MfgPaymentsScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query());
-    kjson::Object answer = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_month = kjson::str(answer, "month");
-    m_data = std::move(answer);
+    MfgPaymentsPage page = MfgPaymentsPage::fromJson(answer);
+    m_month = page.month;
+    m_data = std::move(page);
     render();
 }
 
@@ -230,8 +230,7 @@ void MfgPaymentsScreen::render()
     column->addWidget(hero());
     column->addWidget(
         mpkit::alertInfo(t(QStringLiteral("mfg_pstmt_note")), QStringLiteral("mfg-payments-note")));
-    column->addWidget(
-        mpkit::monthTotal(t(QStringLiteral("month_total")), kjson::at(*m_data, "total_amount")));
+    column->addWidget(mpkit::monthTotal(t(QStringLiteral("month_total")), m_data->totalAmount));
     column->addWidget(filterCard());
     if (canEdit())
         column->addWidget(manualCard());
@@ -240,7 +239,7 @@ void MfgPaymentsScreen::render()
     progress->setVisible(m_busy);
     m_progress = progress;
     column->addWidget(progress);
-    const QList<kjson::Object> rows = kjson::objects(*m_data, "rows");
+    const QList<MfgPaymentRow> &rows = m_data->rows;
     if (rows.isEmpty()) {
         mpkit::Card empty = mpkit::card(QStringLiteral("mfg-payments-empty"), 24);
         QLabel *label = text(t(QStringLiteral("logi_payment_empty")), 14, QFont::Normal,
@@ -249,9 +248,9 @@ void MfgPaymentsScreen::render()
         empty.column->addWidget(label);
         column->addWidget(empty.frame);
     }
-    for (const kjson::Object &row : rows)
+    for (const MfgPaymentRow &row : rows)
         column->addWidget(statementCard(row));
-    if (kjson::integer(*m_data, "pages") > 1)
+    if (m_data->pages > 1)
         column->addWidget(pager());
     column->addStretch(1);
     if (QWidget *old = m_frame.scroll->takeWidget())
@@ -298,7 +297,7 @@ QWidget *MfgPaymentsScreen::hero()
     pillRow->setContentsMargins(12, 4, 12, 4);
     pillRow->addWidget(text(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kOnPill));
     side->addWidget(pill, 0, Qt::AlignVCenter);
-    if (kjson::flag(*m_data, "tpl_active")) {
+    if (m_data->tplActive) {
         auto *tpl = new MpBadge(KToneKind::Success, QStringLiteral("description"),
                                 t(QStringLiteral("mfg_pstmt_tpl_shared")));
         tpl->setObjectName(QStringLiteral("mfg-payments-tpl-badge"));
@@ -343,7 +342,7 @@ QWidget *MfgPaymentsScreen::filterCard()
     workerBox->setObjectName(QStringLiteral("mfg-payments-worker"));
     workerBox->setMinimumHeight(36);
     workerBox->addItem(t(QStringLiteral("all")), QString());
-    const QStringList workers = kjson::strings(kjson::at(*m_data, "workers"));
+    const QStringList &workers = m_data->workers;
     for (const QString &name : workers)
         workerBox->addItem(name, name);
     workerBox->setCurrentIndex(workers.contains(m_worker) ? int(workers.indexOf(m_worker)) + 1 : 0);
@@ -394,13 +393,13 @@ QWidget *MfgPaymentsScreen::manualCard()
     model->appendRow(none);
     bool anyWorker = false;
     int chosen = 0;
-    for (const kjson::Object &group : kjson::objects(*m_data, "worker_options")) {
-        const QList<kjson::Object> items = kjson::objects(group, "items");
+    for (const MfgPaymentWorkerGroup &group : m_data->workerOptions) {
+        const QList<MfgPaymentWorker> &items = group.items;
         if (items.isEmpty())
             continue;
         anyWorker = true;
-        auto *header = new QStandardItem(kjson::str(group, "label"));
-        header->setData(QStringLiteral("__g_") + kjson::str(group, "group"), Qt::UserRole);
+        auto *header = new QStandardItem(group.label);
+        header->setData(QStringLiteral("__g_") + group.group, Qt::UserRole);
         header->setFlags(Qt::NoItemFlags);
         QFont small = choice->font();
         small.setPixelSize(11);
@@ -408,13 +407,13 @@ QWidget *MfgPaymentsScreen::manualCard()
         header->setFont(small);
         header->setForeground(mppal::kMuted);
         model->appendRow(header);
-        for (const kjson::Object &item : items) {
-            const QString name = kjson::str(item, "name");
+        for (const MfgPaymentWorker &item : items) {
+            const QString &name = item.name;
             QString shown = QStringLiteral("  ") + name;
-            const QString dept = kjson::str(item, "dept");
+            const QString &dept = item.dept;
             if (!dept.isEmpty())
                 shown += QStringLiteral("（") + dept + QStringLiteral("）");
-            if (kjson::flag(item, "retired"))
+            if (item.retired)
                 shown += u' ' + t(QStringLiteral("mfg_pstmt_worker_retired"));
             auto *entry = new QStandardItem(shown);
             entry->setData(name, Qt::UserRole);
@@ -472,30 +471,30 @@ QWidget *MfgPaymentsScreen::manualCard()
     return c.frame;
 }
 
-QWidget *MfgPaymentsScreen::statementCard(const kjson::Object &row)
+QWidget *MfgPaymentsScreen::statementCard(const MfgPaymentRow &row)
 {
     using namespace mfg_payments_screen;
-    const qint64 id = kjson::integer(row, "id");
+    const qint64 id = row.id;
     mpkit::Card c = mpkit::card(QStringLiteral("mfg-payment-%1").arg(id));
     c.column->setSpacing(10);
 
     auto *heading = new QWidget;
     auto *headFlow = new KFlowLayout(heading, 8, 4);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    QLabel *worker = text(kjson::str(row, "worker"), 16, QFont::Bold, mppal::kInk);
+    QLabel *worker = text(row.worker, 16, QFont::Bold, mppal::kInk);
     worker->setWordWrap(false);
     headFlow->addWidget(worker);
     headFlow->addWidget(dot());
-    QLabel *month = text(kjson::str(row, "month") + t(QStringLiteral("logi_wf_month_suffix")), 14,
-                         QFont::Normal, mppal::kInk);
+    QLabel *month =
+        text(row.month + t(QStringLiteral("logi_wf_month_suffix")), 14, QFont::Normal, mppal::kInk);
     month->setWordWrap(false);
     headFlow->addWidget(month);
     headFlow->addWidget(dot());
-    QLabel *amount = text(mpkit::yen(kjson::at(row, "amount")), 15, QFont::ExtraBold,
-                          mppal::kAmountRow, QStringLiteral("mfg-payment-amount"));
+    QLabel *amount = text(mpkit::yen(row.amount), 15, QFont::ExtraBold, mppal::kAmountRow,
+                          QStringLiteral("mfg-payment-amount"));
     amount->setWordWrap(false);
     headFlow->addWidget(amount);
-    const QString no = kjson::str(row, "no");
+    const QString &no = row.no;
     if (!no.isEmpty()) {
         QLabel *number = text(no, 13, QFont::DemiBold, mppal::kNumber);
         number->setWordWrap(false);
@@ -506,15 +505,15 @@ QWidget *MfgPaymentsScreen::statementCard(const kjson::Object &row)
     badges->setObjectName(QStringLiteral("mfg-payment-badges"));
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
     badgeFlow->setContentsMargins(0, 0, 0, 0);
-    const bool confirmed = !kjson::str(row, "confirmed_at").isEmpty();
+    const bool confirmed = !row.confirmedAt.isEmpty();
     auto *confirmation = confirmed ? new MpBadge(KToneKind::Success, QStringLiteral("check_circle"),
                                                  t(QStringLiteral("logi_stmt_confirmed_badge")))
                                    : new MpBadge(KToneKind::Neutral, QStringLiteral("edit"),
                                                  t(QStringLiteral("mfg_pstmt_draft_badge")));
     confirmation->setObjectName(QStringLiteral("mfg-payment-confirmation"));
-    confirmation->setTip(kjson::str(row, "confirmed_tip"));
+    confirmation->setTip(row.confirmedTip);
     badgeFlow->addWidget(confirmation);
-    const QString pa = kjson::str(row, "pa_state");
+    const QString &pa = row.paState;
     MpBadge *seal =
         pa == u"pending"    ? new MpBadge(KToneKind::Warning, QStringLiteral("hourglass_empty"),
                                           t(QStringLiteral("mfg_pa_badge_pending")))
@@ -528,16 +527,14 @@ QWidget *MfgPaymentsScreen::statementCard(const kjson::Object &row)
     seal->setAction(
         [this, id] { kDetach(openStatement(id), QStringLiteral("opening a statement")); });
     badgeFlow->addWidget(seal);
-    const kjson::Object portal = kjson::object(row, "portal");
-    if (!kjson::str(portal, "label").isEmpty()) {
-        auto *badge = new MpBadge(kjson::str(portal, "tone"), QStringLiteral("badge"),
-                                  kjson::str(portal, "label"));
+    if (!row.portalLabel.isEmpty()) {
+        auto *badge = new MpBadge(row.portalTone, QStringLiteral("badge"), row.portalLabel);
         badge->setObjectName(QStringLiteral("mfg-payment-portal"));
-        const QString admin = kjson::str(kjson::object(*m_data, "web"), "portal_admin");
+        const QString admin = m_data->portalAdminUrl;
         badge->setAction([admin] { kOpenWeb(admin); });
         badgeFlow->addWidget(badge);
     }
-    const kjson::Object invoice = kjson::object(row, "invoice");
+    const kjson::Object &invoice = row.invoice;
     if (MpBadge *badge = mpkit::invoiceBadge(invoice))
         badgeFlow->addWidget(badge);
 
@@ -564,9 +561,8 @@ QWidget *MfgPaymentsScreen::statementCard(const kjson::Object &row)
     view->setObjectName(QStringLiteral("mfg-payment-open"));
     actionFlow->addWidget(view);
     if (kjson::flag(invoice, "pdf")) {
-        const QString title = kjson::str(row, "worker") + u' ' + kjson::str(row, "month");
-        actionFlow->addWidget(
-            mpkit::invoiceViewBtn(this, kjson::object(*m_data, "t"), invoice, id, title));
+        const QString title = row.worker + u' ' + row.month;
+        actionFlow->addWidget(mpkit::invoiceViewBtn(this, m_data->texts, invoice, id, title));
     }
     if (canEdit() && !confirmed) {
         MpBtn *confirm = busyButton(new MpBtn(
@@ -595,8 +591,8 @@ QWidget *MfgPaymentsScreen::pager()
     host->setObjectName(QStringLiteral("mfg-payments-pager"));
     auto *flow = new KFlowLayout(host, 4, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    const qint64 pages = std::min<qint64>(kjson::integer(*m_data, "pages"), 500);
-    const qint64 current = kjson::integer(*m_data, "page");
+    const qint64 pages = std::min<qint64>(m_data->pages, 500);
+    const qint64 current = m_data->page;
     for (int n = 1; n <= pages; ++n) {
         const bool here = n == current;
         MpBtn::Action action;
@@ -673,7 +669,7 @@ QCoro::Task<std::optional<kjson::Object>> MfgPaymentsScreen::post(kjson::Object 
     co_return result;
 }
 
-QCoro::Task<void> MfgPaymentsScreen::confirmStatement(kjson::Object row)
+QCoro::Task<void> MfgPaymentsScreen::confirmStatement(MfgPaymentRow row)
 {
     if (m_busy)
         co_return;
@@ -684,23 +680,23 @@ QCoro::Task<void> MfgPaymentsScreen::confirmStatement(kjson::Object row)
         co_return;
     kjson::Object body;
     body["gen_action"] = "confirm_statement";
-    body["statement_id"] = kjson::integer(row, "id");
+    body["statement_id"] = row.id;
     QCoro::Task<std::optional<kjson::Object>> posting = post(std::move(body));
     co_await std::move(posting);
 }
 
-QCoro::Task<void> MfgPaymentsScreen::deleteStatement(kjson::Object row)
+QCoro::Task<void> MfgPaymentsScreen::deleteStatement(MfgPaymentRow row)
 {
     if (m_busy)
         co_return;
     QPointer<MfgPaymentsScreen> guard(this);
-    QCoro::Task<bool> asking = mpConfirm(this, kjson::str(row, "delete_confirm"), true);
+    QCoro::Task<bool> asking = mpConfirm(this, row.deleteConfirm, true);
     const bool yes = co_await std::move(asking);
     if (!guard || !yes)
         co_return;
     kjson::Object body;
     body["gen_action"] = "delete_statement";
-    body["statement_id"] = kjson::integer(row, "id");
+    body["statement_id"] = row.id;
     QCoro::Task<std::optional<kjson::Object>> posting = post(std::move(body));
     co_await std::move(posting);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_payments/model/mfg_payments_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -33,7 +34,7 @@ public:
     MfgPaymentsScreen(qint64 record, QString month, QWidget *parent = nullptr);
     ~MfgPaymentsScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
+    [[nodiscard]] const std::optional<MfgPaymentsPage> &page() const { return m_data; }
     [[nodiscard]] QString month() const { return m_month; }
     [[nodiscard]] QString worker() const { return m_worker; }
     [[nodiscard]] int pageNumber() const { return m_page; }
@@ -55,8 +56,8 @@ public:
     void chooseManualWorker(const QString &value);
 
     QCoro::Task<void> pickMonth();
-    QCoro::Task<void> confirmStatement(kjson::Object row);
-    QCoro::Task<void> deleteStatement(kjson::Object row);
+    QCoro::Task<void> confirmStatement(MfgPaymentRow row);
+    QCoro::Task<void> deleteStatement(MfgPaymentRow row);
     QCoro::Task<void> createManual();
     /// Opens statement `id` on its page; after it closes with true the list reloads.
     QCoro::Task<void> openStatement(qint64 id);
@@ -76,12 +77,12 @@ private:
     QWidget *hero();
     QWidget *filterCard();
     QWidget *manualCard();
-    QWidget *statementCard(const kjson::Object &row);
+    QWidget *statementCard(const MfgPaymentRow &row);
     QWidget *pager();
     MpBtn *busyButton(MpBtn *button);
 
     qint64 m_record;
-    std::optional<kjson::Object> m_data;
+    std::optional<MfgPaymentsPage> m_data;
     QString m_month;
     QString m_worker;
     int m_page = 1;

@@ -46,9 +46,14 @@ double number(const kjson::Value *value)
     return n ? *n : 0.0;
 }
 
+QString yen(double amount)
+{
+    return kYen(amount);
+}
+
 QString yen(const kjson::Value *value)
 {
-    return kYen(number(value));
+    return yen(number(value));
 }
 
 QString fileName(const QString &worker, const QString &month)
@@ -96,7 +101,7 @@ QWidget *alertInfo(const QString &text, const QString &objectName)
     return box;
 }
 
-QWidget *monthTotal(const QString &label, const kjson::Value *amount)
+QWidget *monthTotal(const QString &label, double amount)
 {
     Card outer = card(QStringLiteral("mp-month-total"), 10);
     QFrame *box =

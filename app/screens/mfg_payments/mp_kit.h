@@ -24,6 +24,8 @@ namespace mpkit {
 [[nodiscard]] double number(const kjson::Value *value);
 /// Whole yen: rounded half away from zero, grouped by three, "-" before the "¥" of a negative
 /// amount ("¥1,235", "-¥1,234", "¥0" for -0.4 and for what does not read as a number).
+[[nodiscard]] QString yen(double amount);
+/// `yen` of a value read by `number`.
 [[nodiscard]] QString yen(const kjson::Value *value);
 /// "<worker>_<month>.pdf" with every run of \ / : * ? " < > | and white space as one "_".
 [[nodiscard]] QString fileName(const QString &worker, const QString &month);
@@ -41,7 +43,7 @@ struct Card {
 /// A full-width light-cyan note with an information icon and `text` (13, plain text).
 [[nodiscard]] QWidget *alertInfo(const QString &text, const QString &objectName);
 /// A card with a tinted box: `label` (13.5, bold) and `amount` as yen (22, extra bold, green).
-[[nodiscard]] QWidget *monthTotal(const QString &label, const kjson::Value *amount);
+[[nodiscard]] QWidget *monthTotal(const QString &label, double amount);
 
 } // namespace mpkit
 

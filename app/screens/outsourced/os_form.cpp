@@ -348,22 +348,17 @@ OutsourcedFormScreen::~OutsourcedFormScreen() = default;
 
 QString OutsourcedFormScreen::t(const QString &key) const
 {
-    if (!m_data)
-        return key;
-    const QByteArray k = key.toUtf8();
-    const QString own =
-        kjson::str(kjson::object(*m_data, "t"), std::string_view(k.constData(), size_t(k.size())));
-    return own.isEmpty() ? key : own;
+    return m_data ? m_data->t(key) : key;
 }
 
 bool OutsourcedFormScreen::can(std::string_view right) const
 {
-    return m_data && kjson::flag(kjson::object(*m_data, "can"), right);
+    return m_data && m_data->rights.value(QString::fromUtf8(right.data(), qsizetype(right.size())));
 }
 
 QList<kjson::Object> OutsourcedFormScreen::tabs() const
 {
-    return m_data ? kjson::objects(*m_data, "tabs") : QList<kjson::Object>();
+    return m_data ? m_data->tabs : QList<kjson::Object>();
 }
 
 bool OutsourcedFormScreen::isWide() const
@@ -379,11 +374,12 @@ QCoro::Task<void> OutsourcedFormScreen::load(KLoadTicket ticket)
         query["id"] = kjson::jstr(QString::number(m_record));
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::outsourced::endpoints::kOutsourcedPage.url(), query);
-    kjson::Object answer = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket || m_closing)
         co_return;
-    initValues(answer);
-    m_data = std::move(answer);
+    OutsourcedFormPage page = OutsourcedFormPage::fromJson(answer);
+    initValues(page.tabs);
+    m_data = std::move(page);
     if (m_tab >= tabs().size())
         m_tab = 0;
     if (!can(isNew() ? "create" : "edit"))
@@ -391,10 +387,10 @@ QCoro::Task<void> OutsourcedFormScreen::load(KLoadTicket ticket)
     render();
 }
 
-void OutsourcedFormScreen::initValues(const kjson::Object &answer)
+void OutsourcedFormScreen::initValues(const QList<kjson::Object> &tabs)
 {
     m_values.clear();
-    for (const kjson::Object &tab : kjson::objects(answer, "tabs")) {
+    for (const kjson::Object &tab : tabs) {
         for (const kjson::Object &f : kjson::objects(tab, "fields")) {
             const QString name = kjson::str(f, "name");
             if (name.isEmpty() || osform::kind(f) == u"file")
@@ -417,7 +413,7 @@ void OutsourcedFormScreen::initValues(const kjson::Object &answer)
 
 kjson::Object OutsourcedFormScreen::formFields() const
 {
-    kjson::Object out = m_data ? kjson::object(*m_data, "hidden") : kjson::Object();
+    kjson::Object out = m_data ? m_data->hidden : kjson::Object();
     for (const kjson::Object &tab : tabs()) {
         if (kjson::flag(tab, "panel"))
             continue;
@@ -561,7 +557,7 @@ QCoro::Task<void> OutsourcedFormScreen::cancelEdit()
         close(QVariant(m_changed));
         co_return;
     }
-    initValues(m_data ? *m_data : kjson::Object());
+    initValues(m_data ? m_data->tabs : QList<kjson::Object>());
     m_editing = false;
     m_saveError.clear();
     render();
@@ -629,8 +625,7 @@ void OutsourcedFormScreen::render()
         m_frame.showLoading();
         return;
     }
-    const kjson::Object identity = kjson::object(*m_data, "identity");
-    const QString name = kjson::str(identity, "name");
+    const QString name = m_data->identity.name;
     if (isNew())
         m_frame.bar->setTitle(t(QStringLiteral("add_new")));
     else
@@ -642,8 +637,7 @@ void OutsourcedFormScreen::render()
         ai->setIcon(KIcons::named(QStringLiteral("smart_toy"), ospal::kInk));
         ai->setIconSize(QSize(22, 22));
         connect(ai, &QToolButton::clicked, this, [this] {
-            const QString label =
-                m_data ? kjson::str(kjson::object(*m_data, "identity"), "name") : QString();
+            const QString label = m_data ? m_data->identity.name : QString();
             kDetach(showRecordAi(this, m_record, QStringLiteral("outsourced"), label),
                     QStringLiteral("opening the worker's assistant"));
         });
@@ -728,15 +722,14 @@ void OutsourcedFormScreen::render()
 
 QString OutsourcedFormScreen::web(std::string_view key) const
 {
-    return m_data ? kjson::str(kjson::object(*m_data, "web"), key) : QString();
+    return m_data ? m_data->web.value(QString::fromUtf8(key.data(), qsizetype(key.size())))
+                  : QString();
 }
 
 QString OutsourcedFormScreen::linkedUserText() const
 {
-    const kjson::Object identity = m_data ? kjson::object(*m_data, "identity") : kjson::Object();
-    const kjson::Value *linked = kjson::at(identity, "linked_user");
-    return t(linked && !linked->is_null() ? QStringLiteral("open_linked_user")
-                                          : QStringLiteral("create_linked_user"));
+    return t(m_data && m_data->identity.linkedUser ? QStringLiteral("open_linked_user")
+                                                   : QStringLiteral("create_linked_user"));
 }
 
 QList<std::pair<QString, QString>> OutsourcedFormScreen::menuEntries() const
@@ -831,7 +824,7 @@ QCoro::Task<void> OutsourcedFormScreen::showQr()
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host || !m_data)
         co_return;
-    const kjson::Object identity = kjson::object(*m_data, "identity");
+    const OutsourcedIdentity &identity = m_data->identity;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("os-qr-content"));
     auto *column = new QVBoxLayout(content);
@@ -841,15 +834,14 @@ QCoro::Task<void> OutsourcedFormScreen::showQr()
                                     ospal::kInk, QStringLiteral("os-qr-title")));
     auto *code = new QLabel;
     code->setObjectName(QStringLiteral("os-qr-code"));
-    code->setPixmap(
-        QPixmap::fromImage(kQrImage(kjson::str(identity, "qr_payload"), 220, KQrLevel::L, 10)));
+    code->setPixmap(QPixmap::fromImage(kQrImage(identity.qrPayload, 220, KQrLevel::L, 10)));
     code->setFixedSize(220, 220);
     column->addWidget(code, 0, Qt::AlignHCenter);
-    column->addWidget(os_form::text(kjson::str(identity, "name"), 15, QFont::Bold, ospal::kInk,
-                                    QStringLiteral("os-qr-name")),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        os_form::text(identity.name, 15, QFont::Bold, ospal::kInk, QStringLiteral("os-qr-name")), 0,
+        Qt::AlignHCenter);
     column->addWidget(os_form::text(t(QStringLiteral("qr_manual_code")) + QStringLiteral(": ") +
-                                        kjson::str(identity, "employee_code"),
+                                        identity.employeeCode,
                                     13, QFont::Normal, ospal::kMuted,
                                     QStringLiteral("os-qr-code-line")),
                       0, Qt::AlignHCenter);
@@ -868,7 +860,7 @@ QCoro::Task<void> OutsourcedFormScreen::showQr()
 
 QWidget *OutsourcedFormScreen::identityCard()
 {
-    const kjson::Object identity = kjson::object(*m_data, "identity");
+    const OutsourcedIdentity &identity = m_data->identity;
     QFrame *box = osAccentBox(ospal::kTeal, QStringLiteral("os-form-identity"));
     box->setStyleSheet(
         QStringLiteral("QFrame#os-form-identity { background: qlineargradient(x1:0, y1:0, x2:1, "
@@ -882,7 +874,7 @@ QWidget *OutsourcedFormScreen::identityCard()
     outer->setSpacing(12);
     auto *who = new QHBoxLayout;
     who->setSpacing(12);
-    const QString photoUrl = kjson::str(identity, "photo");
+    const QString photoUrl = identity.photo;
     const QString personIcon = isNew() ? QStringLiteral("person_add") : QStringLiteral("person");
     auto iconLabel = [&personIcon] {
         auto *icon = new QLabel;
@@ -912,16 +904,15 @@ QWidget *OutsourcedFormScreen::identityCard()
     lines->setSpacing(2);
     lines->addWidget(
         os_form::text(S::t(QStringLiteral("pp_credentials")), 11, QFont::DemiBold, ospal::kTeal));
-    const QString name = isNew() ? t(QStringLiteral("add_new")) : kjson::str(identity, "name");
+    const QString name = isNew() ? t(QStringLiteral("add_new")) : identity.name;
     QLabel *nameLabel =
         os_form::text(name, 17, QFont::Black, ospal::kInk, QStringLiteral("os-form-identity-name"));
     nameLabel->setMaximumHeight(nameLabel->fontMetrics().lineSpacing() * 2 + 4);
     lines->addWidget(nameLabel);
     if (!isNew())
         lines->addWidget(os_form::text(
-            kjson::str(identity, "employment_type") + QStringLiteral("   ") +
-                t(QStringLiteral("qr_manual_code")) + QStringLiteral("  ") +
-                kjson::str(identity, "employee_code"),
+            identity.employmentType + QStringLiteral("   ") + t(QStringLiteral("qr_manual_code")) +
+                QStringLiteral("  ") + identity.employeeCode,
             13, QFont::Normal, ospal::kMuted, QStringLiteral("os-form-identity-meta")));
     who->addLayout(lines, 1);
     outer->addLayout(who, 1);
@@ -935,7 +926,7 @@ QWidget *OutsourcedFormScreen::identityCard()
         flow->addWidget(button);
     };
     const bool busy = m_busy;
-    if (!isNew() && !kjson::str(identity, "qr_payload").isEmpty())
+    if (!isNew() && !identity.qrPayload.isEmpty())
         add(new OsBtn(
                 QStringLiteral("QR"), QStringLiteral("qr_code_2"),
                 [this] { kDetach(showQr(), QStringLiteral("showing a worker's QR code")); }, true),

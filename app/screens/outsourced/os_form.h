@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/outsourced/model/outsourced_form_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -72,7 +73,7 @@ public:
     [[nodiscard]] bool hasChanged() const { return m_changed; }
     [[nodiscard]] int tabIndex() const { return m_tab; }
     [[nodiscard]] QString saveError() const { return m_saveError; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
+    [[nodiscard]] const std::optional<OutsourcedFormPage> &page() const { return m_data; }
     /// The stored value of a field: a text, or a list of texts for "checks".
     [[nodiscard]] QVariant value(const QString &name) const { return m_values.value(name); }
     /// The page's text for `key`, or the key.
@@ -109,7 +110,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void initValues(const kjson::Object &answer);
+    void initValues(const QList<kjson::Object> &tabs);
     void render();
     void close(QVariant result);
     [[nodiscard]] QList<kjson::Object> tabs() const;
@@ -130,7 +131,7 @@ private:
     [[nodiscard]] QString controlText(const QString &name);
 
     qint64 m_record;
-    std::optional<kjson::Object> m_data;
+    std::optional<OutsourcedFormPage> m_data;
     bool m_editing;
     bool m_dirty = false;
     bool m_busy = false;

@@ -223,17 +223,12 @@ OutsourcedScreen::~OutsourcedScreen() = default;
 
 QString OutsourcedScreen::t(const QString &key) const
 {
-    if (!m_data)
-        return key;
-    const QByteArray utf8 = key.toUtf8();
-    const QString text = kjson::str(kjson::object(*m_data, "t"),
-                                    std::string_view(utf8.constData(), size_t(utf8.size())));
-    return text.isEmpty() ? key : text;
+    return m_data ? m_data->t(key) : key;
 }
 
 bool OutsourcedScreen::can(std::string_view right) const
 {
-    return m_data && kjson::flag(kjson::object(*m_data, "can"), right);
+    return m_data && m_data->rights.value(QString::fromUtf8(right.data(), qsizetype(right.size())));
 }
 
 bool OutsourcedScreen::isWide() const
@@ -315,11 +310,12 @@ QCoro::Task<void> OutsourcedScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::outsourced::endpoints::kOutsourcedPage.url(), query());
-    kjson::Object answer = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = int(std::max<qint64>(1, kjson::integer(answer, "page")));
-    m_data = std::move(answer);
+    OutsourcedPage page = OutsourcedPage::fromJson(answer);
+    m_page = int(std::max<qint64>(1, page.page));
+    m_data = std::move(page);
     render();
 }
 
@@ -381,15 +377,15 @@ void OutsourcedScreen::render()
     panelColumn->setContentsMargins(14, 14, 14, 14);
     panelColumn->setSpacing(12);
     panelColumn->addWidget(filters());
-    const kjson::Object counts = kjson::object(*m_data, "counts");
-    const qint64 pageShown = kjson::integer(*m_data, "page");
-    const qint64 pages = kjson::integer(*m_data, "pages");
+    const QHash<QString, qint64> &counts = m_data->counts;
+    const qint64 pageShown = m_data->page;
+    const qint64 pages = m_data->pages;
     auto *heading = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(text(t(QStringLiteral("outsourced")), 16, QFont::Bold, ospal::kInk));
     titles->addWidget(text(t(QStringLiteral("results")) + QStringLiteral(": ") +
-                               QString::number(kjson::integer(counts, "filtered")),
+                               QString::number(counts.value(QStringLiteral("filtered"))),
                            12.5, QFont::Normal, ospal::kMuted,
                            QStringLiteral("outsourced-results")));
     heading->addLayout(titles, 1);
@@ -401,7 +397,7 @@ void OutsourcedScreen::render()
                             QFont::DemiBold, ospal::kInk));
     heading->addWidget(chip, 0, Qt::AlignTop);
     panelColumn->addLayout(heading);
-    const QList<kjson::Object> rows = kjson::objects(*m_data, "rows");
+    const QList<OutsourcedRow> &rows = m_data->rows;
     if (rows.isEmpty()) {
         QLabel *empty = text(t(QStringLiteral("no_outsourced_found")), 14, QFont::Normal,
                              ospal::kMuted, QStringLiteral("outsourced-empty"));
@@ -414,7 +410,7 @@ void OutsourcedScreen::render()
     panelColumn->addWidget(
         text(t(QStringLiteral("page_label")) + u' ' + QString::number(pageShown) + u' ' +
                  t(QStringLiteral("of")) + u' ' + QString::number(pages) + QStringLiteral(" · ") +
-                 QString::number(kjson::integer(counts, "filtered")) + u' ' +
+                 QString::number(counts.value(QStringLiteral("filtered"))) + u' ' +
                  t(QStringLiteral("results")),
              12.5, QFont::Normal, ospal::kMuted, QStringLiteral("outsourced-footer")));
     if (pages > 1)
@@ -445,9 +441,9 @@ QWidget *OutsourcedScreen::hero()
                                : static_cast<QBoxLayout *>(new QVBoxLayout(box));
     layout->setContentsMargins(18, 14, 14, 14);
     layout->setSpacing(12);
-    const kjson::Object counts = kjson::object(*m_data, "counts");
-    const QString total = QString::number(kjson::integer(counts, "total"));
-    const QString active = QString::number(kjson::integer(counts, "active"));
+    const QHash<QString, qint64> &counts = m_data->counts;
+    const QString total = QString::number(counts.value(QStringLiteral("total")));
+    const QString active = QString::number(counts.value(QStringLiteral("active")));
     auto *lead = new QHBoxLayout;
     lead->setSpacing(12);
     auto *icon = new QLabel;
@@ -471,7 +467,7 @@ QWidget *OutsourcedScreen::hero()
     const std::tuple<QString, QString, QColor> counters[] = {
         {total, t(QStringLiteral("total")), ospal::kInk},
         {active, t(QStringLiteral("active_many")), ospal::kActiveFg},
-        {QString::number(kjson::integer(counts, "filtered")), t(QStringLiteral("results")),
+        {QString::number(counts.value(QStringLiteral("filtered"))), t(QStringLiteral("results")),
          ospal::kInk},
     };
     for (const auto &[count, label, colour] : counters) {
@@ -538,7 +534,7 @@ QWidget *OutsourcedScreen::hero()
 QList<std::pair<QString, QString>> OutsourcedScreen::menuEntries() const
 {
     const bool exportable =
-        m_data && !kjson::str(kjson::object(*m_data, "t"), "contact_export_modal_title").isEmpty();
+        m_data && !m_data->texts.value(QStringLiteral("contact_export_modal_title")).isEmpty();
     return {
         {QStringLiteral("table"), t(QStringLiteral("cadastros_table_list_open"))},
         {QStringLiteral("print"), t(QStringLiteral("cadastros_table_list_print"))},
@@ -552,9 +548,7 @@ void OutsourcedScreen::openWeb(const QString &value)
 {
     if (!m_data)
         return;
-    const QByteArray key = value.toUtf8();
-    kOpenWeb(kjson::str(kjson::object(*m_data, "web"),
-                        std::string_view(key.constData(), size_t(key.size()))));
+    kOpenWeb(m_data->web.value(value));
 }
 
 void OutsourcedScreen::openMenuEntry(const QString &value)
@@ -563,7 +557,7 @@ void OutsourcedScreen::openMenuEntry(const QString &value)
         kDetach(exportContacts(), QStringLiteral("exporting contact cards"));
         return;
     }
-    if (value == u"table" && m_data && kjson::flag(*m_data, "table_native")) {
+    if (value == u"table" && m_data && m_data->tableNative) {
         KOpenParams params;
         params.args["page"] = "web";
         params.args["w"] = "/modules/cadastros/outsourced/lista_table";
@@ -577,7 +571,7 @@ void OutsourcedScreen::openMenuEntry(const QString &value)
 
 QWidget *OutsourcedScreen::statusLinks()
 {
-    const kjson::Object counts = kjson::object(*m_data, "counts");
+    const QHash<QString, qint64> &counts = m_data->counts;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("outsourced-status-links"));
     const bool stacked = !m_wideShown && m_narrowWindowShown;
@@ -593,7 +587,8 @@ QWidget *OutsourcedScreen::statusLinks()
         const QString status = QString::fromLatin1(key);
         const bool chosen = status == m_status;
         auto *button = new outsourced_screen::OsStatusLink(
-            t(QString::fromLatin1(label)), QString::number(kjson::integer(counts, count)), chosen);
+            t(QString::fromLatin1(label)), QString::number(counts.value(QLatin1String(count))),
+            chosen);
         button->setObjectName(QStringLiteral("outsourced-status-") + status);
         connect(button, &QAbstractButton::clicked, this, [this, status] { setStatus(status); });
         layout->addWidget(button, 1);
@@ -635,8 +630,8 @@ QWidget *OutsourcedScreen::filters()
     deptBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     deptBox->setMinimumContentsLength(8);
     deptBox->addItem(t(QStringLiteral("all")), qint64(0));
-    for (const kjson::Object &dept : kjson::objects(*m_data, "departments"))
-        deptBox->addItem(kjson::str(dept, "label"), kjson::integer(dept, "id"));
+    for (const OutsourcedDepartment &dept : m_data->departments)
+        deptBox->addItem(dept.label, dept.id);
     deptBox->setCurrentIndex(std::max(0, deptBox->findData(m_department)));
     connect(deptBox, &QComboBox::activated, this, [this, deptBox](int index) {
         chooseDepartment(deptBox->itemData(index).toLongLong());
@@ -650,13 +645,11 @@ QWidget *OutsourcedScreen::filters()
         t(QStringLiteral("search")), QStringLiteral("search"), [this] { search(); }, false);
     searchButton->setObjectName(QStringLiteral("outsourced-search-button"));
     buttonRow->addWidget(searchButton);
-    const kjson::Object kana = kjson::object(*m_data, "kana_missing");
-    if (!kana.empty()) {
-        const qint64 count = kjson::integer(kana, "count");
+    if (m_data->kanaMissing) {
+        const qint64 count = m_data->kanaCount;
         auto *kanaButton = new OsBtn(
-            kjson::str(kana, "label") + u' ' + QString::number(count), QString(),
-            [this] { toggleKana(); }, !m_kana, m_kana || count > 0 ? ospal::kAmber : ospal::kGrey,
-            false, m_kana);
+            m_data->kanaLabel + u' ' + QString::number(count), QString(), [this] { toggleKana(); },
+            !m_kana, m_kana || count > 0 ? ospal::kAmber : ospal::kGrey, false, m_kana);
         kanaButton->setObjectName(QStringLiteral("outsourced-kana"));
         buttonRow->addWidget(kanaButton);
     }
@@ -670,17 +663,17 @@ QWidget *OutsourcedScreen::filters()
     return host;
 }
 
-QWidget *OutsourcedScreen::nameCell(const kjson::Object &row)
+QWidget *OutsourcedScreen::nameCell(const OutsourcedRow &row)
 {
     using namespace outsourced_screen;
-    const qint64 id = kjson::integer(row, "id");
+    const qint64 id = row.id;
     auto *cell = new QWidget;
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
-    auto *name = new QPushButton(kjson::str(row, "name").replace(u'&', QStringLiteral("&&")));
+    auto *name = new QPushButton(QString(row.name).replace(u'&', QStringLiteral("&&")));
     name->setObjectName(QStringLiteral("outsourced-name"));
     name->setProperty("kind", QStringLiteral("text"));
     name->setCursor(Qt::PointingHandCursor);
@@ -690,7 +683,7 @@ QWidget *OutsourcedScreen::nameCell(const kjson::Object &row)
     connect(name, &QPushButton::clicked, this,
             [this, id] { kDetach(openForm(id, false), QStringLiteral("opening a worker")); });
     line->addWidget(name);
-    if (kjson::flag(row, "name_fallback")) {
+    if (row.nameFallback) {
         auto *dot = new QLabel;
         dot->setObjectName(QStringLiteral("outsourced-name-fallback"));
         dot->setFixedSize(8, 8);
@@ -700,16 +693,16 @@ QWidget *OutsourcedScreen::nameCell(const kjson::Object &row)
     }
     line->addStretch(1);
     column->addLayout(line);
-    column->addWidget(text(t(QStringLiteral("operational_code")) + QStringLiteral(": ") +
-                               kjson::str(row, "operational_code"),
-                           12, QFont::Normal, ospal::kMuted));
+    column->addWidget(
+        text(t(QStringLiteral("operational_code")) + QStringLiteral(": ") + row.operationalCode, 12,
+             QFont::Normal, ospal::kMuted));
     return cell;
 }
 
-QWidget *OutsourcedScreen::rowActions(const kjson::Object &row)
+QWidget *OutsourcedScreen::rowActions(const OutsourcedRow &row)
 {
-    const qint64 id = kjson::integer(row, "id");
-    const bool active = kjson::str(row, "status") == u"active";
+    const qint64 id = row.id;
+    const bool active = row.status == u"active";
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("outsourced-row-actions"));
     auto *flow = new KFlowLayout(host, 6, 6);
@@ -726,7 +719,7 @@ QWidget *OutsourcedScreen::rowActions(const kjson::Object &row)
     add("vcf", QStringLiteral("contact_page"), t(QStringLiteral("contact_export_one")),
         ospal::kGreen,
         [this, row] { kDetach(saveVcf(row), QStringLiteral("saving a contact card")); });
-    const QString name = kjson::str(row, "name");
+    const QString name = row.name;
     add("ai", QStringLiteral("smart_toy"), t(QStringLiteral("ai_record_button_title")),
         ospal::kCyan, [this, id, name] {
             kDetach(showRecordAi(this, id, QStringLiteral("outsourced"), name),
@@ -746,7 +739,7 @@ QWidget *OutsourcedScreen::rowActions(const kjson::Object &row)
     return host;
 }
 
-QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
+QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
 {
     using namespace outsourced_screen;
     auto *host = new QWidget;
@@ -783,9 +776,9 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
     } else {
         host->setObjectName(QStringLiteral("outsourced-cards"));
     }
-    for (const kjson::Object &row : rows) {
-        const qint64 id = kjson::integer(row, "id");
-        const bool active = kjson::str(row, "status") == u"active";
+    for (const OutsourcedRow &row : rows) {
+        const qint64 id = row.id;
+        const bool active = row.status == u"active";
         QFrame *frame = edged(QStringLiteral("outsourced-row-%1").arg(id), active);
         const QString status = t(active ? QStringLiteral("active") : QStringLiteral("inactive"));
         if (m_wideShown) {
@@ -796,11 +789,10 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
             photoCell->setFixedWidth(photoWidth);
             auto *photoLine = new QHBoxLayout(photoCell);
             photoLine->setContentsMargins(0, 0, 0, 0);
-            photoLine->addWidget(avatar(kjson::str(row, "photo")), 0, Qt::AlignLeft);
+            photoLine->addWidget(avatar(row.photo), 0, Qt::AlignLeft);
             line->addWidget(photoCell);
             line->addWidget(nameCell(row), 4);
-            line->addWidget(text(kjson::str(row, "department"), 13.5, QFont::Normal, ospal::kInk),
-                            3);
+            line->addWidget(text(row.department, 13.5, QFont::Normal, ospal::kInk), 3);
             auto *badgeHost = new QWidget;
             auto *badgeRow = new QHBoxLayout(badgeHost);
             badgeRow->setContentsMargins(0, 0, 0, 0);
@@ -816,13 +808,13 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
             card->setSpacing(8);
             auto *top = new QHBoxLayout;
             top->setSpacing(10);
-            top->addWidget(avatar(kjson::str(row, "photo")), 0, Qt::AlignTop);
+            top->addWidget(avatar(row.photo), 0, Qt::AlignTop);
             top->addWidget(nameCell(row), 1);
             top->addWidget(badge(active, status), 0, Qt::AlignTop);
             card->addLayout(top);
-            card->addWidget(text(t(QStringLiteral("department")) + QStringLiteral(": ") +
-                                     kjson::str(row, "department"),
-                                 13, QFont::Normal, ospal::kMuted));
+            card->addWidget(
+                text(t(QStringLiteral("department")) + QStringLiteral(": ") + row.department, 13,
+                     QFont::Normal, ospal::kMuted));
             card->addWidget(rowActions(row));
         }
         column->addWidget(frame);
@@ -832,8 +824,8 @@ QWidget *OutsourcedScreen::rowsView(const QList<kjson::Object> &rows)
 
 QWidget *OutsourcedScreen::pagination()
 {
-    const int pageShown = int(kjson::integer(*m_data, "page"));
-    const int pages = int(kjson::integer(*m_data, "pages"));
+    const int pageShown = int(m_data->page);
+    const int pages = int(m_data->pages);
     const auto [first, last] = osrules::pageWindow(pageShown, pages);
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("outsourced-pages"));
@@ -916,13 +908,13 @@ QCoro::Task<void> OutsourcedScreen::post(kjson::Object body, bool form)
     setBusy(false);
 }
 
-QCoro::Task<void> OutsourcedScreen::toggle(kjson::Object row)
+QCoro::Task<void> OutsourcedScreen::toggle(OutsourcedRow row)
 {
     if (m_busy)
         co_return;
     QPointer<OutsourcedScreen> guard(this);
-    const bool active = kjson::str(row, "status") == u"active";
-    const QString name = kjson::str(row, "name");
+    const bool active = row.status == u"active";
+    const QString name = row.name;
     QCoro::Task<bool> asking = osConfirm(
         this, t(QStringLiteral("status_toggle_modal_title")),
         outsourced_screen::replaced(t(active ? QStringLiteral("status_toggle_deactivate_message")
@@ -936,19 +928,19 @@ QCoro::Task<void> OutsourcedScreen::toggle(kjson::Object row)
         co_return;
     kjson::Object body;
     body["action"] = "toggle";
-    body["id"] = kjson::integer(row, "id");
+    body["id"] = row.id;
     body["target_status"] = active ? "inactive" : "active";
     QCoro::Task<void> posting = post(std::move(body), false);
     co_await std::move(posting);
 }
 
-QCoro::Task<void> OutsourcedScreen::remove(kjson::Object row)
+QCoro::Task<void> OutsourcedScreen::remove(OutsourcedRow row)
 {
     if (m_busy)
         co_return;
     QPointer<OutsourcedScreen> guard(this);
     const QString message =
-        outsourced_screen::replaced(t(QStringLiteral("delete_confirm")), kjson::str(row, "name")) +
+        outsourced_screen::replaced(t(QStringLiteral("delete_confirm")), row.name) +
         QStringLiteral("\n\n") + t(QStringLiteral("cannot_undo_action"));
     QCoro::Task<bool> asking =
         osConfirm(this, t(QStringLiteral("delete")), message, t(QStringLiteral("delete")),
@@ -958,7 +950,7 @@ QCoro::Task<void> OutsourcedScreen::remove(kjson::Object row)
         co_return;
     kjson::Object body;
     body["action"] = "delete";
-    body["id"] = kjson::integer(row, "id");
+    body["id"] = row.id;
     QCoro::Task<void> posting = post(std::move(body), true);
     co_await std::move(posting);
 }
@@ -994,11 +986,11 @@ QCoro::Task<void> OutsourcedScreen::saveBytes(QString fileName,
         mdToast(this, S::t(QStringLiteral("common_error")), true);
 }
 
-QCoro::Task<void> OutsourcedScreen::saveVcf(kjson::Object row)
+QCoro::Task<void> OutsourcedScreen::saveVcf(OutsourcedRow row)
 {
-    const qint64 id = kjson::integer(row, "id");
+    const qint64 id = row.id;
     QCoro::Task<void> saving =
-        saveBytes(osrules::vcfName(kjson::str(row, "name")), [id]() -> QCoro::Task<QByteArray> {
+        saveBytes(osrules::vcfName(row.name), [id]() -> QCoro::Task<QByteArray> {
             kjson::Object query;
             query["op"] = "vcf";
             query["id"] = kjson::jstr(QString::number(id));
@@ -1014,7 +1006,7 @@ QCoro::Task<void> OutsourcedScreen::exportContacts()
         co_return;
     QPointer<OutsourcedScreen> guard(this);
     QCoro::Task<std::optional<QList<qint64>>> asking =
-        OsContactExportDialog::ask(this, kjson::object(*m_data, "t"));
+        OsContactExportDialog::ask(this, m_data->textsMap);
     const std::optional<QList<qint64>> chosen = co_await std::move(asking);
     if (!guard || !chosen)
         co_return;

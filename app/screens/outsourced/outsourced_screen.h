@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/outsourced/model/outsourced_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -48,7 +49,7 @@ public:
     OutsourcedScreen(qint64 record, bool startNew, QWidget *parent = nullptr);
     ~OutsourcedScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
+    [[nodiscard]] const std::optional<OutsourcedPage> &page() const { return m_data; }
     [[nodiscard]] QString t(const QString &key) const;
     [[nodiscard]] bool can(std::string_view right) const;
     [[nodiscard]] bool isBusy() const { return m_busy; }
@@ -69,9 +70,9 @@ public:
     void toggleKana();
     void goToPage(int page);
 
-    QCoro::Task<void> toggle(kjson::Object row);
-    QCoro::Task<void> remove(kjson::Object row);
-    QCoro::Task<void> saveVcf(kjson::Object row);
+    QCoro::Task<void> toggle(OutsourcedRow row);
+    QCoro::Task<void> remove(OutsourcedRow row);
+    QCoro::Task<void> saveVcf(OutsourcedRow row);
     QCoro::Task<void> exportContacts();
     QCoro::Task<void> openForm(qint64 id, bool edit);
     /// A more-actions entry: "table", "print", "export", "index" or "cards".
@@ -93,14 +94,14 @@ private:
     QWidget *hero();
     QWidget *statusLinks();
     QWidget *filters();
-    QWidget *rowsView(const QList<kjson::Object> &rows);
-    QWidget *rowActions(const kjson::Object &row);
-    QWidget *nameCell(const kjson::Object &row);
+    QWidget *rowsView(const QList<OutsourcedRow> &rows);
+    QWidget *rowActions(const OutsourcedRow &row);
+    QWidget *nameCell(const OutsourcedRow &row);
     QWidget *pagination();
 
     qint64 m_record;
     bool m_startNew;
-    std::optional<kjson::Object> m_data;
+    std::optional<OutsourcedPage> m_data;
     bool m_busy = false;
     QString m_search;
     QString m_status = QStringLiteral("active");

@@ -160,9 +160,8 @@ void area::sales::registerArea(KAreaRegistry &registry)
         return KQaOpen::run([index] {
             auto *screen = new QuotesScreen;
             QObject::connect(screen, &KScreen::loadingChanged, screen, [screen, index](bool busy) {
-                const QList<kjson::Object> items =
-                    screen->page() ? QuotesScreen::shown(*screen->page(), QString())
-                                   : QList<kjson::Object>();
+                const QList<QuoteRow> items =
+                    screen->page() ? screen->page()->shown(QString()) : QList<QuoteRow>();
                 if (!busy && index <= items.size())
                     screen->openQuote(items[int(index - 1)]);
             });

@@ -9,6 +9,7 @@
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/lead_detail_page.h"
 #include "screens/tasks/model/tasks_args.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
@@ -74,16 +75,8 @@ QString taskCountText(qint64 count, const QString &one, const QString &many)
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
-QString owners(const kjson::Value *value, const QString &notSet)
+QString owners(const QStringList &names, const QString &notSet)
 {
-    QStringList names;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list) {
-            const QString name = kjson::str(&entry);
-            if (!name.isEmpty())
-                names.append(name);
-        }
-    }
     return names.isEmpty() ? notSet : names.join(QStringLiteral(", "));
 }
 
@@ -303,22 +296,17 @@ LeadDetailScreen::LeadDetailScreen(QString id, QString title, QString initialTab
 
 QString LeadDetailScreen::t(const QString &key) const
 {
-    return kjson::label(kjson::at(m_page ? *m_page : kjson::Object(), "t"), key);
-}
-
-kjson::Object LeadDetailScreen::lead() const
-{
-    return m_page ? kjson::object(kjson::at(*m_page, "lead")) : kjson::Object();
+    return m_page ? m_page->texts.label(key) : key;
 }
 
 bool LeadDetailScreen::canManage() const
 {
-    return m_page && kjson::isTrue(kjson::at(*m_page, "can_manage"));
+    return m_page && m_page->canManage;
 }
 
 QString LeadDetailScreen::titleText() const
 {
-    const QString name = kjson::str(lead(), "name");
+    const QString name = m_page ? m_page->lead.name : QString();
     return name.isEmpty() ? m_title : name;
 }
 
@@ -328,10 +316,10 @@ QCoro::Task<void> LeadDetailScreen::load(KLoadTicket ticket)
     query["lead"] = kjson::jstr(m_id);
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::sales::endpoints::kLeadsPage.url(), query);
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = LeadDetailPage::fromJson(answer);
     render();
 }
 
@@ -428,8 +416,8 @@ QCoro::Task<void> LeadDetailScreen::act(QString action)
         title = QStringLiteral("preview_pre_registration_action_restore");
         body = QStringLiteral("preview_pre_registration_action_modal_restore_body");
     }
-    const QString message = t(title) + QStringLiteral("\n\n") + kjson::str(lead(), "name") +
-                            QLatin1Char('\n') + t(body);
+    const QString message = t(title) + QStringLiteral("\n\n") +
+                            (m_page ? m_page->lead.name : QString()) + QLatin1Char('\n') + t(body);
     QCoro::Task<bool> asking = mpConfirm(this, message, false);
     const bool confirmed = co_await std::move(asking);
     if (!guard || !confirmed)
@@ -503,8 +491,7 @@ void LeadDetailScreen::render()
     col->addSpacing(leaddetail::kGap);
     col->addWidget(stages());
     col->addSpacing(leaddetail::kGap);
-    const bool tasksFirst =
-        m_initialTab == u"tasks" && kjson::arr(kjson::at(*m_page, "linked_task_list"));
+    const bool tasksFirst = m_initialTab == u"tasks" && m_page->linkedTasks.has_value();
     if (tasksFirst) {
         if (QWidget *first = tasks())
             col->addWidget(first);
@@ -538,7 +525,7 @@ void LeadDetailScreen::render()
                       tasksFirst ? nullptr : tasks(), visits(), history(), comments()}))
             col->addWidget(w);
     }
-    auto *web = new KOpenWebButton(kjson::str(*m_page, "web_url"));
+    auto *web = new KOpenWebButton(m_page->webUrl);
     web->setObjectName(QStringLiteral("lead_web"));
     col->addWidget(web);
     col->addStretch(1);
@@ -583,8 +570,7 @@ QWidget *LeadDetailScreen::section(const QString &name, const QString &icon, con
 
 QAbstractButton *LeadDetailScreen::webLink(const QString &text, const char *key)
 {
-    const QString url =
-        kjson::str(kjson::at(kjson::object(kjson::at(*m_page, "web_tab_url")), key));
+    const QString url = m_page->webTabUrls.value(QLatin1String(key));
     if (!kIsTrustedWebUrl(url))
         return nullptr;
     QPushButton *button =
@@ -595,19 +581,19 @@ QAbstractButton *LeadDetailScreen::webLink(const QString &text, const char *key)
     return button;
 }
 
-QWidget *LeadDetailScreen::files(const QList<kjson::Object> &list, const QString &name)
+QWidget *LeadDetailScreen::files(const QList<LeadFile> &list, const QString &name)
 {
     auto *host = new QWidget;
     host->setObjectName(name);
     auto *flow = new KFlowLayout(host, 8, 8);
     int index = 0;
-    for (const kjson::Object &file : list) {
-        const QString mime = kjson::str(file, "mime");
-        const QString url = kjson::str(file, "url");
+    for (const LeadFile &file : list) {
+        const QString &mime = file.mime;
+        const QString url = file.url;
         const bool trusted = kIsTrustedWebUrl(url);
         const QString objectName = name + QLatin1Char('_') + QString::number(index++);
         if (trusted && mime.startsWith(QStringLiteral("image/"))) {
-            QWidget *tile = leaddetail::thumbnail(url, kjson::str(file, "name"));
+            QWidget *tile = leaddetail::thumbnail(url, file.name);
             tile->setObjectName(objectName);
             tile->show();
             flow->addWidget(tile);
@@ -616,7 +602,7 @@ QWidget *LeadDetailScreen::files(const QList<kjson::Object> &list, const QString
         QPushButton *chip = leaddetail::textButton(mime.contains(QStringLiteral("pdf"))
                                                        ? QStringLiteral("picture_as_pdf")
                                                        : QStringLiteral("attach_file"),
-                                                   kjson::str(file, "name"), leaddetail::kMuted);
+                                                   file.name, leaddetail::kMuted);
         chip->setObjectName(objectName);
         chip->setMaximumWidth(260);
         chip->setEnabled(trusted);
@@ -630,7 +616,7 @@ QWidget *LeadDetailScreen::files(const QList<kjson::Object> &list, const QString
 
 QWidget *LeadDetailScreen::hero()
 {
-    const kjson::Object l = lead();
+    const LeadRecord &l = m_page->lead;
     auto *frame = new leaddetail::HeroFrame;
     frame->setObjectName(QStringLiteral("lead_hero"));
     auto *col = new QVBoxLayout(frame);
@@ -642,32 +628,30 @@ QWidget *LeadDetailScreen::hero()
     col->addWidget(kicker);
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(10);
-    QLabel *name = leaddetail::label(leaddetail::orDash(kjson::str(l, "name")), 22,
-                                     QFont::ExtraBold, leaddetail::kOnDark);
+    QLabel *name =
+        leaddetail::label(leaddetail::orDash(l.name), 22, QFont::ExtraBold, leaddetail::kOnDark);
     name->setObjectName(QStringLiteral("lead_hero_name"));
     nameRow->addWidget(name, 1);
-    const QString status = kjson::str(l, "status");
+    const QString status = l.status;
     const QColor statusFill = KKitStyle::withAlpha(leadkit::statusTone(status), 0.9);
     auto *pill = new leaddetail::ToneBox(statusFill, statusFill, 12);
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(10, 3, 10, 3);
-    QLabel *pillText =
-        leadkit::plain(kjson::str(l, "status_label"), 12, QFont::Bold, leaddetail::kOnDark);
+    QLabel *pillText = leadkit::plain(l.statusLabel, 12, QFont::Bold, leaddetail::kOnDark);
     pillText->setObjectName(QStringLiteral("lead_hero_status"));
     pillLayout->addWidget(pillText);
     nameRow->addWidget(pill, 0, Qt::AlignVCenter);
     col->addLayout(nameRow);
-    QLabel *company =
-        leaddetail::label(leaddetail::orDash(kjson::str(l, "company_name")) +
-                              QStringLiteral("  ·  ") + kjson::str(l, "company_type_label"),
-                          13.5, QFont::Medium, leaddetail::kOnDark);
+    QLabel *company = leaddetail::label(leaddetail::orDash(l.companyName) +
+                                            QStringLiteral("  ·  ") + l.companyTypeLabel,
+                                        13.5, QFont::Medium, leaddetail::kOnDark);
     company->setObjectName(QStringLiteral("lead_hero_company"));
     col->addWidget(company);
 
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 6, 6);
-    const QString email = kjson::str(l, "email");
-    const QString phone = kjson::str(l, "phone");
+    const QString email = l.email;
+    const QString phone = l.phone;
     struct Chip {
         const char *name;
         QString icon;
@@ -682,10 +666,10 @@ QWidget *LeadDetailScreen::hero()
          !phone.isEmpty() ? std::function<void()>([phone] { kCall(phone); })
                           : std::function<void()>()},
         {"source",
-         kjson::str(l, "source") == u"site" ? QStringLiteral("public") : QStringLiteral("edit"),
-         kjson::str(l, "source_label"),
+         l.source == u"site" ? QStringLiteral("public") : QStringLiteral("edit"),
+         l.sourceLabel,
          {}},
-        {"id", QStringLiteral("fingerprint"), kjson::str(l, "id"), {}},
+        {"id", QStringLiteral("fingerprint"), l.id, {}},
     };
     for (const Chip &c : list) {
         auto *pillBox =
@@ -708,7 +692,7 @@ QWidget *LeadDetailScreen::hero()
         flow->addWidget(tap);
     }
     col->addWidget(chips);
-    const QString portal = kjson::str(*m_page, "portal_url");
+    const QString portal = m_page->portalUrl;
     if (!portal.isEmpty()) {
         QPushButton *open = leaddetail::textButton(
             QStringLiteral("qr_code"),
@@ -728,13 +712,11 @@ QWidget *LeadDetailScreen::hero()
 
 QWidget *LeadDetailScreen::stages()
 {
-    const kjson::Object l = lead();
-    const kjson::Object done = kjson::object(kjson::at(*m_page, "stages"));
-    const kjson::Object counts = kjson::object(kjson::at(*m_page, "counts"));
-    const bool analysisDone = kjson::isTrue(kjson::at(done, "analysis"));
-    const int visitCount = int(kjson::objects(kjson::at(*m_page, "visits")).size());
-    const bool meeting = kjson::isTrue(kjson::at(counts, "meeting"));
-    const qint64 linked = kjson::integer(counts, "linked_tasks");
+    const LeadRecord &l = m_page->lead;
+    const bool analysisDone = m_page->analysisDone;
+    const int visitCount = int(m_page->visits.size());
+    const bool meeting = m_page->meeting;
+    const qint64 linked = m_page->counts.value(QStringLiteral("linked_tasks"));
     struct Step {
         const char *number;
         const char *key;
@@ -742,7 +724,7 @@ QWidget *LeadDetailScreen::stages()
         bool done;
     };
     const Step steps[] = {
-        {"01", "preview_pre_registration_stage_registration", kjson::str(l, "status_label"), true},
+        {"01", "preview_pre_registration_stage_registration", l.statusLabel, true},
         {"02", "preview_pre_registration_stage_preparation",
          t(analysisDone ? QStringLiteral("preview_pre_registration_stage_ready")
                         : QStringLiteral("preview_pre_registration_stage_pending")),
@@ -752,12 +734,12 @@ QWidget *LeadDetailScreen::stages()
              t(QStringLiteral("preview_pre_registration_tab_visits")).toLower() +
              QStringLiteral(" · ") + (meeting ? QStringLiteral("1") : QStringLiteral("0")) +
              QLatin1Char(' ') + t(QStringLiteral("preview_pre_registration_tab_meeting")).toLower(),
-         kjson::isTrue(kjson::at(done, "visit"))},
+         m_page->visitDone},
         {"04", "preview_pre_registration_stage_conversion",
          leaddetail::taskCountText(linked,
                                    t(QStringLiteral("preview_pre_registration_stage_task_one")),
                                    t(QStringLiteral("preview_pre_registration_stage_task_many"))),
-         kjson::isTrue(kjson::at(done, "convert"))},
+         m_page->convertDone},
     };
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("lead_stages"));
@@ -801,11 +783,9 @@ QWidget *LeadDetailScreen::stages()
 
 QWidget *LeadDetailScreen::actions()
 {
-    const kjson::Object l = lead();
-    const kjson::Object convert = kjson::object(kjson::at(*m_page, "convert"));
-    const kjson::Object counts = kjson::object(kjson::at(*m_page, "counts"));
+    const LeadRecord &l = m_page->lead;
     const bool manage = canManage();
-    const QString status = kjson::str(l, "status");
+    const QString status = l.status;
     QWidget *body = leaddetail::column(8);
     QPointer<LeadDetailScreen> self(this);
     const auto btn = [&](const QString &key, const QString &icon, const QString &text,
@@ -841,20 +821,20 @@ QWidget *LeadDetailScreen::actions()
             manage ? runAct("lead_restore") : std::function<void()>());
 
     step("preview_pre_registration_actions_step_convert");
-    for (const kjson::Object &budget : kjson::objects(kjson::at(convert, "budget"))) {
-        const QString url = kjson::str(budget, "url");
+    for (const LeadBudgetLink &budget : m_page->budget) {
+        const QString url = budget.url;
         if (!kIsTrustedWebUrl(url))
             continue;
-        btn(QStringLiteral("budget_") + kjson::str(budget, "tone"), QStringLiteral("open_in_new"),
-            kjson::str(budget, "label"), KTone::kChosen, [url] { kOpenWeb(url); });
+        btn(QStringLiteral("budget_") + budget.tone, QStringLiteral("open_in_new"), budget.label,
+            KTone::kChosen, [url] { kOpenWeb(url); });
     }
-    const QString demand = kjson::str(convert, "demand_url");
+    const QString demand = m_page->demandUrl;
     if (kIsTrustedWebUrl(demand))
         btn(QStringLiteral("demand"), QStringLiteral("account_tree"),
             t(QStringLiteral("preview_pre_registration_convert_demand")), KTone::kChosen,
             [demand] { kOpenWeb(demand); });
-    const qint64 client = kjson::integer(l, "converted_client_id");
-    const bool canConvert = kjson::isTrue(kjson::at(convert, "can_convert_client"));
+    const qint64 client = l.convertedClientId;
+    const bool canConvert = m_page->canConvertClient;
     QString clientText = t(QStringLiteral("preview_pre_registration_action_convert_client"));
     if (client > 0)
         clientText += QStringLiteral(" #") + QString::number(client);
@@ -874,7 +854,7 @@ QWidget *LeadDetailScreen::actions()
     auto *links = new QWidget;
     auto *flow = new KFlowLayout(links, 4, 4);
     const auto count = [&](const char *key) {
-        return QString::number(kjson::integer(counts, key));
+        return QString::number(m_page->counts.value(QLatin1String(key)));
     };
     const auto link = [&](const QString &text, const char *key) {
         if (QAbstractButton *button = webLink(text, key)) {
@@ -882,12 +862,12 @@ QWidget *LeadDetailScreen::actions()
             flow->addWidget(button);
         }
     };
-    const bool meeting = kjson::isTrue(kjson::at(counts, "meeting"));
+    const bool meeting = m_page->meeting;
     link(t(QStringLiteral("preview_pre_registration_tab_meeting")) + QStringLiteral(" (") +
              (meeting ? QStringLiteral("1") : QStringLiteral("0")) + QLatin1Char(')'),
          "meeting");
-    if (kjson::arr(kjson::at(*m_page, "linked_task_list"))) {
-        const qint64 legacy = kjson::integer(*m_page, "legacy_task_count");
+    if (m_page->linkedTasks) {
+        const qint64 legacy = m_page->legacyTaskCount;
         if (legacy > 0)
             link(t(QStringLiteral("preview_pre_registration_tasks_legacy_title")) +
                      QStringLiteral(" (") + QString::number(legacy) + QLatin1Char(')'),
@@ -911,10 +891,10 @@ QWidget *LeadDetailScreen::actions()
 QWidget *LeadDetailScreen::overview()
 {
     QWidget *body = leaddetail::column(8);
-    for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "detail_rows")))
-        leaddetail::add(body, leaddetail::kv(kjson::str(row, "label"), kjson::str(row, "value")));
+    for (const LeadDetailRow &row : m_page->detailRows)
+        leaddetail::add(body, leaddetail::kv(row.label, row.value));
     QWidget *trailing = nullptr;
-    const QString web = kjson::str(*m_page, "web_url");
+    const QString web = m_page->webUrl;
     if (canManage() && kIsTrustedWebUrl(web)) {
         QPushButton *edit = leaddetail::textButton(
             QStringLiteral("edit"), t(QStringLiteral("preview_pre_registration_edit_btn")),
@@ -930,16 +910,16 @@ QWidget *LeadDetailScreen::overview()
 
 QWidget *LeadDetailScreen::need()
 {
-    const kjson::Object l = lead();
+    const LeadRecord &l = m_page->lead;
     QWidget *body = leaddetail::column(8);
-    const std::pair<const char *, const char *> rows[] = {
-        {"preview_pre_registration_needs_label", "needs_summary"},
-        {"preview_pre_registration_idea_label", "idea_notes"},
-        {"preview_pre_registration_pain_label", "pain_points"},
-        {"preview_pre_registration_expected_delivery_label", "expected_delivery"},
+    const std::pair<const char *, QString> rows[] = {
+        {"preview_pre_registration_needs_label", l.needsSummary},
+        {"preview_pre_registration_idea_label", l.ideaNotes},
+        {"preview_pre_registration_pain_label", l.painPoints},
+        {"preview_pre_registration_expected_delivery_label", l.expectedDelivery},
     };
-    for (const auto &[key, field] : rows)
-        leaddetail::add(body, leaddetail::kv(t(QString::fromLatin1(key)), kjson::str(l, field)));
+    for (const auto &[key, value] : rows)
+        leaddetail::add(body, leaddetail::kv(t(QString::fromLatin1(key)), value));
     return section(QStringLiteral("lead_need"), QStringLiteral("assignment"),
                    t(QStringLiteral("preview_pre_registration_need_snapshot")), KTone::kChosen,
                    body);
@@ -947,9 +927,9 @@ QWidget *LeadDetailScreen::need()
 
 QWidget *LeadDetailScreen::visit()
 {
-    const kjson::Object l = lead();
+    const LeadRecord &l = m_page->lead;
     QWidget *body = leaddetail::column(8);
-    const QString mode = kjson::str(l, "visit_mode");
+    const QString mode = l.visitMode;
     leaddetail::add(
         body,
         leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_mode_label")),
@@ -958,7 +938,7 @@ QWidget *LeadDetailScreen::visit()
                          : mode == u"without_address"
                              ? QStringLiteral("preview_pre_registration_visit_without_address")
                              : QStringLiteral("preview_pre_registration_visit_mode_not_defined"))));
-    const QString address = kjson::str(l, "visit_address");
+    const QString address = l.visitAddress;
     QWidget *addressRow =
         leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_address_label")), address);
     if (!address.trimmed().isEmpty()) {
@@ -972,12 +952,12 @@ QWidget *LeadDetailScreen::visit()
     }
     leaddetail::add(body,
                     leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_notes_label")),
-                                   kjson::str(l, "visit_notes")));
-    if (const QString who = kjson::str(l, "pre_visit_assigned_user_name"); !who.isEmpty())
+                                   l.visitNotes));
+    if (const QString who = l.preVisitAssignedUserName; !who.isEmpty())
         leaddetail::add(
             body, leaddetail::kv(
                       t(QStringLiteral("preview_pre_registration_pre_visit_assignee_label")), who));
-    if (const QString dept = kjson::str(l, "pre_visit_department_name"); !dept.isEmpty())
+    if (const QString dept = l.preVisitDepartmentName; !dept.isEmpty())
         leaddetail::add(
             body,
             leaddetail::kv(t(QStringLiteral("preview_pre_registration_pre_visit_department_label")),
@@ -989,8 +969,8 @@ QWidget *LeadDetailScreen::visit()
 
 QWidget *LeadDetailScreen::attachments()
 {
-    const QList<kjson::Object> project = kjson::objects(kjson::at(*m_page, "project_photos"));
-    const QList<kjson::Object> visitPhotos = kjson::objects(kjson::at(*m_page, "visit_photos"));
+    const QList<LeadFile> &project = m_page->projectPhotos;
+    const QList<LeadFile> &visitPhotos = m_page->visitPhotos;
     if (project.isEmpty() && visitPhotos.isEmpty())
         return nullptr;
     QWidget *body = leaddetail::column(8);
@@ -1015,15 +995,14 @@ QWidget *LeadDetailScreen::attachments()
 QWidget *LeadDetailScreen::analysis()
 {
     QWidget *body = leaddetail::column(8);
-    const QList<kjson::Object> blocks = kjson::objects(kjson::at(*m_page, "analysis_blocks"));
-    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "analysis_files"));
+    const QList<LeadAnalysisBlock> &blocks = m_page->analysisBlocks;
+    const QList<LeadFile> &list = m_page->analysisFiles;
     int index = 0;
-    for (const kjson::Object &block : blocks) {
+    for (const LeadAnalysisBlock &block : blocks) {
         QWidget *inner = leaddetail::column(4);
-        leaddetail::add(inner, leaddetail::label(kjson::str(block, "title"), 13.5, QFont::ExtraBold,
-                                                 leaddetail::kInk));
-        QLabel *content =
-            leaddetail::selectable(kjson::str(block, "content").remove(QLatin1Char('\r')));
+        leaddetail::add(inner,
+                        leaddetail::label(block.title, 13.5, QFont::ExtraBold, leaddetail::kInk));
+        QLabel *content = leaddetail::selectable(block.content);
         content->setObjectName(QStringLiteral("lead_analysis_") + QString::number(index++));
         leaddetail::add(inner, content);
         leaddetail::add(
@@ -1050,23 +1029,22 @@ QWidget *LeadDetailScreen::analysis()
 
 QWidget *LeadDetailScreen::tasks()
 {
-    const kjson::Array *raw = kjson::arr(kjson::at(*m_page, "linked_task_list"));
-    if (!raw)
+    if (!m_page->linkedTasks)
         return nullptr;
-    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "linked_task_list"));
-    const kjson::Object labels = kjson::object(kjson::at(*m_page, "task_labels"));
+    const QList<LeadTask> &list = *m_page->linkedTasks;
+    const QHash<QString, QString> &labels = m_page->taskLabels;
     const auto l = [&labels](const char *key, const QString &fallback) {
-        const QString own = kjson::str(labels, key);
+        const QString own = labels.value(QLatin1String(key));
         return own.isEmpty() ? fallback : own;
     };
     QWidget *body = leaddetail::column(8);
-    const kjson::Object texts = kjson::object(kjson::at(*m_page, "t"));
-    if (const QString hint = kjson::str(texts, "preview_pre_registration_tasks_module_hint");
+    if (const QString hint = m_page->texts.entries.value(
+            QStringLiteral("preview_pre_registration_tasks_module_hint"));
         !hint.isEmpty())
         leaddetail::add(body, leaddetail::label(hint, 12, QFont::Normal, leaddetail::kMuted));
     int done = 0;
-    for (const kjson::Object &task : list)
-        done += kjson::str(task, "status") == u"done" ? 1 : 0;
+    for (const LeadTask &task : list)
+        done += task.status == u"done" ? 1 : 0;
     auto *badges = new QWidget;
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
     const struct {
@@ -1096,9 +1074,9 @@ QWidget *LeadDetailScreen::tasks()
                                           13, QFont::Normal, leaddetail::kMuted));
     const QString notSet = l("not_set", QStringLiteral("-"));
     QPointer<LeadDetailScreen> self(this);
-    for (const kjson::Object &task : list) {
-        const qint64 id = kjson::integer(task, "id");
-        const QString status = kjson::str(task, "status");
+    for (const LeadTask &task : list) {
+        const qint64 id = task.id;
+        const QString &status = task.status;
         const QColor tone = leaddetail::taskTone(status);
         QWidget *inner = leaddetail::column(6);
         auto *top = new QHBoxLayout;
@@ -1106,12 +1084,10 @@ QWidget *LeadDetailScreen::tasks()
         top->addWidget(
             leaddetail::label(QStringLiteral("#") + QString::number(id) + QLatin1Char(' '), 12.5,
                               QFont::Bold, leaddetail::kMuted));
-        top->addWidget(
-            leaddetail::label(kjson::str(task, "title"), 13.5, QFont::ExtraBold, leaddetail::kInk),
-            1);
-        top->addWidget(new leadkit::Badge(kjson::str(task, "status_label"), tone), 0, Qt::AlignTop);
+        top->addWidget(leaddetail::label(task.title, 13.5, QFont::ExtraBold, leaddetail::kInk), 1);
+        top->addWidget(new leadkit::Badge(task.statusLabel, tone), 0, Qt::AlignTop);
         static_cast<QVBoxLayout *>(inner->layout())->addLayout(top);
-        if (const QString summary = kjson::str(task, "summary"); !summary.isEmpty())
+        if (const QString &summary = task.summary; !summary.isEmpty())
             leaddetail::add(inner, new leadkit::MutedLine(QStringLiteral("notes"), summary, 2));
         auto *facts = new QWidget;
         auto *factFlow = new KFlowLayout(facts, 10, 4);
@@ -1122,16 +1098,16 @@ QWidget *LeadDetailScreen::tasks()
             line->show();
             factFlow->addWidget(line);
         };
-        fact("flag", kjson::str(task, "priority_label"), "priority");
-        fact("group", leaddetail::owners(kjson::at(task, "owners"), notSet), "owners");
+        fact("flag", task.priorityLabel, "priority");
+        fact("group", leaddetail::owners(task.owners, notSet), "owners");
         const bool isDone = status == u"done";
-        const QString date = kjson::str(task, isDone ? "completed_at" : "due_at");
+        const QString &date = isDone ? task.completedAt : task.dueAt;
         fact(isDone ? "check_circle" : "event",
-             (kjson::str(labels, isDone ? "completed" : "due") + QLatin1Char(' ') +
-              (date.isEmpty() ? notSet : date))
+             (labels.value(isDone ? QStringLiteral("completed") : QStringLiteral("due")) +
+              QLatin1Char(' ') + (date.isEmpty() ? notSet : date))
                  .trimmed(),
              "date");
-        if (const QString department = kjson::str(task, "department"); !department.isEmpty())
+        if (const QString &department = task.department; !department.isEmpty())
             fact("apartment", department, "department");
         leaddetail::add(inner, facts);
         auto *card = new KCard(inner, QMargins(12, 10, 12, 10), id > 0);
@@ -1143,7 +1119,7 @@ QWidget *LeadDetailScreen::tasks()
             });
         leaddetail::add(body, card);
     }
-    const QString create = kjson::str(*m_page, "task_create_url");
+    const QString create = m_page->taskCreateUrl;
     if (kIsTrustedWebUrl(create)) {
         QPushButton *button =
             leaddetail::textButton(QStringLiteral("open_in_new"),
@@ -1163,31 +1139,27 @@ QWidget *LeadDetailScreen::tasks()
 QWidget *LeadDetailScreen::visits()
 {
     QWidget *body = leaddetail::column(8);
-    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "visits"));
+    const QList<LeadVisit> &list = m_page->visits;
     if (list.isEmpty())
         leaddetail::add(
             body, leaddetail::label(QStringLiteral("-"), 13, QFont::Normal, leaddetail::kMuted));
     int index = 0;
-    for (const kjson::Object &entry : list) {
+    for (const LeadVisit &entry : list) {
         QWidget *inner = leaddetail::column(4);
-        leaddetail::add(inner, leaddetail::label(leaddetail::orDash(kjson::str(entry, "address")),
-                                                 13.5, QFont::ExtraBold, leaddetail::kInk));
-        leaddetail::add(inner, new leadkit::MutedLine(QStringLiteral("schedule"),
-                                                      kjson::str(entry, "scheduled_at"), 1));
-        QStringList people;
-        if (const kjson::Array *attendees = kjson::arr(kjson::at(entry, "attendees"))) {
-            for (const kjson::Value &person : *attendees)
-                people.append(kjson::str(&person));
-        }
+        leaddetail::add(inner, leaddetail::label(leaddetail::orDash(entry.address), 13.5,
+                                                 QFont::ExtraBold, leaddetail::kInk));
+        leaddetail::add(inner,
+                        new leadkit::MutedLine(QStringLiteral("schedule"), entry.scheduledAt, 1));
+        const QStringList &people = entry.attendees;
         if (!people.isEmpty()) {
             auto *line =
                 new leadkit::MutedLine(QStringLiteral("group"), people.join(QStringLiteral("、")));
             line->setObjectName(QStringLiteral("lead_visit_attendees_") + QString::number(index));
             leaddetail::add(inner, line);
         }
-        if (const QString summary = kjson::str(entry, "summary"); !summary.isEmpty())
+        if (const QString &summary = entry.summary; !summary.isEmpty())
             leaddetail::add(inner, leaddetail::label(summary, 13, QFont::Normal, KTone::kSlate700));
-        const QList<kjson::Object> photos = kjson::objects(kjson::at(entry, "photos"));
+        const QList<LeadFile> &photos = entry.photos;
         if (!photos.isEmpty())
             leaddetail::add(
                 inner, files(photos, QStringLiteral("lead_visit_photo_") + QString::number(index)));
@@ -1207,21 +1179,21 @@ QWidget *LeadDetailScreen::visits()
 QWidget *LeadDetailScreen::history()
 {
     QWidget *body = leaddetail::column(10);
-    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "history"));
+    const QList<LeadHistoryEntry> &list = m_page->history;
     if (list.isEmpty())
         leaddetail::add(
             body, leaddetail::label(t(QStringLiteral("preview_pre_registration_history_empty")), 13,
                                     QFont::Normal, leaddetail::kMuted));
     int index = 0;
-    for (const kjson::Object &entry : list) {
+    for (const LeadHistoryEntry &entry : list) {
         auto *row = new QWidget;
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(10);
         auto *avatar = new leaddetail::ToneBox(KTone::kSlate200, KTone::kSlate200, 15);
         avatar->setFixedSize(30, 30);
-        QLabel *letter = leaddetail::label(leaddetail::avatarLetter(kjson::str(entry, "actor")), 13,
-                                           QFont::Bold, KTone::kSlate600);
+        QLabel *letter = leaddetail::label(leaddetail::avatarLetter(entry.actor), 13, QFont::Bold,
+                                           KTone::kSlate600);
         letter->setAlignment(Qt::AlignCenter);
         letter->setObjectName(QStringLiteral("lead_history_avatar_") + QString::number(index++));
         auto *avatarLayout = new QVBoxLayout(avatar);
@@ -1229,12 +1201,10 @@ QWidget *LeadDetailScreen::history()
         avatarLayout->addWidget(letter);
         h->addWidget(avatar, 0, Qt::AlignTop);
         QWidget *texts = leaddetail::column(2);
-        leaddetail::add(texts, leaddetail::label(kjson::str(entry, "title"), 13.5, QFont::Bold,
-                                                 leaddetail::kInk));
-        leaddetail::add(texts, leaddetail::label(kjson::str(entry, "meta"), 12, QFont::Normal,
-                                                 leaddetail::kMuted));
-        leaddetail::add(
-            texts, leaddetail::label(kjson::str(entry, "at"), 11, QFont::Normal, KTone::kSlate400));
+        leaddetail::add(texts, leaddetail::label(entry.title, 13.5, QFont::Bold, leaddetail::kInk));
+        leaddetail::add(texts,
+                        leaddetail::label(entry.meta, 12, QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(texts, leaddetail::label(entry.at, 11, QFont::Normal, KTone::kSlate400));
         h->addWidget(texts, 1);
         leaddetail::add(body, row);
     }
@@ -1249,17 +1219,17 @@ QWidget *LeadDetailScreen::comments()
     leaddetail::add(body,
                     leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_hint")),
                                       12, QFont::Normal, leaddetail::kMuted));
-    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "comments"));
+    const QList<LeadComment> &list = m_page->comments;
     if (list.isEmpty())
         leaddetail::add(
             body, leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_empty")),
                                     13, QFont::Normal, leaddetail::kMuted));
     const bool manage = canManage();
     QPointer<LeadDetailScreen> self(this);
-    for (const kjson::Object &comment : list) {
-        const qint64 id = kjson::integer(comment, "id");
-        const bool resolved = kjson::isTrue(kjson::at(comment, "is_resolved"));
-        const bool correction = kjson::isTrue(kjson::at(comment, "is_correction"));
+    for (const LeadComment &comment : list) {
+        const qint64 id = comment.id;
+        const bool resolved = comment.resolved;
+        const bool correction = comment.correction;
         QColor fill = KRole::kSurface;
         QColor stripe = leaddetail::kLine;
         if (resolved) {
@@ -1272,12 +1242,10 @@ QWidget *LeadDetailScreen::comments()
         QWidget *inner = leaddetail::column(6);
         auto *head = new QWidget;
         auto *headFlow = new KFlowLayout(head, 8, 4);
-        QLabel *who =
-            leadkit::plain(kjson::str(comment, "user_name"), 13, QFont::Bold, leaddetail::kInk);
+        QLabel *who = leadkit::plain(comment.userName, 13, QFont::Bold, leaddetail::kInk);
         who->show();
         headFlow->addWidget(who);
-        QLabel *when = leadkit::plain(kjson::str(comment, "created_at"), 11.5, QFont::Normal,
-                                      leaddetail::kMuted);
+        QLabel *when = leadkit::plain(comment.createdAt, 11.5, QFont::Normal, leaddetail::kMuted);
         when->show();
         headFlow->addWidget(when);
         if (correction) {
@@ -1297,17 +1265,17 @@ QWidget *LeadDetailScreen::comments()
             headFlow->addWidget(badge);
         }
         leaddetail::add(inner, head);
-        QLabel *text = leaddetail::selectable(kjson::str(comment, "body"));
+        QLabel *text = leaddetail::selectable(comment.body);
         text->setObjectName(QStringLiteral("lead_comment_body_") + QString::number(id));
         leaddetail::add(inner, text);
         if (resolved) {
-            if (const QString by = kjson::str(comment, "resolved_by_name"); !by.isEmpty())
+            if (const QString &by = comment.resolvedByName; !by.isEmpty())
                 leaddetail::add(
                     inner, leaddetail::label(
                                leadkit::fmt(t(QStringLiteral(
                                                 "preview_pre_registration_comments_resolved_by")),
                                             by) +
-                                   QStringLiteral(" · ") + kjson::str(comment, "resolved_at"),
+                                   QStringLiteral(" · ") + comment.resolvedAt,
                                11.5, QFont::Normal, leaddetail::kMuted));
         } else if (correction && manage) {
             auto *resolve = new leaddetail::PanelButton(

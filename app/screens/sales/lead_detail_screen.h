@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/lead_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -23,9 +24,8 @@ namespace leaddetail {
 [[nodiscard]] QString avatarLetter(const QString &actor);
 /// The value of pipeline step 4: the linked task count and the one/many text.
 [[nodiscard]] QString taskCountText(qint64 count, const QString &one, const QString &many);
-/// A task's owners joined with ", " (empty names dropped); `notSet` when none remain or the
-/// value is not a list.
-[[nodiscard]] QString owners(const kjson::Value *value, const QString &notSet);
+/// A task's owners joined with ", "; `notSet` when there are none.
+[[nodiscard]] QString owners(const QStringList &names, const QString &notSet);
 } // namespace leaddetail
 
 /// One lead of the sales pipeline in full: the dark hero with its status and contact chips, the
@@ -50,7 +50,7 @@ public:
                               QWidget *parent = nullptr);
 
     [[nodiscard]] QString leadId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<LeadDetailPage> &page() const { return m_page; }
     [[nodiscard]] bool changed() const { return m_changed; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QString titleText() const;
@@ -79,7 +79,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    [[nodiscard]] kjson::Object lead() const;
     [[nodiscard]] bool canManage() const;
     void render();
     void queueRender();
@@ -91,7 +90,7 @@ private:
     QWidget *section(const QString &name, const QString &icon, const QString &title,
                      const QColor &color, QWidget *body, QWidget *trailing = nullptr);
     QAbstractButton *webLink(const QString &label, const char *key);
-    QWidget *files(const QList<kjson::Object> &list, const QString &name);
+    QWidget *files(const QList<LeadFile> &list, const QString &name);
     QWidget *overview();
     QWidget *need();
     QWidget *visit();
@@ -105,7 +104,7 @@ private:
     QString m_id;
     QString m_title;
     QString m_initialTab;
-    std::optional<kjson::Object> m_page;
+    std::optional<LeadDetailPage> m_page;
     bool m_changed = false;
     bool m_busy = false;
     bool m_wide = false;

@@ -80,16 +80,6 @@ QColor quoteStatusTone(const QString &status)
     return KTone::kSlate500;
 }
 
-QString searchText(const kjson::Object &lead)
-{
-    QStringList parts;
-    parts.reserve(10);
-    for (const char *key : {"name", "email", "phone", "company_name", "needs", "idea", "pain",
-                            "visit_address", "expected_delivery", "last_access_at"})
-        parts.append(kjson::str(kjson::at(lead, key)));
-    return parts.join(QLatin1Char(' ')).toLower();
-}
-
 QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson::Object body)
 {
     try {

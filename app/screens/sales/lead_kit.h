@@ -38,8 +38,6 @@ inline constexpr QColor kManualTone = KTone::kAmber600;
 /// A website quote request status's tone: new blue, in review amber, converted green, anything
 /// else slate.
 [[nodiscard]] QColor quoteStatusTone(const QString &status);
-/// The lowered join, with single spaces, of the ten texts the lead search looks through.
-[[nodiscard]] QString searchText(const kjson::Object &lead);
 
 /// Posts `body` as JSON to the leads page and reports the outcome in `context`'s window: the
 /// answer's `message` (or "common_confirm" when empty) as a green toast, a server failure's

@@ -64,131 +64,118 @@ Piece muted(const char *icon, const QString &text, int maxLines = 2)
     return piece;
 }
 
-Piece statusBadge(const kjson::Object &lead)
+Piece statusBadge(const LeadsLead &lead)
 {
-    const QString status = kjson::str(lead, "status");
+    const QString status = lead.status;
     QString icon = QStringLiteral("archive");
     if (status == u"new")
         icon = QStringLiteral("schedule");
     else if (status == u"approved")
         icon = QStringLiteral("check_circle");
-    return badge(kjson::str(lead, "status_label"), leadkit::statusTone(status), icon);
+    return badge(lead.statusLabel, leadkit::statusTone(status), icon);
 }
 
-Piece sourceBadge(const kjson::Object &lead, const kjson::Object &page)
+Piece sourceBadge(const LeadsLead &lead, const LeadsPage &page)
 {
-    if (kjson::str(lead, "source") == u"site")
-        return badge(kjson::label(kjson::at(page, "t"),
-                                  QStringLiteral("preview_pre_registration_source_site")),
+    if (lead.source == u"site")
+        return badge(page.texts.label(QStringLiteral("preview_pre_registration_source_site")),
                      leadkit::kSiteTone, QStringLiteral("public"));
-    return badge(kjson::label(kjson::at(page, "t"),
-                              QStringLiteral("preview_pre_registration_source_manual")),
+    return badge(page.texts.label(QStringLiteral("preview_pre_registration_source_manual")),
                  leadkit::kManualTone, QStringLiteral("edit"));
 }
 
-Cell person(const kjson::Object &lead, const kjson::Object &page, const QString &tab)
+Cell person(const LeadsLead &lead, const LeadsPage &page, const QString &tab)
 {
-    Cell cell{plain(orDash(kjson::str(lead, "name")), 14, QFont::ExtraBold, KRole::kText)};
+    Cell cell{plain(orDash(lead.name), 14, QFont::ExtraBold, KRole::kText)};
     if (tab == u"leads")
         cell.append(sourceBadge(lead, page));
-    if (const QString email = kjson::str(lead, "email"); !email.isEmpty())
+    if (const QString email = lead.email; !email.isEmpty())
         cell.append(muted("mail_outline", email, 1));
-    if (const QString phone = kjson::str(lead, "phone"); !phone.isEmpty())
+    if (const QString phone = lead.phone; !phone.isEmpty())
         cell.append(muted("phone", phone, 1));
     return cell;
 }
 
-Cell company(const kjson::Object &lead, const QString &tab)
+Cell company(const LeadsLead &lead, const QString &tab)
 {
-    Cell cell{plain(orDash(kjson::str(lead, "company_name")), 13, QFont::Bold, KRole::kText),
-              muted("business", kjson::str(lead, "company_type_label"), 1)};
+    Cell cell{plain(orDash(lead.companyName), 13, QFont::Bold, KRole::kText),
+              muted("business", lead.companyTypeLabel, 1)};
     if (tab == u"site")
-        cell.append(muted("fingerprint", kjson::str(lead, "id"), 1));
+        cell.append(muted("fingerprint", lead.id, 1));
     if (tab == u"leads") {
-        if (const QString by = kjson::str(lead, "created_by_name"); !by.isEmpty())
+        if (const QString by = lead.createdByName; !by.isEmpty())
             cell.append(muted("person", by, 1));
     }
     return cell;
 }
 
-Cell leadColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell leadColumn(const LeadsLead &lead, const LeadsPage &page)
 {
-    return {sourceBadge(lead, page), muted("calendar_today", kjson::str(lead, "date"), 1)};
+    return {sourceBadge(lead, page), muted("calendar_today", lead.date, 1)};
 }
 
-Cell needColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell needColumn(const LeadsLead &lead, const LeadsPage &page)
 {
-    Cell cell{muted("track_changes", orDash(kjson::str(lead, "needs")))};
-    if (const QString idea = kjson::str(lead, "idea"); !idea.isEmpty())
+    Cell cell{muted("track_changes", orDash(lead.needs))};
+    if (const QString idea = lead.idea; !idea.isEmpty())
         cell.append(muted("lightbulb", idea));
-    if (const QString pain = kjson::str(lead, "pain"); !pain.isEmpty())
+    if (const QString pain = lead.pain; !pain.isEmpty())
         cell.append(muted("warning_amber", pain));
-    if (const qint64 photos = kjson::integer(lead, "project_photos"); photos > 0)
-        cell.append(muted(
-            "photo_library",
-            leadkit::fmt(
-                kjson::label(kjson::at(page, "t"),
-                             QStringLiteral("preview_pre_registration_attachment_count_label")),
-                QString::number(photos))));
+    if (const qint64 photos = lead.projectPhotos; photos > 0)
+        cell.append(muted("photo_library",
+                          leadkit::fmt(page.texts.label(QStringLiteral(
+                                           "preview_pre_registration_attachment_count_label")),
+                                       QString::number(photos))));
     return cell;
 }
 
-Cell visitColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell visitColumn(const LeadsLead &lead, const LeadsPage &page)
 {
     Cell cell;
-    const QString mode = kjson::str(lead, "visit_mode");
+    const QString mode = lead.visitMode;
     if (mode == u"with_address")
-        cell.append(
-            muted("location_on",
-                  kjson::label(kjson::at(page, "t"),
-                               QStringLiteral("preview_pre_registration_visit_with_address"))));
+        cell.append(muted("location_on", page.texts.label(QStringLiteral(
+                                             "preview_pre_registration_visit_with_address"))));
     else if (mode == u"without_address")
-        cell.append(
-            muted("my_location",
-                  kjson::label(kjson::at(page, "t"),
-                               QStringLiteral("preview_pre_registration_visit_without_address"))));
-    if (const QString address = kjson::str(lead, "visit_address"); !address.isEmpty())
+        cell.append(muted("my_location", page.texts.label(QStringLiteral(
+                                             "preview_pre_registration_visit_without_address"))));
+    if (const QString address = lead.visitAddress; !address.isEmpty())
         cell.append(muted("push_pin", address));
-    if (const QString delivery = kjson::str(lead, "expected_delivery"); !delivery.isEmpty())
+    if (const QString delivery = lead.expectedDelivery; !delivery.isEmpty())
         cell.append(muted("hourglass_bottom", delivery));
-    if (const qint64 photos = kjson::integer(lead, "visit_photos"); photos > 0)
-        cell.append(muted(
-            "photo_camera",
-            leadkit::fmt(
-                kjson::label(kjson::at(page, "t"),
-                             QStringLiteral("preview_pre_registration_attachment_count_label")),
-                QString::number(photos))));
+    if (const qint64 photos = lead.visitPhotos; photos > 0)
+        cell.append(muted("photo_camera",
+                          leadkit::fmt(page.texts.label(QStringLiteral(
+                                           "preview_pre_registration_attachment_count_label")),
+                                       QString::number(photos))));
     cell.append(statusBadge(lead));
     return cell;
 }
 
-Cell accessColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell accessColumn(const LeadsLead &lead, const LeadsPage &page)
 {
-    return {muted("visibility", QString::number(kjson::integer(lead, "access_count")), 1),
-            muted("event_available", orDash(kjson::str(lead, "last_access_at")), 1),
+    return {muted("visibility", QString::number(lead.accessCount), 1),
+            muted("event_available", orDash(lead.lastAccessAt), 1),
             muted("folder_open",
-                  leadkit::fmt(
-                      kjson::label(kjson::at(page, "t"),
+                  leadkit::fmt(page.texts.label(
                                    QStringLiteral("preview_pre_registration_preview_count_label")),
-                      QString::number(kjson::integer(lead, "preview_count"))),
+                               QString::number(lead.previewCount)),
                   1)};
 }
 
 // The lead's buttons, children of its row, which places them (wrapping, packed to the right).
-QList<QWidget *> actions(QWidget *row, const kjson::Object &lead, const kjson::Object &page,
+QList<QWidget *> actions(QWidget *row, const LeadsLead &lead, const LeadsPage &page,
                          const QString &tab, const LeadListHooks &hooks)
 {
     QList<QWidget *> buttons;
-    const QString id = kjson::str(lead, "id");
-    const QString status = kjson::str(lead, "status");
+    const QString id = lead.id;
+    const QString status = lead.status;
     // The leads block holds every lead of the page: read in place, never copied per row.
-    const kjson::Object *block = kjson::obj(kjson::at(page, "leads"));
-    const bool allowed = block && kjson::isTrue(kjson::at(*block, "can_manage"));
+    const bool allowed = page.leads.canManage;
     const auto add = [&](const char *name, const char *icon, const QColor &color,
                          const char *labelKey, bool enabled, std::function<void()> press) {
         auto *button = new leadkit::IconButton(
-            QString::fromLatin1(icon), color,
-            kjson::label(kjson::at(page, "t"), QString::fromLatin1(labelKey)), row);
+            QString::fromLatin1(icon), color, page.texts.label(QString::fromLatin1(labelKey)), row);
         button->setObjectName(QStringLiteral("lead_%1_%2").arg(QString::fromLatin1(name), id));
         button->setEnabled(enabled);
         QObject::connect(button, &QAbstractButton::clicked, row, std::move(press));
@@ -275,7 +262,7 @@ QStringList headerKeys(const QString &tab)
     return keys;
 }
 
-QWidget *tableHeader(const kjson::Object &page, const QString &tab)
+QWidget *tableHeader(const LeadsPage &page, const QString &tab)
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("leads_table_header"));
@@ -287,12 +274,9 @@ QWidget *tableHeader(const kjson::Object &page, const QString &tab)
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(kCellGap);
     for (const QString &key : headerKeys(tab))
-        row->addWidget(
-            leadkit::plain(kjson::label(kjson::at(page, "t"), key), 12, QFont::Bold, kHeaderText),
-            1);
+        row->addWidget(leadkit::plain(page.texts.label(key), 12, QFont::Bold, kHeaderText), 1);
     QLabel *actionsLabel =
-        leadkit::plain(kjson::label(kjson::at(page, "t"), QStringLiteral("actions")), 12,
-                       QFont::Bold, kHeaderText);
+        leadkit::plain(page.texts.label(QStringLiteral("actions")), 12, QFont::Bold, kHeaderText);
     actionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     actionsLabel->setFixedWidth(kActionsWidth);
     row->addWidget(actionsLabel);
@@ -314,14 +298,14 @@ constexpr int kButtonGap = 6;
 
 } // namespace leadlist
 
-LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QString &tab,
-                 bool wide, const LeadListHooks &hooks, QWidget *parent)
-    : KTappable(parent), m_lead(lead), m_status(kjson::str(lead, "status")),
-      m_source(kjson::str(lead, "source")), m_search(leadkit::searchText(lead)), m_wide(wide)
+LeadRow::LeadRow(const LeadsLead &lead, const LeadsPage &page, const QString &tab, bool wide,
+                 const LeadListHooks &hooks, QWidget *parent)
+    : KTappable(parent), m_lead(lead), m_status(lead.status), m_source(lead.source),
+      m_search(lead.search), m_wide(wide)
 {
     using namespace leadlist;
-    setObjectName(QStringLiteral("lead_row_") + kjson::str(lead, "id"));
-    setAccessibleName(orDash(kjson::str(lead, "name")));
+    setObjectName(QStringLiteral("lead_row_") + lead.id);
+    setAccessibleName(orDash(lead.name));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -332,8 +316,7 @@ LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QSt
         if (tab == u"site") {
             m_cells << accessColumn(lead, page) << Cell{statusBadge(lead)};
         } else if (tab == u"archived") {
-            Piece age =
-                plain(kjson::str(lead, "archived_age"), 12, QFont::Normal, leadkit::kArchivedTone);
+            Piece age = plain(lead.archivedAge, 12, QFont::Normal, leadkit::kArchivedTone);
             age.kind = Piece::Kind::Wrapped;
             m_cells << Cell{age};
         } else {
@@ -347,9 +330,9 @@ LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QSt
         } else if (tab == u"leads") {
             m_cells << needColumn(lead, page) << visitColumn(lead, page);
         } else {
-            m_cells << Cell{muted("history", kjson::str(lead, "archived_age"))};
+            m_cells << Cell{muted("history", lead.archivedAge)};
         }
-        m_cells << Cell{muted("calendar_today", kjson::str(lead, "date"), 1)};
+        m_cells << Cell{muted("calendar_today", lead.date, 1)};
     }
     m_buttons = leadlist::actions(this, lead, page, tab, hooks);
     setAccessibleDescription(texts().join(QLatin1Char('\n')));
@@ -635,14 +618,15 @@ void LeadList::clearRows()
     m_rowsColumn = nullptr;
 }
 
-void LeadList::setContent(const kjson::Object &page, const QString &tab, bool wide)
+void LeadList::setContent(const LeadsPage &page, const QString &tab, bool wide)
 {
     clearRows();
     m_page = page;
     m_tab = tab;
     m_wide = wide;
-    const char *listKey = tab == u"site" ? "site" : tab == u"archived" ? "archived" : "leads";
-    const kjson::Object *block = kjson::obj(kjson::at(page, "leads"));
+    const QString listKey = tab == u"site"       ? QStringLiteral("site")
+                            : tab == u"archived" ? QStringLiteral("archived")
+                                                 : QStringLiteral("leads");
 
     auto *content = new QWidget;
     m_rowsColumn = new QVBoxLayout(content);
@@ -652,9 +636,9 @@ void LeadList::setContent(const kjson::Object &page, const QString &tab, bool wi
         m_header = leadlist::tableHeader(page, tab);
         m_rowsColumn->addWidget(m_header);
     }
-    const QList<kjson::Object> leads = kjson::objects(block ? kjson::at(*block, listKey) : nullptr);
+    const QList<LeadsLead> leads = page.leads.lists.value(listKey);
     m_rows.reserve(leads.size());
-    for (const kjson::Object &lead : leads) {
+    for (const LeadsLead &lead : leads) {
         auto *row = new LeadRow(lead, page, tab, wide, m_hooks, content);
         m_rowsColumn->addWidget(row);
         m_rows.append(row);
@@ -667,7 +651,7 @@ void LeadList::setContent(const kjson::Object &page, const QString &tab, bool wi
     else if (tab == u"archived")
         emptyKey = QStringLiteral("preview_pre_registration_archived_empty");
     delete m_empty;
-    m_empty = new KEmpty(kjson::label(kjson::at(page, "t"), emptyKey),
+    m_empty = new KEmpty(page.texts.label(emptyKey),
                          KIcons::named(QStringLiteral("person_search"), KRole::kTextFaint));
     m_empty->setObjectName(QStringLiteral("leads_empty"));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_empty);
@@ -693,8 +677,7 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
         m_rowsColumn->setEnabled(true);
         m_rowsColumn->activate();
     }
-    m_count->setText(kjson::label(kjson::at(m_page, "t"),
-                                  QStringLiteral("preview_pre_registration_results_label")) +
+    m_count->setText(m_page.texts.label(QStringLiteral("preview_pre_registration_results_label")) +
                      QStringLiteral(": ") + QString::number(shown));
     m_card->setVisible(shown > 0);
     if (m_empty)
@@ -709,21 +692,12 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
         return;
     QStringList parts;
     if (status != u"all") {
-        QString label = status;
-        const kjson::Object *block = kjson::obj(kjson::at(m_page, "leads"));
-        for (const kjson::Object &entry :
-             kjson::objects(block ? kjson::at(*block, "status_catalog") : nullptr)) {
-            if (kjson::str(kjson::at(entry, "key")) == status)
-                label = kjson::str(kjson::at(entry, "label"));
-        }
-        parts.append(label);
+        parts.append(m_page.leads.statusLabel(status));
     }
     if (source == u"site")
-        parts.append(kjson::label(kjson::at(m_page, "t"),
-                                  QStringLiteral("preview_pre_registration_source_site")));
+        parts.append(m_page.texts.label(QStringLiteral("preview_pre_registration_source_site")));
     else if (source == u"manual")
-        parts.append(kjson::label(kjson::at(m_page, "t"),
-                                  QStringLiteral("preview_pre_registration_source_manual")));
+        parts.append(m_page.texts.label(QStringLiteral("preview_pre_registration_source_manual")));
     auto *chip = new leadlist::FilterChip(parts.join(QStringLiteral(" · ")));
     chip->setObjectName(QStringLiteral("leads_filter_chip"));
     connect(chip, &QAbstractButton::clicked, this, [this] {
@@ -739,7 +713,7 @@ QStringList LeadList::shownIds() const
     QStringList ids;
     for (const LeadRow *row : m_rows) {
         if (!row->isHidden())
-            ids.append(kjson::str(kjson::at(row->lead(), "id")));
+            ids.append(row->lead().id);
     }
     return ids;
 }

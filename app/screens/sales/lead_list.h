@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/leads_page.h"
 #include "ui/kit/tappable.h"
 
 #include <QHash>
@@ -19,11 +20,11 @@ class QVBoxLayout;
 /// What a lead list asks its screen to do.
 struct LeadListHooks {
     /// Opens the lead's detail.
-    std::function<void(const kjson::Object &lead)> open;
+    std::function<void(const LeadsLead &lead)> open;
     /// Confirms and posts a verb for the lead ("lead_approve", "lead_archive", …).
-    std::function<void(const kjson::Object &lead, const QString &verb)> act;
+    std::function<void(const LeadsLead &lead, const QString &verb)> act;
     /// Opens the conversion sheet of the lead.
-    std::function<void(const kjson::Object &lead)> convert;
+    std::function<void(const LeadsLead &lead)> convert;
     /// The filter chip was removed: status "all", no source.
     std::function<void()> clearFilter;
 };
@@ -36,9 +37,9 @@ struct LeadListHooks {
 class LeadRow final : public KTappable {
     Q_OBJECT
 public:
-    LeadRow(const kjson::Object &lead, const kjson::Object &page, const QString &tab, bool wide,
+    LeadRow(const LeadsLead &lead, const LeadsPage &page, const QString &tab, bool wide,
             const LeadListHooks &hooks, QWidget *parent = nullptr);
-    [[nodiscard]] const kjson::Object &lead() const { return m_lead; }
+    [[nodiscard]] const LeadsLead &lead() const { return m_lead; }
     [[nodiscard]] bool passes(const QString &status, const QString &source,
                               const QString &search) const;
     /// The painted texts, in reading order.
@@ -82,7 +83,7 @@ private:
     int placeCell(const Cell &cell, int x, int y, int width) const;
     int placeButtons(int x, int y, int width) const;
 
-    kjson::Object m_lead;
+    LeadsLead m_lead;
     QString m_status;
     QString m_source;
     QString m_search;
@@ -107,7 +108,7 @@ public:
     explicit LeadList(LeadListHooks hooks, QWidget *parent = nullptr);
 
     /// Makes the rows of `tab` from `page` in the wide (table) or narrow (card) form.
-    void setContent(const kjson::Object &page, const QString &tab, bool wide);
+    void setContent(const LeadsPage &page, const QString &tab, bool wide);
     /// Shows the rows that pass: `status` "all" or equal, `source` empty or equal, `search`
     /// (trimmed and lowered here) empty or inside the row's search text.
     void setFilter(const QString &status, const QString &source, const QString &search);
@@ -124,7 +125,7 @@ private:
     void clearRows();
 
     LeadListHooks m_hooks;
-    kjson::Object m_page;
+    LeadsPage m_page;
     QString m_tab;
     bool m_wide = false;
     QList<LeadRow *> m_rows;

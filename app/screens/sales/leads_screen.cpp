@@ -59,11 +59,6 @@ QCoro::Task<kjson::Object> fetchLeadsPage()
     co_return page;
 }
 
-kjson::Object leadsBlock(const kjson::Object &page)
-{
-    return kjson::object(kjson::at(page, "leads"));
-}
-
 // One summary card: what it shows and which filtered list it opens.
 struct SummaryCard {
     const char *label;
@@ -256,15 +251,15 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
     listColumn->addWidget(m_search);
     QPointer<LeadsScreen> self(this);
     LeadListHooks hooks;
-    hooks.open = [self](const kjson::Object &lead) {
+    hooks.open = [self](const LeadsLead &lead) {
         if (self)
             self->openLead(lead);
     };
-    hooks.act = [self](const kjson::Object &lead, const QString &verb) {
+    hooks.act = [self](const LeadsLead &lead, const QString &verb) {
         if (self)
             self->act(lead, verb);
     };
-    hooks.convert = [self](const kjson::Object &lead) {
+    hooks.convert = [self](const LeadsLead &lead) {
         if (self)
             self->convert(lead);
     };
@@ -278,11 +273,11 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
     m_column->addWidget(m_leadsPane);
 
     SiteQuotesHooks quoteHooks;
-    quoteHooks.open = [self](const kjson::Object &item) {
+    quoteHooks.open = [self](const SiteQuoteItem &item) {
         if (self)
             self->openQuote(item);
     };
-    quoteHooks.remove = [self](const kjson::Object &item) {
+    quoteHooks.remove = [self](const SiteQuoteItem &item) {
         if (self)
             self->deleteQuote(item);
     };
@@ -298,7 +293,7 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
 
 QString LeadsScreen::t(const QString &key) const
 {
-    return kjson::label(kjson::at(m_page ? *m_page : kjson::Object(), "t"), key);
+    return m_page ? m_page->texts.label(key) : key;
 }
 
 QString LeadsScreen::titleText() const
@@ -311,10 +306,10 @@ QString LeadsScreen::titleText() const
 QCoro::Task<void> LeadsScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending = leadsscreen::fetchLeadsPage();
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = LeadsPage::fromJson(answer);
     render();
 }
 
@@ -352,12 +347,11 @@ void LeadsScreen::clearFilter()
     applyFilter();
 }
 
-QCoro::Task<void> LeadsScreen::openLead(kjson::Object lead)
+QCoro::Task<void> LeadsScreen::openLead(LeadsLead lead)
 {
     QPointer<LeadsScreen> guard(this);
     try {
-        QCoro::Task<QVariant> pushed = kPushScreen(LeadDetailArgs{
-            kjson::str(kjson::at(lead, "id")), kjson::str(kjson::at(lead, "name")), {}});
+        QCoro::Task<QVariant> pushed = kPushScreen(LeadDetailArgs{lead.id, lead.name, {}});
         const QVariant result = co_await std::move(pushed);
         if (!guard)
             co_return;
@@ -370,21 +364,20 @@ QCoro::Task<void> LeadsScreen::openLead(kjson::Object lead)
     }
 }
 
-QCoro::Task<void> LeadsScreen::act(kjson::Object lead, QString verb)
+QCoro::Task<void> LeadsScreen::act(LeadsLead lead, QString verb)
 {
     QPointer<LeadsScreen> guard(this);
     try {
         const leadsscreen::VerbTexts texts = leadsscreen::verbTexts(verb);
-        const QString message = t(texts.title) + QStringLiteral("\n\n") +
-                                kjson::str(kjson::at(lead, "name")) + QLatin1Char('\n') +
-                                t(texts.body);
+        const QString message =
+            t(texts.title) + QStringLiteral("\n\n") + lead.name + QLatin1Char('\n') + t(texts.body);
         QCoro::Task<bool> asking = mpConfirm(this, message, texts.danger);
         const bool confirmed = co_await std::move(asking);
         if (!guard || !confirmed)
             co_return;
         kjson::Object body;
         body["action"] = kjson::jstr(verb);
-        body["id"] = kjson::jstr(kjson::str(kjson::at(lead, "id")));
+        body["id"] = kjson::jstr(lead.id);
         QCoro::Task<std::optional<kjson::Object>> posting =
             leadkit::post(QPointer<QWidget>(this), std::move(body));
         const std::optional<kjson::Object> answer = co_await std::move(posting);
@@ -402,7 +395,7 @@ QCoro::Task<void> LeadsScreen::act(kjson::Object lead, QString verb)
     }
 }
 
-QCoro::Task<void> LeadsScreen::convert(kjson::Object lead)
+QCoro::Task<void> LeadsScreen::convert(LeadsLead lead)
 {
     QPointer<LeadsScreen> guard(this);
     try {
@@ -426,12 +419,11 @@ QCoro::Task<void> LeadsScreen::convert(kjson::Object lead)
     }
 }
 
-QCoro::Task<void> LeadsScreen::openQuote(kjson::Object item)
+QCoro::Task<void> LeadsScreen::openQuote(SiteQuoteItem item)
 {
     QPointer<LeadsScreen> guard(this);
     try {
-        QCoro::Task<QVariant> pushed = kPushScreen(
-            SiteQuoteDetailArgs{kjson::integer(item, "id"), kjson::str(kjson::at(item, "title"))});
+        QCoro::Task<QVariant> pushed = kPushScreen(SiteQuoteDetailArgs{item.id, item.title});
         const QVariant result = co_await std::move(pushed);
         if (!guard)
             co_return;
@@ -444,13 +436,12 @@ QCoro::Task<void> LeadsScreen::openQuote(kjson::Object item)
     }
 }
 
-QCoro::Task<void> LeadsScreen::deleteQuote(kjson::Object item)
+QCoro::Task<void> LeadsScreen::deleteQuote(SiteQuoteItem item)
 {
     QPointer<LeadsScreen> guard(this);
     try {
         const QString message = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
-                                QStringLiteral("\n\n") + kjson::str(kjson::at(item, "title")) +
-                                QLatin1Char('\n') +
+                                QStringLiteral("\n\n") + item.title + QLatin1Char('\n') +
                                 t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
         QCoro::Task<bool> asking = mpConfirm(this, message, true);
         const bool confirmed = co_await std::move(asking);
@@ -458,7 +449,7 @@ QCoro::Task<void> LeadsScreen::deleteQuote(kjson::Object item)
             co_return;
         kjson::Object body;
         body["action"] = "quote_delete";
-        body["id"] = kjson::integer(item, "id");
+        body["id"] = item.id;
         QCoro::Task<std::optional<kjson::Object>> posting =
             leadkit::post(QPointer<QWidget>(this), std::move(body));
         const std::optional<kjson::Object> answer = co_await std::move(posting);
@@ -476,12 +467,10 @@ QCoro::Task<void> LeadsScreen::deleteQuote(kjson::Object item)
     }
 }
 
-QWidget *LeadsScreen::convertSheet(const kjson::Object &lead)
+QWidget *LeadsScreen::convertSheet(const LeadsLead &lead)
 {
-    const kjson::Object block = leadsscreen::leadsBlock(*m_page);
-    const bool possible = kjson::isTrue(kjson::at(block, "can_manage")) &&
-                          kjson::isTrue(kjson::at(lead, "can_convert_client"));
-    const bool converted = kjson::integer(lead, "converted_client_id") > 0;
+    const bool possible = m_page->leads.canManage && lead.canConvertClient;
+    const bool converted = lead.convertedClientId > 0;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("lead_convert_content"));
@@ -492,9 +481,8 @@ QWidget *LeadsScreen::convertSheet(const kjson::Object &lead)
     column->addWidget(
         leadkit::plain(t(QStringLiteral("preview_pre_registration_convert_modal_title")), 17,
                        QFont::ExtraBold, KRole::kText));
-    QLabel *who = leadkit::plain(kjson::str(kjson::at(lead, "name")) + QStringLiteral(" · ") +
-                                     kjson::str(kjson::at(lead, "company_name")),
-                                 13, QFont::Normal, KRole::kTextMuted);
+    QLabel *who = leadkit::plain(lead.name + QStringLiteral(" · ") + lead.companyName, 13,
+                                 QFont::Normal, KRole::kTextMuted);
     who->setObjectName(QStringLiteral("lead_convert_who"));
     who->setWordWrap(true);
     column->addWidget(who);
@@ -535,11 +523,11 @@ QWidget *LeadsScreen::convertSheet(const kjson::Object &lead)
     const QString budget = t(QStringLiteral("preview_pre_registration_convert_budget"));
     card("budget", "request_quote", budget,
          t(QStringLiteral("preview_pre_registration_convert_budget_hint")),
-         link("budget", budget, kjson::str(kjson::at(lead, "budget_url"))));
+         link("budget", budget, lead.budgetUrl));
     const QString demand = t(QStringLiteral("preview_pre_registration_convert_demand"));
     card("demand", "account_tree", demand,
          t(QStringLiteral("preview_pre_registration_convert_demand_hint")),
-         link("demand", demand, kjson::str(kjson::at(lead, "demand_url"))));
+         link("demand", demand, lead.demandUrl));
 
     KHeroAction clientAction{t(QStringLiteral("preview_pre_registration_action_convert_client")),
                              KIcons::named(QStringLiteral("business"), KRole::kOnAccent),
@@ -634,42 +622,42 @@ void LeadsScreen::showPane()
 void LeadsScreen::renderHero()
 {
     delete m_hero;
-    const kjson::Object block = leadsscreen::leadsBlock(*m_page);
-    const kjson::Object counts = kjson::object(kjson::at(block, "counts"));
+    const LeadsBlock &block = m_page->leads;
+    const QHash<QString, qint64> &counts = block.counts;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("how_to_reg"), leadkit::kNewTone);
     params.softIcon = true;
     params.accent = leadkit::kNewTone;
     params.title = t(QStringLiteral("preview_pre_registration_title"));
     params.subtitle = t(QStringLiteral("preview_pre_registration_headline_hint"));
-    const QString newUrl = kjson::str(kjson::at(block, "new_url"));
+    const QString newUrl = block.newUrl;
     if (kIsTrustedWebUrl(newUrl))
         params.actions.append({t(QStringLiteral("preview_pre_registration_new_button")),
                                KIcons::named(QStringLiteral("add"), KRole::kOnAccent),
                                [newUrl] { kOpenWeb(newUrl); }, KActionKind::Primary});
     QList<KStat> stats;
     stats.append({t(QStringLiteral("all")),
-                  QString::number(kjson::integer(counts, "all")),
+                  QString::number(counts.value(QStringLiteral("all"))),
                   std::nullopt,
                   {},
                   {},
                   false});
     stats.append({leadkit::fmt(t(QStringLiteral("preview_pre_registration_source_count_site")),
-                               QString::number(kjson::integer(counts, "site"))),
+                               QString::number(counts.value(QStringLiteral("site")))),
                   QString(),
                   leadkit::kSiteTone,
                   KIcons::named(QStringLiteral("public"), leadkit::kSiteTone),
                   {},
                   false});
     stats.append({leadkit::fmt(t(QStringLiteral("preview_pre_registration_source_count_manual")),
-                               QString::number(kjson::integer(counts, "manual"))),
+                               QString::number(counts.value(QStringLiteral("manual")))),
                   QString(),
                   leadkit::kManualTone,
                   KIcons::named(QStringLiteral("edit"), leadkit::kManualTone),
                   {},
                   false});
     stats.append({t(QStringLiteral("preview_pre_registration_scope_converted")),
-                  QString::number(kjson::integer(counts, "converted_clients")),
+                  QString::number(counts.value(QStringLiteral("converted_clients"))),
                   leadkit::kApprovedTone,
                   KIcons::named(QStringLiteral("groups"), leadkit::kApprovedTone),
                   {},
@@ -686,7 +674,7 @@ void LeadsScreen::renderTabs()
 {
     if (!m_page)
         return;
-    const kjson::Object block = leadsscreen::leadsBlock(*m_page);
+    const LeadsBlock &block = m_page->leads;
     struct TabSpec {
         const char *key;
         const char *icon;
@@ -703,9 +691,8 @@ void LeadsScreen::renderTabs()
     m_tabChips.clear();
     for (const TabSpec &spec : kTabs) {
         const QString key = QString::fromLatin1(spec.key);
-        const qint64 count = key == u"summary"
-                                 ? kjson::integer(kjson::object(kjson::at(block, "counts")), "all")
-                                 : qint64(kjson::objects(kjson::at(block, spec.key)).size());
+        const qint64 count = key == u"summary" ? block.counts.value(QStringLiteral("all"))
+                                               : qint64(block.lists.value(key).size());
         // The label, two spaces and the count.
         auto *chip = new KChipButton(
             t(QString::fromLatin1(spec.label)) + QStringLiteral("  ") + QString::number(count),
@@ -723,7 +710,7 @@ void LeadsScreen::renderTabs()
 
 void LeadsScreen::renderSummary()
 {
-    const kjson::Object block = leadsscreen::leadsBlock(*m_page);
+    const LeadsBlock &block = m_page->leads;
     QList<QWidget *> cards;
     int number = 0;
     for (const leadsscreen::SummaryCard &spec : leadsscreen::kSummaryCards) {
@@ -739,8 +726,11 @@ void LeadsScreen::renderSummary()
         head->addWidget(label, 1);
         head->addWidget(new leadsscreen::Dot(spec.color), 0, Qt::AlignVCenter);
         inner->addLayout(head);
-        const qint64 count =
-            kjson::integer(kjson::object(kjson::at(block, spec.block)), spec.count);
+        const QHash<QString, qint64> &counts =
+            spec.block == std::string_view("counts")        ? block.counts
+            : spec.block == std::string_view("site_status") ? block.siteStatus
+                                                            : block.manualStatus;
+        const qint64 count = counts.value(QLatin1String(spec.count));
         QLabel *figure = leadkit::plain(QString::number(count), 26, QFont::Black, KRole::kText);
         figure->setObjectName(QStringLiteral("leads_summary_count_%1").arg(number));
         inner->addWidget(figure);
@@ -758,7 +748,6 @@ void LeadsScreen::renderSummary()
     m_summaryGrid->setCards(std::move(cards));
 
     delete m_recent;
-    const kjson::Object latest = kjson::object(kjson::at(block, "latest"));
     auto *body = new QWidget;
     auto *inner = new QVBoxLayout(body);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -775,7 +764,7 @@ void LeadsScreen::renderSummary()
         auto *line = new QHBoxLayout;
         line->addWidget(
             leadkit::plain(t(QString::fromLatin1(labelKey)), 13, QFont::Bold, KRole::kText));
-        QString text = kjson::str(kjson::at(latest, key));
+        QString text = block.latest.value(QLatin1String(key));
         if (text.isEmpty())
             text = t(QStringLiteral("preview_pre_registration_summary_no_recent"));
         QLabel *value = leadkit::plain(text, 13, QFont::Normal, KRole::kTextMuted);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/leads_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -66,7 +67,7 @@ public:
 
     explicit LeadsScreen(const QString &pane = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<LeadsPage> &page() const { return m_page; }
     [[nodiscard]] QString pane() const { return m_pane; }
     [[nodiscard]] QString leadTab() const { return m_tab; }
     [[nodiscard]] QString statusFilter() const { return m_status; }
@@ -81,11 +82,11 @@ public:
     void chooseTab(const QString &tab);
     void openSummaryCard(int number);
     void clearFilter();
-    QCoro::Task<void> openLead(kjson::Object lead);
-    QCoro::Task<void> act(kjson::Object lead, QString verb);
-    QCoro::Task<void> convert(kjson::Object lead);
-    QCoro::Task<void> openQuote(kjson::Object item);
-    QCoro::Task<void> deleteQuote(kjson::Object item);
+    QCoro::Task<void> openLead(LeadsLead lead);
+    QCoro::Task<void> act(LeadsLead lead, QString verb);
+    QCoro::Task<void> convert(LeadsLead lead);
+    QCoro::Task<void> openQuote(SiteQuoteItem item);
+    QCoro::Task<void> deleteQuote(SiteQuoteItem item);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -100,14 +101,14 @@ private:
     void renderList();
     void applyFilter();
     void showPane();
-    QWidget *convertSheet(const kjson::Object &lead);
+    QWidget *convertSheet(const LeadsLead &lead);
 
     QString m_pane;
     QString m_tab = QStringLiteral("summary");
     QString m_status = QStringLiteral("all");
     QString m_source;
     bool m_wide = false;
-    std::optional<kjson::Object> m_page;
+    std::optional<LeadsPage> m_page;
 
     KScreenFrame m_frame;
     QVBoxLayout *m_column = nullptr;

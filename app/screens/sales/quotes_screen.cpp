@@ -13,6 +13,7 @@
 #include "nav/screen_registry.h"
 #include "screens/operations/model/ticket_detail_args.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/quotes_page.h"
 #include "screens/sales/model/sales_args.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/work_orders/work_orders.h"
@@ -46,28 +47,11 @@
 
 namespace quotes_screen {
 
-/// The `_al` reading: the map entries of a list value.
-QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
+/// A server colour (a trimmed CSS text), or `fallback` when it is empty or unreadable.
+QColor colour(const QString &css, const QColor &fallback)
 {
-    return kjson::objects(kjson::at(object, key));
-}
-
-/// A server colour, or `fallback` when it is absent or unreadable.
-QColor colour(const kjson::Object &object, std::string_view key, const QColor &fallback)
-{
-    const QString css = kjson::str(object, key).trimmed();
     const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
     return parsed.isValid() ? parsed : fallback;
-}
-
-/// The case of a quote: its `id` truncated to an integer, 0 when it is no number.
-qint64 caseId(const kjson::Object &item)
-{
-    const kjson::Value *id = kjson::at(item, "id");
-    const std::optional<double> number = id && id->is_number() ? kjson::num(id) : std::nullopt;
-    return number && std::isfinite(*number) && std::abs(*number) < 9e15
-               ? qint64(std::trunc(*number))
-               : 0;
 }
 
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
@@ -290,19 +274,9 @@ kjson::Object QuotesScreen::query(const QString &search)
     return q;
 }
 
-QList<kjson::Object> QuotesScreen::shown(const kjson::Object &page, const QString &status)
-{
-    QList<kjson::Object> out;
-    for (const kjson::Object &item : qs::maps(page, "items")) {
-        if (status.isEmpty() || kjson::str(item, "status") == status)
-            out.append(item);
-    }
-    return out;
-}
-
 QString QuotesScreen::titleText() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_quotes")) : title;
 }
 
@@ -322,7 +296,7 @@ QCoro::Task<void> QuotesScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = QuotesPage::fromJson(answer);
     render();
 }
 
@@ -332,9 +306,9 @@ void QuotesScreen::tapStatus(const QString &key)
     render();
 }
 
-void QuotesScreen::openQuote(const kjson::Object &item)
+void QuotesScreen::openQuote(const QuoteRow &item)
 {
-    kDetach(kPushScreen(QuoteDetailArgs{item, kjson::object(kjson::at(*m_page, "labels"))}),
+    kDetach(kPushScreen(QuoteDetailArgs{item.record, m_page->labelsRecord}),
             QStringLiteral("opening a quote"));
 }
 
@@ -356,15 +330,15 @@ void QuotesScreen::render()
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(buildHero());
     column->addWidget(buildSearch());
-    const kjson::Object labels = kjson::object(kjson::at(*m_page, "labels"));
-    const QList<kjson::Object> items = shown(*m_page, m_status);
+    const QHash<QString, QString> &labels = m_page->labels;
+    const QList<QuoteRow> items = m_page->shown(m_status);
     auto *cards = new QVBoxLayout;
     cards->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &item : items)
+    for (const QuoteRow &item : items)
         cards->addWidget(buildCard(item, labels));
     if (items.isEmpty()) {
         KKitLabel *none =
-            qs::label(kjson::str(labels, "empty"), 14, QFont::Normal, salespal::kMuted);
+            qs::label(labels.value(QStringLiteral("empty")), 14, QFont::Normal, salespal::kMuted);
         none->setAlignment(Qt::AlignCenter);
         auto *card = new KCard(none, QMargins(20, 28, 20, 28));
         card->setObjectName(QStringLiteral("quotes-empty"));
@@ -382,16 +356,13 @@ void QuotesScreen::render()
 QWidget *QuotesScreen::buildHero()
 {
     QList<KStat> stats;
-    const QString all = kjson::str(kjson::object(kjson::at(*m_page, "labels")), "all");
-    const kjson::Value *total = kjson::at(*m_page, "total");
-    stats.append({all, total ? kjson::str(total) : QStringLiteral("0"), std::nullopt, QIcon(),
-                  [this] { tapStatus(QString()); }, m_status.isEmpty()});
-    for (const kjson::Object &status : qs::maps(*m_page, "statuses")) {
-        const QString key = kjson::str(status, "key");
-        const QColor tone = qs::colour(status, "color", salespal::kStatusFallback);
-        const kjson::Value *count = kjson::at(status, "count");
-        stats.append({kjson::str(status, "label"), count ? kjson::str(count) : QStringLiteral("0"),
-                      tone, KIcons::of(kjson::str(status, "icon"), tone),
+    const QString all = m_page->labels.value(QStringLiteral("all"));
+    stats.append({all, m_page->total, std::nullopt, QIcon(), [this] { tapStatus(QString()); },
+                  m_status.isEmpty()});
+    for (const QuoteStatus &status : m_page->statuses) {
+        const QString key = status.key;
+        const QColor tone = qs::colour(status.color, salespal::kStatusFallback);
+        stats.append({status.label, status.count, tone, KIcons::of(status.icon, tone),
                       [this, key] { tapStatus(key); }, !m_status.isEmpty() && key == m_status});
     }
     auto *chips = new KStatChips(std::move(stats));
@@ -400,10 +371,10 @@ QWidget *QuotesScreen::buildHero()
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("request_quote"), KRole::kOnAccent);
     params.accent = salespal::kQuoteAmber;
-    params.title = kjson::str(*m_page, "title");
-    params.subtitle = kjson::str(*m_page, "subtitle");
+    params.title = m_page->title;
+    params.subtitle = m_page->subtitle;
     params.bottom = chips;
-    const QString newUrl = kjson::str(*m_page, "new_url");
+    const QString newUrl = m_page->newUrl;
     if (!newUrl.isEmpty())
         params.actions.append({S::t(QStringLiteral("quotes_new_web")),
                                KIcons::named(QStringLiteral("add"), KRole::kOnAccent),
@@ -415,7 +386,7 @@ QWidget *QuotesScreen::buildHero()
 
 QWidget *QuotesScreen::buildSearch()
 {
-    m_search->setPlaceholderText(kjson::str(kjson::object(kjson::at(*m_page, "labels")), "search"));
+    m_search->setPlaceholderText(m_page->labels.value(QStringLiteral("search")));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->show();
     KPanelParams params;
@@ -426,13 +397,13 @@ QWidget *QuotesScreen::buildSearch()
     return panel;
 }
 
-QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object &labels)
+QWidget *QuotesScreen::buildCard(const QuoteRow &item, const QHash<QString, QString> &labels)
 {
-    const QColor accent = qs::colour(item, "status_color", salespal::kQuoteAmber);
+    const QColor accent = qs::colour(item.statusColor, salespal::kQuoteAmber);
     QColor tint = accent;
     tint.setAlphaF(0.12);
-    const QColor pillFill = qs::colour(item, "status_bg", tint);
-    const QString caseNo = kjson::str(item, "case_no");
+    const QColor pillFill = qs::colour(item.statusBg, tint);
+    const QString caseNo = item.caseNo;
 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -441,21 +412,20 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
 
     KFlowLayout *first = nullptr;
     QWidget *firstLine = qs::flow(first, 6);
-    auto *pill = new qs::Mark(kjson::str(item, "status_label"), accent, pillFill,
-                              KIcons::of(kjson::str(item, "status_icon"), accent), 999);
+    auto *pill =
+        new qs::Mark(item.statusLabel, accent, pillFill, KIcons::of(item.statusIcon, accent), 999);
     pill->setObjectName(QStringLiteral("quote-status"));
     first->addWidget(pill);
-    const kjson::Value *review = kjson::at(item, "review");
-    if (review && review->is_object()) {
-        const kjson::Object &flags = review->as_object();
-        first->addWidget(qs::reviewMark(QString::fromUtf8("2課"), kjson::isTrue(flags, "ka2")));
-        first->addWidget(qs::reviewMark(QString::fromUtf8("3課"), kjson::isTrue(flags, "ka3")));
+    if (item.review) {
+        first->addWidget(qs::reviewMark(QString::fromUtf8("2課"), item.review->first));
+        first->addWidget(qs::reviewMark(QString::fromUtf8("3課"), item.review->second));
     }
     KKitLabel *caseLabel = qs::label(caseNo, 13, QFont::Bold, salespal::kCaseNo, false);
     caseLabel->setObjectName(QStringLiteral("quote-case"));
     first->addWidget(caseLabel);
-    if (kjson::isTrue(item, "draft_kept")) {
-        auto *draft = new KMetaChip({kjson::str(labels, "draft"), QIcon(), salespal::kQuoteAmber});
+    if (item.draftKept) {
+        auto *draft =
+            new KMetaChip({labels.value(QStringLiteral("draft")), QIcon(), salespal::kQuoteAmber});
         draft->setObjectName(QStringLiteral("quote-draft"));
         first->addWidget(draft);
     }
@@ -463,17 +433,13 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
 
     auto *second = new QHBoxLayout;
     second->setSpacing(10);
-    const kjson::Value *drawing = kjson::at(item, "drawing");
-    auto *thumb = new DrawingThumb(drawing && drawing->is_object()
-                                       ? std::optional<kjson::Object>(drawing->as_object())
-                                       : std::nullopt,
-                                   48, kjson::object(kjson::at(*m_page, "drawing_texts")),
+    auto *thumb = new DrawingThumb(item.drawing, 48, m_page->drawingTexts,
                                    KSession::instance().lang(), caseNo);
     second->addWidget(thumb, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(qs::label(kjson::str(item, "title"), 15, QFont::Bold, salespal::kInk));
-    const QString blocked = kjson::str(item, "blocked");
+    titles->addWidget(qs::label(item.title, 15, QFont::Bold, salespal::kInk));
+    const QString &blocked = item.blocked;
     if (!blocked.isEmpty()) {
         KKitLabel *line = qs::label(blocked, 12, QFont::Normal, salespal::kMuted);
         line->setObjectName(QStringLiteral("quote-blocked"));
@@ -489,24 +455,24 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
         fact->setObjectName(name);
         facts->addWidget(fact);
     };
-    if (!kjson::str(item, "client").isEmpty())
+    if (!item.client.isEmpty())
         chip(QStringLiteral("quote-client"), QStringLiteral("business"),
-             qs::joinPresent(kjson::str(item, "client_no"), kjson::str(item, "client")));
-    if (!kjson::str(item, "end_user").isEmpty())
+             qs::joinPresent(item.clientNo, item.client));
+    if (!item.endUser.isEmpty())
         chip(QStringLiteral("quote-end-user"), QStringLiteral("person_pin_circle"),
-             qs::joinPresent(kjson::str(item, "end_user_no"), kjson::str(item, "end_user")));
-    if (!kjson::str(item, "due").isEmpty())
+             qs::joinPresent(item.endUserNo, item.endUser));
+    if (!item.due.isEmpty())
         chip(QStringLiteral("quote-due"), QStringLiteral("event"),
-             kjson::str(labels, "due") + QLatin1Char(' ') + kjson::str(item, "due"));
-    const QString responsible = kjson::str(item, "responsible");
+             labels.value(QStringLiteral("due")) + QLatin1Char(' ') + item.due);
+    const QString &responsible = item.responsible;
     if (!responsible.isEmpty()) {
         auto *person = new QWidget;
         person->setObjectName(QStringLiteral("quote-responsible"));
         auto *personLine = new QHBoxLayout(person);
         personLine->setContentsMargins(0, 0, 0, 0);
         personLine->setSpacing(6);
-        personLine->addWidget(new KPersonAvatar(kjson::str(item, "responsible_photo"), responsible,
-                                                22, salespal::kQuoteAmber, tint));
+        personLine->addWidget(
+            new KPersonAvatar(item.responsiblePhoto, responsible, 22, salespal::kQuoteAmber, tint));
         personLine->addWidget(qs::label(responsible, 12.5, QFont::DemiBold, salespal::kInk, false));
         facts->addWidget(person);
     }
@@ -517,19 +483,18 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
 
     auto *figures = new QHBoxLayout;
     figures->setSpacing(10);
-    figures->addWidget(qs::money(kjson::str(labels, "amount"), kjson::str(item, "amount"),
-                                 std::nullopt, QString()),
-                       1);
-    const QString marginCss = kjson::str(item, "margin_color").trimmed();
+    figures->addWidget(
+        qs::money(labels.value(QStringLiteral("amount")), item.amount, std::nullopt, QString()), 1);
+    const QString &marginCss = item.marginColor;
     const QColor marginColour = marginCss.isEmpty() ? QColor() : KTheme::fromCss(marginCss);
     figures->addWidget(
-        qs::money(kjson::str(labels, "margin"), kjson::str(item, "margin"),
+        qs::money(labels.value(QStringLiteral("margin")), item.margin,
                   marginColour.isValid() ? std::optional(marginColour) : std::nullopt,
-                  kjson::str(item, "margin_rate")),
+                  item.marginRate),
         1);
-    figures->addWidget(qs::money(kjson::str(labels, "subtotal"), kjson::str(item, "subtotal"),
-                                 std::nullopt, QString()),
-                       1);
+    figures->addWidget(
+        qs::money(labels.value(QStringLiteral("subtotal")), item.subtotal, std::nullopt, QString()),
+        1);
     column->addLayout(figures);
 
     auto *card = new KAccentCard(inner, accent);
@@ -537,8 +502,8 @@ QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object 
     auto *tap = new KTapArea(card);
     // The card narrows with the window: its facts and figures wrap.
     tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    tap->setObjectName(QStringLiteral("quote-") + QString::number(qs::caseId(item)));
-    tap->setAccessibleName(caseNo + QLatin1Char(' ') + kjson::str(item, "title"));
+    tap->setObjectName(QStringLiteral("quote-") + QString::number(item.caseId));
+    tap->setAccessibleName(caseNo + QLatin1Char(' ') + item.title);
     connect(tap, &KTapArea::clicked, this, [this, item] { openQuote(item); });
     return tap;
 }
@@ -564,7 +529,7 @@ QuoteDetailScreen::QuoteDetailScreen(kjson::Object item, kjson::Object labels, Q
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const QColor accent = qs::colour(m_item, "status_color", salespal::kQuoteAmber);
+    const QColor accent = qs::colour(kjson::trimmed(m_item, "status_color"), salespal::kQuoteAmber);
     KPageHeroParams params;
     params.icon = KIcons::of(text("status_icon"), accent, QStringLiteral("request_quote"));
     params.softIcon = true;
@@ -628,7 +593,7 @@ QString QuoteDetailScreen::marginText(const QString &margin, const QString &rate
 
 void QuoteDetailScreen::openCase()
 {
-    kDetach(kPushScreen(TicketDetailArgs{qs::caseId(m_item), QString(), 0}),
+    kDetach(kPushScreen(TicketDetailArgs{QuoteRow::fromJson(m_item).caseId, QString(), 0}),
             QStringLiteral("opening a quote's case"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/quotes_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -31,17 +32,14 @@ public:
 
     /// The query of a load: `q`, the trimmed search, only when not empty.
     [[nodiscard]] static kjson::Object query(const QString &search);
-    /// The quotes of `page` that `status` lets through ("" lets all through), in order.
-    [[nodiscard]] static QList<kjson::Object> shown(const kjson::Object &page,
-                                                    const QString &status);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<QuotesPage> &page() const { return m_page; }
     [[nodiscard]] const QString &statusFilter() const { return m_status; }
     [[nodiscard]] QString titleText() const;
 
     /// The user's actions, as the controls run them.
     void tapStatus(const QString &key);
-    void openQuote(const kjson::Object &item);
+    void openQuote(const QuoteRow &item);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -50,9 +48,9 @@ private:
     void render();
     QWidget *buildHero();
     QWidget *buildSearch();
-    QWidget *buildCard(const kjson::Object &item, const kjson::Object &labels);
+    QWidget *buildCard(const QuoteRow &item, const QHash<QString, QString> &labels);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<QuotesPage> m_page;
     QString m_status;
     KScreenFrame m_frame;
     QLineEdit *m_search = nullptr;

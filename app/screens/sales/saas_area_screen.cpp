@@ -32,20 +32,19 @@ SaasAreaScreen::~SaasAreaScreen()
 
 QString SaasAreaScreen::titleText() const
 {
-    const kjson::Value *title = m_page ? kjson::at(*m_page, "title") : nullptr;
-    if (!title || title->is_null())
+    if (!m_page || !m_page->title)
         return S::t(QStringLiteral("saas_area_title"));
-    return kjson::str(title);
+    return *m_page->title;
 }
 
 QCoro::Task<void> SaasAreaScreen::load(KLoadTicket ticket)
 {
     const QString url = area::sales::endpoints::kSaasAreaPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url);
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = SaasAreaPage::fromJson(answer);
     render();
 }
 
@@ -59,7 +58,6 @@ void SaasAreaScreen::render()
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
-    column->addWidget(
-        new SaasOverviewPanel(kjson::at(*m_page, "overview"), KSession::instance().lang()));
+    column->addWidget(new SaasOverviewPanel(m_page->overview, KSession::instance().lang()));
     m_frame.showContent(content);
 }

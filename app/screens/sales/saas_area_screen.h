@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/saas_area_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -20,7 +21,7 @@ public:
     explicit SaasAreaScreen(QWidget *parent = nullptr);
     ~SaasAreaScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<SaasAreaPage> &page() const { return m_page; }
     [[nodiscard]] QString titleText() const;
 
 protected:
@@ -29,6 +30,6 @@ protected:
 private:
     void render();
 
-    std::optional<kjson::Object> m_page;
+    std::optional<SaasAreaPage> m_page;
     KScreenFrame m_frame;
 };

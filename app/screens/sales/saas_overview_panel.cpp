@@ -85,22 +85,6 @@ QWidget *captionLine(const QString &caption, const QString &figure, const QColor
     return line;
 }
 
-// A list entry's text form for tool tips and names: "—" beyond the list's end or for null.
-QString entryText(const kjson::Array *list, qsizetype index)
-{
-    if (!list || index >= qsizetype(list->size()) || (*list)[size_t(index)].is_null())
-        return QStringLiteral("—");
-    return kjson::str(&(*list)[size_t(index)]);
-}
-
-// A list entry as a number; none beyond the end or when it is not a number.
-std::optional<double> entryNumber(const kjson::Array *list, qsizetype index)
-{
-    if (!list || index >= qsizetype(list->size()))
-        return std::nullopt;
-    return kjson::number(&(*list)[size_t(index)]);
-}
-
 } // namespace saaspanel
 
 namespace sp = saaspanel;
@@ -209,16 +193,17 @@ void SaasEvolutionPlot::paintEvent(QPaintEvent *)
 
 // ---- the panel
 
-SaasOverviewPanel::SaasOverviewPanel(const kjson::Value *overview, QString lang,
+SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
                                      std::optional<double> scale, QWidget *parent)
-    : QWidget(parent), m_scale(scale.value_or(KTextScale::instance().factor()))
+    : QWidget(parent), m_overview(std::move(overview)),
+      m_scale(scale.value_or(KTextScale::instance().factor()))
 {
     setObjectName(QStringLiteral("saas-overview"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    if (!isValid(overview)) {
+    if (!m_overview.valid) {
         sp::CardParts missing = sp::card({}, QStringLiteral("saas_overview_unavailable"));
         auto *row = new QHBoxLayout;
         row->setSpacing(KTheme::kSpaceM);
@@ -232,10 +217,7 @@ SaasOverviewPanel::SaasOverviewPanel(const kjson::Value *overview, QString lang,
         column->addStretch(1);
         return;
     }
-    m_overview = kjson::object(overview);
-    m_labels = kjson::object(m_overview, "labels");
-
-    const QString partial = kjson::str(m_overview, "partial_message");
+    const QString &partial = m_overview.partialMessage;
     if (!partial.isEmpty()) {
         sp::CardParts warning = sp::card({}, QStringLiteral("saas_partial"));
         warning.column->addWidget(sp::text(partial, 13, QFont::DemiBold, saasarea::kWarning));
@@ -246,7 +228,7 @@ SaasOverviewPanel::SaasOverviewPanel(const kjson::Value *overview, QString lang,
     const double s = m_scale;
     auto *tiles = new SalesColumns([s](int w) { return tileColumns(w, s); }, sp::kTileGap);
     tiles->setObjectName(QStringLiteral("saas-tiles"));
-    for (const kjson::Object &entry : kjson::objects(m_overview, "tiles"))
+    for (const SaasTile &entry : m_overview.tiles)
         tiles->add(tile(entry));
     column->addWidget(tiles);
     column->addSpacing(sp::kBlockGap);
@@ -262,20 +244,10 @@ SaasOverviewPanel::SaasOverviewPanel(const kjson::Value *overview, QString lang,
 
     column->addWidget(recentCard());
     column->addSpacing(10);
-    KKitLabel *source =
-        sp::text(kjson::str(m_overview, "source"), 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *source = sp::text(m_overview.source, 11, QFont::Normal, saasarea::kMuted);
     source->setObjectName(QStringLiteral("saas-source"));
     column->addWidget(source);
     column->addStretch(1);
-}
-
-bool SaasOverviewPanel::isValid(const kjson::Value *overview)
-{
-    const kjson::Object *map = kjson::obj(overview);
-    if (!map)
-        return false;
-    const std::optional<double> schema = kjson::number(kjson::at(*map, "schema"));
-    return schema && *schema == 1.0;
 }
 
 QString SaasOverviewPanel::unavailableText(const QString &lang)
@@ -324,19 +296,18 @@ QString SaasOverviewPanel::valueText(std::optional<double> value, const QString 
 
 QString SaasOverviewPanel::l(const char *key) const
 {
-    return kjson::str(m_labels, key);
+    return m_overview.l(key);
 }
 
-QWidget *SaasOverviewPanel::tile(const kjson::Object &entry) const
+QWidget *SaasOverviewPanel::tile(const SaasTile &entry) const
 {
-    sp::CardParts parts = sp::card({}, QStringLiteral("saas_kpi_") + kjson::str(entry, "key"));
-    parts.column->addWidget(
-        sp::text(kjson::str(entry, "label"), 12, QFont::Normal, saasarea::kMuted));
+    sp::CardParts parts = sp::card({}, QStringLiteral("saas_kpi_") + entry.key);
+    parts.column->addWidget(sp::text(entry.label, 12, QFont::Normal, saasarea::kMuted));
     parts.column->addSpacing(4);
-    KKitLabel *value = sp::text(kjson::str(entry, "value"), 22, QFont::Bold, saasarea::kActive);
+    KKitLabel *value = sp::text(entry.value, 22, QFont::Bold, saasarea::kActive);
     value->setObjectName(QStringLiteral("saas-tile-value"));
     parts.column->addWidget(value);
-    const QString sub = kjson::str(entry, "sub");
+    const QString &sub = entry.sub;
     if (!sub.isEmpty()) {
         parts.column->addSpacing(2);
         parts.column->addWidget(sp::text(sub, 11, QFont::Normal, saasarea::kMuted));
@@ -393,18 +364,17 @@ QWidget *SaasOverviewPanel::productCard() const
                                     {l("ao_lg_other"), saasarea::kOther}}));
     parts.column->addSpacing(6);
 
-    const QList<kjson::Object> products = kjson::objects(m_overview, "products");
+    const QList<SaasProduct> &products = m_overview.products;
     double most = 1;
-    for (const kjson::Object &product : products)
-        most = std::max(most, kjson::finiteNum(product, "clients").value_or(0));
+    for (const SaasProduct &product : products)
+        most = std::max(most, product.clients);
 
     QStringList idle;
-    for (const kjson::Object &product : products) {
-        const QString name = kjson::str(product, "name");
-        const bool ok = kjson::isTrue(kjson::at(product, "ok"));
-        const kjson::Value *clientsValue = kjson::at(product, "clients");
-        const double clients = kjson::finiteNum(clientsValue).value_or(0);
-        if (ok && clientsValue && !clientsValue->is_null() && clients == 0)
+    for (const SaasProduct &product : products) {
+        const QString &name = product.name;
+        const bool ok = product.ok;
+        const double clients = product.clients;
+        if (ok && product.clientsGiven && clients == 0)
             idle << name;
         if (ok && clients <= 0)
             continue;
@@ -421,22 +391,21 @@ QWidget *SaasOverviewPanel::productCard() const
         auto *rows = new QVBoxLayout(entry);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
-        rows->addWidget(sp::captionLine(name, kjson::str(clientsValue), saasarea::kInk));
+        rows->addWidget(sp::captionLine(name, product.clientsText, saasarea::kInk));
         rows->addSpacing(5);
         QList<SaasProductBar::Segment> segments;
-        const std::pair<const char *, QColor> parts3[] = {{"active", saasarea::kActive},
-                                                          {"trial", saasarea::kTrial},
-                                                          {"other", saasarea::kOther}};
-        for (const auto &[key, color] : parts3) {
-            const double v = kjson::finiteNum(product, key).value_or(0);
+        const std::pair<double, QColor> parts3[] = {{product.active, saasarea::kActive},
+                                                    {product.trial, saasarea::kTrial},
+                                                    {product.other, saasarea::kOther}};
+        for (const auto &[v, color] : parts3) {
             if (v > 0)
                 segments.append({qint64(std::trunc(std::min(v, 9.0e15))), color});
         }
         rows->addWidget(new SaasProductBar(clients / most, segments));
-        entry->setAccessibleName(
-            name + QStringLiteral(": ") + l("ao_st_active") + u' ' + kjson::str(product, "active") +
-            QStringLiteral(", ") + l("ao_st_trial") + u' ' + kjson::str(product, "trial") +
-            QStringLiteral(", ") + l("ao_lg_other") + u' ' + kjson::str(product, "other"));
+        entry->setAccessibleName(name + QStringLiteral(": ") + l("ao_st_active") + u' ' +
+                                 product.activeText + QStringLiteral(", ") + l("ao_st_trial") +
+                                 u' ' + product.trialText + QStringLiteral(", ") +
+                                 l("ao_lg_other") + u' ' + product.otherText);
         parts.column->addWidget(entry);
         parts.column->addSpacing(8);
     }
@@ -457,30 +426,21 @@ QWidget *SaasOverviewPanel::evolutionCard() const
         legend({{l("lg_new"), saasarea::kActive}, {l("lg_cancel"), saasarea::kOther}}));
     parts.column->addSpacing(12);
 
-    const kjson::Object series = kjson::object(m_overview, "series");
-    const kjson::Array *full = kjson::arr(kjson::at(series, "full"));
-    const kjson::Array *added = kjson::arr(kjson::at(series, "new"));
-    const kjson::Array *cancelled = kjson::arr(kjson::at(series, "cancel"));
-    double most = 1;
-    for (const kjson::Array *list : {added, cancelled}) {
-        if (!list)
-            continue;
-        for (const kjson::Value &entry : *list)
-            most = std::max(most, kjson::number(&entry).value_or(0));
-    }
+    const double most = m_overview.periodsMost;
 
     const QString newCaption = l("lg_new");
     const QString cancelCaption = l("lg_cancel");
     QList<SaasEvolutionPlot::Column> columns;
     QStringList lines;
-    const qsizetype count = full ? qsizetype(full->size()) : 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString period = kjson::str(&(*full)[size_t(i)]);
-        const QString n = sp::entryText(added, i);
-        const QString c = sp::entryText(cancelled, i);
+    const QList<SaasPeriod> &periods = m_overview.periods;
+    const qsizetype count = periods.size();
+    for (const SaasPeriod &entry : periods) {
+        const QString &period = entry.period;
+        const QString &n = entry.addedText;
+        const QString &c = entry.cancelledText;
         SaasEvolutionPlot::Column column;
-        column.added = sp::entryNumber(added, i).value_or(0) / most;
-        column.cancelled = sp::entryNumber(cancelled, i).value_or(0) / most;
+        column.added = entry.added.value_or(0) / most;
+        column.cancelled = entry.cancelled.value_or(0) / most;
         column.tip = period + QStringLiteral(" · ") + newCaption + QStringLiteral(": ") + n +
                      QStringLiteral(" · ") + cancelCaption + QStringLiteral(": ") + c;
         column.name = QStringList{period, newCaption, n, cancelCaption, c}.join(u' ');
@@ -493,8 +453,8 @@ QWidget *SaasOverviewPanel::evolutionCard() const
     parts.column->addSpacing(6);
     auto *ends = new QHBoxLayout;
     ends->setContentsMargins(0, 0, 0, 0);
-    const QString first = count > 0 ? kjson::str(&(*full)[0]) : QString();
-    const QString last = count > 0 ? kjson::str(&(*full)[size_t(count - 1)]) : QString();
+    const QString first = count > 0 ? periods.first().period : QString();
+    const QString last = count > 0 ? periods.last().period : QString();
     KKitLabel *firstLabel = sp::text(first, 11, QFont::Normal, saasarea::kMuted);
     firstLabel->setObjectName(QStringLiteral("saas-period-first"));
     KKitLabel *lastLabel = sp::text(last, 11, QFont::Normal, saasarea::kMuted);
@@ -535,25 +495,23 @@ QWidget *SaasOverviewPanel::evolutionCard() const
 QWidget *SaasOverviewPanel::revenueCard() const
 {
     sp::CardParts parts = sp::card(l("ao_mrr_rows"), QStringLiteral("saas_revenue"));
-    const kjson::Object kpi = kjson::object(m_overview, "kpi");
-    if (kjson::finiteNum(kjson::at(kpi, "paying")).value_or(0) == 0) {
+    if (m_overview.paying == 0) {
         KKitLabel *none = sp::text(l("ao_mrr_none"), 13, QFont::Normal, saasarea::kMuted);
         none->setObjectName(QStringLiteral("saas-mrr-none"));
         parts.column->addWidget(none);
         parts.column->addSpacing(8);
     }
-    const QList<kjson::Object> products = kjson::objects(m_overview, "products");
+    const QList<SaasProduct> &products = m_overview.products;
     double most = 1;
-    for (const kjson::Object &product : products)
-        most = std::max(most, kjson::finiteNum(product, "mrr").value_or(0));
-    for (const kjson::Object &product : products) {
-        const bool ok = kjson::isTrue(kjson::at(product, "ok"));
-        const double mrr = kjson::finiteNum(product, "mrr").value_or(0);
+    for (const SaasProduct &product : products)
+        most = std::max(most, product.mrr);
+    for (const SaasProduct &product : products) {
+        const bool ok = product.ok;
+        const double mrr = product.mrr;
         if (ok && mrr <= 0)
             continue;
-        parts.column->addWidget(bar(kjson::str(product, "name"),
-                                    ok ? std::optional<double>(mrr) : std::nullopt, most,
-                                    saasarea::kTrial, QStringLiteral(" JPY")));
+        parts.column->addWidget(bar(product.name, ok ? std::optional<double>(mrr) : std::nullopt,
+                                    most, saasarea::kTrial, QStringLiteral(" JPY")));
         parts.column->addSpacing(10);
     }
     parts.column->addStretch(1);
@@ -563,15 +521,15 @@ QWidget *SaasOverviewPanel::revenueCard() const
 QWidget *SaasOverviewPanel::statusCard() const
 {
     sp::CardParts parts = sp::card(l("ao_ch_status"), QStringLiteral("saas_status"));
-    const kjson::Object kpi = kjson::object(m_overview, "kpi");
     const char *const statuses[] = {"active", "trial", "pending", "suspended", "cancelled"};
     double most = 1;
     for (const char *status : statuses)
-        most = std::max(most, kjson::finiteNum(kpi, status).value_or(0));
+        most = std::max(most, m_overview.statusCounts.value(QLatin1String(status)).value_or(0));
     for (const char *status : statuses) {
         const QByteArray key = QByteArray("ao_st_") + status;
-        parts.column->addWidget(
-            bar(l(key.constData()), kjson::finiteNum(kpi, status), most, saasarea::kActive));
+        parts.column->addWidget(bar(l(key.constData()),
+                                    m_overview.statusCounts.value(QLatin1String(status)), most,
+                                    saasarea::kActive));
         parts.column->addSpacing(10);
     }
     parts.column->addStretch(1);
@@ -581,19 +539,14 @@ QWidget *SaasOverviewPanel::statusCard() const
 QWidget *SaasOverviewPanel::recentCard() const
 {
     sp::CardParts parts = sp::card(l("ao_recent"), QStringLiteral("saas_recent"));
-    const QList<kjson::Object> entries = kjson::objects(m_overview, "recent");
+    const QList<QStringList> &entries = m_overview.recent;
     if (entries.isEmpty()) {
         KKitLabel *empty = sp::text(l("empty"), 13, QFont::Normal, saasarea::kMuted);
         empty->setObjectName(QStringLiteral("saas-recent-empty"));
         parts.column->addWidget(empty);
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        QStringList fields;
-        for (const char *key : {"when", "product", "name", "plan"}) {
-            const QString value = kjson::str(entries.at(i), key);
-            if (!value.isEmpty())
-                fields << value;
-        }
+        const QStringList &fields = entries.at(i);
         KKitLabel *line =
             sp::text(fields.join(QStringLiteral(" · ")), 13, QFont::Normal, saasarea::kInk);
         line->setObjectName(QStringLiteral("saas-recent-line"));

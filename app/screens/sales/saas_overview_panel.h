@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/saas_area_page.h"
 
 #include <QColor>
 #include <QList>
@@ -73,13 +74,9 @@ private:
 class SaasOverviewPanel final : public QWidget {
     Q_OBJECT
 public:
-    /// `overview` may be null or of any kind; `scale` is the text scale factor (the user's own
-    /// when not given).
-    SaasOverviewPanel(const kjson::Value *overview, QString lang,
+    /// `scale` is the text scale factor (the user's own when not given).
+    SaasOverviewPanel(SaasOverview overview, QString lang,
                       std::optional<double> scale = std::nullopt, QWidget *parent = nullptr);
-
-    /// A map whose `schema` is the number 1.
-    [[nodiscard]] static bool isValid(const kjson::Value *overview);
     /// The message of a missing overview in the language `lang` ("pt", "jp"/"ja", "tl"; any
     /// other code English).
     [[nodiscard]] static QString unavailableText(const QString &lang);
@@ -92,7 +89,7 @@ public:
 
 private:
     QString l(const char *key) const;
-    QWidget *tile(const kjson::Object &tile) const;
+    QWidget *tile(const SaasTile &tile) const;
     QWidget *productCard() const;
     QWidget *evolutionCard() const;
     QWidget *revenueCard() const;
@@ -102,7 +99,6 @@ private:
     QWidget *bar(const QString &caption, std::optional<double> value, double maximum,
                  const QColor &color, const QString &suffix = {}) const;
 
-    kjson::Object m_overview;
-    kjson::Object m_labels;
+    SaasOverview m_overview;
     double m_scale;
 };

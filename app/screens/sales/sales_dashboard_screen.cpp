@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/sales_dashboard_page.h"
 #include "screens/sales/sales_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -43,11 +44,6 @@ namespace salesdashscreen {
 
 constexpr int kGap = 12;
 constexpr int kStalledCell = 140;
-
-kjson::Object mapOf(const kjson::Value *value)
-{
-    return kjson::object(value);
-}
 
 KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
@@ -277,9 +273,7 @@ SalesDashboardScreen::~SalesDashboardScreen() = default;
 
 QString SalesDashboardScreen::t(const QString &name) const
 {
-    if (!m_page)
-        return {};
-    return kjson::str(kjson::object(*m_page, "labels"), ("sc_" + name).toStdString());
+    return m_page ? m_page->t(name) : QString();
 }
 
 QString SalesDashboardScreen::titleText() const
@@ -290,13 +284,6 @@ QString SalesDashboardScreen::titleText() const
 QString SalesDashboardScreen::periodText() const
 {
     return m_periodField ? m_periodField->text() : m_period;
-}
-
-double SalesDashboardScreen::number(const kjson::Value *value)
-{
-    bool ok = false;
-    const double n = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0.0;
 }
 
 int SalesDashboardScreen::kpiColumns(int width)
@@ -351,13 +338,13 @@ QCoro::Task<void> SalesDashboardScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    kjson::Object page = outcome.take();
-    m_page = std::move(page);
+    const kjson::Object answer = outcome.take();
+    m_page = SalesDashboardPage::fromJson(answer);
     m_error = nullptr;
-    m_period = kjson::str(*m_page, "period");
+    m_period = m_page->period;
     if (m_periodField)
         m_periodField->setText(m_period);
-    m_user = kjson::str(*m_page, "user_id");
+    m_user = m_page->userId;
     render();
 }
 
@@ -367,7 +354,7 @@ void SalesDashboardScreen::previous()
 {
     if (loadCycle().isLoading() || !m_page)
         return;
-    m_periodField->setText(kjson::str(*m_page, "prev"));
+    m_periodField->setText(m_page->prev);
     reload();
 }
 
@@ -375,7 +362,7 @@ void SalesDashboardScreen::next()
 {
     if (loadCycle().isLoading() || !m_page)
         return;
-    m_periodField->setText(kjson::str(*m_page, "next"));
+    m_periodField->setText(m_page->next);
     reload();
 }
 
@@ -392,14 +379,13 @@ void SalesDashboardScreen::chooseUser(const QString &id)
     reload();
 }
 
-void SalesDashboardScreen::openLink(const kjson::Object &link)
+void SalesDashboardScreen::openLink(const SalesDashboardLink &link)
 {
-    const kjson::Object route = salesdashscreen::mapOf(kjson::at(link, "route"));
     KOpenParams params;
-    params.id = qint64(std::trunc(number(kjson::at(route, "id"))));
-    params.args = salesdashscreen::mapOf(kjson::at(route, "args"));
-    params.webUrl = kjson::str(link, "url");
-    kDetach(KNav::instance().open(kjson::str(route, "route"), std::move(params)),
+    params.id = link.id;
+    params.args = link.args;
+    params.webUrl = link.url;
+    kDetach(KNav::instance().open(link.route, std::move(params)),
             QStringLiteral("opening a sales dashboard link"));
 }
 
@@ -444,13 +430,10 @@ void SalesDashboardScreen::applyLoading()
             control->setEnabled(!loading);
 }
 
-QWidget *SalesDashboardScreen::linkButton(const QString &text, const kjson::Value *link,
+QWidget *SalesDashboardScreen::linkButton(const QString &text, const SalesDashboardLink &target,
                                           const QString &name)
 {
-    const kjson::Object target = salesdashscreen::mapOf(link);
-    const bool web =
-        kjson::str(salesdashscreen::mapOf(kjson::at(target, "route")), "route") == u"web";
-    auto *button = new QPushButton(web ? text + QStringLiteral(" ↗") : text);
+    auto *button = new QPushButton(target.web() ? text + QStringLiteral(" ↗") : text);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -487,7 +470,7 @@ void SalesDashboardScreen::render()
     column->setSpacing(salesdashscreen::kGap);
     column->addWidget(headerBlock());
     column->addWidget(navBlock());
-    const bool manager = kjson::isTrue(kjson::at(*m_page, "manager"));
+    const bool manager = m_page->manager;
     if (manager)
         column->addWidget(filterBlock());
     m_busyBar = KLoading::bar(nullptr, 2);
@@ -500,11 +483,11 @@ void SalesDashboardScreen::render()
     }
     column->addWidget(kpiBlock());
     column->addWidget(panelRow());
-    if (!kjson::objects(*m_page, "alerts").isEmpty())
+    if (!m_page->alerts.isEmpty())
         column->addWidget(alertsBlock());
-    if (!kjson::objects(*m_page, "stalled").isEmpty())
+    if (!m_page->stalled.isEmpty())
         column->addWidget(stalledBlock());
-    if (kjson::isTrue(kjson::at(*m_page, "empty")))
+    if (m_page->empty)
         column->addWidget(emptyBlock());
     column->addStretch(1);
 
@@ -525,29 +508,27 @@ QWidget *SalesDashboardScreen::headerBlock()
 {
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
-    const double achievement = number(kjson::at(*m_page, "achievement"));
+    const double achievement = m_page->achievement;
     if (achievement > 0) {
-        auto *chip = new KMetaChip(
-            KMetaChipData{kjson::str(*m_page, "achievement") + QStringLiteral("% ") +
-                              t(QStringLiteral("meta_achievement")),
-                          KIcons::named(QStringLiteral("flag")),
-                          achievement >= 100 ? salesdash::kAccent : salesdash::kDanger});
+        auto *chip = new KMetaChip(KMetaChipData{
+            m_page->achievementText + QStringLiteral("% ") + t(QStringLiteral("meta_achievement")),
+            KIcons::named(QStringLiteral("flag")),
+            achievement >= 100 ? salesdash::kAccent : salesdash::kDanger});
         chip->setObjectName(QStringLiteral("sales-achievement"));
         flow->addWidget(chip);
     }
-    if (number(kjson::at(*m_page, "alert_count")) > 0) {
-        auto *chip = new KMetaChip(
-            KMetaChipData{kjson::str(*m_page, "alert_count") + QLatin1Char(' ') +
-                              t(QStringLiteral("alerts_active")),
-                          KIcons::named(QStringLiteral("notifications")), salesdash::kDanger});
+    if (m_page->alertCount > 0) {
+        auto *chip = new KMetaChip(KMetaChipData{
+            m_page->alertCountText + QLatin1Char(' ') + t(QStringLiteral("alerts_active")),
+            KIcons::named(QStringLiteral("notifications")), salesdash::kDanger});
         chip->setObjectName(QStringLiteral("sales-alert-chip"));
         flow->addWidget(chip);
     }
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("dashboard"), KRole::kOnAccent);
     params.title = t(QStringLiteral("dashboard_title"));
-    params.subtitle = t(QStringLiteral("module_name")) + QStringLiteral(" · ") +
-                      kjson::str(*m_page, "period_label");
+    params.subtitle =
+        t(QStringLiteral("module_name")) + QStringLiteral(" · ") + m_page->periodLabel;
     params.accent = salesdash::kPrimary;
     params.softIcon = false;
     params.bottom = chips;
@@ -561,13 +542,12 @@ QWidget *SalesDashboardScreen::navBlock()
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, KTheme::kSpaceS, KTheme::kSpaceS);
     int index = 0;
-    for (const kjson::Object &item : kjson::objects(*m_page, "nav")) {
-        const QString label = kjson::str(item, "label");
-        if (kjson::isTrue(kjson::at(item, "active")))
-            flow->addWidget(salesdashscreen::activeChip(label));
+    for (const SalesDashboardNav &item : m_page->nav) {
+        if (item.active)
+            flow->addWidget(salesdashscreen::activeChip(item.label));
         else
-            flow->addWidget(linkButton(label, kjson::at(item, "link"),
-                                       QStringLiteral("sales-nav-%1").arg(index)));
+            flow->addWidget(
+                linkButton(item.label, item.link, QStringLiteral("sales-nav-%1").arg(index)));
         ++index;
     }
     return salesdashscreen::card(QStringLiteral("sales-dashboard-nav"), row);
@@ -622,8 +602,8 @@ QWidget *SalesDashboardScreen::filterBlock()
     combo->setMinimumContentsLength(6);
     combo->setAccessibleName(t(QStringLiteral("responsible")));
     combo->addItem(t(QStringLiteral("all")), QStringLiteral("0"));
-    for (const kjson::Object &user : kjson::objects(*m_page, "users"))
-        combo->addItem(kjson::str(user, "name"), kjson::str(user, "id"));
+    for (const SalesDashboardUser &user : m_page->users)
+        combo->addItem(user.name, user.id);
     int shown = combo->findData(m_user);
     // An id the choices do not hold shows as itself (the empty selection as all).
     if (shown < 0 && !m_user.isEmpty()) {
@@ -681,32 +661,27 @@ QWidget *SalesDashboardScreen::kpiBlock()
 {
     auto *tiles = new SalesColumns([](int w) { return kpiColumns(w); }, 12);
     tiles->setObjectName(QStringLiteral("sales-dashboard-kpis"));
-    const bool hasGoal = kjson::isTrue(kjson::at(*m_page, "has_goal"));
-    for (const kjson::Object &kpi : kjson::objects(*m_page, "kpis")) {
+    const bool hasGoal = m_page->hasGoal;
+    for (const SalesDashboardKpi &kpi : m_page->kpis) {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceXs);
-        column->addWidget(salesdashscreen::label(kjson::str(kpi, "value"), 20, QFont::Bold,
-                                                 tone(kjson::str(kpi, "tone"))));
-        column->addWidget(
-            salesdashscreen::label(kjson::str(kpi, "label"), 12, QFont::Normal, salesdash::kMuted));
-        if (hasGoal && kjson::str(kpi, "key") == u"actual_revenue") {
-            auto *bar = new SalesBar(number(kjson::at(*m_page, "achievement")) / 100.0,
-                                     salesdash::kPrimary);
+        column->addWidget(salesdashscreen::label(kpi.value, 20, QFont::Bold, tone(kpi.tone)));
+        column->addWidget(salesdashscreen::label(kpi.label, 12, QFont::Normal, salesdash::kMuted));
+        if (hasGoal && kpi.key == u"actual_revenue") {
+            auto *bar = new SalesBar(m_page->achievement / 100.0, salesdash::kPrimary);
             bar->setObjectName(QStringLiteral("sales-goal-bar"));
             column->addWidget(bar);
             column->addWidget(salesdashscreen::label(t(QStringLiteral("goal_target")) +
-                                                         QStringLiteral(": ") +
-                                                         kjson::str(*m_page, "goal"),
+                                                         QStringLiteral(": ") + m_page->goal,
                                                      11, QFont::Normal, salesdash::kMuted));
         }
-        const QString hint = kjson::str(kpi, "hint");
+        const QString &hint = kpi.hint;
         if (!hint.isEmpty())
             column->addWidget(salesdashscreen::label(hint, 11, QFont::Normal, salesdash::kMuted));
         column->addStretch(1);
-        QWidget *tile =
-            salesdashscreen::card(QStringLiteral("sales-kpi-") + kjson::str(kpi, "key"), content);
+        QWidget *tile = salesdashscreen::card(QStringLiteral("sales-kpi-") + kpi.key, content);
         tiles->add(tile);
     }
     return tiles;
@@ -732,8 +707,7 @@ QWidget *SalesDashboardScreen::panelRow()
         panel(t(QStringLiteral("funnel_title")), funnelContent(), QStringLiteral("sales-funnel")));
     row->add(
         panel(t(QStringLiteral("phases_title")), phasesContent(), QStringLiteral("sales-phases")));
-    if (kjson::isTrue(kjson::at(*m_page, "manager")) &&
-        !kjson::objects(*m_page, "ranking").isEmpty())
+    if (m_page->manager && !m_page->ranking.isEmpty())
         row->add(panel(t(QStringLiteral("ranking_title")), rankingContent(),
                        QStringLiteral("sales-ranking")));
     return row;
@@ -741,33 +715,31 @@ QWidget *SalesDashboardScreen::panelRow()
 
 QWidget *SalesDashboardScreen::funnelContent()
 {
-    const QList<kjson::Object> steps = kjson::objects(*m_page, "funnel");
+    const QList<SalesDashboardStep> &steps = m_page->funnel;
     bool any = false;
-    for (const kjson::Object &step : steps)
-        any = any || number(kjson::at(step, "value")) > 0;
+    for (const SalesDashboardStep &step : steps)
+        any = any || step.amount > 0;
     if (!any)
         return salesdashscreen::emptyNote(t(QStringLiteral("no_data_period")));
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &step : steps) {
+    for (const SalesDashboardStep &step : steps) {
         auto *stepBox = new salesdashscreen::FillBox(salesdash::kFunnelBox);
         stepBox->setObjectName(QStringLiteral("sales-funnel-step"));
         auto *row = new QHBoxLayout(stepBox);
         row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(
-            salesdashscreen::label(kjson::str(step, "label"), 13, QFont::Bold, salesdash::kInk));
-        const QString rate = kjson::str(step, "rate");
+        texts->addWidget(salesdashscreen::label(step.label, 13, QFont::Bold, salesdash::kInk));
+        const QString &rate = step.rate;
         if (!rate.isEmpty())
             texts->addWidget(salesdashscreen::label(t(QStringLiteral("conversion_rate")) +
                                                         QStringLiteral(": ") + rate,
                                                     11, QFont::Normal, salesdash::kMuted));
         row->addLayout(texts, 1);
-        auto *value =
-            new KKitLabel(kjson::str(step, "value"), 18, QFont::Bold, salesdash::kFunnelValue);
+        auto *value = new KKitLabel(step.value, 18, QFont::Bold, salesdash::kFunnelValue);
         row->addWidget(value);
         column->addWidget(stepBox);
     }
@@ -776,25 +748,22 @@ QWidget *SalesDashboardScreen::funnelContent()
 
 QWidget *SalesDashboardScreen::phasesContent()
 {
-    const QList<kjson::Object> phases = kjson::objects(*m_page, "phases");
+    const QList<SalesDashboardStep> &phases = m_page->phases;
     if (phases.isEmpty())
         return salesdashscreen::emptyNote(t(QStringLiteral("no_open_opps")));
     double scale = 1;
-    for (const kjson::Object &phase : phases)
-        scale = std::max(scale, number(kjson::at(phase, "value")));
+    for (const SalesDashboardStep &phase : phases)
+        scale = std::max(scale, phase.amount);
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    for (const kjson::Object &phase : phases) {
+    for (const SalesDashboardStep &phase : phases) {
         auto *row = new QHBoxLayout;
-        row->addWidget(
-            salesdashscreen::label(kjson::str(phase, "label"), 13, QFont::Normal, salesdash::kInk),
-            1);
-        row->addWidget(new KKitLabel(kjson::str(phase, "value"), 13, QFont::Bold, salesdash::kInk));
+        row->addWidget(salesdashscreen::label(phase.label, 13, QFont::Normal, salesdash::kInk), 1);
+        row->addWidget(new KKitLabel(phase.value, 13, QFont::Bold, salesdash::kInk));
         column->addLayout(row);
-        auto *bar = new SalesBar(number(kjson::at(phase, "value")) / scale,
-                                 phaseColor(kjson::str(phase, "color")));
+        auto *bar = new SalesBar(phase.amount / scale, phaseColor(phase.color));
         bar->setObjectName(QStringLiteral("sales-phase-bar"));
         column->addWidget(bar);
         column->addSpacing(KTheme::kSpaceXs);
@@ -819,16 +788,12 @@ QWidget *SalesDashboardScreen::rankingContent()
         grid->addWidget(salesdashscreen::label(heads.at(c), 12, QFont::Bold, salesdash::kMuted), 0,
                         c);
     int r = 1;
-    for (const kjson::Object &item : kjson::objects(*m_page, "ranking")) {
-        grid->addWidget(
-            salesdashscreen::label(kjson::str(item, "rank"), 13, QFont::Normal, salesdash::kInk), r,
-            0);
-        grid->addWidget(
-            salesdashscreen::label(kjson::str(item, "name"), 13, QFont::Normal, salesdash::kInk), r,
-            1);
-        grid->addWidget(
-            salesdashscreen::label(kjson::str(item, "value"), 13, QFont::Bold, salesdash::kInk), r,
-            2);
+    for (const SalesDashboardRank &item : m_page->ranking) {
+        grid->addWidget(salesdashscreen::label(item.rank, 13, QFont::Normal, salesdash::kInk), r,
+                        0);
+        grid->addWidget(salesdashscreen::label(item.name, 13, QFont::Normal, salesdash::kInk), r,
+                        1);
+        grid->addWidget(salesdashscreen::label(item.value, 13, QFont::Bold, salesdash::kInk), r, 2);
         ++r;
     }
     return box;
@@ -841,36 +806,33 @@ QWidget *SalesDashboardScreen::alertsBlock()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     int index = 0;
-    for (const kjson::Object &alert : kjson::objects(*m_page, "alerts")) {
+    for (const SalesDashboardAlert &alert : m_page->alerts) {
         auto *content = new QWidget;
         auto *texts = new QVBoxLayout(content);
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
+        texts->addWidget(salesdashscreen::label(alert.title, 13, QFont::Bold, salesdash::kInk));
         texts->addWidget(
-            salesdashscreen::label(kjson::str(alert, "title"), 13, QFont::Bold, salesdash::kInk));
-        texts->addWidget(salesdashscreen::label(kjson::str(alert, "message"), 12, QFont::Normal,
-                                                salesdash::kMuted));
-        texts->addWidget(linkButton(t(QStringLiteral("view")), kjson::at(alert, "link"),
+            salesdashscreen::label(alert.message, 12, QFont::Normal, salesdash::kMuted));
+        texts->addWidget(linkButton(t(QStringLiteral("view")), alert.link,
                                     QStringLiteral("sales-alert-%1").arg(index++)));
-        auto *card =
-            new KAccentCard(content, tone(kjson::str(alert, "level")), QMargins(12, 10, 12, 10));
+        auto *card = new KAccentCard(content, tone(alert.level), QMargins(12, 10, 12, 10));
         card->setObjectName(QStringLiteral("sales-alert"));
         column->addWidget(card);
     }
-    if (number(kjson::at(*m_page, "alert_count")) > 6) {
+    if (m_page->alertCount > 6) {
         QString text = t(QStringLiteral("view_all_alerts"));
-        text.replace(QStringLiteral("%d"), kjson::str(*m_page, "alert_count"));
-        column->addWidget(
-            linkButton(text, kjson::at(*m_page, "all_alerts"), QStringLiteral("sales-all-alerts")));
+        text.replace(QStringLiteral("%d"), m_page->alertCountText);
+        column->addWidget(linkButton(text, m_page->allAlerts, QStringLiteral("sales-all-alerts")));
     }
     return panel(t(QStringLiteral("alerts_active")) + QStringLiteral(" · ") +
-                     kjson::str(*m_page, "alert_count"),
+                     m_page->alertCountText,
                  box, QStringLiteral("sales-alerts"));
 }
 
 QWidget *SalesDashboardScreen::stalledBlock()
 {
-    const QList<kjson::Object> items = kjson::objects(*m_page, "stalled");
+    const QList<SalesDashboardStalled> &items = m_page->stalled;
     QWidget *content = nullptr;
     if (m_wideWindow) {
         auto *table = new QWidget;
@@ -892,16 +854,16 @@ QWidget *SalesDashboardScreen::stalledBlock()
                             0, c);
         }
         int r = 1;
-        for (const kjson::Object &item : items) {
+        for (const SalesDashboardStalled &item : items) {
             grid->setRowMinimumHeight(r, 60);
             int c = 0;
-            for (const char *key : {"company", "title", "status", "value", "days", "next_action"}) {
-                KKitLabel *cell = salesdashscreen::label(kjson::str(item, key), 13, QFont::Normal,
-                                                         salesdash::kInk);
+            for (const QString &text :
+                 {item.company, item.title, item.status, item.value, item.days, item.nextAction}) {
+                KKitLabel *cell = salesdashscreen::label(text, 13, QFont::Normal, salesdash::kInk);
                 cell->setFixedWidth(salesdashscreen::kStalledCell);
                 grid->addWidget(cell, r, c++);
             }
-            grid->addWidget(linkButton(t(QStringLiteral("open")), kjson::at(item, "link"),
+            grid->addWidget(linkButton(t(QStringLiteral("open")), item.link,
                                        QStringLiteral("sales-stalled-%1").arg(r - 1)),
                             r, c);
             ++r;
@@ -919,26 +881,25 @@ QWidget *SalesDashboardScreen::stalledBlock()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceS);
         int index = 0;
-        for (const kjson::Object &item : items) {
+        for (const SalesDashboardStalled &item : items) {
             auto *inner = new QWidget;
             auto *texts = new QVBoxLayout(inner);
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(2);
-            texts->addWidget(salesdashscreen::label(kjson::str(item, "company"), 13, QFont::Bold,
-                                                    salesdash::kInk));
-            texts->addWidget(salesdashscreen::label(kjson::str(item, "title"), 13, QFont::Normal,
-                                                    salesdash::kInk));
-            texts->addWidget(salesdashscreen::label(
-                kjson::str(item, "status") + QStringLiteral(" · ") + kjson::str(item, "value"), 12,
-                QFont::Normal, salesdash::kMuted));
-            texts->addWidget(salesdashscreen::label(
-                kjson::str(item, "days") + QLatin1Char(' ') + t(QStringLiteral("days")) +
-                    QStringLiteral(" · ") + kjson::str(item, "next_action"),
-                12, QFont::Normal, salesdash::kMuted));
-            texts->addWidget(linkButton(t(QStringLiteral("open")), kjson::at(item, "link"),
+            texts->addWidget(
+                salesdashscreen::label(item.company, 13, QFont::Bold, salesdash::kInk));
+            texts->addWidget(
+                salesdashscreen::label(item.title, 13, QFont::Normal, salesdash::kInk));
+            texts->addWidget(
+                salesdashscreen::label(item.status + QStringLiteral(" · ") + item.value, 12,
+                                       QFont::Normal, salesdash::kMuted));
+            texts->addWidget(salesdashscreen::label(item.days + QLatin1Char(' ') +
+                                                        t(QStringLiteral("days")) +
+                                                        QStringLiteral(" · ") + item.nextAction,
+                                                    12, QFont::Normal, salesdash::kMuted));
+            texts->addWidget(linkButton(t(QStringLiteral("open")), item.link,
                                         QStringLiteral("sales-stalled-%1").arg(index++)));
-            const QColor stripe =
-                number(kjson::at(item, "days")) >= 14 ? salesdash::kDanger : salesdash::kWarning;
+            const QColor stripe = item.stalledDays >= 14 ? salesdash::kDanger : salesdash::kWarning;
             auto *card = new KAccentCard(inner, stripe, QMargins(12, 10, 12, 10));
             card->setObjectName(QStringLiteral("sales-stalled-card"));
             column->addWidget(card);
@@ -957,9 +918,9 @@ QWidget *SalesDashboardScreen::emptyBlock()
     column->addWidget(salesdashscreen::emptyNote(t(QStringLiteral("dashboard_empty"))));
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, 8, 8);
-    const QList<kjson::Object> nav = kjson::objects(*m_page, "nav");
+    const QList<SalesDashboardNav> &nav = m_page->nav;
     for (int i = 1; i < std::min<int>(3, nav.size()); ++i)
-        flow->addWidget(linkButton(kjson::str(nav.at(i), "label"), kjson::at(nav.at(i), "link"),
+        flow->addWidget(linkButton(nav.at(i).label, nav.at(i).link,
                                    QStringLiteral("sales-empty-link-%1").arg(i)));
     column->addWidget(row);
     return box;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/sales_dashboard_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -79,7 +80,7 @@ public:
     explicit SalesDashboardScreen(kjson::Object args, QWidget *parent = nullptr);
     ~SalesDashboardScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<SalesDashboardPage> &page() const { return m_page; }
     [[nodiscard]] QString periodText() const;
     [[nodiscard]] const QString &selection() const { return m_user; }
     [[nodiscard]] QString titleText() const;
@@ -91,7 +92,7 @@ public:
     void next();
     void submitPeriod();
     void chooseUser(const QString &id);
-    void openLink(const kjson::Object &link);
+    void openLink(const SalesDashboardLink &link);
 
     /// Tiles per line for `width` pixels: 2 below 768, else (width + 14) / 174 between 1 and 9.
     [[nodiscard]] static int kpiColumns(int width);
@@ -100,8 +101,6 @@ public:
     /// A phase's colour: the text without its first "#" read as hexadecimal, the low 24 bits,
     /// opaque; #1D4ED8 when it does not read.
     [[nodiscard]] static QColor phaseColor(const QString &text);
-    /// `_n`: the value's text as a number; 0 when it does not read or is not finite.
-    [[nodiscard]] static double number(const kjson::Value *value);
 
     static constexpr int kWideFrom = 900;
 
@@ -125,7 +124,8 @@ private:
     QWidget *alertsBlock();
     QWidget *stalledBlock();
     QWidget *emptyBlock();
-    QWidget *linkButton(const QString &text, const kjson::Value *link, const QString &name = {});
+    QWidget *linkButton(const QString &text, const SalesDashboardLink &target,
+                        const QString &name = {});
     [[nodiscard]] bool windowIsWide() const;
     template <typename W>
     W *whileIdle(W *widget)
@@ -135,7 +135,7 @@ private:
     }
 
     kjson::Object m_args;
-    std::optional<kjson::Object> m_page;
+    std::optional<SalesDashboardPage> m_page;
     std::exception_ptr m_error;
     QString m_period;
     QString m_user = QStringLiteral("0");

@@ -24,15 +24,6 @@ constexpr int kGap = 12;
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 12, 31);
 
-QList<QPair<QString, QString>> choicesOf(const kjson::Object &page, const char *key)
-{
-    QList<QPair<QString, QString>> choices;
-    if (const kjson::Object *map = kjson::obj(kjson::at(page, key)))
-        for (const auto &entry : *map)
-            choices.append({kjson::qstr(entry.key()), kjson::str(&entry.value())});
-    return choices;
-}
-
 bool hasKey(const QList<QPair<QString, QString>> &choices, const QString &key)
 {
     for (const auto &choice : choices)
@@ -48,8 +39,8 @@ SalesForm::SalesForm(SalesFormInput input, QWidget *parent)
 {
     setObjectName(m_in.fixed ? QStringLiteral("sales-form-fixed")
                              : QStringLiteral("sales-form-setting"));
-    m_serviceChoices = salesform::choicesOf(m_in.page, "service_options");
-    m_calcChoices = salesform::choicesOf(m_in.page, "calc_options");
+    m_serviceChoices = m_in.serviceChoices;
+    m_calcChoices = m_in.calcChoices;
     m_service = recordText("service_type");
     if (!salesform::hasKey(m_serviceChoices, m_service) && !m_serviceChoices.isEmpty())
         m_service = m_serviceChoices.first().first;
@@ -297,9 +288,8 @@ QStringList SalesForm::workerKeys() const
 {
     QStringList keys{QString()};
     const QString source = staffSource();
-    const kjson::Object staff = kjson::object(kjson::at(m_in.page, "staff"));
-    for (const kjson::Object &person : kjson::objects(staff, source.toStdString()))
-        keys.append(source + QLatin1Char(':') + kjson::str(person, "id"));
+    for (const SalesStaffMember &person : m_in.staff.value(source))
+        keys.append(source + QLatin1Char(':') + person.id);
     return keys;
 }
 
@@ -309,11 +299,9 @@ void SalesForm::refreshWorkers()
         return;
     QList<QPair<QString, QString>> choices{{QString(), m_in.t(QStringLiteral("default_all"))}};
     const QString source = staffSource();
-    const kjson::Object staff = kjson::object(kjson::at(m_in.page, "staff"));
-    for (const kjson::Object &person : kjson::objects(staff, source.toStdString()))
+    for (const SalesStaffMember &person : m_in.staff.value(source))
         choices.append(
-            {source + QLatin1Char(':') + kjson::str(person, "id"),
-             kjson::str(person, "code") + QLatin1Char(' ') + kjson::str(person, "name")});
+            {source + QLatin1Char(':') + person.id, person.code + QLatin1Char(' ') + person.name});
     if (!salesform::hasKey(choices, m_worker))
         m_worker.clear();
     fillSelect(m_workerBox, QStringLiteral("_worker"), choices, m_worker);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/sales_revenue_page.h"
 
 #include <QHash>
 #include <QPointer>
@@ -21,13 +22,15 @@ class QToolButton;
 
 /// What the sales revenue screen gives one of its two forms.
 struct SalesFormInput {
-    kjson::Object page;   ///< the page model: its service, mode and staff choices
-    kjson::Object record; ///< the row being edited, or the page's defaults
-    std::function<QString(const QString &)> t; ///< the page's labels
-    std::function<void(kjson::Object)> post;   ///< the screen's post
-    bool fixed = false;                        ///< a fixed cost instead of a sales setting
-    std::function<void()> cancel;              ///< only while a row is being edited
-    QString identity;                          ///< "s-" or "f-" and the form generation
+    QList<QPair<QString, QString>> serviceChoices; ///< the page's service choices
+    QList<QPair<QString, QString>> calcChoices;    ///< the page's calculation choices
+    QHash<QString, QList<SalesStaffMember>> staff; ///< the page's people by source
+    kjson::Object record;                          ///< the row being edited, or the page's defaults
+    std::function<QString(const QString &)> t;     ///< the page's labels
+    std::function<void(kjson::Object)> post;       ///< the screen's post
+    bool fixed = false;                            ///< a fixed cost instead of a sales setting
+    std::function<void()> cancel;                  ///< only while a row is being edited
+    QString identity;                              ///< "s-" or "f-" and the form generation
 };
 
 /// The form of one sales setting (service, calculation, unit price, standard hours, target

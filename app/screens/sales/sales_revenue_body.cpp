@@ -110,7 +110,7 @@ KActionButton *actionButton(const QString &name, const QString &label, const QSt
 
 // ---- key figure tiles
 
-SalesKpiTiles::SalesKpiTiles(QList<kjson::Object> kpis, QWidget *parent)
+SalesKpiTiles::SalesKpiTiles(QList<SalesRevenueKpi> kpis, QWidget *parent)
     : QWidget(parent), m_kpis(std::move(kpis))
 {
     setObjectName(QStringLiteral("sales-kpis"));
@@ -118,8 +118,8 @@ SalesKpiTiles::SalesKpiTiles(QList<kjson::Object> kpis, QWidget *parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     QStringList names;
-    for (const kjson::Object &kpi : std::as_const(m_kpis))
-        names.append(kjson::str(kpi, "label") + QStringLiteral(": ") + kjson::str(kpi, "value"));
+    for (const SalesRevenueKpi &kpi : std::as_const(m_kpis))
+        names.append(kpi.label + QStringLiteral(": ") + kpi.value);
     setAccessibleName(names.join(QStringLiteral("; ")));
     KKitStyle::followTextScale(this, [this] { updateGeometry(); });
 }
@@ -180,21 +180,20 @@ void SalesKpiTiles::paintEvent(QPaintEvent *)
                           KTheme::kRadiusSmall);
         const QRectF inner =
             r.adjusted(KTheme::kSpaceM, KTheme::kSpaceM, -KTheme::kSpaceM, -KTheme::kSpaceM);
-        const kjson::Object &kpi = m_kpis.at(i);
+        const SalesRevenueKpi &kpi = m_kpis.at(i);
         p.setFont(valueFont);
-        p.setPen(salesrev::toneColor(kjson::str(kpi, "tone")));
+        p.setPen(salesrev::toneColor(kpi.tone));
         const QString value =
-            valueMetrics.elidedText(kjson::str(kpi, "value"), Qt::ElideRight, int(inner.width()));
+            valueMetrics.elidedText(kpi.value, Qt::ElideRight, int(inner.width()));
         p.drawText(QRectF(inner.left(), inner.top(), inner.width(), valueMetrics.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, value);
         p.setFont(labelFont);
         p.setPen(salesrev::kMuted);
         const QFontMetrics labelMetrics(labelFont);
-        p.drawText(
-            QRectF(inner.left(), inner.top() + valueMetrics.height() + KTheme::kSpaceXs,
-                   inner.width(), labelMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            labelMetrics.elidedText(kjson::str(kpi, "label"), Qt::ElideRight, int(inner.width())));
+        p.drawText(QRectF(inner.left(), inner.top() + valueMetrics.height() + KTheme::kSpaceXs,
+                          inner.width(), labelMetrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   labelMetrics.elidedText(kpi.label, Qt::ElideRight, int(inner.width())));
     }
 }
 
@@ -248,14 +247,13 @@ void SalesRevenueScreen::render()
     bannerBox->addWidget(bannerText);
     blocks.append(banner);
 
-    const qint64 forecastRows =
-        salesrev::textInt(kjson::at(kjson::object(*m_page, "forecast"), "rows"));
+    const qint64 forecastRows = m_page->forecast.rows;
     if (forecastRows > 0) {
         KKitLabel *note = salesrevbody::muted(t(QStringLiteral("forecast_note")));
         note->setObjectName(QStringLiteral("sales-forecast-note"));
         blocks.append(note);
     }
-    blocks.append(new SalesKpiTiles(kjson::objects(*m_page, "kpis")));
+    blocks.append(new SalesKpiTiles(m_page->kpis));
     if (forecastRows > 0)
         blocks.append(totalsBlock());
     blocks.append(settingsBlock());
@@ -332,7 +330,7 @@ QWidget *SalesRevenueScreen::periodBlock()
         return whileIdle(combo);
     };
     QComboBox *years = select(QStringLiteral("sales-year"), t(QStringLiteral("year")), 120);
-    for (const qint64 year : salesrev::yearChoices(*m_page, m_year)) {
+    for (const qint64 year : m_page->yearChoices(m_year)) {
         years->addItem(QString::number(year), year);
         if (year == m_year)
             years->setCurrentIndex(years->count() - 1);
@@ -363,7 +361,7 @@ QWidget *SalesRevenueScreen::periodBlock()
     return row;
 }
 
-QWidget *SalesRevenueScreen::summaryBox(const kjson::Object &totals, const QString &title,
+QWidget *SalesRevenueScreen::summaryBox(const SalesRevenueTotals &totals, const QString &title,
                                         const QColor &color, const QString &name)
 {
     auto *box = new salesrevbody::TintBox(color);
@@ -376,11 +374,10 @@ QWidget *SalesRevenueScreen::summaryBox(const kjson::Object &totals, const QStri
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, KTheme::kSpaceL, KTheme::kSpaceXs);
     const QStringList parts{
-        salesrev::yen(kjson::at(totals, "sales")) + QLatin1Char(' ') + t(QStringLiteral("revenue")),
-        salesrev::yen(kjson::at(totals, "payment")) + QLatin1Char(' ') +
-            t(QStringLiteral("payment")),
-        salesrev::yen(kjson::at(totals, "profit")) + QLatin1Char(' ') + t(QStringLiteral("gross")),
-        kjson::str(totals, "rows") + QStringLiteral(" 行"),
+        salesrev::yen(totals.sales) + QLatin1Char(' ') + t(QStringLiteral("revenue")),
+        salesrev::yen(totals.payment) + QLatin1Char(' ') + t(QStringLiteral("payment")),
+        salesrev::yen(totals.profit) + QLatin1Char(' ') + t(QStringLiteral("gross")),
+        totals.rowsText + QStringLiteral(" 行"),
     };
     for (const QString &part : parts)
         flow->addWidget(new KKitLabel(part, 13, QFont::DemiBold, salesrev::kToneInk));
@@ -391,12 +388,12 @@ QWidget *SalesRevenueScreen::summaryBox(const kjson::Object &totals, const QStri
 QWidget *SalesRevenueScreen::totalsBlock()
 {
     QList<QWidget *> boxes;
-    const kjson::Object actual = kjson::object(*m_page, "actual");
-    if (salesrev::textInt(kjson::at(actual, "rows")) > 0)
+    const SalesRevenueTotals &actual = m_page->actual;
+    if (actual.rows > 0)
         boxes.append(summaryBox(actual, t(QStringLiteral("actual_only")), salesrev::kToneGreen,
                                 QStringLiteral("sales-total-actual")));
-    boxes.append(summaryBox(kjson::object(*m_page, "forecast"), t(QStringLiteral("forecast")),
-                            salesrev::kToneBlue, QStringLiteral("sales-total-forecast")));
+    boxes.append(summaryBox(m_page->forecast, t(QStringLiteral("forecast")), salesrev::kToneBlue,
+                            QStringLiteral("sales-total-forecast")));
     return salesrevbody::column(boxes);
 }
 
@@ -411,9 +408,10 @@ SalesForm *SalesRevenueScreen::formFor(bool fixed)
     const std::optional<kjson::Object> &editing = fixed ? m_editingFixed : m_editingSetting;
     QPointer<SalesRevenueScreen> self(this);
     SalesFormInput input;
-    input.page = *m_page;
-    input.record =
-        editing ? *editing : kjson::object(*m_page, fixed ? "fixed_defaults" : "defaults");
+    input.serviceChoices = m_page->serviceChoices;
+    input.calcChoices = m_page->calcChoices;
+    input.staff = m_page->staff;
+    input.record = editing ? *editing : (fixed ? m_page->fixedDefaults : m_page->defaults);
     input.t = [self](const QString &key) { return self ? self->t(key) : QString(); };
     input.post = [self, fixed](kjson::Object body) {
         if (!self)
@@ -498,21 +496,19 @@ QWidget *SalesRevenueScreen::currentSettingsBlock()
                               QStringLiteral("Status"),
                               QString()};
     QList<QList<QWidget *>> rows;
-    for (const kjson::Object &setting : kjson::objects(*m_page, "settings")) {
-        QString target = kjson::str(setting, "worker_label");
-        if (salesrev::textInt(kjson::at(setting, "worker_id")) >= 1)
+    for (const SalesRevenueSetting &setting : m_page->settings) {
+        QString target = setting.workerLabel;
+        if (setting.workerId >= 1)
             target += QStringLiteral(" · ") + t(QStringLiteral("individual"));
-        const QString status = kjson::str(setting, "status");
-        rows.append(
-            {salesrevbody::cellLabel(kjson::str(setting, "service_type")),
-             salesrevbody::cellLabel(kjson::str(setting, "calc_label")),
-             salesrevbody::cellLabel(kjson::str(setting, "price_label")),
-             salesrevbody::cellLabel(target),
-             salesrevbody::cellLabel(kjson::str(setting, "effective_from") +
-                                     QStringLiteral(" 〜 ") + kjson::str(setting, "effective_to")),
-             salesrevbody::cellLabel(status, false,
-                                     status == u"active" ? salesrev::kGain : salesrev::kMuted),
-             actionCell(setting, false)});
+        const QString &status = setting.status;
+        rows.append({salesrevbody::cellLabel(setting.serviceType),
+                     salesrevbody::cellLabel(setting.calcLabel),
+                     salesrevbody::cellLabel(setting.priceLabel), salesrevbody::cellLabel(target),
+                     salesrevbody::cellLabel(setting.effectiveFrom + QStringLiteral(" 〜 ") +
+                                             setting.effectiveTo),
+                     salesrevbody::cellLabel(
+                         status, false, status == u"active" ? salesrev::kGain : salesrev::kMuted),
+                     actionCell(setting.record, false)});
     }
     auto *table = new ParityTable(headers, rows, t(QStringLiteral("no_settings")), 1000, true);
     table->setObjectName(QStringLiteral("sales-settings-table"));
@@ -534,12 +530,11 @@ QWidget *SalesRevenueScreen::fixedCostBlock()
                               t(QStringLiteral("fixed_cost_amount")), QStringLiteral("Status"),
                               t(QStringLiteral("internal_memo")), QString()};
     QList<QList<QWidget *>> rows;
-    for (const kjson::Object &cost : kjson::objects(*m_page, "fixed_costs"))
-        rows.append({salesrevbody::cellLabel(kjson::str(cost, "label")),
-                     salesrevbody::cellLabel(salesrev::yen(kjson::at(cost, "amount"))),
-                     salesrevbody::cellLabel(kjson::str(cost, "status")),
-                     salesrevbody::cellLabel(kjson::str(cost, "internal_note")),
-                     actionCell(cost, true)});
+    for (const SalesRevenueFixedCost &cost : m_page->fixedCosts)
+        rows.append({salesrevbody::cellLabel(cost.label),
+                     salesrevbody::cellLabel(salesrev::yen(cost.amount)),
+                     salesrevbody::cellLabel(cost.status),
+                     salesrevbody::cellLabel(cost.internalNote), actionCell(cost.record, true)});
     auto *table = new ParityTable(headers, rows, t(QStringLiteral("fixed_cost_none")), 1000, true);
     table->setObjectName(QStringLiteral("sales-fixed-table"));
     parts.append(table);
@@ -561,23 +556,20 @@ QWidget *SalesRevenueScreen::monthBlock()
                               t(QStringLiteral("payment")),
                               t(QStringLiteral("gross"))};
     QList<QList<QWidget *>> rows;
-    for (const kjson::Object &row : kjson::objects(*m_page, "rows")) {
-        QString service = kjson::str(row, "service_type");
-        if (kjson::isTrue(kjson::at(row, "is_individual")))
+    for (const SalesRevenueRow &row : m_page->rows) {
+        QString service = row.serviceType;
+        if (row.individual)
             service += QStringLiteral(" · ") + t(QStringLiteral("individual"));
-        if (kjson::isTrue(kjson::at(row, "is_forecast")))
+        if (row.forecast)
             service += QStringLiteral(" · ") + t(QStringLiteral("forecast"));
-        const bool gain = salesrev::decimal(kjson::at(row, "gross_profit")) >= 0;
-        rows.append({salesrevbody::cellLabel(kjson::str(row, "work_date")),
-                     salesrevbody::cellLabel(kjson::str(row, "worker_name") + QLatin1Char('\n') +
-                                             kjson::str(row, "worker_code")),
-                     salesrevbody::cellLabel(service),
-                     salesrevbody::cellLabel(kjson::str(row, "store_name")),
-                     salesrevbody::cellLabel(kjson::str(row, "qty_label")),
-                     salesrevbody::cellLabel(kjson::str(row, "price_label")),
-                     salesrevbody::cellLabel(kjson::str(row, "sales_amount_label"), true),
-                     salesrevbody::cellLabel(kjson::str(row, "payment_amount_label")),
-                     salesrevbody::cellLabel(kjson::str(row, "gross_profit_label"), true,
+        const bool gain = row.grossProfit >= 0;
+        rows.append({salesrevbody::cellLabel(row.workDate),
+                     salesrevbody::cellLabel(row.workerName + QLatin1Char('\n') + row.workerCode),
+                     salesrevbody::cellLabel(service), salesrevbody::cellLabel(row.storeName),
+                     salesrevbody::cellLabel(row.qtyLabel), salesrevbody::cellLabel(row.priceLabel),
+                     salesrevbody::cellLabel(row.salesAmountLabel, true),
+                     salesrevbody::cellLabel(row.paymentAmountLabel),
+                     salesrevbody::cellLabel(row.grossProfitLabel, true,
                                              gain ? salesrev::kGain : salesrev::kLoss)});
     }
     auto *table = new ParityTable(headers, rows, t(QStringLiteral("no_month_data")), 1400, true);
@@ -587,20 +579,19 @@ QWidget *SalesRevenueScreen::monthBlock()
     return panel;
 }
 
-QWidget *SalesRevenueScreen::historyEntry(const kjson::Object &entry, qint64 firstId)
+QWidget *SalesRevenueScreen::historyEntry(const SalesRevenueChange &entry, qint64 firstId)
 {
-    const qint64 id = salesrev::textInt(kjson::at(entry, "id"));
-    const kjson::Object oldValues = salesrev::jsonMap(kjson::str(entry, "old_value_json"));
-    const kjson::Object newValues = salesrev::jsonMap(kjson::str(entry, "new_value_json"));
+    const qint64 id = entry.id;
+    const kjson::Object &oldValues = entry.oldValues;
+    const kjson::Object &newValues = entry.newValues;
     const bool expanded = m_expanded.contains(id);
 
-    const QString target = salesrev::textInt(kjson::at(entry, "worker_id")) < 1
+    const QString target = entry.workerId < 1
                                ? t(QStringLiteral("default"))
-                               : kjson::str(entry, "worker_code") + QLatin1Char(' ') +
-                                     kjson::str(entry, "worker_name");
-    QString author = kjson::str(entry, "changed_by_name");
+                               : entry.workerCode + QLatin1Char(' ') + entry.workerName;
+    QString author = entry.changedByName;
     if (author.isEmpty())
-        author = kjson::str(entry, "changed_by");
+        author = entry.changedBy;
     const QString brief = kjson::str(newValues, "calc_mode") + QStringLiteral(" / ¥") +
                           kjson::str(newValues, "unit_price") + QStringLiteral(" / ") +
                           kjson::str(newValues, "standard_hours") + QStringLiteral("h");
@@ -621,11 +612,9 @@ QWidget *SalesRevenueScreen::historyEntry(const kjson::Object &entry, qint64 fir
                               t(QStringLiteral("new_value")),
                               QString()};
     QList<QList<QWidget *>> rows{
-        {salesrevbody::cellLabel(salesrev::changedAt(kjson::str(entry, "changed_at"))),
-         salesrevbody::cellLabel(kjson::str(entry, "service_type")),
-         salesrevbody::cellLabel(target),
-         salesrevbody::cellLabel(kjson::str(entry, "effective_from") + QStringLiteral(" 〜 ") +
-                                 kjson::str(entry, "effective_to")),
+        {salesrevbody::cellLabel(salesrev::changedAt(entry.changedAt)),
+         salesrevbody::cellLabel(entry.serviceType), salesrevbody::cellLabel(target),
+         salesrevbody::cellLabel(entry.effectiveFrom + QStringLiteral(" 〜 ") + entry.effectiveTo),
          salesrevbody::cellLabel(author), salesrevbody::cellLabel(brief), toggle}};
     QList<QWidget *> parts;
     parts.append(new ParityTable(headers, rows, QString(), 1100, id == firstId));
@@ -642,7 +631,7 @@ QWidget *SalesRevenueScreen::historyEntry(const kjson::Object &entry, qint64 fir
             {"effective_to", "eff_to"},         {"status", "status"},
             {"internal_note", "internal_memo"},
         };
-        const kjson::Object calcOptions = kjson::object(*m_page, "calc_options");
+        const kjson::Object &calcOptions = m_page->calcOptionsMap;
         QList<QList<QWidget *>> detailRows;
         for (const auto &[field, label] : kFields) {
             const QString name = QString::fromLatin1(field);
@@ -676,14 +665,14 @@ QWidget *SalesRevenueScreen::historyEntry(const kjson::Object &entry, qint64 fir
 
 QWidget *SalesRevenueScreen::historyBlock()
 {
-    const QList<kjson::Object> history = kjson::objects(*m_page, "history");
+    const QList<SalesRevenueChange> &history = m_page->history;
     QWidget *content = nullptr;
     if (history.isEmpty()) {
         content = salesrevbody::padded(salesrevbody::muted(t(QStringLiteral("no_history"))));
     } else {
-        const qint64 firstId = salesrev::textInt(kjson::at(history.first(), "id"));
+        const qint64 firstId = history.first().id;
         QList<QWidget *> entries;
-        for (const kjson::Object &entry : history)
+        for (const SalesRevenueChange &entry : history)
             entries.append(historyEntry(entry, firstId));
         content = salesrevbody::column(entries, 0);
     }

@@ -11,44 +11,19 @@
 
 namespace salesrev {
 
-qint64 textInt(const kjson::Value *value)
+QString yen(double amount)
 {
-    if (!value || value->is_double() || value->is_bool())
-        return 0;
-    bool ok = false;
-    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? number : 0;
-}
-
-double decimal(const kjson::Value *value)
-{
-    const std::optional<double> number = kjson::num(value);
-    return number && std::isfinite(*number) ? *number : 0.0;
+    return kYen(amount, KYenSign::AfterYen);
 }
 
 QString yen(const kjson::Value *value)
 {
-    return kYen(decimal(value), KYenSign::AfterYen);
+    return yen(decimal(value));
 }
 
 QString cell(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("—") : text;
-}
-
-QList<qint64> yearChoices(const kjson::Object &page, qint64 year)
-{
-    QList<qint64> years;
-    if (const kjson::Array *list = kjson::arr(kjson::at(page, "years"))) {
-        for (const kjson::Value &item : *list) {
-            const qint64 y = textInt(&item);
-            if (!years.contains(y))
-                years.append(y);
-        }
-    }
-    if (!years.contains(year))
-        years.append(year);
-    return years;
 }
 
 int kpiColumns(int width)
@@ -78,16 +53,6 @@ QColor toneColor(const QString &tone)
 QString changedAt(const QString &text)
 {
     return text.size() > 16 ? text.left(16) : text;
-}
-
-kjson::Object jsonMap(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    const std::optional<kjson::Value> parsed = kjson::parse(text.toUtf8());
-    if (!parsed || !parsed->is_object())
-        return {};
-    return parsed->as_object();
 }
 
 namespace parts_detail {

@@ -169,9 +169,7 @@ bool SalesRevenueScreen::eventFilter(QObject *watched, QEvent *event)
 
 QString SalesRevenueScreen::t(const QString &key) const
 {
-    if (!m_page)
-        return {};
-    return kjson::str(kjson::object(*m_page, "labels"), key.toStdString());
+    return m_page ? m_page->labels.value(key) : QString();
 }
 
 QString SalesRevenueScreen::titleText() const
@@ -192,7 +190,7 @@ SalesForm *SalesRevenueScreen::fixedForm() const
 
 bool SalesRevenueScreen::canEdit() const
 {
-    return m_page && kjson::isTrue(kjson::at(*m_page, "can_edit"));
+    return m_page && m_page->canEdit;
 }
 
 QString SalesRevenueScreen::pdfName(qint64 year, qint64 month)
@@ -226,14 +224,14 @@ QCoro::Task<void> SalesRevenueScreen::load(KLoadTicket ticket)
     }
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::sales::endpoints::kSalesRevenuePage.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
+    SalesRevenuePage page = SalesRevenuePage::fromJson(answer);
     // A page without a readable period keeps the one asked for.
-    const qint64 year = salesrev::textInt(kjson::at(page, "year"));
-    const qint64 month = salesrev::textInt(kjson::at(page, "month"));
-    const bool samePeriod = m_page && salesrev::textInt(kjson::at(*m_page, "year")) == year &&
-                            salesrev::textInt(kjson::at(*m_page, "month")) == month;
+    const qint64 year = page.year;
+    const qint64 month = page.month;
+    const bool samePeriod = m_page && m_page->year == year && m_page->month == month;
     if (year > 0)
         m_year = year;
     if (month >= 1 && month <= 12)
@@ -339,8 +337,8 @@ QCoro::Task<void> SalesRevenueScreen::post(kjson::Object body)
     if (isBusy() || !m_page)
         co_return;
     // Actions apply to the period shown, even when the selects moved without a search.
-    const qint64 year = salesrev::textInt(kjson::at(*m_page, "year"));
-    const qint64 month = salesrev::textInt(kjson::at(*m_page, "month"));
+    const qint64 year = m_page->year;
+    const qint64 month = m_page->month;
     if (year > 0)
         m_year = year;
     if (month >= 1 && month <= 12)
@@ -409,12 +407,11 @@ void SalesRevenueScreen::openInvoices()
 {
     if (!m_page)
         return;
-    const kjson::Object target = kjson::object(*m_page, "invoice_route");
     KOpenParams params;
-    params.id = kjson::integer(target, "id");
-    params.args = kjson::object(target, "args");
-    params.webUrl = kjson::str(*m_page, "invoice_url");
-    kDetach(KNav::instance().open(kjson::str(target, "route"), std::move(params)),
+    params.id = m_page->invoiceId;
+    params.args = m_page->invoiceArgs;
+    params.webUrl = m_page->invoiceUrl;
+    kDetach(KNav::instance().open(m_page->invoiceRoute, std::move(params)),
             QStringLiteral("opening the invoices"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/sales_revenue_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -24,7 +25,7 @@ class SalesForm;
 class SalesKpiTiles final : public QWidget {
     Q_OBJECT
 public:
-    explicit SalesKpiTiles(QList<kjson::Object> kpis, QWidget *parent = nullptr);
+    explicit SalesKpiTiles(QList<SalesRevenueKpi> kpis, QWidget *parent = nullptr);
     [[nodiscard]] int columns() const;
     [[nodiscard]] double tileWidth() const;
     [[nodiscard]] QRectF tileRect(int index) const;
@@ -39,7 +40,7 @@ protected:
 
 private:
     [[nodiscard]] int tileHeight() const;
-    QList<kjson::Object> m_kpis;
+    QList<SalesRevenueKpi> m_kpis;
 };
 
 /// The internal monthly view of sales revenue ("sales_revenue"): for a year and month, the
@@ -60,7 +61,7 @@ public:
     explicit SalesRevenueScreen(kjson::Object args, QWidget *parent = nullptr);
     ~SalesRevenueScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<SalesRevenuePage> &page() const { return m_page; }
     [[nodiscard]] qint64 year() const { return m_year; }
     [[nodiscard]] qint64 month() const { return m_month; }
     [[nodiscard]] bool isBusy() const { return m_loading || m_acting; }
@@ -103,14 +104,14 @@ private:
     QWidget *headerBlock();
     QWidget *periodBlock();
     QWidget *totalsBlock();
-    QWidget *summaryBox(const kjson::Object &totals, const QString &title, const QColor &color,
+    QWidget *summaryBox(const SalesRevenueTotals &totals, const QString &title, const QColor &color,
                         const QString &name);
     QWidget *settingsBlock();
     QWidget *currentSettingsBlock();
     QWidget *fixedCostBlock();
     QWidget *monthBlock();
     QWidget *historyBlock();
-    QWidget *historyEntry(const kjson::Object &entry, qint64 firstId);
+    QWidget *historyEntry(const SalesRevenueChange &entry, qint64 firstId);
     QWidget *actionCell(const kjson::Object &record, bool fixed);
     SalesForm *formFor(bool fixed);
     [[nodiscard]] QString periodSuffix() const;
@@ -123,7 +124,7 @@ private:
     }
 
     kjson::Object m_args;
-    std::optional<kjson::Object> m_page;
+    std::optional<SalesRevenuePage> m_page;
     qint64 m_year = 0;
     qint64 m_month = 0;
     bool m_loading = false;

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/model/site_quote_page.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -53,47 +54,6 @@ constexpr int kWideInset = 18;
 constexpr int kGap = 12;
 constexpr int kSectionInset = 16;
 constexpr int kNumberWidth = 28;
-
-QString number(const kjson::Value *value)
-{
-    const std::optional<double> n = kjson::number(value);
-    if (!n)
-        return {};
-    if (*n == std::trunc(*n) && std::abs(*n) < 1e15)
-        return QString::number(static_cast<qint64>(*n));
-    return QString::number(*n, 'f', 2);
-}
-
-QString duration(const kjson::Value *value)
-{
-    const double minutes = kjson::number(value).value_or(0);
-    if (!(minutes > 0))
-        return QStringLiteral("—");
-    const auto whole = static_cast<qint64>(minutes);
-    const qint64 hours = whole / 60;
-    const qint64 rest = whole % 60;
-    return (hours > 0 ? QString::number(hours) + QStringLiteral("h ") : QString()) +
-           QString::number(rest) + QStringLiteral("min");
-}
-
-QString size(const kjson::Value *value)
-{
-    double bytes = kjson::number(value).value_or(0);
-    if (value && value->is_string()) {
-        const QString text = kjson::str(value);
-        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        bytes = digits.match(text).hasMatch() ? text.toDouble() : 0;
-    }
-    return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
-}
-
-qint64 partsTotal(const QList<kjson::Object> &parts)
-{
-    qint64 total = 0;
-    for (const kjson::Object &part : parts)
-        total += kjson::integer(part, "qty");
-    return total;
-}
 
 namespace {
 
@@ -165,17 +125,12 @@ SiteQuoteDetailScreen::SiteQuoteDetailScreen(qint64 id, const QString &title, QW
 
 QString SiteQuoteDetailScreen::t(const QString &key) const
 {
-    return kjson::label(kjson::at(m_page ? *m_page : kjson::Object(), "t"), key);
-}
-
-kjson::Object SiteQuoteDetailScreen::quote() const
-{
-    return m_page ? kjson::object(kjson::at(*m_page, "quote")) : kjson::Object();
+    return m_page ? m_page->texts.label(key) : key;
 }
 
 QString SiteQuoteDetailScreen::titleText() const
 {
-    const QString own = kjson::str(quote(), "title");
+    const QString own = m_page ? m_page->quote.title : QString();
     return own.isEmpty() ? m_title : own;
 }
 
@@ -185,10 +140,10 @@ QCoro::Task<void> SiteQuoteDetailScreen::load(KLoadTicket ticket)
     query["quote"] = kjson::jstr(QString::number(m_id));
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::sales::endpoints::kLeadsPage.url(), query);
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = SiteQuotePage::fromJson(answer);
     render();
 }
 
@@ -344,7 +299,7 @@ void SiteQuoteDetailScreen::render()
         if (part)
             col->addWidget(part);
     }
-    auto *web = new KOpenWebButton(kjson::str(*m_page, "web_url"));
+    auto *web = new KOpenWebButton(m_page->webUrl);
     web->setObjectName(QStringLiteral("site_quote_web"));
     col->addWidget(web);
     col->addStretch(1);
@@ -358,22 +313,20 @@ void SiteQuoteDetailScreen::render()
 
 QWidget *SiteQuoteDetailScreen::hero()
 {
-    const kjson::Object q = quote();
-    const kjson::Object can = kjson::object(kjson::at(*m_page, "can"));
-    const QString status = kjson::str(q, "status");
-    const QString idText = QString::number(kjson::integer(q, "id", m_id));
-    const QString title = kjson::str(q, "title");
+    const SiteQuoteRecord &q = m_page->quote;
+    const QString status = q.status;
+    const QString idText = QString::number(q.id.value_or(m_id));
+    const QString title = q.title;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("public"), kAccent);
     params.softIcon = true;
     params.accent = kAccent;
-    params.eyebrow =
-        QStringLiteral("#") + idText + QStringLiteral(" · ") + kjson::str(q, "type_label");
+    params.eyebrow = QStringLiteral("#") + idText + QStringLiteral(" · ") + q.typeLabel;
     params.title = title.isEmpty() ? QStringLiteral("#") + idText : title;
-    params.subtitle = kjson::str(q, "created_at");
+    params.subtitle = q.createdAt;
     const QColor tone = leadkit::quoteStatusTone(status);
     QList<KStat> stats;
-    stats.append({kjson::str(q, "status_label"), QString(), tone, QIcon(), {}, false});
+    stats.append({q.statusLabel, QString(), tone, QIcon(), {}, false});
     auto *chips = new KStatChips(std::move(stats));
     chips->setObjectName(QStringLiteral("site_quote_status"));
     params.bottom = chips;
@@ -387,17 +340,17 @@ QWidget *SiteQuoteDetailScreen::hero()
             run = {};
         params.actions.append({t(key), KIcons::named(icon, iconTone), std::move(run), kind});
     };
-    const QString email = kjson::str(q, "email");
+    const QString email = q.email;
     if (email.contains(QLatin1Char('@')))
         act(QStringLiteral("email"), QStringLiteral("mail_outline"), KActionKind::Outline, false,
             [email] { kMail(email); });
-    const qint64 linked = kjson::integer(q, "linked_sales_record_id");
-    const QString linkedUrl = kjson::str(q, "linked_url");
+    const qint64 linked = q.linkedSalesRecordId;
+    const QString linkedUrl = q.linkedUrl;
     if (linked > 0 && kIsTrustedWebUrl(linkedUrl))
         act(QStringLiteral("commercial_sales_site_quote_open_analysis"),
             QStringLiteral("open_in_new"), KActionKind::Primary, false,
             [linkedUrl] { kOpenWeb(linkedUrl); });
-    if (linked < 1 && kjson::isTrue(kjson::at(can, "create")))
+    if (linked < 1 && m_page->canCreate)
         act(QStringLiteral("commercial_sales_site_quote_create_analysis"),
             QStringLiteral("note_add"), KActionKind::Primary, true, [self] {
                 if (self)
@@ -425,7 +378,7 @@ QWidget *SiteQuoteDetailScreen::hero()
                     self->markStatus(target);
             });
     }
-    if (kjson::isTrue(kjson::at(can, "delete")))
+    if (m_page->canDelete)
         act(QStringLiteral("delete"), QStringLiteral("delete_outline"), KActionKind::Outline, true,
             [self] {
                 if (self)
@@ -462,7 +415,7 @@ QWidget *SiteQuoteDetailScreen::section(const QString &name, const QString &icon
 
 QWidget *SiteQuoteDetailScreen::contact()
 {
-    const kjson::Object q = quote();
+    const SiteQuoteRecord &q = m_page->quote;
     QWidget *rows = column(8);
     struct Row {
         const char *name;
@@ -470,8 +423,8 @@ QWidget *SiteQuoteDetailScreen::contact()
         QString value;
         std::function<void()> run;
     };
-    const QString email = kjson::str(q, "email");
-    const QString phone = kjson::str(q, "phone");
+    const QString email = q.email;
+    const QString phone = q.phone;
     std::function<void()> mail;
     if (email.contains(QLatin1Char('@')))
         mail = [email] { kMail(email); };
@@ -479,11 +432,11 @@ QWidget *SiteQuoteDetailScreen::contact()
     if (!phone.isEmpty())
         call = [phone] { kCall(phone); };
     const Row list[] = {
-        {"requester", "person_outline", kjson::str(q, "requester_name"), {}},
-        {"company", "apartment", kjson::str(q, "company_name"), {}},
+        {"requester", "person_outline", q.requesterName, {}},
+        {"company", "apartment", q.companyName, {}},
         {"email", "mail_outline", email, mail},
         {"phone", "smartphone", phone, call},
-        {"language", "translate", kjson::str(q, "preferred_language"), {}},
+        {"language", "translate", q.preferredLanguage, {}},
     };
     for (const Row &row : list) {
         auto *line = new QWidget;
@@ -504,7 +457,7 @@ QWidget *SiteQuoteDetailScreen::contact()
             add(rows, line);
         }
     }
-    const QString summary = kjson::str(q, "summary");
+    const QString &summary = q.summary;
     if (!summary.isEmpty()) {
         QLabel *text = selectable(summary);
         text->setObjectName(QStringLiteral("site_quote_summary"));
@@ -517,11 +470,11 @@ QWidget *SiteQuoteDetailScreen::contact()
 QWidget *SiteQuoteDetailScreen::request()
 {
     QWidget *rows = column(10);
-    const QList<kjson::Object> fields = kjson::objects(*m_page, "fields");
-    for (const kjson::Object &field : fields) {
+    const QList<SiteQuoteField> &fields = m_page->fields;
+    for (const SiteQuoteField &field : fields) {
         QWidget *entry = column(2);
-        add(entry, label(kjson::str(field, "label"), 11.5, QFont::Bold, kMuted));
-        add(entry, selectable(kjson::str(field, "value")));
+        add(entry, label(field.label, 11.5, QFont::Bold, kMuted));
+        add(entry, selectable(field.value));
         add(rows, entry);
     }
     if (fields.isEmpty()) {
@@ -536,66 +489,57 @@ QWidget *SiteQuoteDetailScreen::request()
 
 QWidget *SiteQuoteDetailScreen::parts()
 {
-    const QList<kjson::Object> list = kjson::objects(*m_page, "parts");
+    const QList<SiteQuotePart> &list = m_page->parts;
     if (list.isEmpty())
         return nullptr;
     QWidget *rows = column(8);
-    for (const kjson::Object &part : list) {
+    for (const SiteQuotePart &part : list) {
         auto *line = new QWidget;
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        QLabel *num = label(kjson::str(part, "num"), 13, QFont::Bold, kMuted);
+        QLabel *num = label(part.num, 13, QFont::Bold, kMuted);
         num->setFixedWidth(kNumberWidth);
         h->addWidget(num);
         h->addWidget(
-            label(kjson::str(part, "shape") + QStringLiteral("  ") + kjson::str(part, "dims"), 13.5,
-                  QFont::DemiBold, kInk),
-            1);
-        const QString linked = kjson::str(part, "linked");
+            label(part.shape + QStringLiteral("  ") + part.dims, 13.5, QFont::DemiBold, kInk), 1);
+        const QString &linked = part.linked;
         if (!linked.isEmpty()) {
             QLabel *note = leadkit::plain(linked, 12, QFont::Normal, kMuted);
             note->setMaximumWidth(160);
             h->addWidget(note);
         }
-        h->addWidget(
-            label(QStringLiteral("× ") + kjson::str(part, "qty"), 13.5, QFont::Bold, kInk));
+        h->addWidget(label(QStringLiteral("× ") + part.qtyText, 13.5, QFont::Bold, kInk));
         add(rows, line);
     }
     return section(QStringLiteral("site_quote_parts"), QStringLiteral("view_in_ar"),
-                   QStringLiteral("3D — ") + QString::number(partsTotal(list)) + QLatin1Char(' ') +
-                       kjson::str(kjson::at(*m_page, "parts_material_type")),
+                   QStringLiteral("3D — ") + QString::number(m_page->partsTotal()) +
+                       QLatin1Char(' ') + m_page->partsMaterialType,
                    rows);
 }
 
 QWidget *SiteQuoteDetailScreen::materials()
 {
-    const QList<kjson::Object> list = kjson::objects(*m_page, "materials");
+    const QList<SiteQuoteMaterial> &list = m_page->materials;
     if (list.isEmpty())
         return nullptr;
     QWidget *rows = column(10);
-    for (const kjson::Object &material : list) {
+    for (const SiteQuoteMaterial &material : list) {
         auto *line = new QWidget;
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         QWidget *left = column(2);
-        add(left, label(kjson::str(material, "name"), 13.5, QFont::Bold, kInk));
-        QStringList details;
-        for (const char *key : {"sku", "family", "shape", "grade", "dims"}) {
-            const QString value = kjson::str(material, key);
-            if (!value.isEmpty())
-                details.append(value);
-        }
+        add(left, label(material.name, 13.5, QFont::Bold, kInk));
+        const QStringList &details = material.details;
         if (!details.isEmpty())
             add(left, label(details.join(QStringLiteral(" · ")), 12, QFont::Normal, kMuted));
         h->addWidget(left, 1);
         QWidget *right = column(2);
-        QLabel *qty = label(QStringLiteral("× ") + number(kjson::at(material, "quantity")), 13.5,
-                            QFont::Bold, kInk);
+        QLabel *qty = label(QStringLiteral("× ") + material.quantity, 13.5, QFont::Bold, kInk);
         qty->setAlignment(Qt::AlignRight);
         add(right, qty);
-        if (const std::optional<double> price = kjson::number(kjson::at(material, "unit_price"))) {
+        if (const std::optional<double> price = material.unitPrice) {
             QLabel *shown = label(kYen(*price), 12, QFont::Normal, kMuted);
             shown->setAlignment(Qt::AlignRight);
             add(right, shown);
@@ -611,19 +555,18 @@ QWidget *SiteQuoteDetailScreen::materials()
 
 QWidget *SiteQuoteDetailScreen::scope()
 {
-    const QList<kjson::Object> list = kjson::objects(*m_page, "profiles");
+    const QList<SiteQuoteProfile> &list = m_page->profiles;
     if (list.isEmpty())
         return nullptr;
     QWidget *rows = column(8);
-    for (const kjson::Object &profile : list) {
+    for (const SiteQuoteProfile &profile : list) {
         auto *line = new QWidget;
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        h->addWidget(label(kjson::str(profile, "name"), 13.5, QFont::DemiBold, kInk), 1);
-        h->addWidget(label(QStringLiteral("× ") + number(kjson::at(profile, "quantity")) +
-                               QStringLiteral("  ·  ") + number(kjson::at(profile, "minutes")) +
-                               QStringLiteral(" min"),
+        h->addWidget(label(profile.name, 13.5, QFont::DemiBold, kInk), 1);
+        h->addWidget(label(QStringLiteral("× ") + profile.quantity + QStringLiteral("  ·  ") +
+                               profile.minutes + QStringLiteral(" min"),
                            12.5, QFont::Normal, kMuted));
         add(rows, line);
     }
@@ -633,23 +576,20 @@ QWidget *SiteQuoteDetailScreen::scope()
 
 QWidget *SiteQuoteDetailScreen::preview()
 {
-    const kjson::Object data = kjson::object(kjson::at(*m_page, "preview"));
-    if (data.empty())
+    if (!m_page->preview)
         return nullptr;
-    const QString lead = kjson::str(data, "lead_days");
+    const SiteQuotePreview &data = *m_page->preview;
+    const QString &lead = data.leadDays;
     const struct {
         const char *name;
         const char *key;
         QString value;
     } tiles[] = {
-        {"minutes", "commercial_sales_time_estimate_label",
-         duration(kjson::at(data, "service_minutes"))},
+        {"minutes", "commercial_sales_time_estimate_label", data.serviceMinutes},
         {"lead", "commercial_sales_quote_public_summary_lead",
          lead.isEmpty() ? QStringLiteral("—") : lead},
-        {"service", "commercial_sales_quote_public_summary_service_total",
-         kYen(kjson::number(kjson::at(data, "service_total")).value_or(0))},
-        {"total", "commercial_sales_quote_public_summary_total",
-         kYen(kjson::number(kjson::at(data, "grand_total")).value_or(0))},
+        {"service", "commercial_sales_quote_public_summary_service_total", kYen(data.serviceTotal)},
+        {"total", "commercial_sales_quote_public_summary_total", kYen(data.grandTotal)},
     };
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
@@ -670,13 +610,13 @@ QWidget *SiteQuoteDetailScreen::preview()
 
 QWidget *SiteQuoteDetailScreen::attachments()
 {
-    const QList<kjson::Object> list = kjson::objects(*m_page, "attachments");
+    const QList<SiteQuoteFile> &list = m_page->attachments;
     if (list.isEmpty())
         return nullptr;
     QWidget *rows = column(6);
     int index = 0;
-    for (const kjson::Object &file : list) {
-        const QString mime = kjson::str(file, "mime");
+    for (const SiteQuoteFile &file : list) {
+        const QString &mime = file.mime;
         const QString icon = mime.contains(QStringLiteral("pdf")) ? QStringLiteral("picture_as_pdf")
                              : mime.startsWith(QStringLiteral("image/"))
                                  ? QStringLiteral("image")
@@ -687,13 +627,13 @@ QWidget *SiteQuoteDetailScreen::attachments()
         h->setSpacing(10);
         h->addWidget(iconLabel(icon, kMuted, 22));
         QWidget *texts = column(2);
-        add(texts, label(kjson::str(file, "name"), 13.5, QFont::DemiBold, kInk));
-        QLabel *bytes = label(sitequote::size(kjson::at(file, "size")), 12, QFont::Normal, kMuted);
+        add(texts, label(file.name, 13.5, QFont::DemiBold, kInk));
+        QLabel *bytes = label(file.size, 12, QFont::Normal, kMuted);
         bytes->setObjectName(QStringLiteral("site_quote_file_size_%1").arg(index));
         add(texts, bytes);
         h->addWidget(texts, 1);
         h->addWidget(iconLabel(QStringLiteral("open_in_new"), kMuted, 18));
-        const QString url = kjson::str(file, "url");
+        const QString url = file.url;
         auto *tap = new KTapArea(line);
         tap->setObjectName(QStringLiteral("site_quote_file_%1").arg(index));
         tap->setTappable(kIsTrustedWebUrl(url));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/site_quote_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -13,19 +14,6 @@ class KLoading;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
-
-/// The small formats of a quote request's page.
-namespace sitequote {
-/// A number without a fraction as a whole number ("3"), another with two decimals ("2.50");
-/// anything that is not a JSON number as nothing.
-[[nodiscard]] QString number(const kjson::Value *value);
-/// Service minutes as "2h 5min" ("59min" under an hour); 0, absent or not a number: "—".
-[[nodiscard]] QString duration(const kjson::Value *value);
-/// Bytes (a number or a text of digits; else 0) as kilobytes with one decimal: "2.0 KB".
-[[nodiscard]] QString size(const kjson::Value *value);
-/// The sum of the parts' `qty`, each read as a whole number (absent: 0).
-[[nodiscard]] qint64 partsTotal(const QList<kjson::Object> &parts);
-} // namespace sitequote
 
 /// One quote request sent from the company's website, in full: the header with its status and
 /// actions, the contact and the form answers, then the 3D parts, materials, work scope, price
@@ -47,7 +35,7 @@ public:
     explicit SiteQuoteDetailScreen(qint64 id, const QString &title = {}, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 quoteId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<SiteQuotePage> &page() const { return m_page; }
     [[nodiscard]] bool changed() const { return m_changed; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QString titleText() const;
@@ -71,7 +59,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    [[nodiscard]] kjson::Object quote() const;
     void render();
     void setBusy(bool busy);
     void closeWith(bool result);
@@ -87,7 +74,7 @@ private:
 
     qint64 m_id;
     QString m_title;
-    std::optional<kjson::Object> m_page;
+    std::optional<SiteQuotePage> m_page;
     bool m_changed = false;
     bool m_busy = false;
     bool m_wide = false;

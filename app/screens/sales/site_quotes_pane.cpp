@@ -45,56 +45,6 @@ QString typeIcon(const QString &type)
     return QStringLiteral("description");
 }
 
-kjson::Object block(const kjson::Object &page)
-{
-    return kjson::object(kjson::at(page, "site_quotes"));
-}
-
-// (key, label) pairs of the status catalogue, in its order; a later entry relabels its key.
-QList<std::pair<QString, QString>> statusLabels(const kjson::Object &page)
-{
-    QList<std::pair<QString, QString>> out;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(block(page), "status_catalog"))) {
-        const QString key = kjson::str(entry, "key");
-        const QString label = kjson::str(entry, "label");
-        auto found = std::find_if(out.begin(), out.end(),
-                                  [&key](const auto &pair) { return pair.first == key; });
-        if (found != out.end())
-            found->second = label;
-        else
-            out.append({key, label});
-    }
-    return out;
-}
-
-// (type_key, type_label) of the items: first position, last label.
-QList<std::pair<QString, QString>> typeLabels(const kjson::Object &page)
-{
-    QList<std::pair<QString, QString>> out;
-    for (const kjson::Object &item : kjson::objects(kjson::at(block(page), "items"))) {
-        const QString key = kjson::str(item, "type_key");
-        if (key.isEmpty())
-            continue;
-        const QString label = kjson::str(item, "type_label");
-        auto found = std::find_if(out.begin(), out.end(),
-                                  [&key](const auto &pair) { return pair.first == key; });
-        if (found != out.end())
-            found->second = label;
-        else
-            out.append({key, label});
-    }
-    return out;
-}
-
-QString searchText(const kjson::Object &item)
-{
-    QStringList parts;
-    for (const char *key :
-         {"title", "summary", "company_name", "requester_name", "type_label", "status"})
-        parts.append(kjson::str(item, key));
-    return parts.join(QLatin1Char(' ')).toLower();
-}
-
 QWidget *column()
 {
     auto *box = new QWidget;
@@ -117,18 +67,18 @@ QLabel *oneLine(const QString &text, qreal px, QFont::Weight weight, const QColo
     return label;
 }
 
-QWidget *titleBlock(const kjson::Object &item)
+QWidget *titleBlock(const SiteQuoteItem &item)
 {
     QWidget *box = column();
-    const QString title = kjson::str(item, "title");
+    const QString title = item.title;
     QLabel *titleLabel =
         oneLine(title.isEmpty() ? QStringLiteral("-") : title, 14, QFont::Bold, KRole::kText);
-    titleLabel->setObjectName(QStringLiteral("sq_title_") + kjson::str(item, "id"));
+    titleLabel->setObjectName(QStringLiteral("sq_title_") + item.idText);
     columnOf(box)->addWidget(titleLabel);
-    if (const QString summary = kjson::str(item, "summary"); !summary.isEmpty())
+    if (const QString summary = item.summary; !summary.isEmpty())
         columnOf(box)->addWidget(oneLine(summary, 12, QFont::Normal, KRole::kTextMuted));
-    const qint64 parts = kjson::integer(item, "pd3_count");
-    const qint64 materials = kjson::integer(item, "mat_count");
+    const qint64 parts = item.partsCount;
+    const qint64 materials = item.materialsCount;
     if (parts > 0)
         columnOf(box)->addWidget(new leadkit::MutedLine(
             QStringLiteral("view_in_ar"), QString::number(parts) + QStringLiteral(" 3D"), 1));
@@ -138,26 +88,24 @@ QWidget *titleBlock(const kjson::Object &item)
     return box;
 }
 
-QWidget *statusBlock(const kjson::Object &item)
+QWidget *statusBlock(const SiteQuoteItem &item)
 {
     QWidget *box = column();
     columnOf(box)->addWidget(
-        new leadkit::Badge(kjson::str(item, "status_label"),
-                           leadkit::quoteStatusTone(kjson::str(item, "status"))),
-        0, Qt::AlignLeft);
-    if (const qint64 linked = kjson::integer(item, "linked_sales_record_id"); linked > 0)
+        new leadkit::Badge(item.statusLabel, leadkit::quoteStatusTone(item.status)), 0,
+        Qt::AlignLeft);
+    if (const qint64 linked = item.linkedSalesRecordId; linked > 0)
         columnOf(box)->addWidget(new leadkit::MutedLine(
             QStringLiteral("link"), QStringLiteral("#") + QString::number(linked), 1));
     return box;
 }
 
-leadkit::Badge *typeBadge(const kjson::Object &item)
+leadkit::Badge *typeBadge(const SiteQuoteItem &item)
 {
-    return new leadkit::Badge(kjson::str(item, "type_label"), kAccent,
-                              typeIcon(kjson::str(item, "type_key")));
+    return new leadkit::Badge(item.typeLabel, kAccent, typeIcon(item.typeKey));
 }
 
-QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canDelete,
+QWidget *actions(const SiteQuoteItem &item, const LeadsPage &page, bool canDelete,
                  const SiteQuotesHooks &hooks)
 {
     auto *box = new QWidget;
@@ -165,10 +113,9 @@ QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canD
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addStretch(1);
-    const QString id = QString::number(kjson::integer(item, "id"));
-    auto *view =
-        new leadkit::IconButton(QStringLiteral("visibility"), kViewTone,
-                                kjson::label(kjson::at(page, "t"), QStringLiteral("view")));
+    const QString id = QString::number(item.id);
+    auto *view = new leadkit::IconButton(QStringLiteral("visibility"), kViewTone,
+                                         page.texts.label(QStringLiteral("view")));
     view->setFilled(true);
     view->setObjectName(QStringLiteral("sq_view_") + id);
     QObject::connect(view, &QAbstractButton::clicked, box, [hooks, item] { hooks.open(item); });
@@ -176,8 +123,7 @@ QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canD
     if (canDelete) {
         auto *remove = new leadkit::IconButton(
             QStringLiteral("delete_outline"), kDeleteTone,
-            kjson::label(kjson::at(page, "t"),
-                         QStringLiteral("commercial_sales_site_quote_delete_title")));
+            page.texts.label(QStringLiteral("commercial_sales_site_quote_delete_title")));
         remove->setObjectName(QStringLiteral("sq_delete_") + id);
         QObject::connect(remove, &QAbstractButton::clicked, box,
                          [hooks, item] { hooks.remove(item); });
@@ -186,7 +132,7 @@ QWidget *actions(const kjson::Object &item, const kjson::Object &page, bool canD
     return box;
 }
 
-QWidget *tableHeader(const kjson::Object &page)
+QWidget *tableHeader(const LeadsPage &page)
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("sq_table_header"));
@@ -198,8 +144,8 @@ QWidget *tableHeader(const kjson::Object &page)
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     const auto label = [&page](const QString &key) {
-        return leadkit::plain(key == u"#" ? key : kjson::label(kjson::at(page, "t"), key), 12,
-                              QFont::Bold, KRole::kTextSecondary);
+        return leadkit::plain(key == u"#" ? key : page.texts.label(key), 12, QFont::Bold,
+                              KRole::kTextSecondary);
     };
     QLabel *hash = label(QStringLiteral("#"));
     hash->setFixedWidth(kIdWidth);
@@ -236,16 +182,15 @@ QWidget *dropdown(const QString &icon, const QString &caption, QComboBox *combo)
 
 // ---- one request
 
-SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page, bool wide,
+SiteQuoteRow::SiteQuoteRow(const SiteQuoteItem &item, const LeadsPage &page, bool wide,
                            bool canDelete, const SiteQuotesHooks &hooks, QWidget *parent)
-    : KTappable(parent), m_tone(leadkit::quoteStatusTone(kjson::str(item, "status"))), m_wide(wide)
+    : KTappable(parent), m_tone(leadkit::quoteStatusTone(item.status)), m_wide(wide)
 {
-    const QString id = QString::number(kjson::integer(item, "id"));
+    const QString id = QString::number(item.id);
     setObjectName(QStringLiteral("sq_row_") + id);
-    setAccessibleName(kjson::str(item, "title"));
+    setAccessibleName(item.title);
     connect(this, &QAbstractButton::clicked, this, [hooks, item] { hooks.open(item); });
-    const QString who = kjson::str(item, "company_name") + QStringLiteral(" · ") +
-                        kjson::str(item, "requester_name");
+    const QString who = item.companyName + QStringLiteral(" · ") + item.requesterName;
     if (wide) {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
@@ -260,13 +205,12 @@ SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page,
         row->addWidget(sitequotes::titleBlock(item), 3);
         QWidget *contact = sitequotes::column();
         sitequotes::columnOf(contact)->addWidget(
-            sitequotes::oneLine(kjson::str(item, "company_name"), 13, QFont::Bold, KRole::kText));
-        sitequotes::columnOf(contact)->addWidget(sitequotes::oneLine(
-            kjson::str(item, "requester_name"), 12, QFont::Normal, KRole::kTextMuted));
+            sitequotes::oneLine(item.companyName, 13, QFont::Bold, KRole::kText));
+        sitequotes::columnOf(contact)->addWidget(
+            sitequotes::oneLine(item.requesterName, 12, QFont::Normal, KRole::kTextMuted));
         row->addWidget(contact, 2);
         row->addWidget(sitequotes::statusBlock(item), 2);
-        QLabel *date =
-            leadkit::plain(kjson::str(item, "created_at"), 12, QFont::Normal, KRole::kTextMuted);
+        QLabel *date = leadkit::plain(item.createdAt, 12, QFont::Normal, KRole::kTextMuted);
         date->setFixedWidth(sitequotes::kDateWidth);
         date->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(date);
@@ -299,8 +243,7 @@ SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page,
     card->addWidget(sitequotes::titleBlock(item));
     card->addWidget(new leadkit::MutedLine(QStringLiteral("business"), who));
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(
-        new leadkit::MutedLine(QStringLiteral("schedule"), kjson::str(item, "created_at"), 1), 1);
+    bottom->addWidget(new leadkit::MutedLine(QStringLiteral("schedule"), item.createdAt, 1), 1);
     bottom->addWidget(sitequotes::actions(item, page, canDelete, hooks));
     card->addLayout(bottom);
     setMinimumHeight(layout()->totalMinimumSize().height());
@@ -382,16 +325,16 @@ SiteQuotesPane::~SiteQuotesPane()
 
 QString SiteQuotesPane::t(const QString &key) const
 {
-    return kjson::label(kjson::at(m_page, "t"), key);
+    return m_page.texts.label(key);
 }
 
-void SiteQuotesPane::setPage(const kjson::Object &page, bool wide)
+void SiteQuotesPane::setPage(const LeadsPage &page, bool wide)
 {
     m_page = page;
     m_wide = wide;
     if (m_type != u"all") {
         bool known = false;
-        for (const auto &[key, label] : sitequotes::typeLabels(m_page))
+        for (const auto &[key, label] : m_page.quotes.typeLabels)
             known = known || key == m_type;
         if (!known)
             m_type = QStringLiteral("all");
@@ -444,12 +387,11 @@ void SiteQuotesPane::renderHero()
         m_hero->hide();
         m_hero->deleteLater();
     }
-    const kjson::Object quotes = sitequotes::block(m_page);
-    const kjson::Object counts = kjson::object(kjson::at(quotes, "counts"));
-    const QList<std::pair<QString, QString>> labels = sitequotes::statusLabels(m_page);
+    const QHash<QString, qint64> &counts = m_page.quotes.counts;
+    const QList<std::pair<QString, QString>> &labels = m_page.quotes.statusLabels;
     QList<KStat> stats;
     stats.append({t(QStringLiteral("all")),
-                  QString::number(kjson::integer(counts, "all")),
+                  QString::number(counts.value(QStringLiteral("all"))),
                   std::nullopt,
                   QIcon(),
                   {},
@@ -461,9 +403,8 @@ void SiteQuotesPane::renderHero()
             if (catalogKey == key)
                 label = catalogLabel;
         }
-        stats.append({label, QString::number(kjson::integer(counts, status)),
-                      leadkit::quoteStatusTone(key), QIcon(), [this, key] { chooseStatus(key); },
-                      m_status == key});
+        stats.append({label, QString::number(counts.value(key)), leadkit::quoteStatusTone(key),
+                      QIcon(), [this, key] { chooseStatus(key); }, m_status == key});
     }
     auto *chips = new KStatChips(std::move(stats));
     chips->setObjectName(QStringLiteral("sq_stats"));
@@ -492,7 +433,7 @@ void SiteQuotesPane::renderFilters()
     status->setObjectName(QStringLiteral("sq_status_") + m_status);
     status->addItem(t(QStringLiteral("all")), QStringLiteral("all"));
     bool listed = m_status == u"all";
-    for (const auto &[key, label] : sitequotes::statusLabels(m_page)) {
+    for (const auto &[key, label] : m_page.quotes.statusLabels) {
         status->addItem(label, key);
         listed = listed || key == m_status;
     }
@@ -505,7 +446,7 @@ void SiteQuotesPane::renderFilters()
     auto *type = new QComboBox;
     type->setObjectName(QStringLiteral("sq_type_") + m_type);
     type->addItem(t(QStringLiteral("all")), QStringLiteral("all"));
-    for (const auto &[key, label] : sitequotes::typeLabels(m_page))
+    for (const auto &[key, label] : m_page.quotes.typeLabels)
         type->addItem(label, key);
     type->setCurrentIndex(std::max(0, type->findData(m_type)));
     connect(type, &QComboBox::activated, this,
@@ -545,21 +486,20 @@ void SiteQuotesPane::renderContent()
         m_content->hide();
         m_content->deleteLater();
     }
-    const kjson::Object quotes = sitequotes::block(m_page);
-    const QList<kjson::Object> items = kjson::objects(kjson::at(quotes, "items"));
-    const bool canDelete = kjson::isTrue(kjson::at(quotes, "can_delete"));
+    const QList<SiteQuoteItem> &items = m_page.quotes.items;
+    const bool canDelete = m_page.quotes.canDelete;
     const QString term = m_search->text().trimmed().toLower();
     m_shown.clear();
-    QList<kjson::Object> visible;
-    for (const kjson::Object &item : items) {
-        if (m_status != u"all" && kjson::str(item, "status") != m_status)
+    QList<SiteQuoteItem> visible;
+    for (const SiteQuoteItem &item : items) {
+        if (m_status != u"all" && item.status != m_status)
             continue;
-        if (m_type != u"all" && kjson::str(item, "type_key") != m_type)
+        if (m_type != u"all" && item.typeKey != m_type)
             continue;
-        if (!term.isEmpty() && !sitequotes::searchText(item).contains(term))
+        if (!term.isEmpty() && !item.search.contains(term))
             continue;
         visible.append(item);
-        m_shown.append(kjson::integer(item, "id"));
+        m_shown.append(item.id);
     }
     if (items.isEmpty() || visible.isEmpty()) {
         auto *empty =
@@ -580,7 +520,7 @@ void SiteQuotesPane::renderContent()
     column->setSpacing(0);
     if (m_wide)
         column->addWidget(sitequotes::tableHeader(m_page));
-    for (const kjson::Object &item : std::as_const(visible))
+    for (const SiteQuoteItem &item : std::as_const(visible))
         column->addWidget(new SiteQuoteRow(item, m_page, m_wide, canDelete, m_hooks));
     auto *card = new KCard(rows, QMargins(0, 0, 0, 0));
     card->setObjectName(QStringLiteral("sq_card"));

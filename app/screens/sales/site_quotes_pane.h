@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/sales/model/leads_page.h"
 #include "ui/kit/tappable.h"
 
 #include <QPointer>
@@ -17,9 +18,9 @@ class QVBoxLayout;
 /// What the quote requests pane asks its screen to do.
 struct SiteQuotesHooks {
     /// Opens the request's detail.
-    std::function<void(const kjson::Object &item)> open;
+    std::function<void(const SiteQuoteItem &item)> open;
     /// Confirms and deletes the request.
-    std::function<void(const kjson::Object &item)> remove;
+    std::function<void(const SiteQuoteItem &item)> remove;
 };
 
 /// One quote request: a card (narrow) or a table row tinted by its status (wide) that opens
@@ -27,7 +28,7 @@ struct SiteQuotesHooks {
 class SiteQuoteRow final : public KTappable {
     Q_OBJECT
 public:
-    SiteQuoteRow(const kjson::Object &item, const kjson::Object &page, bool wide, bool canDelete,
+    SiteQuoteRow(const SiteQuoteItem &item, const LeadsPage &page, bool wide, bool canDelete,
                  const SiteQuotesHooks &hooks, QWidget *parent = nullptr);
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -55,7 +56,7 @@ public:
     ~SiteQuotesPane() override;
 
     /// Shows `page` (the whole leads page) in the wide or narrow form.
-    void setPage(const kjson::Object &page, bool wide);
+    void setPage(const LeadsPage &page, bool wide);
     void setWide(bool wide);
 
     [[nodiscard]] QString statusFilter() const { return m_status; }
@@ -76,7 +77,7 @@ private:
     void layOutFilters();
 
     SiteQuotesHooks m_hooks;
-    kjson::Object m_page;
+    LeadsPage m_page;
     bool m_wide = false;
     QString m_status = QStringLiteral("all");
     QString m_type = QStringLiteral("all");

@@ -1,0 +1,38 @@
+#include "screens/outsourced/model/outsourced_page.h"
+
+#include "core/json_read.h"
+
+QString OutsourcedPage::t(const QString &key) const
+{
+    const QString text = texts.value(key);
+    return text.isEmpty() ? key : text;
+}
+
+OutsourcedPage OutsourcedPage::fromJson(const kjson::Object &answer)
+{
+    OutsourcedPage page;
+    page.page = kjson::integer(answer, "page");
+    page.pages = kjson::integer(answer, "pages");
+    const kjson::Object counts = kjson::object(answer, "counts");
+    for (const auto &member : counts)
+        page.counts.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
+    for (const kjson::Object &row : kjson::objects(answer, "rows"))
+        page.rows.append({kjson::integer(row, "id"), kjson::str(row, "name"),
+                          kjson::flag(row, "name_fallback"), kjson::str(row, "status"),
+                          kjson::str(row, "photo"), kjson::str(row, "department"),
+                          kjson::str(row, "operational_code")});
+    for (const kjson::Object &dept : kjson::objects(answer, "departments"))
+        page.departments.append({kjson::integer(dept, "id"), kjson::str(dept, "label")});
+    const kjson::Object kana = kjson::object(answer, "kana_missing");
+    page.kanaMissing = !kana.empty();
+    page.kanaLabel = kjson::str(kana, "label");
+    page.kanaCount = kjson::integer(kana, "count");
+    page.tableNative = kjson::flag(answer, "table_native");
+    for (const auto &member : kjson::object(answer, "can"))
+        page.rights.insert(kjson::qstr(member.key()), kjson::flag(&member.value()));
+    for (const auto &member : kjson::object(answer, "web"))
+        page.web.insert(kjson::qstr(member.key()), kjson::str(&member.value()));
+    page.texts = kjson::Labels::fromJson(kjson::at(answer, "t")).entries;
+    page.textsMap = kjson::object(answer, "t");
+    return page;
+}

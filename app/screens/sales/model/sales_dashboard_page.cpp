@@ -1,0 +1,87 @@
+#include "screens/sales/model/sales_dashboard_page.h"
+
+#include "core/json_read.h"
+
+#include <cmath>
+
+SalesDashboardLink SalesDashboardLink::fromJson(const kjson::Value *link)
+{
+    const kjson::Object target = kjson::object(link);
+    const kjson::Object route = kjson::object(target, "route");
+    SalesDashboardLink out;
+    out.route = kjson::str(route, "route");
+    out.id = qint64(std::trunc(SalesDashboardPage::figure(kjson::at(route, "id"))));
+    out.args = kjson::object(route, "args");
+    out.url = kjson::str(target, "url");
+    return out;
+}
+
+QString SalesDashboardPage::t(const QString &name) const
+{
+    return labels.value(QStringLiteral("sc_") + name);
+}
+
+double SalesDashboardPage::figure(const kjson::Value *value)
+{
+    bool ok = false;
+    const double n = kjson::str(value).trimmed().toDouble(&ok);
+    return ok && std::isfinite(n) ? n : 0.0;
+}
+
+namespace {
+
+SalesDashboardStep stepOf(const kjson::Object &step)
+{
+    return {kjson::str(step, "label"), kjson::str(step, "value"),
+            SalesDashboardPage::figure(kjson::at(step, "value")), kjson::str(step, "rate"),
+            kjson::str(step, "color")};
+}
+
+} // namespace
+
+SalesDashboardPage SalesDashboardPage::fromJson(const kjson::Object &answer)
+{
+    SalesDashboardPage page;
+    page.period = kjson::str(answer, "period");
+    page.userId = kjson::str(answer, "user_id");
+    page.prev = kjson::str(answer, "prev");
+    page.next = kjson::str(answer, "next");
+    page.periodLabel = kjson::str(answer, "period_label");
+    page.achievementText = kjson::str(answer, "achievement");
+    page.achievement = figure(kjson::at(answer, "achievement"));
+    page.alertCountText = kjson::str(answer, "alert_count");
+    page.alertCount = figure(kjson::at(answer, "alert_count"));
+    page.goal = kjson::str(answer, "goal");
+    page.manager = kjson::isTrue(answer, "manager");
+    page.hasGoal = kjson::isTrue(answer, "has_goal");
+    page.empty = kjson::isTrue(answer, "empty");
+    for (const kjson::Object &item : kjson::objects(answer, "nav"))
+        page.nav.append({kjson::str(item, "label"), kjson::isTrue(item, "active"),
+                         SalesDashboardLink::fromJson(kjson::at(item, "link"))});
+    for (const kjson::Object &user : kjson::objects(answer, "users"))
+        page.users.append({kjson::str(user, "id"), kjson::str(user, "name")});
+    for (const kjson::Object &kpi : kjson::objects(answer, "kpis"))
+        page.kpis.append({kjson::str(kpi, "key"), kjson::str(kpi, "value"),
+                          kjson::str(kpi, "label"), kjson::str(kpi, "tone"),
+                          kjson::str(kpi, "hint")});
+    for (const kjson::Object &step : kjson::objects(answer, "funnel"))
+        page.funnel.append(stepOf(step));
+    for (const kjson::Object &phase : kjson::objects(answer, "phases"))
+        page.phases.append(stepOf(phase));
+    for (const kjson::Object &item : kjson::objects(answer, "ranking"))
+        page.ranking.append(
+            {kjson::str(item, "rank"), kjson::str(item, "name"), kjson::str(item, "value")});
+    for (const kjson::Object &alert : kjson::objects(answer, "alerts"))
+        page.alerts.append({kjson::str(alert, "title"), kjson::str(alert, "message"),
+                            kjson::str(alert, "level"),
+                            SalesDashboardLink::fromJson(kjson::at(alert, "link"))});
+    for (const kjson::Object &item : kjson::objects(answer, "stalled"))
+        page.stalled.append({kjson::str(item, "company"), kjson::str(item, "title"),
+                             kjson::str(item, "status"), kjson::str(item, "value"),
+                             kjson::str(item, "days"), figure(kjson::at(item, "days")),
+                             kjson::str(item, "next_action"),
+                             SalesDashboardLink::fromJson(kjson::at(item, "link"))});
+    page.allAlerts = SalesDashboardLink::fromJson(kjson::at(answer, "all_alerts"));
+    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
+    return page;
+}

@@ -1,0 +1,131 @@
+#include "test_support.h"
+
+#include "screens/mfg_payments/model/mfg_payment_page.h"
+#include "screens/mfg_payments/model/mfg_payments_page.h"
+
+#include <QTest>
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString serialized(const kjson::Object &object)
+{
+    return QString::fromUtf8(kjson::serialize(object));
+}
+
+/// A list page in one line: month, E for editable and T for the shared template, the total,
+/// page of pages, each statement, the workers, the worker groups (R for retired), the portal
+/// page and the texts.
+QString describe(const MfgPaymentsPage &page)
+{
+    QStringList parts{
+        page.month + u' ' + (page.canEdit ? u'E' : u'-') + (page.tplActive ? u'T' : u'-'),
+        QString::number(page.totalAmount), QStringLiteral("%1/%2").arg(page.page).arg(page.pages)};
+    QStringList list;
+    for (const MfgPaymentRow &r : page.rows)
+        list << QStringLiteral("#%1 %2 %3 %4 %5 %6/%7 %8 %9:%10 '%11' %12")
+                    .arg(r.id)
+                    .arg(r.worker, r.month)
+                    .arg(r.amount)
+                    .arg(r.no, r.confirmedAt, r.confirmedTip, r.paState, r.portalTone,
+                         r.portalLabel, r.deleteConfirm)
+                    .arg(serialized(r.invoice));
+    parts << list.join(u',') << page.workers.join(u',');
+    list.clear();
+    for (const MfgPaymentWorkerGroup &g : page.workerOptions) {
+        QStringList items;
+        for (const MfgPaymentWorker &w : g.items)
+            items << w.name + u'/' + w.dept + (w.retired ? QStringLiteral(" R") : QString());
+        list << g.group + u':' + g.label + u'[' + items.join(u',') + u']';
+    }
+    parts << list.join(u',') << page.portalAdminUrl << serialized(page.texts);
+    return parts.join(u" | ");
+}
+
+/// A statement page in one line: worker, month, amount, print page, L for editable lines, T
+/// for the shared template, the portal page, then the view, lines, invoice and texts as they
+/// came.
+QString describe(const MfgPaymentPage &page)
+{
+    return QStringList{page.worker + u' ' + page.month + u' ' + QString::number(page.amount),
+                       page.printWeb + u' ' + (page.editLines ? u'L' : u'-') +
+                           (page.tplActive ? u'T' : u'-') + u' ' + page.portalAdminUrl,
+                       serialized(page.view),
+                       serialized(page.lines),
+                       serialized(page.invoice),
+                       serialized(page.texts)}
+        .join(u" | ");
+}
+
+} // namespace
+
+/// The payment statements' page types read their answers: whole answers, empty ones and
+/// members of another kind, without a widget.
+class TstMfgPaymentsPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"month":"2025-03","can_edit":"1","tpl_active":true,
+            "total_amount":"1234.5","page":2,"pages":"3",
+            "rows":[{"id":12,"worker":"Ana","month":"2025-03","amount":1000,"no":"N-1",
+            "confirmed_at":"c","confirmed_tip":"t","pa_state":"pending",
+            "portal":{"label":"Portal","tone":"info"},"delete_confirm":"Apagar?",
+            "invoice":{"pdf":1}}],
+            "workers":["Ana",3,"Bea"],
+            "worker_options":[{"group":"g","label":"G","items":[{"name":"Ana","dept":"D",
+            "retired":1},2]},1],"web":{"portal_admin":"/pa"},"t":{"k":"v"}})")
+            << QStringLiteral(
+                   "2025-03 ET | 1234.5 | 2/3 | #12 Ana 2025-03 1000 N-1 c/t pending info:Portal "
+                   "'Apagar?' {\"pdf\":1} | Ana,Bea | g:G[Ana/D R] | /pa | {\"k\":\"v\"}");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" -- | 0 | 0/0 |  |  |  |  | {}");
+        QTest::newRow("broken answer: members of another kind, entries not maps")
+            << QByteArray(R"({"month":[1],"total_amount":"abc","rows":{"id":1},
+                "workers":"Ana","worker_options":[{"items":"x"}],"web":[1],"t":"x"})")
+            << QStringLiteral(" -- | 0 | 0/0 |  |  | :[] |  | {}");
+    }
+    void listReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MfgPaymentsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void statementReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"view":{"worker":"Ana","month":"2025-03","amount":"99",
+            "print_web":"/p","actions":{"edit_lines":"1"},"lines":{"a":[]},"invoice":{"x":1}},
+            "tpl_active":1,"web":{"portal_admin":"/pa"},"t":{"k":"v"}})")
+            << QStringLiteral(
+                   "Ana 2025-03 99 | /p LT /pa | {\"worker\":\"Ana\",\"month\":\"2025-03\","
+                   "\"amount\":\"99\",\"print_web\":\"/p\",\"actions\":{\"edit_lines\":\"1\"},"
+                   "\"lines\":{\"a\":[]},\"invoice\":{\"x\":1}} | {\"a\":[]} | {\"x\":1} | "
+                   "{\"k\":\"v\"}");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("  0 |  --  | {} | {} | {} | {}");
+        QTest::newRow("broken answer: a view of another kind")
+            << QByteArray(R"({"view":[1],"tpl_active":"true","t":[1]})")
+            << QStringLiteral("  0 |  --  | {} | {} | {} | {}");
+    }
+    void statementReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json))), expected);
+    }
+};
+
+QTEST_MAIN(TstMfgPaymentsPages)
+#include "tst_mfg_payments_pages.moc"
