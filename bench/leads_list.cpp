@@ -46,9 +46,9 @@ kjson::Object pageOf(int count)
 // A shown page holding the list, as the leads screen holds it.
 struct Page {
     QScrollArea area;
-    LeadList *list = new LeadList(LeadListHooks{[](const kjson::Object &) {},
-                                                [](const kjson::Object &, const QString &) {},
-                                                [](const kjson::Object &) {}, [] {}});
+    LeadList *list = new LeadList(LeadListHooks{[](const LeadsLead &) {},
+                                                [](const LeadsLead &, const QString &) {},
+                                                [](const LeadsLead &) {}, [] {}});
     Page()
     {
         auto *content = new QWidget;
@@ -64,7 +64,7 @@ struct Page {
 
 void build(benchmark::State &state, int count)
 {
-    const kjson::Object page = pageOf(count);
+    const LeadsPage page = LeadsPage::fromJson(pageOf(count));
     Page shown;
     for (auto _ : state) {
         shown.list->setContent(page, QStringLiteral("site"), false);
@@ -87,7 +87,7 @@ BENCHMARK(BM_LeadsBuild50)->Unit(benchmark::kMillisecond);
 
 void BM_LeadsKeystroke500(benchmark::State &state)
 {
-    const kjson::Object page = pageOf(500);
+    const LeadsPage page = LeadsPage::fromJson(pageOf(500));
     Page shown;
     shown.list->setContent(page, QStringLiteral("site"), false);
     shown.list->setFilter(QStringLiteral("all"), QString(), QString());
