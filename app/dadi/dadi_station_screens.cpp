@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/theme.h"
 
@@ -34,14 +35,15 @@ public:
     explicit DadiStockStationScreen(const DadiS &texts) : m_texts(texts)
     {
         setObjectName(QStringLiteral("DadiStockStationScreen"));
-        auto *outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->setSpacing(0);
-        KAppBar *bar = kPageBar(this, QStringLiteral("dadi-stock-station"));
-        bar->setTitle(dadiDeviceText(m_texts, QStringLiteral("dadi.operator.tryTitle")));
-        outer->addWidget(bar);
+        // The operator's bar stays in the header above the page.
+        KScreenFrameOptions frameOptions;
+        frameOptions.header = true;
+        frameOptions.pull = false;
+        const KScreenFrame frame =
+            kScreenFrame(this, QStringLiteral("dadi-stock-station"), frameOptions);
+        frame.bar->setTitle(dadiDeviceText(m_texts, QStringLiteral("dadi.operator.tryTitle")));
 
-        QScrollArea *scroll = kPageScroll(QStringLiteral("dadi-stock-station-scroll"));
+        QScrollArea *scroll = frame.scroll;
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
@@ -79,15 +81,16 @@ public:
         scroll->setWidget(content);
 
         // Item codes scanned at the station show what was read.
+        frame.body->setCurrentWidget(scroll);
         auto *station = new StockOperatorStation(
-            m_texts, scroll, false,
+            m_texts, nullptr, false,
             [self = QPointer<DadiStockStationScreen>(this)](QString code) -> QCoro::Task<void> {
                 if (self)
                     self->showScanned(code);
                 co_return;
             },
             this);
-        outer->addWidget(station, 1);
+        frame.headerLayout->addWidget(station);
     }
 
 protected:

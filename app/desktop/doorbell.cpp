@@ -413,7 +413,7 @@ void KDoorbell::show(const KDoorbellItem &item)
     if (!host)
         return;
     m_shown = item;
-    const quint64 serial = ++m_serial;
+    const quint64 serial = ++m_cardId;
     auto *modal = new KDoorbellModal(item, this);
     m_card = modal;
     kDetach(runCard(serial, modal), QStringLiteral("showing the doorbell card"));
@@ -572,7 +572,7 @@ QCoro::Task<void> KDoorbell::answer(KDoorbellItem item)
 {
     if (!m_shown || m_shown->visitId != item.visitId || !m_shown->canAnswer || m_answering)
         co_return;
-    const quint64 serial = m_serial;
+    const quint64 serial = m_cardId;
     QPointer<KDoorbell> self(this);
     setAnswering(true);
     try {
@@ -631,7 +631,7 @@ void KDoorbell::close(bool userDismissed)
 {
     const std::optional<KDoorbellItem> was = std::exchange(m_shown, std::nullopt);
     QPointer<KDoorbellModal> card = std::exchange(m_card, nullptr);
-    ++m_serial;
+    ++m_cardId;
     if (m_pollTimer)
         m_pollTimer->stop();
     if (m_expiryTimer)

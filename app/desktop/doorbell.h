@@ -152,7 +152,7 @@ private:
     QCoro::Task<void> openCall(QString page);
     void toast(const QString &text);
     void setAnswering(bool on);
-    [[nodiscard]] bool isShown(quint64 serial) const { return m_shown && m_serial == serial; }
+    [[nodiscard]] bool isShown(quint64 serial) const { return m_shown && m_cardId == serial; }
 
     std::optional<QByteArray> m_photo;
     bool m_answering = false;
@@ -163,7 +163,7 @@ private:
     /// Not a load: the doorbell's start-stop run; a poll timer of an earlier run does nothing.
     quint64 m_generation = 0;
     std::optional<KDoorbellItem> m_shown;
-    quint64 m_serial = 0; ///< identity of the shown card, new for every `show`
+    quint64 m_cardId = 0; ///< identity of the shown card, new for every `show`
     QPointer<KDoorbellModal> m_card;
     QPointer<KTimer> m_pollTimer;
     QPointer<KTimer> m_expiryTimer;

@@ -227,7 +227,7 @@ void KWorkHabitsCollector::record(const QString &kind, std::optional<HabitAction
     event.durMs = durMs;
     event.action = action;
     event.filter = filter;
-    event.serial = m_nextSerial++;
+    event.serial = m_nextEventId++;
     m_queue.append(std::move(event));
 }
 
@@ -418,7 +418,7 @@ void KWorkHabitsCollector::restoreFrom(const KLoadTicket &run, const QString &sc
             std::optional<KHabitEvent> event = KHabitEvent::fromJson((*events)[i]);
             if (!event)
                 continue;
-            event->serial = m_nextSerial++;
+            event->serial = m_nextEventId++;
             restored.append(std::move(*event));
         }
         // Restored events go first; what was recorded since the start is what overflows.

@@ -163,6 +163,6 @@ private:
     std::optional<qint64> m_shownAt;
     std::optional<qint64> m_lastTouch;
     /// Not a load: the id of the next recorded event.
-    quint64 m_nextSerial = 1;
+    quint64 m_nextEventId = 1;
     int m_touches = 0;
 };

@@ -1074,9 +1074,9 @@ QCoro::Task<void> ComposeScreen::saveDraftNow()
         if (uid)
             m_draftUid = uid;
         setDraftStatus(l.t(QStringLiteral("app_cp_draft_saved")));
-        const int serial = ++m_statusSerial;
+        const int serial = ++m_statusNoteId;
         KTimers::singleShot(std::chrono::milliseconds(1500), this, [self, serial] {
-            if (self && self->m_statusSerial == serial)
+            if (self && self->m_statusNoteId == serial)
                 self->setDraftStatus(QString());
         });
     } catch (...) {

@@ -220,8 +220,9 @@ private:
     bool m_readOnlyPage = false;
     /// The draft save under way (shared with the request, which may outlive the screen).
     std::shared_ptr<QObject> m_draftFlight;
-    /// Not a load: the "draft saved" note shown last; an earlier note's timer leaves it alone.
-    int m_statusSerial = 0;
+    /// Not a load: the identity of the "draft saved" note shown last; an earlier note's timer
+    /// leaves it alone.
+    int m_statusNoteId = 0;
 };
 
 } // namespace velmail

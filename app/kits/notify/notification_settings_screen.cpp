@@ -149,24 +149,24 @@ KErrorPane::Options VelmarNotificationSettingsScreen::failurePaneOptions() const
 
 QCoro::Task<void> VelmarNotificationSettingsScreen::load(KLoadTicket ticket)
 {
-    const int requestSeq = ++m_requestSeq;
+    const KLoadTicket document = loadCycle().side(QStringLiteral("document"));
     m_stack->setCurrentIndex(0);
     kDetach(checkPermission(), QStringLiteral("reading the push permission"));
     QCoro::Task<json::object> request = m_backend->prefs();
-    json::object document = co_await std::move(request);
+    json::object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    adopt(std::move(document), requestSeq);
+    adopt(std::move(answer), document);
     m_hasDocument = true;
     rebuild();
     m_stack->setCurrentIndex(1);
 }
 
-bool VelmarNotificationSettingsScreen::adopt(json::object document, int seq)
+bool VelmarNotificationSettingsScreen::adopt(json::object document, const KLoadTicket &request)
 {
-    if (seq < m_shownSeq)
+    if (request.seq() < m_shownDocument.seq())
         return false;
-    m_shownSeq = seq;
+    m_shownDocument = request;
     m_document = std::move(document);
     for (const Flip &flip : m_pending)
         setChannel(m_document, flip.key, flip.channel, flip.value);
@@ -204,7 +204,8 @@ QCoro::Task<void> VelmarNotificationSettingsScreen::enablePush()
 QCoro::Task<void> VelmarNotificationSettingsScreen::toggle(QString key, QString channel, bool value)
 {
     QPointer guard(this);
-    const int seq = ++m_requestSeq;
+    const KLoadTicket request = loadCycle().side(QStringLiteral("document"));
+    const int seq = request.seq();
     const QString slot = key + QLatin1Char('/') + channel;
     const std::optional<bool> before = channelOf(m_document, key, channel);
     m_pending.push_back({seq, key, channel, value});
@@ -223,7 +224,7 @@ QCoro::Task<void> VelmarNotificationSettingsScreen::toggle(QString key, QString 
         std::erase_if(m_pending, [seq](const Flip &flip) { return flip.seq == seq; });
         const std::optional<bool> saved = channelOf(answer, key, channel);
         // A late answer only confirms its own switch, unless the switch was flipped again since.
-        if (!adopt(std::move(answer), seq) && saved && m_lastFlip.value(slot) == seq)
+        if (!adopt(std::move(answer), request) && saved && m_lastFlip.value(slot) == seq)
             setChannel(m_document, key, channel, *saved);
         rebuild();
     } catch (...) {

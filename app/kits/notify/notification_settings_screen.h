@@ -55,7 +55,7 @@ private:
 
     /// Shows `document` when it answers a newer request than the one shown, with the flips
     /// still waiting for their answers laid over it.
-    bool adopt(boost::json::object document, int seq);
+    bool adopt(boost::json::object document, const KLoadTicket &request);
 
     void rebuild();
     QWidget *deviceCard();
@@ -71,18 +71,18 @@ private:
     std::optional<VelmarPushAuthorization> m_permission;
     bool m_permissionKnown = false;
 
-    /// Every load and save is numbered; answers to older requests than the shown one do not
-    /// replace the document (they arrive late, so they may predate a flip already saved).
+    /// Every load and save takes a ticket of the load cycle's "document" lane, whose numbers
+    /// order them; answers to older requests than the shown one do not replace the document
+    /// (they arrive late, so they may predate a flip already saved). Not newest-wins: an answer
+    /// older than the one adopted is not taken, a newer one of either kind is.
     struct Flip {
         int seq;
         QString key;
         QString channel;
         bool value;
     };
-    /// Orders the documents of loads and saves (not newest-wins: an answer older than the one
-    /// adopted is not taken, a newer one of either kind is).
-    int m_requestSeq = 0;
-    int m_shownSeq = 0;
+    /// The "document" ticket of the request whose answer is shown.
+    KLoadTicket m_shownDocument;
     std::vector<Flip> m_pending;
     /// "<key>/<channel>" → the number of its newest flip.
     QHash<QString, int> m_lastFlip;

@@ -95,7 +95,7 @@ QCoro::Task<void> AttendanceReportScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     m_page = std::move(answer);
-    ++m_pageSeq;
+    m_shownLoad = ticket.seq();
     redraw();
 }
 
@@ -354,12 +354,12 @@ QWidget *AttendanceReportScreen::detailView(const kjson::Object &page)
     if (!target.isEmpty()) {
         auto *panel = qobject_cast<CommuteMapPanel *>(m_commute.data());
         if (!panel) {
-            panel = new CommuteMapPanel(target, QVariant(m_pageSeq));
+            panel = new CommuteMapPanel(target, QVariant(m_shownLoad));
             panel->setObjectName(QStringLiteral("ar-commute"));
             m_commute = panel;
         } else {
             panel->setTarget(target);
-            panel->setReloadToken(QVariant(m_pageSeq));
+            panel->setReloadToken(QVariant(m_shownLoad));
         }
         column->addWidget(panel);
         panel->show();

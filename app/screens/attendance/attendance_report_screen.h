@@ -69,8 +69,8 @@ private:
     QString m_month;
     QString m_category;
     std::optional<kjson::Object> m_page;
-    /// Not a load: the shown page's number, the map panel's reload token.
-    int m_pageSeq = 0;
+    /// The load cycle's number of the load whose page is shown: the map panel's reload token.
+    int m_shownLoad = 0;
     KAppBar *m_bar = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPointer<KRecordListView> m_people;

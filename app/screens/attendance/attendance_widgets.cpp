@@ -87,7 +87,8 @@ QFont clockFont(qreal px, QFont::Weight weight)
 
 AttLiveClock::AttLiveClock(QWidget *screen, QString caption, qint64 epochSeconds,
                            std::optional<qint64> offsetSeconds, QWidget *parent)
-    : QWidget(parent), m_caption(std::move(caption)), m_epoch(epochSeconds), m_offset(offsetSeconds)
+    : QWidget(parent), m_caption(std::move(caption)), m_countFrom(epochSeconds),
+      m_offset(offsetSeconds)
 {
     setObjectName(QStringLiteral("att-live-clock"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -108,7 +109,7 @@ void AttLiveClock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_skew) {
-        m_skew = attpage::clockSkew(m_epoch, QDateTime::currentMSecsSinceEpoch());
+        m_skew = attpage::clockSkew(m_countFrom, QDateTime::currentMSecsSinceEpoch());
         recompute();
     }
 }
@@ -117,7 +118,7 @@ void AttLiveClock::recompute()
 {
     const QTime t = attpage::companyTime(
         QDateTime::currentMSecsSinceEpoch(),
-        m_skew.value_or(attpage::clockSkew(m_epoch, QDateTime::currentMSecsSinceEpoch())),
+        m_skew.value_or(attpage::clockSkew(m_countFrom, QDateTime::currentMSecsSinceEpoch())),
         m_offset);
     m_shown = t.toString(QStringLiteral("HH:mm:ss"));
 }

@@ -83,7 +83,7 @@ private:
 
     QString m_caption;
     /// Not a load: the time the widget counts from.
-    qint64 m_epoch;
+    qint64 m_countFrom;
     std::optional<qint64> m_offset;
     std::optional<qint64> m_skew;
     QString m_shown;

@@ -639,7 +639,7 @@ void DxV2Screen::apply(DxV2Page page, const QString &lang)
     if (page.texts) {
         // The same table again keeps the panels built with it.
         if (m_textsLang != lang || !m_texts || *page.texts != *m_texts) {
-            ++m_textsSerial;
+            ++m_textsVersion;
             m_texts = std::make_shared<const kjson::Object>(*page.texts);
         }
         m_textsLang = lang;
@@ -934,7 +934,7 @@ QByteArray DxV2Screen::frameKey() const
 {
     QByteArray key = lang().toLatin1();
     for (const int n :
-         {m_textsSerial, m_layout.side, m_layout.width, int(m_layout.fixed), int(m_layout.compact),
+         {m_textsVersion, m_layout.side, m_layout.width, int(m_layout.fixed), int(m_layout.compact),
           int(m_layout.tilt), int(m_layout.narrowTop), int(canPop()), int(reduced())})
         key += '|' + QByteArray::number(n);
     key += '|' + families().join(u',').toUtf8();

@@ -226,7 +226,7 @@ private:
     QByteArray m_frameKey;
     QPointer<DxLine> m_footer;
     /// Not a load: part of the frame's rebuild key, raised when the texts change.
-    int m_textsSerial = 0;
+    int m_textsVersion = 0;
     QPixmap m_backdrop;
     int m_pageScroll = 0;
     bool m_cronsAll = false;

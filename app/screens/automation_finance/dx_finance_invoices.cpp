@@ -125,7 +125,7 @@ QWidget *DxFinanceScreen::invoices(int w)
     pickerColumn->addWidget(dfi::muted(t("dx_fin_filter_client")));
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("dxf-client-") + QString::number(m_client) +
-                         QLatin1Char('-') + QString::number(m_pageSerial));
+                         QLatin1Char('-') + QString::number(m_shownLoad));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
     int selected = -1;

@@ -161,7 +161,7 @@ QCoro::Task<void> DxFinanceScreen::load(KLoadTicket ticket)
     m_client = page.client > 0 ? page.client : 0;
     m_clientPick = m_client;
     m_page = std::move(page);
-    ++m_pageSerial;
+    m_shownLoad = ticket.seq();
     render();
 }
 

@@ -161,8 +161,9 @@ private:
     qint64 m_clientPick = 0;
     bool m_autoOpen = false;
     bool m_pdfBusy = false;
-    /// Raised with every page shown, so the picker is made anew with its value.
-    int m_pageSerial = 0;
+    /// The load cycle's number of the load whose page is shown, so the picker is made anew with
+    /// every page.
+    int m_shownLoad = 0;
     int m_band = -1;
     std::optional<DxFinancePage> m_page;
     KScreenFrame m_frame;

@@ -23,7 +23,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
@@ -362,20 +362,19 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
     m_start = start;
     m_end = start;
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("av"));
-    bar->setTitle(tr2("title"));
-    outer->addWidget(bar);
+    // The progress of a reload over the page sits in the header, above the list.
+    KScreenFrameOptions frameOptions;
+    frameOptions.header = true;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("av"), frameOptions);
+    frame.bar->setTitle(tr2("title"));
     m_progress = KLoading::bar(nullptr, 3);
     m_progress->setObjectName(QStringLiteral("av-progress"));
-    outer->addWidget(m_progress);
-    m_scroll = kPageScroll(QStringLiteral("av-list"));
-    KPullRefresh::onScreen(this, m_scroll);
+    frame.headerLayout->addWidget(m_progress);
+    // The list shows its own loading view until the first page.
+    m_scroll = frame.scroll;
+    m_scroll->setObjectName(QStringLiteral("av-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
+    frame.body->setCurrentWidget(m_scroll);
     connect(this, &KScreen::loadingChanged, this,
             [this](bool loading) { m_progress->setVisible(loading && m_page); });
     render();

@@ -19,7 +19,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
@@ -554,20 +554,19 @@ CalendarResourcesScreen::CalendarResourcesScreen(QString focus, QWidget *parent)
     m_day = dated.match(focus).hasMatch() ? focus : kcalav::ymd(QDate::currentDate());
     m_month = m_day.left(7);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("res"));
-    bar->setTitle(tx("title"));
-    outer->addWidget(bar);
+    // The progress of a reload over the page sits in the header, above the list.
+    KScreenFrameOptions frameOptions;
+    frameOptions.header = true;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("res"), frameOptions);
+    frame.bar->setTitle(tx("title"));
     m_progress = KLoading::bar(nullptr, 3);
     m_progress->setObjectName(QStringLiteral("res-progress"));
-    outer->addWidget(m_progress);
-    m_scroll = kPageScroll(QStringLiteral("res-list"));
-    KPullRefresh::onScreen(this, m_scroll);
+    frame.headerLayout->addWidget(m_progress);
+    // The list shows its own loading view until the first page.
+    m_scroll = frame.scroll;
+    m_scroll->setObjectName(QStringLiteral("res-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outer->addWidget(m_scroll, 1);
-    setFailurePaneArea(m_scroll);
+    frame.body->setCurrentWidget(m_scroll);
     connect(this, &KScreen::loadingChanged, this, [this](bool) { syncBusy(); });
     render();
 }

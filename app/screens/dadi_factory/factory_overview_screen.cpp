@@ -229,11 +229,10 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_label(std::move(label))
 {
     setObjectName(QStringLiteral("FactoryOverviewScreen"));
-    m_outer = new QVBoxLayout(this);
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    m_outer->setSpacing(0);
-
-    KAppBar *bar = kPageBar(this, QStringLiteral("factory-overview"));
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("factory-overview"), frameOptions);
+    KAppBar *bar = m_frame.bar;
     auto *titles = new QWidget(bar);
     auto *lines = new QVBoxLayout(titles);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -257,13 +256,9 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     product->setObjectName(QStringLiteral("factory-product"));
     lines->addWidget(product);
     bar->addLeading(titles);
-    m_outer->addWidget(bar);
 
-    m_spinner = new KLoading(this);
-    m_spinner->setObjectName(QStringLiteral("factory-overview-loading"));
-    m_outer->addWidget(m_spinner, 1);
-
-    m_scroll = kPageScroll(QStringLiteral("factory-overview-scroll"));
+    m_frame.loading->setObjectName(QStringLiteral("factory-overview-loading"));
+    m_scroll = m_frame.scroll;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
@@ -323,7 +318,6 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     column->addWidget(card);
     column->addStretch(1);
     m_scroll->setWidget(content);
-    m_outer->addWidget(m_scroll, 1);
 
     m_timer = screenPeriodic(
         this, kHistoryRefresh, [self = QPointer<FactoryOverviewScreen>(this)](KScreenTimer *) {
@@ -490,8 +484,6 @@ void FactoryOverviewScreen::render()
     static_cast<QLabel *>(m_eyebrow->findChild<QLabel *>(QStringLiteral("factory-eyebrow")))
         ->setText(serverText("eyebrow", QString()));
     if (m_failed) {
-        m_spinner->hide();
-        m_scroll->hide();
         m_errorView = dadiLoadErrorView(
             m_texts, m_texts.loadError(),
             [self = QPointer<FactoryOverviewScreen>(this)] {
@@ -500,16 +492,15 @@ void FactoryOverviewScreen::render()
             },
             this);
         m_errorView->setObjectName(QStringLiteral("factory-overview-error"));
-        m_outer->addWidget(m_errorView, 1);
+        m_frame.body->addWidget(m_errorView);
+        m_frame.body->setCurrentWidget(m_errorView);
         return;
     }
     if (!m_data) {
-        m_scroll->hide();
-        m_spinner->show();
+        m_frame.showLoading();
         return;
     }
-    m_spinner->hide();
-    m_scroll->show();
+    m_frame.body->setCurrentWidget(m_scroll);
     renderFigures();
     renderTabs();
     renderContent();

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QString>
@@ -95,9 +96,8 @@ private:
     int m_figureColumns = 0;
 
     QWidget *m_eyebrow = nullptr;
-    QVBoxLayout *m_outer = nullptr;
+    KScreenFrame m_frame;
     QPointer<QWidget> m_errorView;
-    QWidget *m_spinner = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_figures = nullptr;
     QScrollArea *m_tabScroll = nullptr;

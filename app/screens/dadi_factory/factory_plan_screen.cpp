@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -278,14 +279,11 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
       m_activate(activate)
 {
     setObjectName(QStringLiteral("DadiFactoryPlanScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("factory-plan"));
-    bar->setTitle(tr3("製造計画", "Planejamento de fabricação", "Manufacturing plan"));
-    outer->addWidget(bar);
-
-    QScrollArea *scroll = kPageScroll(QStringLiteral("factory-plan-scroll"));
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("factory-plan"));
+    frame.bar->setTitle(tr3("製造計画", "Planejamento de fabricação", "Manufacturing plan"));
+    // The save bar stays under the scroll.
+    auto *outer = qobject_cast<QVBoxLayout *>(layout());
+    QScrollArea *scroll = frame.scroll;
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("factory-plan-page"));
     auto *centre = new QHBoxLayout(page);
@@ -302,7 +300,6 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     centre->addWidget(column, 1000);
     centre->addStretch(1);
     scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
 
     // The quantity field lives as long as the screen; each drawing of the list takes it in.
     const kjson::Value *quantity = kjson::at(m_row, "piece_quantity");

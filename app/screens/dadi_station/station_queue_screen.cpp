@@ -20,6 +20,7 @@
 #include "ui/kit/record_row.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
@@ -703,13 +704,9 @@ StationQueueScreen::StationQueueScreen(DadiApi &api, DadiS texts, QString step, 
       m_label(std::move(label))
 {
     setObjectName(QStringLiteral("StationQueueScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildBar());
-    QScrollArea *scroll = kPageScroll(QStringLiteral("station-queue-scroll"));
-    scroll->setWidget(buildContent());
-    outer->addWidget(scroll, 1);
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("station-queue"));
+    fillBar(frame.bar);
+    frame.scroll->setWidget(buildContent());
 
     // The 2D reader's codes go to the search while the queue is on top.
     HidScanTarget::Options target;
@@ -731,9 +728,8 @@ StationQueueScreen::StationQueueScreen(DadiApi &api, DadiS texts, QString step, 
 
 StationQueueScreen::~StationQueueScreen() = default;
 
-QWidget *StationQueueScreen::buildBar()
+void StationQueueScreen::fillBar(KAppBar *bar)
 {
-    KAppBar *bar = kPageBar(this, QStringLiteral("station-queue"));
     bar->addLeading(new StationRobotBox(bar));
     auto *titles = new QWidget(bar);
     auto *column = new QVBoxLayout(titles);
@@ -748,7 +744,6 @@ QWidget *StationQueueScreen::buildBar()
     column->addWidget(product);
     bar->addLeading(titles);
     bar->addTrailing(new HidScanButton(bar));
-    return bar;
 }
 
 QWidget *StationQueueScreen::buildSearch()

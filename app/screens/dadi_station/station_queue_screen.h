@@ -12,6 +12,7 @@
 
 class DadiApi;
 class HidScanTarget;
+class KAppBar;
 class KAreaRegistry;
 class QLabel;
 class QLineEdit;
@@ -67,7 +68,7 @@ private:
     void render();
     void renderFigures();
     [[nodiscard]] QWidget *buildContent();
-    [[nodiscard]] QWidget *buildBar();
+    void fillBar(KAppBar *bar);
     [[nodiscard]] QWidget *buildSearch();
 
     DadiApi &m_api;

@@ -20,6 +20,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
 #include "ui/views/back_to_top.h"
@@ -166,23 +167,17 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
       m_code(std::move(code)), m_openEdit(open == QLatin1String("edit"))
 {
     setObjectName(QStringLiteral("DadiStockQrScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("dadi-stock-qr"));
-    bar->setTitle(m_label);
-    outer->addWidget(bar);
-
-    auto *holder = new QWidget;
-    auto *holderColumn = new QVBoxLayout(holder);
-    holderColumn->setContentsMargins(0, 0, 0, 0);
-    holderColumn->setSpacing(0);
-    m_progress = KLoading::bar(holder, 3);
+    // The operator's bar and the busy bar stay in the header above the page.
+    KScreenFrameOptions frameOptions;
+    frameOptions.header = true;
+    frameOptions.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("dadi-stock-qr"), frameOptions);
+    frame.bar->setTitle(m_label);
+    m_progress = KLoading::bar(frame.header, 3);
     m_progress->setObjectName(QStringLiteral("dadi-stock-qr-progress"));
     m_progress->hide();
-    holderColumn->addWidget(m_progress);
 
-    m_scroll = kPageScroll(QStringLiteral("dadi-stock-qr-scroll"));
+    m_scroll = frame.scroll;
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(14, 12, 14, 28);
@@ -231,9 +226,12 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     m_column->addWidget(m_body);
     m_column->addStretch(1);
     m_scroll->setWidget(content);
+    // The back-to-top button floats over the page: it holds the scroll in the body.
     auto *toTop =
         new BackToTop(m_scroll, S::tIn(m_texts.lang(), QStringLiteral("back_to_top")), m_scroll);
-    holderColumn->addWidget(toTop, 1);
+    m_scroll->show();
+    frame.body->addWidget(toTop);
+    frame.body->setCurrentWidget(toTop);
 
     // The quantity field lives as long as the screen; each item card takes it in.
     m_qty = new QLineEdit(QStringLiteral("1"), this);
@@ -252,12 +250,13 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
 
     // Codes read at the station that are no badge come here.
     m_station = new StockOperatorStation(
-        m_texts, holder, false,
+        m_texts, nullptr, false,
         [self = QPointer<DadiStockQrScreen>(this)](QString code) {
             return stockQrHandOver(self, std::move(code));
         },
         this);
-    outer->addWidget(m_station, 1);
+    frame.headerLayout->addWidget(m_station);
+    frame.headerLayout->addWidget(m_progress);
     render();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
@@ -58,15 +59,10 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_label(std::move(label))
 {
     setObjectName(QStringLiteral("TicketLookupScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("ticket-lookup"));
-    bar->setTitle(m_label);
-    bar->addTrailing(new HidScanButton(bar));
-    outer->addWidget(bar);
-
-    QScrollArea *scroll = kPageScroll(QStringLiteral("ticket-lookup-scroll"));
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("ticket-lookup"));
+    frame.bar->setTitle(m_label);
+    frame.bar->addTrailing(new HidScanButton(frame.bar));
+    QScrollArea *scroll = frame.scroll;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ticket-lookup-page"));
     content->setAttribute(Qt::WA_StyledBackground);
@@ -145,7 +141,6 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     m_column->addWidget(m_spinner);
     m_column->addStretch(1);
     scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
 
     HidScanTarget::Options target;
     target.id = QStringLiteral("ticket-lookup");

@@ -231,10 +231,10 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
     palette.setColor(QPalette::Window, KRole::kSurfaceMuted);
     setPalette(palette);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("dadi-ticket"));
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("dadi-ticket"), frameOptions);
+    KAppBar *bar = m_frame.bar;
     m_title = new KKitLabel(QStringLiteral("…"), 17, QFont::Black, kTicketInk, bar);
     m_title->setObjectName(QStringLiteral("dadi-ticket-title"));
     bar->addLeading(m_title);
@@ -252,19 +252,14 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
     m_scan->hide();
     connect(m_scan, &QPushButton::clicked, this, &DadiTicketScreen::scanOther);
     bar->addTrailing(m_scan);
-    outer->addWidget(bar);
 
-    m_bodyHost = new QWidget(this);
+    // The body shows the loading or error view of its own, or the page; the busy layer lies
+    // over it.
+    m_bodyHost = m_frame.bodyHost;
     m_bodyHost->setObjectName(QStringLiteral("dadi-ticket-body"));
-    m_bodyColumn = new QVBoxLayout(m_bodyHost);
-    m_bodyColumn->setContentsMargins(0, 0, 0, 0);
-    m_scroll = kPageScroll(QStringLiteral("dadi-ticket-scroll"));
-    m_scroll->setParent(m_bodyHost);
-    m_scroll->hide();
-    m_bodyColumn->addWidget(m_scroll, 1);
+    m_scroll = m_frame.scroll;
     m_busyLayer = new TicketBusyLayer(m_bodyHost);
     m_bodyHost->installEventFilter(this);
-    outer->addWidget(m_bodyHost, 1);
     render();
 }
 
@@ -516,7 +511,6 @@ void DadiTicketScreen::render()
     }
     const QPointer<DadiTicketScreen> self(this);
     if (m_error || !m_answer) {
-        m_scroll->hide();
         if (QWidget *old = m_scroll->takeWidget()) {
             old->hide();
             old->deleteLater();
@@ -537,8 +531,8 @@ void DadiTicketScreen::render()
             layout->addWidget(new KLoading(spinner), 0, Qt::AlignCenter);
             m_body = spinner;
         }
-        m_bodyColumn->addWidget(m_body, 1);
-        m_body->show();
+        m_frame.body->addWidget(m_body);
+        m_frame.body->setCurrentWidget(m_body);
         m_busyLayer->hide();
         return;
     }
@@ -564,7 +558,7 @@ void DadiTicketScreen::render()
         old->deleteLater();
     }
     m_scroll->setWidget(content);
-    m_scroll->show();
+    m_frame.body->setCurrentWidget(m_scroll);
     QTimer::singleShot(0, m_scroll, [scroll = m_scroll, scrolled] {
         scroll->verticalScrollBar()->setValue(scrolled);
     });

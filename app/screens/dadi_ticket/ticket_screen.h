@@ -5,6 +5,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -182,8 +183,8 @@ private:
 
     QLabel *m_title = nullptr;
     QPushButton *m_scan = nullptr;
+    KScreenFrame m_frame;
     QWidget *m_bodyHost = nullptr;
-    QVBoxLayout *m_bodyColumn = nullptr;
     QPointer<QWidget> m_body;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_busyLayer = nullptr;

@@ -20,6 +20,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
@@ -52,27 +53,17 @@ MfgDocsScreen::MfgDocsScreen(MfgDocsArgs args, QWidget *parent)
     m_filters.group = m_args.statusGroup;
     loadCycle().setReloadFailure(KReloadFailure::Silent);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("md"));
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("md"), frameOptions);
+    m_bar = m_frame.bar;
     m_bar->setTitle(S::t(isDn() ? QStringLiteral("md_title_dn") : QStringLiteral("md_title_inv")));
     m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md"), [this] {
         return m_page ? kjson::str(*m_page, "web_url") : QString();
     });
     m_openWeb->hide();
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("md-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("md-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("md-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_frame.bodyHost->setObjectName(QStringLiteral("md-body"));
+    m_frame.loading->setObjectName(QStringLiteral("md-loading"));
     render();
 }
 
@@ -385,17 +376,11 @@ void MfgDocsScreen::render()
 {
     m_openWeb->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
     m_wide = width() >= KTheme::kBreakpointWide;
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(buildContent());
-    m_scroll->verticalScrollBar()->setValue(scrolled);
-    if (old)
-        old->deleteLater();
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.showContent(buildContent());
 }
 
 QWidget *MfgDocsScreen::buildContent()

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,9 +10,6 @@
 #include <optional>
 
 class KAppBar;
-class KLoading;
-class QScrollArea;
-class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -139,7 +137,5 @@ private:
 
     KAppBar *m_bar = nullptr;
     QToolButton *m_openWeb = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
 };

@@ -3,7 +3,6 @@
 #include "l10n/s.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/panes.h"
-#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -20,10 +19,13 @@ KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent, const QStrin
     loadCycle().setReloadFailure(KReloadFailure::Banner);
     setReloadBannerRetry(true);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, key);
+    // The header holds the banner of a failed reload and the busy bar.
+    KScreenFrameOptions frameOptions;
+    frameOptions.header = true;
+    m_frame = kScreenFrame(this, key, frameOptions);
+    if (!scrollName.isEmpty())
+        m_frame.scroll->setObjectName(scrollName);
+    m_bar = m_frame.bar;
     setTitle({});
     m_refresh = new QToolButton(m_bar);
     m_refresh->setObjectName(key + QStringLiteral("-refresh"));
@@ -33,7 +35,6 @@ KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent, const QStrin
     m_refresh->setAccessibleName(m_refresh->toolTip());
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
     m_bar->addTrailing(m_refresh);
-    outer->addWidget(m_bar);
 
     QWidget *banner = reloadBanner();
     m_banner = banner;
@@ -41,7 +42,7 @@ KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent, const QStrin
     auto *bannerBox = new QVBoxLayout(m_bannerHost);
     bannerBox->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, 0);
     bannerBox->addWidget(banner);
-    outer->addWidget(m_bannerHost);
+    m_frame.headerLayout->addWidget(m_bannerHost);
     // The banner's margin shows only with the banner.
     m_bannerHost->setVisible(!banner->isHidden());
     banner->installEventFilter(this);
@@ -49,17 +50,7 @@ KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent, const QStrin
     m_busyBar = KLoading::bar(this, 2);
     m_busyBar->setObjectName(key + QStringLiteral("-busy"));
     m_busyBar->hide();
-    outer->addWidget(m_busyBar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_spinner = new KLoading;
-    m_body->addWidget(m_spinner);
-    m_scroll = kPageScroll(scrollName.isEmpty() ? key + QStringLiteral("-scroll") : scrollName);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame.headerLayout->addWidget(m_busyBar);
 }
 
 bool KMrFrameScreen::eventFilter(QObject *watched, QEvent *event)
@@ -99,14 +90,14 @@ void KMrFrameScreen::setBusy(bool busy)
 void KMrFrameScreen::showPage(QWidget *page)
 {
     if (!page) {
-        m_body->setCurrentWidget(m_spinner);
+        m_frame.showLoading();
         return;
     }
     // The old page and its fields go once the new one shows.
-    QPointer<QWidget> old = m_scroll->takeWidget();
-    m_scroll->setWidget(page);
+    QPointer<QWidget> old = m_frame.scroll->takeWidget();
+    m_frame.scroll->setWidget(page);
     m_page = page;
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     m_busyBar->setVisible(m_busy);
     if (old) {
         old->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,6 @@
 class KAppBar;
 class KLoading;
 class QScrollArea;
-class QStackedLayout;
 class QToolButton;
 
 /// The frame both monthly report screens share: the app bar with its title and a refresh
@@ -36,7 +36,7 @@ protected:
     /// Shows `page` in the scroll area (the previous page goes after it shows), or the spinner
     /// when null.
     void showPage(QWidget *page);
-    [[nodiscard]] QScrollArea *pageScroll() const { return m_scroll; }
+    [[nodiscard]] QScrollArea *pageScroll() const { return m_frame.scroll; }
 
 private:
     QString m_key;
@@ -47,8 +47,6 @@ private:
     QWidget *m_banner = nullptr;
     QToolButton *m_refresh = nullptr;
     KLoading *m_busyBar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_spinner = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QPointer<QWidget> m_page;
 };

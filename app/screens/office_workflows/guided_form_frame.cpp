@@ -395,7 +395,7 @@ void GuidedFormScreen::render()
     // The section tools stay with the screen; only their step follows the shown section.
     toolsFor(0, m_section);
     const QString key = m_review ? QString()
-                                 : QString::number(m_generation) + u'/' + QString::number(index) +
+                                 : QString::number(m_modelNo) + u'/' + QString::number(index) +
                                        u'\n' + shown.join(u'\n');
     if (m_body && (key.isEmpty() || key != m_bodyKey)) {
         parkBoxes();
@@ -410,7 +410,7 @@ void GuidedFormScreen::render()
         m_bodyKey = key;
     }
     const QList<int> sections = visibleIndexes();
-    QString steps = QString::number(m_generation) + u'/' + QString::number(m_section) + u'/' +
+    QString steps = QString::number(m_modelNo) + u'/' + QString::number(m_section) + u'/' +
                     QString::number(int(m_review)) + u'/';
     for (int section : sections)
         steps += QString::number(section) + u',';
@@ -418,7 +418,7 @@ void GuidedFormScreen::render()
                          QString::number(int(m_toolsBusy)) + u'/' +
                          QString::number(int(editable()));
     QList<QWidget *> upper{
-        keptPart(Part::Header, QString::number(m_generation), [this] { return headerPanel(); })};
+        keptPart(Part::Header, QString::number(m_modelNo), [this] { return headerPanel(); })};
     if (discovery())
         upper << discoveryTools();
     upper << keptPart(Part::Progress, steps + look, [this] { return progress(); });
@@ -433,9 +433,8 @@ void GuidedFormScreen::render()
         });
     lower << m_body;
     // The buttons show only the step's place (first, inner or the review), never the steps.
-    const QString place = QString::number(m_generation) + u'/' +
-                          QString::number(int(m_section > 0)) + u'/' +
-                          QString::number(int(m_review)) + u'/';
+    const QString place = QString::number(m_modelNo) + u'/' + QString::number(int(m_section > 0)) +
+                          u'/' + QString::number(int(m_review)) + u'/';
     lower << keptPart(Part::Buttons, place + look, [this] { return buttons(); });
     setColumnParts(m_column, upper);
     setColumnParts(m_lower, lower);

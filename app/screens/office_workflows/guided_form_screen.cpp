@@ -96,7 +96,7 @@ void GuidedFormScreen::setModel(kjson::Object model)
     m_form = GuidedFormPage::fromJson(model);
     m_sections = std::move(sections);
     m_sectionFields = std::move(fields);
-    ++m_generation;
+    ++m_modelNo;
 }
 
 QList<int> GuidedFormScreen::visibleIndexes() const

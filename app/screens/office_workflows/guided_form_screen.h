@@ -221,7 +221,8 @@ private:
     std::optional<GuidedFormPage> m_form;
     QList<kjson::Object> m_sections;
     QList<QList<kjson::Object>> m_sectionFields;
-    int m_generation = 0; ///< counts the models taken
+    /// Not a load: counts the models taken, so the kept parts of an earlier model are made anew.
+    int m_modelNo = 0;
     std::exception_ptr m_error;
     kjson::Object m_answers;
     QHash<QString, QStringList> m_files;

@@ -340,7 +340,7 @@ void GuidedFormScreen::renderInvoice()
         m_frame.showContent(page);
     }
     const QList<int> visible = visibleIndexes();
-    QString key = QString::number(m_generation) + u'/';
+    QString key = QString::number(m_modelNo) + u'/';
     for (int index : visible) {
         key += QString::number(index) + u':';
         for (const kjson::Object &field : fieldsAt(index))

@@ -11,6 +11,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
@@ -243,23 +244,17 @@ DriveLogScreen::DriveLogScreen(kjson::Object labels, QString webUrl, QWidget *pa
     : KScreen(parent), m_labels(std::move(labels)), m_webUrl(std::move(webUrl))
 {
     setObjectName(QStringLiteral("DriveLogScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("drive-log"));
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("drive-log"), frameOptions);
+    m_bar = frame.bar;
     m_bar->setTitle(label(QStringLiteral("log_title")));
     m_web = kOpenWebBarAction(m_bar, QStringLiteral("drive-log"), [this] { return m_webUrl; });
     m_web->setVisible(kIsTrustedWebUrl(m_webUrl));
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("drive-log-body"));
-    auto *bodyColumn = new QVBoxLayout(bodyHost);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("drive-log-scroll"));
-    bodyColumn->addWidget(scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    frame.bodyHost->setObjectName(QStringLiteral("drive-log-body"));
+    // The page is there from the start; the log inside it shows its own loading.
+    QScrollArea *scroll = frame.scroll;
+    frame.body->setCurrentWidget(scroll);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -38,6 +38,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -399,10 +400,15 @@ DriveScreen::DriveScreen(QString workspace, QString path, QWidget *parent) : KSc
 {
     setObjectName(QStringLiteral("DriveScreen"));
     m_state = new DriveState(std::move(workspace), std::move(path), this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("drive"));
+    // The header holds the progress of a write above the list.
+    KScreenFrameOptions frameOptions;
+    frameOptions.header = true;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("drive"), frameOptions);
+    // The list's own column header is "drive-header".
+    m_frame.header->setObjectName(QStringLiteral("drive-progress-row"));
+    m_frame.bodyHost->setObjectName(QStringLiteral("drive-body"));
+    m_bar = m_frame.bar;
     const auto barButton = [this](const QString &name, const QString &icon) {
         auto *button = new QToolButton;
         button->setObjectName(name);
@@ -422,15 +428,6 @@ DriveScreen::DriveScreen(QString workspace, QString path, QWidget *parent) : KSc
     m_refresh = barButton(QStringLiteral("drive-refresh"), QStringLiteral("refresh"));
     m_refresh->setToolTip(S::t(QStringLiteral("common_retry")));
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    outer->addWidget(m_bar);
-
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("drive-body"));
-    m_column = new QVBoxLayout(m_body);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    outer->addWidget(m_body, 1);
-    setFailurePaneArea(m_body);
 
     m_search = new KSearchField(QString());
     m_search->setObjectName(QStringLiteral("drive-search"));
@@ -593,7 +590,7 @@ void DriveScreen::rebuild()
 
     if (m_search)
         m_search->setParent(nullptr);
-    while (QLayoutItem *item = m_column->takeAt(0)) {
+    while (QLayoutItem *item = m_frame.headerLayout->takeAt(0)) {
         if (QWidget *old = item->widget()) {
             old->hide();
             old->deleteLater();
@@ -611,9 +608,13 @@ void DriveScreen::rebuild()
         } else {
             bar->setRange(0, 0);
         }
-        m_column->addWidget(bar);
+        m_frame.headerLayout->addWidget(bar);
     }
-    QScrollArea *scroll = kPageScroll(QStringLiteral("drive-scroll"));
+    QScrollArea *scroll = m_frame.scroll;
+    if (QWidget *old = scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("drive-content"));
     auto *column = new QVBoxLayout(content);
@@ -720,8 +721,11 @@ void DriveScreen::rebuild()
         column->addWidget(buildRows());
     }
     column->addStretch(1);
+    // Every drawing starts at the top of the list.
     scroll->setWidget(content);
-    m_column->addWidget(scroll, 1);
+    scroll->verticalScrollBar()->setValue(0);
+    scroll->horizontalScrollBar()->setValue(0);
+    m_frame.body->setCurrentWidget(scroll);
 }
 
 QWidget *DriveScreen::buildRows()

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/picked_file.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -145,8 +146,7 @@ private:
     QToolButton *m_newFolder;
     QToolButton *m_upload;
     QToolButton *m_refresh;
-    QWidget *m_body;
-    QVBoxLayout *m_column;
+    KScreenFrame m_frame;
     QPointer<KSearchField> m_search;
     bool m_wideShown = false;
 };

@@ -864,6 +864,7 @@ DxImageView::DxImageView(DxSlideHost *host, const QString &address, Fit fit, int
     : QWidget(parent), m_host(host), m_address(address), m_fit(fit), m_cacheWidth(cacheWidth)
 {
     setObjectName(QStringLiteral("dx-image"));
+    m_rasters.setFollowsContext(false);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     try {
@@ -1063,7 +1064,7 @@ void DxImageView::rasterise()
     if (target == m_svgSize)
         return;
     m_svgSize = target;
-    const int generation = ++m_svgGeneration;
+    KLoadTicket raster = m_rasters.next();
     QPointer<DxImageView> self(this);
     // Server pictures are drawn with contain fit whatever was asked; local copies follow it.
     const bool cover = m_fit == Fit::Cover && QUrl(m_loadable).isLocalFile();
@@ -1087,10 +1088,10 @@ void DxImageView::rasterise()
         return image;
     });
     auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, self, generation, watcher] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, self, raster, watcher] {
         watcher->deleteLater();
         QImage image = watcher->result();
-        if (!self || generation != m_svgGeneration)
+        if (!self || !raster)
             return;
         if (image.isNull())
             fail();

@@ -4,6 +4,7 @@
 #include "screens/presentations/deck_media.h"
 #include "screens/presentations/deck_model.h"
 #include "screens/presentations/slide_rules.h"
+#include "ui/runtime/ticket_source.h"
 
 #include <QFont>
 #include <QHash>
@@ -248,8 +249,9 @@ private:
     QImage m_image;
     QByteArray m_svg;
     QSize m_svgSize;
-    /// Not a load: the raster of the drawing at the size asked for last; an older one is dropped.
-    int m_svgGeneration = 0;
+    /// The rasters of the drawing: only the one for the size asked for last is taken (a
+    /// picture, so the language, account and workspace do not matter).
+    KTicketSource m_rasters;
     QMovie *m_movie = nullptr;
     std::shared_ptr<QByteArray> m_movieBytes;
     double m_radius = 0;

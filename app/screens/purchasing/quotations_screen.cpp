@@ -305,14 +305,9 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
     using namespace quotations_screen;
     setObjectName(QStringLiteral("QuotationDetailScreen"));
     setAutoFillBackground(true);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("quotation-detail"));
-    bar->setTitle(m_group.label);
-    outer->addWidget(bar);
-    QScrollArea *scroll = kPageScroll(QStringLiteral("quotation-detail-scroll"));
-    outer->addWidget(scroll, 1);
+    const KPageFrame frame = kPageFrame(this, QStringLiteral("quotation-detail"));
+    frame.bar->setTitle(m_group.label);
+    QScrollArea *scroll = frame.scroll;
 
     const QString warning = quotationQuoteOnlyWarning(m_group, m_labels);
     const QColor color = warning.isEmpty() ? statusColor(m_group) : pupal::kQuoteOnly;

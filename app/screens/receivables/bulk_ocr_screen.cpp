@@ -292,7 +292,7 @@ void BulkOcrScreen::addFiles(const QStringList &paths)
         if (size < 1)
             continue;
         Document document;
-        document.serial = ++m_nextSerial;
+        document.serial = ++m_nextDocumentId;
         document.path = path;
         document.name = info.fileName();
         document.size = size;

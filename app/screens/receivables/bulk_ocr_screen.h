@@ -104,7 +104,7 @@ private:
     QString m_failureDetail;
     QList<Document> m_documents;
     /// Not a load: the id of the next picked document.
-    int m_nextSerial = 0;
+    int m_nextDocumentId = 0;
     bool m_busy = false;
     bool m_reviewShown = false;
     bool m_table = false;

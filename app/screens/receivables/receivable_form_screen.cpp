@@ -336,7 +336,7 @@ QCoro::Task<void> ReceivableFormScreen::load(KLoadTicket ticket)
     m_tone = m_pendingTone;
     m_pendingFeedback.clear();
     m_pendingTone.clear();
-    ++m_generation;
+    ++m_pagesShown;
     m_demandsOpen = !m_linkedRefs.isEmpty();
     m_matchText.clear();
     render();
@@ -538,7 +538,7 @@ void ReceivableFormScreen::render()
     m_savingDisabled.clear();
     m_bar->setTitle(m_page->title);
     auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("rf-list-%1").arg(m_generation));
+    content->setObjectName(QStringLiteral("rf-list-%1").arg(m_pagesShown));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 24);
     column->setSpacing(14);

@@ -50,7 +50,7 @@ public:
     [[nodiscard]] bool isSaving() const { return m_saving; }
     [[nodiscard]] QString feedbackText() const { return m_feedback; }
     [[nodiscard]] QString feedbackTone() const { return m_tone; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] int generation() const { return m_pagesShown; }
     [[nodiscard]] QString text(const QString &key) const { return m_texts.value(key); }
     [[nodiscard]] QString selection(const QString &key) const { return m_selections.value(key); }
     [[nodiscard]] QStringList linkedRefs() const { return m_linkedRefs; }
@@ -192,15 +192,16 @@ private:
     bool m_guideOpen = false;
     int m_uploadsInFlight = 0;
     /// Not a load: the id of the next attachment.
-    int m_nextSerial = 0;
+    int m_nextAttachmentId = 0;
     QList<DraftFile> m_drafts;
     QString m_demandText;
     QList<kjson::Object> m_suggestions;
     KTimer *m_demandTimer = nullptr;
     QPointer<QLineEdit> m_demandInput;
     QPointer<QWidget> m_suggestBox;
-    /// Not a load: the list's rebuild key (names the list widget made anew for each page).
-    int m_generation = 0;
+    /// Not a load: counts the pages shown, the list's rebuild key (names the list widget made
+    /// anew for each page).
+    int m_pagesShown = 0;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_selections;
     QSet<int> m_expandedGuide;

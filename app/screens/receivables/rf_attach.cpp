@@ -513,7 +513,7 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
         co_await std::move(telling);
         co_return;
     }
-    const int serial = ++m_nextSerial;
+    const int serial = ++m_nextAttachmentId;
     DraftFile row;
     row.serial = serial;
     row.name = name;

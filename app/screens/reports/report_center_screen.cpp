@@ -228,23 +228,18 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     setObjectName(QStringLiteral("ReportCenterScreen"));
     // Over a shown page a failed reload or further page says nothing: the page stays.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    if (!m_embedded) {
-        m_bar = kPageBar(this, QStringLiteral("report-center"));
+    // Inside the reports hub the centre has no bar of its own.
+    KScreenFrameOptions frameOptions;
+    frameOptions.bar = !m_embedded;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("report-center"), frameOptions);
+    m_bar = m_frame.bar;
+    if (m_bar) {
         m_bar->addTrailing(refreshButton());
         m_bar->setTitle(barTitle());
-        outer->addWidget(m_bar);
     }
-    m_bodyArea = new QWidget;
+    m_bodyArea = m_frame.bodyHost;
     m_bodyArea->setObjectName(QStringLiteral("report-center-body"));
-    m_bodyLayout = new QVBoxLayout(m_bodyArea);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_bodyArea, 1);
-    setFailurePaneArea(m_bodyArea);
-    m_loadingView = new KLoading;
-    m_bodyLayout->addWidget(m_loadingView);
 
     // The page: hero; then (wide) the queue panel beside the main column.
     auto *content = new QWidget;
@@ -291,12 +286,8 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     column->addLayout(split);
     column->addStretch(1);
 
-    QScrollArea *scroll = kPageScroll(QStringLiteral("report-center-scroll"));
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    m_scroll = scroll;
-    m_scroll->hide();
-    m_bodyLayout->addWidget(m_scroll);
+    m_scroll = m_frame.scroll;
+    m_frame.scroll->setWidget(content);
 
     m_search = new KSearchField(QString(), false, this);
     m_search->setObjectName(QStringLiteral("report-center-search"));
@@ -633,11 +624,7 @@ void ReportCenterScreen::rebuild()
     m_wide = m_bodyArea->width() >= kWideFrom;
     if (m_bar)
         m_bar->setTitle(barTitle());
-    if (m_loadingView) {
-        m_loadingView->hide();
-        m_loadingView->deleteLater();
-    }
-    m_scroll->show();
+    m_frame.body->setCurrentWidget(m_scroll);
     kClearLayout(m_heroBox);
     m_heroBox->addWidget(hero());
     kClearLayout(m_sideBox);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/translation/reader_translation.h"
 
 #include <QPointer>
@@ -157,8 +158,7 @@ private:
 
     KAppBar *m_bar = nullptr;
     QWidget *m_bodyArea = nullptr;
-    QVBoxLayout *m_bodyLayout = nullptr;
-    QPointer<QWidget> m_loadingView;
+    KScreenFrame m_frame;
     QWidget *m_scroll = nullptr;
     QVBoxLayout *m_heroBox = nullptr;
     QWidget *m_side = nullptr;

@@ -140,10 +140,10 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
     setObjectName(QStringLiteral("ReportDetailScreen"));
     // Over a shown report a failed reload says nothing: the last page stays.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("report-detail"));
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("report-detail"), frameOptions);
+    m_bar = m_frame.bar;
     auto *refresh = new QToolButton(m_bar);
     refresh->setObjectName(QStringLiteral("report-detail-refresh"));
     refresh->setAutoRaise(true);
@@ -159,14 +159,15 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
     });
     m_openWeb->hide();
     m_bar->setTitle(barTitle());
-    outer->addWidget(m_bar);
-    auto *body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(body, 1);
-    setFailurePaneArea(body);
-    m_content = new KLoading;
-    m_body->addWidget(m_content);
+    // Near the end of the page the conversation grows by its next part.
+    QScrollArea *scroll = m_frame.scroll;
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, scroll](int value) {
+                QScrollBar *bar = scroll->verticalScrollBar();
+                if (m_timelineBox && m_timelineBuilt < m_timeline.size() &&
+                    value >= bar->maximum() - scroll->viewport()->height())
+                    showMoreTimeline();
+            });
 
     QPointer<ReportDetailScreen> self(this);
     if (KFileDrop::hasInstance()) {
@@ -359,17 +360,14 @@ void ReportDetailScreen::rebuild()
     m_bar->setTitle(barTitle());
     m_openWeb->setVisible(!kjson::str(*m_page, "web_url").isEmpty());
 
-    QScrollArea *scroll = kPageScroll(QStringLiteral("report-detail-scroll"));
-    int scrollTop = 0;
-    if (auto *old = qobject_cast<QScrollArea *>(m_content.data()))
-        scrollTop = old->verticalScrollBar()->value();
+    QScrollArea *scroll = m_frame.scroll;
+    scroll->setAlignment(m_wide ? Qt::AlignHCenter | Qt::AlignTop : Qt::Alignment());
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(10);
     if (m_wide) {
         content->setMaximumWidth(kRdetMaxWidth);
-        scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         column->addWidget(hero());
         auto *row = new QHBoxLayout;
         row->setSpacing(KTheme::kSpaceL);
@@ -392,26 +390,7 @@ void ReportDetailScreen::rebuild()
         column->addWidget(mainColumn());
     }
     column->addStretch(1);
-    scroll->setWidget(content);
-
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = scroll;
-    m_body->addWidget(scroll);
-    scroll->show();
-    // Near the end of the page the conversation grows by its next part.
-    QPointer<ReportDetailScreen> self(this);
-    connect(
-        scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, scroll](int value) {
-            QScrollBar *bar = scroll->verticalScrollBar();
-            if (self && self->m_timelineBox && self->m_timelineBuilt < self->m_timeline.size() &&
-                value >= bar->maximum() - scroll->viewport()->height())
-                self->showMoreTimeline();
-        });
-    scroll->verticalScrollBar()->setValue(scrollTop);
+    m_frame.showContent(content);
     if (m_focusPart == u"conversation") {
         m_focusPart.clear();
         QPointer<QScrollArea> view(scroll);

@@ -5,6 +5,7 @@
 #include "core/reader_translation_events.h"
 #include "screens/reports/model/report_action.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -188,8 +189,7 @@ private:
     KAppBar *m_bar = nullptr;
     QWidget *m_refresh = nullptr;
     QWidget *m_openWeb = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QPointer<QWidget> m_content;
+    KScreenFrame m_frame;
     QPointer<QPlainTextEdit> m_comment;
     QPointer<QVBoxLayout> m_pickedBox;
     QList<QPointer<QWidget>> m_busyControls;

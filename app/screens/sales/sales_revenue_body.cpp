@@ -401,7 +401,7 @@ SalesForm *SalesRevenueScreen::formFor(bool fixed)
 {
     QPointer<SalesForm> &slot = fixed ? m_fixedForm : m_settingsForm;
     const QString identity = (fixed ? QStringLiteral("f-") : QStringLiteral("s-")) +
-                             QString::number(fixed ? m_fixedGeneration : m_settingsGeneration);
+                             QString::number(fixed ? m_fixedFormNo : m_settingsFormNo);
     if (slot && slot->identity() == identity)
         return slot;
     delete slot.data();

@@ -240,13 +240,13 @@ QCoro::Task<void> SalesRevenueScreen::load(KLoadTicket ticket)
     // A form the user changed and did not save yet stays as typed over a reload of its period.
     if (!samePeriod || !m_settingsForm || !m_settingsForm->isEdited()) {
         m_editingSetting.reset();
-        ++m_settingsGeneration;
+        ++m_settingsFormNo;
     }
     if (!samePeriod || !m_fixedForm || !m_fixedForm->isEdited()) {
         m_editingFixed.reset();
-        ++m_fixedGeneration;
+        ++m_fixedFormNo;
     }
-    ++m_generation;
+    ++m_formsMade;
     m_loading = false;
     render();
 }
@@ -281,8 +281,8 @@ void SalesRevenueScreen::edit(kjson::Object record, bool fixed)
     if (isBusy() || !canEdit())
         return;
     (fixed ? m_editingFixed : m_editingSetting) = std::move(record);
-    ++m_generation;
-    ++(fixed ? m_fixedGeneration : m_settingsGeneration);
+    ++m_formsMade;
+    ++(fixed ? m_fixedFormNo : m_settingsFormNo);
     render();
 }
 
@@ -291,8 +291,8 @@ void SalesRevenueScreen::cancelEdit(bool fixed)
     if (isBusy())
         return;
     (fixed ? m_editingFixed : m_editingSetting).reset();
-    ++m_generation;
-    ++(fixed ? m_fixedGeneration : m_settingsGeneration);
+    ++m_formsMade;
+    ++(fixed ? m_fixedFormNo : m_settingsFormNo);
     render();
 }
 

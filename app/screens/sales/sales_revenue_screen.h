@@ -65,7 +65,7 @@ public:
     [[nodiscard]] qint64 year() const { return m_year; }
     [[nodiscard]] qint64 month() const { return m_month; }
     [[nodiscard]] bool isBusy() const { return m_loading || m_acting; }
-    [[nodiscard]] int formGeneration() const { return m_generation; }
+    [[nodiscard]] int formGeneration() const { return m_formsMade; }
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] bool canEdit() const;
     /// The forms shown now (null without edit rights).
@@ -131,13 +131,13 @@ private:
     bool m_acting = false;
     std::optional<kjson::Object> m_editingSetting;
     std::optional<kjson::Object> m_editingFixed;
-    /// Counts the edit forms built (not requests): a new page or a new edit makes the forms
+    /// Not a load: counts the edit forms built; a new page or a new edit makes the forms
     /// anew, so the typed values of the form before do not carry over.
-    int m_generation = 0;
-    /// Each form's own generation: a form is made anew when its generation moves (a reload
+    int m_formsMade = 0;
+    /// Not a load: each form's own number; a form is made anew when its number moves (a reload
     /// moves it unless the user changed the form since its last save, in the same period).
-    int m_settingsGeneration = 0;
-    int m_fixedGeneration = 0;
+    int m_settingsFormNo = 0;
+    int m_fixedFormNo = 0;
     /// The form whose save the next post is.
     QPointer<SalesForm> m_postingForm;
     QSet<qint64> m_expanded;

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,12 +13,8 @@
 #include <optional>
 #include <utility>
 
-class KAppBar;
-class KLoading;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollArea;
-class QStackedWidget;
 class QStringListModel;
 class QToolButton;
 
@@ -148,10 +145,7 @@ private:
     QLineEdit *m_dimensions[4] = {};
 
     // View.
-    KAppBar *m_bar = nullptr;
+    KScreenFrame m_frame;
     QToolButton *m_openWeb = nullptr;
-    QStackedWidget *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QStringListModel *m_suggestions = nullptr;
 };

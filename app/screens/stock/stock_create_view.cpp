@@ -33,7 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
@@ -150,25 +150,15 @@ private:
 
 void StockCreateScreen::buildView()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("stock-create"));
-    m_bar->setTitle(S::t(QStringLiteral("stock_new")));
-    m_openWeb =
-        kOpenWebBarAction(m_bar, QStringLiteral("stock-create"), [this] { return browserUrl(); });
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("stock-create"), frameOptions);
+    m_frame.bar->setTitle(S::t(QStringLiteral("stock_new")));
+    m_openWeb = kOpenWebBarAction(m_frame.bar, QStringLiteral("stock-create"),
+                                  [this] { return browserUrl(); });
     m_openWeb->hide();
-    outer->addWidget(m_bar);
-
-    m_body = new QStackedWidget;
-    m_body->setObjectName(QStringLiteral("stock-create-body"));
-    m_loadingView = new KLoading;
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("stock-create-scroll"));
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(m_body, 1);
-    setFailurePaneArea(m_body);
+    m_frame.bodyHost->setObjectName(QStringLiteral("stock-create-body"));
+    m_frame.scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_name = stockCreateLine(QStringLiteral("stock-create-name"));
     m_model = stockCreateLine(QStringLiteral("stock-create-model"));
@@ -226,18 +216,18 @@ void StockCreateScreen::render()
     m_openWeb->setToolTip(openWebText.toHtmlEscaped());
     m_openWeb->setAccessibleName(openWebText);
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
 
     // Keep the focus and the scroll position across the new layout.
     QPointer<QWidget> focused = QApplication::focusWidget();
     const QString focusedName =
-        focused && m_scroll->isAncestorOf(focused) ? focused->objectName() : QString();
-    const int scrolled = m_scroll->verticalScrollBar()->value();
+        focused && m_frame.scroll->isAncestorOf(focused) ? focused->objectName() : QString();
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     for (QWidget *field : keptFields())
         field->setParent(this);
-    if (QWidget *old = m_scroll->takeWidget()) {
+    if (QWidget *old = m_frame.scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
@@ -277,9 +267,9 @@ void StockCreateScreen::render()
     }
     column->addStretch(1);
 
-    m_scroll->setWidget(page);
-    m_body->setCurrentWidget(m_scroll);
-    kRestorePagePlace(m_scroll, page, focusedName, scrolled);
+    m_frame.scroll->setWidget(page);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
+    kRestorePagePlace(m_frame.scroll, page, focusedName, scrolled);
 }
 
 QWidget *StockCreateScreen::firstPanel()

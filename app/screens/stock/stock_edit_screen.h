@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QHash>
 #include <QList>
@@ -12,11 +13,7 @@
 #include <optional>
 #include <utility>
 
-class KAppBar;
 class KImagePicker;
-class KLoading;
-class QScrollArea;
-class QStackedWidget;
 class StockCatalogSelector;
 
 /// The full edit form of one stock item (`stock_edit_page.php`): the item's values in
@@ -135,8 +132,5 @@ private:
 
     KImagePicker *m_picker = nullptr;
     QPointer<StockCatalogSelector> m_catalogPanel;
-    KAppBar *m_bar = nullptr;
-    QStackedWidget *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
 };

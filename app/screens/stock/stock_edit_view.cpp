@@ -32,7 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,38 +83,29 @@ QWidget *stockEditRow(const QList<QWidget *> &widgets, int gap)
 
 void StockEditScreen::buildView()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("stock-edit"));
-    m_bar->setTitle(S::t(QStringLiteral("common_edit")));
-    outer->addWidget(m_bar);
-
-    m_body = new QStackedWidget;
-    m_body->setObjectName(QStringLiteral("stock-edit-body"));
-    m_loadingView = new KLoading;
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("stock-edit-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(m_body, 1);
-    setFailurePaneArea(m_body);
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("stock-edit"), frameOptions);
+    m_frame.bar->setTitle(S::t(QStringLiteral("common_edit")));
+    m_frame.bodyHost->setObjectName(QStringLiteral("stock-edit-body"));
     render();
 }
 
 void StockEditScreen::render()
 {
     if (!m_page) {
-        m_bar->setTitle(S::t(QStringLiteral("common_edit")));
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.bar->setTitle(S::t(QStringLiteral("common_edit")));
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
-    m_bar->setTitle(t(QStringLiteral("name")) + QStringLiteral(" · #") + QString::number(m_id));
+    m_frame.bar->setTitle(t(QStringLiteral("name")) + QStringLiteral(" · #") +
+                          QString::number(m_id));
 
     // Keep the focus and the scroll position across the new layout.
     QPointer<QWidget> focused = QApplication::focusWidget();
     const QString focusedName =
-        focused && m_scroll->isAncestorOf(focused) ? focused->objectName() : QString();
-    const int scrolled = m_scroll->verticalScrollBar()->value();
+        focused && m_frame.scroll->isAncestorOf(focused) ? focused->objectName() : QString();
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     for (QWidget *kept : std::as_const(m_fields)) {
         kept->setParent(this);
         kept->hide();
@@ -123,7 +114,7 @@ void StockEditScreen::render()
         m_catalogPanel->setParent(this);
         m_catalogPanel->hide();
     }
-    if (QWidget *old = m_scroll->takeWidget()) {
+    if (QWidget *old = m_frame.scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
@@ -196,9 +187,9 @@ void StockEditScreen::render()
     column->addSpacing(KTheme::kSpaceXxl);
     column->addStretch(1);
 
-    m_scroll->setWidget(page);
-    m_body->setCurrentWidget(m_scroll);
-    kRestorePagePlace(m_scroll, page, focusedName, scrolled);
+    m_frame.scroll->setWidget(page);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
+    kRestorePagePlace(m_frame.scroll, page, focusedName, scrolled);
 }
 
 QWidget *StockEditScreen::input(const QString &key, const QString &label, const QString &hint)

@@ -78,8 +78,10 @@ KScreenFrame kScreenFrame(KScreen *screen, const QString &key, KScreenFrameOptio
     auto *outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    frame.bar = kPageBar(screen, key);
-    outer->addWidget(frame.bar);
+    if (options.bar) {
+        frame.bar = kPageBar(screen, key);
+        outer->addWidget(frame.bar);
+    }
 
     if (options.header) {
         frame.header = new QWidget(screen);

@@ -22,6 +22,9 @@ struct KScreenFrameOptions {
     bool busyBar = false;
     /// The pull-to-refresh gesture on the scroll (`KPullRefresh`).
     bool pull = true;
+    /// The page bar. Off for a page shown inside another one (a panel of a hub), which has no
+    /// bar of its own: `bar` stays null and the header or the body starts at the top.
+    bool bar = true;
 };
 
 /// The frame a page screen is built in: the page bar ("<key>-app-bar", with its back arrow),
@@ -30,6 +33,7 @@ struct KScreenFrameOptions {
 /// gesture. The body is the area of the screen's failed-load pane. Made by `kScreenFrame`; the
 /// parts are the screen's. UI thread.
 struct KScreenFrame {
+    /// The page bar (null when `KScreenFrameOptions::bar` is off).
     KAppBar *bar = nullptr;
     /// The fixed header (null unless asked for); widgets go into `headerLayout`.
     QWidget *header = nullptr;

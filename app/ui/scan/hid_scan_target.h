@@ -80,7 +80,7 @@ public:
     [[nodiscard]] bool feedback() const { return m_options.feedback; }
     [[nodiscard]] QLineEdit *field() const { return m_field; }
     [[nodiscard]] const QStringList &fieldSuffixes() const { return m_options.fieldSuffixes; }
-    [[nodiscard]] int seq() const { return m_seq; }
+    [[nodiscard]] int order() const { return m_order; }
     /// The label in the session language.
     [[nodiscard]] QString label() const;
 
@@ -117,7 +117,7 @@ private:
     Options m_options;
     std::variant<Handler, AsyncHandler> m_onScan;
     /// Not a load: the target's registration order with the scanner (the newest takes scans).
-    int m_seq = 0;
+    int m_order = 0;
     bool m_handling = false;
     bool m_ready = false;
 };

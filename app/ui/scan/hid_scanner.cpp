@@ -107,7 +107,7 @@ ScanBurstDetector &HidScanner::detector()
 void HidScanner::registerTarget(HidScanTarget *target)
 {
     install();
-    target->m_seq = ++m_nextSeq;
+    target->m_order = ++m_nextOrder;
     m_targets.append(target);
     Q_EMIT changed();
 }

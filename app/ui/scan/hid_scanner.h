@@ -115,7 +115,7 @@ private:
     bool m_installed = false;
     QList<QPointer<HidScanTarget>> m_targets; // registration order
     /// Not a load: the registration order given to the next target.
-    int m_nextSeq = 0;
+    int m_nextOrder = 0;
     std::unique_ptr<ScanBurstDetector> m_det;
     QTimer *m_silence = nullptr;
     QElapsedTimer m_clock;

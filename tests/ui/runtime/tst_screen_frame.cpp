@@ -22,11 +22,12 @@ namespace {
 /// the page's body.
 class FramedScreen final : public KScreen {
 public:
-    explicit FramedScreen(QString url) : m_url(std::move(url))
+    explicit FramedScreen(QString url, bool bar = true) : m_url(std::move(url))
     {
         KScreenFrameOptions options;
         options.header = true;
         options.busyBar = true;
+        options.bar = bar;
         m_frame = kScreenFrame(this, QStringLiteral("framed"), options);
         m_field = new QLineEdit(m_frame.header);
         m_frame.headerLayout->addWidget(m_field);
@@ -130,6 +131,23 @@ private Q_SLOTS:
         QVERIFY(pane);
         QCOMPARE(pane->geometry(), frame.bodyHost->geometry());
         QVERIFY(!pane->geometry().intersects(frame.header->geometry()));
+    }
+
+    void withoutBarTheBodyStartsAtTheTop()
+    {
+        KLoopbackServer server;
+        server.on("GET", "/page", KScript::raw(200, "text/plain", "shown"));
+        FramedScreen screen(server.origin() + "/page", false);
+        screen.resize(420, 640);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const KScreenFrame &frame = screen.frame();
+        QVERIFY(!frame.bar);
+        QVERIFY(!screen.findChild<KAppBar *>());
+        QVERIFY(!screen.findChild<QWidget *>("framed-app-bar"));
+        QCOMPARE(frame.header->geometry().top(), 0);
+        QVERIFY(kWaitFor([&] { return screen.shown() == "shown"; }));
+        QCOMPARE(frame.bodyHost->geometry().bottom(), screen.rect().bottom());
     }
 
 private:
