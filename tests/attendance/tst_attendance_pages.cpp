@@ -1,0 +1,172 @@
+#include "test_support.h"
+
+#include "screens/attendance/model/attendance_hub_page.h"
+
+#include <QTest>
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString flag(bool on, char16_t mark)
+{
+    return QString(on ? mark : u'-');
+}
+
+/// An action in one line: label, tone, icon, route, url, id, its arguments and N for the native
+/// work schedule rules.
+QString describe(const AttendanceHubAction &a)
+{
+    return QStringLiteral("%1/%2/%3 %4@%5#%6 %7%8")
+        .arg(a.label, a.tone, a.icon, a.route, a.url)
+        .arg(a.id)
+        .arg(QString::fromUtf8(kjson::serialize(a.args)), flag(a.nativeWorkScheduleRules, u'N'));
+}
+
+QString describe(const std::optional<AttendanceHubAction> &a)
+{
+    return a ? describe(*a) : QStringLiteral("~");
+}
+
+QString describe(const QList<AttendanceHubAction> &actions)
+{
+    QStringList out;
+    for (const AttendanceHubAction &a : actions)
+        out << describe(a);
+    return u'[' + out.join(u',') + u']';
+}
+
+/// The hub page in one line: the head (title, subtitle, web address, R when kiosk actions are
+/// hidden, the chart), the hero's actions and pills, the panel, the tiles, the schedule, the
+/// recent records and the side column.
+QString describe(const AttendanceHubPage &page)
+{
+    QStringList parts{page.title,
+                      page.subtitle,
+                      page.webUrl,
+                      flag(page.restricted, u'R'),
+                      page.chart
+                          ? page.chart->key + u'/' + page.chart->title + u'/' + page.chart->label
+                          : QStringLiteral("~"),
+                      describe(page.heroActions)};
+    QStringList pills;
+    for (const AttendanceHubBadge &p : page.pills)
+        pills << p.text + u'/' + p.tone + u'/' + p.icon;
+    parts << pills.join(u',');
+    QStringList kpis;
+    for (const AttendanceHubFigure &k : page.panel.kpis)
+        kpis << k.label + u'=' + k.value + u'/' + k.sub;
+    parts << page.panel.eyebrow + u'/' + page.panel.title + u'/' + page.panel.desc
+          << describe(page.panel.actions) << kpis.join(u',');
+    QStringList tiles;
+    for (const AttendanceHubFigure &t : page.tiles)
+        tiles << t.label + u'=' + t.value + u'/' + t.sub + flag(t.danger, u'!') + describe(t.link);
+    parts << tiles.join(u',');
+    if (const std::optional<AttendanceHubSchedule> &s = page.schedule) {
+        parts << QStringLiteral("S %1/%2/%3/%4 %5 %6 (%7)")
+                     .arg(s->title, s->subtitle, s->hint, s->empty, describe(s->rules),
+                          describe(s->control), s->columns.join(u','));
+        for (const AttendanceHubScheduleRow &r : s->rows)
+            parts << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8%9 %10 %11%12 %13 %14 %15%16")
+                         .arg(r.name, r.email, r.photo, r.initials, r.department, r.identity,
+                              r.breakText, r.today, flag(r.offToday, u'O'))
+                         .arg(r.todaySub, r.source, flag(r.sourceBase, u'B'), r.sourceName, r.rule,
+                              r.status, flag(r.statusOk, u'K'));
+    } else {
+        parts << QStringLiteral("S ~");
+    }
+    parts << QStringLiteral("R %1/%2/%3 %4 (%5)")
+                 .arg(page.recent.title, page.recent.desc, page.recent.empty,
+                      describe(page.recent.more), page.recent.columns.join(u','));
+    for (const AttendanceHubRecentRow &r : page.recent.rows) {
+        QStringList badges;
+        for (const AttendanceHubBadge &b : r.badges)
+            badges << b.text + u'/' + b.tone + u'/' + b.icon + u'/' + b.title;
+        parts << QStringLiteral("%1 %2 %3 %4 %5-%6 %7 %8 [%9]")
+                     .arg(r.name, r.date, r.photo, r.initials, r.in, r.out, r.worked, r.state,
+                          badges.join(u','));
+    }
+    QStringList lines;
+    for (const auto &[label, value] : page.side.lines)
+        lines << label + u'=' + value;
+    parts << QStringLiteral("side %1/%2/%3 {%4} %5 %6 %7/%8/%9")
+                 .arg(page.side.title, page.side.desc, page.side.badge, lines.join(u','),
+                      page.side.shortcutsTitle, describe(page.side.shortcuts),
+                      page.side.policyLabel, page.side.policyValue, page.side.policySub);
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+/// How the attendance pages read their answers, from whole pages to broken and hostile ones.
+class TstAttendancePages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hubReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Ponto","subtitle":"Hoje","web_url":"/p","privileged":false,
+            "chart":{"key":"att","title":"Grafico","label":"Ver"},
+            "hero_actions":[{"label":"Quiosque","tone":"dark","icon":"qr","route":"web",
+              "url":"/k.php","id":7,"args":{"q":"a"},"native_work_schedule_rules":true}],
+            "pills":[{"text":"3 ok","tone":"success","icon":"check"}],
+            "panel":{"eyebrow":"E","title":"T","desc":"D","actions":[{"label":"A"}],
+              "kpis":[{"label":"Horas","value":12,"sub":"s"}]},
+            "tiles":[{"label":"Faltas","value":"2","foot":"f","danger":true,
+              "link":{"route":"x"}},{"label":"B","link":{}}],
+            "schedule":{"title":"Escala","subtitle":"sub","hint":"h","empty":"nada",
+              "rules":{"label":"Regras"},"control":{},"columns":["a",1,null],
+              "rows":[{"name":"Ana","email":"a@x","photo":"p.png","initials":"AN",
+                "department":"Dep","identity":"07-16","break":"1h","today":"Folga",
+                "off_today":true,"today_sub":"ts","source":"Base","source_base":true,
+                "source_name":"sn","rule":"r","status":"OK","status_ok":true}]},
+            "recent":{"title":"Recentes","desc":"d","empty":"e","more":{"label":"Mais"},
+              "columns":["c"],"rows":[{"name":"Bo","date":"01/05","photo":"","initials":"B",
+                "in":"08:00","out":"17:00","worked":"8h","state":"ok",
+                "badges":[{"text":"GPS","tone":"info","icon":"door","title":"t"}]}]},
+            "side":{"title":"Resumo","desc":"sd","badge":"mes","lines":[["a","b","c"],[],["x"],5],
+              "shortcuts_title":"Atalhos","shortcuts":[{"label":"S"}],
+              "policy_label":"pl","policy_value":"pv","policy_sub":"ps"}})")
+            << QStringLiteral(
+                   "Ponto | Hoje | /p | R | att/Grafico/Ver | "
+                   "[Quiosque/dark/qr web@/k.php#7 {\"q\":\"a\"}N] | 3 ok/success/check | "
+                   "E/T/D | [A// @#0 {}-] | Horas=12/s | "
+                   "Faltas=2/f!// x@#0 {}-,B=/-~ | "
+                   "S Escala/sub/h/nada Regras// @#0 {}- ~ (a,1,) | "
+                   "Ana a@x p.png AN Dep 07-16 1h FolgaO ts BaseB sn r OKK | "
+                   "R Recentes/d/e Mais// @#0 {}- (c) | "
+                   "Bo 01/05  B 08:00-17:00 8h ok [GPS/info/door/t] | "
+                   "side Resumo/sd/mes {a=c,x=x} Atalhos [S// @#0 {}-] pl/pv/ps");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  | - | ~ | [] |  | // | [] |  |  | S ~ | "
+                              "R // ~ () | side // {}  [] //");
+        QTest::newRow("blocks and lists of another kind")
+            << QByteArray(R"({"title":5,"privileged":"false","chart":{},"hero_actions":{"a":1},
+                "pills":"x","panel":[1],"tiles":[1,"two",null,{"value":3.5}],
+                "schedule":{"rows":"x","columns":"y"},"recent":"no","side":{"lines":"z"}})")
+            << QStringLiteral("5 |  |  | - | ~ | [] |  | // | [] |  | =3.5/-~ | "
+                              "S /// ~ ~ () | R // ~ () | side // {}  [] //");
+        QTest::newRow("hostile ids and texts")
+            << QByteArray(R"({"privileged":true,"hero_actions":[{"label":"<b>x</b>","id":1e300},
+                {"label":"n","id":"12"},{"label":"f","id":-3.9}],"schedule":{},
+                "tiles":[{"link":[1]}]})")
+            << QStringLiteral(" |  |  | - | ~ | [<b>x</b>// @#0 {}-,n// @#0 {}-,f// @#-3 {}-] "
+                              "|  | // | [] |  | =/-~ | S ~ | R // ~ () | side // {}  [] //");
+    }
+    void hubReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceHubPage::fromJson(answerOf(json))), expected);
+    }
+};
+
+QTEST_MAIN(TstAttendancePages)
+#include "tst_attendance_pages.moc"
