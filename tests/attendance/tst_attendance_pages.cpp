@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/attendance/model/attendance_hub_page.h"
+#include "screens/attendance/model/attendance_profile_page.h"
 
 #include <QTest>
 
@@ -100,6 +101,67 @@ QString describe(const AttendanceHubPage &page)
     return parts.join(u" | ");
 }
 
+QString describe(const AttendanceProfileLink &l)
+{
+    QString to = QStringLiteral("~");
+    if (l.destination)
+        to = QStringLiteral("%1@%2#%3 %4")
+                 .arg(l.destination->route, l.destination->url)
+                 .arg(l.destination->id)
+                 .arg(QString::fromUtf8(kjson::serialize(l.destination->args)));
+    return l.label + u'/' + l.icon + u' ' + to;
+}
+
+QString describe(const QList<AttendanceProfileItem> &items)
+{
+    QStringList out;
+    for (const AttendanceProfileItem &i : items)
+        out << i.label + u'=' + i.value + (i.hint.isEmpty() ? QString() : u'/' + i.hint) +
+                   (i.marked ? QStringLiteral("*") : QString());
+    return u'[' + out.join(u',') + u']';
+}
+
+QString describe(const QList<QStringList> &rows)
+{
+    QStringList out;
+    for (const QStringList &r : rows)
+        out << r.join(u';');
+    return u'[' + out.join(u',') + u']';
+}
+
+/// The profile in one line: the head, actions, pending pills, chips, contacts, summary,
+/// identity, the QR block, then each present tab with what it holds (N marks a null month).
+QString describe(const AttendanceProfilePage &page)
+{
+    QStringList parts{page.title, page.eyebrow, page.photo, page.initial, page.linkedLabel};
+    for (const QList<AttendanceProfileLink> *links : {&page.actions, &page.pending}) {
+        QStringList out;
+        for (const AttendanceProfileLink &l : *links)
+            out << describe(l);
+        parts << u'[' + out.join(u',') + u']';
+    }
+    parts << describe(page.chips) << describe(page.contacts) << describe(page.summary)
+          << page.identityEyebrow + describe(page.identity);
+    const AttendanceProfilePage::Qr &qr = page.qr;
+    parts << QStringList{qr.eyebrow,         qr.payload,    qr.codeLabel,  qr.code,
+                         qr.employmentLabel, qr.employment, qr.emptyTitle, qr.emptyText}
+                 .join(u'/');
+    for (const AttendanceProfileTab &t : page.tabs) {
+        if (!t.present)
+            continue;
+        QStringList groups;
+        for (const AttendanceProfileGroup &g : t.groups)
+            groups << g.title + describe(g.items);
+        parts << QStringLiteral("%1:%2/%3/%4/%5/%6 %7 {%8} %9 %10 (%11)%12 (%13)%14 (%15)%16 <%17>")
+                     .arg(t.key, t.label, t.title, t.month.isNull() ? QStringLiteral("N") : t.month,
+                          t.hint, t.empty, describe(t.items), groups.join(u','), describe(t.cards))
+                     .arg(describe(t.hours), t.monthsColumns.join(u','), describe(t.months),
+                          t.ratesColumns.join(u','), describe(t.rates), t.columns.join(u','),
+                          describe(t.rows), t.totals.join(u';'));
+    }
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -165,6 +227,57 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(AttendanceHubPage::fromJson(answerOf(json))), expected);
+    }
+    void profileReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Ana","eyebrow":"Efetivo","photo":"a.png","initial":"A",
+            "linked_label":"Usuário","actions":[{"label":"Editar","icon":"edit",
+              "destination":{"route":"web","url":"/e","id":4,"args":{"x":1}}},
+              {"label":"Nada","destination":{}}],
+            "pending":[{"label":"2 pedidos","icon":"calendar","destination":[1]}],
+            "chips":[{"label":"Turno","primary":true},{"label":"Dep","primary":"true"}],
+            "contacts":[{"icon":"email","value":"a@x"}],
+            "summary":[{"label":"Horas","value":160,"hint":"mês"}],
+            "identity":{"eyebrow":"ID","items":[{"label":"Código","value":"A1"}]},
+            "qr":{"eyebrow":"QR","payload":"P","code_label":"C","code":"1","employment_label":"E",
+              "employment":"CLT","empty_title":"T","empty_text":"X"},
+            "tabs":{"history":{"label":"Marcações","month":"05/2024","hint":"h","empty":"vazio",
+                "columns":["Dia",2],"rows":[{"date":"01","in":"08:00","worked":"8h"}],
+                "totals":{"label":"Total","worked":"160h"}},
+              "info":{"label":"Geral","items":[{"label":"a","value":"b"}],
+                "groups":[{"title":"G","items":[{"label":"c","value":"d"}]}]},
+              "financial":{"title":"Pagamento","cards":[{"label":"L","value":"V","hint":"H"}],
+                "hours":[{"label":"h","value":"1"}],"months_columns":["M"],
+                "months":[{"month":"05","gross":"1","net":"2"}],"rates_columns":"x",
+                "rates":[{"effective_from":"2024","pay_type":"h","amount":"3"}]},
+              "other":{"label":"O"}}})")
+            << QStringLiteral("Ana | Efetivo | a.png | A | Usuário | "
+                              "[Editar/edit web@/e#4 {\"x\":1},Nada/ ~] | [2 pedidos/calendar ~] | "
+                              "[Turno=*,Dep=] | [email=a@x] | [Horas=160/mês] | ID[Código=A1] | "
+                              "QR/P/C/1/E/CLT/T/X | "
+                              "info:Geral//N// [a=b] {G[c=d]} [] [] ()[] ()[] ()[] <;;;> | "
+                              "financial:/Pagamento/N// [] {} [L=V/H] [h=1] (M)[05;1;;2;] ()"
+                              "[2024;h;3] ()[] <;;;> | "
+                              "history:Marcações//05/2024/h/vazio [] {} [] [] ()[] ()[] (Dia,2)"
+                              "[01;08:00;;8h;;;] <Total;160h;;>");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  |  |  | [] | [] | [] | [] | [] | [] | "
+                              "///////");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"title":7,"actions":{"a":1},"pending":"x","chips":[1,null],
+                "identity":[1],"qr":"code","tabs":{"hr":"text"}})")
+            << QStringLiteral("7 |  |  |  |  | [] | [] | [] | [] | [] | [] | /////// | "
+                              "hr://N// [] {} [] [] ()[] ()[] ()[] <;;;>");
+    }
+    void profileReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceProfilePage::fromJson(answerOf(json))), expected);
     }
 };
 
