@@ -2,6 +2,7 @@
 
 #include "screens/attendance/model/attendance_hub_page.h"
 #include "screens/attendance/model/attendance_profile_page.h"
+#include "screens/attendance/model/attendance_report_page.h"
 
 #include <QTest>
 
@@ -162,6 +163,63 @@ QString describe(const AttendanceProfilePage &page)
     return parts.join(u" | ");
 }
 
+/// The report in one line: the head, the labels, the totals, categories, people and days.
+QString describe(const AttendanceReportPage &page)
+{
+    const AttendanceReportLabels &l = page.labels;
+    const AttendanceReportTotals &t = page.totals;
+    QStringList parts{
+        page.title,
+        page.view,
+        page.month,
+        page.monthLabel,
+        page.prevMonth,
+        page.nextMonth,
+        page.currentMonth,
+        page.category,
+        page.error,
+        page.personName,
+        page.personTarget,
+        QStringList{l.worked, l.overtime, l.late, l.absence, l.breakTime, l.eventTravel}.join(
+            u',')};
+    parts << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+                 .arg(t.people)
+                 .arg(t.worked)
+                 .arg(t.dayAverage)
+                 .arg(t.overtime)
+                 .arg(t.zangyo)
+                 .arg(t.late)
+                 .arg(t.absenceDays)
+                 .arg(t.recordedDays)
+                 .arg(t.lateDays)
+                 .arg(t.shortfall)
+                 .arg(t.eventTravelYen ? QString::number(*t.eventTravelYen) : QStringLiteral("~"));
+    for (const AttendanceReportCategory &c : page.categories)
+        parts << c.key + u'=' + c.label;
+    for (const AttendanceReportPerson &p : page.people)
+        parts << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                     .arg(p.name, p.photo, p.target)
+                     .arg(p.workedDays)
+                     .arg(p.worked)
+                     .arg(p.overtime)
+                     .arg(p.zangyo)
+                     .arg(p.late)
+                     .arg(p.absenceDays);
+    for (const AttendanceReportDay &d : page.rows)
+        parts << QStringLiteral("%1/%2 %3-%4 %5 %6/%7 %8 %9 %10 %11 %12 %13 %14%15")
+                     .arg(d.day)
+                     .arg(d.weekday)
+                     .arg(d.in, d.out, d.holiday, d.statusLabel, d.statusColor)
+                     .arg(d.worked)
+                     .arg(d.breakTime)
+                     .arg(d.late)
+                     .arg(d.overtime)
+                     .arg(d.zangyo)
+                     .arg(d.shortfall)
+                     .arg(d.notes, flag(d.eventDay, u'E'));
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -278,6 +336,53 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(AttendanceProfilePage::fromJson(answerOf(json))), expected);
+    }
+
+    void reportReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("team")
+            << QByteArray(R"({"title":"Equipe","view":"list","month":"2024-05",
+            "month_label":"Maio","prev_month":"2024-04","next_month":"2024-06",
+            "current_month":"2024-05","category":"staff",
+            "labels":{"worked":"Trab","overtime":"HE","late":"Atraso","absence":"Faltas",
+              "break":"Pausa","event_travel":"Viagem"},
+            "totals":{"people":"3","worked":600.9,"day_average":60,"overtime":10,"zangyo":5,
+              "late":"x","absence_days":2,"event_travel_yen":1500},
+            "categories":[{"key":"staff","label":"Efetivos"},"x"],
+            "people":[{"name":"Ana","photo":"a.png","target":"staff:5","worked_days":20,
+              "worked":"480","overtime":30,"zangyo":1e300,"late":true,"absence_days":-1}]})")
+            << QStringLiteral("Equipe | list | 2024-05 | Maio | 2024-04 | 2024-06 | 2024-05 | "
+                              "staff |  |  |  | Trab,HE,Atraso,Faltas,Pausa,Viagem | "
+                              "3 600 60 10 5 0 2 0 0 0 1500 | staff=Efetivos | "
+                              "Ana a.png staff:5 20 480 30 0 0 -1");
+        QTest::newRow("person") << QByteArray(R"({"view":"detail","error":"Sem escala",
+            "person":{"name":"Ana","target":"staff:5"},
+            "totals":{"recorded_days":3,"late_days":1,"shortfall":"45","event_travel_yen":"9"},
+            "rows":[{"day":"1","weekday":6,"in":"08:00","out":"","holiday":"Feriado",
+              "status":{"label":"Ok","color":"green"},"worked":480,"break":60,"late":5,
+              "overtime":"10","zangyo":2,"shortfall":0,"notes":"n","event_day":true},
+              {"day":2,"weekday":"x","status":"bad","event_day":1},"skipped"]})")
+                                << QStringLiteral(
+                                       " | detail |  |  |  |  |  |  | Sem escala | Ana | staff:5 | "
+                                       ",,,,, | 0 0 0 0 0 0 0 3 1 45 ~ | "
+                                       "1/6 08:00- Feriado Ok/green 480 60 5 10 2 0 nE | "
+                                       "2/0 -  / 0 0 0 0 0 0 -");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  |  |  |  |  |  |  |  |  | ,,,,, | 0 0 0 0 0 0 0 0 0 0 ~");
+        QTest::newRow("counts beyond int and lists of another kind")
+            << QByteArray(R"({"totals":{"worked":"99999999999","late":-99999999999},
+                "people":{"a":1},"rows":"x","categories":null,"labels":[1]})")
+            << QStringLiteral(" |  |  |  |  |  |  |  |  |  |  | ,,,,, | "
+                              "0 2147483647 0 0 0 -2147483648 0 0 0 0 ~");
+    }
+    void reportReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceReportPage::fromJson(answerOf(json))), expected);
     }
 };
 

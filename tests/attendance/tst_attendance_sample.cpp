@@ -99,17 +99,16 @@ private Q_SLOTS:
     {
         auto *team = pushed<AttendanceReportScreen>("AttendanceReportScreen", {});
         QVERIFY(kWaitFor([&] { return team->reportPage().has_value(); }));
-        QCOMPARE(kjson::objects(*team->reportPage(), "people").size(), 5);
+        QCOMPARE(team->reportPage()->people.size(), 5);
         team->chooseCategory("outsourced");
-        QVERIFY(
-            kWaitFor([&] { return kjson::objects(*team->reportPage(), "people").size() == 3; }));
+        QVERIFY(kWaitFor([&] { return team->reportPage()->people.size() == 3; }));
 
         kjson::Object values;
         values["target"] = "staff:5";
         auto *person = pushed<AttendanceReportScreen>("AttendanceReportScreen", values);
         QVERIFY(kWaitFor([&] { return person->reportPage().has_value(); }));
         QCOMPARE(person->titleText(), QString("Ana Lima"));
-        QVERIFY(!kjson::objects(*person->reportPage(), "rows").isEmpty());
+        QVERIFY(!person->reportPage()->rows.isEmpty());
 
         auto *summary = pushed<SummaryScreen>("SummaryScreen", {});
         QVERIFY(kWaitFor([&] {
