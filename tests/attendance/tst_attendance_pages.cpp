@@ -3,6 +3,7 @@
 #include "screens/attendance/model/attendance_hub_page.h"
 #include "screens/attendance/model/attendance_profile_page.h"
 #include "screens/attendance/model/attendance_report_page.h"
+#include "screens/attendance/model/time_report_page.h"
 
 #include <QTest>
 
@@ -220,6 +221,42 @@ QString describe(const AttendanceReportPage &page)
     return parts.join(u" | ");
 }
 
+/// The time report in one line: the head, threshold, labels, totals (E when the review figures
+/// show), the days (J when justifiable, with the day as sent) and the blocks handed on.
+QString describe(const TimeReportPage &page)
+{
+    const TimeReportLabels &l = page.labels;
+    const TimeReportPage::Totals &t = page.totals;
+    QStringList parts{page.month,
+                      page.prevMonth,
+                      page.nextMonth,
+                      page.title,
+                      page.subtitle,
+                      page.webUrl,
+                      flag(page.csvExport, u'C'),
+                      QString::number(page.thresholdMin)};
+    parts << QStringList{l.ponto,       l.task,          l.gap,      l.toExplain,
+                         l.underReview, l.acceptedHours, l.pending,  l.accepted,
+                         l.empty,       l.justify,       l.justified}
+                 .join(u',');
+    parts << QStringLiteral("%1 %2 %3 %4%5 %6 %7 %8 %9")
+                 .arg(t.ponto, t.task, t.gap, flag(t.hasToExplain, u'E'), t.toExplain,
+                      t.underReview, t.acceptedHours)
+                 .arg(t.pending)
+                 .arg(t.accepted);
+    for (const TimeReportDay &d : page.days)
+        parts << QStringLiteral("%1 %2 %3/%4/%5 %6/%7/%8 %9 %10 %11 %12%13 %14 %15")
+                     .arg(d.label, d.status, d.statusLabel, d.statusColor, d.statusIcon, d.ponto,
+                          d.task, d.gap)
+                     .arg(d.gapMin)
+                     .arg(d.just, d.acceptedBy, flag(d.canJustify, u'J'))
+                     .arg(d.justifiedMin)
+                     .arg(d.target, QString::fromUtf8(kjson::serialize(d.source)));
+    parts << QString::fromUtf8(kjson::serialize(page.labelsSource))
+          << QString::fromUtf8(kjson::serialize(page.categoriesSource));
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -383,6 +420,50 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(AttendanceReportPage::fromJson(answerOf(json))), expected);
+    }
+    void timeReportReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"month":"2024-05","prev_month":"2024-04","next_month":"2024-06",
+            "title":"Horas","subtitle":"Maio","web_url":"/t","csv_export":true,"threshold_min":30,
+            "labels":{"ponto":"Ponto","gap":"Dif","justified":9},
+            "totals":{"ponto":"160:00","task":"150:00","to_explain":"2:00","pending":"3",
+              "accepted":2.9},
+            "days":[{"label":"Seg 1","status":"open","status_label":"Aberto","status_color":"red",
+              "status_icon":"warning","ponto":"8:00","task":"7:00","gap":"1:00","gap_min":60,
+              "just":"j","accepted_by":"Bo","can_justify":true,"justified_min":"30",
+              "target":"1:00"},"x"],
+            "categories":[{"key":"meeting"},5]})")
+            << QStringLiteral("2024-05 | 2024-04 | 2024-06 | Horas | Maio | /t | C | 30 | "
+                              "Ponto,,Dif,,,,,,,,9 | 160:00 150:00  E2:00   0 2 | "
+                              "Seg 1 open Aberto/red/warning 8:00/7:00/1:00 60 j Bo J0 1:00 "
+                              "{\"label\":\"Seg 1\",\"status\":\"open\",\"status_label\":"
+                              "\"Aberto\",\"status_color\":\"red\",\"status_icon\":\"warning\","
+                              "\"ponto\":\"8:00\",\"task\":\"7:00\",\"gap\":\"1:00\","
+                              "\"gap_min\":60,\"just\":\"j\",\"accepted_by\":\"Bo\","
+                              "\"can_justify\":true,\"justified_min\":\"30\",\"target\":"
+                              "\"1:00\"} | "
+                              "{\"ponto\":\"Ponto\",\"gap\":\"Dif\",\"justified\":9} | "
+                              "[{\"key\":\"meeting\"}]");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  |  |  |  | - | 60 | ,,,,,,,,,, |    -   0 0 | {} | []");
+        QTest::newRow("thresholds and flags of another kind")
+            << QByteArray(R"({"threshold_min":"90","csv_export":"true",
+                "totals":{"to_explain":null},"days":[{"can_justify":1,"gap_min":1e300}]})")
+            << QStringLiteral(" |  |  |  |  |  | - | 60 | ,,,,,,,,,, |    -   0 0 | "
+                              "  // // 0   -0  {\"can_justify\":1,\"gap_min\":1E300} | {} | []");
+        QTest::newRow("a threshold beyond 64 bits")
+            << QByteArray(R"({"threshold_min":1e300})")
+            << QStringLiteral(" |  |  |  |  |  | - | 0 | ,,,,,,,,,, |    -   0 0 | {} | []");
+    }
+    void timeReportReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(TimeReportPage::fromJson(answerOf(json))), expected);
     }
 };
 
