@@ -3,6 +3,7 @@
 #include "screens/attendance/model/attendance_hub_page.h"
 #include "screens/attendance/model/attendance_profile_page.h"
 #include "screens/attendance/model/attendance_report_page.h"
+#include "screens/attendance/model/commute_map_page.h"
 #include "screens/attendance/model/time_report_page.h"
 
 #include <QTest>
@@ -257,6 +258,27 @@ QString describe(const TimeReportPage &page)
     return parts.join(u" | ");
 }
 
+QString describe(const CommuteMapFile &f)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5").arg(f.id, f.mime, f.name, f.date, f.webUrl);
+}
+
+/// The commute map in one line: the labels, the current file ("~" for none), the history and
+/// the size limit.
+QString describe(const CommuteMapPage &page)
+{
+    const CommuteMapLabels &l = page.labels;
+    QStringList parts{QStringList{l.title, l.hint, l.empty, l.formats, l.attach, l.replace, l.save,
+                                  l.saved, l.errorFile, l.history}
+                          .join(u','),
+                      page.current ? describe(*page.current) : QStringLiteral("~")};
+    QStringList history;
+    for (const CommuteMapFile &f : page.history)
+        history << describe(f);
+    parts << u'[' + history.join(u',') + u']' << QString::number(page.maxBytes);
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -464,6 +486,33 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(TimeReportPage::fromJson(answerOf(json))), expected);
+    }
+    void commuteMapReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"labels":{"title":"Mapa","hint":"h","empty":"e","formats":"f",
+            "attach":"a","replace":"r","save":"s","saved":"ok","error_file":"x","history":"H %d"},
+            "current":{"id":31,"mime":"image/png","name":"route.png","date":"01/05",
+              "web_url":"/w"},
+            "history":[{"id":"7","name":"old.pdf"},"skip",null],"max_bytes":2048.9})")
+            << QStringLiteral("Mapa,h,e,f,a,r,s,ok,x,H %d | 31/image/png/route.png/01/05//w | "
+                              "[7//old.pdf//] | 2048");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(",,,,,,,,, | ~ | [] | 10485760");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"labels":"x","current":[1],"history":{"a":{}},"max_bytes":"20"})")
+            << QStringLiteral(",,,,,,,,, | ~ | [] | 10485760");
+        QTest::newRow("an empty current map and a limit beyond 64 bits")
+            << QByteArray(R"({"current":{},"max_bytes":1e300})")
+            << QStringLiteral(",,,,,,,,, | //// | [] | 10485760");
+    }
+    void commuteMapReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(CommuteMapPage::fromJson(answerOf(json))), expected);
     }
 };
 
