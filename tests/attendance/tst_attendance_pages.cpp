@@ -4,6 +4,7 @@
 #include "screens/attendance/model/attendance_profile_page.h"
 #include "screens/attendance/model/attendance_report_page.h"
 #include "screens/attendance/model/commute_map_page.h"
+#include "screens/attendance/model/summary_page.h"
 #include "screens/attendance/model/time_report_page.h"
 
 #include <QTest>
@@ -279,6 +280,50 @@ QString describe(const CommuteMapPage &page)
     return parts.join(u" | ");
 }
 
+/// The summary in one line: each block ("~" when absent) with what it holds.
+QString describe(const SummaryPage &page)
+{
+    QStringList parts;
+    if (const std::optional<SummaryMyMonth> &m = page.myMonth) {
+        QStringList weeks;
+        for (const SummaryWeek &w : m->weeks)
+            weeks << QStringLiteral("%1=%2/%3")
+                         .arg(w.week)
+                         .arg(w.workedMinutes)
+                         .arg(w.shownMinutes());
+        parts << QStringLiteral("M %1 %2 %3 %4 %5 [%6]")
+                     .arg(m->workedMinutes)
+                     .arg(m->days)
+                     .arg(m->overtimeMinutes)
+                     .arg(m->lateMinutes)
+                     .arg(m->paidLeave ? QString::number(m->paidLeave->remainingDays) + u'/' +
+                                             m->paidLeave->nextGrantDate
+                                       : QStringLiteral("~"),
+                          weeks.join(u','));
+    } else {
+        parts << QStringLiteral("M ~");
+    }
+    if (const std::optional<SummaryTeam> &t = page.teamToday) {
+        QStringList people;
+        for (const SummaryPerson &p : t->people)
+            people << p.name + u'/' + p.state + u'/' + p.inTime + u'/' + p.outTime;
+        parts << QStringLiteral("T %1 %2 [%3]").arg(t->present, t->onLeave, people.join(u','));
+    } else {
+        parts << QStringLiteral("T ~");
+    }
+    if (const std::optional<SummaryProduction> &w = page.production) {
+        QStringList tickets;
+        for (const SummaryTicket &t : w->tickets)
+            tickets << QStringLiteral("#%1 %2/%3/%4").arg(t.id).arg(t.code, t.title, t.steps);
+        parts << QStringLiteral("P %1 %2 %3 [%4]")
+                     .arg(w->stepsStarted, w->stepsCompleted, w->ordersInProduction,
+                          tickets.join(u','));
+    } else {
+        parts << QStringLiteral("P ~");
+    }
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -513,6 +558,41 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(CommuteMapPage::fromJson(answerOf(json))), expected);
+    }
+    void summaryReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"my_month":{"worked_minutes":600.7,"days":"12","overtime_minutes":30,
+              "late_minutes":99999999999,"paid_leave":{"remaining_days":2.5,
+              "next_grant_date":"2024-10-01"},"weeks":[{"week":"1","worked_minutes":120},
+              {"week":"2","worked_minutes":-5},"x"]},
+            "team_today":{"present":4,"on_leave":null,"people":[{"name":"Ana","state":"in",
+              "in_time":"08:00","out_time":"17:00"}]},
+            "production":{"steps_started":"3","orders_in_production":"","tickets":[
+              {"id":12,"code":"T-1","title":"Caixa","steps":"2/5"},{"id":"13","code":"T-2"}]}})")
+            << QStringLiteral("M 600 0 30 2147483647 2.5/2024-10-01 [1=120/120,2=-5/-5] | "
+                              "T 4 0 [Ana/in/08:00/17:00] | "
+                              "P 3 0  [#12 T-1/Caixa/2/5,#0 T-2//]");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("M ~ | T ~ | P ~");
+        QTest::newRow("empty blocks")
+            << QByteArray(R"({"my_month":{},"team_today":{},"production":{}})")
+            << QStringLiteral("M 0 0 0 0 ~ [] | T 0 0 [] | P 0 0 0 []");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"my_month":[1],"team_today":"x","production":null})")
+            << QStringLiteral("M ~ | T ~ | P ~");
+        QTest::newRow("hostile numbers")
+            << QByteArray(
+                   R"({"my_month":{"worked_minutes":1e300,"paid_leave":{"remaining_days":"3"},
+                "weeks":{"a":1}},"production":{"tickets":[{"id":1e300},{"id":-2.9}]}})")
+            << QStringLiteral("M 0 0 0 0 0/ [] | T ~ | P 0 0 0 [#0 //,#-2 //]");
+    }
+    void summaryReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(SummaryPage::fromJson(answerOf(json))), expected);
     }
 };
 

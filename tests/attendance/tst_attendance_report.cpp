@@ -283,8 +283,8 @@ private Q_SLOTS:
         for (QLabel *l : screen->findChildren<QLabel *>("sum-person-times"))
             times << l->text();
         QCOMPARE(times, QStringList({"", "09:02"}));
-        QCOMPARE(SummaryScreen::number(kjson::at(parsed(R"({"a":12.0})"), "a")), QString("12"));
-        QCOMPARE(SummaryScreen::number(nullptr), QString("0"));
+        QCOMPARE(SummaryScreen::number(12.0), QString("12"));
+        QCOMPARE(SummaryScreen::number(0), QString("0"));
 
         m_env->recordScreens();
         click(screen->findChild<QWidget *>("sum-ticket-1")); // an id that is no number: inert

@@ -114,8 +114,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] {
             return summary->summaryPage().has_value() && !summary->loadCycle().isLoading();
         }));
-        for (const char *block : {"my_month", "team_today", "production"})
-            QVERIFY(!kjson::object(*summary->summaryPage(), block).empty());
+        QVERIFY(summary->summaryPage()->myMonth);
+        QVERIFY(summary->summaryPage()->teamToday);
+        QVERIFY(summary->summaryPage()->production);
     }
 };
 
