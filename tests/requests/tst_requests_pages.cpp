@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "screens/requests/model/attendance_requests_page.h"
 #include "screens/requests/model/request_hub_page.h"
 
 #include <QTest>
@@ -31,6 +32,20 @@ QString describe(const RequestHubPage &page)
                          .arg(c.key, c.title, c.hint, c.icon, c.tone, describe(c.go));
         parts << s.icon + u'/' + s.title + QStringLiteral(" [") + cards.join(u',') + u']';
     }
+    return parts.join(u" | ");
+}
+
+/// The requests list in one line: each request (the absence type "~" when none, N for a null
+/// date).
+QString describe(const AttendanceRequestsPage &page)
+{
+    QStringList parts;
+    for (const AttendanceRequestItem &i : page.items)
+        parts << QStringLiteral("%1 %2 %3 %4 %5 %6-%7 %8 %9 %10")
+                     .arg(i.kind, i.date.isNull() ? QStringLiteral("N") : i.date)
+                     .arg(i.minutes)
+                     .arg(i.attendanceType.value_or(QStringLiteral("~")), i.period,
+                          i.requestedInTime, i.requestedOutTime, i.personName, i.reason, i.status);
     return parts.join(u" | ");
 }
 
@@ -68,6 +83,36 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(RequestHubPage::fromJson(answerOf(json))), expected);
+    }
+
+    void requestsListReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"items":[{"kind":"overtime","date":"2024-05-01","minutes":"90",
+            "person_name":"Ana","reason":"r","status":"pending"},
+            {"kind":"absence","date":20240502,"attendance_type":"Folga","period":"dia"},
+            {"kind":"absence","attendance_type":null,"period":"manhã"},
+            {"kind":"correction","requested_in_time":"08:00","requested_out_time":"17:00"},"x"]})")
+            << QStringLiteral("overtime 2024-05-01 90 ~  - Ana r pending | "
+                              "absence 20240502 0 Folga dia -    | "
+                              "absence N 0 ~ manhã -    | "
+                              "correction N 0 ~  08:00-17:00   ");
+        QTest::newRow("empty answer") << QByteArray("{}") << QString();
+        QTest::newRow("items of another kind")
+            << QByteArray(R"({"items":{"kind":"overtime"}})") << QString();
+        QTest::newRow("hostile minutes")
+            << QByteArray(R"({"items":[{"kind":"overtime","minutes":1e300},
+                {"kind":"overtime","minutes":"x"},{"kind":"overtime","minutes":-2.5}]})")
+            << QStringLiteral("overtime N 0 ~  -    | overtime N 0 ~  -    | "
+                              "overtime N -2 ~  -   ");
+    }
+    void requestsListReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceRequestsPage::fromJson(answerOf(json))), expected);
     }
 };
 
