@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/requests/model/attendance_requests_page.h"
+#include "screens/requests/model/request_detail_page.h"
 #include "screens/requests/model/request_hub_page.h"
 
 #include <QTest>
@@ -46,6 +47,46 @@ QString describe(const AttendanceRequestsPage &page)
                      .arg(i.minutes)
                      .arg(i.attendanceType.value_or(QStringLiteral("~")), i.period,
                           i.requestedInTime, i.requestedOutTime, i.personName, i.reason, i.status);
+    return parts.join(u" | ");
+}
+
+/// A request's page in one line: the head, the person, facts, reason block, flow, people, the
+/// actions (R, W, D for review, withdraw, delete) and B when the board shows.
+QString describe(const RequestDetailPage &page)
+{
+    QStringList parts{page.title,
+                      page.subtitle,
+                      page.icon,
+                      page.tone,
+                      page.numberLabel + page.id,
+                      page.status + u'/' + page.statusLabel,
+                      page.withdrawnNotice,
+                      QString(page.needsBoard ? u'B' : u'-')};
+    const RequestDetailPage::Person &p = page.person;
+    parts << QStringLiteral("%1/%2/%3/%4 [%5]")
+                 .arg(p.name, p.photo, p.eyebrow, p.code, p.chips.join(u','));
+    QStringList facts;
+    for (const RequestDetailFact &f : page.facts)
+        facts << QStringLiteral("%1=%2/%3/%4%5")
+                     .arg(f.label, f.value, f.accent, f.sub, QString(f.strong ? u'!' : u'-'));
+    parts << facts.join(u',');
+    parts << QStringLiteral("%1/%2/%3/%4 %5")
+                 .arg(page.reasonTitle, page.reasonHint, page.reason, page.comment,
+                      page.linked ? page.linked->label + u'@' + page.linked->webUrl
+                                  : QStringLiteral("~"));
+    QStringList steps;
+    for (const RequestDetailStep &st : page.flow)
+        steps << st.tone + u'/' + st.title + u'/' + st.sub;
+    parts << page.flowTitle + QStringLiteral(" [") + steps.join(u',') + u']';
+    QStringList people;
+    for (const RequestDetailPerson &pp : page.people)
+        people << pp.photo + u'/' + pp.name + u'/' + pp.label + u'/' + pp.sub;
+    parts << page.peopleTitle + QStringLiteral(" [") + people.join(u',') + u']';
+    parts << QStringLiteral("%1%2%3 %4 %5/%6/%7 %8")
+                 .arg(QString(page.canReview ? u'R' : u'-'),
+                      QString(page.canWithdraw ? u'W' : u'-'),
+                      QString(page.canDelete ? u'D' : u'-'), page.withdrawLabel, page.withdrawTitle,
+                      page.withdrawHint, page.withdrawConfirm, page.webUrl);
     return parts.join(u" | ");
 }
 
@@ -113,6 +154,65 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(AttendanceRequestsPage::fromJson(answerOf(json))), expected);
+    }
+    void detailReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Hora extra","subtitle":"1 mai","icon":"more_time",
+            "tone":"amber","id":12,"number_label":"N","status":"pending","status_label":"Pendente",
+            "withdrawn_notice":"","needs_board":true,
+            "person":{"name":"Ana","photo":"a.png","eyebrow":"Efetivo","code":"A1",
+              "chips":["Noite","",3,null]},
+            "facts":[{"label":"Horas","value":"2h","accent":"red","sub":"s","strong":true},
+              {"label":"Dia","value":"1"},"x"],
+            "reason_title":"Motivo","reason_hint":"h","reason":"r","comment":"c",
+            "linked":{"label":"Tarefa","web_url":"/t"},"flow_title":"Fluxo",
+            "flow":[{"tone":"success","title":"Enviado","sub":"08:00"}],"people_title":"Pessoas",
+            "people":[{"photo":" p.png ","name":"Bo","label":"Gestor","sub":""}],
+            "can_review":true,"can_withdraw":"true","can_delete":true,"withdraw_label":"Retirar",
+            "withdraw_title":"T","withdraw_hint":"H","withdraw_confirm":"C","web_url":"/w"})")
+            << QStringLiteral("Hora extra | 1 mai | more_time | amber | N12 | pending/Pendente |  "
+                              "| B | Ana/a.png/Efetivo/A1 [Noite,3] | Horas=2h/red/s!,Dia=1//- | "
+                              "Motivo/h/r/c Tarefa@/t | Fluxo [success/Enviado/08:00] | "
+                              "Pessoas [p.png/Bo/Gestor/] | R-D Retirar T/H/C /w");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  |  |  | / |  | - | /// [] |  | /// ~ |  [] |  [] | ---  // ");
+        QTest::newRow("null blocks and a linked record that is no map")
+            << QByteArray(R"({"person":null,"facts":null,"flow":null,"people":null,"linked":"x"})")
+            << QStringLiteral(" |  |  |  |  | / |  | - | /// [] |  | /// ~ |  [] |  [] | ---  // ");
+    }
+    void detailReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(RequestDetailPage::fromJson(answerOf(json))), expected);
+    }
+
+    void detailFailsOnBlocksOfAnotherShape_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("person a list")
+            << QByteArray(R"({"person":[1]})") << "not an object: person";
+        QTest::newRow("facts a map") << QByteArray(R"({"facts":{"a":1}})") << "not a list: facts";
+        QTest::newRow("flow a text") << QByteArray(R"({"flow":"x"})") << "not a list: flow";
+        QTest::newRow("people a number") << QByteArray(R"({"people":3})") << "not a list: people";
+        QTest::newRow("person checked first")
+            << QByteArray(R"({"people":3,"person":"x"})") << "not an object: person";
+    }
+    void detailFailsOnBlocksOfAnotherShape()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        try {
+            (void)RequestDetailPage::fromJson(answerOf(json));
+            QFAIL("the page read");
+        } catch (const KRequestShapeError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
     }
 };
 
