@@ -154,13 +154,16 @@ private Q_SLOTS:
                  QString("12"));
         QCOMPARE(AttendanceReportScreen::listFigures(*screen->reportPage())[1].value,
                  QString("0:00"));
-        const kjson::Object labels;
+        const AttendanceReportLabels labels;
+        const auto person = [](const char *json) {
+            return AttendanceReportPerson::fromJson(parsed(json));
+        };
         QCOMPARE(
-            AttendanceReportScreen::personRow(parsed(R"({"name":"Ana","worked":59})"), labels, 0)
+            AttendanceReportScreen::personRow(person(R"({"name":"Ana","worked":59})"), labels, 0)
                 .chips[1]
                 .label,
             QString("0:59"));
-        QCOMPARE(AttendanceReportScreen::personRow(parsed(R"({"name":""})"), labels, 1).leadingText,
+        QCOMPARE(AttendanceReportScreen::personRow(person(R"({"name":""})"), labels, 1).leadingText,
                  QString("?"));
 
         const qsizetype before = m_env->server->requestsTo(kReport).size();
@@ -204,8 +207,8 @@ private Q_SLOTS:
         QCOMPARE(attpage::wholeOf(parsed(R"({"b":"x"})"), "b"), 0);
         QCOMPARE(attpage::wholeOf(parsed(R"({"c":7.9})"), "c"), 7);
         // Travel: never without a number and a label; 0 only with event days.
-        const kjson::Object zero =
-            parsed(R"({"totals":{"event_travel_yen":0},"labels":{"event_travel":"Viagem"}})");
+        const AttendanceReportPage zero = AttendanceReportPage::fromJson(
+            parsed(R"({"totals":{"event_travel_yen":0},"labels":{"event_travel":"Viagem"}})"));
         QVERIFY(!AttendanceReportScreen::travelFigure(zero, false));
         QCOMPARE(AttendanceReportScreen::travelFigure(zero, true)->value, QString("¥0"));
     }
@@ -280,8 +283,8 @@ private Q_SLOTS:
         for (QLabel *l : screen->findChildren<QLabel *>("sum-person-times"))
             times << l->text();
         QCOMPARE(times, QStringList({"", "09:02"}));
-        QCOMPARE(SummaryScreen::number(kjson::at(parsed(R"({"a":12.0})"), "a")), QString("12"));
-        QCOMPARE(SummaryScreen::number(nullptr), QString("0"));
+        QCOMPARE(SummaryScreen::number(12.0), QString("12"));
+        QCOMPARE(SummaryScreen::number(0), QString("0"));
 
         m_env->recordScreens();
         click(screen->findChild<QWidget *>("sum-ticket-1")); // an id that is no number: inert

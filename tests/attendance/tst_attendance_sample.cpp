@@ -54,17 +54,17 @@ private Q_SLOTS:
         auto *report = pushed<TimeReportScreen>("TimeReportScreen", values);
         QVERIFY(kWaitFor([&] { return report->reportPage().has_value(); }));
         QCOMPARE(report->month(), month);
-        QVERIFY(!kjson::str(*report->reportPage(), "next_month").isEmpty());
+        QVERIFY(!report->reportPage()->nextMonth.isEmpty());
         kjson::Object open;
-        for (const kjson::Object &day : kjson::objects(*report->reportPage(), "days"))
-            if (open.empty() && kjson::str(day, "status") == QLatin1String("open"))
-                open = day;
+        for (const TimeReportDay &day : report->reportPage()->days)
+            if (open.empty() && day.status == QLatin1String("open"))
+                open = day.source;
         QVERIFY(!open.empty());
         const QString date = kjson::str(open, "day");
 
         kjson::Object dayValues;
         dayValues["day"] = open;
-        dayValues["labels"] = kjson::object(*report->reportPage(), "labels");
+        dayValues["labels"] = report->reportPage()->labelsSource;
         auto *justify = pushed<JustifyDayScreen>("JustifyDayScreen", dayValues);
         QVERIFY(kWaitFor([&] { return justify->loaded(); }));
         QCOMPARE(justify->blocks().size(), 1);
@@ -75,9 +75,9 @@ private Q_SLOTS:
 
         report->reload();
         QVERIFY(kWaitFor([&] {
-            for (const kjson::Object &day : kjson::objects(*report->reportPage(), "days"))
-                if (kjson::str(day, "day") == date)
-                    return kjson::str(day, "status") == QLatin1String("await");
+            for (const TimeReportDay &day : report->reportPage()->days)
+                if (kjson::str(day.source, "day") == date)
+                    return day.status == QLatin1String("await");
             return false;
         }));
         // The recorded blocks come back when the day is opened again.
@@ -99,24 +99,24 @@ private Q_SLOTS:
     {
         auto *team = pushed<AttendanceReportScreen>("AttendanceReportScreen", {});
         QVERIFY(kWaitFor([&] { return team->reportPage().has_value(); }));
-        QCOMPARE(kjson::objects(*team->reportPage(), "people").size(), 5);
+        QCOMPARE(team->reportPage()->people.size(), 5);
         team->chooseCategory("outsourced");
-        QVERIFY(
-            kWaitFor([&] { return kjson::objects(*team->reportPage(), "people").size() == 3; }));
+        QVERIFY(kWaitFor([&] { return team->reportPage()->people.size() == 3; }));
 
         kjson::Object values;
         values["target"] = "staff:5";
         auto *person = pushed<AttendanceReportScreen>("AttendanceReportScreen", values);
         QVERIFY(kWaitFor([&] { return person->reportPage().has_value(); }));
         QCOMPARE(person->titleText(), QString("Ana Lima"));
-        QVERIFY(!kjson::objects(*person->reportPage(), "rows").isEmpty());
+        QVERIFY(!person->reportPage()->rows.isEmpty());
 
         auto *summary = pushed<SummaryScreen>("SummaryScreen", {});
         QVERIFY(kWaitFor([&] {
             return summary->summaryPage().has_value() && !summary->loadCycle().isLoading();
         }));
-        for (const char *block : {"my_month", "team_today", "production"})
-            QVERIFY(!kjson::object(*summary->summaryPage(), block).empty());
+        QVERIFY(summary->summaryPage()->myMonth);
+        QVERIFY(summary->summaryPage()->teamToday);
+        QVERIFY(summary->summaryPage()->production);
     }
 };
 

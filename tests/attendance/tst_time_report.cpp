@@ -268,7 +268,9 @@ private Q_SLOTS:
         QFETCH(QString, day);
         QFETCH(QString, page);
         QFETCH(QColor, colour);
-        QCOMPARE(TimeReportScreen::gapColour(parsed(day.toUtf8()), parsed(page.toUtf8())), colour);
+        QCOMPARE(TimeReportScreen::gapColour(TimeReportDay::fromJson(parsed(day.toUtf8())),
+                                             TimeReportPage::fromJson(parsed(page.toUtf8()))),
+                 colour);
     }
 
     void thePendingChipFiltersTheDaysToJustify()
@@ -282,10 +284,10 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("tr-day-0"));
         QVERIFY(kWaitFor([&] { return !screen->findChild<QWidget *>("tr-day-1"); }));
         QVERIFY(!screen->findChild<QWidget *>("tr-empty"));
-        QVERIFY(TimeReportScreen::passes(parsed(R"({"can_justify":true})"), true));
-        QVERIFY(
-            !TimeReportScreen::passes(parsed(R"({"can_justify":true,"status":"await"})"), true));
-        QVERIFY(!TimeReportScreen::passes(parsed(R"({"can_justify":"true"})"), true));
+        const auto day = [](const char *json) { return TimeReportDay::fromJson(parsed(json)); };
+        QVERIFY(TimeReportScreen::passes(day(R"({"can_justify":true})"), true));
+        QVERIFY(!TimeReportScreen::passes(day(R"({"can_justify":true,"status":"await"})"), true));
+        QVERIFY(!TimeReportScreen::passes(day(R"({"can_justify":"true"})"), true));
         auto *chips = screen->findChild<KStatChips *>("tr-stats");
         QVERIFY(chips);
         bool selected = false;

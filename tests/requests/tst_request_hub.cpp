@@ -223,7 +223,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, request);
         QFETCH(QString, line);
-        QCOMPARE(AttendanceRequestsScreen::detailLine(kjson::parse(request)->as_object()), line);
+        kjson::Object answer;
+        answer["items"] = kjson::Array{*kjson::parse(request)};
+        const AttendanceRequestsPage page = AttendanceRequestsPage::fromJson(answer);
+        QCOMPARE(AttendanceRequestsScreen::detailLine(page.items.value(0)), line);
     }
 
     void anEmptyListAndAReloadShowTheirStates()

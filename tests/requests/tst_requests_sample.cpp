@@ -111,8 +111,8 @@ private Q_SLOTS:
             [&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
         ok->click();
         QVERIFY(kWaitFor([&] {
-            return board->page() &&
-                   kjson::str(kjson::at(*board->page(), "status")) == "cancelled" && !board->busy();
+            return board->page() && board->page()->status == QLatin1String("cancelled") &&
+                   !board->busy();
         }));
         QVERIFY(!m_env->window->findChild<QWidget *>("rd-withdraw"));
         QVERIFY(m_env->window->findChild<QWidget *>("rd-withdrawn"));

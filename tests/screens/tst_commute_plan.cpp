@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(history->text(), "Histórico (3)");
         QCOMPARE(p->findChild<QPushButton *>("commute-pick")->text(), "Substituir");
         QCOMPARE(CommuteMapPanel::historyTitle("Sem contagem", 3), "Sem contagem");
-        QCOMPARE(CommuteMapPanel::fileUrl(*kjson::obj(kjson::at(*p->answer(), "current"))),
+        QCOMPARE(CommuteMapPanel::fileUrl(*p->answer()->current),
                  "https://core.brisel.test/api/mobile/brisel/v1/commute_map_page.php?file=31");
     }
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(file->value.size(), 300);
         QVERIFY(!p->busy());
         QVERIFY(!p->findChild<QPushButton *>("commute-save"));
-        QCOMPARE(kjson::integer(*kjson::at(*p->answer(), "current"), "id"), 40);
+        QCOMPARE(p->answer()->current->id, QString("40"));
     }
 
     void newTargetDropsAnUploadInFlight()
@@ -382,18 +382,16 @@ private Q_SLOTS:
         KSession::instance().applyEphemeral(QStringLiteral("brisel-demo-token"), {}, "pt");
         CommuteMapPanel *p = panel();
         QVERIFY(loaded(p));
-        const kjson::Object &answer = *p->answer();
-        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(answer, "current")), "mime")),
-                 "image/png");
-        QCOMPARE(kjson::arr(kjson::at(answer, "history"))->size(), size_t(2));
+        const CommuteMapPage &answer = *p->answer();
+        QCOMPARE(answer.current->mime, "image/png");
+        QCOMPARE(answer.history.size(), 2);
         QCOMPARE(p->findChild<QToolButton *>("commute-history")->text(), "Histórico (2)");
         m_picked = fileOf(500);
         kAwait(p->pick());
         kAwait(p->save());
         QCOMPARE(snack(), "Mapa de deslocamento salvo.");
-        const kjson::Object *current = kjson::obj(kjson::at(*p->answer(), "current"));
-        QCOMPARE(kjson::str(kjson::at(*current, "name")), "route.png");
-        QCOMPARE(kjson::arr(kjson::at(*p->answer(), "history"))->size(), size_t(3));
+        QCOMPARE(p->answer()->current->name, "route.png");
+        QCOMPARE(p->answer()->history.size(), 3);
 
         CompanyPlanCard card;
         QSignalSpy settled(&card, &CompanyPlanCard::settled);

@@ -146,7 +146,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
     m_web->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
     connect(m_web, &QToolButton::clicked, this, [this] {
         if (m_page)
-            kOpenWeb(kjson::str(*m_page, "web_url"));
+            kOpenWeb(m_page->webUrl);
     });
     barRow->addWidget(m_web);
     outer->addWidget(bar);
@@ -157,7 +157,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
 
 QString AttendanceHubScreen::barTitle() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : title;
 }
 
@@ -209,26 +209,26 @@ AttendanceHubScreen::ButtonLook AttendanceHubScreen::buttonLook(const QString &t
     return {Qt::white, colour, ink};
 }
 
-bool AttendanceHubScreen::actionAvailable(const kjson::Object &page, const kjson::Object &action)
+bool AttendanceHubScreen::actionAvailable(const AttendanceHubPage &page,
+                                          const AttendanceHubAction &action)
 {
-    const kjson::Value *privileged = kjson::at(page, "privileged");
-    if (!privileged || !privileged->is_bool() || privileged->get_bool())
+    if (!page.restricted)
         return true;
-    const QUrl url(kjson::str(action, "url"));
+    const QUrl url(action.url);
     return !url.path().endsWith(QLatin1String("/ponto/kiosk.php"));
 }
 
-kjson::Object AttendanceHubScreen::routeArgs(const kjson::Object &action)
+kjson::Object AttendanceHubScreen::routeArgs(const AttendanceHubAction &action)
 {
     kjson::Object args;
-    if (kjson::str(action, "route") == QLatin1String("attendance_control")) {
-        const QUrl url(kjson::str(action, "url"));
+    if (action.route == QLatin1String("attendance_control")) {
+        const QUrl url(action.url);
         if (url.isValid()) {
             for (const auto &item : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
                 args[item.first.toStdString()] = kjson::jstr(item.second);
         }
     }
-    for (const auto &entry : kjson::object(action, "args"))
+    for (const auto &entry : action.args)
         args[entry.key()] = entry.value();
     return args;
 }
@@ -247,7 +247,7 @@ QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     if (answer) {
-        m_page = answer.take();
+        m_page = AttendanceHubPage::fromJson(answer.take());
     } else {
         KErrorHook::report(QStringLiteral("carregando o painel de ponto"), answer.failure());
         if (!m_page)
@@ -257,12 +257,12 @@ QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
     redraw();
 }
 
-QCoro::Task<void> AttendanceHubScreen::go(kjson::Object action)
+QCoro::Task<void> AttendanceHubScreen::go(AttendanceHubAction action)
 {
-    const QString route = kjson::str(action, "route");
-    const QString url = kjson::str(action, "url");
-    const QString label = kjson::str(action, "label");
-    if (kjson::isTrue(kjson::at(action, "native_work_schedule_rules")) && kIsTrustedWebUrl(url)) {
+    const QString route = action.route;
+    const QString url = action.url;
+    const QString label = action.label;
+    if (action.nativeWorkScheduleRules && kIsTrustedWebUrl(url)) {
         QPointer<AttendanceHubScreen> guard(this);
         KScreenActions actions;
         actions.insert(QStringLiteral("onChanged"), [guard] {
@@ -275,7 +275,7 @@ QCoro::Task<void> AttendanceHubScreen::go(kjson::Object action)
     }
     if (!route.isEmpty() && route != QLatin1String("web") && route != QLatin1String("browser")) {
         KOpenParams params;
-        params.id = attpage::integer(action, "id", 0);
+        params.id = action.id;
         params.label = label;
         params.webUrl = url;
         params.args = routeArgs(action);
@@ -303,7 +303,7 @@ void AttendanceHubScreen::redraw()
     m_wide = width() >= kHubWideFrom;
     m_tileColumns = width() >= kHubWideFrom ? 4 : width() >= 360 ? 2 : 1;
     m_title->setText(barTitle());
-    m_web->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
+    m_web->setVisible(m_page && !m_page->webUrl.isEmpty());
     attSetBody(m_scroll, body());
 }
 
@@ -332,10 +332,9 @@ QWidget *AttendanceHubScreen::body()
     column->addWidget(hero());
     column->addWidget(mainPanel());
     column->addWidget(tiles());
-    const kjson::Object schedule = kjson::object(*m_page, "schedule");
-    if (!schedule.empty())
-        column->addWidget(schedulePanel(schedule));
-    QWidget *recent = recentPanel(kjson::object(*m_page, "recent"));
+    if (m_page->schedule)
+        column->addWidget(schedulePanel(*m_page->schedule));
+    QWidget *recent = recentPanel(m_page->recent);
     QWidget *sideColumn = side();
     if (m_wide) {
         auto *pair = new QWidget;
@@ -354,17 +353,17 @@ QWidget *AttendanceHubScreen::body()
     return content;
 }
 
-QWidget *AttendanceHubScreen::button(const kjson::Object &action, bool dense)
+QWidget *AttendanceHubScreen::button(const AttendanceHubAction &action, bool dense)
 {
-    const ButtonLook look = buttonLook(kjson::str(action, "tone"));
-    auto *b = new HubButton(KIcons::named(iconName(kjson::str(action, "icon")), look.ink),
-                            kjson::str(action, "label"), look, dense);
+    const ButtonLook look = buttonLook(action.tone);
+    auto *b =
+        new HubButton(KIcons::named(iconName(action.icon), look.ink), action.label, look, dense);
     b->setObjectName(QStringLiteral("hub-action"));
     b->setProperty("fill", look.fill);
     b->setProperty("border", look.border);
     b->setProperty("ink", look.ink);
-    b->setProperty("url", kjson::str(action, "url"));
-    const kjson::Object copy = action;
+    b->setProperty("url", action.url);
+    const AttendanceHubAction copy = action;
     connect(b, &QAbstractButton::clicked, this,
             [this, copy] { kDetach(go(copy), QStringLiteral("following a hub action")); });
     return b;
@@ -384,30 +383,28 @@ QWidget *AttendanceHubScreen::badge(const QString &label, const QString &toneNam
 
 QWidget *AttendanceHubScreen::hero()
 {
-    const kjson::Object &page = *m_page;
+    const AttendanceHubPage &page = *m_page;
     auto *box = new AttBox({kHubHeroStart, kHubHeroEnd, false, kHubBorder, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("hub-hero"));
     box->column()->setContentsMargins(16, 16, 16, 16);
     box->column()->setSpacing(10);
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 2);
-    tc->addWidget(attLabel(kjson::str(page, "title"), m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(kjson::str(page, "subtitle"), 13, QFont::Normal, KTheme::kSlate));
+    tc->addWidget(attLabel(page.title, m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(page.subtitle, 13, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> buttons;
-    const kjson::Object chart = kjson::object(page, "chart");
-    if (!chart.empty()) {
-        auto *c =
-            new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
-                          kjson::str(chart, "label"), {kHubChart, kHubChart, Qt::white}, true);
+    if (page.chart) {
+        auto *c = new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
+                                page.chart->label, {kHubChart, kHubChart, Qt::white}, true);
         c->setObjectName(QStringLiteral("hub-chart"));
-        const QString key = kjson::str(chart, "key");
-        const QString title = kjson::str(chart, "title");
+        const QString key = page.chart->key;
+        const QString title = page.chart->title;
         connect(c, &QAbstractButton::clicked, this, [this, key, title] {
             kDetach(showGenericChart(this, key, title), QStringLiteral("opening a chart"));
         });
         buttons.append(c);
     }
-    for (const kjson::Object &action : kjson::objects(page, "hero_actions"))
+    for (const AttendanceHubAction &action : page.heroActions)
         buttons.append(button(action, true));
     auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kInAccent),
                                      44, 24, attpal::kInTint, attpal::kInAccent, 12),
@@ -422,10 +419,9 @@ QWidget *AttendanceHubScreen::hero()
     box->column()->addWidget(first);
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 6, 6);
-    for (const kjson::Object &p : kjson::objects(page, "pills")) {
-        const TonePair pair = tone(kjson::str(p, "tone"));
-        auto *pl = attPill(kjson::str(p, "text"), pair.bg, pair.fg,
-                           KIcons::named(iconName(kjson::str(p, "icon")), pair.fg));
+    for (const AttendanceHubBadge &p : page.pills) {
+        const TonePair pair = tone(p.tone);
+        auto *pl = attPill(p.text, pair.bg, pair.fg, KIcons::named(iconName(p.icon), pair.fg));
         pl->setObjectName(QStringLiteral("hub-pill"));
         flow->addWidget(pl);
     }
@@ -443,20 +439,19 @@ QWidget *AttendanceHubScreen::hero()
 
 QWidget *AttendanceHubScreen::mainPanel()
 {
-    const kjson::Object panel = kjson::object(*m_page, "panel");
+    const AttendanceHubPage::Panel &panel = m_page->panel;
     auto *box = new AttBox({Qt::white, kHubPanelEnd, true, kHubBorder, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("hub-panel"));
     box->column()->setContentsMargins(16, 16, 16, 16);
     QVBoxLayout *lc = nullptr;
     auto *left = attColumn(lc, 6);
-    auto *eyebrow =
-        attLabel(kjson::str(panel, "eyebrow").toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
+    auto *eyebrow = attLabel(panel.eyebrow.toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
     eyebrow->setLetterSpacing(1);
     lc->addWidget(eyebrow);
-    lc->addWidget(attLabel(kjson::str(panel, "title"), 18, QFont::Bold, attpal::kInk));
-    lc->addWidget(attLabel(kjson::str(panel, "desc"), 13, QFont::Normal, KTheme::kSlate));
+    lc->addWidget(attLabel(panel.title, 18, QFont::Bold, attpal::kInk));
+    lc->addWidget(attLabel(panel.desc, 13, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> actions;
-    for (const kjson::Object &action : kjson::objects(panel, "actions")) {
+    for (const AttendanceHubAction &action : panel.actions) {
         if (actionAvailable(*m_page, action))
             actions.append(button(action, false));
     }
@@ -466,13 +461,12 @@ QWidget *AttendanceHubScreen::mainPanel()
     lc->addWidget(grid);
     QVBoxLayout *rc = nullptr;
     auto *right = attColumn(rc, 10);
-    for (const kjson::Object &k : kjson::objects(panel, "kpis")) {
+    for (const AttendanceHubFigure &k : panel.kpis) {
         auto *card = new AttBox(
             {kCssColor(KCSS_WHITE, 200), std::nullopt, false, kHubBorder, 1, 12, std::nullopt});
-        card->column()->addWidget(
-            attLabel(kjson::str(k, "label").toUpper(), 11, QFont::Bold, KTheme::kHint));
-        card->column()->addWidget(attLabel(kjson::str(k, "value"), 20, QFont::Bold, attpal::kInk));
-        card->column()->addWidget(attLabel(kjson::str(k, "sub"), 12, QFont::Normal, KTheme::kHint));
+        card->column()->addWidget(attLabel(k.label.toUpper(), 11, QFont::Bold, KTheme::kHint));
+        card->column()->addWidget(attLabel(k.value, 20, QFont::Bold, attpal::kInk));
+        card->column()->addWidget(attLabel(k.sub, 12, QFont::Normal, KTheme::kHint));
         rc->addWidget(card);
     }
     rc->addStretch();
@@ -492,18 +486,17 @@ QWidget *AttendanceHubScreen::mainPanel()
 QWidget *AttendanceHubScreen::tiles()
 {
     QList<QWidget *> cells;
-    for (const kjson::Object &t : kjson::objects(*m_page, "tiles")) {
+    for (const AttendanceHubFigure &t : m_page->tiles) {
         AttBox *box = hubBox();
-        box->column()->addWidget(attLabel(kjson::str(t, "label"), 12, QFont::Bold, KTheme::kHint));
+        box->column()->addWidget(attLabel(t.label, 12, QFont::Bold, KTheme::kHint));
         box->column()->addWidget(
-            attLabel(kjson::str(t, "value"), 24, QFont::Bold,
-                     kjson::isTrue(kjson::at(t, "danger")) ? attpal::kHubDangerFg : attpal::kInk));
-        box->column()->addWidget(attLabel(kjson::str(t, "foot"), 11, QFont::Normal, KTheme::kHint));
-        const kjson::Object link = kjson::object(t, "link");
+            attLabel(t.value, 24, QFont::Bold, t.danger ? attpal::kHubDangerFg : attpal::kInk));
+        box->column()->addWidget(attLabel(t.sub, 11, QFont::Normal, KTheme::kHint));
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("hub-tile"));
-        tap->setTappable(!link.empty());
-        if (!link.empty()) {
+        tap->setTappable(t.link.has_value());
+        if (t.link) {
+            const AttendanceHubAction link = *t.link;
             connect(tap, &QAbstractButton::clicked, this,
                     [this, link] { kDetach(go(link), QStringLiteral("following a hub tile")); });
         }
@@ -518,7 +511,7 @@ QWidget *AttendanceHubScreen::tiles()
 
 QWidget *AttendanceHubScreen::side()
 {
-    const kjson::Object s = kjson::object(*m_page, "side");
+    const AttendanceHubPage::Side &s = m_page->side;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("hub-side"));
     auto *col = new QVBoxLayout(host);
@@ -527,31 +520,24 @@ QWidget *AttendanceHubScreen::side()
     AttBox *summary = hubBox();
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 6);
-    tc->addWidget(attLabel(kjson::str(s, "title"), 15, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(kjson::str(s, "desc"), 12, QFont::Normal, KTheme::kHint));
-    auto *head = attRow({titles, badge(kjson::str(s, "badge"), QStringLiteral("muted"))});
+    tc->addWidget(attLabel(s.title, 15, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(s.desc, 12, QFont::Normal, KTheme::kHint));
+    auto *head = attRow({titles, badge(s.badge, QStringLiteral("muted"))});
     static_cast<QHBoxLayout *>(head->layout())->setStretch(0, 1);
     summary->column()->addWidget(head);
     summary->column()->addWidget(hubDivider());
-    if (const kjson::Array *lines = kjson::arr(kjson::at(s, "lines"))) {
-        for (const kjson::Value &line : *lines) {
-            const kjson::Array *cells = kjson::arr(&line);
-            if (!cells || cells->empty())
-                continue;
-            auto *r =
-                attRow({attLabel(kjson::str(&cells->front()), 13, QFont::Normal, KTheme::kHint, 1),
-                        attLabel(kjson::str(&cells->back()), 13, QFont::Bold, attpal::kInk, 1)});
-            static_cast<QHBoxLayout *>(r->layout())->setStretch(0, 1);
-            summary->column()->addWidget(r);
-        }
+    for (const auto &[label, value] : s.lines) {
+        auto *r = attRow({attLabel(label, 13, QFont::Normal, KTheme::kHint, 1),
+                          attLabel(value, 13, QFont::Bold, attpal::kInk, 1)});
+        static_cast<QHBoxLayout *>(r->layout())->setStretch(0, 1);
+        summary->column()->addWidget(r);
     }
     col->addWidget(summary);
     AttBox *shortcuts = hubBox();
     shortcuts->setObjectName(QStringLiteral("hub-shortcuts"));
-    shortcuts->column()->addWidget(
-        attLabel(kjson::str(s, "shortcuts_title"), 15, QFont::Bold, attpal::kInk));
+    shortcuts->column()->addWidget(attLabel(s.shortcutsTitle, 15, QFont::Bold, attpal::kInk));
     shortcuts->column()->addWidget(hubDivider());
-    for (const kjson::Object &action : kjson::objects(s, "shortcuts")) {
+    for (const AttendanceHubAction &action : s.shortcuts) {
         if (actionAvailable(*m_page, action))
             shortcuts->column()->addWidget(button(action, false));
     }
@@ -559,9 +545,9 @@ QWidget *AttendanceHubScreen::side()
     AttBox *policy = hubBox();
     QVBoxLayout *pc = nullptr;
     auto *pt = attColumn(pc, 6);
-    pc->addWidget(attLabel(kjson::str(s, "policy_label"), 12, QFont::Normal, KTheme::kHint));
-    pc->addWidget(attLabel(kjson::str(s, "policy_value"), 22, QFont::Bold, attpal::kInk));
-    pc->addWidget(attLabel(kjson::str(s, "policy_sub"), 12, QFont::Normal, KTheme::kHint));
+    pc->addWidget(attLabel(s.policyLabel, 12, QFont::Normal, KTheme::kHint));
+    pc->addWidget(attLabel(s.policyValue, 22, QFont::Bold, attpal::kInk));
+    pc->addWidget(attLabel(s.policySub, 12, QFont::Normal, KTheme::kHint));
     auto *pr = attRow(
         {pt, new KIconView(KIcons::named(QStringLiteral("request_quote"), attpal::kBtnPrimary), 40,
                            attpal::kBtnPrimary)});
@@ -573,78 +559,74 @@ QWidget *AttendanceHubScreen::side()
 
 // People panels --------------------------------------------------------------------------------
 
-QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
+QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedule)
 {
     AttBox *box = hubBox(nullptr, 18);
     box->setObjectName(QStringLiteral("hub-schedule"));
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 6);
-    tc->addWidget(attLabel(kjson::str(schedule, "title"), 16, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(kjson::str(schedule, "subtitle"), 12, QFont::Normal, KTheme::kHint));
+    tc->addWidget(attLabel(schedule.title, 16, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(schedule.subtitle, 12, QFont::Normal, KTheme::kHint));
     auto *head = new QWidget;
     auto *hf = new KFlowLayout(head, 8, 8);
     hf->addWidget(titles);
-    for (const char *key : {"rules", "control"}) {
-        const kjson::Object action = kjson::object(schedule, key);
-        if (!action.empty())
-            hf->addWidget(button(action, true));
+    for (const std::optional<AttendanceHubAction> *action : {&schedule.rules, &schedule.control}) {
+        if (*action)
+            hf->addWidget(button(**action, true));
     }
     box->column()->addWidget(head);
     auto *hint = new AttBox({kHubHintBg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
     hint->setObjectName(QStringLiteral("hub-schedule-hint"));
-    hint->column()->addWidget(attLabel(kjson::str(schedule, "hint"), 12, QFont::Normal, kHubHint));
+    hint->column()->addWidget(attLabel(schedule.hint, 12, QFont::Normal, kHubHint));
     box->column()->addWidget(hint);
-    const QList<kjson::Object> rows = kjson::objects(schedule, "rows");
+    const QList<AttendanceHubScheduleRow> &rows = schedule.rows;
     if (rows.isEmpty()) {
-        auto *empty = attLabel(kjson::str(schedule, "empty"), 13, QFont::Normal, KTheme::kHint);
+        auto *empty = attLabel(schedule.empty, 13, QFont::Normal, KTheme::kHint);
         empty->setObjectName(QStringLiteral("hub-schedule-empty"));
         box->column()->addWidget(empty);
         return box;
     }
-    const kjson::Array *columns = kjson::arr(kjson::at(schedule, "columns"));
-    auto person = [](const kjson::Object &r) {
+    const QStringList &columns = schedule.columns;
+    auto person = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *nc = nullptr;
         auto *names = attColumn(nc, 0);
-        nc->addWidget(attLabel(kjson::str(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(kjson::str(r, "email"), 11, QFont::Normal, KTheme::kHint, 1));
-        auto *w = attRow({attAvatar(kjson::str(r, "photo"), kjson::str(r, "initials"), 36, 18,
-                                    kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
-                          names});
+        nc->addWidget(attLabel(r.name, 13, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(r.email, 11, QFont::Normal, KTheme::kHint, 1));
+        auto *w = attRow(
+            {attAvatar(r.photo, r.initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
+             names});
         static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
         return w;
     };
-    auto today = [](const kjson::Object &r) {
+    auto today = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        auto *t = attLabel(kjson::str(r, "today"), 13, QFont::Bold,
-                           kjson::isTrue(kjson::at(r, "off_today")) ? attpal::kHubWarningFg
-                                                                    : attpal::kInk);
+        auto *t =
+            attLabel(r.today, 13, QFont::Bold, r.offToday ? attpal::kHubWarningFg : attpal::kInk);
         t->setObjectName(QStringLiteral("hub-today"));
         c->addWidget(t);
-        c->addWidget(attLabel(kjson::str(r, "today_sub"), 11, QFont::Normal, KTheme::kHint));
+        c->addWidget(attLabel(r.todaySub, 11, QFont::Normal, KTheme::kHint));
         return w;
     };
-    auto source = [this](const kjson::Object &r) {
+    auto source = [this](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 2);
-        c->addWidget(badge(kjson::str(r, "source"), kjson::isTrue(kjson::at(r, "source_base"))
-                                                        ? QStringLiteral("muted")
-                                                        : QStringLiteral("info")),
-                     0, Qt::AlignLeft);
-        for (const char *key : {"source_name", "rule"}) {
-            if (const QString line = kjson::str(r, key); !line.isEmpty())
-                c->addWidget(attLabel(line, 11, QFont::Normal, KTheme::kHint));
+        c->addWidget(
+            badge(r.source, r.sourceBase ? QStringLiteral("muted") : QStringLiteral("info")), 0,
+            Qt::AlignLeft);
+        for (const QString *line : {&r.sourceName, &r.rule}) {
+            if (!line->isEmpty())
+                c->addWidget(attLabel(*line, 11, QFont::Normal, KTheme::kHint));
         }
         return w;
     };
-    auto status = [this](const kjson::Object &r) {
-        QWidget *b = badge(kjson::str(r, "status"), kjson::isTrue(kjson::at(r, "status_ok"))
-                                                        ? kToneWord(KToneKind::Success).toString()
-                                                        : kToneWord(KToneKind::Warning).toString());
+    auto status = [this](const AttendanceHubScheduleRow &r) {
+        QWidget *b = badge(r.status, r.statusOk ? kToneWord(KToneKind::Success).toString()
+                                                : kToneWord(KToneKind::Warning).toString());
         b->setObjectName(QStringLiteral("hub-status"));
         return b;
     };
-    if (m_wide && columns && columns->size() >= 6) {
+    if (m_wide && columns.size() >= 6) {
         auto *table = new QWidget;
         table->setObjectName(QStringLiteral("hub-schedule-table"));
         auto *grid = new QGridLayout(table);
@@ -655,23 +637,20 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         auto *band = new AttBox({kHubBand, std::nullopt, false, std::nullopt, 1, 8, std::nullopt});
         auto *bandRow = new QHBoxLayout;
         for (int i = 0; i < 6; ++i) {
-            bandRow->addWidget(
-                attLabel(kjson::str(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint),
-                ratio[i]);
+            bandRow->addWidget(attLabel(columns.at(i), 11, QFont::Bold, KTheme::kHint), ratio[i]);
         }
         band->column()->addLayout(bandRow);
         grid->addWidget(band, 0, 0, 1, 6);
         int line = 1;
-        for (const kjson::Object &r : rows) {
+        for (const AttendanceHubScheduleRow &r : rows) {
             grid->addWidget(hubDivider(), line++, 0, 1, 6);
             QVBoxLayout *ic = nullptr;
             auto *identity = attColumn(ic, 6);
-            ic->addWidget(attLabel(kjson::str(r, "identity"), 13, QFont::Normal, attpal::kInk));
-            ic->addWidget(attLabel(kjson::str(r, "break"), 11, QFont::Normal, KTheme::kHint));
-            QWidget *cells[] = {
-                person(r), attLabel(kjson::str(r, "department"), 13, QFont::Normal, attpal::kInk),
-                identity,  today(r),
-                source(r), status(r)};
+            ic->addWidget(attLabel(r.identity, 13, QFont::Normal, attpal::kInk));
+            ic->addWidget(attLabel(r.breakText, 11, QFont::Normal, KTheme::kHint));
+            QWidget *cells[] = {person(r), attLabel(r.department, 13, QFont::Normal, attpal::kInk),
+                                identity,  today(r),
+                                source(r), status(r)};
             for (int i = 0; i < 6; ++i)
                 grid->addWidget(cells[i], line, i, Qt::AlignTop | Qt::AlignLeft);
             ++line;
@@ -681,17 +660,16 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         box->column()->addWidget(table);
         return box;
     }
-    for (const kjson::Object &r : rows) {
+    for (const AttendanceHubScheduleRow &r : rows) {
         auto *card =
             new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 10, std::nullopt});
         card->setObjectName(QStringLiteral("hub-schedule-card"));
         auto *first = attRow({person(r), status(r)});
         static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
         card->column()->addWidget(first);
-        auto *meta =
-            attLabel(kjson::str(r, "department") + QStringLiteral(" · ") +
-                         kjson::str(r, "identity") + QStringLiteral(" · ") + kjson::str(r, "break"),
-                     12, QFont::Normal, KTheme::kHint);
+        auto *meta = attLabel(r.department + QStringLiteral(" · ") + r.identity +
+                                  QStringLiteral(" · ") + r.breakText,
+                              12, QFont::Normal, KTheme::kHint);
         meta->setObjectName(QStringLiteral("hub-schedule-meta"));
         card->column()->addWidget(meta);
         card->column()->addWidget(today(r));
@@ -701,7 +679,7 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     return box;
 }
 
-QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
+QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
 {
     auto *box = new AttBox({Qt::white, std::nullopt, false, kHubBorder, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("hub-recent"));
@@ -710,50 +688,45 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
     auto *head = new QWidget;
     auto *hr = new QHBoxLayout(head);
     hr->setContentsMargins(14, 12, 14, 12);
-    hr->addWidget(attLabel(kjson::str(recent, "title"), 15, QFont::Bold, attpal::kInk, 1));
-    hr->addWidget(attLabel(QStringLiteral("  ") + kjson::str(recent, "desc"), 12, QFont::Normal,
-                           KTheme::kHint, 1),
+    hr->addWidget(attLabel(recent.title, 15, QFont::Bold, attpal::kInk, 1));
+    hr->addWidget(attLabel(QStringLiteral("  ") + recent.desc, 12, QFont::Normal, KTheme::kHint, 1),
                   1);
-    const kjson::Object more = kjson::object(recent, "more");
-    if (!more.empty())
-        hr->addWidget(button(more, true));
+    if (recent.more)
+        hr->addWidget(button(*recent.more, true));
     box->column()->addWidget(head);
     box->column()->addWidget(hubDivider());
-    const QList<kjson::Object> rows = kjson::objects(recent, "rows");
+    const QList<AttendanceHubRecentRow> &rows = recent.rows;
     if (rows.isEmpty()) {
-        auto *empty = new KEmpty(kjson::str(recent, "empty"),
-                                 KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
+        auto *empty =
+            new KEmpty(recent.empty, KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
         empty->setObjectName(QStringLiteral("hub-recent-empty"));
         box->column()->addWidget(empty);
         return box;
     }
-    auto who = [](const kjson::Object &r) {
+    auto who = [](const AttendanceHubRecentRow &r) {
         QVBoxLayout *nc = nullptr;
         auto *names = attColumn(nc, 0);
-        nc->addWidget(attLabel(kjson::str(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(kjson::str(r, "date"), 11, QFont::Normal, KTheme::kHint, 1));
-        auto *w = attRow({attAvatar(kjson::str(r, "photo"), kjson::str(r, "initials"), 36, 18,
-                                    kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
-                          names});
+        nc->addWidget(attLabel(r.name, 13, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(r.date, 11, QFont::Normal, KTheme::kHint, 1));
+        auto *w = attRow(
+            {attAvatar(r.photo, r.initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
+             names});
         static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
         return w;
     };
-    auto status = [](const kjson::Object &r) {
+    auto status = [](const AttendanceHubRecentRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        c->addWidget(attLabel(kjson::str(r, "worked"), 13, QFont::Bold, attpal::kInk), 0,
-                     Qt::AlignRight);
-        c->addWidget(attLabel(kjson::str(r, "state"), 11, QFont::Normal, KTheme::kHint), 0,
-                     Qt::AlignRight);
+        c->addWidget(attLabel(r.worked, 13, QFont::Bold, attpal::kInk), 0, Qt::AlignRight);
+        c->addWidget(attLabel(r.state, 11, QFont::Normal, KTheme::kHint), 0, Qt::AlignRight);
         return w;
     };
-    auto badges = [this](const kjson::Object &r) {
+    auto badges = [this](const AttendanceHubRecentRow &r) {
         auto *w = new QWidget;
         auto *f = new KFlowLayout(w, 4, 4);
-        for (const kjson::Object &b : kjson::objects(r, "badges")) {
-            QWidget *item =
-                badge(kjson::str(b, "text"), kjson::str(b, "tone"), kjson::str(b, "icon"));
-            item->setToolTip(kjson::str(b, "title").toHtmlEscaped());
+        for (const AttendanceHubBadge &b : r.badges) {
+            QWidget *item = badge(b.text, b.tone, b.icon);
+            item->setToolTip(b.title.toHtmlEscaped());
             f->addWidget(item);
         }
         return w;
@@ -766,8 +739,8 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         l->setFont(font);
         return l;
     };
-    const kjson::Array *columns = kjson::arr(kjson::at(recent, "columns"));
-    if (m_wide && columns && columns->size() >= 5) {
+    const QStringList &columns = recent.columns;
+    if (m_wide && columns.size() >= 5) {
         auto *table = new QWidget;
         table->setObjectName(QStringLiteral("hub-recent-table"));
         auto *grid = new QGridLayout(table);
@@ -776,16 +749,13 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         grid->setVerticalSpacing(8);
         const int ratio[] = {5, 2, 2, 4, 3};
         for (int i = 0; i < 5; ++i) {
-            grid->addWidget(
-                attLabel(kjson::str(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint), 0,
-                i);
+            grid->addWidget(attLabel(columns.at(i), 11, QFont::Bold, KTheme::kHint), 0, i);
             grid->setColumnStretch(i, ratio[i]);
         }
         int line = 1;
-        for (const kjson::Object &r : rows) {
+        for (const AttendanceHubRecentRow &r : rows) {
             grid->addWidget(hubDivider(), line++, 0, 1, 5);
-            QWidget *cells[] = {who(r), time(kjson::str(r, "in")), time(kjson::str(r, "out")),
-                                badges(r), status(r)};
+            QWidget *cells[] = {who(r), time(r.in), time(r.out), badges(r), status(r)};
             for (int i = 0; i < 5; ++i)
                 grid->addWidget(cells[i], line, i, Qt::AlignVCenter);
             ++line;
@@ -793,7 +763,7 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         box->column()->addWidget(table);
         return box;
     }
-    for (const kjson::Object &r : rows) {
+    for (const AttendanceHubRecentRow &r : rows) {
         auto *card = new QWidget;
         card->setObjectName(QStringLiteral("hub-recent-card"));
         auto *c = new QVBoxLayout(card);
@@ -804,10 +774,10 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         c->addWidget(first);
         auto *times = attRow({new KIconView(KIcons::named(QStringLiteral("login"), KTheme::kSlate),
                                             14, KTheme::kSlate),
-                              time(kjson::str(r, "in")),
+                              time(r.in),
                               new KIconView(KIcons::named(QStringLiteral("logout"), KTheme::kSlate),
                                             14, KTheme::kSlate),
-                              time(kjson::str(r, "out"))},
+                              time(r.out)},
                              6);
         static_cast<QHBoxLayout *>(times->layout())->addStretch();
         c->addWidget(times);

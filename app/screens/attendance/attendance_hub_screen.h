@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/model/attendance_hub_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QColor>
@@ -45,19 +46,19 @@ public:
     };
     [[nodiscard]] static ButtonLook buttonLook(const QString &tone);
     /// Whether an action may be shown under the page's `privileged` flag.
-    [[nodiscard]] static bool actionAvailable(const kjson::Object &page,
-                                              const kjson::Object &action);
+    [[nodiscard]] static bool actionAvailable(const AttendanceHubPage &page,
+                                              const AttendanceHubAction &action);
     /// The route arguments an action opens its route with (the control screen's web filters,
     /// then `args`).
-    [[nodiscard]] static kjson::Object routeArgs(const kjson::Object &action);
+    [[nodiscard]] static kjson::Object routeArgs(const AttendanceHubAction &action);
 
-    [[nodiscard]] const std::optional<kjson::Object> &hubPage() const { return m_page; }
+    [[nodiscard]] const std::optional<AttendanceHubPage> &hubPage() const { return m_page; }
     [[nodiscard]] bool wide() const { return m_wide; }
     [[nodiscard]] int tileColumns() const { return m_tileColumns; }
     [[nodiscard]] QString barTitle() const;
 
     /// Follows a hub action.
-    QCoro::Task<void> go(kjson::Object action);
+    QCoro::Task<void> go(AttendanceHubAction action);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -70,12 +71,12 @@ private:
     QWidget *mainPanel();
     QWidget *tiles();
     QWidget *side();
-    QWidget *schedulePanel(const kjson::Object &schedule);
-    QWidget *recentPanel(const kjson::Object &recent);
-    QWidget *button(const kjson::Object &action, bool dense);
+    QWidget *schedulePanel(const AttendanceHubSchedule &schedule);
+    QWidget *recentPanel(const AttendanceHubRecent &recent);
+    QWidget *button(const AttendanceHubAction &action, bool dense);
     QWidget *badge(const QString &text, const QString &toneName, const QString &icon = {});
 
-    std::optional<kjson::Object> m_page;
+    std::optional<AttendanceHubPage> m_page;
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_wide = false;

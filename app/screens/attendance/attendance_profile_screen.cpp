@@ -70,11 +70,11 @@ QWidget *apTile(const QString &label, const QString &value)
     return box;
 }
 
-QWidget *apTiles(const QList<kjson::Object> &items)
+QWidget *apTiles(const QList<AttendanceProfileItem> &items)
 {
     QList<QWidget *> tiles;
-    for (const kjson::Object &item : items)
-        tiles.append(apTile(kjson::str(item, "label"), kjson::str(item, "value")));
+    for (const AttendanceProfileItem &item : items)
+        tiles.append(apTile(item.label, item.value));
     return attGrid(
         tiles, [](int w) { return w >= 560 ? 2 : 1; }, kApGap);
 }
@@ -133,7 +133,7 @@ QCoro::Task<void> AttendanceProfileScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     if (answer) {
-        m_page = answer.take();
+        m_page = AttendanceProfilePage::fromJson(answer.take());
     } else {
         KErrorHook::report(QStringLiteral("carregando o perfil de ponto"), answer.failure());
         m_error = answer.failure();
@@ -147,17 +147,17 @@ void AttendanceProfileScreen::selectTab(const QString &tab)
     redraw();
 }
 
-void AttendanceProfileScreen::open(const kjson::Value *destination, const QString &label)
+void AttendanceProfileScreen::open(const std::optional<AttendanceProfileDestination> &destination,
+                                   const QString &label)
 {
-    const kjson::Object *d = kjson::obj(destination);
-    if (!d || d->empty())
+    if (!destination)
         return;
     KOpenParams params;
-    params.id = attpage::integer(*d, "id", 0);
-    params.webUrl = kjson::str(*d, "url");
+    params.id = destination->id;
+    params.webUrl = destination->url;
     params.label = label;
-    params.args = kjson::object(*d, "args");
-    kDetach(KNav::instance().open(kjson::str(*d, "route"), std::move(params)),
+    params.args = destination->args;
+    kDetach(KNav::instance().open(destination->route, std::move(params)),
             QStringLiteral("following a profile destination"));
 }
 
@@ -172,7 +172,7 @@ void AttendanceProfileScreen::redraw()
 {
     m_wideCards = width() >= 1000;
     m_margin = width() > 640 ? 18 : 10;
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     m_title->setText(m_page ? title : S::t(QStringLiteral("ap_title")));
     attSetBody(m_scroll, body());
 }
@@ -223,19 +223,18 @@ QWidget *AttendanceProfileScreen::body()
 
 QWidget *AttendanceProfileScreen::actions()
 {
-    const QList<kjson::Object> rows = kjson::objects(*m_page, "actions");
+    const QList<AttendanceProfileLink> &rows = m_page->actions;
     if (rows.isEmpty())
         return nullptr;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("ap_actions"));
     auto *flow = new KFlowLayout(host, 8, 8);
-    for (const kjson::Object &row : rows) {
-        const QString label = kjson::str(row, "label");
-        const kjson::Object destination = kjson::object(row, "destination");
-        const QString route = kjson::str(destination, "route");
+    for (const AttendanceProfileLink &row : rows) {
+        const QString label = row.label;
+        const QString route = row.destination ? row.destination->route : QString();
         const bool external = route == QLatin1String("web") || route == QLatin1String("browser");
         auto *b =
-            new QPushButton(KIcons::of(kjson::str(row, "icon"), kApBlue),
+            new QPushButton(KIcons::of(row.icon, kApBlue),
                             kPlainButtonText(external ? label + QStringLiteral("  ↗") : label));
         b->setObjectName(QStringLiteral("ap_action"));
         b->setProperty("external", external);
@@ -245,9 +244,9 @@ QWidget *AttendanceProfileScreen::actions()
                 "QPushButton{color:%1;border:1px solid %1;border-radius:" KCSS_RADIUS_SMALL ";"
                 "padding:6px 12px;background:white;font-weight:600}")
                 .arg(kApBlue.name()));
-        const kjson::Object copy = row;
+        const AttendanceProfileLink copy = row;
         connect(b, &QPushButton::clicked, this,
-                [this, copy] { open(kjson::at(copy, "destination"), kjson::str(copy, "label")); });
+                [this, copy] { open(copy.destination, copy.label); });
         flow->addWidget(b);
     }
     return host;
@@ -255,41 +254,40 @@ QWidget *AttendanceProfileScreen::actions()
 
 QWidget *AttendanceProfileScreen::heroCard()
 {
-    const kjson::Object &page = *m_page;
+    const AttendanceProfilePage &page = *m_page;
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_hero"));
-    card->column()->addWidget(apEyebrow(kjson::str(page, "eyebrow")), 0, Qt::AlignLeft);
+    card->column()->addWidget(apEyebrow(page.eyebrow), 0, Qt::AlignLeft);
     QWidget *avatar = nullptr;
     {
         auto *box =
             new AttBox({kApAvatarStart, kApAvatarEnd, true, std::nullopt, 1, 20, std::nullopt});
         box->setFixedSize(108, 108);
         box->column()->setContentsMargins(0, 0, 0, 0);
-        box->column()->addWidget(attAvatar(kjson::str(page, "photo"), kjson::str(page, "initial"),
-                                           108, 20, Qt::transparent, Qt::transparent, kApBlue, 40));
+        box->column()->addWidget(attAvatar(page.photo, page.initial, 108, 20, Qt::transparent,
+                                           Qt::transparent, kApBlue, 40));
         avatar = box;
     }
     avatar->setObjectName(QStringLiteral("ap_avatar"));
     QVBoxLayout *nc = nullptr;
     auto *names = attColumn(nc, 4);
-    nc->addWidget(attLabel(kjson::str(page, "title"), 22, QFont::Bold, kApInk));
-    nc->addWidget(attLabel(kjson::str(page, "linked_label"), 13, QFont::Normal, KTheme::kHint));
-    const QList<kjson::Object> pending = kjson::objects(page, "pending");
+    nc->addWidget(attLabel(page.title, 22, QFont::Bold, kApInk));
+    nc->addWidget(attLabel(page.linkedLabel, 13, QFont::Normal, KTheme::kHint));
+    const QList<AttendanceProfileLink> &pending = page.pending;
     if (!pending.isEmpty()) {
         auto *pills = new QWidget;
         auto *pf = new KFlowLayout(pills, 6, 6);
-        for (const kjson::Object &p : pending) {
-            const bool calendar = kjson::str(p, "icon").contains(QLatin1String("calendar"));
-            auto *tap = new AttTap(attPill(kjson::str(p, "label"), kApPendingFill, kApAmber,
+        for (const AttendanceProfileLink &p : pending) {
+            const bool calendar = p.icon.contains(QLatin1String("calendar"));
+            auto *tap = new AttTap(attPill(p.label, kApPendingFill, kApAmber,
                                            KIcons::named(calendar ? QStringLiteral("calendar_today")
                                                                   : QStringLiteral("schedule"),
                                                          kApAmber)));
             tap->setObjectName(QStringLiteral("ap_pending"));
             tap->setProperty("calendar", calendar);
-            const kjson::Object copy = p;
-            connect(tap, &QAbstractButton::clicked, this, [this, copy] {
-                open(kjson::at(copy, "destination"), kjson::str(copy, "label"));
-            });
+            const AttendanceProfileLink copy = p;
+            connect(tap, &QAbstractButton::clicked, this,
+                    [this, copy] { open(copy.destination, copy.label); });
             pf->addWidget(tap);
         }
         nc->addWidget(pills);
@@ -300,32 +298,31 @@ QWidget *AttendanceProfileScreen::heroCard()
     card->column()->addWidget(top);
     auto *chips = new QWidget;
     auto *cf = new KFlowLayout(chips, 6, 6);
-    for (const kjson::Object &c : kjson::objects(page, "chips")) {
-        const bool primary = kjson::isTrue(kjson::at(c, "primary"));
-        auto *chip = attPill(kjson::str(c, "label"), primary ? kApPrimaryFill : kApPlainFill,
-                             primary ? kApBlue : kApInk);
+    for (const AttendanceProfileItem &c : page.chips) {
+        const bool primary = c.marked;
+        auto *chip =
+            attPill(c.label, primary ? kApPrimaryFill : kApPlainFill, primary ? kApBlue : kApInk);
         chip->setObjectName(primary ? QStringLiteral("ap_chip_primary")
                                     : QStringLiteral("ap_chip"));
         cf->addWidget(chip);
     }
     card->column()->addWidget(chips);
-    for (const kjson::Object &c : kjson::objects(page, "contacts")) {
-        const QString icon = kjson::str(c, "icon");
+    for (const AttendanceProfileItem &c : page.contacts) {
+        const QString &icon = c.label;
         const QString name = icon == QLatin1String("email")   ? QStringLiteral("mail")
                              : icon == QLatin1String("phone") ? QStringLiteral("call")
                                                               : QStringLiteral("business");
         card->column()->addWidget(
             attRow({new KIconView(KIcons::named(name, KTheme::kSlate), 16, KTheme::kSlate),
-                    attLabel(kjson::str(c, "value"), 13, QFont::Normal, kApInk)}));
+                    attLabel(c.value, 13, QFont::Normal, kApInk)}));
     }
     QList<QWidget *> tiles;
-    for (const kjson::Object &s : kjson::objects(page, "summary")) {
+    for (const AttendanceProfileItem &s : page.summary) {
         auto *box =
             new AttBox({kApHead, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
-        box->column()->addWidget(
-            attLabel(kjson::str(s, "label"), 11, QFont::Normal, KTheme::kHint));
-        box->column()->addWidget(attLabel(kjson::str(s, "value"), 18, QFont::Bold, kApInk));
-        box->column()->addWidget(attLabel(kjson::str(s, "hint"), 11, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(attLabel(s.label, 11, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(attLabel(s.value, 18, QFont::Bold, kApInk));
+        box->column()->addWidget(attLabel(s.hint, 11, QFont::Normal, KTheme::kHint));
         tiles.append(box);
     }
     auto *summary = attGrid(
@@ -339,15 +336,13 @@ QWidget *AttendanceProfileScreen::heroCard()
 
 QWidget *AttendanceProfileScreen::identityCard()
 {
-    const kjson::Object identity = kjson::object(*m_page, "identity");
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_identity"));
-    card->column()->addWidget(apEyebrow(kjson::str(identity, "eyebrow")), 0, Qt::AlignLeft);
-    card->column()->addWidget(attLabel(kjson::str(*m_page, "title"), 18, QFont::Bold, kApInk));
-    for (const kjson::Object &item : kjson::objects(identity, "items")) {
-        card->column()->addWidget(
-            attLabel(kjson::str(item, "label"), 11, QFont::Normal, KTheme::kHint));
-        card->column()->addWidget(attLabel(kjson::str(item, "value"), 14, QFont::Bold, kApInk));
+    card->column()->addWidget(apEyebrow(m_page->identityEyebrow), 0, Qt::AlignLeft);
+    card->column()->addWidget(attLabel(m_page->title, 18, QFont::Bold, kApInk));
+    for (const AttendanceProfileItem &item : m_page->identity) {
+        card->column()->addWidget(attLabel(item.label, 11, QFont::Normal, KTheme::kHint));
+        card->column()->addWidget(attLabel(item.value, 14, QFont::Bold, kApInk));
     }
     card->column()->addStretch();
     return card;
@@ -355,12 +350,12 @@ QWidget *AttendanceProfileScreen::identityCard()
 
 QWidget *AttendanceProfileScreen::qrCard()
 {
-    const kjson::Object qr = kjson::object(*m_page, "qr");
+    const AttendanceProfilePage::Qr &qr = m_page->qr;
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_qr"));
-    card->column()->addWidget(apEyebrow(kjson::str(qr, "eyebrow")), 0, Qt::AlignLeft);
-    card->column()->addWidget(attLabel(kjson::str(*m_page, "title"), 18, QFont::Bold, kApInk));
-    const QString payload = kjson::str(qr, "payload");
+    card->column()->addWidget(apEyebrow(qr.eyebrow), 0, Qt::AlignLeft);
+    card->column()->addWidget(attLabel(m_page->title, 18, QFont::Bold, kApInk));
+    const QString payload = qr.payload;
     auto *code = payload.isEmpty() ? nullptr : new AttQrCode(payload, 200, 8);
     if (code && code->valid()) {
         auto *panel =
@@ -369,8 +364,7 @@ QWidget *AttendanceProfileScreen::qrCard()
         panel->column()->addWidget(code, 0, Qt::AlignCenter);
         card->column()->addWidget(panel);
         card->column()->addWidget(attGrid(
-            {apTile(kjson::str(qr, "code_label"), kjson::str(qr, "code")),
-             apTile(kjson::str(qr, "employment_label"), kjson::str(qr, "employment"))},
+            {apTile(qr.codeLabel, qr.code), apTile(qr.employmentLabel, qr.employment)},
             [](int) { return 2; }, kApGap));
         card->column()->addWidget(new KQrScanButton, 0, Qt::AlignLeft);
         return card;
@@ -381,10 +375,10 @@ QWidget *AttendanceProfileScreen::qrCard()
     empty->column()->addWidget(
         new KIconView(KIcons::named(QStringLiteral("link_off"), KTheme::kHint), 32, KTheme::kHint),
         0, Qt::AlignCenter);
-    auto *t = attLabel(kjson::str(qr, "empty_title"), 14, QFont::Bold, kApInk);
+    auto *t = attLabel(qr.emptyTitle, 14, QFont::Bold, kApInk);
     t->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(t);
-    auto *m = attLabel(kjson::str(qr, "empty_text"), 12, QFont::Normal, KTheme::kHint);
+    auto *m = attLabel(qr.emptyText, 12, QFont::Normal, KTheme::kHint);
     m->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(m);
     card->column()->addWidget(empty);
@@ -441,84 +435,54 @@ QWidget *AttendanceProfileScreen::table(const QStringList &titles, const QList<Q
 
 QWidget *AttendanceProfileScreen::tabCard()
 {
-    const kjson::Object tabs = kjson::object(*m_page, "tabs");
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_tabs"));
     auto *strip = new QWidget;
     auto *sf = new KFlowLayout(strip, 6, 6);
-    for (const char *id : {"info", "hr", "financial", "history"}) {
-        if (!tabs.contains(id))
+    for (const AttendanceProfileTab &t : m_page->tabs) {
+        if (!t.present)
             continue;
-        const QString key = QString::fromLatin1(id);
+        const QString key = t.key;
         const bool chosen = m_tab == key;
-        auto *chip = new AttTap(attPill(kjson::str(kjson::object(tabs, id), "label"),
-                                        chosen ? kApBlue : kApPlainFill,
-                                        chosen ? QColor(Qt::white) : kApInk));
+        auto *chip = new AttTap(
+            attPill(t.label, chosen ? kApBlue : kApPlainFill, chosen ? QColor(Qt::white) : kApInk));
         chip->setObjectName(QStringLiteral("ap_tab_") + key);
         chip->setProperty("chosen", chosen);
         connect(chip, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
         sf->addWidget(chip);
     }
     card->column()->addWidget(strip);
-    const std::string id = m_tab.toStdString();
-    const kjson::Object tab = kjson::object(tabs, id);
+    const AttendanceProfileTab &tab = m_page->tab(m_tab);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ap_tab_content"));
     auto *cc = new QVBoxLayout(content);
     cc->setContentsMargins(0, 0, 0, 0);
     cc->setSpacing(10);
-    auto strings = [](const kjson::Object &o, std::string_view key) {
-        QStringList out;
-        if (const kjson::Array *list = kjson::arr(kjson::at(o, key))) {
-            for (const kjson::Value &v : *list)
-                out.append(kjson::str(&v));
-        }
-        return out;
-    };
     if (m_tab == QLatin1String("financial")) {
-        cc->addWidget(apHeading(kjson::str(tab, "title"), kjson::str(tab, "month")));
-        cc->addWidget(attLabel(kjson::str(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(apHeading(tab.title, tab.month));
+        cc->addWidget(attLabel(tab.hint, 12, QFont::Normal, KTheme::kHint));
         QList<QWidget *> cards;
-        for (const kjson::Object &c : kjson::objects(tab, "cards"))
-            cards.append(
-                apTile(kjson::str(c, "label"),
-                       kjson::str(c, "value") + QStringLiteral("\n") + kjson::str(c, "hint")));
+        for (const AttendanceProfileItem &c : tab.cards)
+            cards.append(apTile(c.label, c.value + QStringLiteral("\n") + c.hint));
         cc->addWidget(attGrid(
             cards, [](int w) { return w >= 560 ? 2 : 1; }, kApGap));
-        cc->addWidget(apTiles(kjson::objects(tab, "hours")));
-        QList<QStringList> months;
-        for (const kjson::Object &m : kjson::objects(tab, "months"))
-            months.append({kjson::str(m, "month"), kjson::str(m, "gross"),
-                           kjson::str(m, "fixed_deduction"), kjson::str(m, "net"),
-                           kjson::str(m, "days")});
-        cc->addWidget(
-            table(strings(tab, "months_columns"), months, std::nullopt, kjson::str(tab, "empty")));
-        QList<QStringList> rates;
-        for (const kjson::Object &m : kjson::objects(tab, "rates"))
-            rates.append({kjson::str(m, "effective_from"), kjson::str(m, "pay_type"),
-                          kjson::str(m, "amount")});
-        cc->addWidget(
-            table(strings(tab, "rates_columns"), rates, std::nullopt, kjson::str(tab, "empty")));
+        cc->addWidget(apTiles(tab.hours));
+        cc->addWidget(table(tab.monthsColumns, tab.months, std::nullopt, tab.empty));
+        cc->addWidget(table(tab.ratesColumns, tab.rates, std::nullopt, tab.empty));
     } else if (m_tab == QLatin1String("history")) {
-        cc->addWidget(apHeading(kjson::str(tab, "label"), kjson::str(tab, "month")));
-        cc->addWidget(attLabel(kjson::str(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
-        QList<QStringList> rows;
-        for (const kjson::Object &r : kjson::objects(tab, "rows"))
-            rows.append({kjson::str(r, "date"), kjson::str(r, "in"), kjson::str(r, "out"),
-                         kjson::str(r, "worked"), kjson::str(r, "late"), kjson::str(r, "overtime"),
-                         kjson::str(r, "status")});
-        const kjson::Object t = kjson::object(tab, "totals");
+        cc->addWidget(apHeading(tab.label, tab.month));
+        cc->addWidget(attLabel(tab.hint, 12, QFont::Normal, KTheme::kHint));
         const QStringList totals{
-            kjson::str(t, "label"),    {}, {}, kjson::str(t, "worked"), kjson::str(t, "late"),
-            kjson::str(t, "overtime"), {}};
-        cc->addWidget(table(strings(tab, "columns"), rows, totals, kjson::str(tab, "empty")));
+            tab.totals.value(0), {}, {}, tab.totals.value(1), tab.totals.value(2),
+            tab.totals.value(3), {}};
+        cc->addWidget(table(tab.columns, tab.rows, totals, tab.empty));
     } else {
-        cc->addWidget(apHeading(kjson::str(tab, "label"), QString()));
-        cc->addWidget(attLabel(kjson::str(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
-        cc->addWidget(apTiles(kjson::objects(tab, "items")));
-        for (const kjson::Object &g : kjson::objects(tab, "groups")) {
-            cc->addWidget(attLabel(kjson::str(g, "title"), 14, QFont::Bold, kApInk));
-            cc->addWidget(apTiles(kjson::objects(g, "items")));
+        cc->addWidget(apHeading(tab.label, QString()));
+        cc->addWidget(attLabel(tab.hint, 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(apTiles(tab.items));
+        for (const AttendanceProfileGroup &g : tab.groups) {
+            cc->addWidget(attLabel(g.title, 14, QFont::Bold, kApInk));
+            cc->addWidget(apTiles(g.items));
         }
     }
     card->column()->addWidget(content);

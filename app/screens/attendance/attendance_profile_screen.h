@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/model/attendance_profile_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QString>
@@ -27,11 +28,11 @@ public:
 
     /// The query of the page: `user_id`, `staff_id`, `outsourced_id`, each only above 0.
     [[nodiscard]] kjson::Object pageQuery() const;
-    [[nodiscard]] const std::optional<kjson::Object> &profilePage() const { return m_page; }
+    [[nodiscard]] const std::optional<AttendanceProfilePage> &profilePage() const { return m_page; }
     [[nodiscard]] const QString &selectedTab() const { return m_tab; }
     void selectTab(const QString &tab);
     /// Follows a destination of a pending pill or an action button.
-    void open(const kjson::Value *destination, const QString &label);
+    void open(const std::optional<AttendanceProfileDestination> &destination, const QString &label);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -51,7 +52,7 @@ private:
     qint64 m_staffId;
     qint64 m_userId;
     qint64 m_outsourcedId;
-    std::optional<kjson::Object> m_page;
+    std::optional<AttendanceProfilePage> m_page;
     std::exception_ptr m_error;
     QString m_tab = QStringLiteral("info");
     bool m_wideCards = false;

@@ -40,8 +40,6 @@ constexpr QColor kArAmber = KRole::kWarning;
 constexpr QColor kArRed = KRole::kDanger;
 constexpr QColor kArGrey = KRole::kTextMuted;
 
-using attpage::wholeOf;
-
 QString arMin(int minutes)
 {
     return QString::number(minutes) + S::t(QStringLiteral("attr_min"));
@@ -70,9 +68,9 @@ QString AttendanceReportScreen::titleText() const
 {
     if (!m_page)
         return S::t(QStringLiteral("mod_attendance_report"));
-    if (!m_target.isEmpty() && kjson::str(*m_page, "view") != QLatin1String("list"))
-        return kjson::str(kjson::object(*m_page, "person"), "name");
-    return kjson::str(*m_page, "title");
+    if (!m_target.isEmpty() && !m_page->isList())
+        return m_page->personName;
+    return m_page->title;
 }
 
 kjson::Object AttendanceReportScreen::pageQuery() const
@@ -94,7 +92,7 @@ QCoro::Task<void> AttendanceReportScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = AttendanceReportPage::fromJson(answer);
     m_shownLoad = ticket.seq();
     redraw();
 }
@@ -120,96 +118,87 @@ QString AttendanceReportScreen::initial(const QString &name)
     return QString::fromUcs4(&first, 1);
 }
 
-std::optional<AttFigure> AttendanceReportScreen::travelFigure(const kjson::Object &page,
+std::optional<AttFigure> AttendanceReportScreen::travelFigure(const AttendanceReportPage &page,
                                                               bool eventDays)
 {
-    const std::optional<double> yen =
-        kjson::number(kjson::at(kjson::object(page, "totals"), "event_travel_yen"));
-    const QString label = kjson::str(kjson::object(page, "labels"), "event_travel").trimmed();
+    const std::optional<double> yen = page.totals.eventTravelYen;
+    const QString label = page.labels.eventTravel.trimmed();
     if (!yen || label.isEmpty() || (*yen == 0 && !eventDays))
         return std::nullopt;
     return AttFigure{QStringLiteral("ar-travel"), label, kYen(*yen), QStringLiteral("route"),
                      kArTeal};
 }
 
-QList<AttFigure> AttendanceReportScreen::listFigures(const kjson::Object &page)
+QList<AttFigure> AttendanceReportScreen::listFigures(const AttendanceReportPage &page)
 {
-    const kjson::Object totals = kjson::object(page, "totals");
-    const kjson::Object labels = kjson::object(page, "labels");
+    const AttendanceReportTotals &totals = page.totals;
+    const AttendanceReportLabels &labels = page.labels;
     return {
         {QStringLiteral("ar-people"), S::t(QStringLiteral("attr_people")),
-         QString::number(wholeOf(totals, "people")), QStringLiteral("group"), kArBlue},
-        {QStringLiteral("ar-worked"), kjson::str(labels, "worked"), kHm(wholeOf(totals, "worked")),
-         QStringLiteral("schedule"), kArTeal},
-        {QStringLiteral("ar-average"), S::t(QStringLiteral("attr_day_avg")),
-         kHm(wholeOf(totals, "day_average")), QStringLiteral("timer"), kArViolet},
-        {QStringLiteral("ar-overtime"), kjson::str(labels, "overtime"),
-         kHm(qint64(wholeOf(totals, "overtime")) + wholeOf(totals, "zangyo")),
-         QStringLiteral("more_time"), kArOrange},
-        {QStringLiteral("ar-late"), kjson::str(labels, "late"), kHm(wholeOf(totals, "late")),
-         QStringLiteral("alarm"), kArAmber},
-        {QStringLiteral("ar-absence"), kjson::str(labels, "absence"),
-         QString::number(wholeOf(totals, "absence_days")), QStringLiteral("event_busy"), kArRed},
+         QString::number(totals.people), QStringLiteral("group"), kArBlue},
+        {QStringLiteral("ar-worked"), labels.worked, kHm(totals.worked), QStringLiteral("schedule"),
+         kArTeal},
+        {QStringLiteral("ar-average"), S::t(QStringLiteral("attr_day_avg")), kHm(totals.dayAverage),
+         QStringLiteral("timer"), kArViolet},
+        {QStringLiteral("ar-overtime"), labels.overtime,
+         kHm(qint64(totals.overtime) + totals.zangyo), QStringLiteral("more_time"), kArOrange},
+        {QStringLiteral("ar-late"), labels.late, kHm(totals.late), QStringLiteral("alarm"),
+         kArAmber},
+        {QStringLiteral("ar-absence"), labels.absence, QString::number(totals.absenceDays),
+         QStringLiteral("event_busy"), kArRed},
     };
 }
 
-QList<AttFigure> AttendanceReportScreen::detailFigures(const kjson::Object &page)
+QList<AttFigure> AttendanceReportScreen::detailFigures(const AttendanceReportPage &page)
 {
-    const kjson::Object totals = kjson::object(page, "totals");
-    const kjson::Object labels = kjson::object(page, "labels");
+    const AttendanceReportTotals &totals = page.totals;
+    const AttendanceReportLabels &labels = page.labels;
     return {
-        {QStringLiteral("ar-worked"), kjson::str(labels, "worked"), kHm(wholeOf(totals, "worked")),
-         QStringLiteral("schedule"), kArTeal},
+        {QStringLiteral("ar-worked"), labels.worked, kHm(totals.worked), QStringLiteral("schedule"),
+         kArTeal},
         {QStringLiteral("ar-recorded"), S::t(QStringLiteral("attr_recorded")),
-         QString::number(wholeOf(totals, "recorded_days")), QStringLiteral("calendar_today"),
-         kArBlue},
-        {QStringLiteral("ar-average"), S::t(QStringLiteral("attr_day_avg")),
-         kHm(wholeOf(totals, "day_average")), QStringLiteral("timer"), kArViolet},
-        {QStringLiteral("ar-overtime"), kjson::str(labels, "overtime"),
-         kHm(qint64(wholeOf(totals, "overtime")) + wholeOf(totals, "zangyo")),
-         QStringLiteral("more_time"), kArOrange},
-        {QStringLiteral("ar-late"), kjson::str(labels, "late"),
-         QString::number(wholeOf(totals, "late_days")) + QStringLiteral(" / ") +
-             kHm(wholeOf(totals, "late")),
+         QString::number(totals.recordedDays), QStringLiteral("calendar_today"), kArBlue},
+        {QStringLiteral("ar-average"), S::t(QStringLiteral("attr_day_avg")), kHm(totals.dayAverage),
+         QStringLiteral("timer"), kArViolet},
+        {QStringLiteral("ar-overtime"), labels.overtime,
+         kHm(qint64(totals.overtime) + totals.zangyo), QStringLiteral("more_time"), kArOrange},
+        {QStringLiteral("ar-late"), labels.late,
+         QString::number(totals.lateDays) + QStringLiteral(" / ") + kHm(totals.late),
          QStringLiteral("alarm"), kArAmber},
         {QStringLiteral("ar-shortfall"), S::t(QStringLiteral("attr_shortfall")),
-         kHm(wholeOf(totals, "shortfall")), QStringLiteral("trending_down"), kArRed},
+         kHm(totals.shortfall), QStringLiteral("trending_down"), kArRed},
     };
 }
 
-KRecordRowData AttendanceReportScreen::personRow(const kjson::Object &person,
-                                                 const kjson::Object &labels, int index)
+KRecordRowData AttendanceReportScreen::personRow(const AttendanceReportPerson &person,
+                                                 const AttendanceReportLabels &labels, int index)
 {
     KRecordRowData row;
     row.key = QString::number(index);
-    const QString name = kjson::str(person, "name");
+    const QString name = person.name;
     row.title = name;
-    row.leadingImage = kjson::str(person, "photo");
+    row.leadingImage = person.photo;
     row.leadingRound = true;
     row.leadingText = initial(name);
     row.leadingColor = kArBlue;
     row.leadingSide = 40;
     row.tappable = true;
+    row.chips.append({S::f(QStringLiteral("attr_days"),
+                           {{QStringLiteral("n"), QString::number(person.workedDays)}}),
+                      KIcons::named(QStringLiteral("calendar_today"), KTheme::kSlate),
+                      std::nullopt});
     row.chips.append(
-        {S::f(QStringLiteral("attr_days"),
-              {{QStringLiteral("n"), QString::number(wholeOf(person, "worked_days"))}}),
-         KIcons::named(QStringLiteral("calendar_today"), KTheme::kSlate), std::nullopt});
-    row.chips.append({kHm(wholeOf(person, "worked")),
-                      KIcons::named(QStringLiteral("schedule"), kArTeal), kArTeal});
-    const qint64 overtime = qint64(wholeOf(person, "overtime")) + wholeOf(person, "zangyo");
+        {kHm(person.worked), KIcons::named(QStringLiteral("schedule"), kArTeal), kArTeal});
+    const qint64 overtime = qint64(person.overtime) + person.zangyo;
     if (overtime > 0)
-        row.chips.append(
-            {kjson::str(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {}, kArOrange});
-    const int late = wholeOf(person, "late");
+        row.chips.append({labels.overtime + QLatin1Char(' ') + kHm(overtime), {}, kArOrange});
+    const int late = person.late;
     if (late > 0)
-        row.chips.append(
-            {kjson::str(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber});
-    const int absence = wholeOf(person, "absence_days");
+        row.chips.append({labels.late + QLatin1Char(' ') + arMin(late), {}, kArAmber});
+    const int absence = person.absenceDays;
     if (absence > 0)
         row.chips.append(
-            {kjson::str(labels, "absence") + QLatin1Char(' ') + QString::number(absence),
-             {},
-             kArRed});
+            {labels.absence + QLatin1Char(' ') + QString::number(absence), {}, kArRed});
     return row;
 }
 
@@ -230,14 +219,14 @@ QWidget *AttendanceReportScreen::body()
     QWidget *content = attPageBody(QStringLiteral("ar-body"), column, !m_page);
     if (!column)
         return content;
-    const kjson::Object &page = *m_page;
-    const QString month = kjson::str(page, "month");
-    const QString prev = kjson::str(page, "prev_month");
-    const QString next = kjson::str(page, "next_month");
+    const AttendanceReportPage &page = *m_page;
+    const QString month = page.month;
+    const QString prev = page.prevMonth;
+    const QString next = page.nextMonth;
     column->addWidget(attMonthBar(
-        QStringLiteral("ar"), kjson::str(page, "month_label"), [this, prev] { go(prev); },
-        [this, next] { go(next); }, month != kjson::str(page, "current_month")));
-    if (kjson::str(page, "view") == QLatin1String("list"))
+        QStringLiteral("ar"), page.monthLabel, [this, prev] { go(prev); },
+        [this, next] { go(next); }, month != page.currentMonth));
+    if (page.isList())
         column->addWidget(listView(page));
     else
         column->addWidget(detailView(page));
@@ -245,7 +234,7 @@ QWidget *AttendanceReportScreen::body()
     return content;
 }
 
-QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
+QWidget *AttendanceReportScreen::listView(const AttendanceReportPage &page)
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 12);
@@ -253,17 +242,17 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
     if (const std::optional<AttFigure> travel = travelFigure(page, false))
         column->addWidget(attFigureGrid({*travel}));
 
-    const QList<kjson::Object> categories = kjson::objects(page, "categories");
+    const QList<AttendanceReportCategory> &categories = page.categories;
     if (categories.size() >= 2) {
-        const QString chosen = m_category.isEmpty() ? kjson::str(page, "category") : m_category;
+        const QString chosen = m_category.isEmpty() ? page.category : m_category;
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("ar-categories"));
         auto *row = new QHBoxLayout(chips);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        for (const kjson::Object &c : categories) {
-            const QString key = kjson::str(c, "key");
-            auto *chip = new QPushButton(kPlainButtonText(kjson::str(c, "label")));
+        for (const AttendanceReportCategory &c : categories) {
+            const QString key = c.key;
+            auto *chip = new QPushButton(kPlainButtonText(c.label));
             chip->setObjectName(QStringLiteral("ar-category-") + key);
             chip->setCheckable(true);
             chip->setChecked(key == chosen);
@@ -290,7 +279,7 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
         column->addWidget(strip);
     }
 
-    const QList<kjson::Object> people = kjson::objects(page, "people");
+    const QList<AttendanceReportPerson> &people = page.people;
     if (people.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("attr_empty")),
                                  KIcons::named(QStringLiteral("inbox"), KTheme::kMuted));
@@ -298,11 +287,10 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
         column->addWidget(empty);
         return host;
     }
-    const kjson::Object labels = kjson::object(page, "labels");
     QList<KRecordRowData> rows;
     rows.reserve(people.size());
     for (int i = 0; i < people.size(); ++i)
-        rows.append(personRow(people.at(i), labels, i));
+        rows.append(personRow(people.at(i), page.labels, i));
     auto *list = new KRecordListView;
     list->setObjectName(QStringLiteral("ar-people"));
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -337,20 +325,18 @@ void AttendanceReportScreen::openPerson(int index)
 {
     if (!m_page)
         return;
-    const QList<kjson::Object> people = kjson::objects(*m_page, "people");
+    const QList<AttendanceReportPerson> &people = m_page->people;
     if (index < 0 || index >= people.size())
         return;
-    kDetach(kPushScreen(AttendanceReportArgs{kjson::str(people.at(index), "target"),
-                                             kjson::str(*m_page, "month")}),
+    kDetach(kPushScreen(AttendanceReportArgs{people.at(index).target, m_page->month}),
             QStringLiteral("opening a person's report"));
 }
 
-QWidget *AttendanceReportScreen::detailView(const kjson::Object &page)
+QWidget *AttendanceReportScreen::detailView(const AttendanceReportPage &page)
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 12);
-    const kjson::Object person = kjson::object(page, "person");
-    const QString target = kjson::str(person, "target");
+    const QString target = page.personTarget;
     if (!target.isEmpty()) {
         auto *panel = qobject_cast<CommuteMapPanel *>(m_commute.data());
         if (!panel) {
@@ -366,45 +352,43 @@ QWidget *AttendanceReportScreen::detailView(const kjson::Object &page)
     } else if (m_commute) {
         m_commute->deleteLater();
     }
-    const QString name = kjson::str(person, "name");
+    const QString name = page.personName;
     if (m_target.isEmpty() && !name.isEmpty()) {
         KKitLabel *heading = attLabel(name, 18, QFont::Bold, KTheme::kInk);
         heading->setObjectName(QStringLiteral("ar-person-name"));
         column->addWidget(heading);
     }
-    const QString error = kjson::str(page, "error");
+    const QString error = page.error;
     if (!error.isEmpty()) {
         auto *alert = new KAlert(error, kArRed, KIcons::named(QStringLiteral("info"), kArRed));
         alert->setObjectName(QStringLiteral("ar-error"));
         column->addWidget(alert);
     }
     column->addWidget(attFigureGrid(detailFigures(page)));
-    const QList<kjson::Object> rows = kjson::objects(page, "rows");
+    const QList<AttendanceReportDay> &rows = page.rows;
     bool eventDays = false;
-    for (const kjson::Object &row : rows)
-        eventDays = eventDays || kjson::isTrue(kjson::at(row, "event_day"));
+    for (const AttendanceReportDay &row : rows)
+        eventDays = eventDays || row.eventDay;
     if (const std::optional<AttFigure> travel = travelFigure(page, eventDays))
         column->addWidget(attFigureGrid({*travel}));
-    const kjson::Object labels = kjson::object(page, "labels");
     for (int i = 0; i < rows.size(); ++i)
-        column->addWidget(dayRow(rows.at(i), labels, i));
+        column->addWidget(dayRow(rows.at(i), page.labels, i));
     return host;
 }
 
-QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::Object &labels,
-                                        int index)
+QWidget *AttendanceReportScreen::dayRow(const AttendanceReportDay &row,
+                                        const AttendanceReportLabels &labels, int index)
 {
     const QString prefix = QStringLiteral("ar-day-%1").arg(index);
-    const QString in = kjson::str(row, "in");
-    const QString out = kjson::str(row, "out");
-    const QString holiday = kjson::str(row, "holiday");
-    const int weekday = wholeOf(row, "weekday");
+    const QString &in = row.in;
+    const QString &out = row.out;
+    const QString &holiday = row.holiday;
+    const int weekday = row.weekday;
     const bool punched = !in.isEmpty() || !out.isEmpty();
     const bool dayOff = weekday == 0 || weekday == 6 || !holiday.isEmpty();
-    const kjson::Object status = kjson::object(row, "status");
-    const QString statusLabel = kjson::str(status, "label");
-    const QColor colour = KTheme::fromCss(kjson::str(status, "color"), kArGrey);
-    const int worked = wholeOf(row, "worked");
+    const QString &statusLabel = row.statusLabel;
+    const QColor colour = KTheme::fromCss(row.statusColor, kArGrey);
+    const int worked = row.worked;
 
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
@@ -413,8 +397,7 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
     QVBoxLayout *dayColumn = nullptr;
     QWidget *dayBox = attColumn(dayColumn, 0);
     dayBox->setFixedWidth(44);
-    KKitLabel *day =
-        attLabel(kjson::str(row, "day"), 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
+    KKitLabel *day = attLabel(row.day, 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
     day->setObjectName(prefix + QStringLiteral("-day"));
     KKitLabel *weekdayName = attLabel(S::t(QStringLiteral("attr_wd_") + QString::number(weekday)),
                                       11, QFont::Medium, dayOff ? kArRed : KTheme::kHint, 1);
@@ -446,23 +429,21 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
         auto *chips = new QWidget;
         chips->setObjectName(prefix + QStringLiteral("-chips"));
         auto *flow = new KFlowLayout(chips, 6, 6);
-        flow->addWidget(new KMetaChip(
-            {kjson::str(labels, "worked") + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
-        const int pause = wholeOf(row, "break");
+        flow->addWidget(
+            new KMetaChip({labels.worked + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
+        const int pause = row.breakTime;
         if (pause > 0)
             flow->addWidget(new KMetaChip(
-                {kjson::str(labels, "break") + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
-        const int late = wholeOf(row, "late");
+                {labels.breakTime + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
+        const int late = row.late;
         if (late > 0)
-            flow->addWidget(new KMetaChip(
-                {kjson::str(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
-        const qint64 overtime = qint64(wholeOf(row, "overtime")) + wholeOf(row, "zangyo");
+            flow->addWidget(
+                new KMetaChip({labels.late + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
+        const qint64 overtime = qint64(row.overtime) + row.zangyo;
         if (overtime > 0)
             flow->addWidget(
-                new KMetaChip({kjson::str(labels, "overtime") + QLatin1Char(' ') + kHm(overtime),
-                               {},
-                               kArOrange}));
-        const int shortfall = wholeOf(row, "shortfall");
+                new KMetaChip({labels.overtime + QLatin1Char(' ') + kHm(overtime), {}, kArOrange}));
+        const int shortfall = row.shortfall;
         if (shortfall > 0)
             flow->addWidget(new KMetaChip(
                 {S::t(QStringLiteral("attr_shortfall")) + QLatin1Char(' ') + arMin(shortfall),
@@ -470,7 +451,7 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
                  kArRed}));
         column->addWidget(chips);
     }
-    const QString notes = kjson::str(row, "notes");
+    const QString &notes = row.notes;
     if (!notes.isEmpty())
         column->addWidget(attLabel(notes, 12, QFont::Normal, KTheme::kHint));
     line->addWidget(main, 1);

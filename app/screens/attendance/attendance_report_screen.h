@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/attendance/model/attendance_report_page.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
 
@@ -28,7 +29,7 @@ public:
     /// `month`: "YYYY-MM", or empty for the server's month.
     explicit AttendanceReportScreen(QString target, QString month = {}, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &reportPage() const { return m_page; }
+    [[nodiscard]] const std::optional<AttendanceReportPage> &reportPage() const { return m_page; }
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] const QString &month() const { return m_month; }
     [[nodiscard]] const QString &category() const { return m_category; }
@@ -39,16 +40,16 @@ public:
     void chooseCategory(const QString &key);
 
     /// The list view's tiles.
-    [[nodiscard]] static QList<AttFigure> listFigures(const kjson::Object &page);
+    [[nodiscard]] static QList<AttFigure> listFigures(const AttendanceReportPage &page);
     /// The detail view's tiles.
-    [[nodiscard]] static QList<AttFigure> detailFigures(const kjson::Object &page);
+    [[nodiscard]] static QList<AttFigure> detailFigures(const AttendanceReportPage &page);
     /// The travel tile, when the amount is a JSON number, the label is not blank and the amount
     /// is above 0 or the month has an event day.
-    [[nodiscard]] static std::optional<AttFigure> travelFigure(const kjson::Object &page,
+    [[nodiscard]] static std::optional<AttFigure> travelFigure(const AttendanceReportPage &page,
                                                                bool eventDays);
     /// One person's row of the list view.
-    [[nodiscard]] static KRecordRowData personRow(const kjson::Object &person,
-                                                  const kjson::Object &labels, int index);
+    [[nodiscard]] static KRecordRowData personRow(const AttendanceReportPerson &person,
+                                                  const AttendanceReportLabels &labels, int index);
     /// A person's initial: the first code point of the name, "?" when empty.
     [[nodiscard]] static QString initial(const QString &name);
 
@@ -59,16 +60,17 @@ protected:
 private:
     void redraw();
     QWidget *body();
-    QWidget *listView(const kjson::Object &page);
-    QWidget *detailView(const kjson::Object &page);
-    QWidget *dayRow(const kjson::Object &row, const kjson::Object &labels, int index);
+    QWidget *listView(const AttendanceReportPage &page);
+    QWidget *detailView(const AttendanceReportPage &page);
+    QWidget *dayRow(const AttendanceReportDay &row, const AttendanceReportLabels &labels,
+                    int index);
     void openPerson(int index);
     void fitList();
 
     QString m_target;
     QString m_month;
     QString m_category;
-    std::optional<kjson::Object> m_page;
+    std::optional<AttendanceReportPage> m_page;
     /// The load cycle's number of the load whose page is shown: the map panel's reload token.
     int m_shownLoad = 0;
     KAppBar *m_bar = nullptr;

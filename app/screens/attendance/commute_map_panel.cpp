@@ -97,9 +97,9 @@ QString CommuteMapPanel::endpoint()
     return KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/commute_map_page.php");
 }
 
-QString CommuteMapPanel::fileUrl(const kjson::Object &file)
+QString CommuteMapPanel::fileUrl(const CommuteMapFile &file)
 {
-    const QByteArray id = QUrl::toPercentEncoding(kjson::str(kjson::at(file, "id")));
+    const QByteArray id = QUrl::toPercentEncoding(file.id);
     return KConfig::withTenant(endpoint() + QStringLiteral("?file=") + QString::fromLatin1(id));
 }
 
@@ -115,14 +115,13 @@ void CommuteMapPanel::setFilePicker(FilePicker picker)
 
 qint64 CommuteMapPanel::maxBytes() const
 {
-    const kjson::Value *given = m_answer ? kjson::at(*m_answer, "max_bytes") : nullptr;
-    return given && given->is_number() ? kjson::integer(given, kDefaultMaxBytes) : kDefaultMaxBytes;
+    return m_answer ? m_answer->maxBytes : kDefaultMaxBytes;
 }
 
-QString CommuteMapPanel::label(const char *key) const
+const CommuteMapLabels &CommuteMapPanel::labels() const
 {
-    const kjson::Object *labels = m_answer ? kjson::obj(kjson::at(*m_answer, "labels")) : nullptr;
-    return labels ? kjson::str(kjson::at(*labels, key)) : QString();
+    static const CommuteMapLabels none;
+    return m_answer ? m_answer->labels : none;
 }
 
 void CommuteMapPanel::setTarget(const QString &target)
@@ -169,7 +168,7 @@ QCoro::Task<void> CommuteMapPanel::fetch(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(loading);
     if (!ticket)
         co_return;
-    m_answer = std::move(answer);
+    m_answer = CommuteMapPage::fromJson(answer);
 }
 
 QCoro::Task<void> CommuteMapPanel::pick()
@@ -187,7 +186,7 @@ QCoro::Task<void> CommuteMapPanel::pick()
             m_pickedName = info.fileName();
             rebuild();
         } else {
-            KSnackBar::show(this, label("error_file"), KSnackTone::Failure);
+            KSnackBar::show(this, labels().errorFile, KSnackTone::Failure);
         }
     } catch (...) {
         if (guard)
@@ -215,13 +214,13 @@ QCoro::Task<void> CommuteMapPanel::save()
     if (!answer) {
         fail(answer.failure());
     } else if (m_target == target) {
-        m_answer = answer.take();
+        m_answer = CommuteMapPage::fromJson(*answer);
         m_pickedPath.clear();
         m_pickedName.clear();
         m_cycle->clearFailure();
         m_cycle->setHasContent(true);
         rebuild();
-        KSnackBar::show(this, label("saved"), KSnackTone::Success);
+        KSnackBar::show(this, labels().saved, KSnackTone::Success);
     }
     if (!guard || !ticket)
         co_return;
@@ -229,15 +228,15 @@ QCoro::Task<void> CommuteMapPanel::save()
     rebuild();
 }
 
-QCoro::Task<void> CommuteMapPanel::open(kjson::Object file)
+QCoro::Task<void> CommuteMapPanel::open(CommuteMapFile file)
 {
-    const QString mime = kjson::str(kjson::at(file, "mime"));
+    const QString mime = file.mime;
     if (mime == QLatin1String("application/pdf")) {
         QPointer<CommuteMapPanel> guard(this);
         QWidget *page = nullptr;
         try {
             kjson::Object query;
-            query["file"] = kjson::jstr(kjson::str(kjson::at(file, "id")));
+            query["file"] = kjson::jstr(file.id);
             QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(endpoint(), query);
             const QByteArray bytes = co_await std::move(fetching);
             if (!guard)
@@ -252,7 +251,7 @@ QCoro::Task<void> CommuteMapPanel::open(kjson::Object file)
             buffer->open(QIODevice::ReadOnly);
             document->load(buffer);
             view->setDocument(document);
-            page = new KTitledPage(kjson::str(kjson::at(file, "name")), view);
+            page = new KTitledPage(file.name, view);
         } catch (...) {
             if (guard)
                 fail(std::current_exception());
@@ -263,13 +262,13 @@ QCoro::Task<void> CommuteMapPanel::open(kjson::Object file)
         co_return;
     }
     if (isHeif(mime)) {
-        kOpenWeb(kjson::str(kjson::at(file, "web_url")));
+        kOpenWeb(file.webUrl);
         co_return;
     }
     zoom(file);
 }
 
-void CommuteMapPanel::zoom(const kjson::Object &file)
+void CommuteMapPanel::zoom(const CommuteMapFile &file)
 {
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
@@ -305,7 +304,7 @@ void CommuteMapPanel::fail(std::exception_ptr error)
     KSnackBar::show(this, text, KSnackTone::Failure);
 }
 
-QWidget *CommuteMapPanel::preview(const kjson::Object &file, int height) const
+QWidget *CommuteMapPanel::preview(const CommuteMapFile &file, int height) const
 {
     KImage::Options options;
     options.url = fileUrl(file);
@@ -315,25 +314,25 @@ QWidget *CommuteMapPanel::preview(const kjson::Object &file, int height) const
     options.resize = true;
     options.headers.append({QStringLiteral("Authorization"),
                             QStringLiteral("Bearer ") + KSession::instance().bearer()});
-    auto *fallback = new QLabel(kjson::str(kjson::at(file, "name")));
+    auto *fallback = new QLabel(file.name);
     fallback->setTextFormat(Qt::PlainText);
     fallback->setAlignment(Qt::AlignCenter);
     fallback->setMinimumHeight(64);
     options.fallback = fallback;
-    options.semanticLabel = kjson::str(kjson::at(file, "name"));
+    options.semanticLabel = file.name;
     auto *image = new KImage(options);
     image->setObjectName(QStringLiteral("commute-preview"));
     image->setMinimumHeight(height);
     return image;
 }
 
-QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key, bool current)
+QWidget *CommuteMapPanel::fileRow(const CommuteMapFile &file, const QString &key, bool current)
 {
     auto *row = new QPushButton;
     row->setObjectName(key);
     row->setCursor(Qt::PointingHandCursor);
     row->setFlat(true);
-    row->setAccessibleName(kjson::str(kjson::at(file, "name")));
+    row->setAccessibleName(file.name);
     row->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:10px;"
                                       "padding:8px 10px;text-align:left;background:%2;}")
                            .arg(KTheme::kLine.name(), KTheme::kSurface.name()));
@@ -345,10 +344,10 @@ QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key,
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *name = kPlainLabel(kjson::str(kjson::at(file, "name")), row);
+    auto *name = kPlainLabel(file.name, row);
     KTheme::setRole(name, KTheme::Type::BodyStrong);
     texts->addWidget(name);
-    auto *date = kPlainLabel(kjson::str(kjson::at(file, "date")), row);
+    auto *date = kPlainLabel(file.date, row);
     KTheme::setRole(date, KTheme::Type::Caption);
     date->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
     texts->addWidget(date);
@@ -361,7 +360,7 @@ QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key,
     for (QLabel *child : row->findChildren<QLabel *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->setMinimumHeight(52);
-    const kjson::Object copy = file;
+    const CommuteMapFile copy = file;
     connect(row, &QPushButton::clicked, this, [this, copy] { open(copy); });
     return row;
 }
@@ -386,26 +385,27 @@ void CommuteMapPanel::rebuild()
         auto *column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceS);
-        auto *title = kPlainLabel(label("title"), body);
+        const CommuteMapLabels &words = m_answer->labels;
+        auto *title = kPlainLabel(words.title, body);
         title->setObjectName(QStringLiteral("commute-title"));
         KTheme::setRole(title, KTheme::Type::TitleSmall);
         column->addWidget(title);
-        auto *hint = kPlainLabel(label("hint"), body);
+        auto *hint = kPlainLabel(words.hint, body);
         hint->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kHint.name()));
         column->addWidget(hint);
 
-        const kjson::Object *current = kjson::obj(kjson::at(*m_answer, "current"));
+        const std::optional<CommuteMapFile> &current = m_answer->current;
         if (!current) {
-            auto *empty = kPlainLabel(label("empty"), body);
+            auto *empty = kPlainLabel(words.empty, body);
             empty->setObjectName(QStringLiteral("commute-empty"));
             column->addWidget(empty);
         } else {
-            const QString mime = kjson::str(kjson::at(*current, "mime"));
+            const QString &mime = current->mime;
             if (mime.startsWith(QLatin1String("image/")) && !isHeif(mime))
                 column->addWidget(preview(*current, 180));
             column->addWidget(fileRow(*current, QStringLiteral("commute-current"), true));
         }
-        auto *formats = kPlainLabel(label("formats"), body);
+        auto *formats = kPlainLabel(words.formats, body);
         KTheme::setRole(formats, KTheme::Type::Caption);
         formats->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
         column->addWidget(formats);
@@ -419,7 +419,7 @@ void CommuteMapPanel::rebuild()
         buttons->setSpacing(KTheme::kSpaceS);
         auto *pickButton =
             new QPushButton(KIcons::named(QStringLiteral("attach_file"), KTheme::kPrimary),
-                            label(current ? "replace" : "attach"), body);
+                            current ? words.replace : words.attach, body);
         pickButton->setObjectName(QStringLiteral("commute-pick"));
         pickButton->setEnabled(!m_busy);
         pickButton->setStyleSheet(
@@ -432,7 +432,7 @@ void CommuteMapPanel::rebuild()
         buttons->addWidget(pickButton);
         if (!m_pickedPath.isEmpty()) {
             auto *saveButton = new QPushButton(
-                KIcons::named(QStringLiteral("save"), KTheme::kOnPrimary), label("save"), body);
+                KIcons::named(QStringLiteral("save"), KTheme::kOnPrimary), words.save, body);
             saveButton->setObjectName(QStringLiteral("commute-save"));
             saveButton->setEnabled(!m_busy);
             saveButton->setStyleSheet(
@@ -452,18 +452,11 @@ void CommuteMapPanel::rebuild()
             column->addWidget(busy, 0, Qt::AlignHCenter);
         }
 
-        const kjson::Array *history = kjson::arr(kjson::at(*m_answer, "history"));
-        QList<const kjson::Object *> entries;
-        if (history) {
-            for (const kjson::Value &entry : *history) {
-                if (const kjson::Object *map = entry.if_object())
-                    entries.append(map);
-            }
-        }
+        const QList<CommuteMapFile> &entries = m_answer->history;
         if (!entries.isEmpty()) {
             auto *toggle = new QToolButton(body);
             toggle->setObjectName(QStringLiteral("commute-history"));
-            toggle->setText(historyTitle(label("history"), entries.size()));
+            toggle->setText(historyTitle(words.history, entries.size()));
             toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             toggle->setIcon(KIcons::named(m_historyOpen ? QStringLiteral("expand_less")
                                                         : QStringLiteral("expand_more")));
@@ -477,8 +470,8 @@ void CommuteMapPanel::rebuild()
             column->addWidget(toggle, 0, Qt::AlignLeft);
             if (m_historyOpen) {
                 for (qsizetype i = 0; i < entries.size(); ++i) {
-                    column->addWidget(fileRow(*entries.at(i),
-                                              QStringLiteral("commute-history-%1").arg(i), false));
+                    column->addWidget(
+                        fileRow(entries.at(i), QStringLiteral("commute-history-%1").arg(i), false));
                 }
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/model/commute_map_page.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,7 @@ public:
         std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, QStringList extensions)>;
 
     /// The largest file accepted when the answer names none (10 MiB).
-    static constexpr qint64 kDefaultMaxBytes = 10'485'760;
+    static constexpr qint64 kDefaultMaxBytes = CommuteMapPage::kDefaultMaxBytes;
 
     CommuteMapPanel(QString target, QVariant reloadToken, QWidget *parent = nullptr);
 
@@ -45,7 +46,7 @@ public:
     void setReloadToken(const QVariant &token);
     [[nodiscard]] const QString &target() const { return m_target; }
 
-    [[nodiscard]] const std::optional<kjson::Object> &answer() const { return m_answer; }
+    [[nodiscard]] const std::optional<CommuteMapPage> &answer() const { return m_answer; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString &pickedName() const { return m_pickedName; }
     [[nodiscard]] qint64 maxBytes() const;
@@ -54,7 +55,7 @@ public:
     [[nodiscard]] static QString endpoint();
     /// The address of a file of the answer: the endpoint with "file=<id>" (and the workspace
     /// outside the core one), every value percent-encoded.
-    [[nodiscard]] static QString fileUrl(const kjson::Object &file);
+    [[nodiscard]] static QString fileUrl(const CommuteMapFile &file);
     /// The `history` label with every "%d" replaced by `count`.
     [[nodiscard]] static QString historyTitle(const QString &label, qsizetype count);
 
@@ -71,7 +72,7 @@ public:
     /// Uploads the picked file.
     QCoro::Task<void> save();
     /// Opens a file of the answer by its media type.
-    QCoro::Task<void> open(kjson::Object file);
+    QCoro::Task<void> open(CommuteMapFile file);
 
 Q_SIGNALS:
     /// The panel was rebuilt (after a load, a pick, an upload or a change of `target`).
@@ -80,15 +81,15 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> fetch(KLoadTicket ticket);
     void rebuild();
-    [[nodiscard]] QString label(const char *key) const;
-    [[nodiscard]] QWidget *preview(const kjson::Object &file, int height) const;
-    [[nodiscard]] QWidget *fileRow(const kjson::Object &file, const QString &key, bool current);
+    [[nodiscard]] const CommuteMapLabels &labels() const;
+    [[nodiscard]] QWidget *preview(const CommuteMapFile &file, int height) const;
+    [[nodiscard]] QWidget *fileRow(const CommuteMapFile &file, const QString &key, bool current);
     void fail(std::exception_ptr error);
-    void zoom(const kjson::Object &file);
+    void zoom(const CommuteMapFile &file);
 
     QString m_target;
     QVariant m_reloadToken;
-    std::optional<kjson::Object> m_answer;
+    std::optional<CommuteMapPage> m_answer;
     KLoadCycle *m_cycle = nullptr;
     bool m_busy = false;
     QString m_pickedPath;

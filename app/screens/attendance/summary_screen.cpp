@@ -131,20 +131,19 @@ void SummaryScreen::shift(int months)
     reload();
 }
 
-QString SummaryScreen::number(const kjson::Value *value)
+QString SummaryScreen::number(double n)
 {
-    const double n = kjson::number(value).value_or(0);
     if (n == std::trunc(n) && std::abs(n) < 1e15)
         return QString::number(qint64(n));
     return QString::number(n, 'f', 1);
 }
 
-QList<double> SummaryScreen::weekFractions(const QList<kjson::Object> &weeks)
+QList<double> SummaryScreen::weekFractions(const QList<SummaryWeek> &weeks)
 {
     qint64 scale = 1;
     QList<qint64> minutes;
-    for (const kjson::Object &w : weeks) {
-        const qint64 m = std::max<qint64>(0, attpage::integer(w, "worked_minutes", 0));
+    for (const SummaryWeek &w : weeks) {
+        const qint64 m = std::max<qint64>(0, w.workedMinutes);
         minutes.append(m);
         scale = std::max(scale, m);
     }
@@ -165,7 +164,7 @@ QCoro::Task<void> SummaryScreen::load(KLoadTicket ticket)
         kjson::Object answer = co_await KApi::instance().get(url, query);
         if (!ticket)
             co_return;
-        m_page = std::move(answer);
+        m_page = SummaryPage::fromJson(answer);
         m_failed = false;
     } catch (...) {
         if (!ticket)
@@ -196,7 +195,7 @@ QWidget *SummaryScreen::body()
         column->addStretch();
         return content;
     }
-    const kjson::Object &page = *m_page;
+    const SummaryPage &page = *m_page;
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("insights"), kSumHeroBlue);
     hero.softIcon = true;
@@ -204,9 +203,9 @@ QWidget *SummaryScreen::body()
     hero.title = S::t(QStringLiteral("mod_summary"));
     hero.accent = kSumHeroBlue;
     column->addWidget(new KPageHero(hero));
-    const kjson::Object *mine = kjson::obj(kjson::at(page, "my_month"));
-    const kjson::Object *today = kjson::obj(kjson::at(page, "team_today"));
-    const kjson::Object *work = kjson::obj(kjson::at(page, "production"));
+    const std::optional<SummaryMyMonth> &mine = page.myMonth;
+    const std::optional<SummaryTeam> &today = page.teamToday;
+    const std::optional<SummaryProduction> &work = page.production;
     if (!mine && !today && !work) {
         column->addSpacing(KTheme::kSpaceXl);
         auto *empty = new KEmpty(S::t(QStringLiteral("sum_empty")),
@@ -224,7 +223,7 @@ QWidget *SummaryScreen::body()
     return content;
 }
 
-QWidget *SummaryScreen::myMonth(const kjson::Object &block)
+QWidget *SummaryScreen::myMonth(const SummaryMyMonth &block)
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 8);
@@ -254,28 +253,26 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
     column->addWidget(sumSection(S::t(QStringLiteral("sum_my_month")), switcher));
 
     const QString days = S::t(QStringLiteral("sum_days_unit"));
-    const int overtime = attpage::minutesOf(block, "overtime_minutes");
-    const int late = attpage::minutesOf(block, "late_minutes");
-    column->addWidget(sumPair(
-        sumTile(QStringLiteral("worked"), S::t(QStringLiteral("sum_worked")),
-                kMinutes(attpage::minutesOf(block, "worked_minutes")), kSumBlue),
-        sumTile(QStringLiteral("days"), S::t(QStringLiteral("sum_days")),
-                QString::number(attpage::integer(block, "days", 0)) + QLatin1Char(' ') + days)));
+    const int overtime = block.overtimeMinutes;
+    const int late = block.lateMinutes;
+    column->addWidget(sumPair(sumTile(QStringLiteral("worked"), S::t(QStringLiteral("sum_worked")),
+                                      kMinutes(block.workedMinutes), kSumBlue),
+                              sumTile(QStringLiteral("days"), S::t(QStringLiteral("sum_days")),
+                                      QString::number(block.days) + QLatin1Char(' ') + days)));
     column->addWidget(
         sumPair(sumTile(QStringLiteral("overtime"), S::t(QStringLiteral("sum_overtime")),
                         kMinutes(overtime), overtime >= 1 ? kSumGreen : kSumDark),
                 sumTile(QStringLiteral("late"), S::t(QStringLiteral("sum_late")), kMinutes(late),
                         late >= 1 ? kSumRed : kSumDark)));
-    if (const kjson::Object *leave = kjson::obj(kjson::at(block, "paid_leave"))) {
-        const QString grant = kjson::str(*leave, "next_grant_date");
+    if (const std::optional<SummaryMyMonth::PaidLeave> &leave = block.paidLeave) {
+        const QString grant = leave->nextGrantDate;
         column->addWidget(
             sumPair(sumTile(QStringLiteral("paid-leave"), S::t(QStringLiteral("sum_paid_leave")),
-                            number(kjson::at(*leave, "remaining_days")) + QLatin1Char(' ') + days,
-                            kSumBlue),
+                            number(leave->remainingDays) + QLatin1Char(' ') + days, kSumBlue),
                     sumTile(QStringLiteral("next-grant"), S::t(QStringLiteral("sum_next_grant")),
                             grant.isEmpty() ? QStringLiteral("—") : grant)));
     }
-    const QList<kjson::Object> weeks = kjson::objects(block, "weeks");
+    const QList<SummaryWeek> &weeks = block.weeks;
     if (!weeks.isEmpty()) {
         const QList<double> fractions = weekFractions(weeks);
         QVBoxLayout *lines = nullptr;
@@ -285,14 +282,14 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
         for (int i = 0; i < weeks.size(); ++i) {
             auto *line = new QHBoxLayout;
             line->setSpacing(10);
-            KKitLabel *name = attLabel(S::t(QStringLiteral("sum_week")) + QLatin1Char(' ') +
-                                           kjson::str(weeks.at(i), "week"),
-                                       13, QFont::Normal, KTheme::kInk, 1);
+            KKitLabel *name =
+                attLabel(S::t(QStringLiteral("sum_week")) + QLatin1Char(' ') + weeks.at(i).week, 13,
+                         QFont::Normal, KTheme::kInk, 1);
             name->setMinimumWidth(70);
             auto *bar = new SumWeekBar(fractions.at(i));
             bar->setObjectName(QStringLiteral("sum-week-%1").arg(i));
-            KKitLabel *time = attLabel(kMinutes(attpage::minutesOf(weeks.at(i), "worked_minutes")),
-                                       13, QFont::DemiBold, KTheme::kInk, 1);
+            KKitLabel *time = attLabel(kMinutes(weeks.at(i).shownMinutes()), 13, QFont::DemiBold,
+                                       KTheme::kInk, 1);
             time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             time->setMinimumWidth(70);
             line->addWidget(name);
@@ -305,7 +302,7 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
     return host;
 }
 
-QWidget *SummaryScreen::team(const kjson::Object &block)
+QWidget *SummaryScreen::team(const SummaryTeam &block)
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 8);
@@ -313,16 +310,16 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
     column->addWidget(sumSection(S::t(QStringLiteral("sum_team_today"))));
     column->addWidget(
         sumPair(sumTile(QStringLiteral("present"), S::t(QStringLiteral("sum_present")),
-                        kjson::textOr(block, "present", QStringLiteral("0")), kSumGreen),
+                        block.present, kSumGreen),
                 sumTile(QStringLiteral("on-leave"), S::t(QStringLiteral("sum_on_leave")),
-                        kjson::textOr(block, "on_leave", QStringLiteral("0")), kSumAmber)));
-    const QList<kjson::Object> people = kjson::objects(block, "people");
+                        block.onLeave, kSumAmber)));
+    const QList<SummaryPerson> &people = block.people;
     if (people.isEmpty())
         return host;
     QVBoxLayout *lines = nullptr;
     QWidget *card = attColumn(lines, 10);
-    for (const kjson::Object &person : people) {
-        const QString state = kjson::str(person, "state");
+    for (const SummaryPerson &person : people) {
+        const QString &state = person.state;
         QString times;
         QString chip = QStringLiteral("sum_state_in");
         QString colour = QStringLiteral(KCSS_SUCCESS);
@@ -330,8 +327,8 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
             chip = QStringLiteral("sum_state_leave");
             colour = QStringLiteral(KCSS_WARNING_BRIGHT);
         } else {
-            times = kjson::str(person, "in_time");
-            const QString out = kjson::str(person, "out_time");
+            times = person.inTime;
+            const QString &out = person.outTime;
             if (!out.isEmpty())
                 times += QStringLiteral(" – ") + out;
             if (state == QLatin1String("out")) {
@@ -341,8 +338,7 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
         }
         auto *line = new QHBoxLayout;
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(attLabel(kjson::str(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1),
-                        1);
+        line->addWidget(attLabel(person.name, 14, QFont::DemiBold, KTheme::kInk, 1), 1);
         KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
         timeLabel->setObjectName(QStringLiteral("sum-person-times"));
         line->addWidget(timeLabel);
@@ -353,7 +349,7 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
     return host;
 }
 
-QWidget *SummaryScreen::production(const kjson::Object &block)
+QWidget *SummaryScreen::production(const SummaryProduction &block)
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 8);
@@ -361,33 +357,31 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
     column->addWidget(sumSection(S::t(QStringLiteral("sum_production"))));
     column->addWidget(sumPair(
         sumTile(QStringLiteral("steps-started"), S::t(QStringLiteral("sum_steps_started")),
-                kjson::textOr(block, "steps_started", QStringLiteral("0"))),
+                block.stepsStarted),
         sumTile(QStringLiteral("steps-completed"), S::t(QStringLiteral("sum_steps_completed")),
-                kjson::textOr(block, "steps_completed", QStringLiteral("0")), kSumGreen)));
-    column->addWidget(sumPair(
-        sumTile(QStringLiteral("in-production"), S::t(QStringLiteral("sum_in_production")),
-                kjson::textOr(block, "orders_in_production", QStringLiteral("0")), kSumBlue),
-        nullptr));
-    const QList<kjson::Object> tickets = kjson::objects(block, "tickets");
+                block.stepsCompleted, kSumGreen)));
+    column->addWidget(
+        sumPair(sumTile(QStringLiteral("in-production"), S::t(QStringLiteral("sum_in_production")),
+                        block.ordersInProduction, kSumBlue),
+                nullptr));
+    const QList<SummaryTicket> &tickets = block.tickets;
     for (int i = 0; i < tickets.size(); ++i) {
-        const kjson::Object &ticket = tickets.at(i);
+        const SummaryTicket &ticket = tickets.at(i);
         auto *content = new QWidget;
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        KKitLabel *name = attLabel(kjson::str(ticket, "code") + QStringLiteral("  ") +
-                                       kjson::str(ticket, "title"),
-                                   14, QFont::DemiBold, KTheme::kInk, 1);
+        KKitLabel *name = attLabel(ticket.code + QStringLiteral("  ") + ticket.title, 14,
+                                   QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
-        line->addWidget(new KStatusChip(kjson::str(ticket, "steps"), QStringLiteral(KCSS_SUCCESS)));
+        line->addWidget(new KStatusChip(ticket.steps, QStringLiteral(KCSS_SUCCESS)));
         // Only a whole id of 1 or more opens the ticket; anything else leaves the card inert.
-        const std::optional<qint64> id = attpage::integer(kjson::at(ticket, "id"));
-        const bool opens = id && *id >= 1;
+        const bool opens = ticket.id >= 1;
         auto *card = new KCard(content, QMargins(14, 12, 14, 12), opens);
         card->setObjectName(QStringLiteral("sum-ticket-%1").arg(i));
         if (opens) {
-            const qint64 ticketId = *id;
+            const qint64 ticketId = ticket.id;
             connect(card, &KTappable::clicked, this, [this, ticketId] { openTicket(ticketId); });
         }
         column->addWidget(card);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/model/summary_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QDate>
@@ -41,7 +42,7 @@ class SummaryScreen final : public KScreen {
 public:
     explicit SummaryScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &summaryPage() const { return m_page; }
+    [[nodiscard]] const std::optional<SummaryPage> &summaryPage() const { return m_page; }
     /// The first day of the month shown.
     [[nodiscard]] QDate month() const { return m_month; }
     /// "YYYY-MM" of the month shown.
@@ -49,11 +50,10 @@ public:
     /// Moves the month by `months` and loads it.
     void shift(int months);
 
-    /// A number as text: a whole value without decimals, any other with one; 0 when missing
-    /// or not a number.
-    [[nodiscard]] static QString number(const kjson::Value *value);
+    /// A number as text: a whole value without decimals, any other with one.
+    [[nodiscard]] static QString number(double value);
     /// Each week's share of the longest week (0…1).
-    [[nodiscard]] static QList<double> weekFractions(const QList<kjson::Object> &weeks);
+    [[nodiscard]] static QList<double> weekFractions(const QList<SummaryWeek> &weeks);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -61,13 +61,13 @@ protected:
 private:
     void redraw();
     QWidget *body();
-    QWidget *myMonth(const kjson::Object &block);
-    QWidget *team(const kjson::Object &block);
-    QWidget *production(const kjson::Object &block);
+    QWidget *myMonth(const SummaryMyMonth &block);
+    QWidget *team(const SummaryTeam &block);
+    QWidget *production(const SummaryProduction &block);
     void openTicket(qint64 id);
 
     QDate m_month;
-    std::optional<kjson::Object> m_page;
+    std::optional<SummaryPage> m_page;
     bool m_loading = true;
     bool m_failed = false;
     QScrollArea *m_scroll = nullptr;

@@ -75,7 +75,7 @@ TimeReportScreen::TimeReportScreen(QString month, QWidget *parent)
     m_web->hide();
     connect(m_web, &QToolButton::clicked, this, [this] {
         if (m_page)
-            kOpenWeb(kjson::str(*m_page, "web_url"));
+            kOpenWeb(m_page->webUrl);
     });
     m_bar->addTrailing(m_web);
     outer->addWidget(m_bar);
@@ -94,8 +94,8 @@ QCoro::Task<void> TimeReportScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
-    m_month = kjson::str(answer, "month");
-    m_page = std::move(answer);
+    m_page = TimeReportPage::fromJson(answer);
+    m_month = m_page->month;
     redraw();
 }
 
@@ -114,17 +114,14 @@ void TimeReportScreen::go(const QString &month)
     reload();
 }
 
-bool TimeReportScreen::passes(const kjson::Object &day, bool pendingOnly)
+bool TimeReportScreen::passes(const TimeReportDay &day, bool pendingOnly)
 {
-    return !pendingOnly || (kjson::isTrue(kjson::at(day, "can_justify")) &&
-                            kjson::str(day, "status") != QLatin1String("await"));
+    return !pendingOnly || (day.canJustify && day.status != QLatin1String("await"));
 }
 
-QColor TimeReportScreen::gapColour(const kjson::Object &day, const kjson::Object &page)
+QColor TimeReportScreen::gapColour(const TimeReportDay &day, const TimeReportPage &page)
 {
-    const qint64 gap = attpage::integer(day, "gap_min", 0);
-    const qint64 threshold = attpage::integer(page, "threshold_min", 60);
-    return gap > threshold ? kTrAmber : kTrSlate;
+    return day.gapMin > page.thresholdMin ? kTrAmber : kTrSlate;
 }
 
 QCoro::Task<void> TimeReportScreen::exportCsv(QString month)
@@ -172,9 +169,8 @@ QCoro::Task<void> TimeReportScreen::openDay(kjson::Object day)
     JustifyDayArgs args;
     args.day = day;
     if (m_page) {
-        args.labels = kjson::object(*m_page, "labels");
-        for (const kjson::Object &c : kjson::objects(*m_page, "categories"))
-            args.categories.push_back(c);
+        args.labels = m_page->labelsSource;
+        args.categories = m_page->categoriesSource;
     }
     QWidget *screen = kMakeScreen(args);
     const QVariant result = co_await KNav::instance().push(screen);
@@ -184,7 +180,7 @@ QCoro::Task<void> TimeReportScreen::openDay(kjson::Object day)
 
 void TimeReportScreen::redraw()
 {
-    const QString webUrl = m_page ? kjson::str(*m_page, "web_url") : QString();
+    const QString webUrl = m_page ? m_page->webUrl : QString();
     m_web->setVisible(!webUrl.isEmpty() && kIsTrustedWebUrl(webUrl));
     attSetBody(m_scroll, body());
 }
@@ -195,43 +191,40 @@ QWidget *TimeReportScreen::body()
     QWidget *content = attPageBody(QStringLiteral("tr-body"), column, !m_page);
     if (!column)
         return content;
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(page, "labels");
-    const kjson::Object totals = kjson::object(page, "totals");
-    const auto label = [&labels](const char *key) { return kjson::str(labels, key); };
-    const auto total = [&totals](const char *key) { return kjson::str(totals, key); };
+    const TimeReportPage &page = *m_page;
+    const TimeReportLabels &labels = page.labels;
+    const TimeReportPage::Totals &totals = page.totals;
 
     QList<KStat> stats;
-    stats.append({label("ponto"),
-                  total("ponto"),
+    stats.append({labels.ponto,
+                  totals.ponto,
                   std::nullopt,
                   KIcons::named(QStringLiteral("fingerprint"), KTheme::kInk),
                   {},
                   false});
-    stats.append({label("task"),
-                  total("task"),
+    stats.append({labels.task,
+                  totals.task,
                   kTrBlue,
                   KIcons::named(QStringLiteral("checklist"), kTrBlue),
                   {},
                   false});
-    const kjson::Value *toExplain = kjson::at(totals, "to_explain");
-    if (!toExplain || toExplain->is_null()) {
-        stats.append({label("gap"),
-                      total("gap"),
+    if (!totals.hasToExplain) {
+        stats.append({labels.gap,
+                      totals.gap,
                       kTrSlate,
                       KIcons::named(QStringLiteral("difference"), kTrSlate),
                       {},
                       false});
     } else {
-        stats.append({label("to_explain"), total("to_explain"), kTrAmber, {}, {}, false});
-        stats.append({label("under_review"), total("under_review"), kTrBlue, {}, {}, false});
-        stats.append({label("accepted_hours"), total("accepted_hours"), kTrGreen, {}, {}, false});
+        stats.append({labels.toExplain, totals.toExplain, kTrAmber, {}, {}, false});
+        stats.append({labels.underReview, totals.underReview, kTrBlue, {}, {}, false});
+        stats.append({labels.acceptedHours, totals.acceptedHours, kTrGreen, {}, {}, false});
     }
-    stats.append({label("pending"), QString::number(attpage::integer(totals, "pending", 0)),
-                  kTrAmber, KIcons::named(QStringLiteral("warning"), kTrAmber),
+    stats.append({labels.pending, QString::number(totals.pending), kTrAmber,
+                  KIcons::named(QStringLiteral("warning"), kTrAmber),
                   [this] { setPendingOnly(!m_pendingOnly); }, m_pendingOnly});
-    stats.append({label("accepted"),
-                  QString::number(attpage::integer(totals, "accepted", 0)),
+    stats.append({labels.accepted,
+                  QString::number(totals.accepted),
                   kTrGreen,
                   KIcons::named(QStringLiteral("check_circle"), kTrGreen),
                   {},
@@ -240,19 +233,19 @@ QWidget *TimeReportScreen::body()
     chips->setObjectName(QStringLiteral("tr-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("more_time"), kTrIndigo);
-    hero.title = kjson::str(page, "title");
-    hero.subtitle = kjson::str(page, "subtitle");
+    hero.title = page.title;
+    hero.subtitle = page.subtitle;
     hero.accent = kTrIndigo;
     hero.bottom = chips;
     column->addWidget(new KPageHero(hero));
 
-    if (kjson::isTrue(kjson::at(page, "csv_export"))) {
+    if (page.csvExport) {
         KHeroAction action{S::t(QStringLiteral("np_export_csv")),
                            KIcons::named(QStringLiteral("download"), KTheme::kNavyText),
                            {},
                            KActionKind::Outline};
         if (!m_exporting) {
-            const QString month = kjson::str(page, "month");
+            const QString month = page.month;
             action.onPressed = [this, month] {
                 kDetach(exportCsv(month), QStringLiteral("exporting the time report"));
             };
@@ -264,13 +257,13 @@ QWidget *TimeReportScreen::body()
 
     QString shown = m_month;
     shown.replace(QLatin1Char('-'), QStringLiteral(" / "));
-    const QString prev = kjson::str(page, "prev_month");
-    const QString next = kjson::str(page, "next_month");
+    const QString prev = page.prevMonth;
+    const QString next = page.nextMonth;
     column->addWidget(attMonthBar(
         QStringLiteral("tr"), shown, [this, prev] { go(prev); }, [this, next] { go(next); }));
 
     int shownDays = 0;
-    for (const kjson::Object &day : kjson::objects(page, "days")) {
+    for (const TimeReportDay &day : page.days) {
         if (!passes(day, m_pendingOnly))
             continue;
         QWidget *card = dayCard(day, labels);
@@ -278,7 +271,7 @@ QWidget *TimeReportScreen::body()
         column->addWidget(card);
     }
     if (shownDays == 0) {
-        KKitLabel *empty = attLabel(label("empty"), 14, QFont::Normal, KTheme::kHint);
+        KKitLabel *empty = attLabel(labels.empty, 14, QFont::Normal, KTheme::kHint);
         empty->setAlignment(Qt::AlignCenter);
         auto *card = new KCard(empty, QMargins(16, 24, 16, 24));
         card->setObjectName(QStringLiteral("tr-empty"));
@@ -288,50 +281,45 @@ QWidget *TimeReportScreen::body()
     return content;
 }
 
-QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object &labels)
+QWidget *TimeReportScreen::dayCard(const TimeReportDay &day, const TimeReportLabels &labels)
 {
-    const QColor colour = KTheme::fromCss(kjson::str(day, "status_color"), kTrSlate);
-    const auto label = [&labels](const char *key) { return kjson::str(labels, key); };
+    const QColor colour = KTheme::fromCss(day.statusColor, kTrSlate);
     QVBoxLayout *column = nullptr;
     QWidget *content = attColumn(column, 8);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(attLabel(kjson::str(day, "label"), 15, QFont::Bold, KTheme::kInk), 1);
-    heading->addWidget(new KMetaChip({kjson::str(day, "status_label"),
-                                      KIcons::of(kjson::str(day, "status_icon"), colour), colour}),
+    heading->addWidget(attLabel(day.label, 15, QFont::Bold, KTheme::kInk), 1);
+    heading->addWidget(new KMetaChip({day.statusLabel, KIcons::of(day.statusIcon, colour), colour}),
                        0, Qt::AlignTop);
     column->addLayout(heading);
 
     auto *figures = new QGridLayout;
     figures->setHorizontalSpacing(8);
-    figures->addWidget(trFigure(label("ponto"), kjson::str(day, "ponto"), KTheme::kInk, "tr-ponto"),
-                       0, 0);
-    figures->addWidget(trFigure(label("task"), kjson::str(day, "task"), kTrBlue, "tr-task"), 0, 1);
-    figures->addWidget(
-        trFigure(label("gap"), kjson::str(day, "gap"), gapColour(day, *m_page), "tr-gap"), 0, 2);
+    figures->addWidget(trFigure(labels.ponto, day.ponto, KTheme::kInk, "tr-ponto"), 0, 0);
+    figures->addWidget(trFigure(labels.task, day.task, kTrBlue, "tr-task"), 0, 1);
+    figures->addWidget(trFigure(labels.gap, day.gap, gapColour(day, *m_page), "tr-gap"), 0, 2);
     for (int c = 0; c < 3; ++c)
         figures->setColumnStretch(c, 1);
     column->addLayout(figures);
 
-    const QString just = kjson::str(day, "just");
+    const QString &just = day.just;
     if (!just.isEmpty())
         column->addWidget(attLabel(just, 12, QFont::Normal, KTheme::kHint));
-    const QString acceptedBy = kjson::str(day, "accepted_by");
+    const QString &acceptedBy = day.acceptedBy;
     if (!acceptedBy.isEmpty()) {
         auto *chip = new KMetaChip(
             {acceptedBy, KIcons::named(QStringLiteral("verified"), kTrGreen), kTrGreen});
         column->addWidget(chip, 0, Qt::AlignLeft);
     }
-    const bool canJustify = kjson::isTrue(kjson::at(day, "can_justify"));
+    const bool canJustify = day.canJustify;
     if (canJustify) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
         line->addWidget(
             new KIconView(KIcons::named(QStringLiteral("edit_note"), colour), 16, colour));
         KKitLabel *text =
-            attLabel(label("justify") + QStringLiteral(" · ") + label("justified") +
-                         QLatin1Char(' ') + attpage::hm(attpage::integer(day, "justified_min", 0)) +
-                         QStringLiteral(" / ") + kjson::str(day, "target"),
+            attLabel(labels.justify + QStringLiteral(" · ") + labels.justified + QLatin1Char(' ') +
+                         attpage::hm(day.justifiedMin) + QStringLiteral(" / ") + day.target,
                      13, QFont::Bold, colour);
         text->setObjectName(QStringLiteral("tr-justify-line"));
         line->addWidget(text, 1);
@@ -341,8 +329,9 @@ QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object
     if (!canJustify)
         return card;
     auto *tap = new AttTap(card);
-    connect(tap, &KTappable::clicked, this, [this, day] {
-        kDetach(openDay(day), QStringLiteral("opening the day justification"));
+    const kjson::Object source = day.source;
+    connect(tap, &KTappable::clicked, this, [this, source] {
+        kDetach(openDay(source), QStringLiteral("opening the day justification"));
     });
     return tap;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/model/time_report_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QColor>
@@ -27,7 +28,7 @@ public:
     /// `month` "YYYY-MM"; anything else lets the server choose (its current month).
     explicit TimeReportScreen(QString month, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &reportPage() const { return m_page; }
+    [[nodiscard]] const std::optional<TimeReportPage> &reportPage() const { return m_page; }
     [[nodiscard]] const QString &month() const { return m_month; }
     [[nodiscard]] bool pendingOnly() const { return m_pendingOnly; }
     [[nodiscard]] bool exporting() const { return m_exporting; }
@@ -40,9 +41,9 @@ public:
     QCoro::Task<void> exportCsv(QString month);
 
     /// Whether a day shows with the pending-only filter in force.
-    [[nodiscard]] static bool passes(const kjson::Object &day, bool pendingOnly);
+    [[nodiscard]] static bool passes(const TimeReportDay &day, bool pendingOnly);
     /// The colour of a day's gap: amber above the page's threshold (60 by default), else slate.
-    [[nodiscard]] static QColor gapColour(const kjson::Object &day, const kjson::Object &page);
+    [[nodiscard]] static QColor gapColour(const TimeReportDay &day, const TimeReportPage &page);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -50,11 +51,11 @@ protected:
 private:
     void redraw();
     QWidget *body();
-    QWidget *dayCard(const kjson::Object &day, const kjson::Object &labels);
+    QWidget *dayCard(const TimeReportDay &day, const TimeReportLabels &labels);
     QCoro::Task<void> openDay(kjson::Object day);
 
     QString m_month;
-    std::optional<kjson::Object> m_page;
+    std::optional<TimeReportPage> m_page;
     bool m_pendingOnly = false;
     bool m_exporting = false;
     KAppBar *m_bar = nullptr;

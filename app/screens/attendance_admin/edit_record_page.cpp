@@ -49,8 +49,7 @@ AttendanceEditRecordPage::AttendanceEditRecordPage(qint64 recordId,
 
 QString AttendanceEditRecordPage::t(const QString &key) const
 {
-    const kjson::Object *table = m_data ? kjson::obj(kjson::at(*m_data, "t")) : nullptr;
-    const QString own = table ? kjson::str(*table, key.toStdString()) : QString();
+    const QString own = m_data ? m_data->texts.value(key) : QString();
     return own.isEmpty() ? m_meta->t(key) : own;
 }
 
@@ -59,15 +58,9 @@ QString AttendanceEditRecordPage::titleText() const
     return m_data ? t(QStringLiteral("title")) : m_meta->t(QStringLiteral("edit"));
 }
 
-QList<kjson::Object> AttendanceEditRecordPage::fields() const
+QList<EditRecordField> AttendanceEditRecordPage::fields() const
 {
-    QList<kjson::Object> out;
-    if (!m_data)
-        return out;
-    for (const kjson::Object &field : attmanage::ml(kjson::at(*m_data, "fields")))
-        if (!kjson::str(field, "name").isEmpty() && kjson::str(field, "kind") != u"file")
-            out.append(field);
-    return out;
+    return m_data ? m_data->fields : QList<EditRecordField>();
 }
 
 QCoro::Task<void> AttendanceEditRecordPage::load(KLoadTicket ticket)
@@ -80,17 +73,17 @@ QCoro::Task<void> AttendanceEditRecordPage::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_data = std::move(answer);
-    for (const kjson::Object &field : fields())
-        m_values.insert(kjson::str(field, "name"), kjson::str(field, "value"));
+    m_data = EditRecordPage::fromJson(answer);
+    for (const EditRecordField &field : m_data->fields)
+        m_values.insert(field.name, field.value);
     render();
 }
 
 kjson::Object AttendanceEditRecordPage::outgoing() const
 {
-    kjson::Object out = m_data ? kjson::object(kjson::at(*m_data, "hidden")) : kjson::Object();
-    for (const kjson::Object &field : fields()) {
-        const QString name = kjson::str(field, "name");
+    kjson::Object out = m_data ? m_data->hidden : kjson::Object();
+    for (const EditRecordField &field : fields()) {
+        const QString &name = field.name;
         const QString value = m_texts.contains(name) ? m_texts.value(name) : m_values.value(name);
         // A field named like a hidden member takes its place.
         out[name.toStdString()] = kjson::jstr(value);
@@ -147,11 +140,11 @@ void AttendanceEditRecordPage::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(4);
-    KKitLabel *name = erp::label(kjson::str(*m_data, "name"), 17, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name = erp::label(m_data->name, 17, QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-edit-name"));
     column->addWidget(name);
-    column->addWidget(erp::label(kjson::str(*m_data, "date").replace(u'-', u'/'), 13, QFont::Bold,
-                                 aapal::kMuted));
+    column->addWidget(
+        erp::label(QString(m_data->date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted));
     if (!m_saveError.isEmpty()) {
         column->addSpacing(10);
         KKitLabel *box = erp::label(m_saveError, 13, QFont::DemiBold, aapal::kSaveErrorInk);
@@ -162,7 +155,7 @@ void AttendanceEditRecordPage::render()
                                .arg(aapal::kSaveErrorGround.name()));
         column->addWidget(box);
     }
-    for (const kjson::Object &field : fields())
+    for (const EditRecordField &field : m_data->fields)
         column->addWidget(buildField(field));
 
     auto *buttons = new QHBoxLayout;
@@ -173,7 +166,7 @@ void AttendanceEditRecordPage::render()
     web->setObjectName(QStringLiteral("attendance-edit-web"));
     web->setProperty("kind", QStringLiteral("text"));
     web->setMinimumHeight(44);
-    const QString webUrl = kjson::str(*m_data, "web");
+    const QString webUrl = m_data->web;
     connect(web, &QPushButton::clicked, this, [webUrl] { kOpenWeb(webUrl); });
     buttons->addWidget(web);
     buttons->addStretch(1);
@@ -198,12 +191,12 @@ void AttendanceEditRecordPage::render()
     m_frame.showContent(content);
 }
 
-QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
+QWidget *AttendanceEditRecordPage::buildField(const EditRecordField &field)
 {
-    const QString name = kjson::str(field, "name");
-    const QString kind = kjson::str(field, "kind");
-    const bool readOnly = attmanage::flag(kjson::at(field, "readonly"));
-    QString caption = kjson::str(field, "label");
+    const QString name = field.name;
+    const QString &kind = field.kind;
+    const bool readOnly = field.readOnly;
+    QString caption = field.label;
     if (caption.isEmpty())
         caption = name;
     auto *host = new QWidget;
@@ -217,11 +210,10 @@ QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
         auto *box = new QComboBox;
         const QString current = m_values.value(name);
         int chosen = -1;
-        for (const kjson::Object &option : attmanage::ml(kjson::at(field, "options"))) {
-            const QString shown = kjson::str(option, "label");
-            box->addItem(shown.isEmpty() ? QStringLiteral("—") : shown,
-                         kjson::str(option, "value"));
-            if (kjson::str(option, "value") == current && chosen < 0)
+        for (const EditRecordOption &option : field.options) {
+            const QString &shown = option.label;
+            box->addItem(shown.isEmpty() ? QStringLiteral("—") : shown, option.value);
+            if (option.value == current && chosen < 0)
                 chosen = box->count() - 1;
         }
         // A value no option has shows no option: saving untouched still sends it.
@@ -253,7 +245,7 @@ QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
         editor = area;
     } else {
         auto *line = new QLineEdit(m_texts.value(name, m_values.value(name)));
-        line->setPlaceholderText(kjson::str(field, "placeholder"));
+        line->setPlaceholderText(field.placeholder);
         line->setReadOnly(readOnly);
         line->setMinimumHeight(40);
         if (kind == u"number")
@@ -267,7 +259,7 @@ QWidget *AttendanceEditRecordPage::buildField(const kjson::Object &field)
     editor->setAccessibleName(caption);
     m_editors.insert(name, editor);
     column->addWidget(editor);
-    const QString help = kjson::str(field, "help");
+    const QString &help = field.help;
     if (!help.isEmpty()) {
         column->addSpacing(4);
         column->addWidget(erp::label(help, 12, QFont::Normal, aapal::kMuted));

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/attendance_admin/att_manage.h"
+#include "screens/attendance_admin/model/edit_record_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -28,7 +29,7 @@ public:
     AttendanceEditRecordPage(qint64 recordId, std::shared_ptr<const KAttManage> meta,
                              QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &record() const { return m_data; }
+    [[nodiscard]] const std::optional<EditRecordPage> &record() const { return m_data; }
     [[nodiscard]] bool saving() const { return m_saving; }
     [[nodiscard]] const QString &saveError() const { return m_saveError; }
     [[nodiscard]] QString titleText() const;
@@ -44,12 +45,12 @@ protected:
 
 private:
     void render();
-    QWidget *buildField(const kjson::Object &field);
-    [[nodiscard]] QList<kjson::Object> fields() const;
+    QWidget *buildField(const EditRecordField &field);
+    [[nodiscard]] QList<EditRecordField> fields() const;
 
     qint64 m_recordId;
     std::shared_ptr<const KAttManage> m_meta;
-    std::optional<kjson::Object> m_data;
+    std::optional<EditRecordPage> m_data;
     /// Values of every field as loaded, and the current value of choices, times and dates.
     QHash<QString, QString> m_values;
     /// The current text of text, number and text-area fields, kept across rebuilds.

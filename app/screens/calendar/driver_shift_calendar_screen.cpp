@@ -73,13 +73,12 @@ DriverShiftCalendarScreen::~DriverShiftCalendarScreen() = default;
 
 QString DriverShiftCalendarScreen::pageDriver() const
 {
-    const kjson::Value *driver = m_page ? kjson::at(*m_page, "driver") : nullptr;
-    return driver == nullptr || driver->is_null() ? QStringLiteral("0") : kjson::str(driver);
+    return m_page ? m_page->driver : QStringLiteral("0");
 }
 
 QString DriverShiftCalendarScreen::pageMonth() const
 {
-    return m_page ? kjson::str(kjson::at(*m_page, "month")) : QString();
+    return m_page ? m_page->month : QString();
 }
 
 // ---- loading
@@ -117,7 +116,7 @@ QCoro::Task<void> DriverShiftCalendarScreen::load(KLoadTicket ticket)
         render();
         page.rethrow();
     }
-    m_page = page.take();
+    m_page = DriverShiftCalendarPage::fromJson(*page);
     render();
 }
 
@@ -136,8 +135,7 @@ QCoro::Task<void> DriverShiftCalendarScreen::openFromGrid(kjson::Object target)
 void DriverShiftCalendarScreen::renderBar()
 {
     if (m_page) {
-        const kjson::Value *title = kjson::at(*m_page, "title");
-        m_title = title ? kjson::str(title) : S::t(QStringLiteral("cal_title"));
+        m_title = m_page->title.value_or(S::t(QStringLiteral("cal_title")));
     } else if (m_title.isEmpty() && showsFailure()) {
         m_title = S::t(QStringLiteral("cal_title"));
     }
@@ -148,7 +146,7 @@ void DriverShiftCalendarScreen::renderBar()
 void DriverShiftCalendarScreen::render()
 {
     renderBar();
-    const kjson::Object *calendar = m_page ? kjson::obj(kjson::at(*m_page, "calendar")) : nullptr;
+    const kjson::Object *calendar = m_page && m_page->calendar ? &*m_page->calendar : nullptr;
     if (calendar == nullptr) {
         // No grid yet (or none in this answer): the spinner stays until a load brings one.
         m_body->setCurrentWidget(m_loadingView);
@@ -167,13 +165,10 @@ void DriverShiftCalendarScreen::render()
 
 void DriverShiftCalendarScreen::renderSelector()
 {
-    m_filterLabel->setText(kjson::str(kjson::at(*m_page, "filter_label")));
+    m_filterLabel->setText(m_page->filterLabel);
     m_filterLabel->setVisible(!m_filterLabel->text().isEmpty());
-    QList<std::pair<QString, QString>> entries{
-        {QStringLiteral("0"), kjson::str(kjson::at(*m_page, "all_drivers"))}};
-    for (const kjson::Object &driver : kjson::objects(kjson::at(*m_page, "drivers")))
-        entries.append(
-            {kjson::str(kjson::at(driver, "id")), kjson::str(kjson::at(driver, "label"))});
+    QList<std::pair<QString, QString>> entries{{QStringLiteral("0"), m_page->allDrivers}};
+    entries += m_page->drivers;
     const QString driver = pageDriver();
     if (m_selector && driver == m_selectorDriver && entries == m_selectorEntries)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/calendar/model/driver_shift_calendar_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -35,7 +36,7 @@ public:
     DriverShiftCalendarScreen(kjson::Object args, QString webUrl, QWidget *parent = nullptr);
     ~DriverShiftCalendarScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<DriverShiftCalendarPage> &page() const { return m_page; }
     [[nodiscard]] std::optional<QString> askedMonth() const { return m_month; }
     [[nodiscard]] std::optional<QString> askedDriver() const { return m_driver; }
     /// The driver the page shows, as text; "0" (all drivers) when it names none.
@@ -63,7 +64,7 @@ private:
     QString m_webUrl;
     std::optional<QString> m_month;
     std::optional<QString> m_driver;
-    std::optional<kjson::Object> m_page;
+    std::optional<DriverShiftCalendarPage> m_page;
     bool m_notFound = false;
     QString m_title;
 

@@ -74,18 +74,16 @@ AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *paren
     m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 }
 
-QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
+QString AttendanceRequestsScreen::detailLine(const AttendanceRequestItem &request)
 {
-    const QString kind = kjson::str(request, "kind");
+    const QString &kind = request.kind;
     QString line;
     if (kind == u"overtime") {
-        line = kMinutes(int(kjson::integer(kjson::at(request, "minutes"))));
+        line = kMinutes(int(request.minutes));
     } else if (kind == u"absence") {
-        const kjson::Value *type = kjson::at(request, "attendance_type");
-        line = type && !type->is_null() ? kjson::str(type) : kjson::str(request, "period");
+        line = request.attendanceType.value_or(request.period);
     } else {
-        line = kjson::str(request, "requested_in_time") + QStringLiteral(" – ") +
-               kjson::str(request, "requested_out_time");
+        line = request.requestedInTime + QStringLiteral(" – ") + request.requestedOutTime;
     }
     return line.trimmed().isEmpty() ? QString() : line;
 }
@@ -113,7 +111,7 @@ QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = AttendanceRequestsPage::fromJson(answer);
     render();
 }
 
@@ -128,22 +126,22 @@ void AttendanceRequestsScreen::render()
                                              QFont::Normal, KRequestPalette::kGrey);
     note->setObjectName(QStringLiteral("ar-note"));
     column->addWidget(note);
-    const QList<kjson::Object> items = KRequestViews::listOf(*m_page, "items");
+    const QList<AttendanceRequestItem> &items = m_page->items;
     if (items.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("att_no_records")),
                                  KIcons::named(QStringLiteral("inbox"), KTheme::kMuted));
         empty->setObjectName(QStringLiteral("ar-empty"));
         column->addWidget(empty);
     }
-    for (const kjson::Object &item : std::as_const(items))
+    for (const AttendanceRequestItem &item : items)
         column->addWidget(requestCard(item));
     column->addStretch(1);
     KRequestViews::swapContent(m_frame, content);
 }
 
-QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
+QWidget *AttendanceRequestsScreen::requestCard(const AttendanceRequestItem &request)
 {
-    const QString kind = kjson::str(request, "kind");
+    const QString &kind = request.kind;
     QString icon = QStringLiteral("edit_calendar");
     if (kind == u"overtime")
         icon = QStringLiteral("more_time");
@@ -160,9 +158,8 @@ QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    const kjson::Value *date = kjson::at(request, "date");
-    KKitLabel *dateLabel = KRequestViews::wrapped(date ? kjson::str(date) : QString(), 14.5,
-                                                  QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *dateLabel =
+        KRequestViews::wrapped(request.date, 14.5, QFont::Bold, KRequestPalette::kInk);
     dateLabel->setObjectName(QStringLiteral("ar-date"));
     column->addWidget(dateLabel);
     const QString detail = detailLine(request);
@@ -172,14 +169,14 @@ QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
         label->setObjectName(QStringLiteral("ar-detail"));
         column->addWidget(label);
     }
-    const QString person = kjson::str(request, "person_name");
+    const QString &person = request.personName;
     if (!person.isEmpty()) {
         KKitLabel *label =
             KRequestViews::wrapped(person, 12, QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-person"));
         column->addWidget(label);
     }
-    const QString reason = kjson::str(request, "reason");
+    const QString &reason = request.reason;
     if (!reason.isEmpty()) {
         auto *label = new ClippedText(reason, 3);
         label->setObjectName(QStringLiteral("ar-reason"));
@@ -187,7 +184,7 @@ QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
     }
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
-    const QString status = kjson::str(request, "status");
+    const QString &status = request.status;
     auto *chip = new KStatusChip(status, statusColor(status));
     chip->setObjectName(QStringLiteral("ar-status"));
     row->addWidget(chip, 0, Qt::AlignTop);

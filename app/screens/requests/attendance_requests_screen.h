@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/model/attendance_requests_page.h"
 #include "screens/requests/requests.h"
 #include "ui/runtime/screen.h"
 
@@ -21,10 +22,10 @@ public:
     explicit AttendanceRequestsScreen(QString scope, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &scope() const { return m_scope; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<AttendanceRequestsPage> &page() const { return m_page; }
 
     /// The grey detail line of a request ("" when there is none).
-    [[nodiscard]] static QString detailLine(const kjson::Object &request);
+    [[nodiscard]] static QString detailLine(const AttendanceRequestItem &request);
     /// The colour of the status chip ("#16a34a" approved, "#b91c1c" rejected, "#f59e0b"
     /// pending, "#6c757d" otherwise).
     [[nodiscard]] static QString statusColor(const QString &status);
@@ -34,9 +35,9 @@ protected:
 
 private:
     void render();
-    QWidget *requestCard(const kjson::Object &request);
+    QWidget *requestCard(const AttendanceRequestItem &request);
 
     QString m_scope;
-    std::optional<kjson::Object> m_page;
+    std::optional<AttendanceRequestsPage> m_page;
     KRequestViews::Frame m_frame;
 };

@@ -41,17 +41,6 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-/// Members already checked by `checkShapes`: a missing one is empty.
-kjson::Object detailMap(const kjson::Object &object, std::string_view key)
-{
-    return KRequestViews::map(kjson::at(object, key));
-}
-
-QList<kjson::Object> detailList(const kjson::Object &object, std::string_view key)
-{
-    return KRequestViews::list(kjson::at(object, key));
-}
-
 QFrame *line(bool vertical)
 {
     auto *frame = new QFrame;
@@ -129,7 +118,7 @@ AttendanceRequestDetailScreen::~AttendanceRequestDetailScreen()
 
 QString AttendanceRequestDetailScreen::title() const
 {
-    return m_page ? kjson::str(*m_page, "title") : QString();
+    return m_page ? m_page->title : QString();
 }
 
 QColor AttendanceRequestDetailScreen::toneColor(const QString &tone)
@@ -153,13 +142,6 @@ QString AttendanceRequestDetailScreen::numberText(const QString &label, const QS
     if (label == u"#")
         return QStringLiteral("#") + id;
     return label + QStringLiteral(" #") + id;
-}
-
-void AttendanceRequestDetailScreen::checkShapes(const kjson::Object &page)
-{
-    (void)KRequestViews::map(kjson::at(page, "person"), "person");
-    for (const char *key : {"facts", "flow", "people"})
-        (void)KRequestViews::list(kjson::at(page, key), key);
 }
 
 // ---- loading
@@ -188,8 +170,7 @@ QCoro::Task<void> AttendanceRequestDetailScreen::fetch(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    checkShapes(answer);
-    m_page = std::move(answer);
+    m_page = RequestDetailPage::fromJson(answer);
     render();
 }
 
@@ -206,10 +187,9 @@ QCoro::Task<void> AttendanceRequestDetailScreen::withdraw()
     if (!m_page || m_busy)
         co_return;
     QPointer<AttendanceRequestDetailScreen> guard(this);
-    const kjson::Object page = *m_page;
+    const RequestDetailPage page = *m_page;
     QCoro::Task<bool> asking =
-        KRequestViews::ask(this, kjson::str(page, "withdraw_title"),
-                           kjson::str(page, "withdraw_hint"), kjson::str(page, "withdraw_confirm"));
+        KRequestViews::ask(this, page.withdrawTitle, page.withdrawHint, page.withdrawConfirm);
     const bool yes = co_await std::move(asking);
     if (!guard || !yes)
         co_return;
@@ -299,8 +279,8 @@ void AttendanceRequestDetailScreen::render()
         m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
-    const kjson::Object &page = *m_page;
-    const QColor tone = toneColor(kjson::str(page, "tone"));
+    const RequestDetailPage &page = *m_page;
+    const QColor tone = toneColor(page.tone);
     const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     m_busyButtons.clear();
     auto *content = new QWidget;
@@ -309,16 +289,16 @@ void AttendanceRequestDetailScreen::render()
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(hero(tone));
-    const QString notice = kjson::str(page, "withdrawn_notice");
+    const QString &notice = page.withdrawnNotice;
     if (!notice.isEmpty()) {
         auto *alert = new KAlert(notice, KRequestPalette::kSlate,
                                  KIcons::named(QStringLiteral("info"), KRequestPalette::kSlate));
         alert->setObjectName(QStringLiteral("rd-withdrawn"));
         column->addWidget(alert);
     }
-    if (kjson::isTrue(kjson::at(page, "needs_board"))) {
-        column->addWidget(ZangyoBoardUi::badge(page), 0, Qt::AlignLeft);
-        column->addWidget(ZangyoBoardUi::rule(page));
+    if (page.needsBoard) {
+        column->addWidget(ZangyoBoardUi::badge(page.board), 0, Qt::AlignLeft);
+        column->addWidget(ZangyoBoardUi::rule(page.board));
     }
     column->addWidget(personCard());
     column->addWidget(facts());
@@ -334,28 +314,26 @@ void AttendanceRequestDetailScreen::render()
 
 QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
 {
-    const kjson::Object &page = *m_page;
+    const RequestDetailPage &page = *m_page;
     auto *chips = new QWidget;
     auto *row = new QHBoxLayout(chips);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    auto *number =
-        new KMetaChip({numberText(kjson::str(page, "number_label"), kjson::str(page, "id")),
-                       KIcons::named(QStringLiteral("sell"), tone), tone});
+    auto *number = new KMetaChip(
+        {numberText(page.numberLabel, page.id), KIcons::named(QStringLiteral("sell"), tone), tone});
     number->setObjectName(QStringLiteral("rd-number"));
-    number->setAccessibleName(numberText(kjson::str(page, "number_label"), kjson::str(page, "id")));
+    number->setAccessibleName(numberText(page.numberLabel, page.id));
     row->addWidget(number);
-    row->addWidget(
-        KRequestViews::statusPill(kjson::str(page, "status"), kjson::str(page, "status_label")));
+    row->addWidget(KRequestViews::statusPill(page.status, page.statusLabel));
     row->addStretch(1);
 
     KPageHeroParams params;
-    params.icon = KIcons::of(kjson::str(page, "icon"), tone);
+    params.icon = KIcons::of(page.icon, tone);
     params.softIcon = true;
     params.accent = tone;
     params.stripe = true;
-    params.title = kjson::str(page, "title");
-    params.subtitle = kjson::str(page, "subtitle");
+    params.title = page.title;
+    params.subtitle = page.subtitle;
     params.bottom = chips;
     auto *head = new KPageHero(std::move(params));
     head->setObjectName(QStringLiteral("rd-hero"));
@@ -365,18 +343,17 @@ QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
 
 QWidget *AttendanceRequestDetailScreen::personCard()
 {
-    const kjson::Object person = detailMap(*m_page, "person");
-    const QString name = kjson::str(person, "name");
+    const RequestDetailPage::Person &person = m_page->person;
+    const QString &name = person.name;
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    QWidget *face =
-        KRequestViews::avatar(kjson::str(person, "photo"), KRequestViews::initialOf(name), 48);
+    QWidget *face = KRequestViews::avatar(person.photo, KRequestViews::initialOf(name), 48);
     row->addWidget(face, 0, Qt::AlignTop);
     auto *texts = new QWidget;
     auto *column = KRequestViews::column(texts, 2);
-    const QString eyebrow = kjson::str(person, "eyebrow");
+    const QString &eyebrow = person.eyebrow;
     if (!eyebrow.isEmpty())
         column->addWidget(
             KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -384,17 +361,11 @@ QWidget *AttendanceRequestDetailScreen::personCard()
     nameLabel->setObjectName(QStringLiteral("rd-person-name"));
     column->addWidget(nameLabel);
     QList<KMetaChipData> chips;
-    const QString code = kjson::str(person, "code");
+    const QString &code = person.code;
     if (!code.isEmpty() && code != u"-")
         chips.append({code, KIcons::named(QStringLiteral("badge")), std::nullopt});
-    if (const kjson::Array *list = kjson::arr(kjson::at(person, "chips"))) {
-        for (const kjson::Value &entry : *list) {
-            const QString text = kjson::str(&entry);
-            if (!text.isEmpty())
-                chips.append(
-                    {text, KIcons::named(QStringLiteral("dark_mode"), KRP::kNight), KRP::kNight});
-        }
-    }
+    for (const QString &text : person.chips)
+        chips.append({text, KIcons::named(QStringLiteral("dark_mode"), KRP::kNight), KRP::kNight});
     if (!chips.isEmpty()) {
         QWidget *chipHost = chipRow(chips);
         chipHost->setObjectName(QStringLiteral("rd-person-chips"));
@@ -409,23 +380,23 @@ QWidget *AttendanceRequestDetailScreen::personCard()
 
 QWidget *AttendanceRequestDetailScreen::facts()
 {
-    const QList<kjson::Object> items = detailList(*m_page, "facts");
+    const QList<RequestDetailFact> &items = m_page->facts;
     auto *body = new QWidget;
     auto *column = KRequestViews::column(body, 0);
-    const auto tile = [](const kjson::Object &fact) {
+    const auto tile = [](const RequestDetailFact &fact) {
         auto *box = new QWidget;
         auto *texts = KRequestViews::column(box, 2);
         texts->setContentsMargins(14, 12, 14, 12);
-        texts->addWidget(KRequestViews::wrapped(kjson::str(fact, "label"), 12, QFont::Bold,
-                                                KRequestPalette::kGrey));
-        const QColor accent = KTheme::fromCss(kjson::str(fact, "accent"), KRequestPalette::kInk);
-        const bool strong = kjson::isTrue(kjson::at(fact, "strong"));
-        KKitLabel *value = KRequestViews::wrapped(kjson::str(fact, "value"), strong ? 19 : 15,
-                                                  QFont::Bold, accent);
+        texts->addWidget(
+            KRequestViews::wrapped(fact.label, 12, QFont::Bold, KRequestPalette::kGrey));
+        const QColor accent = KTheme::fromCss(fact.accent, KRequestPalette::kInk);
+        const bool strong = fact.strong;
+        KKitLabel *value =
+            KRequestViews::wrapped(fact.value, strong ? 19 : 15, QFont::Bold, accent);
         value->setObjectName(QStringLiteral("rd-fact-value"));
         value->setProperty("tone", accent.name());
         texts->addWidget(value);
-        const QString sub = kjson::str(fact, "sub");
+        const QString &sub = fact.sub;
         if (!sub.isEmpty())
             texts->addWidget(
                 KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -458,27 +429,26 @@ QWidget *AttendanceRequestDetailScreen::facts()
 
 QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
 {
-    const kjson::Object &page = *m_page;
+    const RequestDetailPage &page = *m_page;
     auto *body = new QWidget;
     auto *column = KRequestViews::column(body, KTheme::kSpaceS);
-    const QString hint = kjson::str(page, "reason_hint");
+    const QString &hint = page.reasonHint;
     if (!hint.isEmpty())
         column->addWidget(KRequestViews::wrapped(hint, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *reason = KRequestViews::wrapped(kjson::str(page, "reason"), 14, QFont::Normal,
-                                               KRequestPalette::kInk);
+    KKitLabel *reason =
+        KRequestViews::wrapped(page.reason, 14, QFont::Normal, KRequestPalette::kInk);
     reason->setObjectName(QStringLiteral("rd-reason"));
     column->addWidget(reason);
     column->addWidget(line(false));
     column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("common_comment")), 12,
                                              QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *comment = KRequestViews::wrapped(kjson::str(page, "comment"), 14, QFont::Normal,
-                                                KRequestPalette::kInk);
+    KKitLabel *comment =
+        KRequestViews::wrapped(page.comment, 14, QFont::Normal, KRequestPalette::kInk);
     comment->setObjectName(QStringLiteral("rd-comment"));
     column->addWidget(comment);
-    // Only an object counts as a linked record.
-    if (const kjson::Object *linked = kjson::obj(kjson::at(page, "linked"))) {
-        const QString url = kjson::str(*linked, "web_url");
-        auto *link = new QPushButton(kPlainButtonText(kjson::str(*linked, "label")));
+    if (page.linked) {
+        const QString url = page.linked->webUrl;
+        auto *link = new QPushButton(kPlainButtonText(page.linked->label));
         link->setObjectName(QStringLiteral("rd-linked"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
@@ -490,7 +460,7 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
         column->addWidget(link, 0, Qt::AlignLeft);
     }
     KPanelParams params;
-    params.title = kjson::str(page, "reason_title");
+    params.title = page.reasonTitle;
     params.icon = KIcons::named(QStringLiteral("notes"), tone);
     params.accent = tone;
     params.child = body;
@@ -501,24 +471,24 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
 
 QWidget *AttendanceRequestDetailScreen::flowPanel()
 {
-    const QList<kjson::Object> steps = detailList(*m_page, "flow");
+    const QList<RequestDetailStep> &steps = m_page->flow;
     auto *body = new QWidget;
     auto *column = KRequestViews::column(body, 0);
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        const kjson::Object &step = steps.at(i);
+        const RequestDetailStep &step = steps.at(i);
         auto *rowHost = new QWidget;
         rowHost->setObjectName(QStringLiteral("rd-step"));
         auto *row = new QHBoxLayout(rowHost);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        auto *mark = new StepMark(stepColor(kjson::str(step, "tone")), i + 1 < steps.size());
+        auto *mark = new StepMark(stepColor(step.tone), i + 1 < steps.size());
         mark->setObjectName(QStringLiteral("rd-step-mark"));
         row->addWidget(mark);
         auto *texts = new QWidget;
         auto *textColumn = KRequestViews::column(texts, 2);
-        textColumn->addWidget(KRequestViews::wrapped(kjson::str(step, "title"), 14, QFont::Bold,
-                                                     KRequestPalette::kInk));
-        const QString sub = kjson::str(step, "sub");
+        textColumn->addWidget(
+            KRequestViews::wrapped(step.title, 14, QFont::Bold, KRequestPalette::kInk));
+        const QString &sub = step.sub;
         if (!sub.isEmpty())
             textColumn->addWidget(
                 KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -527,7 +497,7 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
         column->addWidget(rowHost);
     }
     KPanelParams params;
-    params.title = kjson::str(*m_page, "flow_title");
+    params.title = m_page->flowTitle;
     params.icon = KIcons::named(QStringLiteral("checklist"), KRequestPalette::kGreen);
     params.accent = KRequestPalette::kGreen;
     params.child = body;
@@ -540,21 +510,20 @@ QWidget *AttendanceRequestDetailScreen::peoplePanel()
 {
     QList<KRecordRowData> rows;
     int index = 0;
-    for (const kjson::Object &person : detailList(*m_page, "people")) {
+    for (const RequestDetailPerson &person : m_page->people) {
         KRecordRowData row;
         row.key = QStringLiteral("rd-person-") + QString::number(index++);
-        row.leadingImage = kjson::str(person, "photo").trimmed();
+        row.leadingImage = person.photo;
         row.leadingText = QStringLiteral("•");
         row.leadingRound = true;
         row.leadingSide = 38;
         row.leadingColor = KRequestPalette::kIndigo;
         row.leadingGround = KRequestPalette::kIndigoSoft;
-        row.title = kjson::str(person, "name");
+        row.title = person.name;
         QStringList parts;
-        for (const char *key : {"label", "sub"}) {
-            const QString part = kjson::str(person, key);
-            if (!part.isEmpty())
-                parts.append(part);
+        for (const QString *part : {&person.label, &person.sub}) {
+            if (!part->isEmpty())
+                parts.append(*part);
         }
         row.subtitle = parts.join(QStringLiteral(" · "));
         rows.append(std::move(row));
@@ -562,7 +531,7 @@ QWidget *AttendanceRequestDetailScreen::peoplePanel()
     auto *list = new KRecordList(std::move(rows));
     list->setObjectName(QStringLiteral("rd-people-list"));
     KPanelParams params;
-    params.title = kjson::str(*m_page, "people_title");
+    params.title = m_page->peopleTitle;
     params.icon = KIcons::named(QStringLiteral("group"), KTheme::kNavy);
     params.padding = QMargins();
     params.child = list;
@@ -573,10 +542,10 @@ QWidget *AttendanceRequestDetailScreen::peoplePanel()
 
 QWidget *AttendanceRequestDetailScreen::actions()
 {
-    const kjson::Object &page = *m_page;
+    const RequestDetailPage &page = *m_page;
     auto *host = new QWidget;
     auto *column = KRequestViews::column(host, KTheme::kSpaceS);
-    if (kjson::isTrue(kjson::at(page, "can_review"))) {
+    if (page.canReview) {
         QPushButton *review = KRequestViews::styledButton(
             S::t(QStringLiteral("att_approvals")), QStringLiteral("fact_check"), KRP::kReviewNavy,
             Qt::white, KRP::kReviewNavy, QStringLiteral("rd-review"));
@@ -585,16 +554,16 @@ QWidget *AttendanceRequestDetailScreen::actions()
                 [kind] { KNav::instance().push(kMakeScreen(ApprovalsArgs{kind})); });
         column->addWidget(review);
     }
-    if (kjson::isTrue(kjson::at(page, "can_withdraw"))) {
+    if (page.canWithdraw) {
         QPushButton *button = KRequestViews::styledButton(
-            kjson::str(page, "withdraw_label"), QStringLiteral("undo"), KTheme::kSurface,
-            KRequestPalette::kRed, KRequestPalette::kRed, QStringLiteral("rd-withdraw"));
+            page.withdrawLabel, QStringLiteral("undo"), KTheme::kSurface, KRequestPalette::kRed,
+            KRequestPalette::kRed, QStringLiteral("rd-withdraw"));
         connect(button, &QPushButton::clicked, this,
                 [this] { kDetach(withdraw(), "rd-withdraw"); });
         m_busyButtons.append(button);
         column->addWidget(button);
     }
-    if (kjson::isTrue(kjson::at(page, "can_delete"))) {
+    if (page.canDelete) {
         QPushButton *button = KRequestViews::styledButton(
             S::t(QStringLiteral("req_delete")), QStringLiteral("delete"), KTheme::kSurface,
             KRequestPalette::kRed, KRequestPalette::kRed, QStringLiteral("rd-delete"));
@@ -602,7 +571,7 @@ QWidget *AttendanceRequestDetailScreen::actions()
         m_busyButtons.append(button);
         column->addWidget(button);
     }
-    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
+    auto *web = new KOpenWebButton(page.webUrl);
     web->setObjectName(QStringLiteral("rd-web"));
     column->addWidget(web);
     return host;

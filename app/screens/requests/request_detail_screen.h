@@ -32,7 +32,7 @@ public:
 
     [[nodiscard]] const QString &kind() const { return m_kind; }
     [[nodiscard]] qint64 id() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<RequestDetailPage> &page() const { return m_page; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QString title() const;
     /// The accent of the page for a `tone`: amber, teal ("info"), cyan, else blue.
@@ -41,8 +41,6 @@ public:
     [[nodiscard]] static QColor stepColor(const QString &tone);
     /// The number chip's text: "#12" for the label "#", else "<label> #12".
     [[nodiscard]] static QString numberText(const QString &label, const QString &id);
-    /// Fails when a member read as a map or a list of records has another JSON type.
-    static void checkShapes(const kjson::Object &page);
 
     /// Asks, then withdraws the request (the withdraw button).
     QCoro::Task<void> withdraw();
@@ -68,7 +66,7 @@ private:
 
     QString m_kind;
     qint64 m_id;
-    std::optional<kjson::Object> m_page;
+    std::optional<RequestDetailPage> m_page;
     bool m_busy = false;
 
     KRequestViews::Frame m_frame;

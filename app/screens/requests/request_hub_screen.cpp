@@ -128,7 +128,7 @@ RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
 
 QString RequestHubScreen::title() const
 {
-    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("loading"));
+    return m_page ? m_page->title : S::t(QStringLiteral("loading"));
 }
 
 int RequestHubScreen::columnsFor(int width)
@@ -155,15 +155,15 @@ QCoro::Task<void> RequestHubScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = RequestHubPage::fromJson(answer);
     render();
 }
 
-QCoro::Task<void> RequestHubScreen::open(kjson::Object go)
+QCoro::Task<void> RequestHubScreen::open(RequestHubDestination go)
 {
-    const QString route = kjson::str(go, "route");
+    const QString route = go.route;
     if (route == u"new_request") {
-        QCoro::Task<bool> opening = openNewAttendanceRequest(std::move(go));
+        QCoro::Task<bool> opening = openNewAttendanceRequest(std::move(go.go));
         co_await std::move(opening);
         co_return;
     }
@@ -173,7 +173,7 @@ QCoro::Task<void> RequestHubScreen::open(kjson::Object go)
         co_return;
     }
     KOpenParams params;
-    params.webUrl = kjson::str(go, "web_url");
+    params.webUrl = go.webUrl;
     QCoro::Task<QVariant> opened = KNav::instance().open(route, std::move(params));
     co_await std::move(opened);
 }
@@ -192,7 +192,7 @@ void RequestHubScreen::render()
     column->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
     column->setSpacing(18);
     column->addWidget(head());
-    for (const kjson::Object &entry : KRequestViews::listOf(*m_page, "sections"))
+    for (const RequestHubSection &entry : m_page->sections)
         column->addWidget(section(entry));
     column->addStretch(1);
     KRequestViews::swapContent(m_frame, content);
@@ -209,7 +209,7 @@ void RequestHubScreen::resizeEvent(QResizeEvent *event)
 
 QWidget *RequestHubScreen::head()
 {
-    const kjson::Object &page = *m_page;
+    const RequestHubPage &page = *m_page;
     auto *card =
         new KRequestSurface({KRP::kHubHeadFrom, KRP::kHubHeadTo, KRP::kHubHeadLine, 1, 16});
     card->setObjectName(QStringLiteral("rh-head"));
@@ -227,23 +227,20 @@ QWidget *RequestHubScreen::head()
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
-    KKitLabel *title =
-        KRequestViews::wrapped(kjson::str(page, "title"), 20, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *title = KRequestViews::wrapped(page.title, 20, QFont::Bold, KRequestPalette::kInk);
     title->setObjectName(QStringLiteral("rh-title"));
     textColumn->addWidget(title);
-    KKitLabel *sub = KRequestViews::wrapped(kjson::str(page, "sub"), 13.5, QFont::Normal,
-                                            KRequestPalette::kGrey);
+    KKitLabel *sub = KRequestViews::wrapped(page.sub, 13.5, QFont::Normal, KRequestPalette::kGrey);
     sub->setObjectName(QStringLiteral("rh-sub"));
     textColumn->addWidget(sub);
     row->addWidget(texts, 1);
     // The button wraps under the title block when the card is too narrow for both.
     flow->addWidget(titleBlock);
-    const kjson::Object approval = KRequestViews::mapOf(page, "approval");
-    if (!approval.empty()) {
+    if (page.approval) {
         QPushButton *button = KRequestViews::styledButton(
-            kjson::str(approval, "label"), QStringLiteral("fact_check"), Qt::white, KRP::kHubAccent,
+            page.approval->label, QStringLiteral("fact_check"), Qt::white, KRP::kHubAccent,
             KRP::kHubAccent, QStringLiteral("rh-approval"));
-        const kjson::Object go = KRequestViews::mapOf(approval, "go");
+        const RequestHubDestination go = page.approval->go;
         connect(button, &QPushButton::clicked, this,
                 [go] { kDetach(open(go), QStringLiteral("opening the approvals of the hub")); });
         flow->addWidget(button);
@@ -251,7 +248,7 @@ QWidget *RequestHubScreen::head()
     return card;
 }
 
-QWidget *RequestHubScreen::section(const kjson::Object &entry)
+QWidget *RequestHubScreen::section(const RequestHubSection &entry)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("rh-section"));
@@ -260,45 +257,43 @@ QWidget *RequestHubScreen::section(const kjson::Object &entry)
     column->setSpacing(KTheme::kSpaceS);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(KTheme::kSpaceS);
-    heading->addWidget(new KIconView(KIcons::of(kjson::str(entry, "icon"), KRequestPalette::kSlate),
-                                     16, KRequestPalette::kSlate));
-    heading->addWidget(
-        KRequestViews::wrapped(kjson::str(entry, "title"), 15, QFont::Bold, KRequestPalette::kInk),
-        1);
+    heading->addWidget(new KIconView(KIcons::of(entry.icon, KRequestPalette::kSlate), 16,
+                                     KRequestPalette::kSlate));
+    heading->addWidget(KRequestViews::wrapped(entry.title, 15, QFont::Bold, KRequestPalette::kInk),
+                       1);
     column->addLayout(heading);
     auto *grid = new HubGrid;
     grid->setObjectName(QStringLiteral("rh-grid"));
-    for (const kjson::Object &entryCard : KRequestViews::listOf(entry, "cards"))
+    for (const RequestHubCard &entryCard : entry.cards)
         grid->addCard(card(entryCard));
     column->addWidget(grid);
     return host;
 }
 
-QWidget *RequestHubScreen::card(const kjson::Object &entry)
+QWidget *RequestHubScreen::card(const RequestHubCard &entry)
 {
-    const CardTone tone = cardTone(kjson::str(entry, "tone"));
-    const kjson::Object go = KRequestViews::mapOf(entry, "go");
+    const CardTone tone = cardTone(entry.tone);
+    const RequestHubDestination go = entry.go;
     auto *body = new QWidget;
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    row->addWidget(
-        iconTile(KIcons::of(kjson::str(entry, "icon"), tone.icon), 40, tone.ground, tone.icon), 0,
-        Qt::AlignVCenter);
+    row->addWidget(iconTile(KIcons::of(entry.icon, tone.icon), 40, tone.ground, tone.icon), 0,
+                   Qt::AlignVCenter);
     auto *texts = new QWidget;
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(KRequestViews::wrapped(kjson::str(entry, "title"), 14.5, QFont::Bold,
-                                             KRequestPalette::kInk));
-    const QString hint = kjson::str(entry, "hint");
+    column->addWidget(
+        KRequestViews::wrapped(entry.title, 14.5, QFont::Bold, KRequestPalette::kInk));
+    const QString &hint = entry.hint;
     if (!hint.isEmpty())
         column->addWidget(
             KRequestViews::wrapped(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
-    if (kjson::str(go, "route") == u"web") {
+    if (entry.go.route == u"web") {
         auto *outside = new KIconView(
             KIcons::named(QStringLiteral("open_in_new"), KTheme::kOutline), 16, KTheme::kOutline);
         outside->setObjectName(QStringLiteral("rh-card-web"));
@@ -307,9 +302,9 @@ QWidget *RequestHubScreen::card(const kjson::Object &entry)
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), KTheme::kOutline),
                                  18, KTheme::kOutline));
     auto *tile = new KCard(body, QMargins(12, 12, 12, 12), true);
-    tile->setObjectName(QStringLiteral("rh-") + kjson::str(entry, "key"));
+    tile->setObjectName(QStringLiteral("rh-") + entry.key);
     tile->setMinimumHeight(kCardMinHeight);
-    tile->setAccessibleName(kjson::str(entry, "title"));
+    tile->setAccessibleName(entry.title);
     connect(tile, &QAbstractButton::clicked, this,
             [go] { kDetach(open(go), QStringLiteral("opening a card of the request hub")); });
     return tile;

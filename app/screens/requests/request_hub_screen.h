@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/model/request_hub_page.h"
 #include "screens/requests/requests.h"
 #include "ui/runtime/screen.h"
 
@@ -20,7 +21,7 @@ class RequestHubScreen final : public KScreen {
 public:
     explicit RequestHubScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<RequestHubPage> &page() const { return m_page; }
     [[nodiscard]] QString title() const;
 
     /// Columns of a section `width` pixels wide: floor((width + 10) / 250), between 1 and 12.
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] static double cardWidth(int width);
 
     /// Follows a destination of a card or of the approvals button.
-    static QCoro::Task<void> open(kjson::Object go);
+    static QCoro::Task<void> open(RequestHubDestination go);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -38,11 +39,11 @@ protected:
 private:
     void render();
     QWidget *head();
-    QWidget *section(const kjson::Object &section);
-    QWidget *card(const kjson::Object &card);
+    QWidget *section(const RequestHubSection &section);
+    QWidget *card(const RequestHubCard &card);
     [[nodiscard]] int margin() const;
 
-    std::optional<kjson::Object> m_page;
+    std::optional<RequestHubPage> m_page;
     KRequestViews::Frame m_frame;
     int m_margin = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "nav/web_native_route.h"
+#include "screens/requests/model/request_detail_page.h"
 #include "screens/requests/model/requests_args.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -31,13 +32,6 @@ class QPushButton;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
-
-/// A page answer member of the wrong JSON type where the screen needs a map or a list of
-/// records: the load that met it fails.
-class KRequestShapeError final : public std::runtime_error {
-public:
-    explicit KRequestShapeError(const std::string &what) : std::runtime_error(what) {}
-};
 
 /// A rounded surface behind its children: a fill (or a left-to-right gradient), an optional
 /// border, a corner radius (negative: fully rounded). The request and approval views draw their

@@ -1,0 +1,81 @@
+#include "screens/attendance/model/attendance_report_page.h"
+
+#include "core/json_read.h"
+
+#include <algorithm>
+#include <limits>
+
+int attendanceReportCount(const kjson::Object &object, std::string_view key)
+{
+    return int(std::clamp<qint64>(kjson::integer(object, key), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+AttendanceReportPerson AttendanceReportPerson::fromJson(const kjson::Object &person)
+{
+    const auto count = [&person](std::string_view key) {
+        return attendanceReportCount(person, key);
+    };
+    return {kjson::str(person, "name"),
+            kjson::str(person, "photo"),
+            kjson::str(person, "target"),
+            count("worked_days"),
+            count("worked"),
+            count("overtime"),
+            count("zangyo"),
+            count("late"),
+            count("absence_days")};
+}
+
+AttendanceReportPage AttendanceReportPage::fromJson(const kjson::Object &answer)
+{
+    AttendanceReportPage page;
+    page.title = kjson::str(answer, "title");
+    page.view = kjson::str(answer, "view");
+    page.month = kjson::str(answer, "month");
+    page.monthLabel = kjson::str(answer, "month_label");
+    page.prevMonth = kjson::str(answer, "prev_month");
+    page.nextMonth = kjson::str(answer, "next_month");
+    page.currentMonth = kjson::str(answer, "current_month");
+    page.category = kjson::str(answer, "category");
+    page.error = kjson::str(answer, "error");
+    const kjson::Object person = kjson::object(answer, "person");
+    page.personName = kjson::str(person, "name");
+    page.personTarget = kjson::str(person, "target");
+
+    const kjson::Object labels = kjson::object(answer, "labels");
+    page.labels = {kjson::str(labels, "worked"), kjson::str(labels, "overtime"),
+                   kjson::str(labels, "late"),   kjson::str(labels, "absence"),
+                   kjson::str(labels, "break"),  kjson::str(labels, "event_travel")};
+
+    const kjson::Object totals = kjson::object(answer, "totals");
+    const auto total = [&totals](std::string_view key) {
+        return attendanceReportCount(totals, key);
+    };
+    page.totals = {total("people"),
+                   total("worked"),
+                   total("day_average"),
+                   total("overtime"),
+                   total("zangyo"),
+                   total("late"),
+                   total("absence_days"),
+                   total("recorded_days"),
+                   total("late_days"),
+                   total("shortfall"),
+                   kjson::number(totals, "event_travel_yen")};
+
+    for (const kjson::Object &c : kjson::objects(answer, "categories"))
+        page.categories.append({kjson::str(c, "key"), kjson::str(c, "label")});
+    for (const kjson::Object &p : kjson::objects(answer, "people"))
+        page.people.append(AttendanceReportPerson::fromJson(p));
+    for (const kjson::Object &r : kjson::objects(answer, "rows")) {
+        const kjson::Object status = kjson::object(r, "status");
+        const auto count = [&r](std::string_view key) { return attendanceReportCount(r, key); };
+        page.rows.append(
+            {kjson::str(r, "day"), count("weekday"), kjson::str(r, "in"), kjson::str(r, "out"),
+             kjson::str(r, "holiday"), kjson::str(status, "label"), kjson::str(status, "color"),
+             count("worked"), count("break"), count("late"), count("overtime"), count("zangyo"),
+             count("shortfall"), kjson::str(r, "notes"), kjson::isTrue(r, "event_day")});
+    }
+    return page;
+}

@@ -1,0 +1,220 @@
+#include "test_support.h"
+
+#include "screens/requests/model/attendance_requests_page.h"
+#include "screens/requests/model/request_detail_page.h"
+#include "screens/requests/model/request_hub_page.h"
+
+#include <QTest>
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString describe(const RequestHubDestination &go)
+{
+    return go.route + u'@' + go.webUrl + u' ' + QString::fromUtf8(kjson::serialize(go.go));
+}
+
+/// The hub in one line: title, sub, the approvals button ("~" for none), then each section
+/// with its cards (key, title, hint, icon, tone, destination).
+QString describe(const RequestHubPage &page)
+{
+    QStringList parts{page.title, page.sub,
+                      page.approval ? page.approval->label + u' ' + describe(page.approval->go)
+                                    : QStringLiteral("~")};
+    for (const RequestHubSection &s : page.sections) {
+        QStringList cards;
+        for (const RequestHubCard &c : s.cards)
+            cards << QStringLiteral("%1/%2/%3/%4/%5 %6")
+                         .arg(c.key, c.title, c.hint, c.icon, c.tone, describe(c.go));
+        parts << s.icon + u'/' + s.title + QStringLiteral(" [") + cards.join(u',') + u']';
+    }
+    return parts.join(u" | ");
+}
+
+/// The requests list in one line: each request (the absence type "~" when none, N for a null
+/// date).
+QString describe(const AttendanceRequestsPage &page)
+{
+    QStringList parts;
+    for (const AttendanceRequestItem &i : page.items)
+        parts << QStringLiteral("%1 %2 %3 %4 %5 %6-%7 %8 %9 %10")
+                     .arg(i.kind, i.date.isNull() ? QStringLiteral("N") : i.date)
+                     .arg(i.minutes)
+                     .arg(i.attendanceType.value_or(QStringLiteral("~")), i.period,
+                          i.requestedInTime, i.requestedOutTime, i.personName, i.reason, i.status);
+    return parts.join(u" | ");
+}
+
+/// A request's page in one line: the head, the person, facts, reason block, flow, people, the
+/// actions (R, W, D for review, withdraw, delete) and B when the board shows.
+QString describe(const RequestDetailPage &page)
+{
+    QStringList parts{page.title,
+                      page.subtitle,
+                      page.icon,
+                      page.tone,
+                      page.numberLabel + page.id,
+                      page.status + u'/' + page.statusLabel,
+                      page.withdrawnNotice,
+                      QString(page.needsBoard ? u'B' : u'-')};
+    const RequestDetailPage::Person &p = page.person;
+    parts << QStringLiteral("%1/%2/%3/%4 [%5]")
+                 .arg(p.name, p.photo, p.eyebrow, p.code, p.chips.join(u','));
+    QStringList facts;
+    for (const RequestDetailFact &f : page.facts)
+        facts << QStringLiteral("%1=%2/%3/%4%5")
+                     .arg(f.label, f.value, f.accent, f.sub, QString(f.strong ? u'!' : u'-'));
+    parts << facts.join(u',');
+    parts << QStringLiteral("%1/%2/%3/%4 %5")
+                 .arg(page.reasonTitle, page.reasonHint, page.reason, page.comment,
+                      page.linked ? page.linked->label + u'@' + page.linked->webUrl
+                                  : QStringLiteral("~"));
+    QStringList steps;
+    for (const RequestDetailStep &st : page.flow)
+        steps << st.tone + u'/' + st.title + u'/' + st.sub;
+    parts << page.flowTitle + QStringLiteral(" [") + steps.join(u',') + u']';
+    QStringList people;
+    for (const RequestDetailPerson &pp : page.people)
+        people << pp.photo + u'/' + pp.name + u'/' + pp.label + u'/' + pp.sub;
+    parts << page.peopleTitle + QStringLiteral(" [") + people.join(u',') + u']';
+    parts << QStringLiteral("%1%2%3 %4 %5/%6/%7 %8")
+                 .arg(QString(page.canReview ? u'R' : u'-'),
+                      QString(page.canWithdraw ? u'W' : u'-'),
+                      QString(page.canDelete ? u'D' : u'-'), page.withdrawLabel, page.withdrawTitle,
+                      page.withdrawHint, page.withdrawConfirm, page.webUrl);
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+/// How the request pages read their answers, from whole pages to broken and hostile ones.
+class TstRequestsPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hubReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Pedidos","sub":"Tudo","approval":{"label":"Aprovar",
+            "go":{"route":"approvals"}},"sections":[{"icon":"event","title":"Ponto","cards":[
+            {"key":"overtime","title":"Hora extra","hint":"h","icon":"more_time","tone":"amber",
+             "go":{"route":"new_request","kind":"overtime"}},
+            {"key":"web","title":"Web","go":{"route":"web","web_url":"/w"}},"skip"]}]})")
+            << QStringLiteral("Pedidos | Tudo | Aprovar approvals@ {\"route\":\"approvals\"} | "
+                              "event/Ponto [overtime/Hora extra/h/more_time/amber new_request@ "
+                              "{\"route\":\"new_request\",\"kind\":\"overtime\"},"
+                              "web/Web/// web@/w {\"route\":\"web\",\"web_url\":\"/w\"}]");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  | ~");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"title":3,"approval":{},"sections":{"a":1}})")
+            << QStringLiteral("3 |  | ~");
+        QTest::newRow("a destination that is no map")
+            << QByteArray(R"({"approval":{"label":"A","go":"approvals"},
+                "sections":[{"cards":[{"key":"k","go":[1]}]},1]})")
+            << QStringLiteral(" |  | A @ {} | / [k//// @ {}]");
+    }
+    void hubReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(RequestHubPage::fromJson(answerOf(json))), expected);
+    }
+
+    void requestsListReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"items":[{"kind":"overtime","date":"2024-05-01","minutes":"90",
+            "person_name":"Ana","reason":"r","status":"pending"},
+            {"kind":"absence","date":20240502,"attendance_type":"Folga","period":"dia"},
+            {"kind":"absence","attendance_type":null,"period":"manhã"},
+            {"kind":"correction","requested_in_time":"08:00","requested_out_time":"17:00"},"x"]})")
+            << QStringLiteral("overtime 2024-05-01 90 ~  - Ana r pending | "
+                              "absence 20240502 0 Folga dia -    | "
+                              "absence N 0 ~ manhã -    | "
+                              "correction N 0 ~  08:00-17:00   ");
+        QTest::newRow("empty answer") << QByteArray("{}") << QString();
+        QTest::newRow("items of another kind")
+            << QByteArray(R"({"items":{"kind":"overtime"}})") << QString();
+        QTest::newRow("hostile minutes")
+            << QByteArray(R"({"items":[{"kind":"overtime","minutes":1e300},
+                {"kind":"overtime","minutes":"x"},{"kind":"overtime","minutes":-2.5}]})")
+            << QStringLiteral("overtime N 0 ~  -    | overtime N 0 ~  -    | "
+                              "overtime N -2 ~  -   ");
+    }
+    void requestsListReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceRequestsPage::fromJson(answerOf(json))), expected);
+    }
+    void detailReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"title":"Hora extra","subtitle":"1 mai","icon":"more_time",
+            "tone":"amber","id":12,"number_label":"N","status":"pending","status_label":"Pendente",
+            "withdrawn_notice":"","needs_board":true,
+            "person":{"name":"Ana","photo":"a.png","eyebrow":"Efetivo","code":"A1",
+              "chips":["Noite","",3,null]},
+            "facts":[{"label":"Horas","value":"2h","accent":"red","sub":"s","strong":true},
+              {"label":"Dia","value":"1"},"x"],
+            "reason_title":"Motivo","reason_hint":"h","reason":"r","comment":"c",
+            "linked":{"label":"Tarefa","web_url":"/t"},"flow_title":"Fluxo",
+            "flow":[{"tone":"success","title":"Enviado","sub":"08:00"}],"people_title":"Pessoas",
+            "people":[{"photo":" p.png ","name":"Bo","label":"Gestor","sub":""}],
+            "can_review":true,"can_withdraw":"true","can_delete":true,"withdraw_label":"Retirar",
+            "withdraw_title":"T","withdraw_hint":"H","withdraw_confirm":"C","web_url":"/w"})")
+            << QStringLiteral("Hora extra | 1 mai | more_time | amber | N12 | pending/Pendente |  "
+                              "| B | Ana/a.png/Efetivo/A1 [Noite,3] | Horas=2h/red/s!,Dia=1//- | "
+                              "Motivo/h/r/c Tarefa@/t | Fluxo [success/Enviado/08:00] | "
+                              "Pessoas [p.png/Bo/Gestor/] | R-D Retirar T/H/C /w");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" |  |  |  |  | / |  | - | /// [] |  | /// ~ |  [] |  [] | ---  // ");
+        QTest::newRow("null blocks and a linked record that is no map")
+            << QByteArray(R"({"person":null,"facts":null,"flow":null,"people":null,"linked":"x"})")
+            << QStringLiteral(" |  |  |  |  | / |  | - | /// [] |  | /// ~ |  [] |  [] | ---  // ");
+    }
+    void detailReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(RequestDetailPage::fromJson(answerOf(json))), expected);
+    }
+
+    void detailFailsOnBlocksOfAnotherShape_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("person a list")
+            << QByteArray(R"({"person":[1]})") << "not an object: person";
+        QTest::newRow("facts a map") << QByteArray(R"({"facts":{"a":1}})") << "not a list: facts";
+        QTest::newRow("flow a text") << QByteArray(R"({"flow":"x"})") << "not a list: flow";
+        QTest::newRow("people a number") << QByteArray(R"({"people":3})") << "not a list: people";
+        QTest::newRow("person checked first")
+            << QByteArray(R"({"people":3,"person":"x"})") << "not an object: person";
+    }
+    void detailFailsOnBlocksOfAnotherShape()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        try {
+            (void)RequestDetailPage::fromJson(answerOf(json));
+            QFAIL("the page read");
+        } catch (const KRequestShapeError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
+    }
+};
+
+QTEST_MAIN(TstRequestsPages)
+#include "tst_requests_pages.moc"
