@@ -57,14 +57,14 @@ struct ReportPage {
         area.show();
         QCoreApplication::processEvents();
     }
-    void show(const kjson::Object &page)
+    void show(const kjson::Object &answer)
     {
-        const QList<kjson::Object> people = kjson::objects(page, "people");
-        const kjson::Object labels = kjson::object(page, "labels");
+        // Read as the screen reads its answer, then drawn.
+        const AttendanceReportPage page = AttendanceReportPage::fromJson(answer);
         QList<KRecordRowData> rows;
-        rows.reserve(people.size());
-        for (int i = 0; i < people.size(); ++i)
-            rows.append(AttendanceReportScreen::personRow(people.at(i), labels, i));
+        rows.reserve(page.people.size());
+        for (int i = 0; i < page.people.size(); ++i)
+            rows.append(AttendanceReportScreen::personRow(page.people.at(i), page.labels, i));
         list->setRows(std::move(rows));
         list->setFixedHeight(list->contentHeight());
         QCoreApplication::processEvents();
