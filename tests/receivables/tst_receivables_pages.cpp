@@ -336,6 +336,19 @@ private slots:
         QCOMPARE(describe(ReceivablesPage::fromJson(answerOf(json))), expected);
     }
 
+    void idsBeyondAWholeNumberReadAsNone()
+    {
+        const ReceivablesPage page = ReceivablesPage::fromJson(
+            answerOf("{'rows':[{'id':1e300,'detail':{'id':-1e300},'ticket':{'id':'9e18'}},"
+                     "{'id':4503599627370496,'detail':{'id':-12.9}}]}"));
+        QCOMPARE(page.rows.size(), 2);
+        QCOMPARE(page.rows.at(0).id, 0);
+        QCOMPARE(page.rows.at(0).detail.id, 0);
+        QCOMPARE(page.rows.at(0).ticket.id, 0);
+        QCOMPARE(page.rows.at(1).id, Q_INT64_C(4503599627370496));
+        QCOMPARE(page.rows.at(1).detail.id, -12);
+    }
+
     void financeReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");

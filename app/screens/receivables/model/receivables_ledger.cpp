@@ -13,6 +13,13 @@ bool isSettleable(const kjson::Object &row)
     return kjson::isTrue(row, "can_settle") || kjson::isTrue(row, "can_edit");
 }
 
+qint64 idOf(double number)
+{
+    // Beyond ±9e15 a double holds no exact whole number, and beyond the range of qint64 the
+    // conversion is undefined: such an id reads as none.
+    return std::abs(number) < 9.0e15 ? qint64(number) : 0;
+}
+
 } // namespace rvledgermodel
 
 // ---- rows and filters
@@ -22,7 +29,7 @@ RvDestination RvDestination::fromJson(const kjson::Value *destination)
     const kjson::Object map = kjson::object(destination);
     RvDestination out;
     out.route = kjson::str(map, "route");
-    out.id = qint64(kjson::real(kjson::at(map, "id")));
+    out.id = rvledgermodel::idOf(kjson::real(kjson::at(map, "id")));
     out.url = kjson::str(map, "url");
     out.args = kjson::object(kjson::at(map, "args"));
     return out;
@@ -50,7 +57,7 @@ RvRow RvRow::fromJson(const kjson::Object &row)
     out.canSettle = kjson::isTrue(row, "can_settle");
     out.canEdit = kjson::isTrue(row, "can_edit");
     out.selectable = rvledgermodel::isSettleable(row);
-    out.id = qint64(kjson::real(kjson::at(row, "id")));
+    out.id = rvledgermodel::idOf(kjson::real(kjson::at(row, "id")));
     out.title = kjson::str(row, "title");
     out.aiType = kjson::str(row, "ai_type");
     out.issueDate = kjson::str(row, "issue_date");

@@ -10,7 +10,9 @@ SalesDashboardLink SalesDashboardLink::fromJson(const kjson::Value *link)
     const kjson::Object route = kjson::object(target, "route");
     SalesDashboardLink out;
     out.route = kjson::str(route, "route");
-    out.id = qint64(std::trunc(SalesDashboardPage::figure(kjson::at(route, "id"))));
+    // An id beyond ±9e15 is no exact whole number (and beyond qint64 no number at all): none.
+    const double id = std::trunc(SalesDashboardPage::figure(kjson::at(route, "id")));
+    out.id = std::abs(id) < 9.0e15 ? qint64(id) : 0;
     out.args = kjson::object(route, "args");
     out.url = kjson::str(target, "url");
     return out;
