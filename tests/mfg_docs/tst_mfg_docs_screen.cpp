@@ -5,6 +5,7 @@
 #include "screens/mfg_docs/md_list_parts.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
+#include "ui/runtime/pull_refresh.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QComboBox>
@@ -173,6 +174,23 @@ private Q_SLOTS:
         auto *screen = qobject_cast<MfgDocsScreen *>(m_env->top());
         QVERIFY(screen);
         QCOMPARE(screen->kind(), QStringLiteral("inv"));
+    }
+
+    void pullingTheListReloads()
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, page(true, {}, false)));
+        KOpenParams params;
+        params.args["doc"] = "inv";
+        QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("mfg_docs"), params);
+        QVERIFY(kWaitFor([&] { return lists().size() == 1; }));
+        QVERIFY(kSettle());
+        auto *screen = qobject_cast<MfgDocsScreen *>(m_env->top());
+        QVERIFY(screen);
+        auto *pull = screen->findChild<KPullRefresh *>();
+        QVERIFY(pull && pull->area());
+        pull->trigger();
+        QVERIFY(kWaitFor([&] { return lists().size() == 2; }));
+        QCOMPARE(lists().at(1), lists().at(0));
     }
 
     void eachKindSendsOnlyItsOwnFilters()

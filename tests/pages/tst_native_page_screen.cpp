@@ -10,6 +10,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/kit/shaped_line.h"
+#include "ui/runtime/pull_refresh.h"
 #include "url_recorder.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -154,6 +156,22 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(kWaitFor([&] { return screen->showsFailure(); }));
         QVERIFY(!screen->state().model().has_value());
+    }
+
+    void pullingTheScrollReloads()
+    {
+        m_env->server->on("GET", kView, KScript::json(200, R"({"title":"T",
+                              "blocks":[{"type":"text","body":"hi"}]})"));
+        NativePageScreen *screen = openPage(R"({"page":"x"})");
+        QVERIFY(kWaitFor([&] { return screen->state().model().has_value(); }));
+        kDrainEvents();
+        auto *pull = screen->findChild<KPullRefresh *>();
+        QVERIFY(pull);
+        QCOMPARE(pull->area(), screen->findChild<QScrollArea *>(QStringLiteral("np-scroll")));
+        pull->trigger();
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kView).size() == 2; }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
+        QVERIFY(!pull->showsBusy());
     }
 
     void lateAnswersAreDropped()

@@ -53,9 +53,7 @@ MfgDocsScreen::MfgDocsScreen(MfgDocsArgs args, QWidget *parent)
     m_filters.group = m_args.statusGroup;
     loadCycle().setReloadFailure(KReloadFailure::Silent);
 
-    KScreenFrameOptions frameOptions;
-    frameOptions.pull = false;
-    m_frame = kScreenFrame(this, QStringLiteral("md"), frameOptions);
+    m_frame = kScreenFrame(this, QStringLiteral("md"));
     m_bar = m_frame.bar;
     m_bar->setTitle(S::t(isDn() ? QStringLiteral("md_title_dn") : QStringLiteral("md_title_inv")));
     m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md"), [this] {

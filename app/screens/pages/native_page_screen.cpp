@@ -24,6 +24,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -162,6 +163,7 @@ NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString la
         rebuildBlocks();
     });
     m_frame->showState(*m_state);
+    m_pull = KPullRefresh::onScreen(this);
     rebuild();
 
     QPointer<NativePageScreen> self(this);
@@ -498,6 +500,7 @@ QWidget *NativePageScreen::buildContent()
 
     QScrollArea *scroll = kPageScroll(QStringLiteral("np-scroll"));
     m_scroll = scroll;
+    m_pull->watch(scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("np-content"));
     auto *column = new QVBoxLayout(content);

@@ -14,6 +14,7 @@
 struct NativePageBlockHooks;
 class KSearchField;
 class NativePageFrame;
+class KPullRefresh;
 class NativePageState;
 class QScrollArea;
 class QVBoxLayout;
@@ -85,6 +86,7 @@ private:
     QWidget *m_bodyHost;
     QVBoxLayout *m_bodyColumn;
     QPointer<QScrollArea> m_scroll;
+    KPullRefresh *m_pull = nullptr;
     QPointer<QWidget> m_blocksHost;
     QPointer<KSearchField> m_search;
     QHash<QString, QString> m_freeTexts; ///< what each free-text filter shows, by name
