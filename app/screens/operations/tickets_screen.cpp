@@ -23,6 +23,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -76,23 +77,12 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     m_section = section ? kjson::str(section) : QStringLiteral("all");
     m_internal = kjson::str(m_initial, "show_internal") == u"1";
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("tks"));
-    m_bar->setTitle(titleText());
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("tks-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("tks-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("tks-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    KScreenFrameOptions frameOptions;
+    frameOptions.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("tks"), frameOptions);
+    m_frame.bar->setTitle(titleText());
+    m_frame.bodyHost->setObjectName(QStringLiteral("tks-body"));
+    m_frame.loading->setObjectName(QStringLiteral("tks-loading"));
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -130,7 +120,7 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     column->addWidget(m_empty);
     m_moreSlot = tickets_screen::slot(column);
     column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_frame.scroll->setWidget(content);
 
     m_searchTimer = KTimers::make(this);
     m_searchTimer->setSingleShot(true);
@@ -296,12 +286,12 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
 
 void TicketsScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (m_loading || !m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     m_shownWide = wide();
     renderHead();
     renderKpis();

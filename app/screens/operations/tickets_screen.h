@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 
@@ -94,10 +95,7 @@ private:
     bool m_reloading = false;
     std::optional<bool> m_shownWide;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QVBoxLayout *m_headSlot = nullptr;
     QVBoxLayout *m_kpiSlot = nullptr;
     QVBoxLayout *m_flowSlot = nullptr;
