@@ -409,8 +409,7 @@ private slots:
             return KScript::json(200, body);
         };
         screen->reload();
-        QVERIFY(
-            kWaitFor([&] { return kjson::integer(kjson::at(*screen->page(), "unread"), 9) == 0; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->head.unread == 0; }));
         QVERIFY(!screen->findChild<KPageHero *>("notif_hero") || kWaitFor([&] {
             const auto heroes = screen->findChildren<KPageHero *>("notif_hero");
             return heroes.size() == 1 && !heroes.first()->findChild<KActionButton *>();

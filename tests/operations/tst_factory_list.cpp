@@ -179,11 +179,10 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
         QCOMPARE(queries().last(), QStringLiteral("status=open&page=2"));
         QVERIFY(kWaitFor([&] {
-            return screen->findChild<QToolButton *>("factory-next") &&
-                   kjson::integer(*screen->page(), "page") == 2;
+            return screen->findChild<QToolButton *>("factory-next") && screen->page()->page == 2;
         }));
         screen->findChild<QToolButton *>("factory-next")->click();
-        QVERIFY(kWaitFor([&] { return kjson::integer(*screen->page(), "page") == 3; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->page == 3; }));
         kDrainEvents();
         QVERIFY(!screen->findChild<QToolButton *>("factory-next")->isEnabled());
         QVERIFY(screen->findChild<QToolButton *>("factory-prev")->isEnabled());

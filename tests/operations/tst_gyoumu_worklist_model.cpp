@@ -99,19 +99,22 @@ private slots:
             parsed("{\"id\":12,\"action\":{\"op\":\"to\",\"to\":\"approved\",\"confirm\":true}}");
         QCOMPARE(compact(gyoumu::deliveryFields(to)),
                  QStringLiteral("{\"op\":\"to\",\"id\":12,\"to\":\"approved\"}"));
-        QCOMPARE(gyoumu::deliveryQuestion(page, to),
+        QCOMPARE(gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(page), to),
                  std::optional<QString>(QStringLiteral("Publish?")));
         const kjson::Object deliver =
             parsed("{\"id\":\"12\",\"action\":{\"op\":\"deliver\",\"to\":\"x\",\"confirm\":true}}");
         QCOMPARE(compact(gyoumu::deliveryFields(deliver)),
                  QStringLiteral("{\"op\":\"deliver\",\"id\":\"12\"}"));
-        QCOMPARE(gyoumu::deliveryQuestion(page, deliver),
-                 std::optional<QString>(QStringLiteral("Deliver?")));
+        QCOMPARE(
+            gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(page), deliver),
+            std::optional<QString>(QStringLiteral("Deliver?")));
         const kjson::Object publish = parsed("{\"action\":{\"op\":\"publish\",\"confirm\":1}}");
         QCOMPARE(compact(gyoumu::deliveryFields(publish)),
                  QStringLiteral("{\"op\":\"publish\",\"id\":0}"));
-        QVERIFY(!gyoumu::deliveryQuestion(page, publish));
-        QCOMPARE(gyoumu::deliveryQuestion(kjson::Object(), to), std::optional<QString>(QString()));
+        QVERIFY(!gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(page),
+                                          publish));
+        QCOMPARE(gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage(), to),
+                 std::optional<QString>(QString()));
     }
 
     void caseLinks_data()

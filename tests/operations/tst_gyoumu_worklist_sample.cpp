@@ -99,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(ops, QStringList({"create", "start", "to", "publish", "deliver", "", ""}));
         const kjson::Object gauge =
             kjson::objects(kjson::objects(delivery, "groups").at(1), "rows").at(0);
-        QCOMPARE(gyoumu::deliveryQuestion(delivery, gauge),
+        QCOMPARE(gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(delivery),
+                                          gauge),
                  std::optional<QString>(kjson::str(delivery, "confirm_publish")));
         post(QStringLiteral("delivery"), gyoumu::deliveryFields(gauge));
         const kjson::Object moved =

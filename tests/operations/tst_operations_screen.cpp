@@ -210,13 +210,13 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         screen->search();
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
-        held[1]->respondJson(200, answer(R"(,"marker":"new")"));
-        QVERIFY(kWaitFor([&] { return kjson::str(*screen->data(), "marker") == u"new"; }));
+        held[1]->respondJson(200, answer(R"(,"web_url":"new")"));
+        QVERIFY(kWaitFor([&] { return screen->data()->webUrl == u"new"; }));
         KAnswerCounter answers(kPath);
-        held[0]->respondJson(200, answer(R"(,"marker":"old")"));
+        held[0]->respondJson(200, answer(R"(,"web_url":"old")"));
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
         kDrainEvents();
-        QCOMPARE(kjson::str(*screen->data(), "marker"), QStringLiteral("new"));
+        QCOMPARE(screen->data()->webUrl, QStringLiteral("new"));
     }
 
     void closingWithALoadHeldAppliesNothing()

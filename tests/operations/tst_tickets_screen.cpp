@@ -113,9 +113,11 @@ private Q_SLOTS:
 
     void theHeaderChip()
     {
-        QCOMPARE(TicketsScreen::positionText(kjson::Object()), QStringLiteral("0 · 1/1"));
-        QCOMPARE(TicketsScreen::positionText(
-                     kjson::parse("{\"total\":124,\"page\":2,\"total_pages\":7}")->as_object()),
+        QCOMPARE(
+            TicketsScreen::positionText(area::operations::TicketsPage::fromJson(kjson::Object())),
+            QStringLiteral("0 · 1/1"));
+        QCOMPARE(TicketsScreen::positionText(area::operations::TicketsPage::fromJson(
+                     kjson::parse("{\"total\":124,\"page\":2,\"total_pages\":7}")->as_object())),
                  QStringLiteral("124 · 2/7"));
         QCOMPARE(TicketsScreen::toneColor("violet").name(), QStringLiteral("#a855f7"));
         QCOMPARE(TicketsScreen::toneColor("green").name(), QStringLiteral("#1e5dc8"));

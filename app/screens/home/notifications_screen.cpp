@@ -93,7 +93,7 @@ bool NotificationsScreen::watchingTranslations() const
 
 QString NotificationsScreen::label(std::string_view key) const
 {
-    return m_page ? kjson::str(khome::objectAt(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->label(key) : QString();
 }
 
 QString NotificationsScreen::searchText() const
@@ -253,7 +253,7 @@ QCoro::Task<void> NotificationsScreen::load(KLoadTicket ticket)
 
 void NotificationsScreen::loadMore()
 {
-    if (!m_page || m_loadingMore || !kjson::isTrue(kjson::at(*m_page, "has_more")))
+    if (!m_page || m_loadingMore || !m_page->hasMore)
         return;
     runLoad(nextTicket(), true);
 }
@@ -298,7 +298,7 @@ void NotificationsScreen::applyPage(kjson::Object answer, int page, bool more)
     kjson::Array fresh;
     for (const kjson::Object &item : kjson::objects(answer, "items"))
         fresh.push_back(item);
-    m_page = std::move(answer);
+    m_page = area::home::NotificationsPage::fromJson(answer);
     NotifRowsModel *rows = m_rows->rowsModel();
     if (more)
         rows->appendRows(fresh);
@@ -490,7 +490,7 @@ void NotificationsScreen::render()
         m_body->removeWidget(m_errorPane);
         m_errorPane->deleteLater();
     }
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->head.title : QString();
     m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("notif_title")) : title);
     if (m_loading) {
         m_body->setCurrentWidget(m_loadingView);
@@ -513,18 +513,11 @@ void NotificationsScreen::render()
 
 void NotificationsScreen::renderHead()
 {
-    static const kjson::Object kNoPage;
-    const kjson::Object &page = m_page ? *m_page : kNoPage;
+    const area::home::NotificationsHead head =
+        m_page ? m_page->head : area::home::NotificationsHead();
     // A further page mostly repeats the head of the first: what it shows is built again only
     // when something it shows changed.
-    kjson::Object head;
-    for (const char *key : {"title", "subtitle", "unread", "tabs", "types", "sorts", "labels"}) {
-        if (const kjson::Value *value = kjson::at(page, key))
-            head[key] = *value;
-    }
-    QByteArray shown = kjson::serialize(head);
-    shown += '\n' + m_tab.toUtf8() + '\n' + m_type.toUtf8() + '\n' + m_sort.toUtf8() + '\n' +
-             S::lang().toUtf8();
+    auto shown = std::make_tuple(head, m_tab, m_type, m_sort, S::lang());
     if (m_hero && shown == m_headShown) {
         updateClear();
         return;
@@ -532,11 +525,11 @@ void NotificationsScreen::renderHead()
     m_headShown = shown;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("notifications"), KRole::kInfo);
-    params.title = kjson::str(page, "title");
-    params.subtitle = kjson::str(page, "subtitle");
+    params.title = head.title;
+    params.subtitle = head.subtitle;
     params.accent = KRole::kInfo;
     params.softIcon = true;
-    const qint64 unread = kjson::integer(kjson::at(page, "unread"));
+    const qint64 unread = head.unread;
     if (unread > 0) {
         QPointer<NotificationsScreen> self(this);
         params.actions.append(KHeroAction{
@@ -554,8 +547,8 @@ void NotificationsScreen::renderHead()
     m_heroSlot->addWidget(m_hero);
 
     QList<KTab> tabs;
-    for (const kjson::Object &tab : kjson::objects(page, "tabs"))
-        tabs.append(KTab{kjson::str(tab, "key"), kjson::str(tab, "label"), QIcon(), std::nullopt});
+    for (const area::home::NotificationsChoice &tab : head.tabs)
+        tabs.append(KTab{tab.value, tab.label, QIcon(), std::nullopt});
     m_tabs->setTabs(tabs);
     m_tabs->setSelected(m_tab);
     m_tabs->setVisible(!tabs.isEmpty());
@@ -564,10 +557,9 @@ void NotificationsScreen::renderHead()
     m_search->setPlaceholderText(label("search"));
     m_typeMenu->clear();
     int typeIndex = -1;
-    for (const kjson::Object &type : kjson::objects(page, "types")) {
-        const QString value = kjson::str(type, "value");
-        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), kjson::str(type, "label"),
-                            value);
+    for (const area::home::NotificationsChoice &type : head.types) {
+        const QString &value = type.value;
+        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), type.label, value);
         if (value == m_type)
             typeIndex = m_typeMenu->count() - 1;
     }
@@ -575,8 +567,8 @@ void NotificationsScreen::renderHead()
         typeIndex = m_typeMenu->findData(QString());
     m_typeMenu->setCurrentIndex(typeIndex);
     m_sortMenu->clear();
-    for (const kjson::Object &sort : kjson::objects(page, "sorts"))
-        m_sortMenu->addItem(kjson::str(sort, "label"), kjson::str(sort, "value"));
+    for (const area::home::NotificationsChoice &sort : head.sorts)
+        m_sortMenu->addItem(sort.label, sort.value);
     m_sortMenu->setCurrentIndex(m_sortMenu->findData(m_sort));
     m_filling = false;
     updateClear();
@@ -591,7 +583,7 @@ void NotificationsScreen::renderRows()
 
 void NotificationsScreen::renderMore()
 {
-    const bool hasMore = m_page && kjson::isTrue(kjson::at(*m_page, "has_more"));
+    const bool hasMore = m_page && m_page->hasMore;
     m_moreRow->setVisible(hasMore);
     m_moreButton->setVisible(!m_loadingMore);
     m_moreButton->setEnabled(!m_loadingMore);

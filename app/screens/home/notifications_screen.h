@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/home/model/notifications_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/translation/reader_translation.h"
 
@@ -8,6 +9,7 @@
 
 #include <exception>
 #include <optional>
+#include <tuple>
 
 class KActionButton;
 class KLoading;
@@ -43,7 +45,10 @@ public:
     explicit NotificationsScreen(QWidget *parent = nullptr);
     ~NotificationsScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::home::NotificationsPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] const kjson::Array &items() const;
     [[nodiscard]] const QString &tab() const { return m_tab; }
     [[nodiscard]] const QString &type() const { return m_type; }
@@ -87,7 +92,7 @@ private:
     [[nodiscard]] QString label(std::string_view key) const;
     [[nodiscard]] QString searchText() const;
 
-    std::optional<kjson::Object> m_page;
+    std::optional<area::home::NotificationsPage> m_page;
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_loadingMore = false;
@@ -121,5 +126,7 @@ private:
     KLoading *m_moreSpinner = nullptr;
     int m_filterMode = -1;
     bool m_filling = false;
-    QByteArray m_headShown;
+    /// What the head shows, with the tab, type, sort and language it was built for.
+    std::optional<std::tuple<area::home::NotificationsHead, QString, QString, QString, QString>>
+        m_headShown;
 };

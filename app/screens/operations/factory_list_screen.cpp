@@ -40,42 +40,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace factory_list {
-
-/// The `_fs` reading: a value's text form, empty for none.
-QString text(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-/// The `_fi` reading: a number truncated toward zero, any other value's text as a whole
-/// integer, 0 when that fails.
-qint64 integer(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_number()) {
-        const double number = *kjson::num(value);
-        return std::isfinite(number) ? qint64(std::trunc(number)) : 0;
-    }
-    bool ok = false;
-    const qint64 parsed = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? parsed : 0;
-}
-
-/// The `_fm` reading: a map value, any other value an empty map.
-kjson::Object map(const kjson::Object &object, std::string_view key)
-{
-    return kjson::object(kjson::at(object, key));
-}
-
-/// The `_fl` reading: the map entries of a list value.
-QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
 
 /// The side of a responsible's picture in the list.
 constexpr int kAvatarSide = 28;
@@ -310,8 +276,8 @@ QString FactoryListScreen::dateText(const QString &date)
 
 QString FactoryListScreen::t(std::string_view key) const
 {
-    const QString shown = m_page ? fl::text(kjson::at(fl::map(*m_page, "t"), key)) : QString();
-    return shown.isEmpty() ? QString::fromUtf8(key.data(), qsizetype(key.size())) : shown;
+    const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    return m_page ? m_page->texts.label(name) : name;
 }
 
 bool FactoryListScreen::isWide() const
@@ -342,7 +308,7 @@ QCoro::Task<void> FactoryListScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = area::operations::FactoryListPage::fromJson(answer);
     render();
 }
 
@@ -408,17 +374,17 @@ void FactoryListScreen::goPage(int delta)
 {
     if (!m_page)
         return;
-    const qint64 target = fl::integer(kjson::at(*m_page, "page")) + delta;
-    if (target < 1 || target > fl::integer(kjson::at(*m_page, "pages")))
+    const qint64 target = m_page->page + delta;
+    if (target < 1 || target > m_page->pages)
         return;
     m_filters.page = int(target);
     reload();
 }
 
-void FactoryListScreen::openRow(const kjson::Object &row)
+void FactoryListScreen::openRow(const area::operations::FactoryRow &row)
 {
     KOpenParams params;
-    params.id = fl::integer(kjson::at(row, "id"));
+    params.id = row.id;
     kDetach(KNav::instance().open(QStringLiteral("ticket"), std::move(params)),
             QStringLiteral("opening a factory project's ticket"));
 }
@@ -499,7 +465,7 @@ void FactoryListScreen::render()
     layout->addWidget(buildHero());
     layout->addWidget(buildFilters());
     layout->addWidget(buildList());
-    if (fl::integer(kjson::at(*m_page, "pages")) > 1)
+    if (m_page->pages > 1)
         layout->addWidget(buildPager());
     layout->addStretch(1);
 
@@ -538,12 +504,11 @@ QWidget *FactoryListScreen::buildHero()
 
     KFlowLayout *buttons = nullptr;
     QWidget *buttonHost = fl::flow(buttons);
-    const kjson::Object web = fl::map(*m_page, "web");
     for (const fl::Mode &mode : fl::kModes) {
         QPushButton *b = fl::button(t(mode.label), QString::fromLatin1(mode.icon), "outlined");
         const QString key = QString::fromLatin1(mode.key);
         b->setObjectName(QStringLiteral("factory-mode-") + key);
-        const QString url = kjson::str(web, mode.key);
+        const QString url = m_page->webUrl(key);
         connect(b, &QPushButton::clicked, this, [this, key, url] {
             kDetach(openMode(key, url), QStringLiteral("opening a factory list mode"));
         });
@@ -609,8 +574,8 @@ QWidget *FactoryListScreen::buildFilters()
             [this, status](int i) { setStatus(status->itemData(i).toString()); });
 
     QList<std::pair<qint64, QString>> people = {{0, t("all")}};
-    for (const kjson::Object &user : fl::maps(*m_page, "users"))
-        people.append({fl::integer(kjson::at(user, "id")), kjson::str(user, "name")});
+    for (const area::operations::FactoryUser &user : m_page->users)
+        people.append({user.id, user.name});
     QComboBox *responsible =
         fl::choices(QStringLiteral("factory-responsible"), people, m_filters.responsible);
     connect(responsible, &QComboBox::activated, this,
@@ -703,15 +668,15 @@ QWidget *FactoryListScreen::buildFilters()
     return card;
 }
 
-QWidget *FactoryListScreen::tag(const kjson::Object &tagMap) const
+QWidget *FactoryListScreen::tag(const area::operations::FactoryTag &tag) const
 {
-    return new fl::Chip(kjson::str(tagMap, "label"), tagColours(kjson::str(tagMap, "tone")));
+    return new fl::Chip(tag.label, tagColours(tag.tone));
 }
 
-QWidget *FactoryListScreen::avatar(const kjson::Object &row) const
+QWidget *FactoryListScreen::avatar(const area::operations::FactoryRow &row) const
 {
     constexpr int kSide = fl::kAvatarSide;
-    const QString photo = kjson::str(row, "responsible_photo");
+    const QString &photo = row.responsiblePhoto;
     auto *person = new KIconView(KIcons::named(QStringLiteral("person"), ops::kFactoryMuted), 18,
                                  ops::kFactoryMuted);
     QWidget *shown = person;
@@ -726,26 +691,26 @@ QWidget *FactoryListScreen::avatar(const kjson::Object &row) const
         o.placeholder = new KIconView(KIcons::named(QStringLiteral("person"), ops::kFactoryMuted),
                                       18, ops::kFactoryMuted);
         o.fallback = person;
-        o.semanticLabel = kjson::str(row, "responsible");
+        o.semanticLabel = row.responsible;
         shown = new KImage(std::move(o));
     }
     shown->setFixedSize(kSide, kSide);
     return shown;
 }
 
-QWidget *FactoryListScreen::count(const QString &icon, const kjson::Value *value) const
+QWidget *FactoryListScreen::count(const QString &icon, qint64 value) const
 {
-    return new fl::Chip(QString::number(fl::integer(value)),
+    return new fl::Chip(QString::number(value),
                         {ops::kFactoryPanel, ops::kFactoryRule, ops::kFactoryMuted}, icon);
 }
 
-QWidget *FactoryListScreen::editButtons(const kjson::Object &row)
+QWidget *FactoryListScreen::editButtons(const area::operations::FactoryRow &row)
 {
     KFlowLayout *line = nullptr;
     QWidget *host = fl::flow(line, KTheme::kSpaceXs);
     QPushButton *edit = fl::button(t("edit"), QStringLiteral("square-pen"), "filled");
     edit->setObjectName(QStringLiteral("factory-edit"));
-    const QString url = kjson::str(row, "edit_url");
+    const QString url = row.editUrl;
     connect(edit, &QPushButton::clicked, this, [url] { kOpenWeb(url); });
     line->addWidget(edit);
     auto *full = new QToolButton;
@@ -764,7 +729,7 @@ QWidget *FactoryListScreen::editButtons(const kjson::Object &row)
 
 QWidget *FactoryListScreen::buildList()
 {
-    const QList<kjson::Object> rows = fl::maps(*m_page, "rows");
+    const QList<area::operations::FactoryRow> &rows = m_page->rows;
     QWidget *inner = nullptr;
     if (rows.isEmpty()) {
         KKitLabel *none = fl::label(t("no_records"), 14, QFont::Normal, ops::kFactoryMuted);
@@ -792,7 +757,7 @@ QWidget *FactoryListScreen::buildList()
     return panel;
 }
 
-QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
+QWidget *FactoryListScreen::buildTable(const QList<area::operations::FactoryRow> &rows)
 {
     // Fixed widths, or 0 for a share of what is left (its parts as the stretch).
     struct Column {
@@ -824,12 +789,12 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         least[i] = headings.last()->sizeHint().width();
     }
     const QFontMetrics nameMetrics(KKitStyle::font(13, QFont::Normal));
-    for (const kjson::Object &row : rows) {
-        statusTags.append(tag(fl::map(row, "status")));
-        priorityTags.append(tag(fl::map(row, "priority")));
+    for (const area::operations::FactoryRow &row : rows) {
+        statusTags.append(tag(row.status));
+        priorityTags.append(tag(row.priority));
         least[3] = std::max(least[3], statusTags.last()->sizeHint().width());
         least[4] = std::max(least[4], priorityTags.last()->sizeHint().width());
-        for (const QString &word : kjson::str(row, "responsible").split(u' ', Qt::SkipEmptyParts))
+        for (const QString &word : row.responsible.split(u' ', Qt::SkipEmptyParts))
             least[5] =
                 std::max(least[5], fl::kAvatarSide + 6 + nameMetrics.horizontalAdvance(word) + 2);
     }
@@ -863,7 +828,7 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
     table->addWidget(header);
 
     for (qsizetype index = 0; index < rows.size(); ++index) {
-        const kjson::Object &row = rows[index];
+        const area::operations::FactoryRow &row = rows[index];
         auto *rule = new QFrame;
         rule->setFrameShape(QFrame::HLine);
         rule->setFixedHeight(1);
@@ -872,14 +837,12 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         auto *line = new QHBoxLayout(cells);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        KKitLabel *code =
-            fl::label(kjson::str(row, "code"), 13, QFont::Bold, ops::kFactoryInk, false);
+        KKitLabel *code = fl::label(row.code, 13, QFont::Bold, ops::kFactoryInk, false);
         place(line, kColumns[0], code);
         place(line, kColumns[1],
-              new OpsClampLabel(kjson::str(row, "title"), 13, QFont::Normal, ops::kFactoryInk, 2));
-        place(
-            line, kColumns[2],
-            new OpsClampLabel(kjson::str(row, "client"), 13, QFont::Normal, ops::kFactoryMuted, 2));
+              new OpsClampLabel(row.title, 13, QFont::Normal, ops::kFactoryInk, 2));
+        place(line, kColumns[2],
+              new OpsClampLabel(row.client, 13, QFont::Normal, ops::kFactoryMuted, 2));
         place(line, kColumns[3], statusTags[index]);
         place(line, kColumns[4], priorityTags[index]);
         auto *person = new QWidget;
@@ -887,23 +850,18 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
         personLine->setContentsMargins(0, 0, 0, 0);
         personLine->setSpacing(6);
         personLine->addWidget(avatar(row));
-        personLine->addWidget(new OpsClampLabel(kjson::str(row, "responsible"), 13, QFont::Normal,
-                                                ops::kFactoryInk, 2),
-                              1);
+        personLine->addWidget(
+            new OpsClampLabel(row.responsible, 13, QFont::Normal, ops::kFactoryInk, 2), 1);
         place(line, kColumns[5], person);
-        place(line, kColumns[6], count(QStringLiteral("package"), kjson::at(row, "parts")),
-              Qt::AlignCenter);
-        place(line, kColumns[7], count(QStringLiteral("images"), kjson::at(row, "media")),
-              Qt::AlignCenter);
-        place(
-            line, kColumns[8],
-            fl::label(kjson::str(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
+        place(line, kColumns[6], count(QStringLiteral("package"), row.parts), Qt::AlignCenter);
+        place(line, kColumns[7], count(QStringLiteral("images"), row.media), Qt::AlignCenter);
+        place(line, kColumns[8],
+              fl::label(row.updatedAt, 12, QFont::Normal, ops::kFactoryMuted, false));
         place(line, kColumns[9], editButtons(row), Qt::AlignRight | Qt::AlignVCenter);
         auto *tap = new KTapArea(cells, QMargins(10, 8, 10, 8));
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tap->setObjectName(QStringLiteral("factory-row-") + kjson::str(row, "id"));
-        tap->setAccessibleName(kjson::str(row, "code") + QLatin1Char(' ') +
-                               kjson::str(row, "title"));
+        tap->setObjectName(QStringLiteral("factory-row-") + row.idText);
+        tap->setAccessibleName(row.code + QLatin1Char(' ') + row.title);
         connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
         table->addWidget(tap);
     }
@@ -913,18 +871,18 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
     return host;
 }
 
-QWidget *FactoryListScreen::buildCard(const kjson::Object &row)
+QWidget *FactoryListScreen::buildCard(const area::operations::FactoryRow &row)
 {
     QVBoxLayout *lines = nullptr;
     QWidget *inner = fl::column(6, lines);
     KFlowLayout *first = nullptr;
     QWidget *firstHost = fl::flow(first, 6);
-    first->addWidget(fl::label(kjson::str(row, "code"), 13, QFont::Bold, ops::kFactoryInk, false));
-    first->addWidget(tag(fl::map(row, "status")));
-    first->addWidget(tag(fl::map(row, "priority")));
+    first->addWidget(fl::label(row.code, 13, QFont::Bold, ops::kFactoryInk, false));
+    first->addWidget(tag(row.status));
+    first->addWidget(tag(row.priority));
     lines->addWidget(firstHost);
-    lines->addWidget(fl::label(kjson::str(row, "title"), 14, QFont::DemiBold, ops::kFactoryInk));
-    const QString client = kjson::str(row, "client");
+    lines->addWidget(fl::label(row.title, 14, QFont::DemiBold, ops::kFactoryInk));
+    const QString &client = row.client;
     if (client != u"—") {
         KKitLabel *clientLine = fl::label(client, 13, QFont::Normal, ops::kFactoryMuted);
         clientLine->setObjectName(QStringLiteral("factory-card-client"));
@@ -937,28 +895,26 @@ QWidget *FactoryListScreen::buildCard(const kjson::Object &row)
     personLine->setContentsMargins(0, 0, 0, 0);
     personLine->setSpacing(6);
     personLine->addWidget(avatar(row));
-    personLine->addWidget(
-        fl::label(kjson::str(row, "responsible"), 13, QFont::Normal, ops::kFactoryInk, false));
+    personLine->addWidget(fl::label(row.responsible, 13, QFont::Normal, ops::kFactoryInk, false));
     facts->addWidget(person);
-    facts->addWidget(count(QStringLiteral("package"), kjson::at(row, "parts")));
-    facts->addWidget(count(QStringLiteral("images"), kjson::at(row, "media")));
-    facts->addWidget(
-        fl::label(kjson::str(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
+    facts->addWidget(count(QStringLiteral("package"), row.parts));
+    facts->addWidget(count(QStringLiteral("images"), row.media));
+    facts->addWidget(fl::label(row.updatedAt, 12, QFont::Normal, ops::kFactoryMuted, false));
     lines->addWidget(factsHost);
     lines->addWidget(editButtons(row));
     auto *tap = new KTapArea(inner, QMargins(12, 10, 12, 10));
     // The card narrows with the window: its lines wrap.
     tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    tap->setObjectName(QStringLiteral("factory-row-") + kjson::str(row, "id"));
-    tap->setAccessibleName(kjson::str(row, "code") + QLatin1Char(' ') + kjson::str(row, "title"));
+    tap->setObjectName(QStringLiteral("factory-row-") + row.idText);
+    tap->setAccessibleName(row.code + QLatin1Char(' ') + row.title);
     connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
     return tap;
 }
 
 QWidget *FactoryListScreen::buildPager()
 {
-    const qint64 current = fl::integer(kjson::at(*m_page, "page"));
-    const qint64 pages = fl::integer(kjson::at(*m_page, "pages"));
+    const qint64 current = m_page->page;
+    const qint64 pages = m_page->pages;
     auto *host = new QWidget;
     auto *line = new QHBoxLayout(host);
     line->setContentsMargins(0, 0, 0, 0);

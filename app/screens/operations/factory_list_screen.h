@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/factory_list_page.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -55,7 +56,10 @@ public:
 
     /// The answer's label `key`; the key itself when it is missing or empty.
     [[nodiscard]] QString t(std::string_view key) const;
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::operations::FactoryListPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] const Filters &filters() const { return m_filters; }
     [[nodiscard]] bool filtersExpanded() const { return m_expanded; }
     [[nodiscard]] bool isWide() const;
@@ -72,7 +76,7 @@ public:
     void setDate(bool from, const QString &date);
     void toggleFilters();
     void goPage(int delta);
-    void openRow(const kjson::Object &row);
+    void openRow(const area::operations::FactoryRow &row);
     QCoro::Task<void> openMode(QString mode, QString url);
     QCoro::Task<void> pickDate(bool from);
 
@@ -86,16 +90,16 @@ private:
     QWidget *buildFilters();
     QWidget *buildDateBox(bool from);
     QWidget *buildList();
-    QWidget *buildTable(const QList<kjson::Object> &rows);
-    QWidget *buildCard(const kjson::Object &row);
+    QWidget *buildTable(const QList<area::operations::FactoryRow> &rows);
+    QWidget *buildCard(const area::operations::FactoryRow &row);
     QWidget *buildPager();
-    QWidget *tag(const kjson::Object &tagMap) const;
-    QWidget *avatar(const kjson::Object &row) const;
-    QWidget *count(const QString &icon, const kjson::Value *value) const;
-    QWidget *editButtons(const kjson::Object &row);
+    QWidget *tag(const area::operations::FactoryTag &tag) const;
+    QWidget *avatar(const area::operations::FactoryRow &row) const;
+    QWidget *count(const QString &icon, qint64 value) const;
+    QWidget *editButtons(const area::operations::FactoryRow &row);
 
     Filters m_filters;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::operations::FactoryListPage> m_page;
     bool m_expanded = false;
     std::optional<bool> m_shownWide;
     KScreenFrame m_frame;

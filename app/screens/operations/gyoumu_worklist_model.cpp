@@ -106,13 +106,14 @@ kjson::Object deliveryFields(const kjson::Object &row)
     return fields;
 }
 
-std::optional<QString> deliveryQuestion(const kjson::Object &page, const kjson::Object &row)
+std::optional<QString> deliveryQuestion(const area::operations::GyoumuWorklistPage &page,
+                                        const kjson::Object &row)
 {
     const kjson::Object action = kjson::object(row, "action");
     if (!kjson::isTrue(kjson::at(action, "confirm")))
         return std::nullopt;
-    return kjson::str(page, kjson::str(action, "op") == u"deliver" ? "confirm_deliver"
-                                                                   : "confirm_publish");
+    return page.text(kjson::str(action, "op") == u"deliver" ? "confirm_deliver"
+                                                            : "confirm_publish");
 }
 
 Months billingMonths(const QString &proposed, QDate today)

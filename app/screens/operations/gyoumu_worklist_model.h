@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/gyoumu_worklist_page.h"
 
 #include <QColor>
 #include <QDate>
@@ -59,8 +60,8 @@ struct Progress {
 [[nodiscard]] kjson::Object deliveryFields(const kjson::Object &row);
 /// The question a delivery step asks first: none when it needs no confirmation; an empty text
 /// when it needs one the page does not offer (the step then does nothing).
-[[nodiscard]] std::optional<QString> deliveryQuestion(const kjson::Object &page,
-                                                      const kjson::Object &row);
+[[nodiscard]] std::optional<QString>
+deliveryQuestion(const area::operations::GyoumuWorklistPage &page, const kjson::Object &row);
 
 /// The billing months offered around `proposed` ("YYYY-MM"; today's month when it does not
 /// read): from 12 months before to 2 after, latest first, as "YYYY-MM".

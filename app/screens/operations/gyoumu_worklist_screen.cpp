@@ -603,9 +603,8 @@ GyoumuWorklistScreen::GyoumuWorklistScreen(QString kind, QWidget *parent)
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_frame = kScreenFrame(this, QStringLiteral("gyoumu"));
     m_frame.bar->setTitle(titleText());
-    m_openWeb = kOpenWebBarAction(m_frame.bar, QStringLiteral("gyoumu"), [this] {
-        return m_page ? kjson::str(*m_page, "web_url") : QString();
-    });
+    m_openWeb = kOpenWebBarAction(m_frame.bar, QStringLiteral("gyoumu"),
+                                  [this] { return m_page ? m_page->webUrl : QString(); });
     m_openWeb->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
     m_openWeb->hide();
 
@@ -631,7 +630,7 @@ GyoumuWorklistScreen::~GyoumuWorklistScreen()
 
 QString GyoumuWorklistScreen::titleText() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_gyoumu_") + m_kind) : title;
 }
 
@@ -642,7 +641,7 @@ bool GyoumuWorklistScreen::isWide() const
 
 QString GyoumuWorklistScreen::label(std::string_view key) const
 {
-    return m_page ? kjson::str(*m_page, key) : QString();
+    return m_page ? m_page->text(key) : QString();
 }
 
 void GyoumuWorklistScreen::clearSearch()
@@ -675,7 +674,7 @@ QCoro::Task<void> GyoumuWorklistScreen::load(KLoadTicket ticket)
 
 void GyoumuWorklistScreen::showPage(kjson::Object page)
 {
-    m_page = std::move(page);
+    m_page = area::operations::GyoumuWorklistPage::fromJson(page);
     m_received.clear();
     render();
 }
@@ -911,8 +910,8 @@ void GyoumuWorklistScreen::render()
         m_frame.showLoading();
         return;
     }
-    const kjson::Object &page = *m_page;
-    m_openWeb->setVisible(!kjson::str(page, "web_url").isEmpty());
+    const area::operations::GyoumuWorklistPage &page = *m_page;
+    m_openWeb->setVisible(!page.webUrl.isEmpty());
     m_shownWide = isWide();
     // The search field lives with the screen: it leaves the old content before that goes.
     m_search->hide();
@@ -924,13 +923,13 @@ void GyoumuWorklistScreen::render()
     layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     layout->setSpacing(KTheme::kSpaceM);
     layout->addWidget(buildHero());
-    const QString note = kjson::str(page, "note");
+    const QString &note = page.note;
     if (!note.isEmpty())
         layout->addWidget(buildNote(note));
     layout->addWidget(buildSearch());
-    const QList<kjson::Object> groups = kjson::objects(page, "groups");
+    const QList<kjson::Object> &groups = page.groups;
     if (groups.isEmpty())
-        layout->addWidget(buildEmpty(kjson::str(page, "empty")));
+        layout->addWidget(buildEmpty(page.empty));
     for (const kjson::Object &group : groups) {
         if (m_kind == u"receiving")
             layout->addWidget(receivingGroup(group));
@@ -945,12 +944,12 @@ void GyoumuWorklistScreen::render()
 
 QWidget *GyoumuWorklistScreen::buildHero()
 {
-    const kjson::Object &page = *m_page;
-    const QString title = kjson::str(page, "title");
-    const QString subtitle = kjson::str(page, "subtitle");
+    const area::operations::GyoumuWorklistPage &page = *m_page;
+    const QString &title = page.title;
+    const QString &subtitle = page.subtitle;
     const QString icon = gs::kindIcon(m_kind);
     KHeroAction back;
-    back.label = kjson::str(page, "back_label");
+    back.label = page.backLabel;
     back.icon = KLucide::icon(QStringLiteral("arrow-left"), m_palette.dark);
     back.kind = KActionKind::Outline;
     back.onPressed = [this] { goBack(); };
@@ -966,7 +965,7 @@ QWidget *GyoumuWorklistScreen::buildHero()
         texts->addWidget(heading);
         if (!subtitle.isEmpty())
             texts->addWidget(gs::label(subtitle, 13, QFont::Normal, ops::kGyoumuGrey));
-        texts->addWidget(gs::chip(m_palette, m_kind, kjson::str(page, "chip")), 0, Qt::AlignLeft);
+        texts->addWidget(gs::chip(m_palette, m_kind, page.chip), 0, Qt::AlignLeft);
         line->addWidget(textHost, 1);
         auto *backButton = new KActionButton(back);
         backButton->setObjectName(QStringLiteral("gyoumu-back"));
@@ -982,7 +981,7 @@ QWidget *GyoumuWorklistScreen::buildHero()
     hero.subtitle = subtitle;
     hero.accent = m_palette.main;
     hero.actions = {back};
-    hero.bottom = gs::chip(m_palette, m_kind, kjson::str(page, "chip"));
+    hero.bottom = gs::chip(m_palette, m_kind, page.chip);
     auto *head = new KPageHero(hero);
     head->setObjectName(QStringLiteral("gyoumu-hero"));
     return head;
@@ -1018,9 +1017,8 @@ QWidget *GyoumuWorklistScreen::buildEmpty(const QString &text)
 
 QWidget *GyoumuWorklistScreen::buildSearch()
 {
-    const kjson::Object labels = kjson::object(*m_page, "labels");
-    m_search->setPlaceholderText(kjson::str(labels, "search"));
-    m_search->clearAction()->setToolTip(kjson::str(labels, "reset").toHtmlEscaped());
+    m_search->setPlaceholderText(m_page->label("search"));
+    m_search->clearAction()->setToolTip(m_page->label("reset").toHtmlEscaped());
     m_search->setMaximumWidth(isWide() ? 420 : QWIDGETSIZE_MAX);
     auto *host = new QWidget;
     auto *line = new QHBoxLayout(host);
@@ -1123,7 +1121,7 @@ QWidget *GyoumuWorklistScreen::caseLink(const QString &caseNo, qint64 ticket, co
     return host;
 }
 
-QWidget *GyoumuWorklistScreen::table(const QList<kjson::Object> &columns,
+QWidget *GyoumuWorklistScreen::table(const QList<area::operations::GyoumuColumn> &columns,
                                      const std::function<QList<QWidget *>(int)> &cells, int count,
                                      const QList<int> &weights, QWidget *headAction)
 {
@@ -1155,9 +1153,8 @@ QWidget *GyoumuWorklistScreen::table(const QList<kjson::Object> &columns,
     QVBoxLayout *layout = nullptr;
     QWidget *host = gs::column(layout, 0);
     QList<QWidget *> head;
-    for (const kjson::Object &columnMap : columns) {
-        auto *caption =
-            gs::label(kjson::str(columnMap, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
+    for (const area::operations::GyoumuColumn &column : columns) {
+        auto *caption = gs::label(column.label, 11, QFont::Bold, ops::kGyoumuGrey);
         QFont font = caption->font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
         caption->setFont(font);
@@ -1202,15 +1199,14 @@ QWidget *GyoumuWorklistScreen::receivingAction(const kjson::Object &row)
 
 QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(page, "labels");
+    const area::operations::GyoumuWorklistPage &page = *m_page;
     const QList<kjson::Object> rows = kjson::objects(group, "rows");
-    const QList<kjson::Object> columns = kjson::objects(page, "columns");
+    const QList<area::operations::GyoumuColumn> &columns = page.columns;
     const gyoumu::Progress progress = gyoumu::receivingProgress(group, m_received);
     const bool wide = isWide();
 
     QWidget *receiveAllButton = nullptr;
-    if (kjson::isTrue(kjson::at(page, "can_act")) && !progress.complete) {
+    if (page.canAct && !progress.complete) {
         receiveAllButton = button(
             label("receive_all"), QStringLiteral("check-check"),
             [this, group] { kDetach(receiveAll(group), QStringLiteral("receiving parts")); }, false,
@@ -1228,7 +1224,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
     flow->addWidget(
         caseLink(kjson::str(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
                  kjson::str(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
-                 kjson::str(labels, "products_unit")));
+                 page.label("products_unit")));
     flow->addWidget(gs::label(kjson::str(group, "title"), 14, QFont::Bold, KTheme::kText, false));
     flow->addWidget(new KMetaChip({kjson::str(group, "client"),
                                    KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
@@ -1280,11 +1276,11 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
                 const kjson::Object &row = rows.at(i);
                 const kjson::Object cells = kjson::object(row, "cells");
                 QList<QWidget *> parts;
-                for (const kjson::Object &col : columns) {
-                    const QString key = kjson::str(col, "key");
+                for (const area::operations::GyoumuColumn &col : columns) {
+                    const QString &key = col.key;
                     if (key == u"part") {
                         parts.append(partCell(row));
-                    } else if (kjson::isTrue(kjson::at(col, "mono"))) {
+                    } else if (col.mono) {
                         parts.append(new KFigure(kjson::str(kjson::at(cells, key.toStdString())),
                                                  12.5, QFont::Normal, KTheme::kText));
                     } else {
@@ -1314,14 +1310,13 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
             auto *chipsHost = new QWidget;
             auto *chips = new KFlowLayout(chipsHost, 6, 6);
             chips->setContentsMargins(0, 0, 0, 0);
-            for (const kjson::Object &col : columns) {
-                const QString key = kjson::str(col, "key");
+            for (const area::operations::GyoumuColumn &col : columns) {
+                const QString &key = col.key;
                 const QString value = kjson::str(kjson::at(cells, key.toStdString()));
                 if (key == u"part" || value == u"—")
                     continue;
-                chips->addWidget(
-                    new KMetaChip({(kjson::str(col, "label") + QLatin1Char(' ') + value).trimmed(),
-                                   QIcon(), std::nullopt}));
+                chips->addWidget(new KMetaChip(
+                    {(col.label + QLatin1Char(' ') + value).trimmed(), QIcon(), std::nullopt}));
             }
             texts->addWidget(chipsHost);
             entry->addWidget(textHost, 1);
@@ -1407,10 +1402,9 @@ QWidget *GyoumuWorklistScreen::deliveryAction(const kjson::Object &row, bool sho
 
 QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(page, "labels");
+    const area::operations::GyoumuWorklistPage &page = *m_page;
     const QList<kjson::Object> rows = kjson::objects(group, "rows");
-    const QList<kjson::Object> columns = kjson::objects(page, "columns");
+    const QList<area::operations::GyoumuColumn> &columns = page.columns;
 
     QHBoxLayout *headLine = nullptr;
     QWidget *head = gs::row(headLine, KTheme::kSpaceS);
@@ -1421,7 +1415,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
     flow->addWidget(
         caseLink(kjson::str(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
                  kjson::str(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
-                 kjson::str(labels, "products_unit")));
+                 page.label("products_unit")));
     flow->addWidget(
         gs::label(kjson::str(group, "client"), 13, QFont::Normal, ops::kGyoumuGrey, false));
     headLine->addWidget(flowHost, 1);
@@ -1434,8 +1428,8 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
             columns,
             [&](int i) {
                 QList<QWidget *> parts;
-                for (const kjson::Object &col : columns)
-                    parts.append(deliveryCell(rows.at(i), kjson::str(col, "key")));
+                for (const area::operations::GyoumuColumn &col : columns)
+                    parts.append(deliveryCell(rows.at(i), col.key));
                 parts.append(deliveryAction(rows.at(i), true));
                 return parts;
             },
@@ -1472,8 +1466,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
                  KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey), std::nullopt});
             customerChip->setObjectName(QStringLiteral("gyoumu-customer"));
             chips->addWidget(customerChip);
-            const QString dueLabel =
-                columns.size() > 3 ? kjson::str(columns.at(3), "label") : QString();
+            const QString dueLabel = columns.size() > 3 ? columns.at(3).label : QString();
             auto *dueChip = new KMetaChip(
                 {dueLabel + QLatin1Char(' ') + kjson::str(kjson::at(cells, "due")),
                  KIcons::named(QStringLiteral("calendar_today"), ops::kGyoumuGrey), std::nullopt});
@@ -1491,8 +1484,8 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
 // ---- billing
 
 QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
-                                          const QList<kjson::Object> &columns, bool multi,
-                                          bool wide)
+                                          const QList<area::operations::GyoumuColumn> &columns,
+                                          bool multi, bool wide)
 {
     const kjson::Object cells = kjson::object(row, "cells");
     gs::BillingRow::Cells shown;
@@ -1507,8 +1500,8 @@ QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
     shown.invoice = kjson::str(cells, "inv");
     shown.invoiceColours = gyoumu::pillOf(kjson::str(cells, "inv_tone"), m_palette);
     QList<gs::BillingRow::Column> shownColumns;
-    for (const kjson::Object &col : columns)
-        shownColumns.append({kjson::str(col, "key"), kjson::isTrue(kjson::at(col, "num"))});
+    for (const area::operations::GyoumuColumn &col : columns)
+        shownColumns.append({col.key, col.num});
     // A row without a ticket id opens nothing.
     const qint64 ticket = gyoumu::whole(kjson::at(row, "id"));
     std::function<void()> onNumber;
@@ -1526,10 +1519,9 @@ QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
 
 QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(page, "labels");
+    const area::operations::GyoumuWorklistPage &page = *m_page;
     const QList<kjson::Object> rows = kjson::objects(group, "rows");
-    const QList<kjson::Object> columns = kjson::objects(page, "columns");
+    const QList<area::operations::GyoumuColumn> &columns = page.columns;
     const kjson::Object invoice = kjson::object(group, "invoice");
     const bool wide = isWide();
 
@@ -1602,9 +1594,9 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
     };
     if (wide) {
         QList<QWidget *> captions;
-        for (const kjson::Object &col : columns) {
-            auto *caption = gs::label(kjson::str(col, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
-            if (kjson::isTrue(kjson::at(col, "num")))
+        for (const area::operations::GyoumuColumn &col : columns) {
+            auto *caption = gs::label(col.label, 11, QFont::Bold, ops::kGyoumuGrey);
+            if (col.num)
                 caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             captions.append(caption);
         }
@@ -1622,9 +1614,8 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
             line->addWidget(new gs::Runs({{entry.caseNo, 13, QFont::Bold, m_palette.dark, true}}));
             line->addSpacing(6);
             line->addWidget(new KLucide(QStringLiteral("layout-grid"), 13, ops::kGyoumuGrey));
-            line->addWidget(
-                gs::label(QString::number(entry.count) + kjson::str(labels, "products_unit"), 12,
-                          QFont::Normal, ops::kGyoumuGrey, false));
+            line->addWidget(gs::label(QString::number(entry.count) + page.label("products_unit"),
+                                      12, QFont::Normal, ops::kGyoumuGrey, false));
             line->addStretch(1);
             bodyLayout->addWidget(
                 gs::tinted(caseHead, gs::withAlpha(m_palette.light, 0.7), QMargins(14, 6, 14, 6)));

@@ -36,7 +36,10 @@ public:
     ~GyoumuWorklistScreen() override;
 
     [[nodiscard]] const QString &kind() const { return m_kind; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::operations::GyoumuWorklistPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] const QSet<qint64> &receivedIds() const { return m_received; }
     [[nodiscard]] const QSet<QString> &busyKeys() const { return m_busy; }
     [[nodiscard]] QString titleText() const;
@@ -90,7 +93,7 @@ private:
     QWidget *webButton(const QString &url);
     QWidget *caseLink(const QString &caseNo, qint64 ticket, const QString &url, qint64 products,
                       const QString &unit);
-    QWidget *table(const QList<kjson::Object> &columns,
+    QWidget *table(const QList<area::operations::GyoumuColumn> &columns,
                    const std::function<QList<QWidget *>(int)> &cells, int count,
                    const QList<int> &weights, QWidget *headAction);
 
@@ -100,12 +103,13 @@ private:
     QWidget *deliveryCell(const kjson::Object &row, const QString &key);
     QWidget *deliveryAction(const kjson::Object &row, bool showDone);
     QWidget *billingGroup(const kjson::Object &group);
-    QWidget *billingRow(const kjson::Object &row, const QList<kjson::Object> &columns, bool multi,
+    QWidget *billingRow(const kjson::Object &row,
+                        const QList<area::operations::GyoumuColumn> &columns, bool multi,
                         bool wide);
 
     QString m_kind;
     gyoumu::Palette m_palette;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::operations::GyoumuWorklistPage> m_page;
     QSet<qint64> m_received;
     QSet<QString> m_busy;
     KScreenFrame m_frame;

@@ -33,7 +33,11 @@ qreal progressShare(const kjson::Object &progress)
 
 QColor color(const kjson::Value *value)
 {
-    QString text = kjson::str(value);
+    return colorOfText(kjson::str(value));
+}
+
+QColor colorOfText(QString text)
+{
     const qsizetype hash = text.indexOf(QLatin1Char('#'));
     if (hash >= 0)
         text.remove(hash, 1);

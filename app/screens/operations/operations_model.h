@@ -22,6 +22,8 @@ namespace opsmodel {
 /// A server colour: its text without the first "#" wherever it stands; exactly six hexadecimal
 /// digits give that colour, anything else the operations teal.
 [[nodiscard]] QColor color(const kjson::Value *value);
+/// `color` of a text the server sent.
+[[nodiscard]] QColor colorOfText(QString text);
 /// The colour of a flow tag's tone ("primary", "info", "success", "warning", "danger",
 /// "secondary"; anything else the operations teal).
 [[nodiscard]] QColor flowTone(const QString &tone);

@@ -50,12 +50,6 @@ namespace operations_screen {
 
 using opsmodel::asItComes;
 
-/// The `_m` reading: the member as a map, empty when it is none.
-kjson::Object map(const kjson::Object &object, std::string_view key)
-{
-    return kjson::object(kjson::at(object, key));
-}
-
 /// A small tag: the text in bold in `color`, on the colour at 9 % with a border at 25 %,
 /// corner radius 6; tappable only when asked.
 class Pill final : public KTappable {
@@ -126,18 +120,6 @@ KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QCol
     return label;
 }
 
-/// The `_l` reading: the member's maps, in order, empty when it is no list.
-QList<kjson::Object> list(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
-
-/// The boolean true, and nothing else.
-bool isBooleanTrue(const kjson::Value *value)
-{
-    return value && value->is_bool() && value->as_bool();
-}
-
 } // namespace operations_screen
 
 using namespace operations_screen;
@@ -183,8 +165,7 @@ OperationsScreen::~OperationsScreen()
 
 QString OperationsScreen::label(std::string_view key) const
 {
-    return m_data ? kjson::str(kjson::at(kjson::object(kjson::at(*m_data, "labels")), key))
-                  : QString();
+    return m_data ? m_data->label(key) : QString();
 }
 
 // ---- loading
@@ -213,7 +194,7 @@ QCoro::Task<void> OperationsScreen::load(KLoadTicket ticket)
     }
     kjson::Object answer = outcome.take();
     m_query.merge(answer);
-    m_data = std::move(answer);
+    m_data = area::operations::OperationsPage::fromJson(answer);
     m_loading = false;
     render();
 }
@@ -258,16 +239,16 @@ void OperationsScreen::select(std::string_view key, const QString &value)
 
 void OperationsScreen::tapFlow(const kjson::Object &row)
 {
-    const QString flow = QStringLiteral("flow:") + kjson::str(map(row, "flow"), "key");
+    const QString flow = QStringLiteral("flow:") + kjson::str(kjson::object(row, "flow"), "key");
     change("status", kjson::jstr(m_query.text("status") == flow ? QStringLiteral("all") : flow));
 }
 
 void OperationsScreen::openCase(const kjson::Object &row)
 {
-    const kjson::Object route = map(row, "route");
+    const kjson::Object route = kjson::object(row, "route");
     kDetach(KNav::instance().openNotice(kjson::str(route, "route"),
                                         opsmodel::integer(kjson::at(route, "id")),
-                                        kjson::str(route, "web_url"), map(route, "args")),
+                                        kjson::str(route, "web_url"), kjson::object(route, "args")),
             QStringLiteral("opening an operations case"));
 }
 
@@ -276,7 +257,7 @@ void OperationsScreen::openTasks()
     KOpenParams params;
     params.label = label("tasks");
     params.args["page"] = "tickets/operational-tasks";
-    const qint64 perPage = m_data ? opsmodel::integer(kjson::at(*m_data, "per_page")) : 0;
+    const qint64 perPage = m_data ? m_data->perPage : 0;
     if (perPage > 0)
         params.args["per_page"] = perPage;
     kDetach(KNav::instance().open(QStringLiteral("native_page"), std::move(params)),
@@ -285,8 +266,8 @@ void OperationsScreen::openTasks()
 
 void OperationsScreen::openChart()
 {
-    QWidget *chart = kMakeScreen(
-        OperationsChartArgs{label("graph"), m_data ? kjson::str(*m_data, "graph_url") : QString()});
+    QWidget *chart =
+        kMakeScreen(OperationsChartArgs{label("graph"), m_data ? m_data->graphUrl : QString()});
     if (chart)
         kDetach(KNav::instance().push(chart), QStringLiteral("opening the operations chart"));
 }
@@ -295,8 +276,8 @@ void OperationsScreen::goPage(int delta)
 {
     if (!m_data)
         return;
-    const qint64 page = opsmodel::integer(kjson::at(*m_data, "page"));
-    const qint64 pages = opsmodel::integer(kjson::at(*m_data, "total_pages"));
+    const qint64 page = m_data->page;
+    const qint64 pages = m_data->totalPages;
     if (delta < 0 && page > 1)
         change("page", page - 1, false);
     else if (delta > 0 && page < pages)
@@ -350,7 +331,7 @@ int OperationsScreen::viewWidth() const
 QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
 {
     QPointer<OperationsScreen> guard(this);
-    const kjson::Object detail = map(row, "detail");
+    const kjson::Object detail = kjson::object(row, "detail");
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("operations-case-dialog"));
     auto *column = new QVBoxLayout(content);
@@ -499,7 +480,7 @@ QWidget *OperationsScreen::buildContent()
     } else {
         column->addWidget(buildSchedule());
     }
-    auto *web = new KOpenWebButton(kjson::str(*m_data, "web_url"));
+    auto *web = new KOpenWebButton(m_data->webUrl);
     column->addWidget(web);
     column->addStretch(1);
     return content;
@@ -509,11 +490,11 @@ QWidget *OperationsScreen::buildActions()
 {
     QWidget *host = row();
     auto *flow = static_cast<KFlowLayout *>(host->layout());
-    if (kjson::isTrue(kjson::at(*m_data, "can_create"))) {
+    if (m_data->canCreate) {
         KOutlineButton *create = button(label("create"), QStringLiteral("add"), true);
         create->setObjectName(QStringLiteral("operations-create"));
         create->setEnabled(!m_loading);
-        const QString url = kjson::str(*m_data, "create_url");
+        const QString url = m_data->createUrl;
         connect(create, &KOutlineButton::clicked, this, [url] {
             KOpenParams params;
             params.webUrl = url;
@@ -541,7 +522,7 @@ QWidget *OperationsScreen::buildActions()
     KOutlineButton *print = button(label("print"), QStringLiteral("print"), true);
     print->setObjectName(QStringLiteral("operations-print"));
     print->setEnabled(!m_loading);
-    const QString web = kjson::str(*m_data, "web_url");
+    const QString web = m_data->webUrl;
     connect(print, &KOutlineButton::clicked, this, [web] {
         KOpenParams params;
         params.webUrl = web;
@@ -556,15 +537,14 @@ QWidget *OperationsScreen::buildCounts()
 {
     QWidget *host = row();
     auto *flow = static_cast<KFlowLayout *>(host->layout());
-    const kjson::Object counts = map(*m_data, "counts");
-    auto *orders = new KMetaChip(KMetaChipData{
-        label("orders") + QStringLiteral(" · ") + asItComes(kjson::at(counts, "orders"), "0"),
-        KIcons::named(QStringLiteral("assignment"), ops::kCaseTeal), ops::kCaseTeal});
+    auto *orders = new KMetaChip(
+        KMetaChipData{label("orders") + QStringLiteral(" · ") + m_data->orders,
+                      KIcons::named(QStringLiteral("assignment"), ops::kCaseTeal), ops::kCaseTeal});
     orders->setObjectName(QStringLiteral("operations-orders"));
     flow->addWidget(orders);
-    auto *tasks = new KTapArea(new KMetaChip(KMetaChipData{
-        label("tasks") + QStringLiteral(" · ") + asItComes(kjson::at(counts, "tasks"), "0"),
-        KLucide::icon(QStringLiteral("clipboard-list")), std::nullopt}));
+    auto *tasks = new KTapArea(new KMetaChip(
+        KMetaChipData{label("tasks") + QStringLiteral(" · ") + m_data->tasks,
+                      KLucide::icon(QStringLiteral("clipboard-list")), std::nullopt}));
     tasks->setObjectName(QStringLiteral("operations-tasks"));
     connect(tasks, &KTapArea::clicked, this, &OperationsScreen::openTasks);
     flow->addWidget(tasks);
@@ -611,17 +591,17 @@ QWidget *OperationsScreen::buildFilters()
             boxColumn->addWidget(field);
             line->addWidget(box, 1);
         };
-        const auto selectBox = [this](std::string_view key, std::string_view optionsKey,
-                                      std::string_view valueKey, std::string_view captionKey) {
+        const auto selectBox = [this](std::string_view key,
+                                      const QList<area::operations::OperationsOption> &options) {
             const kjson::Value *currentValue = m_query.values().if_contains(key);
             const QString current = currentValue ? kjson::str(currentValue) : QStringLiteral("all");
             auto *box = new QComboBox;
             box->setObjectName(QString::fromUtf8(key.data(), qsizetype(key.size())) +
                                QLatin1Char('-') + current);
             int shown = -1;
-            for (const kjson::Object &option : kjson::objects(kjson::at(*m_data, optionsKey))) {
-                const QString value = kjson::str(option, valueKey);
-                const QString caption = kjson::str(option, captionKey);
+            for (const area::operations::OperationsOption &option : options) {
+                const QString &value = option.value;
+                const QString &caption = option.caption;
                 box->addItem(box->fontMetrics().elidedText(caption, Qt::ElideRight, 240), value);
                 if (value == current && shown < 0)
                     shown = box->count() - 1;
@@ -636,9 +616,9 @@ QWidget *OperationsScreen::buildFilters()
         };
         captioned(label("product_no"), m_inputs[0]);
         captioned(label("title_q"), m_inputs[1]);
-        captioned(label("status"), selectBox("status", "status_options", "value", "label"));
+        captioned(label("status"), selectBox("status", m_data->statusOptions));
         captioned(label("client_no"), m_inputs[2]);
-        captioned(label("client"), selectBox("client", "clients", "id", "name"));
+        captioned(label("client"), selectBox("client", m_data->clients));
         for (QLineEdit *field : m_inputs)
             field->show();
         column->addWidget(fields);
@@ -658,11 +638,10 @@ QWidget *OperationsScreen::buildFilters()
     }
 
     QWidget *results = row();
-    results->layout()->addWidget(text(asItComes(kjson::at(*m_data, "total"), QStringLiteral("0")) +
-                                          QLatin1Char(' ') + label("results"),
-                                      13, QFont::Bold, KTheme::kText));
+    results->layout()->addWidget(
+        text(m_data->total + QLatin1Char(' ') + label("results"), 13, QFont::Bold, KTheme::kText));
     if (view() == u"list") {
-        const bool hidden = kjson::isTrue(kjson::at(*m_data, "hide_closed"));
+        const bool hidden = m_data->hideClosed;
         auto *chip = new KTabButton(
             KTab{QStringLiteral("hide"), label(hidden ? "hide_on" : "hide_off"), {}, std::nullopt},
             hidden);
@@ -689,10 +668,10 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     QWidget *first = row();
     first->layout()->addWidget(
         text(kjson::str(caseRow, "code"), 13, QFont::ExtraBold, ops::kCaseCode));
-    const kjson::Object type = map(caseRow, "type");
+    const kjson::Object type = kjson::object(caseRow, "type");
     first->layout()->addWidget(
         new Pill(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false));
-    const kjson::Object flowTag = map(caseRow, "flow");
+    const kjson::Object flowTag = kjson::object(caseRow, "flow");
     if (!flowTag.empty()) {
         auto *tag = new Pill(kjson::str(flowTag, "label"),
                              opsmodel::flowTone(kjson::str(flowTag, "tone")), true);
@@ -717,10 +696,10 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     const bool overdue = kjson::str(caseRow, "due_state") == u"overdue";
     column->addWidget(text(kjson::str(caseRow, "due"), 13, QFont::Normal,
                            overdue ? ops::kCaseOverdue : ops::kCaseFixed));
-    column->addWidget(
-        text(kjson::str(map(caseRow, "stage"), "label"), 12, QFont::Normal, ops::kCaseMuted));
+    column->addWidget(text(kjson::str(kjson::object(caseRow, "stage"), "label"), 12, QFont::Normal,
+                           ops::kCaseMuted));
 
-    const kjson::Object progress = map(caseRow, "progress");
+    const kjson::Object progress = kjson::object(caseRow, "progress");
     auto *progressBox = new QWidget;
     progressBox->setFixedWidth(104);
     auto *progressColumn = new QVBoxLayout(progressBox);
@@ -770,7 +749,7 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
 
 QWidget *OperationsScreen::buildList()
 {
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(*m_data, "rows"));
+    const QList<kjson::Object> &rows = m_data->rows;
     if (rows.isEmpty()) {
         auto *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
@@ -800,19 +779,17 @@ QWidget *OperationsScreen::buildBoard()
     flow->setContentsMargins(0, 0, 0, 0);
     const int available = viewWidth();
     const int columnWidth = available >= kWideFrom ? (available - 24) / 4 : available;
-    for (const kjson::Object &bucket : list(*m_data, "buckets")) {
-        const QColor color = opsmodel::color(kjson::at(bucket, "color"));
+    for (const area::operations::OperationsBucket &bucket : m_data->buckets) {
+        const QColor color = opsmodel::colorOfText(bucket.color);
         auto *inner = new QWidget;
         auto *column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(text(asItComes(kjson::at(bucket, "label")) + QStringLiteral(" · ") +
-                                   asItComes(kjson::at(bucket, "count")),
-                               14, QFont::ExtraBold, color));
-        const QList<kjson::Object> rows = kjson::objects(kjson::at(bucket, "rows"));
+        column->addWidget(
+            text(bucket.label + QStringLiteral(" · ") + bucket.count, 14, QFont::ExtraBold, color));
+        const QList<kjson::Object> &rows = bucket.rows;
         if (rows.isEmpty())
-            column->addWidget(
-                text(kjson::str(bucket, "empty"), 13, QFont::Normal, ops::kCaseMuted));
+            column->addWidget(text(bucket.empty, 13, QFont::Normal, ops::kCaseMuted));
         for (const kjson::Object &caseRow : rows)
             column->addWidget(card(caseRow, true));
         column->addStretch(1);
@@ -833,9 +810,8 @@ QWidget *OperationsScreen::buildPagination()
 {
     QWidget *host = row();
     host->setObjectName(QStringLiteral("operations-pagination"));
-    host->layout()->addWidget(text(label("page") + QLatin1Char(' ') +
-                                       asItComes(kjson::at(*m_data, "page")) + QLatin1Char('/') +
-                                       asItComes(kjson::at(*m_data, "total_pages")),
+    host->layout()->addWidget(text(label("page") + QLatin1Char(' ') + m_data->pageText +
+                                       QLatin1Char('/') + m_data->totalPagesText,
                                    13, QFont::Normal, KTheme::kText));
     KOutlineButton *previous = button(label("previous"), QStringLiteral("chevron_left"));
     previous->setObjectName(QStringLiteral("operations-previous"));
@@ -849,17 +825,14 @@ QWidget *OperationsScreen::buildPagination()
     host->layout()->addWidget(next);
 
     auto *sizes = new QComboBox;
-    sizes->setObjectName(QStringLiteral("per-page-") + asItComes(kjson::at(*m_data, "per_page")));
+    sizes->setObjectName(QStringLiteral("per-page-") + m_data->perPageText);
     sizes->setFixedWidth(90);
-    const qint64 perPage = opsmodel::integer(kjson::at(*m_data, "per_page"));
+    const qint64 perPage = m_data->perPage;
     int shown = -1;
-    if (const kjson::Array *options = kjson::arr(kjson::at(*m_data, "per_page_options"))) {
-        for (const kjson::Value &option : *options) {
-            const qint64 size = opsmodel::integer(&option);
-            sizes->addItem(kjson::str(&option), size);
-            if (size == perPage && shown < 0)
-                shown = sizes->count() - 1;
-        }
+    for (const area::operations::OperationsPageSize &option : m_data->perPageOptions) {
+        sizes->addItem(option.text, option.size);
+        if (option.size == perPage && shown < 0)
+            shown = sizes->count() - 1;
     }
     sizes->setCurrentIndex(shown);
     sizes->setEnabled(!m_loading);
@@ -917,17 +890,17 @@ QWidget *OperationsScreen::buildTable(const QList<kjson::Object> &rows)
 
 QWidget *OperationsScreen::buildMonthNav()
 {
-    const kjson::Object month = map(*m_data, "month");
+    const area::operations::OperationsMonth &month = m_data->month;
     QWidget *host = row();
     host->setObjectName(QStringLiteral("operations-month"));
     KOutlineButton *previous = button(label("previous"), QStringLiteral("chevron_left"));
     previous->setObjectName(QStringLiteral("month-previous"));
     previous->setEnabled(!m_loading);
-    const QString prev = kjson::str(month, "prev");
+    const QString prev = month.prev;
     connect(previous, &KOutlineButton::clicked, this,
             [this, prev] { change("month", kjson::jstr(prev)); });
     host->layout()->addWidget(previous);
-    KKitLabel *name = text(kjson::str(month, "label"), 16, QFont::ExtraBold, KTheme::kText);
+    KKitLabel *name = text(month.label, 16, QFont::ExtraBold, KTheme::kText);
     name->setWordWrap(false);
     name->setObjectName(QStringLiteral("month-label"));
     // As high as the buttons beside it, the text in the middle.
@@ -937,7 +910,7 @@ QWidget *OperationsScreen::buildMonthNav()
     KOutlineButton *next = button(label("next"), QStringLiteral("chevron_right"));
     next->setObjectName(QStringLiteral("month-next"));
     next->setEnabled(!m_loading);
-    const QString nextMonth = kjson::str(month, "next");
+    const QString nextMonth = month.next;
     connect(next, &KOutlineButton::clicked, this,
             [this, nextMonth] { change("month", kjson::jstr(nextMonth)); });
     host->layout()->addWidget(next);
@@ -946,7 +919,8 @@ QWidget *OperationsScreen::buildMonthNav()
 
 QWidget *OperationsScreen::calendarCard(const kjson::Object &caseRow)
 {
-    const QColor status = opsmodel::color(kjson::at(map(caseRow, "status_theme"), "text"));
+    const QColor status =
+        opsmodel::color(kjson::at(kjson::object(caseRow, "status_theme"), "text"));
     auto *box = new KPaintedBox(KKitStyle::withAlpha(status, 0.05), ops::kCaseLine, 1, 8);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
@@ -955,11 +929,11 @@ QWidget *OperationsScreen::calendarCard(const kjson::Object &caseRow)
         new OpsClampLabel(kjson::str(caseRow, "code"), 12, QFont::ExtraBold, KTheme::kText, 1));
     column->addWidget(
         new OpsClampLabel(kjson::str(caseRow, "secondary"), 12, QFont::Bold, KTheme::kText, 3));
-    const kjson::Object type = map(caseRow, "type");
+    const kjson::Object type = kjson::object(caseRow, "type");
     auto *typeTag =
         new Pill(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false);
     column->addWidget(typeTag, 0, Qt::AlignLeft);
-    const kjson::Object stage = map(caseRow, "stage");
+    const kjson::Object stage = kjson::object(caseRow, "stage");
     column->addWidget(new OpsClampLabel(kjson::str(stage, "short"), 11, QFont::Normal,
                                         opsmodel::color(kjson::at(stage, "accent")), 2));
     column->addWidget(
@@ -975,20 +949,20 @@ QWidget *OperationsScreen::calendarCard(const kjson::Object &caseRow)
     return tap;
 }
 
-QWidget *OperationsScreen::dayCell(const kjson::Object &cell, bool wide)
+QWidget *OperationsScreen::dayCell(const area::operations::OperationsDay &cell, bool wide)
 {
-    const bool today = isBooleanTrue(kjson::at(cell, "today"));
-    const bool outside = isBooleanTrue(kjson::at(cell, "outside"));
+    const bool today = cell.today;
+    const bool outside = cell.outside;
     auto *box = new KPaintedBox(outside ? ops::kCaseOutside : ops::kCaseWhite,
                                 today ? ops::kCaseToday : ops::kCaseLine, 1, 8);
     box->setObjectName(QStringLiteral("calendar-day"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    const QList<kjson::Object> rows = list(cell, "rows");
-    KKitLabel *heading = text(asItComes(kjson::at(cell, wide ? "day" : "date")) +
-                                  QStringLiteral(" · ") + QString::number(rows.size()),
-                              14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
+    const QList<kjson::Object> &rows = cell.rows;
+    KKitLabel *heading =
+        text((wide ? cell.day : cell.date) + QStringLiteral(" · ") + QString::number(rows.size()),
+             14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
     heading->setObjectName(QStringLiteral("calendar-day-heading"));
     column->addWidget(heading);
     if (rows.isEmpty()) {
@@ -1012,7 +986,7 @@ QWidget *OperationsScreen::buildCalendar()
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
     column->addWidget(text(label("calendar_desc"), 12, QFont::Normal, ops::kCaseMuted));
-    const QList<kjson::Object> cells = list(*m_data, "calendar");
+    const QList<area::operations::OperationsDay> &cells = m_data->calendar;
     const int available = viewWidth();
     if (available < kWideFrom) {
         auto *days = new QWidget;
@@ -1020,7 +994,7 @@ QWidget *OperationsScreen::buildCalendar()
         auto *dayColumn = new QVBoxLayout(days);
         dayColumn->setContentsMargins(0, 0, 0, 0);
         dayColumn->setSpacing(8);
-        for (const kjson::Object &cell : cells)
+        for (const area::operations::OperationsDay &cell : cells)
             dayColumn->addWidget(dayCell(cell, false));
         column->addWidget(days);
         return host;
@@ -1041,12 +1015,10 @@ QWidget *OperationsScreen::buildCalendar()
     headings->setObjectName(QStringLiteral("calendar-weekdays"));
     auto *headingFlow = new KFlowLayout(headings, 0, 0);
     headingFlow->setContentsMargins(0, 0, 0, 0);
-    if (const kjson::Array *weekdays = kjson::arr(kjson::at(*m_data, "weekdays"))) {
-        for (const kjson::Value &weekday : *weekdays) {
-            KKitLabel *name = text(kjson::str(&weekday), 13, QFont::Bold, KTheme::kText);
-            name->setAlignment(Qt::AlignCenter);
-            headingFlow->addWidget(inShare(name));
-        }
+    for (const QString &weekday : m_data->weekdays) {
+        KKitLabel *name = text(weekday, 13, QFont::Bold, KTheme::kText);
+        name->setAlignment(Qt::AlignCenter);
+        headingFlow->addWidget(inShare(name));
     }
     column->addWidget(headings);
     auto *grid = new QWidget;
@@ -1068,7 +1040,7 @@ QWidget *OperationsScreen::buildSchedule()
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
     column->addWidget(text(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
-    const QList<kjson::Object> items = list(*m_data, "timeline");
+    const QList<kjson::Object> &items = m_data->timeline;
     if (items.isEmpty()) {
         KKitLabel *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
@@ -1078,12 +1050,12 @@ QWidget *OperationsScreen::buildSchedule()
         return host;
     }
     auto *schedule = new OpsScheduleView;
-    schedule->setItems(items, opsmodel::scheduleDays(map(*m_data, "month")), label("demand"),
-                       m_expanded);
+    schedule->setItems(items, m_data->month.days, label("demand"), m_expanded);
     m_schedule = schedule;
     connect(schedule, &OpsScheduleView::toggled, this, &OperationsScreen::toggleExpanded);
-    connect(schedule, &OpsScheduleView::opened, this,
-            [this, schedule](int index) { openCase(map(schedule->item(index), "ticket")); });
+    connect(schedule, &OpsScheduleView::opened, this, [this, schedule](int index) {
+        openCase(kjson::object(schedule->item(index), "ticket"));
+    });
     auto *card = new KPaintedBox(ops::kCaseWhite, KTheme::kCardBorder, 1, 12);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(1, 1, 1, 1);

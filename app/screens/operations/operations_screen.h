@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/operations_page.h"
 #include "screens/operations/operations_model.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -46,7 +47,10 @@ public:
     ~OperationsScreen() override;
 
     [[nodiscard]] const opsmodel::Query &query() const { return m_query; }
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const std::optional<area::operations::OperationsPage> &data() const
+    {
+        return m_data;
+    }
     [[nodiscard]] bool filtersOpen() const { return m_filtersOpen; }
     [[nodiscard]] bool showsError() const { return m_error != nullptr; }
     [[nodiscard]] QString view() const { return m_query.text("view"); }
@@ -102,14 +106,14 @@ private:
     QWidget *buildTable(const QList<kjson::Object> &rows);
     QWidget *buildMonthNav();
     QWidget *buildCalendar();
-    QWidget *dayCell(const kjson::Object &cell, bool wide);
+    QWidget *dayCell(const area::operations::OperationsDay &cell, bool wide);
     QWidget *calendarCard(const kjson::Object &row);
     QWidget *buildSchedule();
     QWidget *card(const kjson::Object &row, bool compact);
 
     kjson::Object m_args;
     opsmodel::Query m_query;
-    std::optional<kjson::Object> m_data;
+    std::optional<area::operations::OperationsPage> m_data;
     std::exception_ptr m_error;
     bool m_loading = false;
     bool m_filtersOpen = false;

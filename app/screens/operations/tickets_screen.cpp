@@ -35,14 +35,6 @@
 
 namespace tickets_screen {
 
-/// A number as a whole count (0 when it is no number).
-qint64 count(const kjson::Value *value)
-{
-    const std::optional<double> number =
-        value && value->is_number() ? kjson::num(value) : std::nullopt;
-    return number ? qint64(*number) : 0;
-}
-
 QVBoxLayout *slot(QVBoxLayout *column)
 {
     auto *layout = new QVBoxLayout;
@@ -165,12 +157,10 @@ kjson::Object TicketsScreen::query(const kjson::Object &initial, const QString &
     return q;
 }
 
-QString TicketsScreen::positionText(const kjson::Object &page)
+QString TicketsScreen::positionText(const area::operations::TicketsPage &page)
 {
-    const kjson::Value *total = kjson::at(page, "total");
-    return (total ? kjson::str(total) : QStringLiteral("0")) + QStringLiteral(" · ") +
-           QString::number(kjson::wholeNumber(page, "page", 1)) + QLatin1Char('/') +
-           QString::number(kjson::wholeNumber(page, "total_pages", 1));
+    return page.total + QStringLiteral(" · ") + QString::number(page.page) + QLatin1Char('/') +
+           QString::number(page.totalPages);
 }
 
 QColor TicketsScreen::toneColor(const QString &tone)
@@ -203,12 +193,12 @@ QString TicketsScreen::label(std::string_view key) const
 {
     if (!m_page)
         return {};
-    return kjson::str(kjson::object(*m_page, "labels"), key);
+    return m_page->label(key);
 }
 
 QString TicketsScreen::titleText() const
 {
-    const QString own = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString own = m_page ? m_page->title : QString();
     return own.isEmpty() ? S::t(QStringLiteral("mod_tickets")) : own;
 }
 
@@ -268,13 +258,13 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
     QList<TicketListItem> items;
     for (const kjson::Object &item : kjson::objects(answer, "items"))
         items.append(TicketListItem::from(item));
-    m_page = std::move(answer);
+    m_page = area::operations::TicketsPage::fromJson(answer);
     m_loadedPage = page;
     m_loading = false;
     m_loadingMore = false;
     m_reloading = false;
-    m_list->setLabels(kjson::object(*m_page, "labels"));
-    m_list->setDrawingTexts(kjson::object(*m_page, "drawing_texts"));
+    m_list->setLabels(m_page->labels);
+    m_list->setDrawingTexts(m_page->drawingTexts);
     if (append)
         m_list->appendItems(std::move(items));
     else
@@ -317,11 +307,11 @@ void TicketsScreen::render()
 
 void TicketsScreen::renderHead()
 {
-    const kjson::Object &page = *m_page;
+    const area::operations::TicketsPage &page = *m_page;
     KPageHeroParams params;
     params.icon = KIcons::of(QStringLiteral("content_paste"), ops::kListAccent);
-    params.title = kjson::str(page, "title");
-    params.subtitle = kjson::str(page, "subtitle");
+    params.title = page.title;
+    params.subtitle = page.subtitle;
     params.accent = ops::kListAccent;
     auto *chip = new KMetaChip({positionText(page),
                                 KIcons::of(QStringLiteral("local_offer"), ops::kListAccent),
@@ -340,7 +330,7 @@ void TicketsScreen::renderHead()
 
 void TicketsScreen::renderKpis()
 {
-    const QList<kjson::Object> kpis = kjson::objects(*m_page, "kpis");
+    const QList<area::operations::TicketsKpi> &kpis = m_page->kpis;
     if (kpis.isEmpty()) {
         tickets_screen::replace(m_kpiSlot, m_kpis, nullptr);
         return;
@@ -351,25 +341,22 @@ void TicketsScreen::renderKpis()
                                 : static_cast<QBoxLayout *>(new QVBoxLayout(host));
     layout->setContentsMargins(0, 0, 0, wide() ? KTheme::kSpaceS : 0);
     layout->setSpacing(wide() ? 10 : 8);
-    for (const kjson::Object &kpi : kpis) {
-        const QColor tone = toneColor(kjson::str(kpi, "tone"));
+    for (const area::operations::TicketsKpi &kpi : kpis) {
+        const QColor tone = toneColor(kpi.tone);
         auto *content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        row->addWidget(new OpsIconTile(kpiIcon(kjson::str(kpi, "key")), tone, 44));
+        row->addWidget(new OpsIconTile(kpiIcon(kpi.key), tone, 44));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const kjson::Value *value = kjson::at(kpi, "value");
-        auto *figure = new KKitLabel(value ? kjson::str(value) : QStringLiteral("0"), 24,
-                                     QFont::Black, KRole::kText);
+        auto *figure = new KKitLabel(kpi.value, 24, QFont::Black, KRole::kText);
         figure->setObjectName(QStringLiteral("tks-kpi-value"));
         texts->addWidget(figure);
-        texts->addWidget(
-            new KKitLabel(kjson::str(kpi, "label"), 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(new KKitLabel(kpi.label, 13, QFont::Normal, KRole::kTextMuted));
         row->addLayout(texts, 1);
         auto *card = new KAccentCard(content, tone, QMargins(12, 12, 12, 12));
-        card->setObjectName(QStringLiteral("tks-kpi-") + kjson::str(kpi, "key"));
+        card->setObjectName(QStringLiteral("tks-kpi-") + kpi.key);
         layout->addWidget(card, 1);
     }
     tickets_screen::replace(m_kpiSlot, m_kpis, host);
@@ -377,7 +364,7 @@ void TicketsScreen::renderKpis()
 
 void TicketsScreen::renderFlow()
 {
-    const QList<kjson::Object> flow = kjson::objects(*m_page, "flow");
+    const QList<area::operations::TicketsFlow> &flow = m_page->flow;
     if (flow.isEmpty()) {
         tickets_screen::replace(m_flowSlot, m_flow, nullptr);
         return;
@@ -391,22 +378,19 @@ void TicketsScreen::renderFlow()
         connect(chip, &OpsFlowChip::clicked, this, [this, key] { tapFlow(key); });
         wrap->addWidget(chip);
     };
-    add(QStringLiteral("all"), kjson::str(*m_page, "all_label"),
-        tickets_screen::count(kjson::at(*m_page, "flow_total")), ops::kFlowAll,
+    add(QStringLiteral("all"), m_page->allLabel, m_page->flowTotal, ops::kFlowAll,
         QStringLiteral("layers"));
-    for (const kjson::Object &chip : flow)
-        add(kjson::str(chip, "key"), kjson::str(chip, "label"),
-            tickets_screen::count(kjson::at(chip, "count")),
-            KTheme::fromCss(kjson::str(chip, "color"), ops::kServerFallback),
-            kjson::str(chip, "icon"));
+    for (const area::operations::TicketsFlow &chip : flow)
+        add(chip.key, chip.label, chip.count, KTheme::fromCss(chip.color, ops::kServerFallback),
+            chip.icon);
     tickets_screen::replace(m_flowSlot, m_flow, host);
 }
 
 void TicketsScreen::renderSections()
 {
     QList<KSegmented::Segment> segments;
-    for (const kjson::Object &section : kjson::objects(*m_page, "sections"))
-        segments.append({kjson::str(section, "value"), kjson::str(section, "label")});
+    for (const area::operations::TicketsSection &section : m_page->sections)
+        segments.append({section.value, section.label});
     if (segments.isEmpty()) {
         tickets_screen::replace(m_sectionSlot, m_sections, nullptr);
         return;
@@ -423,8 +407,7 @@ void TicketsScreen::renderMore()
         tickets_screen::replace(m_moreSlot, m_more, nullptr);
         return;
     }
-    const bool more =
-        kjson::wholeNumber(*m_page, "page", 1) < kjson::wholeNumber(*m_page, "total_pages", 1);
+    const bool more = m_page->page < m_page->totalPages;
     if (!more) {
         tickets_screen::replace(m_moreSlot, m_more, nullptr);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/tickets_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -47,13 +48,16 @@ public:
                                              const QString &section, bool internal,
                                              const QString &search, int page);
     /// The header chip: "<total> · <page>/<total pages>".
-    [[nodiscard]] static QString positionText(const kjson::Object &page);
+    [[nodiscard]] static QString positionText(const area::operations::TicketsPage &page);
     /// A key-figure tone's colour.
     [[nodiscard]] static QColor toneColor(const QString &tone);
     /// A key figure's icon name by its key.
     [[nodiscard]] static QString kpiIcon(const QString &key);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::operations::TicketsPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] QString fstate() const { return m_fstate; }
     [[nodiscard]] TicketsListView *list() const { return m_list; }
@@ -86,7 +90,7 @@ private:
     QString m_fstate;
     QString m_section;
     bool m_internal = false;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::operations::TicketsPage> m_page;
     int m_loadedPage = 1;
     bool m_loading = true;
     bool m_loadingMore = false;

@@ -1,0 +1,81 @@
+#include "screens/operations/model/operations_page.h"
+
+#include <algorithm>
+
+namespace area::operations {
+
+QString asItComes(const kjson::Value *value, const QString &absent)
+{
+    return value ? kjson::str(value) : absent;
+}
+
+qint64 textInteger(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok, 10);
+    return ok ? number : 0;
+}
+
+namespace {
+
+QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view key,
+                                  std::string_view valueKey, std::string_view captionKey)
+{
+    QList<OperationsOption> options;
+    for (const kjson::Object &option : kjson::objects(answer, key))
+        options.append({kjson::str(option, valueKey), kjson::str(option, captionKey)});
+    return options;
+}
+
+} // namespace
+
+OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
+{
+    OperationsPage page;
+    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
+    page.webUrl = kjson::str(answer, "web_url");
+    page.createUrl = kjson::str(answer, "create_url");
+    page.graphUrl = kjson::str(answer, "graph_url");
+    page.canCreate = kjson::isTrue(answer, "can_create");
+    page.hideClosed = kjson::isTrue(answer, "hide_closed");
+    const kjson::Object counts = kjson::object(answer, "counts");
+    const QString zero = QStringLiteral("0");
+    page.orders = asItComes(kjson::at(counts, "orders"), zero);
+    page.tasks = asItComes(kjson::at(counts, "tasks"), zero);
+    page.total = asItComes(kjson::at(answer, "total"), zero);
+    page.page = textInteger(kjson::at(answer, "page"));
+    page.pageText = asItComes(kjson::at(answer, "page"));
+    page.totalPages = textInteger(kjson::at(answer, "total_pages"));
+    page.totalPagesText = asItComes(kjson::at(answer, "total_pages"));
+    page.perPage = textInteger(kjson::at(answer, "per_page"));
+    page.perPageText = asItComes(kjson::at(answer, "per_page"));
+    if (const kjson::Array *options = kjson::arr(kjson::at(answer, "per_page_options"))) {
+        for (const kjson::Value &option : *options)
+            page.perPageOptions.append({kjson::str(&option), textInteger(&option)});
+    }
+    page.statusOptions = optionsOf(answer, "status_options", "value", "label");
+    page.clients = optionsOf(answer, "clients", "id", "name");
+    page.rows = kjson::objects(answer, "rows");
+    for (const kjson::Object &bucket : kjson::objects(answer, "buckets")) {
+        page.buckets.append({asItComes(kjson::at(bucket, "label")),
+                             asItComes(kjson::at(bucket, "count")), kjson::str(bucket, "color"),
+                             kjson::str(bucket, "empty"), kjson::objects(bucket, "rows")});
+    }
+    const kjson::Object month = kjson::object(answer, "month");
+    // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
+    page.month = {kjson::str(month, "label"), kjson::str(month, "prev"), kjson::str(month, "next"),
+                  int(std::clamp<qint64>(textInteger(kjson::at(month, "days")), 0, 31))};
+    for (const kjson::Object &cell : kjson::objects(answer, "calendar")) {
+        page.calendar.append({asItComes(kjson::at(cell, "day")), asItComes(kjson::at(cell, "date")),
+                              kjson::isTrue(cell, "today"), kjson::isTrue(cell, "outside"),
+                              kjson::objects(cell, "rows")});
+    }
+    if (const kjson::Array *weekdays = kjson::arr(kjson::at(answer, "weekdays"))) {
+        for (const kjson::Value &weekday : *weekdays)
+            page.weekdays.append(kjson::str(&weekday));
+    }
+    page.timeline = kjson::objects(answer, "timeline");
+    return page;
+}
+
+} // namespace area::operations

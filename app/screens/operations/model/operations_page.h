@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/json_read.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace area::operations {
+
+/// A value "as it comes": its plain text (`str`; null gives ""), `absent` only for a member
+/// that is not there.
+[[nodiscard]] QString asItComes(const kjson::Value *value,
+                                const QString &absent = QStringLiteral("null"));
+/// The operations pages' whole number: the value's text (numbers in their plain form) read as a
+/// whole decimal integer, a sign allowed, blanks at the ends ignored; 0 otherwise (12.5, "12.0",
+/// "" and digits past the 64-bit range all give 0).
+[[nodiscard]] qint64 textInteger(const kjson::Value *value);
+
+/// A choice of a filter box: the value it sends and its caption.
+struct OperationsOption {
+    QString value;
+    QString caption;
+};
+
+/// A page size of the pagination: its text and the size it asks for.
+struct OperationsPageSize {
+    QString text;
+    qint64 size = 0;
+};
+
+/// A status column of the board: heading and count as they come, its colour as the server
+/// wrote it (`opsmodel::colorOfText` reads it), the text for no case and its cases.
+struct OperationsBucket {
+    QString label;
+    QString count;
+    QString color;
+    QString empty;
+    QList<kjson::Object> rows;
+};
+
+/// A day of the calendar: its short and long heading as they come, whether it is today or
+/// outside the month (only the JSON literal true), and its cases.
+struct OperationsDay {
+    QString day;
+    QString date;
+    bool today = false;
+    bool outside = false;
+    QList<kjson::Object> rows;
+};
+
+/// The month the calendar and the schedule show: its name, the months before and after as the
+/// query sends them, and its days (0 to 31).
+struct OperationsMonth {
+    QString label;
+    QString prev;
+    QString next;
+    int days = 0;
+};
+
+/// The answer of operations_page.php: the page's texts and addresses, the counters, the filter
+/// choices, the paging, and the cases of the current view. The cases themselves stay the rows
+/// the server sent: the table, the cards and the schedule read them with the views' own row
+/// readers. No answer fails the load: texts read as `str` (a number as its digits, "" for
+/// none), counters and paging "as they come" (`asItComes`; "0" or "null" for a missing one),
+/// flags only for the JSON literal true, a list member that is no list reads as empty (its
+/// entries that are not maps skipped), a map member that is no map as an empty one. Value type.
+struct OperationsPage {
+    /// The page's labels; `label` gives "" for one without a text.
+    kjson::Labels labels;
+    QString webUrl;
+    QString createUrl;
+    QString graphUrl;
+    bool canCreate = false;
+    bool hideClosed = false;
+    QString orders;
+    QString tasks;
+    QString total;
+    qint64 page = 0;
+    QString pageText;
+    qint64 totalPages = 0;
+    QString totalPagesText;
+    qint64 perPage = 0;
+    QString perPageText;
+    /// Only when `per_page_options` is a list; its members in order, of any kind.
+    QList<OperationsPageSize> perPageOptions;
+    QList<OperationsOption> statusOptions;
+    QList<OperationsOption> clients;
+    QList<kjson::Object> rows;
+    QList<OperationsBucket> buckets;
+    OperationsMonth month;
+    QList<OperationsDay> calendar;
+    /// Only the members of `weekdays` when it is a list, each as `str`.
+    QStringList weekdays;
+    QList<kjson::Object> timeline;
+
+    [[nodiscard]] QString label(std::string_view key) const
+    {
+        return labels.entries.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
+    }
+
+    [[nodiscard]] static OperationsPage fromJson(const kjson::Object &answer);
+};
+
+} // namespace area::operations

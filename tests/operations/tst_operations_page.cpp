@@ -1,0 +1,143 @@
+#include "test_support.h"
+
+#include "screens/operations/model/operations_page.h"
+
+#include <QTest>
+
+using namespace area::operations;
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString optionsText(const QList<OperationsOption> &options)
+{
+    QStringList list;
+    for (const OperationsOption &o : options)
+        list << o.value + u'=' + o.caption;
+    return list.join(u',');
+}
+
+/// An operations page in one line: addresses, flags (C create, H hide closed), counters and
+/// total, paging (number=text), page sizes, status and client choices, the number of cases,
+/// the buckets, the month, the days, the weekdays, the number of timeline items and the
+/// labels (keys sorted).
+QString describe(const OperationsPage &page)
+{
+    QStringList parts{page.webUrl + u',' + page.createUrl + u',' + page.graphUrl,
+                      QString(page.canCreate ? u'C' : u'-') + (page.hideClosed ? u'H' : u'-'),
+                      page.orders + u'/' + page.tasks + u'/' + page.total,
+                      QString::number(page.page) + u'=' + page.pageText + u' ' +
+                          QString::number(page.totalPages) + u'=' + page.totalPagesText + u' ' +
+                          QString::number(page.perPage) + u'=' + page.perPageText};
+    QStringList list;
+    for (const OperationsPageSize &size : page.perPageOptions)
+        list << size.text + u'=' + QString::number(size.size);
+    parts << list.join(u',') << optionsText(page.statusOptions) << optionsText(page.clients)
+          << QString::number(page.rows.size());
+    list.clear();
+    for (const OperationsBucket &b : page.buckets)
+        list << b.label + u'/' + b.count + u'/' + b.color + u'/' + b.empty + u'/' +
+                    QString::number(b.rows.size());
+    parts << list.join(u',');
+    parts << page.month.label + u'<' + page.month.prev + u'>' + page.month.next + u'#' +
+                 QString::number(page.month.days);
+    list.clear();
+    for (const OperationsDay &d : page.calendar)
+        list << d.day + u'/' + d.date + (d.today ? QStringLiteral("T") : QString()) +
+                    (d.outside ? QStringLiteral("O") : QString()) + u'/' +
+                    QString::number(d.rows.size());
+    parts << list.join(u',') << page.weekdays.join(u',') << QString::number(page.timeline.size());
+    QStringList keys = page.labels.entries.keys();
+    keys.sort();
+    list.clear();
+    for (const QString &key : keys)
+        list << key + u'=' + page.label(key.toStdString());
+    parts << list.join(u',');
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+/// The operations page type reads its answers: a full page, an empty one, members of another
+/// kind (a broken answer reads as empty or "as it comes", it never fails the load) and texts as
+/// they come, without a widget.
+class TstOperationsPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a list page")
+            << QByteArray(R"({"web_url":"/w","create_url":"/c","graph_url":"/g",
+                "can_create":true,"hide_closed":true,"counts":{"orders":12,"tasks":"3"},
+                "total":60,"page":"2","total_pages":3,"per_page":20,
+                "per_page_options":[20,"50",null,1.5],
+                "status_options":[{"value":"all","label":"All"},"x"],
+                "clients":[{"id":7,"name":"Seven"}],"rows":[{"id":1},{"id":2},3],
+                "labels":{"title":"Operations","n":4,"empty":""}})")
+            << QStringLiteral("/w,/c,/g | CH | 12/3/60 | 2=2 3=3 20=20 | 20=20,50=50,=0,1.5=0 | "
+                              "all=All | 7=Seven | 2 |  | <>#0 |  |  | 0 | n=4,title=Operations");
+        QTest::newRow("board, calendar and schedule")
+            << QByteArray(R"({"buckets":[{"label":"Novo","count":2,"color":"ff0000","empty":"-",
+                "rows":[{"id":1}]},{"label":null}],"month":{"label":"Março","prev":"2024-02",
+                "next":"2024-04","days":"31"},"calendar":[{"day":1,"date":"03/01","today":true,
+                "rows":[{"id":1}]},{"outside":"true"}],"weekdays":["Seg",2,null],
+                "timeline":[{"ticket":{"id":1}}]})")
+            << QStringLiteral(",, | -- | 0/0/0 | 0=null 0=null 0=null |  |  |  | 0 | "
+                              "Novo/2/ff0000/-/1,/null///0 | Março<2024-02>2024-04#31 | "
+                              "1/03/01T/1,null/null/0 | Seg,2, | 1 | ");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(",, | -- | 0/0/0 | 0=null 0=null 0=null |  |  |  | 0 |  | <>#0 |  "
+                              "|  | 0 | ");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"can_create":1,"hide_closed":"true","counts":[1],"total":null,
+                "page":12.5,"total_pages":"x","per_page_options":{"a":20},"rows":{"id":1},
+                "buckets":"x","month":{"days":9999},"calendar":{},"weekdays":"Seg",
+                "labels":["x"]})")
+            << QStringLiteral(",, | -- | 0/0/ | 0=12.5 0=x 0=null |  |  |  | 0 |  | <>#31 |  "
+                              "|  | 0 | ");
+        QTest::newRow("hostile texts")
+            << QByteArray(R"({"labels":{"title":"<b>Ops</b>"},"month":{"label":"<script>",
+                "days":-4}})")
+            << QStringLiteral(",, | -- | 0/0/0 | 0=null 0=null 0=null |  |  |  | 0 |  | "
+                              "<script><>#0 |  |  | 0 | title=<b>Ops</b>");
+    }
+
+    void readsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(OperationsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void wholeNumbersReadFromTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("integer") << QByteArray("7") << qint64(7);
+        QTest::newRow("text with blanks") << QByteArray(R"(" -12 ")") << qint64(-12);
+        QTest::newRow("fraction") << QByteArray("12.5") << qint64(0);
+        QTest::newRow("fraction text") << QByteArray(R"("12.0")") << qint64(0);
+        QTest::newRow("null") << QByteArray("null") << qint64(0);
+        QTest::newRow("past 64 bits") << QByteArray(R"("99999999999999999999")") << qint64(0);
+    }
+
+    void wholeNumbersReadFromTheirText()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, expected);
+        const std::optional<kjson::Value> value = kjson::parse(json);
+        QVERIFY(value);
+        QCOMPARE(textInteger(&*value), expected);
+    }
+};
+
+QTEST_MAIN(TstOperationsPage)
+#include "tst_operations_page.moc"
