@@ -10,6 +10,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 
 #include <QCheckBox>
@@ -98,6 +99,19 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return queries().size() == 1; }));
         QCOMPARE(queries().first(), query);
         QVERIFY(qobject_cast<TicketsScreen *>(KScreen::within(m_env->top())));
+    }
+
+    void pullingTheListReloadsIt()
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, page(1, 2)));
+        TicketsScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return queries().size() == 1; }));
+        QVERIFY(kSettle());
+        auto *pull = screen->findChild<KPullRefresh *>();
+        QVERIFY(pull && pull->area());
+        pull->trigger();
+        QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
+        QCOMPARE(queries().at(1), queries().at(0));
     }
 
     void theInitialStateFilter()

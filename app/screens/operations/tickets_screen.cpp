@@ -69,9 +69,7 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     m_section = section ? kjson::str(section) : QStringLiteral("all");
     m_internal = kjson::str(m_initial, "show_internal") == u"1";
 
-    KScreenFrameOptions frameOptions;
-    frameOptions.pull = false;
-    m_frame = kScreenFrame(this, QStringLiteral("tks"), frameOptions);
+    m_frame = kScreenFrame(this, QStringLiteral("tks"));
     m_frame.bar->setTitle(titleText());
     m_frame.bodyHost->setObjectName(QStringLiteral("tks-body"));
     m_frame.loading->setObjectName(QStringLiteral("tks-loading"));
