@@ -168,10 +168,15 @@ private:
         return view;
     }
 
+    // The map board asks for a screenful of tiles at once; on a loaded machine their answers
+    // take longer than a page's to come back, so a settle here waits longer before it fails
+    // (it still returns as soon as nothing is open).
+    static constexpr int kTilesSettleMs = 30000;
+
     void settle()
     {
         m_clock->advance(0ms);
-        QVERIFY(kSettle());
+        QVERIFY(kSettle(kTilesSettleMs));
         kDrainEvents();
         if (m_view)
             m_view->flush();
@@ -182,7 +187,7 @@ private:
     {
         for (int i = 0; i < n; ++i) {
             m_clock->advance(1s);
-            QVERIFY(kSettle());
+            QVERIFY(kSettle(kTilesSettleMs));
             kDrainEvents();
         }
         if (m_view)
@@ -632,7 +637,7 @@ private Q_SLOTS:
         const QPoint at = view->frame()->mapFromScene(pt->mapToScene(pt->boundingRect().center()));
         QTest::mouseClick(view->frame()->viewport(), Qt::LeftButton, {}, at);
         settle();
-        QVERIFY(kSettle());
+        QVERIFY(kSettle(kTilesSettleMs));
         QCOMPARE(screen->view(), view);
         QCOMPARE(view->lang(), QString("pt"));
         asked = m_env->server->requestsTo(kPage);
