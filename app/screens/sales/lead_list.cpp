@@ -242,8 +242,12 @@ protected:
         p.setFont(font);
         p.setPen(KTone::kChosen);
         const int room = std::max(0, width() - 12 - 6 - 14 - 10);
-        p.drawText(QRect(12, 0, room, height()), Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(m_label, Qt::ElideRight, room));
+        // At its own width the summary is shown whole: the eliding measures fractions of a
+        // pixel and would cut a text the chip was sized to.
+        const QString shown = KKitStyle::advance(font, m_label) <= room
+                                  ? m_label
+                                  : QFontMetrics(font).elidedText(m_label, Qt::ElideRight, room);
+        p.drawText(QRect(12, 0, room, height()), Qt::AlignVCenter, shown);
         KKitStyle::paintIcon(p, QRectF(width() - 10 - 14, (height() - 14) / 2.0, 14, 14), m_close,
                              KTone::kChosen);
         paintFeedback(p);
