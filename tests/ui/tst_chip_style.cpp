@@ -27,8 +27,9 @@ QSize expectedSize(const KChipStyle &style, const QString &text)
     const int w = metrics.horizontalAdvance(text) + icon + style.padding.left() +
                   style.padding.right() + style.slack;
     const int h = style.height > 0 ? style.height
-                                   : std::max(metrics.height(), style.iconSize) +
-                                         style.padding.top() + style.padding.bottom();
+                                   : std::max(std::max(metrics.height(), style.iconSize) +
+                                                  style.padding.top() + style.padding.bottom(),
+                                              style.minHeight);
     return {std::max(w, style.minWidth), h};
 }
 
@@ -58,6 +59,8 @@ private Q_SLOTS:
             {"icon", kChip.withIcon(14, 6)},
             {"icon at the end", kChip.withTrailingIcon(14, 6)},
             {"dot", kChip.withDot(Qt::red, 8, 6)},
+            {"at least 30 high", kChip.withMinHeight(30)},
+            {"at least 4 high", kChip.withMinHeight(4)},
             {"dot and icon", kChip.withDot(Qt::red, 8, 6).withIcon(14, 4)},
             {"fixed height", kChip.withHeight(30).withPadding(QMargins(12, 0, 12, 0))},
             {"exact, at least 22", kChip.withSlack(0).withMinWidth(22)},
@@ -179,6 +182,32 @@ private Q_SLOTS:
         QCOMPARE(bordered.pixelColor(20, 10), QColor(Qt::white));
         QCOMPARE(bordered.pixelColor(20, 0), QColor(Qt::blue));
         QCOMPARE(bordered.pixelColor(20, 1), QColor(Qt::white));
+    }
+
+    void anInsetPillCanRoundByTheWholeHeight()
+    {
+        // An inset bordered pill 40 by 20: rounded by 9.5 (half its ground) unless it rounds by
+        // half its whole height, 10, as drawn by hand.
+        const KChipStyle style = kChip.withBorder().withInset(true).withTone(
+            KToneColors{Qt::black, Qt::white, Qt::blue});
+        QVERIFY(style.insetRoundsByHeight);
+        const auto paint = [](const KChipStyle &chip) {
+            QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), chip, QString());
+            return image;
+        };
+        QImage expected(40, 20, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter q(&expected);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(QPen(Qt::blue, 1));
+        q.setBrush(Qt::white);
+        q.drawRoundedRect(QRectF(0.5, 0.5, 39, 19), 10, 10);
+        q.end();
+        QCOMPARE(paint(style), expected);
+        QVERIFY(paint(kChip.withBorder().withInset().withTone(style.tone)) != expected);
     }
 
     void aStartAlignedTextBeginsAfterThePadding()

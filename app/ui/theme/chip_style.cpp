@@ -37,7 +37,9 @@ QSize KChipStyle::sizeFor(const QString &text) const
     const QFont f = font();
     const int icon = markRoom();
     const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
-    const int h = height > 0 ? height : std::max(line, iconSize) + padding.top() + padding.bottom();
+    const int h = height > 0 ? height
+                             : std::max(std::max(line, iconSize) + padding.top() + padding.bottom(),
+                                        minHeight);
     const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
                                 : KKitStyle::advance(f, text);
     const int w = advance + icon + padding.left() + padding.right() + slack;
@@ -76,7 +78,9 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
         const QRectF ground = box.adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal groundRadius = style.radius < 0 ? ground.height() / 2 : style.radius;
+        const qreal groundRadius = style.radius >= 0           ? style.radius
+                                   : style.insetRoundsByHeight ? box.height() / 2
+                                                               : ground.height() / 2;
         if (style.border)
             p.setPen(QPen(style.tone.line, 1));
         p.drawRoundedRect(ground, groundRadius, groundRadius);

@@ -37,6 +37,8 @@ struct KChipStyle {
     Qt::TextElideMode elide = Qt::ElideRight;
     /// The narrowest chip, whatever its text (a count of one digit stays a round pill).
     int minWidth = 0;
+    /// The lowest chip when its height follows the font (0: no floor).
+    int minHeight = 0;
     /// Pixels added to the text's advance so rounding never cuts it; 0 where a screen measures
     /// its chips to the text's advance exactly.
     int slack = 1;
@@ -54,6 +56,9 @@ struct KChipStyle {
     /// The ground half a pixel inside the chip's rectangle (as a bordered chip's), for screens
     /// that painted their pills so; false: the ground fills the rectangle.
     bool inset = false;
+    /// An inset pill rounded by half the chip's whole height (as screens that rounded the
+    /// inset rectangle by half the widget's height); false: by half the ground's.
+    bool insetRoundsByHeight = false;
     /// The text's edges may reach into the padding (screens that drew their text over the whole
     /// chip); false: the text is cut at the padding.
     bool textOverPadding = false;
@@ -107,6 +112,12 @@ struct KChipStyle {
     {
         KChipStyle style = *this;
         style.minWidth = width;
+        return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withMinHeight(int px) const
+    {
+        KChipStyle style = *this;
+        style.minHeight = px;
         return style;
     }
     [[nodiscard]] constexpr KChipStyle withSlack(int px) const
@@ -167,10 +178,11 @@ struct KChipStyle {
     }
     /// The room the icon and the dot take beside the text.
     [[nodiscard]] int markRoom() const;
-    [[nodiscard]] constexpr KChipStyle withInset() const
+    [[nodiscard]] constexpr KChipStyle withInset(bool roundsByHeight = false) const
     {
         KChipStyle style = *this;
         style.inset = true;
+        style.insetRoundsByHeight = roundsByHeight;
         return style;
     }
     /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).
