@@ -390,11 +390,12 @@ private Q_SLOTS:
         QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-furikomi"))->badge(), QString());
         QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-costs"))->badge(), QString());
         QCOMPARE(child<DxfTabButton>(QStringLiteral("dxf-tab-overview"))->badge(), QString());
-        auto *pill = child<DxfPill>(QStringLiteral("dxf-delinquent"));
+        auto *pill = child<KChipLabel>(QStringLiteral("dxf-delinquent"));
         QVERIFY(pill);
         QCOMPARE(pill->text(), QStringLiteral("3 inadimplentes"));
-        QCOMPARE(pill->tone(), QStringLiteral("bad"));
-        QVERIFY(pill->hasDot());
+        QCOMPARE(pill->chipStyle().tone.fg, palette::toneOf(u"bad").fg);
+        QCOMPARE(pill->chipStyle().tone.bg, palette::toneOf(u"bad").bg);
+        QVERIFY(pill->chipStyle().dot.isValid());
         click(QStringLiteral("dxf-reports"));
         QVERIFY(kSettle());
         QCOMPARE(made(), QString());
@@ -406,7 +407,7 @@ private Q_SLOTS:
     void noDelinquentPill()
     {
         QVERIFY(open(page({{"delinquent", ""}})));
-        QVERIFY(!child<DxfPill>(QStringLiteral("dxf-delinquent")));
+        QVERIFY(!child<KChipLabel>(QStringLiteral("dxf-delinquent")));
     }
 
     void overviewInTheRed()
@@ -1092,10 +1093,10 @@ private Q_SLOTS:
         start(QSize(699, 900));
         KUrlRecorder urls;
         QVERIFY(openCosts(costs(), "{'fintab':'costs','costsub':'payroll'}"));
-        QCOMPARE(child<DxfPill>(QStringLiteral("dxf-payroll-status-0"))->tone(),
-                 QStringLiteral("ok"));
-        QCOMPARE(child<DxfPill>(QStringLiteral("dxf-payroll-status-1"))->tone(),
-                 QStringLiteral("warn"));
+        QCOMPARE(child<KChipLabel>(QStringLiteral("dxf-payroll-status-0"))->chipStyle().tone.fg,
+                 palette::toneOf(u"ok").fg);
+        QCOMPARE(child<KChipLabel>(QStringLiteral("dxf-payroll-status-1"))->chipStyle().tone.fg,
+                 palette::toneOf(u"warn").fg);
         QCOMPARE(child<DxfBox>(QStringLiteral("dxf-payroll-row-1"))->fill(), QColor(0xFFFBEB));
         QVERIFY(!child<QWidget>(QStringLiteral("dxf-payroll-time")));
         auto *row = child<QWidget>(QStringLiteral("dxf-payroll-row-0"));

@@ -22,18 +22,21 @@ namespace {
 QSize expectedSize(const KChipStyle &style, const QString &text)
 {
     const QFontMetrics metrics(style.font());
-    const int icon = style.iconSize > 0 ? style.iconSize + style.iconGap : 0;
+    const int icon = (style.iconSize > 0 ? style.iconSize + style.iconGap : 0) +
+                     (style.dot.isValid() ? style.dotSize + style.dotGap : 0);
     const int w = metrics.horizontalAdvance(text) + icon + style.padding.left() +
                   style.padding.right() + style.slack;
     const int h = style.height > 0 ? style.height
-                                   : std::max(metrics.height(), style.iconSize) +
-                                         style.padding.top() + style.padding.bottom();
+                                   : std::max(std::max(metrics.height(), style.iconSize) +
+                                                  style.padding.top() + style.padding.bottom(),
+                                              style.minHeight);
     return {std::max(w, style.minWidth), h};
 }
 
 int textRoom(const KChipStyle &style, int width)
 {
-    const int icon = style.iconSize > 0 ? style.iconSize + style.iconGap : 0;
+    const int icon = (style.iconSize > 0 ? style.iconSize + style.iconGap : 0) +
+                     (style.dot.isValid() ? style.dotSize + style.dotGap : 0);
     return width - style.padding.left() - style.padding.right() - icon;
 }
 
@@ -54,6 +57,11 @@ private Q_SLOTS:
         const std::pair<const char *, KChipStyle> styles[] = {
             {"plain", kChip},
             {"icon", kChip.withIcon(14, 6)},
+            {"icon at the end", kChip.withTrailingIcon(14, 6)},
+            {"dot", kChip.withDot(Qt::red, 8, 6)},
+            {"at least 30 high", kChip.withMinHeight(30)},
+            {"at least 4 high", kChip.withMinHeight(4)},
+            {"dot and icon", kChip.withDot(Qt::red, 8, 6).withIcon(14, 4)},
             {"fixed height", kChip.withHeight(30).withPadding(QMargins(12, 0, 12, 0))},
             {"exact, at least 22", kChip.withSlack(0).withMinWidth(22)},
             {"cut in the middle", middle},
@@ -176,6 +184,32 @@ private Q_SLOTS:
         QCOMPARE(bordered.pixelColor(20, 1), QColor(Qt::white));
     }
 
+    void anInsetPillCanRoundByTheWholeHeight()
+    {
+        // An inset bordered pill 40 by 20: rounded by 9.5 (half its ground) unless it rounds by
+        // half its whole height, 10, as drawn by hand.
+        const KChipStyle style = kChip.withBorder().withInset(true).withTone(
+            KToneColors{Qt::black, Qt::white, Qt::blue});
+        QVERIFY(style.insetRoundsByHeight);
+        const auto paint = [](const KChipStyle &chip) {
+            QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), chip, QString());
+            return image;
+        };
+        QImage expected(40, 20, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter q(&expected);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(QPen(Qt::blue, 1));
+        q.setBrush(Qt::white);
+        q.drawRoundedRect(QRectF(0.5, 0.5, 39, 19), 10, 10);
+        q.end();
+        QCOMPARE(paint(style), expected);
+        QVERIFY(paint(kChip.withBorder().withInset().withTone(style.tone)) != expected);
+    }
+
     void aStartAlignedTextBeginsAfterThePadding()
     {
         // In a chip twice as wide as its text: centred, the ink starts far from the left;
@@ -267,6 +301,72 @@ private Q_SLOTS:
         for (int y = 4; y < size.height() - 4; ++y)
             for (int x = 24; x < 29; ++x)
                 QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QString::number(x)));
+    }
+
+    void anIconAtTheEndSitsAfterTheText()
+    {
+        // A 14-pixel icon 10 from the right edge of a 28-high chip, the text before it: nothing
+        // dark in the gap between them, and the text starts after the left padding.
+        const KChipStyle style = kChip.withHeight(28)
+                                     .withPadding(QMargins(12, 0, 10, 0))
+                                     .withTrailingIcon(14, 6)
+                                     .withSlack(0)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        QVERIFY(style.iconAtEnd);
+        const QString text = QStringLiteral("Alta");
+        const QSize size = style.sizeFor(text);
+        QCOMPARE(size.width(),
+                 QFontMetrics(style.font()).horizontalAdvance(text) + 12 + 6 + 14 + 10);
+        QPixmap square(14, 14);
+        square.fill(Qt::red);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        kPaintChip(p, QRect(QPoint(0, 0), size), style, text, QIcon(square));
+        p.end();
+        const int iconLeft = size.width() - 10 - 14;
+        QCOMPARE(image.pixelColor(iconLeft, 7), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(iconLeft + 13, 20), QColor(Qt::red));
+        QVERIFY(image.pixelColor(iconLeft - 1, 14) != QColor(Qt::red));
+        QVERIFY(image.pixelColor(iconLeft + 14, 14) != QColor(Qt::red));
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < 11; ++x)
+                QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QString::number(x)));
+            for (int x = iconLeft - 5; x < iconLeft; ++x)
+                QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QString::number(x)));
+        }
+        // The text's room leaves out the icon and its gap.
+        QCOMPARE(style.shownText(text, size.width()), text);
+        QVERIFY(style.shownText(text, size.width() - 8) != text);
+    }
+
+    void aDotSitsBeforeTheTextInItsColour()
+    {
+        // An 8-pixel green dot 12 from the left, in the middle of a 30-high chip; the text starts
+        // 8 after it. Without text (a dot alone, no gap) the chip is the padding and the dot.
+        const KChipStyle style = kChip.withHeight(30)
+                                     .withPadding(QMargins(12, 0, 12, 0))
+                                     .withDot(Qt::green, 8, 8)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        const QString text = QStringLiteral("Ao vivo");
+        const QSize size = style.sizeFor(text);
+        QCOMPARE(size.width(),
+                 QFontMetrics(style.font()).horizontalAdvance(text) + 12 + 8 + 8 + 12 + 1);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        kPaintChip(p, QRect(QPoint(0, 0), size), style, text);
+        p.end();
+        QCOMPARE(image.pixelColor(16, 15), QColor(Qt::green));
+        QVERIFY(image.pixelColor(16, 9) != QColor(Qt::green));
+        QVERIFY(image.pixelColor(16, 21) != QColor(Qt::green));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < 28; ++x)
+                QVERIFY2(image.pixelColor(x, y) == QColor(Qt::white) ||
+                             image.pixelColor(x, y).green() > image.pixelColor(x, y).red(),
+                         qPrintable(QString::number(x)));
+        QCOMPARE(style.withDot(Qt::green, 8, 0).sizeFor(QString()).width(), 12 + 8 + 12 + 1);
+        QVERIFY(!kChip.dot.isValid());
     }
 
     void areaVariantsKeepTheirNumbers_data()

@@ -595,7 +595,7 @@ QWidget *DxFinanceScreen::payroll(const DxfCosts &c, int w)
             flow->addWidget(dfc::column(
                 {dxfLabel(t(pair.caption), 11, QFont::Normal, palette::kMuted), value}));
         }
-        auto *pill = new DxfPill(item.statusLabel, DxfPayrollItem::toneOf(item.status), false);
+        auto *pill = dxfPillLabel(item.statusLabel, DxfPayrollItem::toneOf(item.status), false);
         pill->setObjectName(QStringLiteral("dxf-payroll-status-") + QString::number(index));
         flow->addWidget(pill);
         if (item.dossier) {
@@ -849,7 +849,7 @@ QWidget *DxFinanceScreen::serviceTable(const QList<DxfService> &rows)
              s.notDueHint.isEmpty() ? nullptr
                                     : dxfLabel(s.notDueHint, 11, QFont::Normal, palette::kMuted)});
         QWidget *row =
-            line({serviceCell(s), new DxfPill(s.stateLabel, dfc::stateTone(s.state), false),
+            line({serviceCell(s), dxfPillLabel(s.stateLabel, dfc::stateTone(s.state), false),
                   dfc::column({dxfLabel(s.charge, kSmallText, QFont::Bold, palette::kInk),
                                dxfLabel(s.chargeSub, 11, QFont::Normal, palette::kMuted)}),
                   dfc::tight(s.monthAmount, 13, QFont::Bold, palette::kInk), due, payCell(s),
@@ -884,7 +884,7 @@ QWidget *DxFinanceScreen::serviceCards(const QList<DxfService> &rows)
         c->addLayout(first);
         auto *pillsRow = new QWidget;
         auto *pills = new KFlowLayout(pillsRow, 8, 6);
-        pills->addWidget(new DxfPill(s.stateLabel, dfc::stateTone(s.state), false));
+        pills->addWidget(dxfPillLabel(s.stateLabel, dfc::stateTone(s.state), false));
         pills->addWidget(payCell(s));
         pills->addWidget(dxfLabel(t("dx_fin_costs_col_due") + QStringLiteral(": ") + s.due,
                                   kSmallText, QFont::Normal, palette::kInk));

@@ -108,9 +108,9 @@ void DxfInvoiceTable::measurePiece(DxfPiece &piece)
         const QString key = QStringLiteral("pill") + QChar(0x1f) + piece.text;
         auto it = m_advances.constFind(key);
         if (it == m_advances.constEnd())
-            it = m_advances.insert(key, DxfPill::sizeFor(piece.text, true).width());
+            it = m_advances.insert(key, dxfPill(piece.tone).sizeFor(piece.text).width());
         piece.natural = it.value();
-        piece.line = DxfPill::sizeFor(QString(), true).height();
+        piece.line = dxfPill(piece.tone).sizeFor(QString()).height();
         break;
     }
     case DxfPiece::Kind::Button:
@@ -528,7 +528,7 @@ void DxfInvoiceTable::paintEvent(QPaintEvent *event)
                     break;
                 }
                 case DxfPiece::Kind::Pill:
-                    DxfPill::paint(p, at, piece.text, piece.tone, true);
+                    kPaintChip(p, at, dxfPill(piece.tone), piece.text);
                     break;
                 case DxfPiece::Kind::Dossier: {
                     p.fillRect(at, palette::kDossierGround);

@@ -504,7 +504,7 @@ QWidget *DxFinanceScreen::invoiceCards(const QList<DxfInvoiceEntry> &rows)
             card->column()->addLayout(top);
             card->column()->addSpacing(4);
             card->column()->addWidget(dfi::rowOf(
-                {new DxfPill(e.pill, e.tone),
+                {dxfPillLabel(e.pill, e.tone),
                  dfi::muted(e.kind + QStringLiteral(" · ") + e.countLabel + QStringLiteral(" · ") +
                             e.due + QLatin1Char(' ') + e.dueMore)}));
             if (!e.notes.isEmpty())
@@ -543,7 +543,7 @@ QWidget *DxFinanceScreen::invoiceCards(const QList<DxfInvoiceEntry> &rows)
         card->column()->addSpacing(4);
         const bool overdue = e.status == u"overdue";
         card->column()->addWidget(
-            dfi::rowOf({new DxfPill(e.statusLabel, e.tone),
+            dfi::rowOf({dxfPillLabel(e.statusLabel, e.tone),
                         dxfLabel(t("dx_fin_due") + QStringLiteral(": ") + e.due, kSmallText,
                                  overdue ? QFont::Bold : QFont::Normal,
                                  overdue ? palette::kOverdue : palette::kInk),

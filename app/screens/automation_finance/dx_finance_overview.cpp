@@ -237,10 +237,10 @@ QWidget *DxFinanceScreen::overview(int w)
     autoLine->addWidget(dfo::iconText(QStringLiteral("smart_toy"), t("dx_fin_ops_summary"), 13,
                                       QFont::Bold, palette::kInk),
                         1);
-    autoLine->addWidget(new DxfPill(t("dx_fin_automation_pill"), QStringLiteral("ok"), false));
+    autoLine->addWidget(dxfPillLabel(t("dx_fin_automation_pill"), u"ok", false));
     auto *guard = m_page->overview.guardOn
-                      ? new DxfPill(t("dx_fin_ops_guard_on"), QStringLiteral("warn"), false)
-                      : new DxfPill(t("dx_fin_ops_guard_off"), QStringLiteral("ok"), false);
+                      ? dxfPillLabel(t("dx_fin_ops_guard_on"), QStringLiteral("warn"), false)
+                      : dxfPillLabel(t("dx_fin_ops_guard_off"), QStringLiteral("ok"), false);
     guard->setObjectName(QStringLiteral("dxf-guard"));
     autoLine->addWidget(guard);
     if (!o.lastCron.isEmpty()) {

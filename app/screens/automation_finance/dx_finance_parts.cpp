@@ -138,54 +138,30 @@ void DxfBox::paintEvent(QPaintEvent *)
     }
 }
 
-// --- DxfPill ---
+// --- Pills ---
 
-DxfPill::DxfPill(QString text, QString tone, bool dot, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_tone(std::move(tone)), m_dot(dot)
-{
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize DxfPill::sizeFor(const QString &text, bool dot)
-{
-    const int room = dot ? kPillDot + 5 : 0;
-    return {dfp::advance(dfp::font(dfp::kPillText, QFont::DemiBold), text) + room +
-                2 * dfp::kPillPadX,
-            dfp::kPillHeight};
-}
-
-QSize DxfPill::sizeHint() const
-{
-    return sizeFor(m_text, m_dot);
-}
-
-void DxfPill::paint(QPainter &p, const QRectF &r, const QString &text, const QString &tone,
-                    bool dot)
+KChipStyle area::automation_finance::dxfPill(QStringView tone, bool dot)
 {
     const palette::DxfTone colors = palette::toneOf(tone);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colors.bg);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    qreal x = r.left() + dfp::kPillPadX;
-    if (dot) {
-        p.setBrush(colors.fg);
-        p.drawEllipse(QRectF(x, r.top() + (r.height() - kPillDot) / 2, kPillDot, kPillDot));
-        x += kPillDot + 5;
-    }
-    p.setPen(colors.fg);
-    p.setFont(dfp::font(dfp::kPillText, QFont::DemiBold));
-    p.drawText(QRectF(x, r.top(), r.right() - x - dfp::kPillPadX + 1, r.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, text);
-    p.restore();
+    // A pill squeezed by its column is cut, not shortened with an ellipsis; its text may reach
+    // one pixel into the end padding (that pixel counted in the slack).
+    KChipStyle style = kChip.withFont(dfp::kPillText, QFont::DemiBold)
+                           .withHeight(dfp::kPillHeight)
+                           .withPadding(QMargins(dfp::kPillPadX, 0, dfp::kPillPadX - 1, 0))
+                           .withSlack(1)
+                           .withRoundUp()
+                           .withTextAtStart()
+                           .withTone(KToneColors{colors.fg, colors.bg, colors.bg});
+    style.elide = Qt::ElideNone;
+    return dot ? style.withDot(colors.fg, kPillDot, 5) : style;
 }
 
-void DxfPill::paintEvent(QPaintEvent *)
+KChipLabel *area::automation_finance::dxfPillLabel(const QString &text, QStringView tone, bool dot,
+                                                   QWidget *parent)
 {
-    QPainter p(this);
-    paint(p, rect(), m_text, m_tone, m_dot);
+    auto *pill = new KChipLabel(text, dxfPill(tone, dot), {}, parent);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
 }
 
 // --- DxfButton ---

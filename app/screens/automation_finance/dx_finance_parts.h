@@ -3,6 +3,7 @@
 #include "screens/automation_finance/automation_finance_palette.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/chip_style.h"
 
 #include <QColor>
 #include <QFont>
@@ -33,6 +34,14 @@ inline constexpr int kButtonGap = 6;
 inline constexpr qreal kButtonText = 13;
 inline constexpr qreal kSmallText = 12;
 inline constexpr int kPillDot = 6;
+
+/// A status pill: 11-pixel demibold text in a tone of `tone` (`palette::toneOf`) on its pale
+/// ground, 20 high, padding 8, measured to the text in fractions rounded up; with a dot in the
+/// text's colour 6 wide and 5 before the text unless `dot` is false.
+[[nodiscard]] KChipStyle dxfPill(QStringView tone, bool dot = true);
+/// A pill of `dxfPill(tone, dot)` as a widget of a fixed size, its text the accessible name.
+[[nodiscard]] KChipLabel *dxfPillLabel(const QString &text, QStringView tone, bool dot = true,
+                                       QWidget *parent = nullptr);
 
 /// A plain-text label of `px` in `weight` and `color`; wrapping unless `oneLine`.
 [[nodiscard]] KKitLabel *dxfLabel(const QString &text, qreal px, QFont::Weight weight,
@@ -70,31 +79,6 @@ private:
     bool m_plain = false;
     bool m_rule = false;
     QVBoxLayout *m_column;
-};
-
-/// A fully rounded pill in a tone's colours, with an optional dot before the text.
-class DxfPill final : public QWidget {
-    Q_OBJECT
-public:
-    DxfPill(QString text, QString tone, bool dot = true, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] const QString &tone() const { return m_tone; }
-    [[nodiscard]] bool hasDot() const { return m_dot; }
-    [[nodiscard]] palette::DxfTone colors() const { return palette::toneOf(m_tone); }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-    /// The size and the drawing of a pill, also for painted lists.
-    [[nodiscard]] static QSize sizeFor(const QString &text, bool dot);
-    static void paint(QPainter &p, const QRectF &r, const QString &text, const QString &tone,
-                      bool dot);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QString m_tone;
-    bool m_dot;
 };
 
 /// A button 36 px high: an icon, 6 px and the label; filled brand blue when primary, else

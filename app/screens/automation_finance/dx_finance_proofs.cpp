@@ -83,7 +83,7 @@ QWidget *DxFinanceScreen::proofs()
         auto *headRow = new QWidget;
         auto *head = new KFlowLayout(headRow, 8, 4);
         head->addWidget(dxfLabel(p.company, 14, QFont::Black, palette::kInk));
-        head->addWidget(new DxfPill(p.statusLabel, p.tone));
+        head->addWidget(dxfPillLabel(p.statusLabel, p.tone));
         head->addWidget(dxfLabel(p.when, 11, QFont::Normal, palette::kMuted));
         column->addWidget(headRow);
 

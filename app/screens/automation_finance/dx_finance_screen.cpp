@@ -266,9 +266,9 @@ QWidget *DxFinanceScreen::head()
     heading->setObjectName(QStringLiteral("dxf-title"));
     titleRow->addWidget(heading, 0);
     if (m_page->delinquent > 0) {
-        auto *pill = new DxfPill(dxfText(kjson::at(m_page->raw, "delinquent")) + QLatin1Char(' ') +
-                                     t("dx_fin_delinquent_short"),
-                                 QStringLiteral("bad"));
+        auto *pill = dxfPillLabel(dxfText(kjson::at(m_page->raw, "delinquent")) + QLatin1Char(' ') +
+                                      t("dx_fin_delinquent_short"),
+                                  QStringLiteral("bad"));
         pill->setObjectName(QStringLiteral("dxf-delinquent"));
         titleRow->addWidget(pill, 0, Qt::AlignVCenter);
     }

@@ -10,6 +10,7 @@
 #include "screens/charts/charts.h"
 #include "screens/charts/model/endpoints.h"
 #include "ui/charts/comparison_chart_painter.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -265,48 +266,27 @@ private:
     QString m_value;
 };
 
-/// A quick-range chip: icon and text, highlighted when the period is that range.
-class QuickChip final : public KTappable {
-public:
-    QuickChip(QString icon, QString text, bool highlighted, QWidget *parent)
-        : KTappable(parent), m_icon(std::move(icon)), m_text(std::move(text)),
-          m_highlighted(highlighted)
-    {
-        setAccessibleName(m_text);
-        setCheckable(true);
-        setChecked(highlighted);
-        setCursor(Qt::PointingHandCursor);
-    }
-    [[nodiscard]] bool highlighted() const { return m_highlighted; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics fm(KTheme::font(KTheme::Type::Label));
-        return {10 + 16 + 6 + fm.horizontalAdvance(m_text) + 12, std::max(30, fm.height() + 12)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = KTheme::kPrimary;
-        fill.setAlphaF(m_highlighted ? 0.12f : 0.0f);
-        p.setPen(QPen(m_highlighted ? KTheme::kPrimary : KRole::kDivider, 1));
-        p.setBrush(m_highlighted ? QBrush(fill) : QBrush(KRole::kSurface));
-        const double r = height() / 2.0;
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
-        const QColor fg = m_highlighted ? KTheme::kPrimary : KRole::kText;
-        p.drawPixmap(10, (height() - 16) / 2, KIcons::pixmap(m_icon, 16, fg, devicePixelRatioF()));
-        p.setFont(KTheme::font(KTheme::Type::Label));
-        p.setPen(fg);
-        p.drawText(QRect(32, 0, width() - 32, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_icon;
-    QString m_text;
-    bool m_highlighted;
-};
+/// A quick-range chip: a 16-pixel icon, 6 and the text in the label type, padding 10 and 12,
+/// at least 30 high, outlined; highlighted (the period is that range) in the primary colour on
+/// it at 12 %.
+KChipStyle quickChip(bool highlighted)
+{
+    QColor fill = KTheme::kPrimary;
+    fill.setAlphaF(highlighted ? 0.12f : 0.0f);
+    KChipStyle style =
+        kChip.withFont(13, QFont::Medium)
+            .withPadding(QMargins(10, 6, 12, 6))
+            .withMinHeight(30)
+            .withIcon(16, 6)
+            .withSlack(0)
+            .withBorder()
+            .withInset(true)
+            .withTextOverPadding()
+            .withTone(highlighted ? KToneColors{KTheme::kPrimary, fill, KTheme::kPrimary}
+                                  : KToneColors{KRole::kText, KRole::kSurface, KRole::kDivider});
+    style.elide = Qt::ElideNone;
+    return style;
+}
 
 /// The legend of a chart box: a swatch and a text for each period.
 class Legend final : public QWidget {
@@ -873,7 +853,13 @@ QWidget *GenericChartView::periodCard()
     auto *chipRow = new KFlowLayout(chips, 6, 6);
     for (const auto &[key, icon] : kQuick) {
         const QString k = QString::fromLatin1(key);
-        auto *chip = new QuickChip(QString::fromLatin1(icon), t(k), k == active, chips);
+        const bool highlighted = k == active;
+        auto *chip = new KChipButton(t(k), quickChip(highlighted), chips);
+        chip->setChipIcon(QIcon(KIcons::pixmap(QString::fromLatin1(icon), 16,
+                                               highlighted ? KTheme::kPrimary : KRole::kText,
+                                               chip->devicePixelRatioF())));
+        chip->setCheckable(true);
+        chip->setChecked(highlighted);
         chip->setObjectName(QStringLiteral("chart-quick-") + k);
         connect(chip, &QAbstractButton::clicked, this, [this, k] { quick(k); });
         chipRow->addWidget(chip);

@@ -31,6 +31,19 @@ inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
 /// pill measured to its text.
 inline constexpr KChipStyle kStatusPill = kChip.withPadding(QMargins(10, 3, 10, 3)).withSlack(0);
 
+/// The goods receiving page's live pill in the app bar: an amber dot 10 wide and the polling
+/// text 8 after it in 12-pixel bold, 30 high, padding 12, outlined amber on light amber;
+/// compact, the dot alone. Its corners are half its full height, on a ground half a pixel inside.
+inline constexpr KChipStyle kLivePill =
+    kChip.withHeight(30)
+        .withPadding(QMargins(12, 0, 12, 0))
+        .withSlack(0)
+        .withDot(KTone::kAmber500, 10, 8)
+        .withBorder(15)
+        .withInset()
+        .withTone(KToneColors{KTone::kAmber700, KTone::kAmber50, KTone::kAmber200});
+inline constexpr KChipStyle kLivePillCompact = kLivePill.withDot(KTone::kAmber500, 10, 0);
+
 /// A count tile whose status the server gives no colour.
 inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
 

@@ -51,64 +51,6 @@ namespace receipts_screen {
 
 constexpr int kRequestHeight = 44;
 constexpr int kToolButtonHeight = 44;
-constexpr int kDot = 10;
-
-/// The live pill of the app bar: an amber dot and, unless compact, the polling text.
-class LivePill final : public QWidget {
-public:
-    LivePill(QString text, QString tip, QWidget *parent = nullptr)
-        : QWidget(parent), m_text(std::move(text))
-    {
-        setObjectName(QStringLiteral("receipts-live"));
-        setToolTip(tip);
-        setAccessibleName(tip);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    void setCompact(bool compact)
-    {
-        if (compact == m_compact)
-            return;
-        m_compact = compact;
-        updateGeometry();
-        update();
-    }
-    [[nodiscard]] bool compact() const { return m_compact; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        const int text = m_compact ? 0 : QFontMetrics(f).horizontalAdvance(m_text) + 8;
-        return {12 + kDot + text + 12, 30};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KTone::kAmber200, 1));
-        p.setBrush(KTone::kAmber50);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0,
-                          height() / 2.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KTone::kAmber500);
-        p.drawEllipse(QRect(12, (height() - kDot) / 2, kDot, kDot));
-        if (m_compact)
-            return;
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(KTone::kAmber700);
-        p.drawText(rect().adjusted(12 + kDot + 8, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   m_text);
-    }
-
-private:
-    QString m_text;
-    bool m_compact = false;
-};
 
 /// The bordered empty state of the list: an icon and a text, green when positive.
 class EmptyBox final : public QWidget {
@@ -370,8 +312,13 @@ void ReceiptsScreen::buildBarActions()
     m_frame.bar->addTrailing(scan);
     const QString polling = receiveFmt(l("financial_buy_items_rt_polling"),
                                        QString::number(v18i(kjson::at(*m_data, "poll_seconds"))));
-    m_livePill = new rs::LivePill(
-        polling, l("purchase_receipts_live_hint") + QStringLiteral("\n") + polling, m_frame.bar);
+    const QString tip = l("purchase_receipts_live_hint") + QStringLiteral("\n") + polling;
+    m_liveText = polling;
+    m_livePill = new KChipLabel(polling, field_style::kLivePill, {}, m_frame.bar);
+    m_livePill->setObjectName(QStringLiteral("receipts-live"));
+    m_livePill->setToolTip(tip);
+    m_livePill->setAccessibleName(tip);
+    m_livePill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_frame.bar->addTrailing(m_livePill);
 }
 
@@ -492,8 +439,13 @@ void ReceiptsScreen::render()
     m_requestWide->setVisible(narrow);
     if (m_requestBar)
         m_requestBar->setVisible(!narrow);
-    if (auto *pill = static_cast<rs::LivePill *>(m_livePill))
-        pill->setCompact(!extraWide);
+    if (m_livePill) {
+        // Compact, the live pill is its dot alone; its name stays the hint.
+        const QString name = m_livePill->accessibleName();
+        m_livePill->setStyle(extraWide ? field_style::kLivePill : field_style::kLivePillCompact);
+        m_livePill->setText(extraWide ? m_liveText : QString());
+        m_livePill->setAccessibleName(name);
+    }
     auto *grid = qobject_cast<QGridLayout *>(m_toolRow->layout());
     QWidget *scan = m_toolRow->findChild<QWidget *>(QStringLiteral("receipts-scan"));
     QWidget *ocr = m_toolRow->findChild<QWidget *>(QStringLiteral("receipts-ocr"));

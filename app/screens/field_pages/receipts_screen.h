@@ -13,6 +13,7 @@
 #include <optional>
 
 class HidScanTarget;
+class KChipLabel;
 class KScreenTimer;
 class KSearchField;
 class KTimer;
@@ -128,7 +129,8 @@ private:
     ReceiptsListView *m_list = nullptr;
     QPushButton *m_requestBar = nullptr;
     QWidget *m_scanButton = nullptr;
-    QWidget *m_livePill = nullptr;
+    KChipLabel *m_livePill = nullptr;
+    QString m_liveText;
     bool m_barBuilt = false;
 };
 

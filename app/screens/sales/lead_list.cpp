@@ -2,7 +2,9 @@
 #include "core/json_read.h"
 
 #include "screens/sales/lead_kit.h"
+#include "screens/sales/sales_palette.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
@@ -197,55 +199,6 @@ QList<QWidget *> actions(QWidget *row, const LeadsLead &lead, const LeadsPage &p
         [hooks, lead] { hooks.act(lead, QStringLiteral("lead_delete")); });
     return buttons;
 }
-
-// The removable chip of the active filter.
-class FilterChip final : public KTappable {
-public:
-    FilterChip(const QString &label, QWidget *parent = nullptr)
-        : KTappable(parent), m_label(label),
-          m_close(KIcons::named(QStringLiteral("close"), KTone::kChosen))
-    {
-        setAccessibleName(label);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        setCursor(Qt::PointingHandCursor);
-    }
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(KKitStyle::font(12, QFont::DemiBold));
-        return {12 + metrics.horizontalAdvance(m_label) + 6 + 14 + 10, 28};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(KKitStyle::withAlpha(KTone::kChosen, 0.35), 1));
-        p.setBrush(KKitStyle::withAlpha(KTone::kChosen, 0.08));
-        p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
-        const QFont font = KKitStyle::font(12, QFont::DemiBold);
-        p.setFont(font);
-        p.setPen(KTone::kChosen);
-        const int room = std::max(0, width() - 12 - 6 - 14 - 10);
-        p.drawText(QRect(12, 0, room, height()), Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(m_label, Qt::ElideRight, room));
-        KKitStyle::paintIcon(p, QRectF(width() - 10 - 14, (height() - 14) / 2.0, 14, 14), m_close,
-                             KTone::kChosen);
-        paintFeedback(p);
-    }
-    [[nodiscard]] QPainterPath tapShape() const override
-    {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        return path;
-    }
-
-private:
-    QString m_label;
-    QIcon m_close;
-};
 
 QStringList headerKeys(const QString &tab)
 {
@@ -698,7 +651,8 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
         parts.append(m_page.texts.label(QStringLiteral("preview_pre_registration_source_site")));
     else if (source == u"manual")
         parts.append(m_page.texts.label(QStringLiteral("preview_pre_registration_source_manual")));
-    auto *chip = new leadlist::FilterChip(parts.join(QStringLiteral(" · ")));
+    auto *chip = new KChipButton(parts.join(QStringLiteral(" · ")), salespal::leadFilterChip());
+    chip->setChipIcon(KIcons::named(QStringLiteral("close"), KTone::kChosen));
     chip->setObjectName(QStringLiteral("leads_filter_chip"));
     connect(chip, &QAbstractButton::clicked, this, [this] {
         if (m_hooks.clearFilter)
@@ -720,6 +674,6 @@ QStringList LeadList::shownIds() const
 
 QString LeadList::chipLabel() const
 {
-    const auto *chip = dynamic_cast<const leadlist::FilterChip *>(m_chip.data());
-    return chip ? chip->label() : QString();
+    const auto *chip = dynamic_cast<const KChipButton *>(m_chip.data());
+    return chip ? chip->chipText() : QString();
 }

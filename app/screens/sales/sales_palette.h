@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -39,6 +40,22 @@ inline constexpr KChipStyle kLeadTab =
 /// The chosen lead tab: white on the chosen blue.
 inline constexpr KChipStyle kLeadTabChosen =
     kLeadTab.withTone(kToneOn(KRole::kOnAccent, KTone::kChosen)).withExactIcon();
+/// The active filter's chip above the leads: its summary in 12-pixel demibold and a 14-pixel
+/// close mark 6 after it, 28 high, padding 12 and 10, on the chosen blue at 8 % with a line at
+/// 35 %.
+[[nodiscard]] inline KChipStyle leadFilterChip()
+{
+    return kChip.withFont(12, QFont::DemiBold)
+        .withHeight(28)
+        .withPadding(QMargins(12, 0, 10, 0))
+        .withTrailingIcon(14, 6)
+        .withSlack(0)
+        .withBorder()
+        .withInset()
+        .withTone(KToneColors{KTone::kChosen, KKitStyle::withAlpha(KTone::kChosen, 0.08),
+                              KKitStyle::withAlpha(KTone::kChosen, 0.35)})
+        .withExactIcon();
+}
 } // namespace salespal
 
 // The sales revenue screen's colours: what a tone of its figures means.

@@ -20,6 +20,13 @@ KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
     return style;
 }
 
+int KChipStyle::markRoom() const
+{
+    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
+    const int mark = dot.isValid() ? dotSize + dotGap : 0;
+    return icon + mark;
+}
+
 QFont KChipStyle::font() const
 {
     return KKitStyle::font(fontPx, weight);
@@ -28,9 +35,11 @@ QFont KChipStyle::font() const
 QSize KChipStyle::sizeFor(const QString &text) const
 {
     const QFont f = font();
-    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
+    const int icon = markRoom();
     const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
-    const int h = height > 0 ? height : std::max(line, iconSize) + padding.top() + padding.bottom();
+    const int h = height > 0 ? height
+                             : std::max(std::max(line, iconSize) + padding.top() + padding.bottom(),
+                                        minHeight);
     const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
                                 : KKitStyle::advance(f, text);
     const int w = advance + icon + padding.left() + padding.right() + slack;
@@ -40,7 +49,7 @@ QSize KChipStyle::sizeFor(const QString &text) const
 QSize KChipStyle::minimumSize() const
 {
     const QSize empty = sizeFor(QString());
-    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
+    const int icon = markRoom();
     const int w =
         KKitStyle::advance(font(), QStringLiteral("…")) + icon + padding.left() + padding.right();
     return {std::max(w, minWidth), empty.height()};
@@ -48,8 +57,7 @@ QSize KChipStyle::minimumSize() const
 
 QString KChipStyle::shownText(const QString &text, int width) const
 {
-    const int icon = iconSize > 0 ? iconSize + iconGap : 0;
-    const int room = width - padding.left() - padding.right() - icon;
+    const int room = width - padding.left() - padding.right() - markRoom();
     const QFont f = font();
     // A chip measured to its text's rounded advance shows all of it (the eliding measures
     // fractions of a pixel and would cut it).
@@ -70,7 +78,9 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
         const QRectF ground = box.adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal groundRadius = style.radius < 0 ? ground.height() / 2 : style.radius;
+        const qreal groundRadius = style.radius >= 0           ? style.radius
+                                   : style.insetRoundsByHeight ? box.height() / 2
+                                                               : ground.height() / 2;
         if (style.border)
             p.setPen(QPen(style.tone.line, 1));
         p.drawRoundedRect(ground, groundRadius, groundRadius);
@@ -85,18 +95,30 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     QRect inner = rect.marginsRemoved(style.padding);
     const QString shown = style.shownText(text, rect.width());
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+    if (style.dot.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(style.dot);
+        p.drawEllipse(QRect(inner.left(), rect.top() + (rect.height() - style.dotSize) / 2,
+                            style.dotSize, style.dotSize));
+        inner.setLeft(inner.left() + style.dotSize + style.dotGap);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
     if (style.iconSize > 0) {
+        const int x = style.iconAtEnd ? inner.right() + 1 - style.iconSize : inner.left();
         if (!icon.isNull() && style.iconExact) {
-            const QRectF iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2.0,
+            const QRectF iconRect(x, rect.top() + (rect.height() - style.iconSize) / 2.0,
                                   style.iconSize, style.iconSize);
             KKitStyle::paintIcon(p, iconRect, icon,
                                  style.iconInk.isValid() ? style.iconInk : style.tone.fg);
         } else if (!icon.isNull()) {
-            const QRect iconRect(inner.left(), rect.top() + (rect.height() - style.iconSize) / 2,
+            const QRect iconRect(x, rect.top() + (rect.height() - style.iconSize) / 2,
                                  style.iconSize, style.iconSize);
             icon.paint(&p, iconRect);
         }
-        inner.setLeft(inner.left() + style.iconSize + style.iconGap);
+        if (style.iconAtEnd)
+            inner.setRight(inner.right() - style.iconSize - style.iconGap);
+        else
+            inner.setLeft(inner.left() + style.iconSize + style.iconGap);
         align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     p.setFont(style.font());

@@ -14,8 +14,9 @@ class QPainter;
 class QRect;
 
 /// How a chip looks: a small rounded label (a status, a kind, a count, a tag) with an
-/// optional icon before its text, in one tone. One painter (`kPaintChip`) draws every chip of
-/// the program; an area's chips are named variants of `kChip` in its style header
+/// optional icon before its text (or after it, a filter's close mark) and an optional dot
+/// before it (a legend's swatch, a live mark), in one tone. One painter (`kPaintChip`) draws every
+/// chip of the program; an area's chips are named variants of `kChip` in its style header
 /// (`constexpr KChipStyle kStatusChip = kChip.withFont(11.5, QFont::Bold)…`). Value.
 struct KChipStyle {
     /// Fixed height; 0: the font's line height plus the vertical padding.
@@ -36,6 +37,8 @@ struct KChipStyle {
     Qt::TextElideMode elide = Qt::ElideRight;
     /// The narrowest chip, whatever its text (a count of one digit stays a round pill).
     int minWidth = 0;
+    /// The lowest chip when its height follows the font (0: no floor).
+    int minHeight = 0;
     /// Pixels added to the text's advance so rounding never cuts it; 0 where a screen measures
     /// its chips to the text's advance exactly.
     int slack = 1;
@@ -53,9 +56,20 @@ struct KChipStyle {
     /// The ground half a pixel inside the chip's rectangle (as a bordered chip's), for screens
     /// that painted their pills so; false: the ground fills the rectangle.
     bool inset = false;
+    /// An inset pill rounded by half the chip's whole height (as screens that rounded the
+    /// inset rectangle by half the widget's height); false: by half the ground's.
+    bool insetRoundsByHeight = false;
     /// The text's edges may reach into the padding (screens that drew their text over the whole
     /// chip); false: the text is cut at the padding.
     bool textOverPadding = false;
+    /// The icon after the text, at the end of the padding (a filter's close mark, a
+    /// translation mark); false: before it.
+    bool iconAtEnd = false;
+    /// A filled round dot before the text (and the icon), `dotSize` wide, `dotGap` before the
+    /// text, in `dot`; invalid colour: none.
+    QColor dot{};
+    int dotSize = 0;
+    int dotGap = 0;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -100,6 +114,12 @@ struct KChipStyle {
         style.minWidth = width;
         return style;
     }
+    [[nodiscard]] constexpr KChipStyle withMinHeight(int px) const
+    {
+        KChipStyle style = *this;
+        style.minHeight = px;
+        return style;
+    }
     [[nodiscard]] constexpr KChipStyle withSlack(int px) const
     {
         KChipStyle style = *this;
@@ -139,10 +159,30 @@ struct KChipStyle {
         style.textOverPadding = true;
         return style;
     }
-    [[nodiscard]] constexpr KChipStyle withInset() const
+    /// The icon after the text, `side` wide, `gap` after the text.
+    [[nodiscard]] constexpr KChipStyle withTrailingIcon(int side, int gap) const
+    {
+        KChipStyle style = withIcon(side, gap);
+        style.iconAtEnd = true;
+        return style;
+    }
+    /// A dot of `color`, `side` wide, `gap` before the text (0 where a chip shows the dot
+    /// alone).
+    [[nodiscard]] constexpr KChipStyle withDot(QColor color, int side, int gap) const
+    {
+        KChipStyle style = *this;
+        style.dot = color;
+        style.dotSize = side;
+        style.dotGap = gap;
+        return style;
+    }
+    /// The room the icon and the dot take beside the text.
+    [[nodiscard]] int markRoom() const;
+    [[nodiscard]] constexpr KChipStyle withInset(bool roundsByHeight = false) const
     {
         KChipStyle style = *this;
         style.inset = true;
+        style.insetRoundsByHeight = roundsByHeight;
         return style;
     }
     /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).
