@@ -830,13 +830,14 @@ struct Outcome {
     QString code;
 };
 
-/// Runs `work` in a one-shot worker, its errors caught there with their type.
+/// Runs `work` in a one-shot worker, its errors caught there with their type, into `outcome`
+/// (which the awaiting side keeps until the worker is done): a result handed back through the
+/// future would be copied out of it, tens of megabytes for a large model.
 template <typename Result, typename Work>
-QFuture<Outcome<Result>> runCaught(Work work)
+QFuture<void> runCaught(Outcome<Result> &outcome, Work work)
 {
-    return QtConcurrent::run([work = std::move(work)]() mutable {
+    return QtConcurrent::run([&outcome, work = std::move(work)]() mutable {
         using Failure = typename Outcome<Result>::Failure;
-        Outcome<Result> outcome;
         try {
             outcome.result = work();
         } catch (const MeshModelError &error) {
@@ -855,7 +856,6 @@ QFuture<Outcome<Result>> runCaught(Work work)
             outcome.failure = Failure::other;
             outcome.code = QString::fromUtf8(error.what());
         }
-        return outcome;
     });
 }
 
@@ -885,11 +885,12 @@ QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArr
 {
     using mesh_to_glb_impl::Outcome;
     // The bytes go to the worker alone, which lets them go once they are read.
-    QFuture<Outcome<CadReadMesh>> reading =
-        mesh_to_glb_impl::runCaught<CadReadMesh>([name, bytes = std::move(bytes)]() mutable {
+    Outcome<CadReadMesh> readOutcome;
+    QFuture<void> reading =
+        mesh_to_glb_impl::runCaught(readOutcome, [name, bytes = std::move(bytes)]() mutable {
             return mesh_to_glb_impl::readModelFile(name, std::move(bytes));
         });
-    Outcome<CadReadMesh> readOutcome = co_await reading;
+    co_await reading;
     mesh_to_glb_impl::rethrow(readOutcome);
     CadReadMesh read = std::move(readOutcome.result);
     if (shown) {
@@ -898,9 +899,10 @@ QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArr
     }
     // The read model is only read meanwhile (it may be drawn on this thread).
     const CadReadMesh *const source = &read;
-    QFuture<Outcome<CadAnalysis>> analysing =
-        mesh_to_glb_impl::runCaught<CadAnalysis>([source]() { return cadAnalyzeRead(*source); });
-    Outcome<CadAnalysis> analysed = co_await analysing;
+    Outcome<CadAnalysis> analysed;
+    QFuture<void> analysing =
+        mesh_to_glb_impl::runCaught(analysed, [source]() { return cadAnalyzeRead(*source); });
+    co_await analysing;
     mesh_to_glb_impl::rethrow(analysed);
     // Here, on the awaiting thread, the read lists pass to the finished model; whoever drew the
     // read model takes the finished one before anything draws again.
