@@ -286,22 +286,25 @@ KUnsetList<float> parseStl(const QByteArray &bytes)
         if (binary) {
             if (count > kMeshMaxTriangles)
                 mesh_to_glb_impl::fail("too_big");
-            // Left unset: every number is written below.
+            // Left unset: every number is written below, the records shared out among a few
+            // threads (each writes its own triangles).
             KUnsetList<float> out(std::size_t(count) * 9);
-            for (std::size_t i = 0; i < count; ++i) {
-                const char *triangle = bytes.constData() + 84 + 50 * i + 12;
-                for (std::size_t j = 0; j < 3; ++j) {
-                    float xyz[3];
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        const quint32 bits = mesh_to_glb_impl::word(triangle + 12 * j + 4 * k);
-                        std::memcpy(&xyz[k], &bits, 4);
+            cad_detail::shareOut(std::size_t(count), [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    const char *triangle = bytes.constData() + 84 + 50 * i + 12;
+                    for (std::size_t j = 0; j < 3; ++j) {
+                        float xyz[3];
+                        for (std::size_t k = 0; k < 3; ++k) {
+                            const quint32 bits = mesh_to_glb_impl::word(triangle + 12 * j + 4 * k);
+                            std::memcpy(&xyz[k], &bits, 4);
+                        }
+                        float *at = out.data() + i * 9 + j * 3;
+                        at[0] = xyz[0];
+                        at[1] = xyz[2];
+                        at[2] = -xyz[1];
                     }
-                    float *to = out.data() + i * 9 + j * 3;
-                    to[0] = xyz[0];
-                    to[1] = xyz[2];
-                    to[2] = -xyz[1];
                 }
-            }
+            });
             return out;
         }
     }
