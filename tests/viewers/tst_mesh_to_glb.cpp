@@ -290,6 +290,30 @@ private slots:
                  QStringLiteral("mesh:bad_file"));
     }
 
+    void stlLargeBinaryReadsEveryRecord()
+    {
+        // Enough triangles for the reader to share them out: every number lands in its own
+        // place, turned from Z up to Y up, and a padded tail changes nothing.
+        constexpr qsizetype kTriangles = 400000;
+        QByteArray bytes(84 + 50 * kTriangles, '\0');
+        qToLittleEndian<quint32>(quint32(kTriangles), bytes.data() + 80);
+        for (qsizetype t = 0; t < kTriangles; ++t) {
+            for (int k = 0; k < 9; ++k)
+                qToLittleEndian<float>(float(t * 9 + k), bytes.data() + 84 + 50 * t + 12 + 4 * k);
+        }
+        for (const QByteArray &tail : {QByteArray(), QByteArray(7, '\0')}) {
+            const KUnsetList<float> positions = parseStl(bytes + tail);
+            QCOMPARE(positions.size(), std::size_t(kTriangles) * 9);
+            std::size_t wrong = 0;
+            for (std::size_t v = 0; v < positions.size(); v += 3) {
+                const float x = float(v);
+                if (positions[v] != x || positions[v + 1] != x + 2 || positions[v + 2] != -(x + 1))
+                    ++wrong;
+            }
+            QCOMPARE(wrong, std::size_t(0));
+        }
+    }
+
     void objFaces()
     {
         const ObjMesh quad = obj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");

@@ -1306,8 +1306,8 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // Parts.
     std::vector<int32_t> triPart(std::size_t(T), -1);
-    // Without ranges a vertex takes the part of its last triangle, given once the walk below no
-    // longer holds its records.
+    // Without ranges a vertex takes the part of its last triangle, given once the triangles'
+    // geometry is let go.
     std::vector<int32_t> vertPart;
     if (!ranges) {
         cad_mesh_impl::UnionFind pieces(static_cast<std::size_t>(W));
@@ -1428,9 +1428,9 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     }
 
-    // Triangle geometry (as `fillNormals` makes it): normals and areas go straight into the
-    // walk's records below and from them into here once the walk is over, the centroids then
-    // too, so that the records (the larger list) never stand beside them.
+    // Triangle geometry (as `fillNormals` makes it): the walk below reads the normals and areas
+    // from their own lists, and each triangle's neighbours within its own part (the others never
+    // join its region) from the neighbours themselves when there is one part.
     cad_detail::TriangleGeometry geometry;
     const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
 
@@ -1444,30 +1444,35 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     std::vector<int32_t> regionSeed;
     std::vector<uint8_t> regionExact;
     {
-        // What the walk reads of a triangle, in one record within half a cache line: its normal
-        // and area and its neighbours within its own part (the others never join its region).
-        struct alignas(32) WalkRecord {
-            float normal[3];
-            float area;
-            int32_t next[3];
-        };
-        // Every field is written below: no need to clear the records first.
-        const auto walk = std::make_unique_for_overwrite<WalkRecord[]>(std::size_t(T));
         const bool onePart = partCount == 1;
+        // Every number is written below: no need to clear the lists first.
+        geometry.normals.resize(std::size_t(T) * 3);
+        geometry.areas.resize(std::size_t(T));
+        std::unique_ptr<int32_t[]> partNeighbour;
+        if (!onePart)
+            partNeighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
         cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
             for (std::size_t t = from; t < to; ++t) {
-                WalkRecord &record = walk[t];
-                cad_mesh_impl::triangleNormalArea(positions.data(), indices, t, record.normal,
-                                                  record.area);
+                cad_mesh_impl::triangleNormalArea(positions.data(), indices, t,
+                                                  geometry.normals.data() + t * 3,
+                                                  geometry.areas[t]);
+                if (onePart)
+                    continue;
                 for (std::size_t j = 0; j < 3; ++j) {
                     const int32_t u = neighbour[t * 3 + j];
-                    record.next[j] =
-                        u >= 0 && (onePart || triPart[std::size_t(u)] == triPart[t]) ? u : -1;
+                    partNeighbour[t * 3 + j] =
+                        u >= 0 && triPart[std::size_t(u)] == triPart[t] ? u : -1;
                 }
             }
         });
+        const float *const walkNormals = geometry.normals.data();
+        const float *const walkAreas = geometry.areas.data();
+        const int32_t *const walkNext = onePart ? neighbour.get() : partNeighbour.get();
+        const auto nextOf = [&](int32_t t) {
+            return std::span<const int32_t, 3>(walkNext + std::size_t(t) * 3, 3);
+        };
         // Which triangles have a region, one bit each: most neighbours a step looks at are
-        // taken already, and this answers them from the nearest caches without their records.
+        // taken already, and this answers them from the nearest caches without their geometry.
         std::vector<uint64_t> taken((std::size_t(T) + 63) / 64, 0);
         const auto isTaken = [&](int32_t t) {
             return (taken[std::size_t(t) >> 6] >> (std::size_t(t) & 63)) & 1;
@@ -1480,24 +1485,23 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         // whatever the order they are visited in. A small region is walked depth first (the last
         // triangle taken up is the next one visited), which sums its area in the defined order.
         // A large one goes on from the lowest triangle waiting instead, so that on a large face
-        // the walk sweeps the records upwards where a depth-first walk would jump about the mesh
+        // the walk sweeps the lists upwards where a depth-first walk would jump about the mesh
         // and wait for memory at nearly every step.
         constexpr int32_t kDepthFirst = 1024;
         constexpr std::size_t kSweepAhead = 192;
         std::vector<int32_t> stack;
         cad_mesh_impl::LowestFirst waiting{std::size_t(T)};
         for (int32_t k = 0; k < T; ++k) {
-            const WalkRecord &start = walk[std::size_t(k)];
-            if (isTaken(k) || cad_mesh_impl::isZero(start.normal))
+            const float *const seed = walkNormals + std::size_t(k) * 3;
+            if (isTaken(k) || cad_mesh_impl::isZero(seed))
                 continue;
             const int32_t id = int32_t(regionArea.size());
-            const float *seed = start.normal;
             const auto joins = [&](int32_t u) {
                 if (u < 0 || isTaken(u))
                     return false;
-                const WalkRecord &other = walk[std::size_t(u)];
-                if (!cad_mesh_impl::isZero(other.normal) &&
-                    !(cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1))
+                const float *const other = walkNormals + std::size_t(u) * 3;
+                if (!cad_mesh_impl::isZero(other) &&
+                    !(cad_mesh_impl::dotf(other, seed) > cad_mesh_impl::kCos1))
                     return false;
                 take(u, id);
                 return true;
@@ -1507,11 +1511,11 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             take(k, id);
             stack.push_back(k);
             while (!stack.empty() && size < kDepthFirst) {
-                const WalkRecord &p = walk[std::size_t(stack.back())];
+                const int32_t p = stack.back();
                 stack.pop_back();
-                area += p.area;
+                area += walkAreas[std::size_t(p)];
                 ++size;
-                for (const int32_t u : p.next) {
+                for (const int32_t u : nextOf(p)) {
                     if (joins(u))
                         stack.push_back(u);
                 }
@@ -1532,16 +1536,18 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
                     if (at == cad_mesh_impl::LowestFirst::kNone)
                         break;
                     from = at + 1;
-                    // The sweep's records come one after another, but a face's triangles are
+                    // The sweep's triangles come one after another, but a face's triangles are
                     // spread among other faces' and the processor does not see the run: fetch
                     // those a little way up now.
-                    __builtin_prefetch(&walk[std::min(at + kSweepAhead, std::size_t(T) - 1)]);
+                    const std::size_t ahead = std::min(at + kSweepAhead, std::size_t(T) - 1);
+                    __builtin_prefetch(walkNormals + ahead * 3);
+                    __builtin_prefetch(walkNext + ahead * 3);
+                    __builtin_prefetch(walkAreas + ahead);
                     if (!isTaken(int32_t(at)) && !joins(int32_t(at)))
                         continue;
-                    const WalkRecord &p = walk[at];
-                    area += p.area;
+                    area += walkAreas[at];
                     ++size;
-                    for (const int32_t u : p.next) {
+                    for (const int32_t u : nextOf(int32_t(at))) {
                         if (u >= 0 && !isTaken(u)) {
                             waiting.insert(std::size_t(u));
                             from = std::min(from, std::size_t(u));
@@ -1556,31 +1562,15 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         for (int32_t k = 0; k < T; ++k) {
             if (!isTaken(k)) {
                 region[std::size_t(k)] = int32_t(regionArea.size());
-                regionArea.push_back(walk[std::size_t(k)].area);
+                regionArea.push_back(walkAreas[std::size_t(k)]);
                 regionSize.push_back(1);
                 regionSeed.push_back(k);
                 regionExact.push_back(1);
             }
         }
-        geometry.normals.resize(std::size_t(T) * 3);
-        geometry.areas.resize(std::size_t(T));
-        cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
-            for (std::size_t t = from; t < to; ++t) {
-                std::copy_n(walk[t].normal, 3, geometry.normals.data() + t * 3);
-                geometry.areas[t] = walk[t].area;
-            }
-        });
     }
     geometry.centroids =
         cad_mesh_impl::triangleCentroids(positions.data(), indices, std::size_t(T));
-
-    if (!ranges) {
-        vertPart.assign(std::size_t(V), 0);
-        for (int32_t t = 0; t < T; ++t) {
-            for (int c = 0; c < 3; ++c)
-                vertPart[corner(t, c)] = triPart[std::size_t(t)];
-        }
-    }
 
     // Regions into faces: neighbours within 28° whose regions are of comparable area.
     //
@@ -1801,6 +1791,13 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // The reduced copy needs none of the triangles' geometry.
     geometry = {};
+    if (!ranges) {
+        vertPart.assign(std::size_t(V), 0);
+        for (int32_t t = 0; t < T; ++t) {
+            for (int c = 0; c < 3; ++c)
+                vertPart[corner(t, c)] = triPart[std::size_t(t)];
+        }
+    }
     if (T > kCadLodTriangleLimit) {
         out.lod = std::make_shared<const CadModel>(
             cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,

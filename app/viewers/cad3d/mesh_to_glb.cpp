@@ -286,22 +286,25 @@ KUnsetList<float> parseStl(const QByteArray &bytes)
         if (binary) {
             if (count > kMeshMaxTriangles)
                 mesh_to_glb_impl::fail("too_big");
-            // Left unset: every number is written below.
+            // Left unset: every number is written below, the records shared out among a few
+            // threads (each writes its own triangles).
             KUnsetList<float> out(std::size_t(count) * 9);
-            for (std::size_t i = 0; i < count; ++i) {
-                const char *triangle = bytes.constData() + 84 + 50 * i + 12;
-                for (std::size_t j = 0; j < 3; ++j) {
-                    float xyz[3];
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        const quint32 bits = mesh_to_glb_impl::word(triangle + 12 * j + 4 * k);
-                        std::memcpy(&xyz[k], &bits, 4);
+            cad_detail::shareOut(std::size_t(count), [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    const char *triangle = bytes.constData() + 84 + 50 * i + 12;
+                    for (std::size_t j = 0; j < 3; ++j) {
+                        float xyz[3];
+                        for (std::size_t k = 0; k < 3; ++k) {
+                            const quint32 bits = mesh_to_glb_impl::word(triangle + 12 * j + 4 * k);
+                            std::memcpy(&xyz[k], &bits, 4);
+                        }
+                        float *at = out.data() + i * 9 + j * 3;
+                        at[0] = xyz[0];
+                        at[1] = xyz[2];
+                        at[2] = -xyz[1];
                     }
-                    float *to = out.data() + i * 9 + j * 3;
-                    to[0] = xyz[0];
-                    to[1] = xyz[2];
-                    to[2] = -xyz[1];
                 }
-            }
+            });
             return out;
         }
     }
@@ -830,13 +833,14 @@ struct Outcome {
     QString code;
 };
 
-/// Runs `work` in a one-shot worker, its errors caught there with their type.
+/// Runs `work` in a one-shot worker, its errors caught there with their type, into `outcome`
+/// (which the awaiting side keeps until the worker is done): a result handed back through the
+/// future would be copied out of it, tens of megabytes for a large model.
 template <typename Result, typename Work>
-QFuture<Outcome<Result>> runCaught(Work work)
+QFuture<void> runCaught(Outcome<Result> &outcome, Work work)
 {
-    return QtConcurrent::run([work = std::move(work)]() mutable {
+    return QtConcurrent::run([&outcome, work = std::move(work)]() mutable {
         using Failure = typename Outcome<Result>::Failure;
-        Outcome<Result> outcome;
         try {
             outcome.result = work();
         } catch (const MeshModelError &error) {
@@ -855,7 +859,6 @@ QFuture<Outcome<Result>> runCaught(Work work)
             outcome.failure = Failure::other;
             outcome.code = QString::fromUtf8(error.what());
         }
-        return outcome;
     });
 }
 
@@ -885,11 +888,12 @@ QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArr
 {
     using mesh_to_glb_impl::Outcome;
     // The bytes go to the worker alone, which lets them go once they are read.
-    QFuture<Outcome<CadReadMesh>> reading =
-        mesh_to_glb_impl::runCaught<CadReadMesh>([name, bytes = std::move(bytes)]() mutable {
+    Outcome<CadReadMesh> readOutcome;
+    QFuture<void> reading =
+        mesh_to_glb_impl::runCaught(readOutcome, [name, bytes = std::move(bytes)]() mutable {
             return mesh_to_glb_impl::readModelFile(name, std::move(bytes));
         });
-    Outcome<CadReadMesh> readOutcome = co_await reading;
+    co_await reading;
     mesh_to_glb_impl::rethrow(readOutcome);
     CadReadMesh read = std::move(readOutcome.result);
     if (shown) {
@@ -898,9 +902,10 @@ QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArr
     }
     // The read model is only read meanwhile (it may be drawn on this thread).
     const CadReadMesh *const source = &read;
-    QFuture<Outcome<CadAnalysis>> analysing =
-        mesh_to_glb_impl::runCaught<CadAnalysis>([source]() { return cadAnalyzeRead(*source); });
-    Outcome<CadAnalysis> analysed = co_await analysing;
+    Outcome<CadAnalysis> analysed;
+    QFuture<void> analysing =
+        mesh_to_glb_impl::runCaught(analysed, [source]() { return cadAnalyzeRead(*source); });
+    co_await analysing;
     mesh_to_glb_impl::rethrow(analysed);
     // Here, on the awaiting thread, the read lists pass to the finished model; whoever drew the
     // read model takes the finished one before anything draws again.
