@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/attendance/model/attendance_hub_page.h"
@@ -10,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 QString flag(bool on, char16_t mark)
 {

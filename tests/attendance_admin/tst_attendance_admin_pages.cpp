@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/attendance_admin/model/edit_record_page.h"
@@ -5,12 +6,6 @@
 #include <QTest>
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// An edit form in one line: name, date, web address, the texts (sorted), the hidden members,
 /// then each field (R when read-only) with its options.

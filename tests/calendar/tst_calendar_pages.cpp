@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/calendar/model/driver_shift_calendar_page.h"
@@ -5,12 +6,6 @@
 #include <QTest>
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// The driver shift calendar in one line: title ("~" for none), driver, month, the selector's
 /// texts and drivers, and the grid block as sent ("~" for none).

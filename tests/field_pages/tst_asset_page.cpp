@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/field_pages/model/asset_page.h"
@@ -8,12 +9,6 @@
 using namespace area::field_pages;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// An asset page in one line: mode (A for an asset), title, total, not found, each listed
 /// asset, then the asset, its photos, the use total with E when editable, and each use.

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/field_pages/model/daily_report_page.h"
@@ -8,12 +9,6 @@
 using namespace area::field_pages;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 template <typename T>
 QString sorted(const QHash<QString, T> &map)

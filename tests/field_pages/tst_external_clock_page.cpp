@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/field_pages/model/external_clock_page.h"
@@ -8,12 +9,6 @@
 using namespace area::field_pages;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// An external clock page in one line: title, name, state (E on an event day), the event, the
 /// clock-in, the routes, then the labels (keys sorted).

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/meetings/model/meetings_page.h"
@@ -6,12 +7,6 @@
 #include <QTest>
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// The page in one line: title, subtitle, creation, labels (sorted), scopes, then each
 /// meeting's id, title, room, people and needs.

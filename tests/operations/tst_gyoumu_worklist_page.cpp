@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/operations/model/gyoumu_worklist_page.h"
@@ -7,12 +8,6 @@
 using namespace area::operations;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A worklist page in one line: the hero's texts (title, subtitle, back, chip), note, empty,
 /// web address, A when the user may act, the columns (key:label with M for mono, N for num),

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/operations/model/tickets_page.h"
@@ -7,12 +8,6 @@
 using namespace area::operations;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A tickets page in one line: title/subtitle, the position (total page/pages), the all chip
 /// (label=flow total), the key figures, the flow chips, the sections, and two labels.

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/stock/model/stock_catalog_page.h"
@@ -10,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A texts map in one line, its keys sorted.
 QString describe(const StockLabels &labels)
