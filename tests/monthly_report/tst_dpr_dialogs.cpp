@@ -237,8 +237,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->footerText(), QString());
         auto names = [dialog] {
             QStringList out;
-            for (const kjson::Object &row : dialog->visibleRows())
-                out << kjson::str(kjson::at(row, "name"));
+            for (const dpr::DprKpiDetailRow &row : dialog->visibleRows())
+                out << row.name;
             return out.join(u',');
         };
         dialog->chooseSort(QStringLiteral("value"));

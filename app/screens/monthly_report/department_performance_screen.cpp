@@ -251,12 +251,13 @@ QCoro::Task<void> DepartmentPerformanceScreen::printReport()
 {
     QPointer<DepartmentPerformanceScreen> self(this);
     const kjson::Object page = *m_model;
-    QCoro::Task<std::optional<dpr::PrintChoices>> asking = dpr::askPrint(this, page);
+    const dpr::DprPrintPage printPage = dpr::DprPrintPage::fromJson(page);
+    QCoro::Task<std::optional<dpr::PrintChoices>> asking = dpr::askPrint(this, printPage);
     const std::optional<dpr::PrintChoices> choices = co_await std::move(asking);
     if (!self || !choices)
         co_return;
     setPrinting(true);
-    kjson::Object query = dpr::printQuery(m_query.values(), page, *choices);
+    kjson::Object query = dpr::printQuery(m_query.values(), printPage, *choices);
     QString failure;
     QByteArray bytes;
     try {
@@ -274,9 +275,9 @@ QCoro::Task<void> DepartmentPerformanceScreen::printReport()
     if (!self)
         co_return;
     if (failure.isEmpty()) {
-        QCoro::Task<void> showing = KPdfPreviewPage::open(this, bytes, dpr::printFileName(page),
-                                                          kjson::str(kjson::at(page, "title")),
-                                                          dpr::kDprDefault, dpr::kDprWhite);
+        QCoro::Task<void> showing = KPdfPreviewPage::open(
+            this, bytes, dpr::printFileName(printPage), kjson::str(kjson::at(page, "title")),
+            dpr::kDprDefault, dpr::kDprWhite);
         co_await std::move(showing);
         if (!self)
             co_return;

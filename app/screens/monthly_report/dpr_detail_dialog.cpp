@@ -60,15 +60,18 @@ QString sortIcon(const QString &key)
     return QStringLiteral("event");
 }
 
-int compareRows(const kjson::Object &a, const kjson::Object &b, const QString &sort)
+int compareRows(const DprKpiDetailRow &a, const DprKpiDetailRow &b, const QString &sort)
 {
     if (sort == u"value") {
-        const double x = valueNumber(kjson::str(a, "value_text"));
-        const double y = valueNumber(kjson::str(b, "value_text"));
+        const double x = valueNumber(a.valueText);
+        const double y = valueNumber(b.valueText);
         return x < y ? -1 : y < x ? 1 : 0;
     }
-    const std::string_view key = sort == u"person" ? "name" : sort == u"title" ? "label" : "date";
-    return kjson::str(a, key).compare(kjson::str(b, key));
+    if (sort == u"person")
+        return a.name.compare(b.name);
+    if (sort == u"title")
+        return a.label.compare(b.label);
+    return a.date.compare(b.date);
 }
 
 } // namespace
@@ -88,26 +91,25 @@ double valueNumber(const QString &text)
     return ok ? value : 0;
 }
 
-QList<kjson::Object> localRows(const QList<kjson::Object> &rows, const QString &q,
-                               const QString &sort, const QString &direction)
+QList<DprKpiDetailRow> localRows(const QList<DprKpiDetailRow> &rows, const QString &q,
+                                 const QString &sort, const QString &direction)
 {
-    QList<kjson::Object> out;
+    QList<DprKpiDetailRow> out;
     const QString needle = q.toLower();
-    for (const kjson::Object &row : rows) {
+    for (const DprKpiDetailRow &row : rows) {
         if (!needle.isEmpty()) {
-            const QString hay = QStringList{kjson::str(row, "label"), kjson::str(row, "name"),
-                                            kjson::str(row, "dept"), kjson::str(row, "date")}
-                                    .join(u' ')
-                                    .toLower();
+            const QString hay =
+                QStringList{row.label, row.name, row.dept, row.date}.join(u' ').toLower();
             if (!hay.contains(needle))
                 continue;
         }
         out.append(row);
     }
     const bool ascending = direction == u"asc";
-    std::stable_sort(out.begin(), out.end(), [&](const kjson::Object &a, const kjson::Object &b) {
-        return ascending ? compareRows(a, b, sort) < 0 : compareRows(b, a, sort) < 0;
-    });
+    std::stable_sort(
+        out.begin(), out.end(), [&](const DprKpiDetailRow &a, const DprKpiDetailRow &b) {
+            return ascending ? compareRows(a, b, sort) < 0 : compareRows(b, a, sort) < 0;
+        });
     return out;
 }
 
@@ -203,9 +205,9 @@ KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::
         const int index = key.mid(QStringLiteral("dpr_detail_row_").size()).toInt();
         if (index < 0 || index >= m_shown.size() || !m_open)
             return;
-        const kjson::Object link = kjson::object(kjson::at(m_shown[index], "link"));
-        if (!link.empty())
-            m_open(link, kjson::str(m_shown[index], "label"));
+        const DprKpiDetailRow &row = m_shown[index];
+        if (!row.link.empty())
+            m_open(row.link, row.label);
     });
     listBox->addWidget(m_list, 1);
     bodyBox->addWidget(m_listHost, 1);
@@ -252,15 +254,14 @@ QString KpiDetailDialog::label(std::string_view key) const
 
 bool KpiDetailDialog::serverMode() const
 {
-    return m_data && kjson::str(*m_data, "source") == u"dpr_kpi_details";
+    return m_data && m_data->source == u"dpr_kpi_details";
 }
 
-QList<kjson::Object> KpiDetailDialog::visibleRows() const
+QList<DprKpiDetailRow> KpiDetailDialog::visibleRows() const
 {
     if (!m_data)
         return {};
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(*m_data, "rows"));
-    return serverMode() ? rows : localRows(rows, m_q, m_sort, m_direction);
+    return serverMode() ? m_data->rows : localRows(m_data->rows, m_q, m_sort, m_direction);
 }
 
 void KpiDetailDialog::fetch()
@@ -287,7 +288,7 @@ void KpiDetailDialog::fetch()
                 co_return;
             self->m_loading = false;
             if (answer)
-                self->m_data = answer.take();
+                self->m_data = DprKpiDetailPage::fromJson(*answer);
             else
                 self->m_error = answer.failure();
             self->refresh();
@@ -374,7 +375,7 @@ void KpiDetailDialog::refresh()
     m_directionButton->setIcon(KIcons::named(
         m_direction == u"asc" ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
         kDprInk));
-    const QString total = m_data ? kjson::str(*m_data, "total") : QString();
+    const QString total = m_data ? m_data->total : QString();
     m_total->setText(!total.isEmpty() ? total : kjson::str(m_kpi, "text"));
     m_shown = visibleRows();
 
@@ -399,13 +400,13 @@ void KpiDetailDialog::refresh()
 
     QList<KRecordRowData> rows;
     for (qsizetype i = 0; i < m_shown.size(); ++i) {
-        const kjson::Object &row = m_shown[i];
+        const DprKpiDetailRow &row = m_shown[i];
         KRecordRowData data;
         data.key = QStringLiteral("dpr_detail_row_%1").arg(i);
-        const QString name = kjson::str(row, "name");
-        const QString rowLabel = kjson::str(row, "label");
+        const QString &name = row.name;
+        const QString &rowLabel = row.label;
         data.title = name.isEmpty() ? rowLabel : name;
-        data.leadingImage = kjson::str(row, "photo");
+        data.leadingImage = row.photo;
         data.leadingRound = true;
         data.leadingSide = 32;
         data.leadingText = initial(name);
@@ -413,37 +414,35 @@ void KpiDetailDialog::refresh()
         data.leadingGround = kDprBlueSoft;
         QStringList lines;
         QStringList first;
-        if (!kjson::str(row, "dept").isEmpty())
-            first << kjson::str(row, "dept");
+        if (!row.dept.isEmpty())
+            first << row.dept;
         if (!name.isEmpty() && !rowLabel.isEmpty())
             first << rowLabel;
         if (!first.isEmpty())
             lines << first.join(QStringLiteral(" · "));
-        const QString date = kjson::str(row, "date");
+        const QString &date = row.date;
         const QString day = date.section(u' ', 0, 0);
         if (!date.isEmpty() && !rowLabel.contains(day))
             lines << date;
         data.subtitle = lines.join(u'\n');
         data.subtitleLines = 3;
-        if (!kjson::str(row, "section").isEmpty())
-            data.chips.append({kjson::str(row, "section"), QIcon(), kDprSectionChip});
-        data.trailing = kjson::str(row, "value_text");
+        if (!row.section.isEmpty())
+            data.chips.append({row.section, QIcon(), kDprSectionChip});
+        data.trailing = row.valueText;
         data.trailingColor = kDprInk;
-        data.tappable = kjson::obj(kjson::at(row, "link")) != nullptr;
+        data.tappable = row.hasLink;
         rows.append(std::move(data));
     }
     m_list->setRows(std::move(rows));
 
     // The footer: summary, note and count, and the pager when there are pages.
-    const int pages =
-        m_data ? std::max<int>(1, int(kjson::integer(kjson::at(*m_data, "pages")))) : 1;
-    const QString sum = m_data ? kjson::str(*m_data, "sum_text") : QString();
-    const QString partial = m_data ? kjson::str(*m_data, "partial_note") : QString();
+    const int pages = m_data ? std::max<int>(1, int(m_data->pages)) : 1;
+    const QString sum = m_data ? m_data->sumText : QString();
+    const QString partial = m_data ? m_data->partialNote : QString();
     const bool footer = m_data && (!sum.isEmpty() || !partial.isEmpty() || pages >= 2);
     m_footer->setVisible(footer);
     if (footer) {
-        const kjson::Value *count = kjson::at(*m_data, "count");
-        const qint64 n = count && !count->is_null() ? kjson::integer(count) : m_shown.size();
+        const qint64 n = m_data->count.value_or(m_shown.size());
         const QString word = label(n == 1 ? "row" : "rows");
         QStringList parts;
         for (const QString &part : {sum, partial, (QString::number(n) + u' ' + word).trimmed()})

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/monthly_report/dpr_purchase_dialog.h"
+#include "screens/monthly_report/model/dpr_kpi_detail_page.h"
 
 #include "ui/runtime/load_cycle.h"
 
@@ -20,13 +21,16 @@ class QGraphicsOpacityEffect;
 
 namespace dpr {
 
+using area::monthly_report::DprKpiDetailPage;
+using area::monthly_report::DprKpiDetailRow;
+
 /// The number a detail row's value text stands for: "h:mm" as minutes, else the text's digits,
 /// "." and "-" read as a number; 0 when that is none.
 [[nodiscard]] double valueNumber(const QString &text);
 /// The rows a dialog in local mode shows: those whose label, name, department and date contain
 /// `q` (case-blind), sorted by `sort` in `direction`.
-[[nodiscard]] QList<kjson::Object> localRows(const QList<kjson::Object> &rows, const QString &q,
-                                             const QString &sort, const QString &direction);
+[[nodiscard]] QList<DprKpiDetailRow> localRows(const QList<DprKpiDetailRow> &rows, const QString &q,
+                                               const QString &sort, const QString &direction);
 
 /// The records behind a key figure ("dpr_detail_dialog"): the figure and its total, a search
 /// field, the sort menu and direction, the rows (people, departments, dates, figures and links)
@@ -47,8 +51,8 @@ public:
     [[nodiscard]] const QString &search() const { return m_q; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool serverMode() const;
-    [[nodiscard]] const std::optional<kjson::Object> &answer() const { return m_data; }
-    [[nodiscard]] QList<kjson::Object> visibleRows() const;
+    [[nodiscard]] const std::optional<DprKpiDetailPage> &answer() const { return m_data; }
+    [[nodiscard]] QList<DprKpiDetailRow> visibleRows() const;
     /// The footer's summary line ("" when the footer is hidden).
     [[nodiscard]] QString footerText() const;
 
@@ -72,7 +76,7 @@ private:
     kjson::Object m_query;
     kjson::Object m_labels;
     LinkOpener m_open;
-    std::optional<kjson::Object> m_data;
+    std::optional<DprKpiDetailPage> m_data;
     std::exception_ptr m_error;
     int m_page = 1;
     QString m_sort = QStringLiteral("date");
@@ -81,7 +85,7 @@ private:
     KLoadCycle *m_cycle = nullptr; ///< side lane "records": only the newest answer shows
     bool m_loading = false;
     KTimer *m_debounce = nullptr;
-    QList<kjson::Object> m_shown;
+    QList<DprKpiDetailRow> m_shown;
 
     KKitLabel *m_total = nullptr;
     KSearchField *m_search = nullptr;

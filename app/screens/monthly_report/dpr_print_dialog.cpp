@@ -39,23 +39,23 @@ QToolButton *flatButton(const QString &text, const QString &name)
 
 } // namespace
 
-PrintChoices initialChoices(const kjson::Object &page)
+PrintChoices initialChoices(const DprPrintPage &page)
 {
     PrintChoices choices;
     bool whole = false;
-    const qint64 shown = kjson::str(kjson::at(page, "department")).toLongLong(&whole);
+    const qint64 shown = page.department.toLongLong(&whole);
     choices.departments = {whole ? shown : 0};
-    const QString lang = kjson::str(kjson::at(page, "lang"));
+    const QString &lang = page.lang;
     choices.lang = lang == u"jp" || lang == u"pt" || lang == u"en" ? lang : QStringLiteral("jp");
     return choices;
 }
 
-kjson::Object printQuery(const kjson::Object &query, const kjson::Object &page,
+kjson::Object printQuery(const kjson::Object &query, const DprPrintPage &page,
                          const PrintChoices &choices)
 {
     kjson::Object out = query;
     out["op"] = "pdf";
-    out["snapshot"] = kjson::jstr(kjson::str(kjson::at(page, "snapshot")));
+    out["snapshot"] = kjson::jstr(page.snapshot);
     QStringList ids;
     for (qint64 id : choices.departments)
         ids << QString::number(id);
@@ -67,17 +67,16 @@ kjson::Object printQuery(const kjson::Object &query, const kjson::Object &page,
     return out;
 }
 
-QString printFileName(const kjson::Object &page)
+QString printFileName(const DprPrintPage &page)
 {
-    return QStringLiteral("department-performance-") +
-           kjson::str(kjson::at(kjson::object(page, "period"), "value")) + QStringLiteral(".pdf");
+    return QStringLiteral("department-performance-") + page.period + QStringLiteral(".pdf");
 }
 
-PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
-    : QWidget(parent), m_page(page), m_choices(initialChoices(page))
+PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
+    : QWidget(parent), m_choices(initialChoices(page))
 {
     setObjectName(QStringLiteral("dpr_print"));
-    const kjson::Object texts = kjson::object(page, "print");
+    const DprPrintTexts &texts = page.texts;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -86,16 +85,16 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(8);
-    column->addWidget(caption(kjson::str(texts, "title"), 17, QFont::Bold, kDprInk));
-    column->addWidget(caption(kjson::str(texts, "note"), 12, QFont::Normal, kDprGrey));
+    column->addWidget(caption(texts.title, 17, QFont::Bold, kDprInk));
+    column->addWidget(caption(texts.note, 12, QFont::Normal, kDprGrey));
 
     column->addSpacing(4);
-    column->addWidget(caption(kjson::str(texts, "format_label"), 12, QFont::Bold, kDprInk));
+    column->addWidget(caption(texts.formatLabel, 12, QFont::Bold, kDprInk));
     QList<KSegmented::Segment> formats;
     bool formatKnown = false;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(texts, "formats"))) {
-        formats.append({kjson::str(entry, "id"), kjson::str(entry, "label")});
-        formatKnown = formatKnown || kjson::str(entry, "id") == m_choices.format;
+    for (const DprPrintOption &entry : texts.formats) {
+        formats.append({entry.id, entry.label});
+        formatKnown = formatKnown || entry.id == m_choices.format;
     }
     // A preselected format the server does not list is still what is sent: it shows as is.
     if (!formatKnown)
@@ -107,11 +106,11 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     column->addWidget(format);
 
     column->addSpacing(4);
-    column->addWidget(caption(kjson::str(texts, "lang_label"), 12, QFont::Bold, kDprInk));
+    column->addWidget(caption(texts.langLabel, 12, QFont::Bold, kDprInk));
     auto *lang = new QComboBox;
     lang->setObjectName(QStringLiteral("dpr_print_lang"));
-    for (const kjson::Object &entry : kjson::objects(kjson::at(texts, "langs")))
-        lang->addItem(kjson::str(entry, "label"), kjson::str(entry, "id"));
+    for (const DprPrintOption &entry : texts.langs)
+        lang->addItem(entry.label, entry.id);
     if (lang->findData(m_choices.lang) < 0)
         lang->insertItem(0, m_choices.lang, m_choices.lang);
     lang->setCurrentIndex(lang->findData(m_choices.lang));
@@ -126,7 +125,7 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     auto *pickRow = new QHBoxLayout(picks);
     pickRow->setContentsMargins(0, 0, 0, 0);
     pickRow->setSpacing(8);
-    QToolButton *all = flatButton(kjson::str(texts, "all"), QStringLiteral("dpr_print_all"));
+    QToolButton *all = flatButton(texts.all, QStringLiteral("dpr_print_all"));
     connect(all, &QToolButton::clicked, this, [this] {
         for (const auto &[id, box] : std::as_const(m_boxes))
             if (!m_choices.departments.contains(id))
@@ -134,7 +133,7 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
         sync();
     });
     pickRow->addWidget(all);
-    QToolButton *none = flatButton(kjson::str(texts, "none"), QStringLiteral("dpr_print_none"));
+    QToolButton *none = flatButton(texts.none, QStringLiteral("dpr_print_none"));
     connect(none, &QToolButton::clicked, this, [this] {
         m_choices.departments.clear();
         sync();
@@ -142,9 +141,9 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     pickRow->addWidget(none);
     pickRow->addStretch(1);
     column->addWidget(picks);
-    for (const kjson::Object &entry : kjson::objects(kjson::at(page, "departments"))) {
-        const qint64 id = kjson::integer(kjson::at(entry, "id"));
-        auto *box = new QCheckBox(kjson::str(entry, "name"));
+    for (const DprPrintDepartment &entry : page.departments) {
+        const qint64 id = entry.id;
+        auto *box = new QCheckBox(entry.name);
         box->setObjectName(QStringLiteral("dpr_print_dep_%1").arg(id));
         connect(box, &QCheckBox::clicked, this, [this, id](bool ticked) {
             if (ticked && !m_choices.departments.contains(id))
@@ -156,13 +155,13 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
         m_boxes.append({id, box});
         column->addWidget(box);
     }
-    auto *unallocated = new QCheckBox(kjson::str(texts, "include_unallocated"));
+    auto *unallocated = new QCheckBox(texts.includeUnallocated);
     unallocated->setObjectName(QStringLiteral("dpr_print_unallocated"));
     connect(unallocated, &QCheckBox::toggled, this,
             [this](bool ticked) { m_choices.includeUnallocated = ticked; });
     column->addSpacing(4);
     column->addWidget(unallocated);
-    m_hint = caption(kjson::str(texts, "select_department"), 12, QFont::Bold, kDprError);
+    m_hint = caption(texts.selectDepartment, 12, QFont::Bold, kDprError);
     m_hint->setObjectName(QStringLiteral("dpr_print_hint"));
     column->addWidget(m_hint);
     outer->addWidget(new KContentScroll(body), 1);
@@ -172,12 +171,12 @@ PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
     footRow->setContentsMargins(20, 8, 20, 16);
     footRow->setSpacing(8);
     footRow->addStretch(1);
-    auto *cancel = new KMrButton(kjson::str(texts, "cancel"), QIcon(), false, false);
+    auto *cancel = new KMrButton(texts.cancel, QIcon(), false, false);
     cancel->setObjectName(QStringLiteral("dpr_print_cancel"));
     connect(cancel, &QAbstractButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(false)); });
     footRow->addWidget(cancel);
-    m_go = new KMrButton(kjson::str(texts, "preview"), QIcon(), true, false);
+    m_go = new KMrButton(texts.preview, QIcon(), true, false);
     m_go->setObjectName(QStringLiteral("dpr_print_go"));
     connect(m_go, &QAbstractButton::clicked, this, [this] {
         if (m_choices.departments.isEmpty())
@@ -200,7 +199,7 @@ void PrintDialog::sync()
     m_go->setEnabled(!empty);
 }
 
-QCoro::Task<std::optional<PrintChoices>> askPrint(QWidget *context, kjson::Object page)
+QCoro::Task<std::optional<PrintChoices>> askPrint(QWidget *context, DprPrintPage page)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
