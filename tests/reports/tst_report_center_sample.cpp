@@ -74,9 +74,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->scope(), QStringLiteral("dashboard"));
         QCOMPARE(screen->rows().size(), size_t(20));
-        QCOMPARE(kjson::integer(kjson::at(*screen->page(), "total_pages")), 3);
+        QCOMPARE(screen->page()->totalPages, 3);
         QCOMPARE(screen->l(QStringLiteral("col_queue")), QStringLiteral("Report"));
-        QCOMPARE(kjson::str(*screen->page(), "web_url"),
+        QCOMPARE(screen->page()->webUrl,
                  QStringLiteral("https://acme.brisel.test/modules/developer?scope=dashboard"));
         for (int page = 2; page <= 3; ++page) {
             QSignalSpy shown(screen, &ReportCenterScreen::pageShown);
@@ -84,8 +84,7 @@ private Q_SLOTS:
             QVERIFY(shown.wait());
         }
         QCOMPARE(screen->pageNumber(), 3);
-        QCOMPARE(screen->rows().size(),
-                 size_t(kjson::integer(kjson::at(*screen->page(), "total"))));
+        QCOMPARE(screen->rows().size(), size_t(screen->page()->total));
         // Tags of the roadmap reach reports 5, 7 and 9.
         QVERIFY(kWaitFor([&] { return screen->rowsView()->rowsModel()->tags().size() == 3; }));
     }

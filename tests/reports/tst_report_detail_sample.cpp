@@ -47,8 +47,7 @@ private:
 
     [[nodiscard]] QString reportStatus(ReportDetailScreen *screen) const
     {
-        const kjson::Object *report = kjson::obj(kjson::at(*screen->page(), "report"));
-        return report ? kjson::str(*report, "status") : QString();
+        return kjson::str(screen->page()->report, "status");
     }
 
 private Q_SLOTS:
@@ -129,8 +128,7 @@ private Q_SLOTS:
         kDetach(screen->sendComment(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Comment sent."; }));
         QVERIFY(kWaitFor([&] {
-            const QList<kjson::Object> timeline =
-                kjson::objects(kjson::at(*screen->page(), "timeline"));
+            const QList<kjson::Object> &timeline = screen->page()->timeline;
             return !timeline.isEmpty() &&
                    kjson::str(timeline.first(), "text") == u"Still rattles at full speed" &&
                    kjson::objects(kjson::at(timeline.first(), "attachments")).size() == 1;

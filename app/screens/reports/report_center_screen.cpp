@@ -314,16 +314,12 @@ bool ReportCenterScreen::watchingTranslations() const
 
 QString ReportCenterScreen::l(const QString &key) const
 {
-    if (!m_page)
-        return {};
-    const kjson::Object labels = kjson::object(*m_page, "labels");
-    const QByteArray name = key.toUtf8();
-    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
+    return m_page ? m_page->label(key) : QString();
 }
 
 QString ReportCenterScreen::barTitle() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     return title.isEmpty() ? S::t(QStringLiteral("rc_center")) : title;
 }
 
@@ -352,22 +348,6 @@ kjson::Object ReportCenterScreen::query(int page) const
     return q;
 }
 
-kjson::Object ReportCenterScreen::filters() const
-{
-    return m_page ? kjson::object(*m_page, "filters") : kjson::Object();
-}
-
-QList<kjson::Object> ReportCenterScreen::list(const char *key) const
-{
-    if (!m_page)
-        return {};
-    try {
-        return kjson::requireObjects<RTypeError>(*m_page, key);
-    } catch (const RTypeError &) {
-        return {};
-    }
-}
-
 // ---- loading
 
 void ReportCenterScreen::loadPage(bool append, bool silent)
@@ -392,21 +372,15 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
     }
     const int pageNo = append ? m_pageNo + 1 : 1;
     const kjson::Object ask = query(pageNo);
-    kjson::Object answer;
-    QList<kjson::Object> items;
+    std::optional<ReportCenterPage> arrived;
     try {
         QCoro::Task<kjson::Object> call =
             KApi::instance().get(area::reports::endpoints::kReportCenterPage.url(), ask);
-        answer = co_await std::move(call);
+        const kjson::Object answer = co_await std::move(call);
         if (!ticket)
             co_return;
         // A list of the wrong kind fails the load like a failed request.
-        items = kjson::requireObjects<RTypeError>(answer, "items");
-        (void)kjson::requireObjects<RTypeError>(answer, "queues");
-        (void)kjson::requireObjects<RTypeError>(answer, "origins");
-        const kjson::Object offered = kjson::object(answer, "filters");
-        for (const char *key : {"periods", "types", "reporters", "sorts"})
-            (void)kjson::requireObjects<RTypeError>(offered, key);
+        arrived = ReportCenterPage::fromJson(answer);
     } catch (...) {
         if (!ticket)
             co_return;
@@ -415,14 +389,14 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
         throw;
     }
     kjson::Array fresh;
-    for (const kjson::Object &item : items)
+    for (const kjson::Object &item : arrived->items)
         fresh.push_back(item);
-    m_page = std::move(answer);
-    m_scope = kjson::str(*m_page, "scope");
+    m_page = std::move(arrived);
+    m_scope = m_page->scope;
     m_pageNo = pageNo;
     m_loadingMore = false;
     RcRowsModel *model = m_rows->rowsModel();
-    model->setLabels(kjson::object(*m_page, "labels"));
+    model->setLabels(m_page->labels);
     if (append)
         model->appendRows(fresh);
     else
@@ -593,7 +567,7 @@ void ReportCenterScreen::mine()
 void ReportCenterScreen::openWeb()
 {
     if (m_page)
-        kOpenWeb(kjson::str(*m_page, "web_url"));
+        kOpenWeb(m_page->webUrl);
 }
 
 // ---- layout
@@ -655,7 +629,7 @@ void ReportCenterScreen::rebuildTop()
     m_topBox->addWidget(searchCard());
     if (typing)
         m_search->setFocus();
-    const QString notice = kjson::str(*m_page, "pending_notice");
+    const QString notice = m_page->pendingNotice;
     if (!notice.isEmpty()) {
         auto *alert = new KAlert(notice, KTheme::kPrimary,
                                  KIcons::named(QStringLiteral("how_to_reg"), KTheme::kPrimary));
@@ -669,9 +643,8 @@ void ReportCenterScreen::rebuildTop()
         for (const char *key :
              {"col_queue", "col_type", "col_status", "col_people", "col_activity"})
             headings.append(l(QString::fromLatin1(key)));
-        m_tableHeadBox->addWidget(new RcTableHead(
-            kjson::str(*m_page, "scope_label"),
-            QString::number(kjson::integer(kjson::at(*m_page, "total"))), headings));
+        m_tableHeadBox->addWidget(
+            new RcTableHead(m_page->scopeLabel, QString::number(m_page->total), headings));
     }
     m_tableHeadHost->setVisible(m_wide && hasRows);
     m_rows->setVisible(hasRows);
@@ -702,10 +675,10 @@ QWidget *ReportCenterScreen::hero()
                     [this] { openWeb(); }, KActionKind::Outline});
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("inbox"), KTheme::kPrimary);
-    params.title = kjson::str(*m_page, "title");
-    params.subtitle = kjson::str(*m_page, "intro");
+    params.title = m_page->title;
+    params.subtitle = m_page->intro;
     params.actions = actions;
-    const QString kana = kjson::str(*m_page, "kana");
+    const QString kana = m_page->kana;
     if (!kana.isEmpty()) {
         auto *line = new KKitLabel(kana, 12, QFont::Normal, KTheme::kHint);
         line->setObjectName(QStringLiteral("report-center-kana"));
@@ -721,7 +694,7 @@ QWidget *ReportCenterScreen::hero()
 QWidget *ReportCenterScreen::queueTabs()
 {
     QList<KTab> tabs;
-    for (const kjson::Object &queue : list("queues")) {
+    for (const kjson::Object &queue : m_page->queues) {
         KTab tab;
         tab.key = kjson::str(queue, "key");
         tab.label = kjson::str(queue, "label");
@@ -743,21 +716,21 @@ QWidget *ReportCenterScreen::queuePanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    const QString hint = kjson::str(*m_page, "queues_hint");
+    const QString hint = m_page->queuesHint;
     if (!hint.isEmpty()) {
         auto *line = new KKitLabel(hint, 11.5, QFont::Normal, KTheme::kHint);
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    for (const kjson::Object &queue : list("queues")) {
+    for (const kjson::Object &queue : m_page->queues) {
         auto *row = new report_center_screen::QueueRow(queue, kjson::str(queue, "key") == m_scope);
         const QString key = kjson::str(queue, "key");
         connect(row, &QAbstractButton::clicked, this, [this, key] { setScope(key); });
         column->addWidget(row);
     }
     KPanelParams params;
-    params.title = kjson::str(*m_page, "queues_title");
+    params.title = m_page->queuesTitle;
     params.child = body;
     params.padding = QMargins(10, 10, 10, 10);
     auto *panel = new KPanel(params);
@@ -767,8 +740,8 @@ QWidget *ReportCenterScreen::queuePanel()
 
 QWidget *ReportCenterScreen::origins(int perRow)
 {
-    const QList<kjson::Object> all = list("origins");
-    const QString hint = kjson::str(*m_page, "origins_hint");
+    const QList<kjson::Object> &all = m_page->origins;
+    const QString hint = m_page->originsHint;
     if (all.isEmpty() && hint.isEmpty())
         return nullptr;
     auto *box = new QWidget;
@@ -806,9 +779,7 @@ QWidget *ReportCenterScreen::emptyBox()
 
 QWidget *ReportCenterScreen::moreButton()
 {
-    const qint64 page = kjson::integer(kjson::at(*m_page, "page"), 1);
-    const qint64 total = kjson::integer(kjson::at(*m_page, "total_pages"), 1);
-    if (page >= total)
+    if (m_page->page >= m_page->totalPages)
         return nullptr;
     if (m_loadingMore) {
         auto *busy = new QWidget;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/reports/model/report_center_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 #include "ui/translation/reader_translation.h"
@@ -41,7 +42,7 @@ public:
 
     [[nodiscard]] bool embedded() const { return m_embedded; }
     [[nodiscard]] bool wide() const { return m_wide; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ReportCenterPage> &page() const { return m_page; }
     [[nodiscard]] const kjson::Array &rows() const;
     [[nodiscard]] RcRowsView *rowsView() const { return m_rows; }
     [[nodiscard]] bool loadingMore() const { return m_loadingMore; }
@@ -136,12 +137,10 @@ private:
     /// The silent reload's button (the bar's, or the search panel's when embedded).
     [[nodiscard]] QToolButton *refreshButton();
     [[nodiscard]] QWidget *moreButton();
-    [[nodiscard]] kjson::Object filters() const;
-    [[nodiscard]] QList<kjson::Object> list(const char *key) const;
 
     bool m_embedded;
     std::function<void()> m_onMine;
-    std::optional<kjson::Object> m_page;
+    std::optional<ReportCenterPage> m_page;
     QString m_scope;
     QString m_origin;
     QString m_type;

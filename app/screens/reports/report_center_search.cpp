@@ -192,12 +192,7 @@ QWidget *ReportCenterScreen::searchCard()
     column->addLayout(row);
 
     if (m_filtersOpen) {
-        const kjson::Object offered = filters();
-        QList<kjson::Object> periods;
-        try {
-            periods = kjson::requireObjects<RTypeError>(offered, "periods");
-        } catch (const RTypeError &) {
-        }
+        const QList<kjson::Object> &periods = m_page->periods;
         if (!periods.isEmpty()) {
             auto *chips = new QWidget;
             chips->setObjectName(QStringLiteral("report-center-periods"));
@@ -242,7 +237,7 @@ QWidget *ReportCenterScreen::searchCard()
     auto *end = new QHBoxLayout(trailing);
     end->setContentsMargins(0, 0, 0, 0);
     end->setSpacing(KTheme::kSpaceS);
-    auto *total = new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
+    auto *total = new KMetaChip({QString::number(m_page->total),
                                  KIcons::named(QStringLiteral("storage"), reportspal::kLink),
                                  reportspal::kLink});
     total->setObjectName(QStringLiteral("report-center-total"));
@@ -273,28 +268,19 @@ QWidget *ReportCenterScreen::searchCard()
 
 QWidget *ReportCenterScreen::filterFields()
 {
-    const kjson::Object offered = filters();
-    auto options = [&offered](const char *key) {
-        try {
-            return kjson::requireObjects<RTypeError>(offered, key);
-        } catch (const RTypeError &) {
-            return QList<kjson::Object>();
-        }
-    };
     QList<QWidget *> fields;
     fields.append(rcsLabelled(l(QStringLiteral("type")),
-                              choiceList(QStringLiteral("type"), options("types"), m_type,
+                              choiceList(QStringLiteral("type"), m_page->types, m_type,
                                          [this](const QString &value) { setType(value); })));
-    fields.append(
-        rcsLabelled(l(QStringLiteral("reporter")),
-                    choiceList(QStringLiteral("reporter"), options("reporters"), m_reporter,
-                               [this](const QString &value) { setReporter(value); })));
+    fields.append(rcsLabelled(l(QStringLiteral("reporter")),
+                              choiceList(QStringLiteral("reporter"), m_page->reporters, m_reporter,
+                                         [this](const QString &value) { setReporter(value); })));
     fields.append(
         rcsLabelled(l(QStringLiteral("from")), dateField(QStringLiteral("from"), m_from, false)));
     fields.append(
         rcsLabelled(l(QStringLiteral("to")), dateField(QStringLiteral("to"), m_to, true)));
     fields.append(rcsLabelled(l(QStringLiteral("sort")),
-                              choiceList(QStringLiteral("sort"), options("sorts"), m_sort,
+                              choiceList(QStringLiteral("sort"), m_page->sorts, m_sort,
                                          [this](const QString &value) { setSort(value); })));
     return new RcsFieldGrid(fields);
 }

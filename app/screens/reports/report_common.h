@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/reports/model/report_type_error.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/reports_palette.h"
 #include "ui/kit/file_size.h"
@@ -10,8 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <stdexcept>
-
 class KFaIcon;
 class KImage;
 
@@ -19,13 +18,6 @@ class KImage;
 /// the size label of files, and two stateless views (initial avatar, Font Awesome icon); a
 /// status pill is a `KChipLabel` in `reportspal::kStatusPill`. The functions are pure and may run
 /// on any thread; the views belong to the UI thread and keep nothing but what they were made with.
-
-/// A report page sent a value of the wrong kind where a list belongs. Report screens catch it
-/// in their loads and show it as that load's failure.
-class RTypeError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// A server colour text ("#1e5dc8", "#abc", "rgb(…)", "rgba(…)") as a colour; `fallback` for
 /// an empty or unreadable one.

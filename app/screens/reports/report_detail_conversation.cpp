@@ -69,11 +69,7 @@ private:
 
 QWidget *ReportDetailScreen::conversation()
 {
-    QList<kjson::Object> timeline;
-    try {
-        timeline = kjson::requireObjects<RTypeError>(*m_page, "timeline");
-    } catch (const RTypeError &) {
-    }
+    const QList<kjson::Object> &timeline = m_page->timeline;
     int comments = 0;
     qsizetype latest = -1;
     for (qsizetype i = 0; i < timeline.size(); ++i) {

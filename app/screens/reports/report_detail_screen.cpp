@@ -154,9 +154,8 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
             [this] { kDetach(reloadQuietly(true), QStringLiteral("refreshing a report")); });
     m_bar->addTrailing(refresh);
     m_refresh = refresh;
-    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("report-detail"), [this] {
-        return m_page ? kjson::str(*m_page, "web_url") : QString();
-    });
+    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("report-detail"),
+                                  [this] { return m_page ? m_page->webUrl : QString(); });
     m_openWeb->hide();
     m_bar->setTitle(barTitle());
     // Near the end of the page the conversation grows by its next part.
@@ -186,27 +185,22 @@ ReportDetailScreen::~ReportDetailScreen()
 
 QString ReportDetailScreen::l(const QString &key) const
 {
-    if (!m_page)
-        return {};
-    const kjson::Object labels = kjson::object(*m_page, "labels");
-    const QByteArray name = key.toUtf8();
-    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
+    return m_page ? m_page->label(key) : QString();
 }
 
 kjson::Object ReportDetailScreen::report() const
 {
-    return m_page ? kjson::object(*m_page, "report") : kjson::Object();
+    return m_page ? m_page->report : kjson::Object();
 }
 
 kjson::Object ReportDetailScreen::can() const
 {
-    return m_page ? kjson::object(*m_page, "can") : kjson::Object();
+    return m_page ? m_page->can : kjson::Object();
 }
 
 bool ReportDetailScreen::canDo(const char *flag) const
 {
-    const kjson::Object flags = can();
-    return kjson::isTrue(kjson::at(flags, flag));
+    return m_page && m_page->allows(flag);
 }
 
 QString ReportDetailScreen::barTitle() const
@@ -274,7 +268,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
             page.rethrow();
         co_return;
     }
-    m_page = page.take();
+    m_page = ReportDetailPage::fromJson(page.take());
     if (withFiles) {
         if (files && files->ok()) {
             try {
@@ -290,12 +284,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     loadCycle().setHasContent(true);
     rebuild();
     bool waiting = kjson::isTrue(kjson::at(report(), "translation_pending"));
-    QList<kjson::Object> timeline;
-    try {
-        timeline = kjson::requireObjects<RTypeError>(*m_page, "timeline");
-    } catch (const RTypeError &) {
-    }
-    for (const kjson::Object &item : timeline)
+    for (const kjson::Object &item : m_page->timeline)
         waiting = waiting || kjson::isTrue(kjson::at(item, "translation_pending"));
     m_translations->watch(waiting);
     Q_EMIT pageShown();
@@ -358,7 +347,7 @@ void ReportDetailScreen::rebuild()
     m_timelineBox = nullptr;
     m_timelineMore = nullptr;
     m_bar->setTitle(barTitle());
-    m_openWeb->setVisible(!kjson::str(*m_page, "web_url").isEmpty());
+    m_openWeb->setVisible(!m_page->webUrl.isEmpty());
 
     QScrollArea *scroll = m_frame.scroll;
     scroll->setAlignment(m_wide ? Qt::AlignHCenter | Qt::AlignTop : Qt::Alignment());
@@ -497,8 +486,7 @@ QWidget *ReportDetailScreen::mainColumn()
         {QStringLiteral("report"), l(QStringLiteral("tab_report")),
          KIcons::named(QStringLiteral("description"), KTheme::kText), std::nullopt},
         {QStringLiteral("history"), l(QStringLiteral("history")),
-         KIcons::named(QStringLiteral("history"), KTheme::kText),
-         int(kjson::integer(*m_page, "history_count"))},
+         KIcons::named(QStringLiteral("history"), KTheme::kText), int(m_page->historyCount)},
     };
     auto *strip = new KTabStrip(std::move(tabs), m_tab);
     strip->setObjectName(QStringLiteral("report-detail-tabs"));
@@ -748,11 +736,7 @@ QWidget *ReportDetailScreen::attachmentsPanel()
 
 QWidget *ReportDetailScreen::linkedTasksPanel()
 {
-    QList<kjson::Object> tasks;
-    try {
-        tasks = kjson::requireObjects<RTypeError>(*m_page, "linked_tasks");
-    } catch (const RTypeError &) {
-    }
+    const QList<kjson::Object> &tasks = m_page->linkedTasks;
     if (tasks.isEmpty())
         return nullptr;
     auto *body = new QWidget;
@@ -854,11 +838,7 @@ QWidget *ReportDetailScreen::resolutionPanel()
 
 QWidget *ReportDetailScreen::historyPanel()
 {
-    QList<kjson::Object> rows;
-    try {
-        rows = kjson::requireObjects<RTypeError>(*m_page, "history");
-    } catch (const RTypeError &) {
-    }
+    const QList<kjson::Object> &rows = m_page->history;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "core/picked_file.h"
 #include "core/reader_translation_events.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/report_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -61,7 +62,7 @@ public:
     ~ReportDetailScreen() override;
 
     [[nodiscard]] qint64 reportId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ReportDetailPage> &page() const { return m_page; }
     [[nodiscard]] const QList<kjson::Object> &files() const { return m_files; }
     [[nodiscard]] const QList<RPickedFile> &picked() const { return m_picked; }
     [[nodiscard]] bool busy() const { return m_busy; }
@@ -174,7 +175,7 @@ private:
 
     qint64 m_id;
     QString m_givenTitle;
-    std::optional<kjson::Object> m_page;
+    std::optional<ReportDetailPage> m_page;
     QList<kjson::Object> m_files;
     bool m_showOriginal = false;
     QString m_tab = QStringLiteral("report");

@@ -284,11 +284,7 @@ QWidget *ReportDetailScreen::workflowCard()
         row->addWidget(decline, 1);
         column->addLayout(row);
     }
-    QList<kjson::Object> actions;
-    try {
-        actions = kjson::requireObjects<RTypeError>(*m_page, "actions");
-    } catch (const RTypeError &) {
-    }
+    const QList<kjson::Object> &actions = m_page->actions;
     if (manage && !actions.isEmpty()) {
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(8);

@@ -1,0 +1,37 @@
+#include "screens/reports/model/report_center_page.h"
+
+#include "screens/reports/model/report_type_error.h"
+
+QString ReportCenterPage::label(const QString &key) const
+{
+    const QByteArray name = key.toUtf8();
+    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
+}
+
+ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
+{
+    ReportCenterPage page;
+    page.items = kjson::requireObjects<RTypeError>(answer, "items");
+    page.queues = kjson::requireObjects<RTypeError>(answer, "queues");
+    page.origins = kjson::requireObjects<RTypeError>(answer, "origins");
+    const kjson::Object offered = kjson::object(answer, "filters");
+    page.periods = kjson::requireObjects<RTypeError>(offered, "periods");
+    page.types = kjson::requireObjects<RTypeError>(offered, "types");
+    page.reporters = kjson::requireObjects<RTypeError>(offered, "reporters");
+    page.sorts = kjson::requireObjects<RTypeError>(offered, "sorts");
+    page.title = kjson::str(answer, "title");
+    page.intro = kjson::str(answer, "intro");
+    page.kana = kjson::str(answer, "kana");
+    page.scope = kjson::str(answer, "scope");
+    page.scopeLabel = kjson::str(answer, "scope_label");
+    page.webUrl = kjson::str(answer, "web_url");
+    page.pendingNotice = kjson::str(answer, "pending_notice");
+    page.queuesTitle = kjson::str(answer, "queues_title");
+    page.queuesHint = kjson::str(answer, "queues_hint");
+    page.originsHint = kjson::str(answer, "origins_hint");
+    page.total = kjson::integer(answer, "total");
+    page.page = kjson::integer(answer, "page", 1);
+    page.totalPages = kjson::integer(answer, "total_pages", 1);
+    page.labels = kjson::object(answer, "labels");
+    return page;
+}

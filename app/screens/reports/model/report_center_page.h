@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+/// The answer of report_center_page.php for one page of reports: the hero's texts, the scope it
+/// answered for, the position (total, page, pages), the notices and hints, the texts map the
+/// screen and its rows draw with (handed on as it came), the items of this page, the queues,
+/// the origins and the offered filters (periods, types, reporters, sorts), all lists of maps
+/// drawn as they came. A list member (`items`, `queues`, `origins`, or one of the four under
+/// `filters`) that is there but no list fails the load with `RTypeError`; a missing or null one
+/// reads as empty, and entries that are not maps are skipped. Everything else reads as empty:
+/// texts as `str` ("" for none), the total as `integer` (0 for none), page and pages as
+/// `integer` (1 for none), a `labels` or `filters` that is no map as an empty one. Value type.
+struct ReportCenterPage {
+    QString title;
+    QString intro;
+    QString kana;
+    QString scope;
+    QString scopeLabel;
+    QString webUrl;
+    QString pendingNotice;
+    QString queuesTitle;
+    QString queuesHint;
+    QString originsHint;
+    qint64 total = 0;
+    qint64 page = 1;
+    qint64 totalPages = 1;
+    kjson::Object labels;
+    QList<kjson::Object> items;
+    QList<kjson::Object> queues;
+    QList<kjson::Object> origins;
+    QList<kjson::Object> periods;
+    QList<kjson::Object> types;
+    QList<kjson::Object> reporters;
+    QList<kjson::Object> sorts;
+
+    /// The `labels` entry `key` (`str`); "" when it has none.
+    [[nodiscard]] QString label(const QString &key) const;
+
+    /// Throws `RTypeError` for a list member of another kind (see above).
+    [[nodiscard]] static ReportCenterPage fromJson(const kjson::Object &answer);
+};

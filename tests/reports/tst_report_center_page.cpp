@@ -1,0 +1,108 @@
+#include "test_support.h"
+
+#include "screens/reports/model/report_center_page.h"
+#include "screens/reports/model/report_type_error.h"
+
+#include <QTest>
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString idsOf(const QList<kjson::Object> &list)
+{
+    QStringList ids;
+    for (const kjson::Object &entry : list)
+        ids << kjson::str(entry, "id");
+    return ids.join(u',');
+}
+
+/// A report centre page in one line: the texts, the position (total page/pages), two labels,
+/// and the ids of the lists (items, queues, origins, periods, types, reporters, sorts); or
+/// "fails: " and the error's text when the answer fails the load.
+QString describe(const QByteArray &json)
+{
+    try {
+        const ReportCenterPage page = ReportCenterPage::fromJson(answerOf(json));
+        return QStringList{page.title + u'/' + page.intro + u'/' + page.kana,
+                           page.scope + u'/' + page.scopeLabel + u'/' + page.webUrl,
+                           page.pendingNotice + u'/' + page.queuesTitle + u'/' + page.queuesHint +
+                               u'/' + page.originsHint,
+                           QString::number(page.total) + u' ' + QString::number(page.page) + u'/' +
+                               QString::number(page.totalPages),
+                           page.label(QStringLiteral("search")) + u'/' +
+                               page.label(QStringLiteral("empty")),
+                           idsOf(page.items),
+                           idsOf(page.queues),
+                           idsOf(page.origins),
+                           idsOf(page.periods),
+                           idsOf(page.types),
+                           idsOf(page.reporters),
+                           idsOf(page.sorts)}
+            .join(u" | ");
+    } catch (const RTypeError &error) {
+        return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+/// The report centre page type reads its answers: a full page, an empty one, texts and numbers
+/// of another kind (read as empty or the defaults), and each list member of another kind, which
+/// fails the load; without a widget.
+class TstReportCenterPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full page")
+            << QByteArray(R"({"title":"Relatos","intro":"Todos","kana":"k","scope":"dashboard",
+                "scope_label":"Fila","web_url":"https:\u002F\u002Fx/r","pending_notice":"n",
+                "queues_title":"Filas","queues_hint":"qh","origins_hint":"oh","total":"42",
+                "page":2,"total_pages":3.0,"labels":{"search":"Buscar","empty":"Nada"},
+                "items":[{"id":1},"x",{"id":2}],"queues":[{"id":"q"}],"origins":[{"id":"o"}],
+                "filters":{"periods":[{"id":"p"}],"types":[{"id":"t"}],
+                "reporters":[{"id":"r"}],"sorts":[{"id":"s"}]}})")
+            << QStringLiteral("Relatos/Todos/k | dashboard/Fila/https://x/r | n/Filas/qh/oh | "
+                              "42 2/3 | Buscar/Nada | 1,2 | q | o | p | t | r | s");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("// | // | /// | 0 1/1 | / |  |  |  |  |  |  | ");
+        QTest::newRow("texts and maps of another kind")
+            << QByteArray(R"({"title":["x"],"total":null,"page":"x","labels":["Buscar"],
+                "filters":"x","items":null,"queues":null})")
+            << QStringLiteral("// | // | /// | 0 1/1 | / |  |  |  |  |  |  | ");
+        QTest::newRow("hostile texts")
+            << QByteArray(R"({"title":"<b>R</b>","labels":{"empty":"<script>"}})")
+            << QStringLiteral("<b>R</b>// | // | /// | 0 1/1 | /<script> |  |  |  |  |  |  | ");
+        QTest::newRow("items no list")
+            << QByteArray(R"({"items":{"id":1}})") << QStringLiteral("fails: items is not a list");
+        QTest::newRow("queues no list")
+            << QByteArray(R"({"queues":"x"})") << QStringLiteral("fails: queues is not a list");
+        QTest::newRow("origins no list")
+            << QByteArray(R"({"origins":1})") << QStringLiteral("fails: origins is not a list");
+        QTest::newRow("periods no list") << QByteArray(R"({"filters":{"periods":{}}})")
+                                         << QStringLiteral("fails: periods is not a list");
+        QTest::newRow("types no list") << QByteArray(R"({"filters":{"types":"x"}})")
+                                       << QStringLiteral("fails: types is not a list");
+        QTest::newRow("reporters no list") << QByteArray(R"({"filters":{"reporters":true}})")
+                                           << QStringLiteral("fails: reporters is not a list");
+        QTest::newRow("sorts no list") << QByteArray(R"({"filters":{"sorts":2}})")
+                                       << QStringLiteral("fails: sorts is not a list");
+    }
+
+    void readsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(json), expected);
+    }
+};
+
+QTEST_MAIN(TstReportCenterPage)
+#include "tst_report_center_page.moc"
