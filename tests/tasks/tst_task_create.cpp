@@ -65,7 +65,7 @@ private:
             }(QPointer<TstTaskCreate>(this), screen),
             QStringLiteral("test"));
         QPointer<TaskCreateScreen> guard(screen);
-        if (!kWaitFor([&] { return guard && guard->data().has_value(); }))
+        if (!kWaitFor([&] { return guard && guard->page().has_value(); }))
             return nullptr;
         return screen;
     }

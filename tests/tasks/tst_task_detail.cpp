@@ -46,7 +46,7 @@ private:
         TaskDetailScreen *screen = nullptr;
         kWaitFor([&] {
             screen = qobject_cast<TaskDetailScreen *>(KScreen::within(m_env->top()));
-            return screen && screen->answer().has_value();
+            return screen && screen->page().has_value();
         });
         return screen;
     }
@@ -113,7 +113,7 @@ private slots:
             return next && next->id() == 13;
         }));
         QCOMPARE(m_env->navigator->depth(), depth);
-        QVERIFY(kWaitFor([&] { return next->answer().has_value(); }));
+        QVERIFY(kWaitFor([&] { return next->page().has_value(); }));
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_env->navigator->depth() == depth - 1; }));
         QVERIFY(!qobject_cast<TaskDetailScreen *>(KScreen::within(m_env->top())));
@@ -132,11 +132,10 @@ private slots:
         screen->reload();
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
         held[1]->respondJson(200, kFixture(QStringLiteral("tasks/view.json")));
-        QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
         held[0]->respondJson(200, kFixture(QStringLiteral("tasks/view_bare.json")));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(kjson::object(*screen->answer(), "task"), "title"),
-                 QStringLiteral("Ligar para o cliente"));
+        QCOMPARE(kjson::str(screen->page()->task, "title"), QStringLiteral("Ligar para o cliente"));
 
         // A workspace change during a load drops its answer.
         screen->reload();
@@ -148,8 +147,7 @@ private slots:
         held[2]->respondJson(200, kFixture(QStringLiteral("tasks/view_bare.json")));
         QVERIFY(kWaitFor([&] { return held.size() == 4; }));
         QVERIFY(kSettleHolding(1));
-        QCOMPARE(kjson::str(kjson::object(*screen->answer(), "task"), "title"),
-                 QStringLiteral("Ligar para o cliente"));
+        QCOMPARE(kjson::str(screen->page()->task, "title"), QStringLiteral("Ligar para o cliente"));
     }
 
     void commentsAreSentAndRefusalsKeepTheInput()

@@ -129,9 +129,7 @@ TaskCreateScreen::~TaskCreateScreen() = default;
 
 QString TaskCreateScreen::caption(std::string_view key) const
 {
-    if (!m_data)
-        return {};
-    return kjson::str(kjson::object(*m_data, "labels"), key);
+    return m_page ? m_page->caption(key) : QString();
 }
 
 QCoro::Task<void> TaskCreateScreen::load(KLoadTicket ticket)
@@ -144,13 +142,11 @@ QCoro::Task<void> TaskCreateScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(call);
     if (!ticket)
         co_return;
-    const kjson::Object defaults = kjson::object(answer, "defaults");
-    const QString status = kjson::str(defaults, "status");
-    const QString priority = kjson::str(defaults, "priority");
-    m_input.status = status.isEmpty() ? QStringLiteral("todo") : status;
-    m_input.priority = priority.isEmpty() ? QStringLiteral("normal") : priority;
-    m_input.start = kjson::str(defaults, "start_at");
-    m_data = std::move(answer);
+    tasks::TaskCreatePage page = tasks::TaskCreatePage::fromJson(answer);
+    m_input.status = page.status;
+    m_input.priority = page.priority;
+    m_input.start = page.start;
+    m_page = std::move(page);
     loadCycle().setHasContent(true);
     rebuild();
 }
@@ -206,7 +202,7 @@ void TaskCreateScreen::removeSecondary(const QString &id)
     }
 }
 
-QWidget *TaskCreateScreen::chips(const QString &name, const QList<kjson::Object> &options,
+QWidget *TaskCreateScreen::chips(const QString &name, const QList<tasks::TaskChoice> &options,
                                  const QString &current, bool dots,
                                  std::function<void(const QString &)> choose)
 {
@@ -214,11 +210,11 @@ QWidget *TaskCreateScreen::chips(const QString &name, const QList<kjson::Object>
     host->setObjectName(name);
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &option : options) {
-        const QString value = kjson::str(option, "value");
-        const QColor colour = taskspal::chipColour(kjson::str(option, "color"));
+    for (const tasks::TaskChoice &option : options) {
+        const QString value = option.value;
+        const QColor colour = taskspal::chipColour(option.color);
         const bool selected = value == current;
-        auto *chip = new QPushButton(kjson::str(option, "label"));
+        auto *chip = new QPushButton(option.label);
         chip->setObjectName(name + QStringLiteral("_") + value);
         chip->setCheckable(true);
         chip->setChecked(selected);
@@ -314,7 +310,7 @@ QWidget *TaskCreateScreen::schedulePanel()
         auto *department = new QComboBox;
         department->setObjectName(QStringLiteral("task_department"));
         department->addItem(caption("optional"), QString());
-        for (const QString &name : kjson::strings(kjson::at(*m_data, "departments")))
+        for (const QString &name : std::as_const(m_page->departments))
             department->addItem(name, name);
         department->setCurrentIndex(std::max(0, department->findData(m_input.department)));
         connect(department, &QComboBox::activated, this, [this, department](int index) {
@@ -325,8 +321,8 @@ QWidget *TaskCreateScreen::schedulePanel()
     }
     auto *recurrence = new QComboBox;
     recurrence->setObjectName(QStringLiteral("task_recurrence"));
-    for (const kjson::Object &option : tasks::list(*m_data, "recurrences"))
-        recurrence->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+    for (const tasks::TaskChoice &option : std::as_const(m_page->recurrences))
+        recurrence->addItem(option.label, option.value);
     recurrence->setCurrentIndex(std::max(0, recurrence->findData(m_input.recurrence)));
     connect(recurrence, &QComboBox::activated, this, [this, recurrence](int index) {
         setRecurrence(recurrence->itemData(index).toString());
@@ -344,10 +340,10 @@ QWidget *TaskCreateScreen::schedulePanel()
 
 void TaskCreateScreen::rebuild()
 {
-    if (!m_data)
+    if (!m_page)
         return;
-    const kjson::Object &data = *m_data;
-    m_frame.bar->setTitle(kjson::str(data, "title"));
+    const tasks::TaskCreatePage &data = *m_page;
+    m_frame.bar->setTitle(data.title);
     for (QWidget *input : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_estimate),
                            static_cast<QWidget *>(m_description)}) {
         input->setParent(this);
@@ -360,16 +356,13 @@ void TaskCreateScreen::rebuild()
     page->setSpacing(KTheme::kSpaceM);
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("add"), KRole::kOnAccent);
-    hero.title = kjson::str(data, "title");
-    hero.subtitle = kjson::str(data, "subtitle");
+    hero.title = data.title;
+    hero.subtitle = data.subtitle;
     hero.accent = taskspal::kOfficial;
     page->addWidget(new KPageHero(hero));
 
     // The main panel.
-    QString help;
-    for (const kjson::Object &scope : tasks::list(data, "scopes"))
-        if (kjson::str(scope, "value") == m_input.scope)
-            help = kjson::str(scope, "help");
+    const QString help = data.scopeHelp(m_input.scope);
     m_title->setPlaceholderText(QString());
     m_estimate->setPlaceholderText(caption("estimated_placeholder"));
     m_description->setPlaceholderText(caption("optional"));
@@ -386,15 +379,15 @@ void TaskCreateScreen::rebuild()
     KPanelParams main;
     main.child = task_create::column(
         {task_create::captionLabel(caption("scope")),
-         chips(QStringLiteral("task_scope"), tasks::list(data, "scopes"), m_input.scope, false,
+         chips(QStringLiteral("task_scope"), data.scopes, m_input.scope, false,
                [this](const QString &v) { setScope(v); }),
          task_create::hint(help), task_create::captionLabel(caption("name"), true), m_title,
          task_create::captionLabel(caption("status")),
-         chips(QStringLiteral("task_status"), tasks::list(data, "statuses"), m_input.status, false,
+         chips(QStringLiteral("task_status"), data.statuses, m_input.status, false,
                [this](const QString &v) { setStatus(v); }),
          task_create::captionLabel(caption("priority")),
-         chips(QStringLiteral("task_priority"), tasks::list(data, "priorities"), m_input.priority,
-               true, [this](const QString &v) { setPriority(v); }),
+         chips(QStringLiteral("task_priority"), data.priorities, m_input.priority, true,
+               [this](const QString &v) { setPriority(v); }),
          task_create::captionLabel(caption("estimated")),
          task_create::hint(caption("estimated_help")), estimateRow,
          task_create::captionLabel(caption("description")), m_description},
@@ -464,9 +457,9 @@ QCoro::Task<std::optional<kjson::Object>> TaskCreateScreen::pickPerson()
 {
     QPointer<TaskCreateScreen> guard(this);
     KOverlayHost *host = KOverlayHost::of(this);
-    if (!host || !m_data)
+    if (!host || !m_page)
         co_return std::nullopt;
-    const QList<kjson::Object> assignees = tasks::list(*m_data, "assignees");
+    const QList<kjson::Object> assignees = m_page->assignees;
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("task_people_sheet"));
     auto *layout = new QVBoxLayout(sheet);

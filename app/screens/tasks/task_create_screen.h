@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/tasks/model/task_create_page.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -25,7 +26,7 @@ public:
     explicit TaskCreateScreen(QString scope, QWidget *parent = nullptr);
     ~TaskCreateScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const std::optional<tasks::TaskCreatePage> &page() const { return m_page; }
     [[nodiscard]] const tasks::TaskCreateInput &input() const { return m_input; }
     [[nodiscard]] bool saving() const { return m_saving; }
     [[nodiscard]] QLineEdit *titleInput() const { return m_title; }
@@ -52,7 +53,7 @@ protected:
 private:
     void rebuild();
     [[nodiscard]] QString caption(std::string_view key) const;
-    [[nodiscard]] QWidget *chips(const QString &name, const QList<kjson::Object> &options,
+    [[nodiscard]] QWidget *chips(const QString &name, const QList<tasks::TaskChoice> &options,
                                  const QString &current, bool dots,
                                  std::function<void(const QString &)> choose);
     [[nodiscard]] QWidget *dateField(const QString &name, std::string_view captionKey,
@@ -63,7 +64,7 @@ private:
 
     QString m_openedScope;
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_data;
+    std::optional<tasks::TaskCreatePage> m_page;
     tasks::TaskCreateInput m_input;
     bool m_saving = false;
     QLineEdit *m_title = nullptr;

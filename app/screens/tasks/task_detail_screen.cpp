@@ -206,8 +206,8 @@ TaskDetailScreen::TaskDetailScreen(qint64 id, QWidget *parent)
     m_webEdit->setFixedSize(32, 32);
     m_webEdit->hide();
     connect(m_webEdit, &QToolButton::clicked, this, [this] {
-        if (m_answer)
-            kOpenWeb(kjson::str(*m_answer, "edit_url"));
+        if (m_page)
+            kOpenWeb(m_page->editUrl);
     });
     m_frame.bar->addTrailing(m_webEdit);
     m_pictures->setHeaders(
@@ -223,14 +223,12 @@ TaskDetailScreen::~TaskDetailScreen() = default;
 
 QString TaskDetailScreen::label(std::string_view key) const
 {
-    if (!m_answer)
-        return {};
-    return kjson::str(kjson::object(*m_answer, "labels"), key);
+    return m_page ? m_page->label(key) : QString();
 }
 
 QCoro::Task<void> TaskDetailScreen::load(KLoadTicket ticket)
 {
-    if (!m_answer)
+    if (!m_page)
         m_frame.showLoading();
     kjson::Object query;
     query["id"] = m_id;
@@ -240,7 +238,7 @@ QCoro::Task<void> TaskDetailScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(call);
     if (!ticket)
         co_return;
-    apply(std::move(answer));
+    apply(answer);
 }
 
 QCoro::Task<void> TaskDetailScreen::quietReload()
@@ -257,20 +255,17 @@ QCoro::Task<void> TaskDetailScreen::quietReload()
         kjson::Object answer = co_await std::move(call);
         if (!guard || !ticket)
             co_return;
-        apply(std::move(answer));
+        apply(answer);
     } catch (...) {
         // The page stays as it is; the next translation event tries again.
     }
 }
 
-void TaskDetailScreen::apply(kjson::Object answer)
+void TaskDetailScreen::apply(const kjson::Object &answer)
 {
-    m_answer = std::move(answer);
+    m_page = tasks::TaskDetailPage::fromJson(answer);
     loadCycle().setHasContent(true);
-    bool pending =
-        kjson::isTrue(kjson::at(kjson::object(*m_answer, "task"), "translation_pending"));
-    for (const kjson::Object &comment : tasks::list(*m_answer, "comments"))
-        pending = pending || kjson::isTrue(kjson::at(comment, "translation_pending"));
+    const bool pending = m_page->translationPending;
     rebuild();
     m_translations->watch(pending);
     Q_EMIT shown();
@@ -325,12 +320,12 @@ QWidget *TaskDetailScreen::hero(const kjson::Object &task)
                                                : QStringLiteral("reader_show_original")),
                                KIcons::named(QStringLiteral("translate"), taskspal::kOfficial),
                                [this] { setShowOriginal(!m_original); }, KActionKind::Outline});
-    if (kjson::isTrue(kjson::at(*m_answer, "can_complete")))
+    if (m_page->canComplete)
         params.actions.append({label("complete"),
                                KIcons::named(QStringLiteral("check"), KRole::kOnAccent),
                                [this] { kDetach(complete(), QStringLiteral("completing a task")); },
                                KActionKind::Success});
-    if (kjson::isTrue(kjson::at(*m_answer, "can_edit")))
+    if (m_page->canEdit)
         params.actions.append(
             {label("edit"), KIcons::named(QStringLiteral("edit"), taskspal::kOfficial),
              [this] { kDetach(edit(), QStringLiteral("editing a task")); }, KActionKind::Outline});
@@ -551,8 +546,8 @@ QWidget *TaskDetailScreen::commentBubble(const kjson::Object &comment)
 
 QWidget *TaskDetailScreen::commentsPanel()
 {
-    const QList<kjson::Object> comments = tasks::list(*m_answer, "comments");
-    const QList<kjson::Object> files = tasks::list(*m_answer, "attachments");
+    const QList<kjson::Object> &comments = m_page->comments;
+    const QList<tasks::TaskFile> &files = m_page->attachments;
     auto *strip = new KTabStrip({{QStringLiteral("c"), label("comments"),
                                   KIcons::named(QStringLiteral("forum")), int(comments.size())},
                                  {QStringLiteral("a"), label("attachments"),
@@ -566,15 +561,14 @@ QWidget *TaskDetailScreen::commentsPanel()
         if (files.isEmpty())
             parts.append(
                 task_detail::text(QStringLiteral("-"), 14, QFont::Normal, taskspal::kMuted));
-        for (const kjson::Object &file : files)
+        for (const tasks::TaskFile &file : files)
             parts.append(task_detail::row(
                 {new QLabel,
-                 task_detail::column({task_detail::text(kjson::str(file, "name"), 13.5,
-                                                        QFont::DemiBold, taskspal::kDark),
-                                      task_detail::text(kjson::str(file, "by"), 12, QFont::Normal,
-                                                        taskspal::kMuted)},
-                                     0)}));
-        parts.append(new KOpenWebButton(kjson::str(*m_answer, "web_url")));
+                 task_detail::column(
+                     {task_detail::text(file.name, 13.5, QFont::DemiBold, taskspal::kDark),
+                      task_detail::text(file.by, 12, QFont::Normal, taskspal::kMuted)},
+                     0)}));
+        parts.append(new KOpenWebButton(m_page->webUrl));
     } else {
         if (comments.isEmpty())
             parts.append(
@@ -618,21 +612,19 @@ QWidget *TaskDetailScreen::meta(const kjson::Object &task)
 
 QWidget *TaskDetailScreen::viewers()
 {
-    const QList<kjson::Object> list = tasks::list(*m_answer, "viewers");
+    const QList<tasks::TaskViewer> &list = m_page->viewers;
     if (list.isEmpty())
         return nullptr;
     QList<QWidget *> lines;
-    for (const kjson::Object &viewer : list) {
+    for (const tasks::TaskViewer &viewer : list) {
         auto *line = new QWidget;
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(avatar(viewer.photo, viewer.name, 26, false));
+        layout->addWidget(task_detail::text(viewer.name, 13, QFont::Bold, taskspal::kDark, false),
+                          1);
         layout->addWidget(
-            avatar(kjson::str(viewer, "photo"), kjson::str(viewer, "name"), 26, false));
-        layout->addWidget(
-            task_detail::text(kjson::str(viewer, "name"), 13, QFont::Bold, taskspal::kDark, false),
-            1);
-        layout->addWidget(task_detail::text(kjson::str(viewer, "at"), 11.5, QFont::Normal,
-                                            taskspal::kMuted, false));
+            task_detail::text(viewer.at, 11.5, QFont::Normal, taskspal::kMuted, false));
         lines.append(line);
     }
     return task_detail::panel(
@@ -643,23 +635,21 @@ QWidget *TaskDetailScreen::viewers()
 
 QWidget *TaskDetailScreen::history()
 {
-    const QList<kjson::Object> entries = tasks::list(*m_answer, "history");
+    const QList<tasks::TaskHistoryEntry> &entries = m_page->history;
     QList<QWidget *> lines;
     if (entries.isEmpty())
         lines.append(
             task_detail::text(label("history_empty"), 13.5, QFont::Normal, taskspal::kMuted));
-    for (const kjson::Object &entry : entries) {
+    for (const tasks::TaskHistoryEntry &entry : entries) {
         auto *dot = new QLabel(QStringLiteral("●"));
         dot->setStyleSheet(
             QStringLiteral("color:%1;font-size:9px;").arg(taskspal::kOfficial.name()));
         lines.append(task_detail::row(
             {dot,
-             task_detail::column(
-                 {task_detail::text(kjson::str(entry, "label"), 13, QFont::Bold, taskspal::kDark),
-                  task_detail::text(kjson::str(entry, "actor") + QStringLiteral(" · ") +
-                                        kjson::str(entry, "at"),
-                                    11.5, QFont::Normal, taskspal::kMuted)},
-                 0)}));
+             task_detail::column({task_detail::text(entry.label, 13, QFont::Bold, taskspal::kDark),
+                                  task_detail::text(entry.actor + QStringLiteral(" · ") + entry.at,
+                                                    11.5, QFont::Normal, taskspal::kMuted)},
+                                 0)}));
     }
     return task_detail::panel(QStringLiteral("task_history"), label("history"),
                               QStringLiteral("history"), task_detail::column(lines));
@@ -667,17 +657,17 @@ QWidget *TaskDetailScreen::history()
 
 QWidget *TaskDetailScreen::next()
 {
-    const QList<kjson::Object> tasksNext = tasks::list(*m_answer, "next");
+    const QList<tasks::TaskNext> &tasksNext = m_page->next;
     QWidget *child = nullptr;
     if (tasksNext.isEmpty()) {
         child = task_detail::text(label("next_empty"), 13.5, QFont::Normal, taskspal::kMuted);
     } else {
         QList<KRecordRowData> rows;
-        for (const kjson::Object &task : tasksNext) {
+        for (const tasks::TaskNext &task : tasksNext) {
             KRecordRowData r;
-            r.key = QString::number(tasks::taskId(task));
-            r.title = kjson::str(task, "title");
-            const QString due = kjson::str(task, "due_at");
+            r.key = QString::number(task.id);
+            r.title = task.title;
+            const QString &due = task.due;
             r.subtitle = due == u"-" ? QString() : due;
             r.tappable = true;
             rows.append(r);
@@ -702,16 +692,15 @@ void TaskDetailScreen::openNext(qint64 id)
 
 void TaskDetailScreen::rebuild()
 {
-    if (!m_answer)
+    if (!m_page)
         return;
-    const kjson::Object task = kjson::object(*m_answer, "task");
+    const kjson::Object &task = m_page->task;
     const QString eyebrow = label("eyebrow");
     m_frame.bar->setTitle(eyebrow.isEmpty() ? S::t(QStringLiteral("tasks_title")) : eyebrow);
     m_webEdit->setToolTip(
         (label("edit") + QStringLiteral(" · ") + S::t(QStringLiteral("common_open_web")))
             .toHtmlEscaped());
-    m_webEdit->setVisible(kjson::isTrue(kjson::at(*m_answer, "can_edit")) &&
-                          kIsTrustedWebUrl(kjson::str(*m_answer, "edit_url")));
+    m_webEdit->setVisible(m_page->canEdit && kIsTrustedWebUrl(m_page->editUrl));
     m_comment->setParent(this);
     m_comment->hide();
     m_actions.clear();
@@ -722,7 +711,7 @@ void TaskDetailScreen::rebuild()
     page->setSpacing(KTheme::kSpaceM);
     page->addWidget(hero(task));
     page->addWidget(statusCard(task));
-    const QString blocked = kjson::str(*m_answer, "complete_blocked");
+    const QString &blocked = m_page->completeBlocked;
     if (!blocked.isEmpty()) {
         auto *alert =
             new KAlert(blocked, taskspal::kOfficial, KIcons::named(QStringLiteral("lock")));
@@ -740,7 +729,7 @@ void TaskDetailScreen::rebuild()
         page->addWidget(v);
     page->addWidget(history());
     page->addWidget(next());
-    page->addWidget(new KOpenWebButton(kjson::str(*m_answer, "web_url")));
+    page->addWidget(new KOpenWebButton(m_page->webUrl));
     page->addStretch(1);
     // The hero's actions are its buttons: complete and edit follow the busy flag.
     for (QAbstractButton *button : content->findChildren<QAbstractButton *>()) {
@@ -803,9 +792,9 @@ QCoro::Task<void> TaskDetailScreen::post(kjson::Object fields)
 QCoro::Task<std::optional<QString>> TaskDetailScreen::askMinutes()
 {
     KOverlayHost *host = KOverlayHost::of(this);
-    if (!host || !m_answer)
+    if (!host || !m_page)
         co_return std::nullopt;
-    const kjson::Object task = kjson::object(*m_answer, "task");
+    const kjson::Object task = m_page->task;
     const qint64 actual = kjson::integer(kjson::at(task, "actual_minutes"));
     const qint64 estimated = kjson::integer(kjson::at(task, "estimated_minutes"));
     const QString prefill = actual > 0      ? QString::number(actual)
@@ -880,9 +869,9 @@ QCoro::Task<void> TaskDetailScreen::complete()
 QCoro::Task<void> TaskDetailScreen::edit()
 {
     QPointer<TaskDetailScreen> guard(this);
-    if (m_busy || !m_answer)
+    if (m_busy || !m_page)
         co_return;
-    const QString editUrl = kjson::str(*m_answer, "edit_url");
+    const QString editUrl = m_page->editUrl;
     setBusy(true);
     kjson::Object query;
     query["id"] = m_id;

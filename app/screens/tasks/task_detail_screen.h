@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/tasks/model/task_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -31,7 +32,7 @@ public:
     ~TaskDetailScreen() override;
 
     [[nodiscard]] qint64 id() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &answer() const { return m_answer; }
+    [[nodiscard]] const std::optional<tasks::TaskDetailPage> &page() const { return m_page; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool showsOriginal() const { return m_original; }
     [[nodiscard]] bool attachmentsTab() const { return m_attachmentsTab; }
@@ -59,7 +60,7 @@ private:
     QCoro::Task<void> quietReload();
     QCoro::Task<void> post(kjson::Object fields);
     QCoro::Task<std::optional<QString>> askMinutes();
-    void apply(kjson::Object answer);
+    void apply(const kjson::Object &answer);
     void rebuild();
     void setBusy(bool busy);
     [[nodiscard]] QString label(std::string_view key) const;
@@ -81,7 +82,7 @@ private:
 
     qint64 m_id;
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_answer;
+    std::optional<tasks::TaskDetailPage> m_page;
     bool m_original = false;
     bool m_busy = false;
     bool m_attachmentsTab = false;

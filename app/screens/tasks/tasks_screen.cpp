@@ -128,7 +128,7 @@ void TasksScreen::refresh()
 
 void TasksScreen::loadMore()
 {
-    if (!m_page || !tasks::tasksHasMore(*m_page) || m_loadingMore)
+    if (!m_page || !m_page->hasMore || m_loadingMore)
         return;
     reloadWith([this](KLoadTicket ticket) { return fetch(ticket, true); });
 }
@@ -162,29 +162,30 @@ QCoro::Task<void> TasksScreen::fetch(KLoadTicket ticket, bool append)
     if (!ticket)
         co_return;
     m_loadingMore = false;
-    const QList<kjson::Object> fresh = tasks::list(answer, "items");
+    tasks::TasksPage read = tasks::TasksPage::fromJson(answer);
+    const QList<kjson::Object> fresh = read.items;
     kjson::Array recorded;
     for (const kjson::Object &item : fresh)
         recorded.push_back(item);
     const bool appended = append && m_page && m_content;
-    m_page = std::move(answer);
+    m_page = std::move(read);
     m_pageNumber = asked;
     loadCycle().setHasContent(true);
     if (appended) {
         m_rows->rowsModel()->appendTasks(fresh);
         placeLoadMore();
     } else {
-        const kjson::Object labels = kjson::object(*m_page, "labels");
+        const tasks::TasksPage &page = *m_page;
         TasksRowTexts texts;
-        texts.header = {kjson::str(*m_page, "title"), S::t(QStringLiteral("task_assigned")),
-                        kjson::str(labels, "due"),    kjson::str(labels, "priority"),
-                        kjson::str(labels, "status"), kjson::str(labels, "created_at")};
-        texts.createdAt = kjson::str(labels, "created_at");
+        texts.header = {page.title,           S::t(QStringLiteral("task_assigned")),
+                        page.label("due"),    page.label("priority"),
+                        page.label("status"), page.label("created_at")};
+        texts.createdAt = page.label("created_at");
         texts.personal = S::t(QStringLiteral("tasks_personal_short"));
         texts.official = S::t(QStringLiteral("tasks_official_short"));
         texts.showOriginal = S::t(QStringLiteral("reader_show_original"));
         texts.showTranslation = S::t(QStringLiteral("reader_show_translation"));
-        m_rows->rowsModel()->setContent(tasks::list(*m_page, "sections"), fresh, std::move(texts));
+        m_rows->rowsModel()->setContent(page.sections, fresh, std::move(texts));
         rebuild();
     }
     m_translationPages.record(asked, recorded);
@@ -235,8 +236,7 @@ void TasksScreen::chooseTab(const QString &key)
     if (!m_page)
         return;
     if (key == u"recurring") {
-        const kjson::Object recurring = kjson::object(*m_page, "recurring");
-        kOpenWeb(kjson::str(recurring, "url"));
+        kOpenWeb(m_page->recurring ? m_page->recurring->url : QString());
         return;
     }
     BriselWorkHabits::instance().collector().filter(habitScopeFilter(key));
@@ -307,22 +307,22 @@ void TasksScreen::resizeEvent(QResizeEvent *event)
 
 QWidget *TasksScreen::header()
 {
-    const kjson::Object &page = *m_page;
+    const tasks::TasksPage &page = *m_page;
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
     layout->addWidget(new tasks_screen::IconTile);
-    auto *title = tasks_screen::label(kjson::str(page, "title"), 18, QFont::Bold, taskspal::kDark);
+    auto *title = tasks_screen::label(page.title, 18, QFont::Bold, taskspal::kDark);
     title->setObjectName(QStringLiteral("tasks_title"));
     title->setWordWrap(true);
     layout->addWidget(title, 1);
     m_newButton = nullptr;
-    if (kjson::isTrue(kjson::at(page, "can_create"))) {
+    if (page.canCreate) {
         m_newButton = new QPushButton(KIcons::named(QStringLiteral("add"), KRole::kOnAccent), {});
         m_newButton->setObjectName(QStringLiteral("tasks_new"));
-        m_newButton->setToolTip(kjson::str(page, "new_official").toHtmlEscaped());
-        m_newButton->setAccessibleName(kjson::str(page, "new_official"));
+        m_newButton->setToolTip(page.newOfficial.toHtmlEscaped());
+        m_newButton->setAccessibleName(page.newOfficial);
         m_newButton->setCursor(Qt::PointingHandCursor);
         m_newButton->setText(QStringLiteral("▾"));
         m_newButton->setStyleSheet(
@@ -336,18 +336,18 @@ QWidget *TasksScreen::header()
         delete m_newMenu;
         m_newMenu = new QMenu(this);
         m_newMenu->setObjectName(QStringLiteral("tasks_new_menu"));
-        const auto entry = [this, &page](const char *value, const char *icon, QColor colour,
-                                         std::string_view caption) {
-            QAction *action = m_newMenu->addAction(KIcons::named(QString::fromLatin1(icon), colour),
-                                                   kjson::str(page, caption));
+        const auto entry = [this](const char *value, const char *icon, QColor colour,
+                                  const QString &caption) {
+            QAction *action =
+                m_newMenu->addAction(KIcons::named(QString::fromLatin1(icon), colour), caption);
             action->setObjectName(QStringLiteral("tasks_new_") + QString::fromLatin1(value));
             const QString scope = QString::fromLatin1(value);
             connect(action, &QAction::triggered, this, [this, scope] {
                 kDetach(create(scope), QStringLiteral("opening the task form"));
             });
         };
-        entry("official", "apartment", taskspal::kOfficial, "new_official");
-        entry("personal", "lock_person", taskspal::kPersonal, "new_personal");
+        entry("official", "apartment", taskspal::kOfficial, page.newOfficial);
+        entry("personal", "lock_person", taskspal::kPersonal, page.newPersonal);
     }
     return new KAccentCard(row, taskspal::kNavy, QMargins(14, 12, 14, 12));
 }
@@ -360,7 +360,7 @@ void TasksScreen::showNewMenu()
 
 QWidget *TasksScreen::periodRow()
 {
-    const kjson::Object &page = *m_page;
+    const tasks::TasksPage &page = *m_page;
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(2, 0, 0, 0);
@@ -369,12 +369,11 @@ QWidget *TasksScreen::periodRow()
     icon->setPixmap(
         KIcons::pixmap(QStringLiteral("date_range"), 18, taskspal::kMuted, devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
-    layout->addWidget(tasks_screen::label(kjson::str(page, "period_label"), 13, QFont::DemiBold,
-                                          taskspal::kSlate),
+    layout->addWidget(tasks_screen::label(page.periodLabel, 13, QFont::DemiBold, taskspal::kSlate),
                       0, Qt::AlignVCenter);
     QList<KSegmented::Segment> segments;
-    for (const kjson::Object &period : tasks::list(page, "periods"))
-        segments.append({kjson::str(period, "value"), kjson::str(period, "label")});
+    for (const tasks::TasksPeriod &period : page.periods)
+        segments.append({period.value, period.label});
     auto *choice = new KSegmented(segments, m_filters.period);
     choice->setObjectName(QStringLiteral("tasks_periods"));
     connect(choice, &KSegmented::changed, this, &TasksScreen::choosePeriod);
@@ -384,7 +383,7 @@ QWidget *TasksScreen::periodRow()
 
 QWidget *TasksScreen::figures()
 {
-    const QList<kjson::Object> kpis = tasks::list(*m_page, "kpis");
+    const QList<kjson::Object> &kpis = m_page->kpis;
     if (m_wide) {
         auto *strip = new TasksKpiStrip(kpis, m_filters.dueBucket);
         connect(strip, &TasksKpiStrip::toggled, this,
@@ -410,23 +409,21 @@ QWidget *TasksScreen::figures()
 
 QWidget *TasksScreen::searchRow()
 {
-    const kjson::Object &page = *m_page;
+    const tasks::TasksPage &page = *m_page;
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
-    m_search->setPlaceholderText(kjson::str(kjson::object(page, "labels"), "search"));
+    m_search->setPlaceholderText(page.label("search"));
     m_search->setParent(row);
     m_search->show();
     layout->addWidget(m_search, 1);
     auto *total =
-        tasks_screen::label(tasks::tasksFigure(kjson::at(page, "total")) + QStringLiteral(" "), 15,
-                            QFont::Bold, taskspal::kDark);
+        tasks_screen::label(page.total + QStringLiteral(" "), 15, QFont::Bold, taskspal::kDark);
     total->setObjectName(QStringLiteral("tasks_total"));
     layout->addWidget(total, 0, Qt::AlignVCenter);
-    layout->addWidget(
-        tasks_screen::label(kjson::str(page, "total_label"), 12, QFont::Normal, taskspal::kMuted),
-        0, Qt::AlignVCenter);
+    layout->addWidget(tasks_screen::label(page.totalLabel, 12, QFont::Normal, taskspal::kMuted), 0,
+                      Qt::AlignVCenter);
     return row;
 }
 
@@ -434,7 +431,7 @@ void TasksScreen::rebuild()
 {
     if (!m_page)
         return;
-    const kjson::Object &page = *m_page;
+    const tasks::TasksPage &page = *m_page;
     // The search field and the painted tasks live on across rebuilds: typing keeps its focus
     // and the rows keep their measured heights.
     m_search->setParent(this);
@@ -452,14 +449,12 @@ void TasksScreen::rebuild()
     column->addWidget(header());
 
     QList<KTab> tabs;
-    for (const kjson::Object &tab : tasks::list(page, "tabs"))
-        tabs.append({kjson::str(tab, "key"), kjson::str(tab, "label"),
-                     KIcons::of(kjson::str(tab, "icon"), KRole::kTextSecondary),
-                     tasks::tasksCount(kjson::at(tab, "count"))});
-    if (const kjson::Object *recurring = kjson::obj(kjson::at(page, "recurring")))
-        tabs.append({QStringLiteral("recurring"), kjson::str(*recurring, "label"),
+    for (const tasks::TasksTab &tab : page.tabs)
+        tabs.append({tab.key, tab.label, KIcons::of(tab.icon, KRole::kTextSecondary), tab.count});
+    if (page.recurring)
+        tabs.append({QStringLiteral("recurring"), page.recurring->label,
                      KIcons::named(QStringLiteral("autorenew"), KRole::kTextSecondary),
-                     tasks::tasksCount(kjson::at(*recurring, "count"))});
+                     page.recurring->count});
     auto *strip = new KTabStrip(tabs, m_filters.tab);
     strip->setObjectName(QStringLiteral("tasks_tabs"));
     connect(strip, &KTabStrip::changed, this, &TasksScreen::chooseTab);
@@ -469,13 +464,7 @@ void TasksScreen::rebuild()
     column->addWidget(searchRow());
 
     if (!m_filters.dueBucket.isEmpty()) {
-        QString chipText;
-        for (const kjson::Object &figure : tasks::list(page, "kpis")) {
-            if (kjson::str(figure, "key") == m_filters.dueBucket) {
-                chipText = kjson::str(figure, "label");
-                break;
-            }
-        }
+        const QString chipText = page.kpiLabel(m_filters.dueBucket);
         column->addWidget(tasks_screen::bucketChip(chipText,
                                                    [this] {
                                                        m_filters.dueBucket.clear();
@@ -485,8 +474,7 @@ void TasksScreen::rebuild()
     }
 
     if (m_rows->rowsModel()->tasks().isEmpty()) {
-        auto *empty =
-            tasks_screen::label(kjson::str(page, "empty"), 14, QFont::Normal, taskspal::kMuted);
+        auto *empty = tasks_screen::label(page.empty, 14, QFont::Normal, taskspal::kMuted);
         empty->setObjectName(QStringLiteral("tasks_empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -519,7 +507,7 @@ void TasksScreen::placeLoadMore()
 {
     if (!m_loadMore)
         return;
-    m_loadMore->setVisible(m_page && tasks::tasksHasMore(*m_page));
+    m_loadMore->setVisible(m_page && m_page->hasMore);
     m_loadMore->setEnabled(!m_loadingMore);
     m_loadMore->setText(m_loadingMore ? QStringLiteral("…")
                                       : S::t(QStringLiteral("common_load_more")));

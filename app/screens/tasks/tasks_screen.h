@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/tasks/model/tasks_model.h"
+#include "screens/tasks/model/tasks_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 #include "ui/translation/reader_translation.h"
@@ -32,7 +33,7 @@ public:
 
     static constexpr int kWideFrom = 1000;
     [[nodiscard]] bool wide() const { return m_wide; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<tasks::TasksPage> &page() const { return m_page; }
     [[nodiscard]] const QList<kjson::Object> &items() const;
     [[nodiscard]] const tasks::TasksFilters &filters() const { return m_filters; }
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
@@ -79,7 +80,7 @@ private:
     void showNewMenu();
 
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_page;
+    std::optional<tasks::TasksPage> m_page;
     tasks::TasksFilters m_filters;
     int m_pageNumber = 1;
     bool m_loadingMore = false;

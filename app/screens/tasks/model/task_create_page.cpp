@@ -1,0 +1,57 @@
+#include "screens/tasks/model/task_create_page.h"
+
+#include "core/json_read.h"
+
+namespace tasks {
+
+namespace {
+
+QList<TaskChoice> choices(const kjson::Object &answer, std::string_view key)
+{
+    QList<TaskChoice> read;
+    for (const kjson::Object &option : kjson::objects(answer, key))
+        read.append({kjson::str(option, "value"), kjson::str(option, "label"),
+                     kjson::str(option, "color"), kjson::str(option, "help")});
+    return read;
+}
+
+} // namespace
+
+QString TaskCreatePage::caption(std::string_view key) const
+{
+    return kjson::str(labels, key);
+}
+
+QString TaskCreatePage::scopeHelp(const QString &scope) const
+{
+    QString help;
+    for (const TaskChoice &choice : scopes)
+        if (choice.value == scope)
+            help = choice.help;
+    return help;
+}
+
+TaskCreatePage TaskCreatePage::fromJson(const kjson::Object &answer)
+{
+    TaskCreatePage page;
+    page.title = kjson::str(answer, "title");
+    page.subtitle = kjson::str(answer, "subtitle");
+    const kjson::Object defaults = kjson::object(answer, "defaults");
+    const QString status = kjson::str(defaults, "status");
+    const QString priority = kjson::str(defaults, "priority");
+    if (!status.isEmpty())
+        page.status = status;
+    if (!priority.isEmpty())
+        page.priority = priority;
+    page.start = kjson::str(defaults, "start_at");
+    page.scopes = choices(answer, "scopes");
+    page.statuses = choices(answer, "statuses");
+    page.priorities = choices(answer, "priorities");
+    page.recurrences = choices(answer, "recurrences");
+    page.departments = kjson::strings(answer, "departments");
+    page.assignees = kjson::objects(answer, "assignees");
+    page.labels = kjson::object(answer, "labels");
+    return page;
+}
+
+} // namespace tasks

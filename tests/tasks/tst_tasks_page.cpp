@@ -1,0 +1,108 @@
+#include "test_support.h"
+
+#include "screens/tasks/model/tasks_page.h"
+
+#include <QTest>
+
+using namespace tasks;
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+QString countOf(const std::optional<int> &count)
+{
+    return count ? QString::number(*count) : QStringLiteral("-");
+}
+
+/// A tasks page in one line: title, the new-task menu, the periods, the tabs and the recurring
+/// one, the figures', sections' and items' counts, the total, the empty text, whether more
+/// follow and two labels.
+QString describe(const TasksPage &page)
+{
+    QStringList periods;
+    for (const TasksPeriod &p : page.periods)
+        periods << p.value + u'=' + p.label;
+    QStringList tabs;
+    for (const TasksTab &t : page.tabs)
+        tabs << t.key + u':' + t.label + u':' + t.icon + u':' + countOf(t.count);
+    const QString recurring = page.recurring
+                                  ? page.recurring->label + u':' + countOf(page.recurring->count) +
+                                        u':' + page.recurring->url
+                                  : QStringLiteral("none");
+    return QStringList{page.title,
+                       (page.canCreate ? QStringLiteral("new ") : QStringLiteral("no ")) +
+                           page.newOfficial + u'/' + page.newPersonal,
+                       page.periodLabel + u' ' + periods.join(u','),
+                       tabs.join(u','),
+                       recurring,
+                       QString::number(page.kpis.size()) + u'/' +
+                           QString::number(page.sections.size()) + u'/' +
+                           QString::number(page.items.size()),
+                       page.total + u' ' + page.totalLabel,
+                       page.empty,
+                       page.hasMore ? QStringLiteral("more") : QStringLiteral("last"),
+                       page.label("search") + u'/' + page.label("missing")}
+        .join(u" | ");
+}
+
+} // namespace
+
+/// The tasks list's page type reads tasks_page.php's answers: a full page, an empty one and
+/// members of another kind (a broken answer reads as empty, none or the defaults, it never fails
+/// the load), without a widget.
+class TstTasksPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full page")
+            << QByteArray(R"({"title":"Tarefas","can_create":true,"new_official":"Oficial",
+                "new_personal":"Pessoal","period_label":"Período",
+                "periods":[{"value":"all","label":"Tudo"},2],
+                "tabs":[{"key":"mine","label":"Minhas","icon":"person","count":4},
+                {"key":"team","label":"Equipe","count":"7"}],
+                "recurring":{"label":"Recorrentes","count":2,"url":"https:\u002F\u002Fr"},
+                "kpis":[{"key":"late","label":"Atrasadas"}],"sections":[{"key":"a"},{"key":"b"}],
+                "items":[{"id":1},"x",{"id":2}],"total":12,"total_label":"tarefas",
+                "empty":"Nada","page":1,"total_pages":3,"labels":{"search":"Buscar"}})")
+            << QStringLiteral("Tarefas | new Oficial/Pessoal | Período all=Tudo | "
+                              "mine:Minhas:person:4,team:Equipe::- | Recorrentes:2:https://r | "
+                              "1/2/2 | 12 tarefas | Nada | more | Buscar/");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" | no / |   |  | none | 0/0/0 | 0  |  | last | /");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"title":["x"],"can_create":1,"periods":{"value":"a"},
+                "tabs":"x","recurring":["r"],"kpis":null,"sections":1,"items":{"id":1},
+                "total":null,"page":"2","total_pages":"1","labels":["Buscar"]})")
+            << QStringLiteral(" | no / |   |  | none | 0/0/0 | 0  |  | last | /");
+        QTest::newRow("the last page")
+            << QByteArray(R"({"total":"9","page":3,"total_pages":3})")
+            << QStringLiteral(" | no / |   |  | none | 0/0/0 | 9  |  | last | /");
+    }
+
+    void readsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(TasksPage::fromJson(answerOf(json))), expected);
+    }
+
+    void aBucketChipTakesItsFiguresText()
+    {
+        const TasksPage page = TasksPage::fromJson(answerOf(
+            R"({"kpis":[{"key":"late","label":"Atrasadas"},{"key":"today","label":"Hoje"}]})"));
+        QCOMPARE(page.kpiLabel(QStringLiteral("today")), QStringLiteral("Hoje"));
+        QCOMPARE(page.kpiLabel(QStringLiteral("week")), QString());
+    }
+};
+
+QTEST_MAIN(TstTasksPage)
+#include "tst_tasks_page.moc"
