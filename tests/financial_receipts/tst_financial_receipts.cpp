@@ -267,8 +267,7 @@ private Q_SLOTS:
                  QStringLiteral("現金"));
         QCOMPARE(find<ReceiptGroupTile>(QStringLiteral("rc-group-tile-none"))->accessibleName(),
                  QStringLiteral("—"));
-        const QList<receipts::LedgerGroup> groups =
-            screen->groups(receipts::rows(*screen->page(), "rows"));
+        const QList<receipts::LedgerGroup> groups = screen->groups(screen->page()->rows);
         QCOMPARE(ReceiptGroupTile::toneOf(groups.at(0)), QColor(0x16, 0x80, 0x4A));
         QCOMPARE(ReceiptGroupTile::toneOf(groups.at(1)), QColor(0x1D, 0x4E, 0xD8));
         QCOMPARE(ReceiptGroupTile::toneOf(groups.at(4)), QColor(0x64, 0x74, 0x8B));

@@ -587,7 +587,8 @@ private Q_SLOTS:
         QList<int> firsts;
         for (ReceiptFields *form : forms) {
             const receipts::Draft before = *form->draft();
-            ReceiptFields whole(form->draft(), page, true, {}, {}, &holder);
+            ReceiptFields whole(form->draft(), receipts::ReceiptEditorPage::fromJson(page), true,
+                                {}, {}, &holder);
             const QStringList shown = chain(form);
             QVERIFY(shown.size() >= 9);
             QCOMPARE(shown, chain(&whole));

@@ -237,8 +237,9 @@ private Q_SLOTS:
         // Without `t` the keys themselves show.
         QCOMPARE(LogiLiveMapScreen::ago(recorded, server, {}, QDateTime::currentDateTime()),
                  expected);
-        kjson::Object texts;
-        texts["logi_live_map_updated_ago"] = "%s atrás";
+        kjson::Labels texts;
+        texts.entries.insert(QStringLiteral("logi_live_map_updated_ago"),
+                             QStringLiteral("%s atrás"));
         if (recorded == u"2025-03-07T11:15:00")
             QCOMPARE(LogiLiveMapScreen::ago(recorded, server, texts, {}),
                      QStringLiteral("45 min atrás"));
@@ -274,7 +275,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(int, seconds);
         const QByteArray json = value.isEmpty() ? "{}" : "{\"poll_seconds\":" + value + "}";
-        QCOMPARE(LogiLiveMapScreen::pollSeconds(kjson::parse(json)->as_object()), seconds);
+        QCOMPARE(
+            area::logistics::LogiLiveMapPage::fromJson(kjson::parse(json)->as_object()).pollSeconds,
+            seconds);
 
         kjson::Object d;
         d["lat"] = 91.0;

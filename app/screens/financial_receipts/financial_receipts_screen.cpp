@@ -136,25 +136,23 @@ bool FinancialReceiptsScreen::isWide() const
 
 QString FinancialReceiptsScreen::t(std::string_view key) const
 {
-    return m_page ? kjson::str(receipts::map(*m_page, "labels"), key) : QString();
+    return m_page ? m_page->label(key) : QString();
 }
 
 QString FinancialReceiptsScreen::ml(std::string_view key, const QString &fallback) const
 {
-    const QString own =
-        m_page ? kjson::str(receipts::map(*m_page, "month_labels"), key) : QString();
+    const QString own = m_page ? m_page->monthLabel(key) : QString();
     return own.isEmpty() ? fallback : own;
 }
 
 bool FinancialReceiptsScreen::can(std::string_view right) const
 {
-    return m_page && kjson::isTrue(kjson::at(receipts::map(*m_page, "can"), right));
+    return m_page && m_page->can(QString::fromUtf8(right.data(), qsizetype(right.size())));
 }
 
 QString FinancialReceiptsScreen::titleText() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
-    return m_page ? title : S::t(QStringLiteral("mod_finance"));
+    return m_page ? m_page->title : S::t(QStringLiteral("mod_finance"));
 }
 
 QList<receipts::LedgerGroup> FinancialReceiptsScreen::groups(const QList<kjson::Object> &rows) const
@@ -198,14 +196,13 @@ QCoro::Task<void> FinancialReceiptsScreen::load(KLoadTicket ticket)
     query["to"] = kjson::jstr(range.to);
     QCoro::Task<kjson::Object> request = KApi::instance().get(
         area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(query));
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    const QString settled = kjson::str(answer, "month");
-    if (receipts::isMonthText(settled))
-        m_month = settled;
-    m_page = std::move(answer);
-    m_rows = receipts::rows(*m_page, "rows");
+    m_page = receipts::FinancialReceiptsPage::fromJson(answer);
+    if (receipts::isMonthText(m_page->month))
+        m_month = m_page->month;
+    m_rows = m_page->rows;
     render();
     // The route's "editor" opens the editor once over the first page: "add", "ocr", or the id
     // of a row of the page to edit.
@@ -246,11 +243,10 @@ void FinancialReceiptsScreen::render()
         layout->addWidget(title);
     layout->addWidget(buildDepartments());
     layout->addWidget(new KCard(buildLedger()));
-    if (const kjson::Object *deptMonths = kjson::obj(kjson::at(*m_page, "dept_months"))) {
+    if (const std::optional<kjson::Object> &deptMonths = m_page->deptMonths) {
         if (QWidget *title = section(ml("l_dept_title", {})))
             layout->addWidget(title);
-        layout->addWidget(
-            new ReceiptDepartmentTotals(*deptMonths, receipts::map(*m_page, "dept_labels")));
+        layout->addWidget(new ReceiptDepartmentTotals(*deptMonths, m_page->deptLabels));
     }
     layout->addStretch(1);
     m_frame.showContent(page);
@@ -290,9 +286,9 @@ QWidget *FinancialReceiptsScreen::buildHeader()
     const bool wide = m_shownWide.value_or(false);
     QVBoxLayout *text = nullptr;
     QWidget *titleBlock = frs::column(text, 2);
-    text->addWidget(frs::label(kjson::str(*m_page, "title"), 18, QFont::Bold, KTheme::kText,
-                               QStringLiteral("rc-title")));
-    const QString subtitle = kjson::str(*m_page, "subtitle");
+    text->addWidget(
+        frs::label(m_page->title, 18, QFont::Bold, KTheme::kText, QStringLiteral("rc-title")));
+    const QString &subtitle = m_page->subtitle;
     if (!subtitle.isEmpty())
         text->addWidget(
             frs::label(subtitle, 13, QFont::Normal, rc::kHint, QStringLiteral("rc-subtitle")));
@@ -389,7 +385,7 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
     if (!rule.isEmpty())
         col->addWidget(
             frs::label(rule, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-month-rule")));
-    const QList<kjson::Object> windows = receipts::rows(*m_page, "windows");
+    const QList<kjson::Object> &windows = m_page->windows;
     if (!windows.isEmpty()) {
         const QString caption = ml("l_windows", {});
         if (!caption.isEmpty())
@@ -397,7 +393,7 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
         KFlowLayout *chips = nullptr;
         QWidget *chipRow = frs::flow(chips, KTheme::kSpaceXs + 2);
         chipRow->setObjectName(QStringLiteral("rc-windows"));
-        const kjson::Object deptLabels = receipts::map(*m_page, "dept_labels");
+        const kjson::Object &deptLabels = m_page->deptLabels;
         for (int i = 0; i < windows.size(); ++i) {
             KMetaChipData chip;
             chip.label = kjson::str(windows.at(i), "label") + QStringLiteral("  ") +
@@ -422,13 +418,12 @@ QWidget *FinancialReceiptsScreen::buildKpis()
     double none = 0;
     for (const receipts::LedgerGroup &group : all)
         (group.isCash() ? cash : group.isCard() ? card : none) += group.amount;
-    const kjson::Object sums = receipts::map(*m_page, "sums");
     KFlowLayout *row = nullptr;
     QWidget *host = frs::flow(row);
     host->setObjectName(QStringLiteral("rc-kpis"));
     const QString yen = QStringLiteral("¥");
     row->addWidget(frs::kpiTile(QStringLiteral("total"), ml("l_kpi_total", QStringLiteral("Total")),
-                                yen + receipts::money(kjson::at(sums, "amount")), rc::kInk));
+                                yen + m_page->sumAmount, rc::kInk));
     row->addWidget(frs::kpiTile(QStringLiteral("cash"), ml("l_kpi_cash", QStringLiteral("現金")),
                                 yen + receipts::money(cash), rc::kCash));
     row->addWidget(frs::kpiTile(QStringLiteral("card"), ml("l_kpi_card", QStringLiteral("Card")),
@@ -437,8 +432,8 @@ QWidget *FinancialReceiptsScreen::buildKpis()
         row->addWidget(frs::kpiTile(QStringLiteral("none"), ml("l_kpi_none", QStringLiteral("—")),
                                     yen + receipts::money(none), rc::kNone));
     row->addWidget(frs::kpiTile(QStringLiteral("count"),
-                                ml("l_kpi_count", QStringLiteral("Receipts")),
-                                kjson::str(sums, "count"), rc::kInk));
+                                ml("l_kpi_count", QStringLiteral("Receipts")), m_page->sumCount,
+                                rc::kInk));
     return host;
 }
 
@@ -449,10 +444,7 @@ QWidget *FinancialReceiptsScreen::buildDepartments()
     host->setObjectName(QStringLiteral("rc-depts"));
     QList<std::pair<QString, QString>> chips{
         {QStringLiteral("all"), ml("l_tab_all", QStringLiteral("全体"))}};
-    const kjson::Object departments = receipts::map(*m_page, "departments");
-    for (const auto &entry : departments) {
-        const QString code = kjson::qstr(entry.key());
-        const QString name = receipts::text(&entry.value());
+    for (const auto &[code, name] : m_page->departments) {
         if (code == QLatin1String("all"))
             chips.first().second = name; // renames the first chip in place
         else
@@ -515,7 +507,7 @@ QWidget *FinancialReceiptsScreen::buildLedger()
             frs::label(t("empty"), 14, QFont::Normal, rc::kHint, QStringLiteral("rc-empty")), 0,
             Qt::AlignHCenter);
     col->addWidget(listHost);
-    col->addWidget(new ReceiptTotals(ledger.sums, receipts::map(*m_page, "labels")));
+    col->addWidget(new ReceiptTotals(ledger.sums, m_page->labels));
     col->addWidget(frs::label(QString::number(rows.size()) + QLatin1Char(' ') + t("count_suffix"),
                               13, QFont::Normal, rc::kHint, QStringLiteral("rc-count")));
     return host;
@@ -575,7 +567,7 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
         first->addWidget(frs::label(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));
     col->addWidget(firstLine);
     col->addWidget(frs::label(kjson::str(row, "store_name"), 13, QFont::Normal, KTheme::kText));
-    const kjson::Object labels = receipts::map(*m_page, "labels");
+    const kjson::Object &labels = m_page->labels;
     KFlowLayout *figures = nullptr;
     QWidget *figureLine = frs::flow(figures, KTheme::kSpaceM);
     auto figure = [&](const char *key, const QString &value) {
@@ -726,8 +718,7 @@ QCoro::Task<void> FinancialReceiptsScreen::pickMonth()
 QCoro::Task<void> FinancialReceiptsScreen::goBack()
 {
     QPointer<FinancialReceiptsScreen> guard(this);
-    const kjson::Object back = m_page ? receipts::map(*m_page, "back") : kjson::Object();
-    const QString route = kjson::str(back, "route");
+    const QString route = m_page ? m_page->backRoute : QString();
     if (route.isEmpty()) {
         KNavigator *navigator = KNavigator::of(this);
         if (navigator && navigator->depth() > 1)
@@ -735,7 +726,7 @@ QCoro::Task<void> FinancialReceiptsScreen::goBack()
         co_return;
     }
     KOpenParams params;
-    params.args = receipts::map(back, "args");
+    params.args = m_page->backArgs;
     QCoro::Task<QVariant> opening = KNav::instance().open(route, std::move(params));
     [[maybe_unused]] const QVariant opened = co_await std::move(opening);
 }
@@ -748,7 +739,7 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
     setActionBusy(true);
     const receipts::Period range = period();
     const QString month = m_month;
-    const QString title = kjson::str(*m_page, "title");
+    const QString title = m_page->title;
     kjson::Object query;
     query["op"] = "export";
     query["format"] = kjson::jstr(format);
@@ -794,7 +785,7 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
         co_return;
     QPointer<FinancialReceiptsScreen> guard(this);
     setActionBusy(true);
-    const QString title = kjson::str(*m_page, "title");
+    const QString title = m_page->title;
     kjson::Object query;
     query["op"] = "attachment";
     if (const kjson::Value *id = kjson::at(row, "id"))
@@ -864,7 +855,8 @@ QCoro::Task<void> FinancialReceiptsScreen::edit(std::optional<kjson::Object> row
     if (!host || !m_page)
         co_return;
     const receipts::Period range = period();
-    QWidget *editor = kMakeScreen(ReceiptEditorArgs{*m_page, row, ocr, range.from, range.to});
+    QWidget *editor =
+        kMakeScreen(ReceiptEditorArgs{m_page->answer, row, ocr, range.from, range.to});
     KOverlayOptions options;
     options.barrierDismissible = false;
     options.backDismissible = false;

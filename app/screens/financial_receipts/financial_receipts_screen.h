@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/financial_receipts/model/financial_receipts_page.h"
 #include "screens/financial_receipts/model/receipt_ledger.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -33,7 +34,10 @@ public:
     explicit FinancialReceiptsScreen(kjson::Object args, QWidget *parent = nullptr);
     ~FinancialReceiptsScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<receipts::FinancialReceiptsPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] const QString &month() const { return m_month; }
     [[nodiscard]] const QString &department() const { return m_dept; }
     [[nodiscard]] const QSet<QString> &openGroups() const { return m_open; }
@@ -90,7 +94,7 @@ private:
     QWidget *button(const QString &kind, const QString &caption, const QString &icon);
 
     kjson::Object m_args;
-    std::optional<kjson::Object> m_page;
+    std::optional<receipts::FinancialReceiptsPage> m_page;
     /// The page's rows, kept while the ledger's groups point into them.
     QList<kjson::Object> m_rows;
     QString m_month;

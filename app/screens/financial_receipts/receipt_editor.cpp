@@ -66,31 +66,6 @@ double numberOf(const QString &text)
     return receipts::number(&value);
 }
 
-/// The options of a page map (key → text), in the map's order.
-QList<std::pair<QString, QString>> optionsOf(const kjson::Object &page, std::string_view key)
-{
-    QList<std::pair<QString, QString>> out;
-    const kjson::Value *entry = kjson::at(page, key);
-    if (!entry || !entry->is_object())
-        return out;
-    for (const auto &item : entry->as_object())
-        out.append({QString::fromUtf8(item.key().data(), qsizetype(item.key().size())),
-                    receipts::text(&item.value())});
-    return out;
-}
-
-/// The texts of a page list.
-QStringList textsOf(const kjson::Object &page, std::string_view key)
-{
-    QStringList out;
-    const kjson::Value *entry = kjson::at(page, key);
-    if (!entry || !entry->is_array())
-        return out;
-    for (const kjson::Value &item : entry->as_array())
-        out.append(receipts::text(&item));
-    return out;
-}
-
 /// The threads that prepare OCR pictures, one per worker. A pool of their own: Qt's painter
 /// splits large fills over the global pool and waits for them, so a repaint would queue behind
 /// a preparation there (on two cores both global threads are preparing). Below the UI thread: a
@@ -130,14 +105,14 @@ namespace re = receipt_editor;
 // ---------------------------------------------------------------------------------------------
 // The fields form
 
-ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson::Object &page,
-                             bool ocr, Action onRemove, Action onChanged, QWidget *parent,
-                             Build build)
+ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft,
+                             const receipts::ReceiptEditorPage &page, bool ocr, Action onRemove,
+                             Action onChanged, QWidget *parent, Build build)
     : QWidget(parent), m_draft(std::move(draft)), m_page(page), m_ocr(ocr),
       m_onRemove(std::move(onRemove)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("rc-draft"));
-    m_departments = !re::optionsOf(m_page, "departments").isEmpty();
+    m_departments = !m_page.departments.isEmpty();
     // Every control is made in its parent (never moved into one afterwards): each reparenting
     // would work the application's style sheet out again for the moved widget and all below it.
     m_layout = new QVBoxLayout(this);
@@ -331,12 +306,12 @@ ReceiptFields::~ReceiptFields()
 
 QString ReceiptFields::t(std::string_view key) const
 {
-    return kjson::str(receipts::map(m_page, "labels"), key);
+    return m_page.label(key);
 }
 
 QString ReceiptFields::ct(std::string_view key) const
 {
-    return kjson::str(receipts::map(m_page, "capture_labels"), key);
+    return m_page.captureLabel(key);
 }
 
 QWidget *ReceiptFields::field(QWidget *host, std::string_view key, const QString &caption,
@@ -382,7 +357,8 @@ QWidget *ReceiptFields::suggestField(QWidget *host, std::string_view key, std::s
         combo->setObjectName(QStringLiteral("rc-field-") +
                              QString::fromLatin1(key.data(), qsizetype(key.size())));
         combo->setToolTip(caption);
-        combo->addItems(re::textsOf(m_page, listKey));
+        combo->addItems(m_page.suggestions.value(
+            QString::fromLatin1(listKey.data(), qsizetype(listKey.size()))));
         combo->setCurrentIndex(-1);
         QLineEdit *edit = combo->lineEdit();
         edit->setObjectName(combo->objectName() + QStringLiteral("-text"));
@@ -443,7 +419,7 @@ QWidget *ReceiptFields::buildCapture()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    const QList<std::pair<QString, QString>> departments = re::optionsOf(m_page, "departments");
+    const QList<std::pair<QString, QString>> &departments = m_page.departments;
     if (departments.isEmpty()) {
         box->hide();
         return box;
@@ -465,16 +441,13 @@ QWidget *ReceiptFields::buildCapture()
         if (m_draft->value("payment_type") == u"card") {
             QList<std::pair<QString, QString>> cards;
             const QString own = m_draft->value("card_id");
-            for (const kjson::Object &card : receipts::rows(m_page, "capture_cards")) {
-                const kjson::Value *active = kjson::at(card, "active");
-                const QString id = kjson::str(card, "id");
-                if ((active && active->is_bool() && active->get_bool()) || id == own)
-                    cards.append({id, kjson::str(card, "label")});
-            }
+            for (const receipts::ReceiptCard &card : m_page.captureCards)
+                if (card.active || card.id == own)
+                    cards.append({card.id, card.label});
             add("card_id", ct("card"), cards);
         }
         if (dept != u"entertainment" && dept != u"convenience_payment")
-            add("expense_category", ct("cat"), re::optionsOf(m_page, "capture_categories"));
+            add("expense_category", ct("cat"), m_page.captureCategories);
     }
     if (dept == u"logistics") {
         column->addWidget(re::label(ct("logi_kind"), 12, QFont::DemiBold, rc::kHint, {}, box));
@@ -482,7 +455,7 @@ QWidget *ReceiptFields::buildCapture()
         auto *chipFlow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
         chipFlow->setContentsMargins(0, 0, 0, 0);
         const QString kind = m_draft->value("logistics_cost_kind");
-        for (const auto &[key, text] : re::optionsOf(m_page, "logistics_cost_kinds")) {
+        for (const auto &[key, text] : m_page.logisticsCostKinds) {
             auto *chip = new QPushButton(text, chips);
             chip->setObjectName(QStringLiteral("rc-cost-") + key);
             chip->setCheckable(true);
@@ -684,7 +657,7 @@ struct ReceiptEditor::Batch {
 };
 
 ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
-    : QWidget(parent), m_page(receipts::map(values, "page")),
+    : QWidget(parent), m_page(receipts::ReceiptEditorPage::fromJson(receipts::map(values, "page"))),
       m_ocr(kjson::isTrue(kjson::at(values, "ocr")))
 {
     setObjectName(QStringLiteral("ReceiptEditor"));
@@ -811,7 +784,7 @@ ReceiptEditor::~ReceiptEditor() = default;
 
 QString ReceiptEditor::t(std::string_view key) const
 {
-    return kjson::str(receipts::map(m_page, "labels"), key);
+    return m_page.label(key);
 }
 
 receipts::Sums ReceiptEditor::totals() const
@@ -819,7 +792,7 @@ receipts::Sums ReceiptEditor::totals() const
     QList<receipts::Draft> drafts;
     for (const auto &draft : m_drafts)
         drafts.append(*draft);
-    return receipts::editorTotals(m_page, m_row ? &*m_row : nullptr, drafts, m_ocr);
+    return receipts::editorTotalsFrom(m_page.sums, m_row ? &*m_row : nullptr, drafts, m_ocr);
 }
 
 QList<ReceiptFields *> ReceiptEditor::forms() const
@@ -874,7 +847,7 @@ void ReceiptEditor::refresh()
     if (m_totals) {
         m_totals->setSums(totals());
     } else {
-        m_totals = new ReceiptTotals(totals(), receipts::map(m_page, "labels"), m_inner);
+        m_totals = new ReceiptTotals(totals(), m_page.labels, m_inner);
         m_totalsHost->addWidget(m_totals);
     }
     m_errorLabel->setText(m_error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/financial_receipts/model/receipt_draft.h"
+#include "screens/financial_receipts/model/receipt_editor_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -39,8 +40,8 @@ public:
     /// Whether the constructor makes the whole form, or leaves it to `buildNext`.
     enum class Build { Whole, Staged };
 
-    ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson::Object &page, bool ocr,
-                  Action onRemove, Action onChanged, QWidget *parent = nullptr,
+    ReceiptFields(std::shared_ptr<receipts::Draft> draft, const receipts::ReceiptEditorPage &page,
+                  bool ocr, Action onRemove, Action onChanged, QWidget *parent = nullptr,
                   Build build = Build::Whole);
     ~ReceiptFields() override;
 
@@ -86,7 +87,7 @@ private:
     void commitAmount();
 
     std::shared_ptr<receipts::Draft> m_draft;
-    kjson::Object m_page;
+    receipts::ReceiptEditorPage m_page;
     bool m_ocr;
     Action m_onRemove;
     Action m_onChanged;
@@ -165,7 +166,7 @@ private:
     QCoro::Task<void> ocrWorker(std::shared_ptr<Batch> batch);
     QCoro::Task<bool> sendDraft(std::shared_ptr<receipts::Draft> draft);
 
-    kjson::Object m_page;
+    receipts::ReceiptEditorPage m_page;
     std::optional<kjson::Object> m_row;
     bool m_ocr;
     receipts::Period m_period;

@@ -165,18 +165,9 @@ int DeliveryHistoryScreen::tileColumns(int width)
     return width >= 900 ? 3 : width >= 520 ? 2 : 1;
 }
 
-qint64 DeliveryHistoryScreen::barCount(const kjson::Object &bar)
-{
-    const std::optional<double> count = kjson::finiteNum(kjson::at(bar, "count"));
-    return count ? qint64(std::trunc(*count)) : 0;
-}
-
 QString DeliveryHistoryScreen::t(const QString &key) const
 {
-    if (!m_page)
-        return key;
-    const QString value = kjson::str(kjson::at(kjson::object(*m_page, "t"), key.toStdString()));
-    return value.isEmpty() ? key : value;
+    return m_page ? m_page->t(key) : key;
 }
 
 kjson::Object DeliveryHistoryScreen::query() const
@@ -216,20 +207,14 @@ QCoro::Task<void> DeliveryHistoryScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::logistics::endpoints::kDeliveryHistoryPage.url(), query());
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
-    const kjson::Object period = kjson::object(*m_page, "period");
-    const kjson::Object applied = kjson::object(*m_page, "filters");
-    m_month = kjson::str(period, "month");
-    m_year = kjson::str(period, "year");
-    m_priority = kjson::str(applied, "priority");
-    if (m_priority.isEmpty())
-        m_priority = QStringLiteral("all");
-    m_photo = kjson::str(applied, "photo");
-    if (m_photo.isEmpty())
-        m_photo = QStringLiteral("all");
+    m_page = area::logistics::DeliveryHistoryPage::fromJson(answer);
+    m_month = m_page->month;
+    m_year = m_page->year;
+    m_priority = m_page->priority;
+    m_photo = m_page->photo;
     render();
     loadCycle().setHasContent(true);
 }
@@ -287,20 +272,19 @@ void DeliveryHistoryScreen::render()
     column->addWidget(filters());
     column->addWidget(kpis());
     column->addWidget(compare());
-    const kjson::Object annual = kjson::object(*m_page, "annual");
-    column->addWidget(chartCard(t(QStringLiteral("report_compare_annual_title")),
-                                t(QStringLiteral("report_compare_annual_hint")), QString(),
-                                {{t(QStringLiteral("report_compare_current_year")), logipal::kTeal},
-                                 {t(QStringLiteral("report_compare_last_year")), logipal::kBlue}},
-                                {{logipal::kTeal, kjson::objects(annual, "current")},
-                                 {logipal::kBlue, kjson::objects(annual, "previous")}}));
-    const bool activity = kjson::isTrue(kjson::at(*m_page, "throughput_has_activity"));
+    column->addWidget(chartCard(
+        t(QStringLiteral("report_compare_annual_title")),
+        t(QStringLiteral("report_compare_annual_hint")), QString(),
+        {{t(QStringLiteral("report_compare_current_year")), logipal::kTeal},
+         {t(QStringLiteral("report_compare_last_year")), logipal::kBlue}},
+        {{logipal::kTeal, m_page->annualCurrent}, {logipal::kBlue, m_page->annualPrevious}}));
+    const bool activity = m_page->throughputHasActivity;
     column->addWidget(
         chartCard(t(QStringLiteral("report_delivery_chart_throughput_title")),
                   t(QStringLiteral("report_delivery_chart_throughput_hint")),
                   activity ? QString() : t(QStringLiteral("report_delivery_zero_chart_note")),
                   {{t(QStringLiteral("report_delivery_kpi_completed")), logipal::kTeal}},
-                  {{logipal::kTeal, kjson::objects(*m_page, "throughput")}}));
+                  {{logipal::kTeal, m_page->throughput}}));
     QWidget *priority = bars(QStringLiteral("report_delivery_chart_priority"),
                              QStringLiteral("priority"), logipal::kBlue, true);
     QWidget *providers = bars(QStringLiteral("report_delivery_chart_providers"),
@@ -324,7 +308,7 @@ void DeliveryHistoryScreen::render()
             column->addWidget(card);
     }
     column->addWidget(table());
-    auto *web = new KOpenWebButton(kjson::str(*m_page, "web_url"));
+    auto *web = new KOpenWebButton(m_page->webUrl);
     web->setObjectName(QStringLiteral("dh_web"));
     column->addWidget(web);
     column->addStretch(1);
@@ -333,12 +317,10 @@ void DeliveryHistoryScreen::render()
 
 QWidget *DeliveryHistoryScreen::hero()
 {
-    const kjson::Object period = kjson::object(*m_page, "period");
-    const QList<kjson::Object> figures = kjson::objects(*m_page, "kpis");
     const QString completed =
-        figures.isEmpty() ? QStringLiteral("0") : kjson::str(figures.first(), "value");
+        m_page->kpis.isEmpty() ? QStringLiteral("0") : m_page->kpis.first().value;
     KStat first;
-    first.label = kjson::str(period, "label");
+    first.label = m_page->periodLabel;
     KStat second;
     second.label =
         t(QStringLiteral("report_delivery_kpi_completed")) + QStringLiteral(": ") + completed;
@@ -378,7 +360,6 @@ QWidget *DeliveryHistoryScreen::filters()
             box->setFixedWidth(wideWidth);
         return box;
     };
-    const kjson::Object options = kjson::object(*m_page, "options");
     const auto dropDown = [&](const QString &name, const QString &caption, const QString &current,
                               const QList<std::pair<QString, QString>> &choices,
                               QString DeliveryHistoryScreen::*state) {
@@ -402,24 +383,17 @@ QWidget *DeliveryHistoryScreen::filters()
         });
         return labelled(caption, combo, 200);
     };
-    const auto pairs = [&](std::string_view key) {
-        QList<std::pair<QString, QString>> out;
-        for (const kjson::Object &o : kjson::objects(options, key))
-            out.append({kjson::str(o, "value"), kjson::str(o, "label")});
-        return out;
-    };
     QList<std::pair<QString, QString>> years;
-    if (const kjson::Array *list = kjson::arr(kjson::at(options, "years")))
-        for (const kjson::Value &v : *list)
-            years.append({kjson::str(&v), kjson::str(&v)});
+    for (const QString &year : m_page->years)
+        years.append({year, year});
     flow->addWidget(dropDown(QStringLiteral("month"), t(QStringLiteral("month")), m_month,
-                             pairs("months"), &DeliveryHistoryScreen::m_month));
+                             m_page->months, &DeliveryHistoryScreen::m_month));
     flow->addWidget(dropDown(QStringLiteral("year"), t(QStringLiteral("year")), m_year, years,
                              &DeliveryHistoryScreen::m_year));
     flow->addWidget(dropDown(QStringLiteral("priority"), t(QStringLiteral("priority")), m_priority,
-                             pairs("priority"), &DeliveryHistoryScreen::m_priority));
+                             m_page->priorities, &DeliveryHistoryScreen::m_priority));
     flow->addWidget(dropDown(QStringLiteral("photo"), t(QStringLiteral("logistics_filter_photo")),
-                             m_photo, pairs("photo"), &DeliveryHistoryScreen::m_photo));
+                             m_photo, m_page->photos, &DeliveryHistoryScreen::m_photo));
     m_search->setPlaceholderText(t(QStringLiteral("manufacturing_search_placeholder")));
     m_search->setAccessibleName(t(QStringLiteral("search")));
     flow->addWidget(labelled(t(QStringLiteral("search")), m_search, 260));
@@ -467,13 +441,13 @@ QWidget *DeliveryHistoryScreen::kpis()
 {
     QList<QWidget *> tiles;
     int i = 0;
-    for (const kjson::Object &figure : kjson::objects(*m_page, "kpis")) {
+    for (const area::logistics::DeliveryHistoryFigure &figure : m_page->kpis) {
         const KSection tile = kCardSection(QStringLiteral("dh_kpi_") + QString::number(i++));
-        tile.column->addWidget(delivery_history::label(kjson::str(figure, "label"), 12,
-                                                       QFont::Normal, logipal::kMuted));
         tile.column->addWidget(
-            delivery_history::label(kjson::str(figure, "value"), 24, QFont::Bold, logipal::kInk));
-        if (const QString hint = kjson::str(figure, "hint"); !hint.isEmpty())
+            delivery_history::label(figure.label, 12, QFont::Normal, logipal::kMuted));
+        tile.column->addWidget(
+            delivery_history::label(figure.value, 24, QFont::Bold, logipal::kInk));
+        if (const QString &hint = figure.hint; !hint.isEmpty())
             tile.column->addWidget(
                 delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
         tiles.append(tile.frame);
@@ -490,26 +464,23 @@ QWidget *DeliveryHistoryScreen::compare()
                                                    15, QFont::Bold, logipal::kInk));
     if (const QString hint = t(QStringLiteral("report_compare_period_hint")); !hint.isEmpty())
         card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
-    const QList<kjson::Object> entries = kjson::objects(*m_page, "compare");
+    const QList<area::logistics::DeliveryHistoryComparison> &entries = m_page->comparison;
     const bool sideBySide = m_wide && entries.size() == 2;
     QBoxLayout *row = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout)
                                  : static_cast<QBoxLayout *>(new QVBoxLayout);
     row->setSpacing(12);
     int i = 0;
-    for (const kjson::Object &entry : entries) {
+    for (const area::logistics::DeliveryHistoryComparison &entry : entries) {
         QFrame *tile = kFramedBox(QStringLiteral("dh_compare_") + QString::number(i++),
                                   logipal::kPanel, logipal::kCardLine);
         auto *col = new QVBoxLayout(tile);
         col->setContentsMargins(12, 10, 12, 10);
         col->setSpacing(2);
-        col->addWidget(delivery_history::label(kjson::str(entry, "label"), 12, QFont::DemiBold,
-                                               logipal::kMuted));
+        col->addWidget(delivery_history::label(entry.label, 12, QFont::DemiBold, logipal::kMuted));
+        col->addWidget(delivery_history::label(entry.value, 22, QFont::Bold, logipal::kInk));
+        col->addWidget(delivery_history::label(entry.previous, 12, QFont::Normal, logipal::kMuted));
         col->addWidget(
-            delivery_history::label(kjson::str(entry, "value"), 22, QFont::Bold, logipal::kInk));
-        col->addWidget(delivery_history::label(kjson::str(entry, "previous"), 12, QFont::Normal,
-                                               logipal::kMuted));
-        col->addWidget(delivery_history::label(kjson::str(entry, "previous_year"), 12,
-                                               QFont::Normal, logipal::kMuted));
+            delivery_history::label(entry.previousYear, 12, QFont::Normal, logipal::kMuted));
         col->addStretch(1);
         row->addWidget(tile, 1);
     }
@@ -565,8 +536,7 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
                                                    QFont::Bold, logipal::kInk));
     if (const QString hint = t(prefix + QStringLiteral("_hint")); !hint.isEmpty())
         card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
-    const QList<kjson::Object> items =
-        kjson::objects(kjson::object(*m_page, "distributions"), member.toStdString());
+    const QList<area::logistics::DeliveryHistoryBar> items = m_page->distributions.value(member);
     if (items.isEmpty()) {
         card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")), 13,
                                                        QFont::Normal, logipal::kMuted));
@@ -574,23 +544,21 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
         return card.frame;
     }
     qint64 scale = 1;
-    for (const kjson::Object &item : items)
-        scale = std::max(scale, barCount(item));
-    for (const kjson::Object &item : items) {
+    for (const area::logistics::DeliveryHistoryBar &item : items)
+        scale = std::max(scale, item.count);
+    for (const area::logistics::DeliveryHistoryBar &item : items) {
         QFrame *panel = kFramedBox(QStringLiteral("dh-bar"), logipal::kPanel, logipal::kCardLine);
         auto *col = new QVBoxLayout(panel);
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(6);
         auto *line = new QHBoxLayout;
+        line->addWidget(delivery_history::label(item.label, 13, QFont::Bold, logipal::kInk), 1);
         line->addWidget(
-            delivery_history::label(kjson::str(item, "label"), 13, QFont::Bold, logipal::kInk), 1);
-        const kjson::Value *count = kjson::at(item, "count");
-        line->addWidget(delivery_history::label(count ? kjson::str(count) : QStringLiteral("0"), 13,
-                                                QFont::DemiBold, logipal::kInk, false));
+            delivery_history::label(item.shownCount, 13, QFont::DemiBold, logipal::kInk, false));
         col->addLayout(line);
-        auto *bar = new delivery_history::Bar(
-            double(barCount(item)) / double(scale),
-            toned ? logipal::kHistoryTones.of(kjson::str(item, "tone")).fg : colour);
+        auto *bar =
+            new delivery_history::Bar(double(item.count) / double(scale),
+                                      toned ? logipal::kHistoryTones.of(item.tone).fg : colour);
         bar->setObjectName(QStringLiteral("dh_bar"));
         col->addWidget(bar);
         card.column->addWidget(panel);
@@ -606,7 +574,7 @@ QWidget *DeliveryHistoryScreen::table()
                                                    15, QFont::Bold, logipal::kInk));
     if (const QString hint = t(QStringLiteral("report_delivery_table_hint")); !hint.isEmpty())
         card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
-    const QList<kjson::Object> rows = kjson::objects(*m_page, "rows");
+    const QList<kjson::Object> &rows = m_page->rows;
     if (rows.isEmpty()) {
         card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")), 13,
                                                        QFont::Normal, logipal::kMuted));

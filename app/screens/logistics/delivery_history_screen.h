@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/logistics/dh_line_chart.h"
+#include "screens/logistics/model/delivery_history_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -29,12 +30,13 @@ public:
     /// Columns of the key-figure tiles for the width available to them: 3 from 900, 2 from
     /// 520, else 1.
     [[nodiscard]] static int tileColumns(int width);
-    /// A bar's count as it scales: a number or numeric text, its whole part; anything else 0.
-    [[nodiscard]] static qint64 barCount(const kjson::Object &bar);
     /// The width of the report list from which it is wide.
     static constexpr int kWideFrom = 900;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::logistics::DeliveryHistoryPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] bool isWide() const { return m_wide; }
 
 protected:
@@ -60,7 +62,7 @@ private:
     QWidget *table();
 
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::logistics::DeliveryHistoryPage> m_page;
     QString m_month;
     QString m_year;
     QString m_priority = QStringLiteral("all");

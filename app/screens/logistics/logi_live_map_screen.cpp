@@ -201,14 +201,6 @@ LogiLiveMapScreen::~LogiLiveMapScreen()
         m_poll->cancel();
 }
 
-int LogiLiveMapScreen::pollSeconds(const kjson::Object &page)
-{
-    const std::optional<double> value = kjson::number(kjson::at(page, "poll_seconds"));
-    if (!value || *value < 1 || *value > 86'400)
-        return value && *value > 86'400 ? 86'400 : 15;
-    return int(std::trunc(*value));
-}
-
 std::optional<KLatLng> LogiLiveMapScreen::positionOf(const kjson::Object &driver)
 {
     const std::optional<double> lat = kjson::number(kjson::at(driver, "lat"));
@@ -219,7 +211,7 @@ std::optional<KLatLng> LogiLiveMapScreen::positionOf(const kjson::Object &driver
 }
 
 QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
-                               const kjson::Object &texts, const QDateTime &now)
+                               const kjson::Labels &texts, const QDateTime &now)
 {
     const QDateTime at = logi_live_map::readStamp(recordedAt);
     if (!at.isValid())
@@ -229,7 +221,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
         reference = now;
     const qint64 seconds = std::max<qint64>(0, at.secsTo(reference));
     if (seconds < 60)
-        return kjson::label(texts, QStringLiteral("logi_live_map_just_now"));
+        return texts.label(u"logi_live_map_just_now");
     QString amount;
     if (seconds < 3600)
         amount = QString::number(seconds / 60) + QStringLiteral(" min");
@@ -237,7 +229,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
         amount = QString::number(seconds / 3600) + QStringLiteral(" h");
     else
         amount = QString::number(seconds / 86'400) + QStringLiteral(" d");
-    QString pattern = kjson::label(texts, QStringLiteral("logi_live_map_updated_ago"));
+    QString pattern = texts.label(u"logi_live_map_updated_ago");
     const qsizetype slot = pattern.indexOf(QLatin1String("%s"));
     if (slot >= 0)
         pattern.replace(slot, 2, amount);
@@ -246,7 +238,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
 
 QString LogiLiveMapScreen::t(const QString &key) const
 {
-    return kjson::label(m_page ? kjson::object(*m_page, "t") : kjson::Object(), key);
+    return m_page ? m_page->texts.label(key) : key;
 }
 
 QColor LogiLiveMapScreen::routeColour(qint64 uid) const
@@ -357,7 +349,7 @@ void LogiLiveMapScreen::ensureMap()
     options.zoom = 11;
     options.maxZoom = 20;
     KTileLayer base;
-    const QString pageTiles = m_page ? kjson::str(*m_page, "tiles").trimmed() : QString();
+    const QString pageTiles = m_page ? m_page->tiles : QString();
     base.urlTemplate = kIsTileTemplate(pageTiles) ? pageTiles : kMapTileTemplate();
     base.userAgentPackage = QStringLiteral("com.velmar.brisel");
     base.minZoom = 0;
@@ -531,7 +523,7 @@ void LogiLiveMapScreen::renderPanel()
         m_panelColumn->addWidget(none);
         return;
     }
-    const kjson::Object texts = kjson::object(*m_page, "t");
+    const kjson::Labels &texts = m_page->texts;
     for (const kjson::Object &driver : std::as_const(m_drivers)) {
         const qint64 uid = kjson::integer(driver, "uid");
         const bool selected = m_selected && *m_selected == uid;
@@ -638,11 +630,11 @@ QCoro::Task<void> LogiLiveMapScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::logistics::endpoints::kLogiLiveMapPage.url());
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
-    m_date = kjson::str(*m_page, "today");
+    m_page = area::logistics::LogiLiveMapPage::fromJson(answer);
+    m_date = m_page->today;
     render();
     loadCycle().setHasContent(true);
     QPointer<LogiLiveMapScreen> self(this);
@@ -662,7 +654,7 @@ void LogiLiveMapScreen::schedulePolling()
         return;
     QPointer<LogiLiveMapScreen> self(this);
     m_poll =
-        screenPeriodic(this, std::chrono::seconds(pollSeconds(*m_page)), [self](KScreenTimer *) {
+        screenPeriodic(this, std::chrono::seconds(m_page->pollSeconds), [self](KScreenTimer *) {
             if (self)
                 self->refreshPositions(false);
         });
@@ -750,8 +742,7 @@ void LogiLiveMapScreen::showInfo(const kjson::Object &driver)
     const QString recorded = kjson::str(driver, "recorded_at");
     lines << t(QStringLiteral("logi_live_map_last_update")) + QStringLiteral(": ") + recorded +
                  QStringLiteral(" (") +
-                 ago(recorded, m_server, kjson::object(*m_page, "t"),
-                     QDateTime::currentDateTime()) +
+                 ago(recorded, m_server, m_page->texts, QDateTime::currentDateTime()) +
                  QLatin1Char(')');
     KSnackBar::hide(this);
     KSnackBar::show(this, lines.join(QLatin1Char('\n')));

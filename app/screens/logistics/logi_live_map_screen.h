@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/logistics/model/logi_live_map_page.h"
 #include "ui/map/map_view.h"
 #include "ui/runtime/screen.h"
 
@@ -34,13 +35,10 @@ public:
     explicit LogiLiveMapScreen(QWidget *parent = nullptr);
     ~LogiLiveMapScreen() override;
 
-    /// The polling period of a page: `poll_seconds`' integer part; 15 when it is missing, not
-    /// a number or not above 0.
-    [[nodiscard]] static int pollSeconds(const kjson::Object &page);
     /// `recorded_at` as its age at `server` (now when that does not read), in the page's words;
     /// the text itself when it does not read as a date and time.
     [[nodiscard]] static QString ago(const QString &recordedAt, const QString &server,
-                                     const kjson::Object &texts, const QDateTime &now);
+                                     const kjson::Labels &texts, const QDateTime &now);
     /// A driver's position: `lat` and `lng` as finite numbers in range.
     [[nodiscard]] static std::optional<KLatLng> positionOf(const kjson::Object &driver);
 
@@ -77,7 +75,7 @@ private:
     QCoro::Task<void> toggleRoute(qint64 uid);
     QCoro::Task<void> pickDateTask();
 
-    std::optional<kjson::Object> m_page;
+    std::optional<area::logistics::LogiLiveMapPage> m_page;
     QString m_date;
     bool m_auto = true;
     bool m_busy = false;

@@ -111,7 +111,12 @@ void Draft::commitAmount()
 Sums editorTotals(const kjson::Object &page, const kjson::Object *editedRow,
                   const QList<Draft> &drafts, bool ocr)
 {
-    const kjson::Object sums = map(page, "sums");
+    return editorTotalsFrom(map(page, "sums"), editedRow, drafts, ocr);
+}
+
+Sums editorTotalsFrom(const kjson::Object &sums, const kjson::Object *editedRow,
+                      const QList<Draft> &drafts, bool ocr)
+{
     double amount = number(sums, "amount");
     double tax = number(sums, "tax_amount");
     if (editedRow) {

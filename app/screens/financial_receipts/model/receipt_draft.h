@@ -79,6 +79,9 @@ struct Draft {
 /// saved ones). The net is amount − tax.
 [[nodiscard]] Sums editorTotals(const kjson::Object &page, const kjson::Object *editedRow,
                                 const QList<Draft> &drafts, bool ocr);
+/// `editorTotals` from the page's `sums` as read already.
+[[nodiscard]] Sums editorTotalsFrom(const kjson::Object &sums, const kjson::Object *editedRow,
+                                    const QList<Draft> &drafts, bool ocr);
 
 /// What a draft's save sends: the sixteen fields and "source", then "op" ("create", or
 /// "update" with the edited row's "id" unchanged), "period_from", "period_to" and, with a

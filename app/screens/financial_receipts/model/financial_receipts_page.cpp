@@ -1,0 +1,46 @@
+#include "screens/financial_receipts/model/financial_receipts_page.h"
+
+#include "core/json_read.h"
+#include "screens/financial_receipts/model/receipt_ledger.h"
+
+namespace receipts {
+
+QString FinancialReceiptsPage::label(std::string_view key) const
+{
+    return kjson::str(labels, key);
+}
+
+QString FinancialReceiptsPage::monthLabel(std::string_view key) const
+{
+    return kjson::str(monthLabels, key);
+}
+
+FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answer)
+{
+    FinancialReceiptsPage page;
+    page.answer = answer;
+    page.title = kjson::str(answer, "title");
+    page.subtitle = kjson::str(answer, "subtitle");
+    page.month = kjson::str(answer, "month");
+    for (const auto &entry : map(answer, "can"))
+        if (kjson::isTrue(&entry.value()))
+            page.rights.insert(kjson::qstr(entry.key()));
+    page.labels = map(answer, "labels");
+    page.monthLabels = map(answer, "month_labels");
+    page.deptLabels = map(answer, "dept_labels");
+    page.rows = receipts::rows(answer, "rows");
+    page.windows = receipts::rows(answer, "windows");
+    const kjson::Object sums = map(answer, "sums");
+    page.sumAmount = money(kjson::at(sums, "amount"));
+    page.sumCount = kjson::str(sums, "count");
+    for (const auto &entry : map(answer, "departments"))
+        page.departments.append({kjson::qstr(entry.key()), text(&entry.value())});
+    if (const kjson::Object *deptMonths = kjson::obj(kjson::at(answer, "dept_months")))
+        page.deptMonths = *deptMonths;
+    const kjson::Object back = map(answer, "back");
+    page.backRoute = kjson::str(back, "route");
+    page.backArgs = map(back, "args");
+    return page;
+}
+
+} // namespace receipts

@@ -1,0 +1,59 @@
+#include "screens/financial_receipts/model/receipt_editor_page.h"
+
+#include "screens/financial_receipts/model/receipt_ledger.h"
+
+namespace receipts {
+
+namespace {
+
+/// The entries of a map member as key and text, in order; none when it is no map.
+QList<std::pair<QString, QString>> choicesOf(const kjson::Object &page, std::string_view key)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const auto &item : map(page, key))
+        out.append({kjson::qstr(item.key()), text(&item.value())});
+    return out;
+}
+
+/// The texts of a list member; none when it is no list.
+QStringList textsOf(const kjson::Object &page, std::string_view key)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(kjson::at(page, key)))
+        for (const kjson::Value &item : *list)
+            out.append(text(&item));
+    return out;
+}
+
+} // namespace
+
+QString ReceiptEditorPage::label(std::string_view key) const
+{
+    return kjson::str(labels, key);
+}
+
+QString ReceiptEditorPage::captureLabel(std::string_view key) const
+{
+    return kjson::str(captureLabels, key);
+}
+
+ReceiptEditorPage ReceiptEditorPage::fromJson(const kjson::Object &page)
+{
+    ReceiptEditorPage out;
+    out.labels = map(page, "labels");
+    out.captureLabels = map(page, "capture_labels");
+    out.sums = map(page, "sums");
+    out.departments = choicesOf(page, "departments");
+    out.captureCategories = choicesOf(page, "capture_categories");
+    out.logisticsCostKinds = choicesOf(page, "logistics_cost_kinds");
+    for (const char *list : {"categories", "payments"})
+        out.suggestions.insert(QString::fromLatin1(list), textsOf(page, list));
+    for (const kjson::Object &card : rows(page, "capture_cards")) {
+        const kjson::Value *active = kjson::at(card, "active");
+        out.captureCards.append({kjson::str(card, "id"), kjson::str(card, "label"),
+                                 active && active->is_bool() && active->get_bool()});
+    }
+    return out;
+}
+
+} // namespace receipts
