@@ -26,7 +26,7 @@ namespace {
 /// The last hub page a home block received and whose it was.
 struct DadiHomeCache {
     QString owner;
-    std::optional<kjson::Object> page;
+    std::optional<area::dadi::DadiHomePage> page;
 };
 
 DadiHomeCache &homeCache()
@@ -71,7 +71,8 @@ QCoro::Task<void> DadiHomeBlock::load()
     try {
         QCoro::Task<kjson::Object> request =
             KApi::instance().get(area::dadi::endpoints::kDadiPage.url());
-        kjson::Object page = co_await std::move(request);
+        const kjson::Object answer = co_await std::move(request);
+        area::dadi::DadiHomePage page = area::dadi::DadiHomePage::fromJson(answer);
         homeCache() = {homeOwner(), page};
         if (guard)
             guard->show(std::move(page));
@@ -80,7 +81,7 @@ QCoro::Task<void> DadiHomeBlock::load()
     }
 }
 
-void DadiHomeBlock::show(kjson::Object page)
+void DadiHomeBlock::show(area::dadi::DadiHomePage page)
 {
     m_page = std::move(page);
     if (QLayoutItem *old = layout()->takeAt(0)) {
@@ -88,7 +89,7 @@ void DadiHomeBlock::show(kjson::Object page)
             old->widget()->deleteLater();
         delete old;
     }
-    const QList<kjson::Object> me = kjson::objects(*m_page, "me");
+    const QList<kjson::Object> &me = m_page->me;
     if (me.isEmpty()) {
         setVisible(false);
         return;
@@ -100,7 +101,7 @@ void DadiHomeBlock::show(kjson::Object page)
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KFaIcon(QStringLiteral("fas fa-bolt"), 15, KRole::kAttention));
-    auto *title = new QLabel(QStringLiteral("Dadi · ") + kjson::str(*m_page, "me_label"));
+    auto *title = new QLabel(QStringLiteral("Dadi · ") + m_page->meLabel);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("dadi_home_block_title"));
     QFont font = title->font();

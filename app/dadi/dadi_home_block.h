@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "dadi/model/dadi_home_page.h"
 
 #include <QWidget>
 
@@ -16,13 +16,13 @@ class DadiHomeBlock final : public QWidget {
 public:
     explicit DadiHomeBlock(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::dadi::DadiHomePage> &page() const { return m_page; }
     /// Forgets the kept page (sign-out).
     static void clearCache();
 
 private:
     QCoro::Task<void> load();
-    void show(kjson::Object page);
+    void show(area::dadi::DadiHomePage page);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<area::dadi::DadiHomePage> m_page;
 };

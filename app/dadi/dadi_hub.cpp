@@ -442,7 +442,7 @@ Area::Area(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
     m_layout->setContentsMargins(0, 0, 0, 0);
     const auto cached = m_cache->constFind(id());
     if (cached != m_cache->constEnd())
-        m_page = *cached;
+        m_page = area::dadi::DadiAreaPage::fromJson(*cached);
     m_wide = width() >= kDadiWideFrom;
     // The load keeps a shown page over a failure and shows its own error view without one.
     m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return load(ticket); });
@@ -494,7 +494,7 @@ QCoro::Task<void> Area::load(KLoadTicket ticket)
     cache->insert(areaId, *page);
     if (!ticket)
         co_return;
-    m_page = page.take();
+    m_page = area::dadi::DadiAreaPage::fromJson(*page);
     m_error = nullptr;
     build();
 }
@@ -550,10 +550,9 @@ void Area::build()
         else
             view = new KLoading;
     } else {
-        const kjson::Object &page = *m_page;
-        const kjson::Object *workspace = kjson::obj(kjson::at(page, "workspace"));
-        const kjson::Object area = workspace ? *workspace : m_area;
-        const QList<kjson::Object> sections = kjson::objects(page, "sections");
+        const area::dadi::DadiAreaPage &page = *m_page;
+        const kjson::Object area = page.workspace ? *page.workspace : m_area;
+        const QList<kjson::Object> &sections = page.sections;
         m_sections = int(sections.size());
         const QList<kjson::Object> shelves = sections.isEmpty()
                                                  ? QList<kjson::Object>()
@@ -568,7 +567,7 @@ void Area::build()
             crumbs.append(kjson::str(shelves[m_shelf], "label"));
         crumbs.removeAll(QString());
         m_crumbs = crumbs.join(QStringLiteral(" / "));
-        const kjson::Object copy = kjson::object(page, "copy");
+        const kjson::Object &copy = page.copy;
 
         auto *content = new QWidget;
         content->setObjectName(QStringLiteral("dadi_area_content"));
@@ -584,14 +583,13 @@ void Area::build()
         const int side = m_wide ? 24 : 12;
         inner->setContentsMargins(side, 14, side, 0);
         inner->setSpacing(14);
-        const QList<kjson::Object> notices = kjson::objects(page, "notices");
+        const QList<kjson::Object> &notices = page.notices;
         if (!notices.isEmpty())
-            inner->addWidget(new Notices(notices, kjson::str(page, "notices_title"), m_screen));
-        const QList<kjson::Object> mural = kjson::objects(page, "mural");
+            inner->addWidget(new Notices(notices, page.noticesTitle, m_screen));
+        const QList<kjson::Object> &mural = page.mural;
         if (!mural.isEmpty())
-            inner->addWidget(new Mural(mural, kjson::str(page, "mural_title"),
-                                       kjson::str(page, "mural_open"), m_screen));
-        const QList<kjson::Object> me = kjson::objects(page, "me");
+            inner->addWidget(new Mural(mural, page.muralTitle, page.muralOpen, m_screen));
+        const QList<kjson::Object> &me = page.me;
         if (!me.isEmpty())
             inner->addWidget(new DadiMeGrid(me, false));
         auto *divider = new QWidget;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/model/dadi_area_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/timers/screen_periodic.h"
 
@@ -122,7 +123,7 @@ public:
     [[nodiscard]] int shelf() const { return m_shelf; }
     [[nodiscard]] bool sectionsMode() const { return m_sections >= 2; }
     [[nodiscard]] QString crumbs() const { return m_crumbs; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::dadi::DadiAreaPage> &page() const { return m_page; }
     /// Takes the record of a refreshed hub.
     void setArea(kjson::Object area) { m_area = std::move(area); }
     void setAllAreas(QList<kjson::Object> areas) { m_allAreas = std::move(areas); }
@@ -150,7 +151,7 @@ private:
     QList<kjson::Object> m_allAreas;
     QString m_lang;
     QWidget *m_screen;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::dadi::DadiAreaPage> m_page;
     std::exception_ptr m_error;
     int m_shelf = 0;
     int m_sections = 0;

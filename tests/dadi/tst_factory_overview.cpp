@@ -388,7 +388,7 @@ private Q_SLOTS:
         QVERIFY(
             kWaitFor([&] { return overviewGets() == 6 && settled(screen) && !screen->failed(); }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(kjson::at(*screen->data(), "generated_at")), QString("new"));
+        QCOMPARE(screen->data()->generatedAt, QString("new"));
     }
 
     void narrowWindowsScrollTheChosenTabIntoView()

@@ -202,28 +202,22 @@ QString DadiFactoryDelivery::tr3(const QString &jp, const QString &pt, const QSt
 
 QString DadiFactoryDelivery::tx(std::string_view key, const QString &fallback) const
 {
-    if (!m_data)
-        return fallback;
-    const kjson::Object *texts = kjson::obj(kjson::at(*m_data, "texts"));
-    const kjson::Value *value = texts ? kjson::at(*texts, key) : nullptr;
-    return value && !value->is_null() ? kjson::str(value) : fallback;
+    return m_page ? m_page->text(key, fallback) : fallback;
 }
 
 QList<kjson::Object> DadiFactoryDelivery::rows() const
 {
-    return m_data ? kjson::objects(kjson::at(*m_data, "items")) : QList<kjson::Object>{};
+    return m_page ? m_page->items : QList<kjson::Object>{};
 }
 
 int DadiFactoryDelivery::batchLimit() const
 {
-    const kjson::Value *value = m_data ? kjson::at(*m_data, "batch_limit") : nullptr;
-    const std::optional<double> n = kjson::num(value);
-    return n && *n > -1.0e9 && *n < 1.0e9 ? int(*n) : 100;
+    return m_page ? m_page->batchLimit : area::dadi_factory::FactoryDeliveryPage().batchLimit;
 }
 
 bool DadiFactoryDelivery::canDeliver() const
 {
-    return m_data && kjson::isTrue(kjson::at(*m_data, "can_deliver"));
+    return m_page && m_page->canDeliver;
 }
 
 QList<kjson::Object> DadiFactoryDelivery::chosen() const
@@ -273,14 +267,14 @@ QCoro::Task<void> DadiFactoryDelivery::load()
         co_return;
     m_loading = false;
     if (!answer) {
-        m_data.reset();
+        m_page.reset();
         m_error = m_texts.loadError();
     } else {
         const kjson::Object &reply = *answer;
         if (kjson::isTrue(kjson::at(reply, "ok"))) {
-            m_data = reply;
+            m_page = area::dadi_factory::FactoryDeliveryPage::fromJson(reply);
         } else {
-            m_data.reset();
+            m_page.reset();
             m_error = dadiMsgOf(reply, m_texts);
         }
         if (kjson::isTrue(kjson::at(reply, "leader_required"))) {
@@ -358,10 +352,9 @@ QCoro::Task<void> DadiFactoryDelivery::confirm(QList<kjson::Object> rows)
     QPointer<DadiFactoryDelivery> self(this);
     QDate today;
     kjson::Object texts;
-    if (m_data) {
-        today = dadiReadIsoDate(kjson::str(kjson::at(*m_data, "today")));
-        if (const kjson::Object *t = kjson::obj(kjson::at(*m_data, "texts")))
-            texts = *t;
+    if (m_page) {
+        today = dadiReadIsoDate(m_page->today);
+        texts = m_page->texts;
     }
     if (!today.isValid())
         today = QDate::currentDate();

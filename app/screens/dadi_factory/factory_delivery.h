@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_factory/model/factory_delivery_page.h"
 
 #include <QDate>
 #include <QList>
@@ -71,7 +72,7 @@ private:
     std::function<void()> m_onDone;
 
     QList<qint64> m_selected;
-    std::optional<kjson::Object> m_data;
+    std::optional<area::dadi_factory::FactoryDeliveryPage> m_page;
     std::optional<QString> m_error;
     std::optional<kjson::Object> m_copy;
     bool m_leaderActive = false;

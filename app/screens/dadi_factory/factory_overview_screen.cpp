@@ -347,14 +347,15 @@ int FactoryOverviewScreen::figureColumnsFor(int width)
 
 QString FactoryOverviewScreen::serverText(std::string_view key, const QString &fallback) const
 {
-    const kjson::Object *texts = m_data ? kjson::obj(kjson::at(*m_data, "texts")) : nullptr;
-    const QString text = texts ? kjson::str(kjson::at(*texts, key)) : QString();
+    const QString text =
+        m_page ? m_page->texts.value(QString::fromUtf8(key.data(), qsizetype(key.size())))
+               : QString();
     return text.isEmpty() ? fallback : text;
 }
 
 bool FactoryOverviewScreen::canManage() const
 {
-    return m_data && kjson::isTrue(kjson::at(*m_data, "can_manage_panel"));
+    return m_page && m_page->canManage;
 }
 
 QStringList FactoryOverviewScreen::tabs() const
@@ -372,8 +373,7 @@ QList<kjson::Object> FactoryOverviewScreen::shownHistory() const
 {
     const QString needle = m_search->text().toLower();
     QList<kjson::Object> shown;
-    for (const kjson::Object &entry :
-         m_data ? dadiTl(kjson::at(*m_data, "history")) : QList<kjson::Object>()) {
+    for (const kjson::Object &entry : m_page ? m_page->history : QList<kjson::Object>()) {
         const QString haystack =
             QStringList{kjson::str(kjson::at(entry, "ticket")),
                         kjson::str(kjson::at(entry, "title")),
@@ -412,9 +412,9 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
                 m_startAction.clear();
         }
         if (ok)
-            m_data = std::move(reply);
+            m_page = area::dadi_factory::FactoryOverviewPage::fromJson(reply);
         else
-            m_data.reset();
+            m_page.reset();
         m_liveTotal.reset();
         m_failed = !ok;
         loadCycle().setHasContent(ok);
@@ -474,7 +474,7 @@ void FactoryOverviewScreen::revealChosenTab()
 void FactoryOverviewScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
-    if (m_data && figureColumnsFor(window()->width()) != m_figureColumns)
+    if (m_page && figureColumnsFor(window()->width()) != m_figureColumns)
         renderFigures();
 }
 
@@ -496,7 +496,7 @@ void FactoryOverviewScreen::render()
         m_frame.body->setCurrentWidget(m_errorView);
         return;
     }
-    if (!m_data) {
+    if (!m_page) {
         m_frame.showLoading();
         return;
     }
@@ -515,12 +515,13 @@ void FactoryOverviewScreen::renderFigures()
     auto *grid = new QGridLayout(m_figures);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(KTheme::kSpaceS);
-    const kjson::Object *kpis = m_data ? kjson::obj(kjson::at(*m_data, "kpis")) : nullptr;
+    static const QHash<QString, QString> kNoFigures;
+    const QHash<QString, QString> &kpis = m_page ? m_page->kpis : kNoFigures;
     int index = 0;
     for (const Figure &figure : kFigures) {
         const QString fallback = figure.fallback ? (m_texts.*figure.fallback)() : QString();
-        const kjson::Value *value = kpis ? kjson::at(*kpis, figure.key) : nullptr;
-        const QString shown = value ? kjson::str(value) : QStringLiteral("0");
+        const auto value = kpis.constFind(QString::fromLatin1(figure.key));
+        const QString shown = value != kpis.cend() ? *value : QStringLiteral("0");
         auto *tile =
             new FigureTile(QString::fromLatin1(figure.icon), serverText(figure.key, fallback),
                            shown, figure.tone, m_figures);
@@ -540,8 +541,9 @@ void FactoryOverviewScreen::renderTabs()
         dropLater(item->widget());
         delete item;
     }
-    const kjson::Object *counts = m_data ? kjson::obj(kjson::at(*m_data, "tab_counts")) : nullptr;
-    const qsizetype historyCount = m_data ? dadiTl(kjson::at(*m_data, "history")).size() : 0;
+    static const QHash<QString, QString> kNoCounts;
+    const QHash<QString, QString> &counts = m_page ? m_page->tabCounts : kNoCounts;
+    const qsizetype historyCount = m_page ? m_page->history.size() : 0;
     const QStringList shown = tabs();
     for (const TabDef &def : kTabs) {
         const QString key = QString::fromLatin1(def.key);
@@ -570,13 +572,13 @@ void FactoryOverviewScreen::renderTabs()
             label = dadiFactoryText(m_texts, QStringLiteral("完了済み"),
                                     QStringLiteral("Concluídos"), QStringLiteral("Completed"));
         std::optional<QString> count;
-        const kjson::Value *counted = counts ? kjson::at(*counts, def.key) : nullptr;
+        const auto counted = counts.constFind(key);
         if (key == QLatin1String("history"))
             count = QString::number(historyCount);
         else if (key == QLatin1String("live") && m_liveTotal)
             count = QString::number(*m_liveTotal);
-        else if (counted)
-            count = kjson::str(counted);
+        else if (counted != counts.cend())
+            count = *counted;
         const bool amber = key == QLatin1String("workflow");
         auto *tab = new OverviewTab(QString::fromLatin1(def.icon), label, count,
                                     amber ? KRole::kFloorWarning : KRole::kSuccessStrong,
@@ -618,9 +620,8 @@ void FactoryOverviewScreen::renderContent()
         m_tabContent->addWidget(m_delivery);
     }
 
-    const QString identity = isPanelTab(m_tab) ? m_tab + QLatin1Char(':') +
-                                                     kjson::str(kjson::at(*m_data, "generated_at"))
-                                               : QString();
+    const QString identity =
+        isPanelTab(m_tab) ? m_tab + QLatin1Char(':') + m_page->generatedAt : QString();
     if (m_panel && m_panelIdentity == identity)
         return;
     // The old panel goes at once, with its timer and the replies it still waits for.
@@ -648,7 +649,7 @@ void FactoryOverviewScreen::renderHistory()
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const bool none = !m_data || dadiTl(kjson::at(*m_data, "history")).isEmpty();
+    const bool none = !m_page || m_page->history.isEmpty();
     if (none) {
         auto *empty = new KKitLabel(m_texts.empty(), 13.5, QFont::Normal, kOverviewSlate, list);
         empty->setObjectName(QStringLiteral("factory-history-empty"));

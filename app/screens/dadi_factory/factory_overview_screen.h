@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_factory/model/factory_overview_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -39,7 +40,10 @@ public:
     ~FactoryOverviewScreen() override;
 
     /// The last reply whose `ok` was true, until a refused one.
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const std::optional<area::dadi_factory::FactoryOverviewPage> &data() const
+    {
+        return m_page;
+    }
     [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] const QString &tab() const { return m_tab; }
     [[nodiscard]] std::optional<qint64> liveTotal() const { return m_liveTotal; }
@@ -86,7 +90,7 @@ private:
     DadiS m_texts;
     QString m_label;
 
-    std::optional<kjson::Object> m_data;
+    std::optional<area::dadi_factory::FactoryOverviewPage> m_page;
     bool m_failed = false;
     std::optional<qint64> m_liveTotal;
     QString m_tab;

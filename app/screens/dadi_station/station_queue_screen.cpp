@@ -53,14 +53,11 @@ QString stationCss(const QColor &color)
     return color.alpha() == 0 ? QStringLiteral("transparent") : color.name(QColor::HexRgb);
 }
 
-/// A work order's id when it is a JSON number above 0.
-std::optional<qint64> stationTicketId(const kjson::Object &ticket)
-{
-    const std::optional<double> id = kjson::number(kjson::at(ticket, "id"));
-    if (!id || *id < 1 || *id >= 9.2e18)
-        return std::nullopt;
-    return qint64(*id);
-}
+using area::dadi_station::StationHistoryEntry;
+using area::dadi_station::StationPage;
+using area::dadi_station::StationPerson;
+using area::dadi_station::StationStep;
+using area::dadi_station::StationTicket;
 
 /// A text in at most `maxLines` lines, the last one cut with "…". Plain text.
 class StationClampLabel final : public QWidget {
@@ -185,11 +182,11 @@ private:
 };
 
 /// A 30 px avatar of a person at work: the photo, else the initials; the full name as tooltip.
-StationFace *stationAvatar(const kjson::Object &person, QWidget *parent)
+StationFace *stationAvatar(const StationPerson &person, QWidget *parent)
 {
-    const QString name = kjson::str(kjson::at(person, "name"));
+    const QString &name = person.name;
     auto *face = new StationFace(30, DadiTokens::kFaceGround, kStationBlue, dadiInitials(name),
-                                 QString(), kjson::trimmed(kjson::at(person, "photo")), parent);
+                                 QString(), person.photo, parent);
     face->setObjectName(QStringLiteral("station-avatar"));
     face->setToolTip(name.toHtmlEscaped());
     face->setAccessibleName(name);
@@ -347,20 +344,17 @@ class StationTicketCard final : public QWidget {
 public:
     using Act = std::function<void(const QString &stepKey, const QString &action)>;
 
-    StationTicketCard(const kjson::Object &ticket, const DadiS &texts, std::function<void()> open,
+    StationTicketCard(const StationTicket &ticket, const DadiS &texts, std::function<void()> open,
                       Act act, QWidget *parent)
         : QWidget(parent), m_open(std::move(open))
     {
         setObjectName(QStringLiteral("station-card"));
-        setAccessibleName(kjson::str(kjson::at(ticket, "ref")));
+        setAccessibleName(ticket.ref);
         if (m_open)
             setCursor(Qt::PointingHandCursor);
-        const QList<kjson::Object> steps = dadiTl(kjson::at(ticket, "steps"));
-        const kjson::Object step = steps.isEmpty() ? kjson::Object() : steps.first();
-        m_stepKey = kjson::str(kjson::at(step, "key"));
-        m_status = kjson::str(kjson::at(step, "status"));
-        if (m_status.isEmpty())
-            m_status = QStringLiteral("not_started");
+        const StationStep &step = ticket.step;
+        m_stepKey = step.key;
+        m_status = step.status;
 
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(5 + 12, 12, 12, 12);
@@ -433,17 +427,14 @@ private:
         }
     }
 
-    QWidget *buildInfo(const kjson::Object &ticket, const DadiS &texts)
+    QWidget *buildInfo(const StationTicket &ticket, const DadiS &texts)
     {
         auto *info = new QWidget(this);
         auto *row = new QHBoxLayout(info);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        const QString ref = kjson::str(kjson::at(ticket, "ref"));
-        const kjson::Object *drawing = kjson::obj(kjson::at(ticket, "drawing"));
-        auto *thumb =
-            new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt, 52,
-                             {}, texts.lang(), ref, info);
+        const QString &ref = ticket.ref;
+        auto *thumb = new DrawingThumb(ticket.drawing, 52, {}, texts.lang(), ref, info);
         thumb->setObjectName(QStringLiteral("station-card-drawing"));
         row->addWidget(thumb, 0, Qt::AlignTop);
 
@@ -453,8 +444,7 @@ private:
         code->setObjectName(QStringLiteral("station-card-ref"));
         code->setLetterSpacing(0.6);
         lines->addWidget(code);
-        auto *title = new StationClampLabel(kjson::str(kjson::at(ticket, "title")), 14.5,
-                                            QFont::Bold, kStationInk, 2, info);
+        auto *title = new StationClampLabel(ticket.title, 14.5, QFont::Bold, kStationInk, 2, info);
         title->setObjectName(QStringLiteral("station-card-title"));
         lines->addWidget(title);
         const QString subtitle = subtitleOf(ticket, texts);
@@ -463,43 +453,40 @@ private:
             sub->setObjectName(QStringLiteral("station-card-subtitle"));
             lines->addWidget(sub);
         }
-        if (const kjson::Object *gyoumu = kjson::obj(kjson::at(ticket, "gyoumu")))
-            lines->addWidget(new DadiGyoumuBadge(*gyoumu, info));
+        if (ticket.gyoumu)
+            lines->addWidget(new DadiGyoumuBadge(*ticket.gyoumu, info));
         row->addLayout(lines, 1);
         return info;
     }
 
-    static QString subtitleOf(const kjson::Object &ticket, const DadiS &texts)
+    static QString subtitleOf(const StationTicket &ticket, const DadiS &texts)
     {
         QStringList parts;
-        const QString client = kjson::str(kjson::at(ticket, "client"));
-        if (!client.isEmpty())
-            parts << client;
-        const QString quantity = kjson::str(kjson::at(ticket, "piece_quantity"));
-        if (!quantity.isEmpty())
-            parts << kjson::str(kjson::at(ticket, "piece_quantity_label")) + QStringLiteral(": ") +
-                         quantity;
-        QString due = kjson::str(kjson::at(ticket, "due_date"));
+        if (!ticket.client.isEmpty())
+            parts << ticket.client;
+        if (!ticket.pieceQuantity.isEmpty())
+            parts << ticket.pieceQuantityLabel + QStringLiteral(": ") + ticket.pieceQuantity;
+        QString due = ticket.dueDate;
         if (!due.isEmpty())
             parts << texts.due() + QStringLiteral(": ") +
                          due.replace(QLatin1Char('-'), QLatin1Char('/'));
         return parts.join(QStringLiteral(" • "));
     }
 
-    QWidget *buildStatus(const kjson::Object &ticket, const kjson::Object &step)
+    QWidget *buildStatus(const StationTicket &ticket, const StationStep &step)
     {
         auto *status = new QWidget(this);
         auto *column = new QVBoxLayout(status);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        const QString label = kjson::str(kjson::at(step, "status_label"));
+        const QString &label = step.statusLabel;
         if (!label.isEmpty()) {
-            const KToneColors tone = kDadiStationTones.of(kjson::str(kjson::at(step, "tone")));
+            const KToneColors tone = kDadiStationTones.of(step.tone);
             auto *pill = dadiRoundPill(label, tone.fg, tone.bg, 11.5, status);
             pill->setObjectName(QStringLiteral("station-card-status"));
             column->addWidget(pill, 0, Qt::AlignRight);
         }
-        const QString duration = kjson::str(kjson::at(ticket, "duration_label"));
+        const QString &duration = ticket.durationLabel;
         if (!duration.isEmpty()) {
             auto *chip = new QFrame(status);
             chip->setObjectName(QStringLiteral("station-card-duration"));
@@ -556,7 +543,7 @@ private:
                                          tap(QStringLiteral("start")), m_actions));
     }
 
-    QHBoxLayout *buildPeople(const kjson::Object &step, const DadiS &texts)
+    QHBoxLayout *buildPeople(const StationStep &step, const DadiS &texts)
     {
         auto *row = new QHBoxLayout;
         row->setSpacing(KTheme::kSpaceS);
@@ -564,7 +551,7 @@ private:
         auto *crew = new QWidget(this);
         auto *flow = new KFlowLayout(crew, 4, 4);
         flow->setContentsMargins(0, 0, 0, 0);
-        const QList<kjson::Object> people = dadiTl(kjson::at(step, "active_people"));
+        const QList<StationPerson> &people = step.activePeople;
         if (!people.isEmpty()) {
             auto *label =
                 new KKitLabel(texts.workingNow(), 11, QFont::Bold, kStationDeepBlue, crew);
@@ -604,15 +591,14 @@ private:
 
 /// One entry of the recent history in a floor panel: the actor's photo (else a person icon)
 /// beside who did what, where, the order's title, the notes and when; tappable with `onTap`.
-QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> onTap,
+QWidget *stationHistoryTile(const StationHistoryEntry &entry, std::function<void()> onTap,
                             QWidget *parent)
 {
-    const auto text = [&entry](std::string_view key) { return kjson::str(kjson::at(entry, key)); };
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    const QString photo = kjson::trimmed(kjson::at(entry, "actor_photo"));
+    const QString &photo = entry.actorPhoto;
     auto *face =
         new StationFace(34, KRole::kAccentSoft, std::nullopt, QString(),
                         photo.isEmpty() ? QStringLiteral("person") : QString(), photo, body);
@@ -628,17 +614,17 @@ QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> on
         lines->addWidget(label);
     };
     const QString sep = QStringLiteral("  ·  ");
-    line(text("actor") + sep + text("action_label"), 13.5, QFont::Bold, kStationInk,
+    line(entry.actor + sep + entry.actionLabel, 13.5, QFont::Bold, kStationInk,
          QStringLiteral("station-history-who"));
-    line(text("step") + sep + text("ticket"), 12.5, QFont::Normal, kStationSlate,
+    line(entry.step + sep + entry.ticket, 12.5, QFont::Normal, kStationSlate,
          QStringLiteral("station-history-where"));
-    if (!text("title").isEmpty())
-        line(text("title"), 12.5, QFont::Normal, kStationInk,
+    if (!entry.title.isEmpty())
+        line(entry.title, 12.5, QFont::Normal, kStationInk,
              QStringLiteral("station-history-title"));
-    if (!text("notes").isEmpty())
-        line(text("notes"), 12.5, QFont::Normal, kStationInk,
+    if (!entry.notes.isEmpty())
+        line(entry.notes, 12.5, QFont::Normal, kStationInk,
              QStringLiteral("station-history-notes"));
-    line(text("at_label") + QStringLiteral("  ") + text("source"), 11, QFont::Normal, kStationSlate,
+    line(entry.atLabel + QStringLiteral("  ") + entry.source, 11, QFont::Normal, kStationSlate,
          QStringLiteral("station-history-when"));
     row->addLayout(lines, 1);
     auto *panel =
@@ -689,10 +675,8 @@ private:
     QBoxLayout *m_box;
 };
 
-QString stationFigure(const kjson::Object *station, std::string_view key)
+QString stationFigure(const QString &text)
 {
-    const kjson::Value *value = station ? kjson::at(*station, key) : nullptr;
-    const QString text = value ? kjson::str(value) : QString();
     return text.isEmpty() ? QStringLiteral("–") : text;
 }
 
@@ -823,24 +807,21 @@ QWidget *StationQueueScreen::buildContent()
 
 void StationQueueScreen::renderFigures()
 {
-    const kjson::Object *station = m_page ? kjson::obj(kjson::at(*m_page, "station")) : nullptr;
-    m_queueValue->setText(stationFigure(station, "queue_count"));
-    m_progressValue->setText(stationFigure(station, "in_progress_count"));
-    m_resultsValue->setText(m_page ? QString::number(dadiTl(kjson::at(*m_page, "tickets")).size())
-                                   : QStringLiteral("–"));
+    m_queueValue->setText(stationFigure(m_page ? m_page->queueCount : QString()));
+    m_progressValue->setText(stationFigure(m_page ? m_page->inProgressCount : QString()));
+    m_resultsValue->setText(m_page ? QString::number(m_page->tickets.size()) : QStringLiteral("–"));
     QString title = m_label;
-    if (title.isEmpty() && station)
-        title = kjson::str(kjson::at(*station, "label"));
+    if (title.isEmpty() && m_page && m_page->hasStation)
+        title = m_page->label;
     m_title->setText(title);
 }
 
 void StationQueueScreen::render()
 {
     renderFigures();
-    const QList<kjson::Object> tickets =
-        m_page ? dadiTl(kjson::at(*m_page, "tickets")) : QList<kjson::Object>();
-    const QList<kjson::Object> history =
-        m_page ? dadiTl(kjson::at(*m_page, "history")) : QList<kjson::Object>();
+    static const StationPage kNone;
+    const QList<StationTicket> &tickets = (m_page ? *m_page : kNone).tickets;
+    const QList<StationHistoryEntry> &history = (m_page ? *m_page : kNone).history;
 
     // Rebuilt whole: the tabs and what they show (tens of cards at a station).
     // Taken out at once (so nothing finds the old views), deleted later: a tab or a retry
@@ -902,10 +883,10 @@ void StationQueueScreen::render()
         if (m_page && !m_historyTab) {
             if (tickets.isEmpty())
                 centred(m_texts.noTickets(), QStringLiteral("station-no-tickets"));
-            for (const kjson::Object &ticket : tickets) {
+            for (const StationTicket &ticket : tickets) {
                 std::function<void()> open;
                 StationTicketCard::Act act;
-                if (const std::optional<qint64> id = stationTicketId(ticket)) {
+                if (const std::optional<qint64> id = ticket.id) {
                     const QPointer<StationQueueScreen> self(this);
                     open = [self, id = *id] {
                         if (self)
@@ -922,7 +903,7 @@ void StationQueueScreen::render()
         } else if (m_page) {
             if (history.isEmpty())
                 centred(m_texts.empty(), QStringLiteral("station-no-history"));
-            for (const kjson::Object &entry : history)
+            for (const StationHistoryEntry &entry : history)
                 column->addWidget(stationHistoryTile(entry, {}, content));
         }
     }
@@ -983,7 +964,7 @@ QCoro::Task<void> StationQueueScreen::loadStation(KLoadTicket ticket, QString q)
             openTicket(resolved, QString(), QString(), dadiQrMaterialId(q));
             co_return;
         }
-        m_page = std::move(reply);
+        m_page = StationPage::fromJson(reply);
         loadCycle().setHasContent(true);
         render();
     } catch (...) {
@@ -1040,7 +1021,7 @@ QCoro::Task<void> StationQueueScreen::scanDemand()
 
 QWidget *dadiHistoryTile(const kjson::Object &entry, std::function<void()> onTap, QWidget *parent)
 {
-    return stationHistoryTile(entry, std::move(onTap), parent);
+    return stationHistoryTile(StationHistoryEntry::fromJson(entry), std::move(onTap), parent);
 }
 
 void registerStationQueueScreen(KAreaRegistry &registry)

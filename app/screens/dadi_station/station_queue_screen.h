@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_station/model/station_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -44,7 +45,10 @@ public:
     [[nodiscard]] bool historyTab() const { return m_historyTab; }
     [[nodiscard]] QLineEdit *searchField() const { return m_field; }
     /// The last accepted reply, if any.
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::dadi_station::StationPage> &page() const
+    {
+        return m_page;
+    }
     /// The message of the last refused reply, if any.
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
 
@@ -78,7 +82,7 @@ private:
 
     bool m_loading = true;
     std::optional<QString> m_error;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::dadi_station::StationPage> m_page;
     bool m_historyTab = false;
 
     QLabel *m_title = nullptr;

@@ -1,0 +1,69 @@
+#include "test_support.h"
+
+#include "screens/dadi_factory/model/factory_delivery_page.h"
+
+#include <QTest>
+
+using namespace area::dadi_factory;
+
+namespace {
+
+kjson::Object answerOf(const QByteArray &json)
+{
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    return value && value->is_object() ? value->get_object() : kjson::Object();
+}
+
+/// A delivery page in one line: the orders' ids, the batch limit, whether the user may
+/// deliver, the date and the text "batch_btn" (or "~" for the fallback).
+QString describe(const FactoryDeliveryPage &page)
+{
+    QStringList ids;
+    for (const kjson::Object &item : page.items)
+        ids << kjson::str(item, "id");
+    return QStringList{ids.join(u','), QString::number(page.batchLimit),
+                       page.canDeliver ? QStringLiteral("deliver") : QStringLiteral("view"),
+                       page.today, page.text("batch_btn", QStringLiteral("~"))}
+        .join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+/// The delivery list's page type reads its answers without a widget: a full page, an empty
+/// one and members of another kind (an accepted answer never fails the load; what does not
+/// read falls back), texts as they come.
+class TstFactoryDeliveryPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a page of orders")
+            << QByteArray(R"({"ok":true,"items":[{"id":41},"x",{"id":42}],"batch_limit":"3",
+                "can_deliver":true,"today":"2024-03-07","texts":{"batch_btn":"Entregar"}})")
+            << QStringLiteral("41,42 | 3 | deliver | 2024-03-07 | Entregar");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" | 100 | view |  | ~");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"items":{"id":1},"batch_limit":"many","can_deliver":"true",
+                "today":["x"],"texts":["Entregar"]})")
+            << QStringLiteral(" | 100 | view |  | ~");
+        QTest::newRow("a limit out of range, a number flag and a null text")
+            << QByteArray(R"({"batch_limit":2e9,"can_deliver":1,"texts":{"batch_btn":null}})")
+            << QStringLiteral(" | 100 | view |  | ~");
+        QTest::newRow("a number text, a negative limit and a hostile text")
+            << QByteArray(R"({"batch_limit":-2.7,"today":20240307,
+                "texts":{"batch_btn":"<b>Entregar</b>"}})")
+            << QStringLiteral(" | -2 | view | 20240307 | <b>Entregar</b>");
+    }
+
+    void readsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(FactoryDeliveryPage::fromJson(answerOf(json))), expected);
+    }
+};
+
+QTEST_MAIN(TstFactoryDeliveryPage)
+#include "tst_factory_delivery_page.moc"
