@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "dadi/model/dadi_home_page.h"
@@ -7,12 +8,6 @@
 using namespace area::dadi;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// The home block's page in one line: the label, then each tile's key.
 QString describe(const DadiHomePage &page)

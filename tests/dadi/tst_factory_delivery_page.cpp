@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/dadi_factory/model/factory_delivery_page.h"
@@ -7,12 +8,6 @@
 using namespace area::dadi_factory;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A delivery page in one line: the orders' ids, the batch limit, whether the user may
 /// deliver, the date and the text "batch_btn" (or "~" for the fallback).

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/dadi_station/model/station_page.h"
@@ -7,12 +8,6 @@
 using namespace area::dadi_station;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A station page in one line: the station (label, queue and running figures, or "-" for
 /// none), the work orders (id or "-", ref, title, client, quantity, due, duration, whether a

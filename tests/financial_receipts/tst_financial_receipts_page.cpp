@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/financial_receipts/model/financial_receipts_page.h"
@@ -7,12 +8,6 @@
 using namespace receipts;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A receipts page in one line: title/subtitle/month, the rights (create, edit, delete), a
 /// label and a month label, the row and window counts, the sums, the departments, the totals

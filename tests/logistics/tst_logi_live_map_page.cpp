@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/logistics/model/logi_live_map_page.h"
@@ -7,12 +8,6 @@
 using namespace area::logistics;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A live map page in one line: two words, the tile template, the day and the polling period.
 QString describe(const LogiLiveMapPage &page)

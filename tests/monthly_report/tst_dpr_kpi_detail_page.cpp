@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/monthly_report/model/dpr_kpi_detail_page.h"
@@ -7,12 +8,6 @@
 using namespace area::monthly_report;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// The records page in one line: source, total, pages, summary, partial note and count (~ for
 /// none), then each row (label, name, dept, date, photo, section, value, L with its link's JSON

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/tasks/model/task_create_page.h"
@@ -7,12 +8,6 @@
 using namespace tasks;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 QString choicesOf(const QList<TaskChoice> &choices)
 {

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/tasks/model/task_detail_page.h"
@@ -7,12 +8,6 @@
 using namespace tasks;
 
 namespace {
-
-kjson::Object answerOf(const QByteArray &json)
-{
-    const std::optional<kjson::Value> value = kjson::parse(json);
-    return value && value->is_object() ? value->get_object() : kjson::Object();
-}
 
 /// A task's page in one line: the task's title and comments' ids, the files, viewers, history
 /// and next tasks, complete/edit/pending flags, the addresses, the block and two labels.
