@@ -139,6 +139,17 @@ QString Labels::label(QStringView key) const
     return found != entries.constEnd() ? *found : key.toString();
 }
 
+QHash<QString, QString> textMap(const Value *map)
+{
+    QHash<QString, QString> texts;
+    if (const Object *object = obj(map)) {
+        for (const auto &entry : *object)
+            texts.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                         str(&entry.value()));
+    }
+    return texts;
+}
+
 Labels Labels::fromJson(const Value *texts)
 {
     Labels table;

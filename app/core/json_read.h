@@ -139,6 +139,10 @@ namespace kjson {
 /// `label` read in place from a texts map value: a value that is no map gives the key.
 [[nodiscard]] QString label(const Value *texts, QStringView key);
 
+/// Every member of a texts map as its text (`str`: a number as its digits), empty ones kept; a
+/// value that is no map reads as empty. For a page whose missing and blank texts both read "".
+[[nodiscard]] QHash<QString, QString> textMap(const Value *map);
+
 /// A label table the server sends beside a page, read once: every member whose text (`str`: a
 /// number as its digits) is not empty. `label` answers as `kjson::label` does on the map: the
 /// text, or the key itself when the table has none. Value type.

@@ -506,6 +506,23 @@ private Q_SLOTS:
         QCOMPARE(kjson::label(kjson::object(value->get_object(), "t"), japanese), japanese);
     }
 
+    // A texts map read whole keeps its blank texts (a page reads them, and missing keys, as ""),
+    // where a label table drops them and answers a missing key with the key.
+    void textMapKeepsEveryMember()
+    {
+        const std::optional<kjson::Value> value =
+            kjson::parse(R"({"t":{"a":"Salvar","b":"","n":12,"x":null,"m":{"k":1}},"s":"no map"})");
+        QVERIFY(value && value->is_object());
+        const QHash<QString, QString> texts = kjson::textMap(kjson::at(value->get_object(), "t"));
+        QCOMPARE(texts.size(), 5);
+        QCOMPARE(texts.value("a"), QStringLiteral("Salvar"));
+        QVERIFY(texts.contains("b") && texts.value("b").isEmpty());
+        QCOMPARE(texts.value("n"), QStringLiteral("12"));
+        QCOMPARE(texts.value("x"), QString());
+        QVERIFY(kjson::textMap(kjson::at(value->get_object(), "s")).isEmpty());
+        QVERIFY(kjson::textMap(nullptr).isEmpty());
+    }
+
     // The member forms give what the value forms give on the member.
     void memberFormsMatchValueForms()
     {

@@ -18,11 +18,7 @@ ExternalClockPage ExternalClockPage::fromJson(const kjson::Object &answer)
     page.eventName = kjson::str(answer, "event_name");
     page.inTime = kjson::str(answer, "in_time");
     page.inLocation = kjson::str(answer, "in_location");
-    if (const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"))) {
-        for (const auto &entry : *labels)
-            page.labels.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                               kjson::str(&entry.value()));
-    }
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
     return page;
 }
 

@@ -48,11 +48,7 @@ FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
     page.sel = kjson::str(answer, "sel");
     page.today = kjson::str(answer, "today");
     page.notFound = kjson::isTrue(answer, "not_found");
-    if (const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"))) {
-        for (const auto &entry : *labels)
-            page.labels.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                               kjson::str(&entry.value()));
-    }
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
 
     const kjson::Object p = kjson::object(answer, "person");
     FieldRequestPerson &person = page.person;

@@ -18,11 +18,7 @@ ShippingChip shippingChipOf(const kjson::Object &selected, std::string_view key)
 ShippingDetailPage ShippingDetailPage::fromJson(const kjson::Object &payload)
 {
     ShippingDetailPage page;
-    if (const kjson::Object *labels = kjson::obj(kjson::at(payload, "labels"))) {
-        for (const auto &entry : *labels)
-            page.labels.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                               kjson::str(&entry.value()));
-    }
+    page.labels = kjson::textMap(kjson::at(payload, "labels"));
     const kjson::Object s = kjson::object(payload, "selected");
     page.hasSelected = !s.empty();
     page.id = v18i(kjson::at(s, "id"));

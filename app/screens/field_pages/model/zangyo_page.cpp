@@ -1,5 +1,6 @@
 #include "screens/field_pages/model/zangyo_page.h"
 
+#include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
 
 #include <algorithm>
@@ -80,11 +81,7 @@ ZangyoPage ZangyoPage::fromJson(const kjson::Object &answer)
     page.title = kjson::str(answer, "title");
     page.month = kjson::str(answer, "month");
     page.limit = kjson::str(answer, "limit");
-    if (const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"))) {
-        for (const auto &entry : *labels)
-            page.labels.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                               kjson::str(&entry.value()));
-    }
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object stats = kjson::object(answer, "stats");
     for (const char *key : {"people", "over", "near", "absence"})
         page.stats.insert(QString::fromLatin1(key), v18i(kjson::at(stats, key)));
