@@ -275,6 +275,11 @@ bool isTrue(const Value *value)
     return value && value->is_bool() && value->get_bool();
 }
 
+bool isFalse(const Value *value)
+{
+    return value && value->is_bool() && !value->get_bool();
+}
+
 bool flag(const Value *value)
 {
     if (!value)

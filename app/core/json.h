@@ -62,6 +62,8 @@ using Array = boost::json::array;
 [[nodiscard]] std::optional<double> number(const Value *value);
 /// True only for the JSON literal true.
 [[nodiscard]] bool isTrue(const Value *value);
+/// True only for the JSON literal false (an absent member, null, 0 and "false" are not false).
+[[nodiscard]] bool isFalse(const Value *value);
 /// The loose flag of several page models: true for true, the number 1 and the text "1";
 /// false for everything else (the text "true" included).
 [[nodiscard]] bool flag(const Value *value);

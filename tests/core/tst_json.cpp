@@ -542,6 +542,19 @@ private Q_SLOTS:
         QVERIFY(!kjson::objectList(o, "m"));
         QVERIFY(kjson::objectList(o, "missing")->isEmpty());
     }
+    void literalFalseOnly()
+    {
+        // Only the JSON literal false is false; a missing member, null, 0 and the text
+        // "false" are not.
+        const std::optional<kjson::Value> value =
+            kjson::parse(R"({"f":false,"t":true,"z":0,"n":null,"s":"false"})");
+        QVERIFY(value && value->is_object());
+        const kjson::Object &o = value->get_object();
+        QVERIFY(kjson::isFalse(kjson::at(o, "f")));
+        for (const char *key : {"t", "z", "n", "s", "missing"})
+            QVERIFY2(!kjson::isFalse(kjson::at(o, key)), key);
+        QVERIFY(!kjson::isFalse(nullptr));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJson)

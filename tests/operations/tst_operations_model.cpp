@@ -39,7 +39,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(qint64, expected);
         const kjson::Value parsed = *kjson::parse(value);
-        QCOMPARE(opsmodel::integer(&parsed), expected);
+        QCOMPARE(opsmodel::textInteger(&parsed), expected);
     }
 
     void coloursDropOneHash_data()

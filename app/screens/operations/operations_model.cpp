@@ -6,18 +6,6 @@
 
 namespace opsmodel {
 
-qint64 integer(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok, 10);
-    return ok ? number : 0;
-}
-
-QString asItComes(const kjson::Value *value, const QString &absent)
-{
-    return value ? kjson::str(value) : absent;
-}
-
 QString progressText(const kjson::Object &progress)
 {
     const QString zero = QStringLiteral("0");
@@ -28,7 +16,7 @@ QString progressText(const kjson::Object &progress)
 
 qreal progressShare(const kjson::Object &progress)
 {
-    return std::clamp(qreal(integer(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+    return std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
 }
 
 QColor color(const kjson::Value *value)
@@ -102,7 +90,7 @@ void Query::reset()
 int scheduleDays(const kjson::Object &month)
 {
     // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
-    return int(std::clamp<qint64>(integer(kjson::at(month, "days")), 0, 31));
+    return int(std::clamp<qint64>(textInteger(kjson::at(month, "days")), 0, 31));
 }
 
 std::optional<QRect> scheduleBar(qint64 first, qint64 last, int days)

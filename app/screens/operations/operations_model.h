@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/operations_page.h"
 
 #include <QColor>
 #include <QRect>
@@ -15,10 +16,10 @@
 /// thread (colours).
 namespace opsmodel {
 
-/// The screen's own integer reader: the value's text (numbers in their plain form) read as a
-/// whole decimal integer, a sign allowed, blanks at the ends ignored; 0 otherwise (12.5, "12.0",
-/// "" and digits past the 64-bit range all give 0).
-[[nodiscard]] qint64 integer(const kjson::Value *value);
+// The page's whole number and "as it comes" text, read by the page model's rules.
+using area::operations::asItComes;
+using area::operations::textInteger;
+
 /// A server colour: its text without the first "#" wherever it stands; exactly six hexadecimal
 /// digits give that colour, anything else the operations teal.
 [[nodiscard]] QColor color(const kjson::Value *value);
@@ -28,9 +29,6 @@ namespace opsmodel {
 /// "secondary"; anything else the operations teal).
 [[nodiscard]] QColor flowTone(const QString &tone);
 
-/// A value "as it comes": its plain text, `absent` when there is none.
-[[nodiscard]] QString asItComes(const kjson::Value *value,
-                                const QString &absent = QStringLiteral("null"));
 /// The progress text of a case's `progress`: percent, "%  ", done "/" total, each as it comes
 /// (0 when absent).
 [[nodiscard]] QString progressText(const kjson::Object &progress);

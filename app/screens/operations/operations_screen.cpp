@@ -247,7 +247,7 @@ void OperationsScreen::openCase(const kjson::Object &row)
 {
     const kjson::Object route = kjson::object(row, "route");
     kDetach(KNav::instance().openNotice(kjson::str(route, "route"),
-                                        opsmodel::integer(kjson::at(route, "id")),
+                                        opsmodel::textInteger(kjson::at(route, "id")),
                                         kjson::str(route, "web_url"), kjson::object(route, "args")),
             QStringLiteral("opening an operations case"));
 }
@@ -300,7 +300,7 @@ void OperationsScreen::sortBy(int column)
 
 void OperationsScreen::openAssistant(const kjson::Object &row)
 {
-    kDetach(showRecordAi(this, opsmodel::integer(kjson::at(row, "id")),
+    kDetach(showRecordAi(this, opsmodel::textInteger(kjson::at(row, "id")),
                          QStringLiteral("mfg_ticket"), kjson::str(row, "title")),
             QStringLiteral("opening the assistant of an operations case"));
 }

@@ -68,7 +68,7 @@ OpsTableRow OpsTableRow::from(const kjson::Object &row)
 {
     OpsTableRow out;
     out.row = row;
-    out.id = opsmodel::integer(kjson::at(row, "id"));
+    out.id = opsmodel::textInteger(kjson::at(row, "id"));
     const kjson::Object flow = kjson::object(kjson::at(row, "flow"));
     out.hasFlow = !flow.empty();
     out.flowLabel = kjson::str(flow, "label");

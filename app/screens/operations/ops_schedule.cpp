@@ -84,7 +84,7 @@ void OpsScheduleView::setItems(QList<kjson::Object> items, int days, QString dem
     m_buttons.clear();
     for (int i = 0; i < m_items.size(); ++i) {
         const kjson::Object ticket = kjson::object(kjson::at(m_items.at(i), "ticket"));
-        const qint64 id = opsmodel::integer(kjson::at(ticket, "id"));
+        const qint64 id = opsmodel::textInteger(kjson::at(ticket, "id"));
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("expand-") + QString::number(id));
         button->setAutoRaise(true);
@@ -117,7 +117,7 @@ void OpsScheduleView::layoutLines()
         y += 1; // the divider above the case
         Line line;
         line.item = i;
-        line.id = opsmodel::integer(kjson::at(ticket, "id"));
+        line.id = opsmodel::textInteger(kjson::at(ticket, "id"));
         line.title = cut(asItComes(kjson::at(ticket, "code")) + QStringLiteral(" · ") +
                              asItComes(kjson::at(ticket, "secondary")),
                          titleFont(), textWidth, 2);
@@ -125,8 +125,8 @@ void OpsScheduleView::layoutLines()
                                 asItComes(kjson::at(stage, "short")) + QStringLiteral(" · ") +
                                 asItComes(kjson::at(ticket, "due")),
                             subtitleFont(), textWidth, 2);
-        line.bar = opsmodel::scheduleBar(opsmodel::integer(kjson::at(entry, "start")),
-                                         opsmodel::integer(kjson::at(entry, "end")), m_days);
+        line.bar = opsmodel::scheduleBar(opsmodel::textInteger(kjson::at(entry, "start")),
+                                         opsmodel::textInteger(kjson::at(entry, "end")), m_days);
         line.color = opsmodel::color(kjson::at(theme, "text"));
         line.barText =
             barText(asItComes(kjson::at(detail, "priority_label")) + QStringLiteral(" · ") +
@@ -156,9 +156,9 @@ void OpsScheduleView::layoutLines()
             step.title = cut(asItComes(kjson::at(child, "label")) + QStringLiteral(" · ") +
                                  asItComes(kjson::at(child, "responsible_label")),
                              stepFont(), kTextColumn - kStepIndent - 2 * kPad, 2);
-            step.bar =
-                opsmodel::scheduleBar(opsmodel::integer(kjson::at(child, "start_column")),
-                                      opsmodel::integer(kjson::at(child, "end_column")), m_days);
+            step.bar = opsmodel::scheduleBar(
+                opsmodel::textInteger(kjson::at(child, "start_column")),
+                opsmodel::textInteger(kjson::at(child, "end_column")), m_days);
             step.color = opsmodel::color(kjson::at(child, "accent"));
             step.barText = barText(asItComes(kjson::at(child, "short")) + QStringLiteral(" · ") +
                                        asItComes(kjson::at(child, "state_label")),

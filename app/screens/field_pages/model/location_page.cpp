@@ -6,12 +6,6 @@ namespace area::field_pages {
 
 namespace {
 
-/// Only the JSON literal false.
-bool isFalse(const kjson::Value *value)
-{
-    return value && value->is_bool() && !value->as_bool();
-}
-
 LocationZone zoneOf(const kjson::Object &z)
 {
     LocationZone zone;
@@ -23,7 +17,7 @@ LocationZone zoneOf(const kjson::Object &z)
     zone.color = kjson::str(z, "color");
     zone.notes = kjson::str(z, "notes");
     zone.mapped = kjson::isTrue(z, "mapped");
-    zone.inactive = isFalse(kjson::at(z, "active"));
+    zone.inactive = kjson::isFalse(kjson::at(z, "active"));
     return zone;
 }
 
@@ -83,7 +77,7 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
     page.planBackground = v18i(kjson::at(drawing, "background_file_id"));
     const kjson::Object place = kjson::object(answer, "place");
     page.place = {kjson::str(place, "name"), kjson::str(place, "description"),
-                  isFalse(kjson::at(place, "active"))};
+                  kjson::isFalse(kjson::at(place, "active"))};
     return page;
 }
 

@@ -4,20 +4,10 @@
 
 #include <cmath>
 
-namespace dadi_contract_signature_page {
-
-/// True only for the JSON literal false.
-bool isFalse(const kjson::Value *value)
-{
-    return value && value->is_bool() && !value->get_bool();
-}
-
-} // namespace dadi_contract_signature_page
-
 DadiContractSignaturePage DadiContractSignaturePage::fromJson(const kjson::Object &answer)
 {
     DadiContractSignaturePage page;
-    page.canSign = !dadi_contract_signature_page::isFalse(kjson::at(answer, "can_sign"));
+    page.canSign = !kjson::isFalse(kjson::at(answer, "can_sign"));
     page.signerName = kjson::str(answer, "signer_name");
     page.company = kjson::str(answer, "company");
     page.companyDepartment = kjson::str(answer, "company_department");
@@ -47,7 +37,7 @@ DadiContractSignaturePage DadiContractSignaturePage::fromJson(const kjson::Objec
 
 std::optional<QString> DadiContractSignaturePage::refusal(const kjson::Object &answer)
 {
-    if (!dadi_contract_signature_page::isFalse(kjson::at(answer, "ok")))
+    if (!kjson::isFalse(kjson::at(answer, "ok")))
         return std::nullopt;
     const QString reason = kjson::str(answer, "error");
     return reason.isEmpty() ? kjson::str(answer, "message") : reason;
