@@ -517,6 +517,25 @@ private slots:
             cases.emplace_back("copies far apart", std::move(points));
         }
         {
+            // Enough points that the weld shares them out over threads (where the machine has
+            // more than one core): copies of a point fall into different threads' runs, and
+            // the blocks are numbered by different threads.
+            std::vector<float> distinct;
+            for (int i = 0; i < 110000; ++i)
+                distinct.insert(distinct.end(), {float(uniform(0, 800)), float(uniform(0, 600)),
+                                                 float(uniform(0, 40))});
+            std::vector<float> points;
+            for (int copy = 0; copy < 3; ++copy) {
+                std::vector<int> order(110000);
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), random);
+                for (const int i : order)
+                    points.insert(points.end(), distinct.begin() + 3 * i,
+                                  distinct.begin() + 3 * i + 3);
+            }
+            cases.emplace_back("copies far apart, shared out", std::move(points));
+        }
+        {
             // The box spans 1,000,000 along x (a cell just over 1 wide); the points sit a
             // little either side of halves of a cell, among them the multiples of 512.
             std::vector<float> points{0, 0, 0, 1000000, 1, 1};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <numeric>
 #include <thread>
@@ -315,18 +316,21 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
             grouped[start[std::size_t(low)]++] = (uint64_t(uint32_t(high)) << 32) | slot;
     }
     // The scatter moved every group's start to the next group's: group g now ends at start[g].
-    uint32_t begin = 0;
-    for (std::size_t low = 0; low < std::size_t(weldCount); ++low) {
-        const uint32_t end = start[low];
-        std::sort(grouped.get() + begin, grouped.get() + end);
-        for (uint32_t i = begin; i < end;) {
-            const uint32_t high = uint32_t(grouped[i] >> 32);
-            const int32_t lowest = int32_t(uint32_t(grouped[i]));
-            for (; i < end && uint32_t(grouped[i] >> 32) == high; ++i)
-                first[std::size_t(uint32_t(grouped[i]))] = lowest;
+    // The groups are independent (each writes only its own slots), so they are shared out.
+    cad_detail::shareOut(std::size_t(weldCount), [&](std::size_t from, std::size_t to) {
+        uint32_t begin = from == 0 ? 0 : start[from - 1];
+        for (std::size_t low = from; low < to; ++low) {
+            const uint32_t end = start[low];
+            std::sort(grouped.get() + begin, grouped.get() + end);
+            for (uint32_t i = begin; i < end;) {
+                const uint32_t high = uint32_t(grouped[i] >> 32);
+                const int32_t lowest = int32_t(uint32_t(grouped[i]));
+                for (; i < end && uint32_t(grouped[i] >> 32) == high; ++i)
+                    first[std::size_t(uint32_t(grouped[i]))] = lowest;
+            }
+            begin = end;
         }
-        begin = end;
-    }
+    });
     return first;
 }
 
@@ -934,7 +938,6 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     Weld out;
     if (vertices == 0)
         return out;
-    out.ids.reserve(vertices);
     // Rounding halves upwards; every value is at least 0.5 and below 2^21 (the cell is a
     // millionth of the diagonal, and non-finite input was refused before), so the conversion's
     // truncation is the floor, without a call to floor() per coordinate.
@@ -950,30 +953,48 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
         int32_t vertex;
     };
     constexpr std::size_t kRecent = 2048;
-    std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
-    std::vector<uint64_t> keys;
-    keys.reserve(vertices / 4 + 16);
-    // The marks are appended a run of vertices at a time (see `fillNormals`).
-    constexpr std::size_t kRun = 512;
-    int32_t marks[kRun];
-    for (std::size_t first = 0; first < vertices; first += kRun) {
-        const std::size_t count = std::min(kRun, vertices - first);
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t v = first + k;
+    // The vertices are shared out in runs; each run has its own memo (a copy whose earlier copy
+    // lies in another run is collected as well and meets it in the blocks below), and the runs'
+    // keys are joined in vertex order afterwards.
+    out.ids.resize(vertices);
+    std::mutex runsLock;
+    std::vector<std::pair<std::size_t, std::vector<uint64_t>>> runs;
+    cad_detail::shareOut(vertices, [&](std::size_t from, std::size_t to) {
+        std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
+        std::vector<uint64_t> runKeys;
+        runKeys.reserve((to - from) / 4 + 16);
+        for (std::size_t v = from; v < to; ++v) {
             const float *p = positions.data() + v * 3;
             const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
                                  quantise(p[2] - min[2]);
             Recent &memo = recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
             if (memo.key == key) {
-                marks[k] = -(memo.vertex + 1);
+                out.ids[v] = -(memo.vertex + 1);
                 continue;
             }
             memo = Recent{key, int32_t(v)};
-            marks[k] = 0;
-            keys.push_back(key);
+            out.ids[v] = 0;
+            runKeys.push_back(key);
         }
-        out.ids.insert(out.ids.end(), marks, marks + count);
+        const std::lock_guard<std::mutex> hold(runsLock);
+        runs.emplace_back(from, std::move(runKeys));
+    });
+    std::sort(runs.begin(), runs.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<uint64_t> keys;
+    if (runs.size() == 1) {
+        keys = std::move(runs.front().second);
+    } else {
+        std::size_t total = 0;
+        for (const auto &run : runs)
+            total += run.second.size();
+        keys.reserve(total);
+        for (auto &run : runs) {
+            keys.insert(keys.end(), run.second.begin(), run.second.end());
+            std::vector<uint64_t>().swap(run.second);
+        }
     }
+    runs.clear();
 
     // A table of every key is probed at random and, for a large mesh, lies far outside the
     // caches. Instead the keys are sorted into blocks of space (a counting sort; blocks of whole
@@ -1004,9 +1025,6 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     for (std::size_t i = 0; i < collected; ++i)
         ++start[blockOf(keys[i]) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    uint32_t largest = 0;
-    for (std::size_t b = 0; b < blocks; ++b)
-        largest = std::max(largest, start[b + 1] - start[b]);
     // The keys themselves are moved into their blocks (with where they came from), so that the
     // blocks are then read straight through.
     const auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
@@ -1021,46 +1039,59 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     }
     std::vector<uint64_t>().swap(keys);
 
-    // Each block's keys, in the order collected, get running numbers over all blocks. The
-    // table's slots carry the block they belong to, so nothing is cleared between blocks.
+    // Each block's keys get numbers of their own: a block's numbers start at its first place in
+    // the collection, so no two keys that differ share one, whichever thread numbers them. The
+    // blocks are shared out by the keys they hold; a thread takes the blocks that start in its
+    // range. The table's slots carry the block they belong to, so nothing is cleared between
+    // blocks.
     struct Slot {
         uint64_t key;
         int32_t id;
         uint32_t block;
     };
-    std::vector<Slot> table(std::bit_ceil(std::max<std::size_t>(largest, 1) * 2),
-                            Slot{0, 0, ~uint32_t(0)});
-    // The running number of each collected key, by its place in the collection.
+    // The provisional number of each collected key, by its place in the collection.
     const auto numbers = std::make_unique_for_overwrite<int32_t[]>(collected);
-    int32_t provisional = 0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const uint32_t begin = start[b];
-        const uint32_t end = start[b + 1];
-        if (begin == end)
-            continue;
-        const std::size_t mask = std::bit_ceil(std::size_t(end - begin) * 2) - 1;
-        for (uint32_t i = begin; i < end; ++i) {
-            const uint64_t key = sorted[i];
-            std::size_t at = cad_mesh_impl::mixKey(key) & mask;
-            while (true) {
-                Slot &slot = table[at];
-                if (slot.block != uint32_t(b)) {
-                    slot = Slot{key, provisional, uint32_t(b)};
-                    numbers[order[i]] = provisional++;
-                    break;
+    cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
+        // The blocks whose first key lies in [from, to) (empty blocks are skipped).
+        const std::size_t firstBlock = std::size_t(
+            std::lower_bound(start.begin(), start.end() - 1, uint32_t(from)) - start.begin());
+        const std::size_t endBlock = std::size_t(
+            std::lower_bound(start.begin(), start.end() - 1, uint32_t(to)) - start.begin());
+        uint32_t largestHere = 1;
+        for (std::size_t b = firstBlock; b < endBlock; ++b)
+            largestHere = std::max(largestHere, start[b + 1] - start[b]);
+        std::vector<Slot> table(std::bit_ceil(std::size_t(largestHere) * 2),
+                                Slot{0, 0, ~uint32_t(0)});
+        for (std::size_t b = firstBlock; b < endBlock; ++b) {
+            const uint32_t begin = start[b];
+            const uint32_t end = start[b + 1];
+            if (begin == end)
+                continue;
+            int32_t provisional = int32_t(begin);
+            const std::size_t mask = std::bit_ceil(std::size_t(end - begin) * 2) - 1;
+            for (uint32_t i = begin; i < end; ++i) {
+                const uint64_t key = sorted[i];
+                std::size_t at = cad_mesh_impl::mixKey(key) & mask;
+                while (true) {
+                    Slot &slot = table[at];
+                    if (slot.block != uint32_t(b)) {
+                        slot = Slot{key, provisional, uint32_t(b)};
+                        numbers[order[i]] = provisional++;
+                        break;
+                    }
+                    if (slot.key == key) {
+                        numbers[order[i]] = slot.id;
+                        break;
+                    }
+                    at = (at + 1) & mask;
                 }
-                if (slot.key == key) {
-                    numbers[order[i]] = slot.id;
-                    break;
-                }
-                at = (at + 1) & mask;
             }
         }
-    }
+    });
 
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
     // of the earlier vertex it names, the others (collected in vertex order) their key's.
-    std::vector<int32_t> renumbered(std::size_t(provisional), -1);
+    std::vector<int32_t> renumbered(collected, -1);
     int32_t next = 0;
     std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
@@ -1696,41 +1727,57 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
     for (int32_t t = 0; t < T; ++t)
         faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
-    std::vector<CadFace> faces;
-    faces.reserve(std::size_t(faceCount));
-    std::vector<std::vector<int32_t>> queued;
-    for (int32_t f = 0; f < faceCount; ++f) {
-        const std::span<const int32_t> list(
-            faceTriangles.get() + faceStart[std::size_t(f)],
-            std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
-        CadFace face = cad_mesh_impl::classifySummed(f, faceSums[std::size_t(f)], list, positions,
-                                                     cornerList, geometry, triPart, r);
-        if (face.kind == CadFaceKind::curved) {
-            // A curved face of a few flat regions is split back into them.
-            std::vector<int32_t> regionsSeen;
-            for (const int32_t t : list) {
-                const int32_t rt = region[std::size_t(t)];
-                if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) == regionsSeen.end()) {
-                    regionsSeen.push_back(rt);
-                    if (regionsSeen.size() > 6)
-                        break;
-                }
-            }
-            if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
-                std::vector<std::vector<int32_t>> split(regionsSeen.size());
+    // Each face is classified on its own, so the faces are shared out by the triangles they
+    // hold (a thread takes the faces whose list starts in its range); the regions a curved face
+    // is split back into queue behind all faces, in face order.
+    std::vector<CadFace> faces(static_cast<std::size_t>(faceCount));
+    std::vector<std::vector<std::vector<int32_t>>> splits(static_cast<std::size_t>(faceCount));
+    cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
+        const auto firstOf = [&](std::size_t slot) {
+            return int32_t(std::lower_bound(faceStart.begin(), faceStart.end() - 1, int32_t(slot)) -
+                           faceStart.begin());
+        };
+        const int32_t endFace = firstOf(to);
+        for (int32_t f = firstOf(from); f < endFace; ++f) {
+            const std::span<const int32_t> list(
+                faceTriangles.get() + faceStart[std::size_t(f)],
+                std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
+            CadFace face = cad_mesh_impl::classifySummed(
+                f, faceSums[std::size_t(f)], list, positions, cornerList, geometry, triPart, r);
+            if (face.kind == CadFaceKind::curved) {
+                // A curved face of a few flat regions is split back into them.
+                std::vector<int32_t> regionsSeen;
                 for (const int32_t t : list) {
-                    const auto at =
-                        std::find(regionsSeen.begin(), regionsSeen.end(), region[std::size_t(t)]);
-                    split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                    const int32_t rt = region[std::size_t(t)];
+                    if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) ==
+                        regionsSeen.end()) {
+                        regionsSeen.push_back(rt);
+                        if (regionsSeen.size() > 6)
+                            break;
+                    }
                 }
-                face = cad_detail::classify(f, split.front(), positions, cornerList, geometry,
-                                            triPart, r);
-                for (std::size_t g = 1; g < split.size(); ++g)
-                    queued.push_back(std::move(split[g]));
+                if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
+                    std::vector<std::vector<int32_t>> split(regionsSeen.size());
+                    for (const int32_t t : list) {
+                        const auto at = std::find(regionsSeen.begin(), regionsSeen.end(),
+                                                  region[std::size_t(t)]);
+                        split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                    }
+                    face = cad_detail::classify(f, split.front(), positions, cornerList, geometry,
+                                                triPart, r);
+                    split.erase(split.begin());
+                    splits[std::size_t(f)] = std::move(split);
+                }
             }
+            faces[std::size_t(f)] = face;
         }
-        faces.push_back(face);
+    });
+    std::vector<std::vector<int32_t>> queued;
+    for (std::vector<std::vector<int32_t>> &split : splits) {
+        for (std::vector<int32_t> &group : split)
+            queued.push_back(std::move(group));
     }
+    std::vector<std::vector<std::vector<int32_t>>>().swap(splits);
     for (const std::vector<int32_t> &group : queued) {
         const int32_t id = int32_t(faces.size());
         for (const int32_t t : group)
