@@ -779,11 +779,11 @@ private Q_SLOTS:
         QFETCH(int, age);
         QFETCH(QString, text);
         QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), "{\"sig\":\"s1\"}"));
-        kjson::Object move;
-        move["today"] = today;
-        move["ts"] = m_view->nowSec() - age;
-        move["md"] = "12/28";
-        move["hm"] = "09:30";
+        people_v2::StockMove move;
+        move.today = today;
+        move.ts = m_view->nowSec() - age;
+        move.md = QStringLiteral("12/28");
+        move.hm = QStringLiteral("09:30");
         QCOMPARE(PeopleOpsBoards(*m_view).skAgo(move), text);
     }
 
@@ -933,9 +933,9 @@ private Q_SLOTS:
             "\"purchases\":[{\"name\":\"P\"}]}";
         QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, {1280, 720}));
         PeopleOpsBoards board(*m_view);
-        const QList<kjson::Object> zones = people_v2::listOf(kjson::at(m_view->p(), "zones"));
-        const QList<kjson::Object> alerts = people_v2::listOf(kjson::at(m_view->p(), "alerts"));
-        const QList<kjson::Object> moves = people_v2::listOf(kjson::at(m_view->p(), "moves"));
+        const QList<people_v2::StockZone> zones = m_view->stockFlow().zones;
+        const QList<people_v2::StockAlert> alerts = m_view->stockFlow().alerts;
+        const QList<people_v2::StockMove> moves = m_view->stockFlow().moves;
         board.openSkZone(zones[0]);
         m_view->modal()->flush();
         QList<V2Box *> items = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
@@ -958,7 +958,7 @@ private Q_SLOTS:
         QVERIFY(sheetTexts().contains(QStringLiteral("—")));
 
         // The movement's value cell: location without a value, "—" for 0 or a text, yen.
-        const auto valueCell = [this, &board](const kjson::Object &move) {
+        const auto valueCell = [this, &board](const people_v2::StockMove &move) {
             board.openSkMove(move);
             m_view->modal()->flush();
             return sheetTexts();
@@ -975,7 +975,7 @@ private Q_SLOTS:
 
         // A purchase without order and reference: no info line, "—" under both; the note box
         // is there with an empty footer.
-        board.openSkPurch(people_v2::listOf(kjson::at(m_view->p(), "purchases")).first());
+        board.openSkPurch(m_view->stockFlow().purchases.first());
         m_view->modal()->flush();
         QVERIFY(m_view->modalRequest()->infoCard->head.lines.isEmpty());
         QCOMPARE(sheetTexts().count(QStringLiteral("—")), 2);
@@ -985,7 +985,7 @@ private Q_SLOTS:
         m_view.reset();
 
         QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, {1280, 720}, "pt"));
-        PeopleOpsBoards(*m_view).openSkMove(people_v2::listOf(kjson::at(m_view->p(), "moves"))[1]);
+        PeopleOpsBoards(*m_view).openSkMove(m_view->stockFlow().moves[1]);
         m_view->modal()->flush();
         QVERIFY(sheetTexts().contains(QStringLiteral("¥1.235")));
     }

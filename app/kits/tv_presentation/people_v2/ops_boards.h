@@ -5,6 +5,7 @@
 // spans, washes, bars, pills and row heights, with the boards' sheets.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/stock_flow.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -19,7 +20,8 @@ class PeopleV2View;
 /// task queue beside the people and departments with open tasks, the in and out chart and the
 /// tasks finished today. Time tasking: who is present and doing what, with the live timer and
 /// the worked against booked minutes, beside the departments, the uncovered time and the days.
-/// Every row opens its sheet. Built afresh from the payload at every rebuild; the new-move mark
+/// Every row opens its sheet. Built afresh from the page at every rebuild (the stock board from
+/// the view's `StockFlowPage`); the new-move mark
 /// (`PeopleV2View::flashMs`) and the clock are the view's. UI thread.
 class PeopleOpsBoards final {
 public:
@@ -39,19 +41,21 @@ public:
                 const std::function<qreal(const kjson::Object &)> &height);
 
     // ---- rows
-    V2Item *skMoveRow(const VaduMetrics &m, const kjson::Object &move, bool fresh, bool selected);
-    V2Item *skAlertRow(const VaduMetrics &m, const kjson::Object &alert, bool selected);
-    V2Item *skOrderRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
-    V2Item *skPurchRow(const VaduMetrics &m, const kjson::Object &purchase, bool selected);
-    V2Item *skZoneRow(const VaduMetrics &m, const kjson::Object &zone, bool selected);
+    V2Item *skMoveRow(const VaduMetrics &m, const people_v2::StockMove &move, bool fresh,
+                      bool selected);
+    V2Item *skAlertRow(const VaduMetrics &m, const people_v2::StockAlert &alert, bool selected);
+    V2Item *skOrderRow(const VaduMetrics &m, const people_v2::StockOrder &order, bool selected);
+    V2Item *skPurchRow(const VaduMetrics &m, const people_v2::StockPurchase &purchase,
+                       bool selected);
+    V2Item *skZoneRow(const VaduMetrics &m, const people_v2::StockZone &zone, bool selected);
     V2Item *skFilterChip(const VaduMetrics &m);
     V2Item *skPipe(const VaduMetrics &m);
     /// The age of a movement: "sk_now" below 2 minutes, "sk_ago_min" below an hour, else its
     /// time of day; a movement of another day shows its date and time.
-    [[nodiscard]] QString skAgo(const kjson::Object &move) const;
-    [[nodiscard]] QString skLevel(const kjson::Object &alert) const;
-    /// "−" (U+2212) for a withdrawal, else "+".
-    [[nodiscard]] static QString sign(const kjson::Object &record);
+    [[nodiscard]] QString skAgo(const people_v2::StockMove &move) const;
+    [[nodiscard]] QString skLevel(const people_v2::StockAlert &alert) const;
+    /// "−" (U+2212) for a withdrawal (`out`), else "+".
+    [[nodiscard]] static QString sign(bool out);
     /// The column weights of the board (the narrow ones up to 1400 wide).
     [[nodiscard]] static std::array<double, 3> columnWeights(const VaduMetrics &m);
 
@@ -193,17 +197,21 @@ public:
     [[nodiscard]] QString lb(const QString &key) const;
 
     // ---- sheets
-    void openSkZone(const kjson::Object &zone);
-    void openSkAlert(const kjson::Object &alert);
-    void openSkOrder(const kjson::Object &order);
-    void openSkPurch(const kjson::Object &purchase);
-    void openSkMove(const kjson::Object &move);
-    [[nodiscard]] QList<PeopleBlocks::Fact> skItemFacts(const kjson::Object &record) const;
+    void openSkZone(const people_v2::StockZone &zone);
+    void openSkAlert(const people_v2::StockAlert &alert);
+    void openSkOrder(const people_v2::StockOrder &order);
+    void openSkPurch(const people_v2::StockPurchase &purchase);
+    void openSkMove(const people_v2::StockMove &move);
+    [[nodiscard]] QList<PeopleBlocks::Fact>
+    skItemFacts(const people_v2::StockItemFacts &item) const;
     [[nodiscard]] QList<VaduPart> skItemMoves(const QString &itemId) const;
     [[nodiscard]] static VaduV2Head iconHead(VaduIcon glyph, const QString &kicker,
                                              const QString &name, const QString &info);
     [[nodiscard]] static kjson::Object person(const kjson::Object &map);
-    [[nodiscard]] static std::optional<kjson::Object> itemFace(const kjson::Object &record);
+    [[nodiscard]] static kjson::Object person(const people_v2::StockWho &who);
+    /// The sheet head's picture of a record with a photo (none without).
+    [[nodiscard]] static std::optional<kjson::Object> itemFace(const QString &name,
+                                                               const QString &photo);
     [[nodiscard]] static VaduPart desc(const QString &text);
 
 private:
