@@ -217,6 +217,8 @@ V2View *ZvrFenloView::mapState() const
 
 void ZvrFenloView::onData()
 {
+    m_zvr = zvr_fenlo::ZvrPage::fromJson(p());
+    m_zvrWeb = response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
     if (m_index >= kinds().size())
         m_index = 0;
     applySaved();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/production_monitor/zvr_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -43,7 +44,7 @@ struct Kpi {
 
 /// A shift row found by its id: the row, its day's index and its day's label.
 struct FoundShift {
-    kjson::Object row;
+    ZvrShift row;
     int day = 0;
     QString label;
 };
@@ -190,21 +191,23 @@ public:
     /// A fact's value: size 17, heavy, tabular figures, ink unless `color` is given.
     [[nodiscard]] static VaduPart factText(const QString &text, std::optional<QColor> color = {});
     /// The label and tone of a shift without a live record on day `day`.
-    [[nodiscard]] std::pair<QString, QString> conf(const kjson::Object &row, int day) const;
+    [[nodiscard]] std::pair<QString, QString> conf(const zvr_fenlo::ZvrShift &row, int day) const;
     /// The first shift row of the listed days whose id is `id` (1 or more); none otherwise.
     [[nodiscard]] std::optional<zvr_fenlo::FoundShift> findShift(qint64 id) const;
     /// Today's live records by their shift's id (1 or more); a later record replaces an
     /// earlier one.
-    [[nodiscard]] QHash<qint64, kjson::Object> todayById() const;
+    [[nodiscard]] QHash<qint64, zvr_fenlo::ZvrLive> todayById() const;
     /// When a to-do item happened, as its row shows it.
-    [[nodiscard]] QString todoWhen(const kjson::Object &item) const;
+    [[nodiscard]] QString todoWhen(const zvr_fenlo::ZvrTodo &item) const;
     /// Opens a shift's detail with the newest data of its row; holds the rotation.
-    void openShift(const kjson::Object &row, int day, const QString &label);
+    void openShift(const zvr_fenlo::ZvrShift &row, int day, const QString &label);
     /// Opens the detail of the `index`-th to-do item, or its shift's detail when it belongs to
     /// a listed shift; nothing for an index outside the list.
     void openTodo(int index);
     /// The production board: key figures over the shift list and the to-do list.
     [[nodiscard]] V2Item *zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+    /// The production board's page, read when the page arrives.
+    [[nodiscard]] const zvr_fenlo::ZvrPage &zvrPage() const { return m_zvr; }
 
     // ---- the pending board (zvr_fenlo_pending.cpp)
     /// The pending board: key figures over the urgent people's cards and the others' table.
@@ -266,9 +269,9 @@ private:
     void placeMap(const std::optional<QRectF> &box);
     void syncMapGeometry();
 
-    [[nodiscard]] V2Item *dayHead(const VaduMetrics &m, const kjson::Object &day) const;
-    [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const kjson::Object &row, int day,
-                                   const std::optional<kjson::Object> &live, bool selected,
+    [[nodiscard]] V2Item *dayHead(const VaduMetrics &m, const zvr_fenlo::ZvrDay &day) const;
+    [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const zvr_fenlo::ZvrShift &row, int day,
+                                   const std::optional<zvr_fenlo::ZvrLive> &live, bool selected,
                                    qreal timeW, qreal stateW, qreal resultW);
     [[nodiscard]] V2Item *photoAvatar(const kjson::Object &person, qreal size);
     [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &item) const;
@@ -285,7 +288,7 @@ private:
     [[nodiscard]] V2Item *dkChart(const VaduMetrics &m, const QString &title, V2Item *legend,
                                   const QList<zvr_fenlo::ChartPoint> &points, bool dense,
                                   QSizeF size);
-    [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
+    [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const zvr_fenlo::ZvrTodo &item, int index,
                                   bool selected);
 
     // The frame's parts (zvr_fenlo_frame.cpp).
@@ -317,4 +320,7 @@ private:
     QHash<QString, QImage> m_photos;
     // Where the map board stands in the frame's scene (none while another board shows).
     std::optional<QRectF> m_mapBox;
+    zvr_fenlo::ZvrPage m_zvr;
+    // The production board's web link (the page's `zvr_web`).
+    QString m_zvrWeb;
 };
