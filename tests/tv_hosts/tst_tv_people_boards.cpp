@@ -1433,7 +1433,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), timePage("\"order\":[]")));
         PeopleOpsBoards board(*m_view);
-        const std::optional<PeopleOpsBoards::TtSt> got = board.ttSt(kjson::parse(st)->as_object());
+        kjson::Object act;
+        act["st"] = *kjson::parse(st);
+        const std::optional<PeopleOpsBoards::TtSt> got =
+            board.ttSt(people_v2::TimeAct::fromJson(act).plan);
         QCOMPARE(!got.has_value(), none);
         if (none)
             return;
@@ -1540,7 +1543,7 @@ private Q_SLOTS:
             "\"month\":[{\"label\":\"L\",\"value\":\"V\"}]");
         QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), payload));
         PeopleOpsBoards board(*m_view);
-        const QList<kjson::Object> depts = people_v2::listOf(kjson::at(m_view->p(), "depts"));
+        const QList<people_v2::TimeDept> depts = m_view->timeTasking().depts;
         board.openTtDept(depts[0]);
         m_view->modal()->flush();
         QCOMPARE(texts(under<V2Text>(m_view->modal(), "tv-pv2-sheet-empty")), QStringList{"—"});
@@ -1587,7 +1590,7 @@ private Q_SLOTS:
         QVERIFY(shown.contains("Task TK-9") && shown.contains("09:00"));
         QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-tt-card").size(), 0);
 
-        const QList<kjson::Object> recon = people_v2::listOf(kjson::at(m_view->p(), "recon"));
+        const QList<people_v2::TimeRecon> recon = m_view->timeTasking().recon;
         board.openTtRecon(recon[0]);
         m_view->modal()->flush();
         shown = sheetTexts();

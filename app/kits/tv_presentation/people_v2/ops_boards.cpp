@@ -1066,10 +1066,16 @@ kjson::Object PeopleOpsBoards::person(const kjson::Object &map)
 
 kjson::Object PeopleOpsBoards::person(const people_v2::StockWho &who)
 {
+    return person(who.name, who.photo, who.initial);
+}
+
+kjson::Object PeopleOpsBoards::person(const QString &name, const QString &photo,
+                                      const QString &initial)
+{
     kjson::Object out;
-    out["name"] = kjson::jstr(who.name.isEmpty() ? QStringLiteral("?") : who.name);
-    out["photo"] = kjson::jstr(who.photo);
-    out["initial"] = kjson::jstr(who.initial);
+    out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
+    out["photo"] = kjson::jstr(photo);
+    out["initial"] = kjson::jstr(initial);
     return out;
 }
 

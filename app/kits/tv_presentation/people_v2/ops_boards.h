@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/model/people_v2/stock_flow.h"
+#include "kits/tv_presentation/model/people_v2/time_tasking.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -113,39 +114,39 @@ public:
     [[nodiscard]] static TtCols ttCols(const VaduMetrics &m);
     /// The main block's flex beside the side column's 1.
     [[nodiscard]] static double ttMainFlex(const VaduMetrics &m);
-    V2Item *ttRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
-    V2Item *ttDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected);
-    V2Item *ttReconRow(const VaduMetrics &m, const kjson::Object &recon, bool selected);
-    V2Item *ttDailyRow(const VaduMetrics &m, const kjson::Object &day, bool selected);
-    V2Item *ttDoing(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *ttRow(const VaduMetrics &m, const people_v2::TimePerson &person, bool selected);
+    V2Item *ttDeptRow(const VaduMetrics &m, const people_v2::TimeDept &dept, bool selected);
+    V2Item *ttReconRow(const VaduMetrics &m, const people_v2::TimeRecon &recon, bool selected);
+    V2Item *ttDailyRow(const VaduMetrics &m, const people_v2::TimeDay &day, bool selected);
+    V2Item *ttDoing(const VaduMetrics &m, const people_v2::TimePerson &person);
     /// The live timer and day cells: their texts and bar set again, and repainted alone, at
     /// each clock pulse.
-    V2Item *ttTimerCell(const VaduMetrics &m, const kjson::Object &person);
-    V2Item *ttDayCell(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *ttTimerCell(const VaduMetrics &m, const people_v2::TimePerson &person);
+    V2Item *ttDayCell(const VaduMetrics &m, const people_v2::TimePerson &person);
     /// The server's time now in epoch milliseconds.
     [[nodiscard]] qint64 nowMs() const;
     /// Minutes worked so far, the open period running on.
-    [[nodiscard]] double ttWorked(const kjson::Object &person) const;
+    [[nodiscard]] double ttWorked(const people_v2::TimePerson &person) const;
     /// The running time of the current activity, or "" without a start.
-    [[nodiscard]] QString ttTimer(const kjson::Object &person) const;
+    [[nodiscard]] QString ttTimer(const people_v2::TimePerson &person) const;
     /// Whole minutes as "N min" below an hour, else "HhMM".
     [[nodiscard]] static QString toClock(double minutes);
-    /// A planned-time map as (total, planned, over); none for an empty map.
+    /// A planned time as (total, planned, over); none without one.
     struct TtSt {
         double total = 0;
         double planned = 0;
         bool over = false;
     };
-    [[nodiscard]] std::optional<TtSt> ttSt(const kjson::Object &st) const;
+    [[nodiscard]] std::optional<TtSt> ttSt(const std::optional<people_v2::TimePlan> &st) const;
     [[nodiscard]] QString ttStText(const TtSt &st) const;
     /// The state tone of a person: over plan, idle, on a break, else working.
-    [[nodiscard]] static QColor ttStateColor(const kjson::Object &person);
+    [[nodiscard]] static QColor ttStateColor(const people_v2::TimePerson &person);
     /// The tone word of a day cell's bar: green, amber or red.
     [[nodiscard]] static QString ttDayTone(double worked, double exec);
-    void openTtDaily(const kjson::Object &day);
-    void openTtRecon(const kjson::Object &recon);
-    void openTtDept(const kjson::Object &dept);
-    void openTtPerson(const kjson::Object &person);
+    void openTtDaily(const people_v2::TimeDay &day);
+    void openTtRecon(const people_v2::TimeRecon &recon);
+    void openTtDept(const people_v2::TimeDept &dept);
+    void openTtPerson(const people_v2::TimePerson &person);
     /// The payload's month facts, in order.
     [[nodiscard]] QList<PeopleBlocks::Fact> monthFacts() const;
     /// One label and value line of the activity card.
@@ -209,6 +210,9 @@ public:
                                              const QString &name, const QString &info);
     [[nodiscard]] static kjson::Object person(const kjson::Object &map);
     [[nodiscard]] static kjson::Object person(const people_v2::StockWho &who);
+    /// An avatar's map of a name, photo and initial ("?" for a blank name).
+    [[nodiscard]] static kjson::Object person(const QString &name, const QString &photo,
+                                              const QString &initial);
     /// The sheet head's picture of a record with a photo (none without).
     [[nodiscard]] static std::optional<kjson::Object> itemFace(const QString &name,
                                                                const QString &photo);

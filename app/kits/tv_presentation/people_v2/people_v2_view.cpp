@@ -286,6 +286,8 @@ void PeopleV2View::onData()
     raisePulse();
     if (m_card >= people_v2::listOf(kjson::at(payload, "cards")).size())
         m_card = 0;
+    if (m_kind == pvv::kTime)
+        m_timeTasking = people_v2::TimeTaskingPage::fromJson(payload);
     if (m_kind == pvv::kStock) {
         m_stockFlow = people_v2::StockFlowPage::fromJson(payload);
         // A new newest move marks the moves block for six seconds, from its first page.
