@@ -218,6 +218,7 @@ V2View *ZvrFenloView::mapState() const
 void ZvrFenloView::onData()
 {
     m_zvr = zvr_fenlo::ZvrPage::fromJson(p());
+    m_pending = zvr_fenlo::PendingPage::fromJson(p());
     m_zvrWeb = response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
     if (m_index >= kinds().size())
         m_index = 0;

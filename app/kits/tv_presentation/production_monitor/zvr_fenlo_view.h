@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/production_monitor/pending_page.h"
 #include "kits/tv_presentation/model/production_monitor/zvr_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
@@ -213,26 +214,28 @@ public:
     /// The pending board: key figures over the urgent people's cards and the others' table.
     [[nodiscard]] V2Item *pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap);
     /// An item's label ("t_" + type, else the type) and age text (may be empty).
-    [[nodiscard]] QString itemLabel(const kjson::Object &item) const;
-    [[nodiscard]] QString itemAge(const kjson::Object &item) const;
+    [[nodiscard]] QString itemLabel(const zvr_fenlo::PendingItem &item) const;
+    [[nodiscard]] QString itemAge(const zvr_fenlo::PendingItem &item) const;
     /// A person's duty: the pill's text and tone and the duty line (may be empty).
     struct Duty {
         QString pill;
         QString tone;
         QString line;
     };
-    [[nodiscard]] Duty duty(const kjson::Object &person) const;
+    [[nodiscard]] Duty duty(const zvr_fenlo::PendingPerson &person) const;
     /// A person's last-activity line (may be empty).
-    [[nodiscard]] QString lastLine(const kjson::Object &person) const;
+    [[nodiscard]] QString lastLine(const zvr_fenlo::PendingPerson &person) const;
     /// The age text of a number of minutes.
     [[nodiscard]] QString agoText(qint64 minutes) const;
     /// The least height of a line of urgent cards.
     [[nodiscard]] static qreal cardMin(const VaduMetrics &m);
     /// The number of item lines a card of content height `height` shows.
-    [[nodiscard]] int cardItems(const VaduMetrics &m, const kjson::Object &person,
+    [[nodiscard]] int cardItems(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
                                 qreal height) const;
     /// Opens the pending detail of a person; holds the rotation.
-    void openPending(const kjson::Object &person);
+    void openPending(const zvr_fenlo::PendingPerson &person);
+    /// The pending board's page, read when the page arrives.
+    [[nodiscard]] const zvr_fenlo::PendingPage &pendingPage() const { return m_pending; }
     /// The photo key of a person's photo link ("" when it has none).
     [[nodiscard]] static QString photoKey(const QString &link);
 
@@ -273,12 +276,13 @@ private:
     [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const zvr_fenlo::ZvrShift &row, int day,
                                    const std::optional<zvr_fenlo::ZvrLive> &live, bool selected,
                                    qreal timeW, qreal stateW, qreal resultW);
-    [[nodiscard]] V2Item *photoAvatar(const kjson::Object &person, qreal size);
-    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &item) const;
-    [[nodiscard]] V2Item *itemLine(const VaduMetrics &m, const kjson::Object &item,
+    [[nodiscard]] V2Item *photoAvatar(const zvr_fenlo::PendingPerson &person, qreal size);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const zvr_fenlo::PendingItem &item) const;
+    [[nodiscard]] V2Item *itemLine(const VaduMetrics &m, const zvr_fenlo::PendingItem &item,
                                    bool big = false) const;
-    [[nodiscard]] V2Item *restRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
-    [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const kjson::Object &person,
+    [[nodiscard]] V2Item *restRow(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
+                                  bool selected);
+    [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
                                      bool selected, QSizeF size);
     QCoro::Task<void> loadPhoto(QString key);
     [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const kjson::Object &op, int index,
@@ -321,6 +325,7 @@ private:
     // Where the map board stands in the frame's scene (none while another board shows).
     std::optional<QRectF> m_mapBox;
     zvr_fenlo::ZvrPage m_zvr;
+    zvr_fenlo::PendingPage m_pending;
     // The production board's web link (the page's `zvr_web`).
     QString m_zvrWeb;
 };
