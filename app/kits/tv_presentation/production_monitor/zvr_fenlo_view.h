@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/production_monitor/daskel_page.h"
 #include "kits/tv_presentation/model/production_monitor/pending_page.h"
 #include "kits/tv_presentation/model/production_monitor/zvr_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -48,16 +49,6 @@ struct FoundShift {
     ZvrShift row;
     int day = 0;
     QString label;
-};
-
-/// One column of a trend chart: its axis label, the value, the planned value behind it (0
-/// without one) and whether it is the current or today's point.
-struct ChartPoint {
-    QString label;
-    qint64 value = 0;
-    qint64 track = 0;
-    bool current = false;
-    bool today = false;
 };
 
 /// A text of a chart in its box: the value over a column or an axis label.
@@ -242,10 +233,8 @@ public:
     // ---- the logistics board (zvr_fenlo_daskel.cpp)
     /// The logistics board: key figures over the operations, the trend panel and the drivers.
     [[nodiscard]] V2Item *dkBoard(const VaduMetrics &m, QSizeF size, qreal gap);
-    /// The points of a trend list under `valueKey` (and `trackKey` when given).
-    [[nodiscard]] static QList<zvr_fenlo::ChartPoint> chartPoints(const QList<kjson::Object> &rows,
-                                                                  const char *valueKey,
-                                                                  const char *trackKey = nullptr);
+    /// The logistics board's page, read when the page arrives.
+    [[nodiscard]] const zvr_fenlo::DaskelPage &daskelPage() const { return m_daskel; }
     /// Opens the detail of the `index`-th operation; nothing for an index outside the list.
     void openDkOp(int index);
 
@@ -285,9 +274,9 @@ private:
     [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
                                      bool selected, QSizeF size);
     QCoro::Task<void> loadPhoto(QString key);
-    [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const kjson::Object &op, int index,
+    [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op, int index,
                                 bool selected, const QList<qreal> &widths);
-    [[nodiscard]] V2Item *dkDriver(const VaduMetrics &m, const kjson::Object &driver);
+    [[nodiscard]] V2Item *dkDriver(const VaduMetrics &m, const zvr_fenlo::DaskelDriver &driver);
     [[nodiscard]] V2Item *dkTrend(const VaduMetrics &m, QSizeF size);
     [[nodiscard]] V2Item *dkChart(const VaduMetrics &m, const QString &title, V2Item *legend,
                                   const QList<zvr_fenlo::ChartPoint> &points, bool dense,
@@ -326,6 +315,9 @@ private:
     std::optional<QRectF> m_mapBox;
     zvr_fenlo::ZvrPage m_zvr;
     zvr_fenlo::PendingPage m_pending;
+    zvr_fenlo::DaskelPage m_daskel;
+    // The logistics board's web link (the page's `dk_web`).
+    QString m_dkWeb;
     // The production board's web link (the page's `zvr_web`).
     QString m_zvrWeb;
 };
