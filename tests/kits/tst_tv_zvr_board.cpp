@@ -408,15 +408,20 @@ private Q_SLOTS:
     void todoRowsAndWhen()
     {
         make(kPayload);
-        QCOMPARE(m_view->todoWhen(obj(R"({"calc": true, "date": "2025-03-12", "time": "09:30"})")),
+        QCOMPARE(m_view->todoWhen(zvr_fenlo::ZvrTodo::fromJson(
+                     obj(R"({"calc": true, "date": "2025-03-12", "time": "09:30"})"))),
                  QString("09:30"));
-        QCOMPARE(m_view->todoWhen(obj(R"({"calc": true, "date": "2025-03-12", "time": ""})")),
+        QCOMPARE(m_view->todoWhen(zvr_fenlo::ZvrTodo::fromJson(
+                     obj(R"({"calc": true, "date": "2025-03-12", "time": ""})"))),
                  QString());
-        QCOMPARE(m_view->todoWhen(obj(R"({"calc": true, "date": "2025-03-14", "time": "09:30"})")),
+        QCOMPARE(m_view->todoWhen(zvr_fenlo::ZvrTodo::fromJson(
+                     obj(R"({"calc": true, "date": "2025-03-14", "time": "09:30"})"))),
                  QString("03/14 09:30"));
-        QCOMPARE(m_view->todoWhen(obj(R"({"calc": true, "date": "2025-03-14"})")),
+        QCOMPARE(m_view->todoWhen(
+                     zvr_fenlo::ZvrTodo::fromJson(obj(R"({"calc": true, "date": "2025-03-14"})"))),
                  QString("03/14"));
-        QCOMPARE(m_view->todoWhen(obj(R"({"calc": false, "at": "ontem", "date": "2025-03-14"})")),
+        QCOMPARE(m_view->todoWhen(zvr_fenlo::ZvrTodo::fromJson(
+                     obj(R"({"calc": false, "at": "ontem", "date": "2025-03-14"})"))),
                  QString("ontem"));
 
         const QList<V2Row *> todo = rows(QStringLiteral("zft-todo"));
@@ -470,7 +475,7 @@ private Q_SLOTS:
 
         // Today's finished shift: four timeline boxes, lunch empty without its start, the
         // results with the hourly figures.
-        m_view->openShift(obj(R"({"id": 3})"), 0, QString());
+        m_view->openShift(zvr_fenlo::ZvrShift::fromJson(obj(R"({"id": 3})")), 0, QString());
         QCOMPARE(card()->head.title, QString("Yuki Tanaka"));
         texts = modalTexts();
         QCOMPARE(named(m_view->modal(), QStringLiteral("zft-tl-box")).size(), 4);
@@ -485,7 +490,8 @@ private Q_SLOTS:
         m_view->closeModal();
 
         // A later day: no timeline, no results, the confirmation as state.
-        m_view->openShift(obj(R"({"id": 21, "name": "Old Name"})"), 1, QString("stale"));
+        m_view->openShift(zvr_fenlo::ZvrShift::fromJson(obj(R"({"id": 21, "name": "Old Name"})")),
+                          1, QString("stale"));
         QCOMPARE(card()->head.title, QString("Erika Nakamura"));
         QCOMPARE(card()->head.lines.first(), QString("03/13"));
         texts = modalTexts();
@@ -495,11 +501,15 @@ private Q_SLOTS:
         m_view->closeModal();
 
         // Rows without id open their own detail each; empty times still give the line "–".
-        m_view->openShift(obj(R"({"name": "No Id One", "start": "", "end": ""})"), 0, "03/12");
+        m_view->openShift(
+            zvr_fenlo::ZvrShift::fromJson(obj(R"({"name": "No Id One", "start": "", "end": ""})")),
+            0, "03/12");
         QCOMPARE(card()->head.title, QString("No Id One"));
         QCOMPARE(card()->head.lines, (QStringList{"03/12", "–"}));
         m_view->closeModal();
-        m_view->openShift(obj(R"({"id": 0, "name": "No Id Two", "site": "Elsewhere"})"), 0, "");
+        m_view->openShift(zvr_fenlo::ZvrShift::fromJson(
+                              obj(R"({"id": 0, "name": "No Id Two", "site": "Elsewhere"})")),
+                          0, "");
         QCOMPARE(card()->head.title, QString("No Id Two"));
         QVERIFY(!modalTexts().contains(QString("[st_late]")));
         // The page's link goes to the modal as it came; the host can open links, so the

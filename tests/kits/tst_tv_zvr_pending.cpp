@@ -194,9 +194,12 @@ private Q_SLOTS:
                  {R"({"cat": "ddf"})", ""},
                  {R"({"cat": "ddf", "days": null})", ""},
              })
-            QCOMPARE(m_view->itemAge(obj(c.item)), QString::fromUtf8(c.text));
-        QCOMPARE(m_view->itemLabel(obj(R"({"type": "license"})")), QString("[t_license]"));
-        QCOMPARE(m_view->itemLabel(obj(R"({"type": "odd"})")), QString("odd"));
+            QCOMPARE(m_view->itemAge(zvr_fenlo::PendingItem::fromJson(obj(c.item))),
+                     QString::fromUtf8(c.text));
+        QCOMPARE(m_view->itemLabel(zvr_fenlo::PendingItem::fromJson(obj(R"({"type": "license"})"))),
+                 QString("[t_license]"));
+        QCOMPARE(m_view->itemLabel(zvr_fenlo::PendingItem::fromJson(obj(R"({"type": "odd"})"))),
+                 QString("odd"));
 
         const QList<std::pair<qint64, QString>> ago{{59, "ago_min 59"},
                                                     {60, "ago_h 1"},
@@ -205,10 +208,14 @@ private Q_SLOTS:
                                                     {4319, "ago_d 2"}};
         for (const auto &[minutes, text] : ago)
             QCOMPARE(m_view->agoText(minutes), text);
-        QCOMPARE(m_view->lastLine(obj(R"({"last_age_min": 5})")), QString());
-        QCOMPARE(m_view->lastLine(obj(R"({"last": "08:00", "last_kind": "gps"})")),
+        QCOMPARE(
+            m_view->lastLine(zvr_fenlo::PendingPerson::fromJson(obj(R"({"last_age_min": 5})"))),
+            QString());
+        QCOMPARE(m_view->lastLine(zvr_fenlo::PendingPerson::fromJson(
+                     obj(R"({"last": "08:00", "last_kind": "gps"})"))),
                  QString("[last_activity] gps 08:00"));
-        QCOMPARE(m_view->lastLine(obj(R"({"last": "08:00", "last_age_min": 60})")),
+        QCOMPARE(m_view->lastLine(zvr_fenlo::PendingPerson::fromJson(
+                     obj(R"({"last": "08:00", "last_age_min": 60})"))),
                  QString("[last_activity] form 08:00 · ago_h 1"));
 
         struct DutyCase {
@@ -229,7 +236,8 @@ private Q_SLOTS:
                  {R"({"vehicle_date": "03/10", "duty_state": "on_duty"})", "[no_duty]", "slate",
                   ""},
              }) {
-            const ZvrFenloView::Duty duty = m_view->duty(obj(c.person));
+            const ZvrFenloView::Duty duty =
+                m_view->duty(zvr_fenlo::PendingPerson::fromJson(obj(c.person)));
             QCOMPARE(duty.pill, QString::fromUtf8(c.pill));
             QCOMPARE(duty.tone, QString::fromUtf8(c.tone));
             QCOMPARE(duty.line, QString::fromUtf8(c.line));
@@ -258,17 +266,29 @@ private Q_SLOTS:
             return person;
         };
         // Three lines' room with little left: two lines; with enough left: three.
-        QCOMPARE(m_view->cardItems(m, items(5), head + 3 * budget + 1), 2);
-        QCOMPARE(m_view->cardItems(m, items(5), head + 3 * budget + 1.5 * m.fsXs()), 3);
+        QCOMPARE(m_view->cardItems(m, zvr_fenlo::PendingPerson::fromJson(items(5)),
+                                   head + 3 * budget + 1),
+                 2);
+        QCOMPARE(m_view->cardItems(m, zvr_fenlo::PendingPerson::fromJson(items(5)),
+                                   head + 3 * budget + 1.5 * m.fsXs()),
+                 3);
         // Never more than three; room for none shows none.
-        QCOMPARE(m_view->cardItems(m, items(4), head + 5 * budget + 20), 3);
-        QCOMPARE(m_view->cardItems(m, items(4), head + budget / 2), 0);
+        QCOMPARE(m_view->cardItems(m, zvr_fenlo::PendingPerson::fromJson(items(4)),
+                                   head + 5 * budget + 20),
+                 3);
+        QCOMPARE(
+            m_view->cardItems(m, zvr_fenlo::PendingPerson::fromJson(items(4)), head + budget / 2),
+            0);
         // Exactly as many as fit: all of them, even with little left.
-        QCOMPARE(m_view->cardItems(m, items(2), head + 2 * budget + 1), 2);
+        QCOMPARE(m_view->cardItems(m, zvr_fenlo::PendingPerson::fromJson(items(2)),
+                                   head + 2 * budget + 1),
+                 2);
         // A last-activity line takes its room.
         kjson::Object active = items(5);
         active["last"] = "08:00";
-        QCOMPARE(m_view->cardItems(m, active, head + 3 * budget + 1.5 * m.fsXs()), 2);
+        QCOMPARE(m_view->cardItems(m, zvr_fenlo::PendingPerson::fromJson(active),
+                                   head + 3 * budget + 1.5 * m.fsXs()),
+                 2);
     }
 
     void emptyBoard()
@@ -342,8 +362,9 @@ private Q_SLOTS:
     {
         ZvrFenloView *view = make("{}");
         view->hold(60000);
-        view->openPending(obj(R"({"name": "A", "company": "Mikawa", "code": "M-1",
-            "carrier": "Mikawa", "duty_text": "On"})"));
+        view->openPending(zvr_fenlo::PendingPerson::fromJson(
+            obj(R"({"name": "A", "company": "Mikawa", "code": "M-1",
+            "carrier": "Mikawa", "duty_text": "On"})")));
         QCOMPARE(view->modalRequest()->infoCard->head.kicker,
                  QString("[board_pending] · Mikawa · M-1"));
         QCOMPARE(view->modalRequest()->infoCard->head.lines, (QStringList{"On", "Mikawa"}));

@@ -779,11 +779,11 @@ private Q_SLOTS:
         QFETCH(int, age);
         QFETCH(QString, text);
         QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), "{\"sig\":\"s1\"}"));
-        kjson::Object move;
-        move["today"] = today;
-        move["ts"] = m_view->nowSec() - age;
-        move["md"] = "12/28";
-        move["hm"] = "09:30";
+        people_v2::StockMove move;
+        move.today = today;
+        move.ts = m_view->nowSec() - age;
+        move.md = QStringLiteral("12/28");
+        move.hm = QStringLiteral("09:30");
         QCOMPARE(PeopleOpsBoards(*m_view).skAgo(move), text);
     }
 
@@ -933,9 +933,9 @@ private Q_SLOTS:
             "\"purchases\":[{\"name\":\"P\"}]}";
         QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, {1280, 720}));
         PeopleOpsBoards board(*m_view);
-        const QList<kjson::Object> zones = people_v2::listOf(kjson::at(m_view->p(), "zones"));
-        const QList<kjson::Object> alerts = people_v2::listOf(kjson::at(m_view->p(), "alerts"));
-        const QList<kjson::Object> moves = people_v2::listOf(kjson::at(m_view->p(), "moves"));
+        const QList<people_v2::StockZone> zones = m_view->stockFlow().zones;
+        const QList<people_v2::StockAlert> alerts = m_view->stockFlow().alerts;
+        const QList<people_v2::StockMove> moves = m_view->stockFlow().moves;
         board.openSkZone(zones[0]);
         m_view->modal()->flush();
         QList<V2Box *> items = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
@@ -958,7 +958,7 @@ private Q_SLOTS:
         QVERIFY(sheetTexts().contains(QStringLiteral("—")));
 
         // The movement's value cell: location without a value, "—" for 0 or a text, yen.
-        const auto valueCell = [this, &board](const kjson::Object &move) {
+        const auto valueCell = [this, &board](const people_v2::StockMove &move) {
             board.openSkMove(move);
             m_view->modal()->flush();
             return sheetTexts();
@@ -975,7 +975,7 @@ private Q_SLOTS:
 
         // A purchase without order and reference: no info line, "—" under both; the note box
         // is there with an empty footer.
-        board.openSkPurch(people_v2::listOf(kjson::at(m_view->p(), "purchases")).first());
+        board.openSkPurch(m_view->stockFlow().purchases.first());
         m_view->modal()->flush();
         QVERIFY(m_view->modalRequest()->infoCard->head.lines.isEmpty());
         QCOMPARE(sheetTexts().count(QStringLiteral("—")), 2);
@@ -985,7 +985,7 @@ private Q_SLOTS:
         m_view.reset();
 
         QVERIFY(open(QStringLiteral("stock_flow_v2_tv"), payload, {1280, 720}, "pt"));
-        PeopleOpsBoards(*m_view).openSkMove(people_v2::listOf(kjson::at(m_view->p(), "moves"))[1]);
+        PeopleOpsBoards(*m_view).openSkMove(m_view->stockFlow().moves[1]);
         m_view->modal()->flush();
         QVERIFY(sheetTexts().contains(QStringLiteral("¥1.235")));
     }
@@ -1433,7 +1433,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), timePage("\"order\":[]")));
         PeopleOpsBoards board(*m_view);
-        const std::optional<PeopleOpsBoards::TtSt> got = board.ttSt(kjson::parse(st)->as_object());
+        kjson::Object act;
+        act["st"] = *kjson::parse(st);
+        const std::optional<PeopleOpsBoards::TtSt> got =
+            board.ttSt(people_v2::TimeAct::fromJson(act).plan);
         QCOMPARE(!got.has_value(), none);
         if (none)
             return;
@@ -1540,7 +1543,7 @@ private Q_SLOTS:
             "\"month\":[{\"label\":\"L\",\"value\":\"V\"}]");
         QVERIFY(open(QStringLiteral("time_tasking_v2_tv"), payload));
         PeopleOpsBoards board(*m_view);
-        const QList<kjson::Object> depts = people_v2::listOf(kjson::at(m_view->p(), "depts"));
+        const QList<people_v2::TimeDept> depts = m_view->timeTasking().depts;
         board.openTtDept(depts[0]);
         m_view->modal()->flush();
         QCOMPARE(texts(under<V2Text>(m_view->modal(), "tv-pv2-sheet-empty")), QStringList{"—"});
@@ -1587,7 +1590,7 @@ private Q_SLOTS:
         QVERIFY(shown.contains("Task TK-9") && shown.contains("09:00"));
         QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-tt-card").size(), 0);
 
-        const QList<kjson::Object> recon = people_v2::listOf(kjson::at(m_view->p(), "recon"));
+        const QList<people_v2::TimeRecon> recon = m_view->timeTasking().recon;
         board.openTtRecon(recon[0]);
         m_view->modal()->flush();
         shown = sheetTexts();

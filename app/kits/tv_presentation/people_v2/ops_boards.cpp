@@ -50,11 +50,6 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-bool isOut(const kjson::Object &record)
-{
-    return kjson::str(record, "dir") == QLatin1String("out");
-}
-
 /// A row with an element painted over it (the veil of an older movement, the frame of a new
 /// one), laid out together.
 class Covered final : public V2Item {
@@ -226,13 +221,12 @@ QString PeopleOpsBoards::toNum(double value) const
 
 QString PeopleOpsBoards::lb(const QString &key) const
 {
-    return people_v2::textOf(
-        kjson::at(people_v2::mapOf(kjson::at(m_view.p(), "labels")), key.toStdString()));
+    return m_view.label(key);
 }
 
-QString PeopleOpsBoards::sign(const kjson::Object &record)
+QString PeopleOpsBoards::sign(bool out)
 {
-    return pob::isOut(record) ? QStringLiteral("\u2212") : QStringLiteral("+");
+    return out ? QStringLiteral("\u2212") : QStringLiteral("+");
 }
 
 std::array<double, 3> PeopleOpsBoards::columnWeights(const VaduMetrics &m)
@@ -420,13 +414,13 @@ V2Item *PeopleOpsBoards::pulseLine(const std::function<Pulsed()> &make)
 
 // ---- texts
 
-QString PeopleOpsBoards::skAgo(const kjson::Object &move) const
+QString PeopleOpsBoards::skAgo(const people_v2::StockMove &move) const
 {
-    const QString md = kjson::str(move, "md");
-    const QString hm = kjson::str(move, "hm");
-    if (!kjson::isTrue(kjson::at(move, "today")))
+    const QString &md = move.md;
+    const QString &hm = move.hm;
+    if (!move.today)
         return md + QLatin1Char(' ') + hm;
-    const qint64 ts = people_v2::intOf(kjson::at(move, "ts"));
+    const qint64 ts = move.ts;
     const qint64 minutes = qint64(std::floor(double(m_view.nowSec() - ts) / 60.0));
     if (minutes < 2)
         return m_view.t(QStringLiteral("sk_now"));
@@ -435,9 +429,9 @@ QString PeopleOpsBoards::skAgo(const kjson::Object &move) const
     return hm;
 }
 
-QString PeopleOpsBoards::skLevel(const kjson::Object &alert) const
+QString PeopleOpsBoards::skLevel(const people_v2::StockAlert &alert) const
 {
-    const QString level = kjson::str(alert, "level");
+    const QString &level = alert.level;
     if (level == QLatin1String("negative"))
         return lb(QStringLiteral("negative"));
     if (level == QLatin1String("zero"))
@@ -447,14 +441,14 @@ QString PeopleOpsBoards::skLevel(const kjson::Object &alert) const
 
 // ---- rows
 
-V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &move, bool fresh,
-                                   bool selected)
+V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const people_v2::StockMove &move,
+                                   bool fresh, bool selected)
 {
     const PeoplePalette &c = m_view.c();
     const bool narrow = m.w <= 1400;
-    const bool out = pob::isOut(move);
-    const bool today = kjson::isTrue(kjson::at(move, "today"));
-    V2Text *name = people_v2::line(kjson::str(move, "name"), m.fs(), c.ink, 800);
+    const bool out = move.out;
+    const bool today = move.today;
+    V2Text *name = people_v2::line(move.name, m.fs(), c.ink, 800);
     name->setObjectName(QStringLiteral("tv-pv2-sk-name"));
     QPointer<PeopleV2View> view(&m_view);
     const VaduMetrics metrics = m;
@@ -469,11 +463,11 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
                              QColor::fromRgba(view->dark() ? pob::kAgeDark : pob::kAgeLight), 900);
         age->setObjectName(QStringLiteral("tv-pv2-sk-age"));
         pieces << age;
-        const QString zone = kjson::str(move, "zone");
+        const QString &zone = move.item.zone;
         if (!zone.isEmpty())
             pieces << board.inlineText(metrics, QStringLiteral(" · "))
                    << board.zoneSpan(metrics, zone);
-        const QString order = kjson::str(move, "order");
+        const QString &order = move.order;
         if (!order.isEmpty())
             pieces << board.inlineText(metrics, QStringLiteral(" · "))
                    << board.inlineText(metrics, order, pal.timeInk, 800);
@@ -498,15 +492,14 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
     const QColor qtyInk = QColor::fromRgba(out ? pob::kOut : pob::kInInk);
     auto *qtyLine = new V2Strip;
     auto *qty =
-        new V2Text(sign(move) + toNum(kjson::at(move, "qty")),
+        new V2Text(sign(move.out) + toNum(move.qty),
                    people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6), qtyInk, 900, true));
     qty->setObjectName(QStringLiteral("tv-pv2-sk-qty"));
     qtyLine->add(qty);
-    qtyLine->add(new V2Text(QLatin1Char(' ') + kjson::str(move, "unit"),
-                            people_v2::style(m.fsXs(), c.muted, 800)));
-    auto *after =
-        people_v2::line(m_view.fmt(QStringLiteral("sk_after"), toNum(kjson::at(move, "after"))),
-                        m.fsXs(), c.muted, 800, Qt::AlignRight);
+    qtyLine->add(
+        new V2Text(QLatin1Char(' ') + move.item.unit, people_v2::style(m.fsXs(), c.muted, 800)));
+    auto *after = people_v2::line(m_view.fmt(QStringLiteral("sk_after"), toNum(move.after)),
+                                  m.fsXs(), c.muted, 800, Qt::AlignRight);
     auto *qtyColumn = new V2Column;
     qtyColumn->stretch = false;
     qtyColumn->alignment = Qt::AlignRight;
@@ -515,13 +508,12 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
     qtyColumn->resize({std::max(qtyLine->size().width(), after->naturalWidth()),
                        qtyLine->size().height() + after->size().height()});
 
-    const kjson::Object who = people_v2::mapOf(kjson::at(move, "who"));
     auto *personStrip = new V2Strip;
     if (!narrow) {
-        personStrip->add(m_blocks.av(m, person(who)));
+        personStrip->add(m_blocks.av(m, person(move.who)));
         personStrip->space(7);
     }
-    const QString whoName = kjson::str(who, "name");
+    const QString &whoName = move.who.name;
     V2Text *whoText =
         people_v2::line(whoName.isEmpty() ? QStringLiteral("—") : whoName, m.fsS(), c.ink, 800);
     whoText->flex = 1;
@@ -533,11 +525,11 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
     const qreal qtyWidth =
         narrow ? VaduMetrics::clamp(76, m.vw(6.4), 100) : VaduMetrics::clamp(90, m.vw(7), 140);
     PeopleBlocks::RowArgs row;
-    row.cells = m_blocks.cells(
-        {{0, narrow ? m.av() + 8 : m.av() + 10, thumb(m, kjson::str(move, "photo"), pob::kBox)},
-         {100, 0, m_blocks.main(name, second)},
-         {0, qtyWidth, new pob::RightFit(qtyColumn)},
-         {narrow ? 55 : 62, 0, personStrip}});
+    row.cells =
+        m_blocks.cells({{0, narrow ? m.av() + 8 : m.av() + 10, thumb(m, move.photo, pob::kBox)},
+                        {100, 0, m_blocks.main(name, second)},
+                        {0, qtyWidth, new pob::RightFit(qtyColumn)},
+                        {narrow ? 55 : 62, 0, personStrip}});
     row.selected = selected;
     row.edge = QColor::fromRgba(out ? pob::kOut : pob::kIn);
     if (today)
@@ -566,31 +558,32 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const kjson::Object &mo
     return item;
 }
 
-V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const kjson::Object &alert, bool selected)
+V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const people_v2::StockAlert &alert,
+                                    bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const bool low = kjson::str(alert, "level") == QLatin1String("low");
-    V2Text *name = people_v2::line(kjson::str(alert, "name"), m.fs(), c.ink, 800);
-    QList<V2Item *> pieces{flag(m, skLevel(alert), kjson::str(alert, "level"))};
-    if (kjson::isTrue(kjson::at(alert, "demand")))
+    const bool low = alert.level == QLatin1String("low");
+    V2Text *name = people_v2::line(alert.name, m.fs(), c.ink, 800);
+    QList<V2Item *> pieces{flag(m, skLevel(alert), alert.level)};
+    if (alert.demand)
         pieces << flag(m, lb(QStringLiteral("shortage")), QStringLiteral("late"), pob::kWrench);
-    const QString zone = kjson::str(alert, "zone");
+    const QString &zone = alert.item.zone;
     if (!zone.isEmpty())
         pieces << zoneSpan(m, zone);
     V2Item *second = inlineLine(m, pieces);
 
     auto *balance = new V2Text(
-        toNum(kjson::at(alert, "balance")),
+        toNum(alert.item.balance),
         people_v2::style(VaduMetrics::clamp(16, m.vw(1.3), 24),
                          QColor::fromRgba(low ? pob::kAmberInk : pob::kRedEdge), 900, true));
     balance->setAlignment(Qt::AlignRight);
     balance->setObjectName(QStringLiteral("tv-pv2-sk-balance"));
-    V2Text *minimum = people_v2::line(lb(QStringLiteral("minimum")) + QLatin1Char(' ') +
-                                          toNum(kjson::at(alert, "minimum")) + QLatin1Char(' ') +
-                                          kjson::str(alert, "unit"),
-                                      m.fsXs(), c.muted, 800, Qt::AlignRight);
-    const double b = std::max(0.0, people_v2::numOf(kjson::at(alert, "balance")));
-    const double n = std::max(1.0, people_v2::numOf(kjson::at(alert, "minimum")));
+    V2Text *minimum =
+        people_v2::line(lb(QStringLiteral("minimum")) + QLatin1Char(' ') +
+                            toNum(alert.item.minimum) + QLatin1Char(' ') + alert.item.unit,
+                        m.fsXs(), c.muted, 800, Qt::AlignRight);
+    const double b = std::max(0.0, alert.item.balance);
+    const double n = std::max(1.0, alert.item.minimum);
     V2Item *bar =
         toBar(low ? QStringLiteral("amber") : QStringLiteral("red"), people_v2::pctOf(b, n));
     auto *stockColumn = new V2Column;
@@ -600,10 +593,10 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const kjson::Object &a
     stockColumn->add(bar);
 
     PeopleBlocks::RowArgs row;
-    row.cells = m_blocks.cells(
-        {{0, m.av() + 10, thumb(m, kjson::str(alert, "photo"), pob::named("box-open", pob::kBox))},
-         {100, 0, m_blocks.main(name, second)},
-         {0, VaduMetrics::clamp(84, m.vw(6.6), 130), stockColumn}});
+    row.cells =
+        m_blocks.cells({{0, m.av() + 10, thumb(m, alert.photo, pob::named("box-open", pob::kBox))},
+                        {100, 0, m_blocks.main(name, second)},
+                        {0, VaduMetrics::clamp(84, m.vw(6.6), 130), stockColumn}});
     row.selected = selected;
     row.edge = QColor::fromRgba(low ? pob::kAmber : pob::kRedEdge);
     QPointer<PeopleV2View> view(&m_view);
@@ -614,15 +607,16 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const kjson::Object &a
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const kjson::Object &order, bool selected)
+V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const people_v2::StockOrder &order,
+                                    bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const bool shortage = kjson::isTrue(kjson::at(order, "shortage"));
+    const bool shortage = order.shortage;
     const QColor red = QColor::fromRgba(pob::kRedEdge);
-    V2Text *name = people_v2::line(kjson::str(order, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(order.name, m.fs(), c.ink, 800);
     auto *second = new V2Strip;
-    second->add(m_blocks.ref(m, kjson::str(order, "order")));
-    const QString dueMd = kjson::str(order, "due_md");
+    second->add(m_blocks.ref(m, order.order));
+    const QString &dueMd = order.dueMd;
     if (!dueMd.isEmpty()) {
         V2Text *due = people_v2::line(lb(QStringLiteral("due")) + QLatin1Char(' ') + dueMd, m.fsS(),
                                       c.muted, 600);
@@ -630,18 +624,17 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const kjson::Object &o
         second->add(due);
     }
     second->flex = 1;
-    auto *qty = new V2Text(toNum(kjson::at(order, "qty")),
-                           people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
-                                            shortage ? red : c.ink, 900, true));
+    auto *qty =
+        new V2Text(toNum(order.qty), people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
+                                                      shortage ? red : c.ink, 900, true));
     qty->setAlignment(Qt::AlignRight);
     QString below;
     QColor belowInk = c.muted;
     if (shortage) {
         below = lb(QStringLiteral("shortage"));
         belowInk = red;
-    } else if (kjson::isTrue(kjson::at(order, "same_unit"))) {
-        below =
-            lb(QStringLiteral("balance")) + QLatin1Char(' ') + toNum(kjson::at(order, "balance"));
+    } else if (order.sameUnit) {
+        below = lb(QStringLiteral("balance")) + QLatin1Char(' ') + toNum(order.balance);
     } else {
         below = lb(QStringLiteral("units_check"));
     }
@@ -653,8 +646,7 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const kjson::Object &o
 
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells(
-        {{0, m.av() + 10,
-          thumb(m, kjson::str(order, "photo"), pob::named("cubes", VaduIcon{0xF1B3}))},
+        {{0, m.av() + 10, thumb(m, order.photo, pob::named("cubes", VaduIcon{0xF1B3}))},
          {100, 0, m_blocks.main(name, second)},
          {0, VaduMetrics::clamp(80, m.vw(6.2), 124), qtyColumn}});
     row.selected = selected;
@@ -669,39 +661,38 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const kjson::Object &o
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const kjson::Object &purchase,
+V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const people_v2::StockPurchase &purchase,
                                     bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const bool late = kjson::isTrue(kjson::at(purchase, "late"));
-    const QString state = kjson::str(purchase, "state");
+    const bool late = purchase.late;
+    const QString &state = purchase.state;
     QString stateLabel = lb(state);
     if (stateLabel.isEmpty())
         stateLabel = state;
-    V2Text *name = people_v2::line(kjson::str(purchase, "name"), m.fs(), c.ink, 800);
-    QString ref = kjson::str(purchase, "order");
+    V2Text *name = people_v2::line(purchase.name, m.fs(), c.ink, 800);
+    QString ref = purchase.order;
     if (ref.isEmpty())
-        ref = kjson::str(purchase, "ref");
+        ref = purchase.ref;
     QList<V2Item *> pieces{flag(m, stateLabel, state)};
     if (!ref.isEmpty())
         pieces << inlineText(m, ref);
     V2Item *second = inlineLine(m, pieces);
 
-    const bool hasEta = !kjson::str(purchase, "eta").isEmpty();
+    const bool hasEta = !purchase.eta.isEmpty();
     kjson::Object due;
     due["tone"] = late ? "late" : (hasEta ? "ok" : "none");
-    due["text"] = kjson::jstr(hasEta ? kjson::str(purchase, "eta_md") : QStringLiteral("—"));
+    due["text"] = kjson::jstr(hasEta ? purchase.etaMd : QStringLiteral("—"));
     due["date"] = kjson::jstr(late     ? lb(QStringLiteral("late"))
                               : hasEta ? lb(QStringLiteral("eta"))
                                        : lb(QStringLiteral("no_eta")));
-    auto *qty = new V2Text(toNum(kjson::at(purchase, "qty")),
-                           people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
-                                            QColor::fromRgba(pob::kInInk), 900, true));
+    auto *qty =
+        new V2Text(toNum(purchase.qty), people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
+                                                         QColor::fromRgba(pob::kInInk), 900, true));
     qty->setAlignment(Qt::AlignRight);
     auto *qtyColumn = new V2Column;
     qtyColumn->add(qty);
-    qtyColumn->add(
-        people_v2::line(kjson::str(purchase, "unit"), m.fsXs(), c.muted, 800, Qt::AlignRight));
+    qtyColumn->add(people_v2::line(purchase.unit, m.fsXs(), c.muted, 800, Qt::AlignRight));
 
     QRgb edge = pob::kBlue2;
     if (late)
@@ -711,11 +702,10 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const kjson::Object &p
     else if (state == QLatin1String("buying"))
         edge = pob::kViolet2;
     PeopleBlocks::RowArgs row;
-    row.cells =
-        m_blocks.cells({{0, m.av() + 10, thumb(m, kjson::str(purchase, "photo"), pob::kTruck)},
-                        {100, 0, m_blocks.main(name, second)},
-                        {0, VaduMetrics::clamp(68, m.vw(5.2), 98), m_blocks.due(m, due)},
-                        {0, VaduMetrics::clamp(60, m.vw(4.6), 90), qtyColumn}});
+    row.cells = m_blocks.cells({{0, m.av() + 10, thumb(m, purchase.photo, pob::kTruck)},
+                                {100, 0, m_blocks.main(name, second)},
+                                {0, VaduMetrics::clamp(68, m.vw(5.2), 98), m_blocks.due(m, due)},
+                                {0, VaduMetrics::clamp(60, m.vw(4.6), 90), qtyColumn}});
     row.selected = selected;
     row.edge = QColor::fromRgba(edge);
     QPointer<PeopleV2View> view(&m_view);
@@ -726,7 +716,8 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const kjson::Object &p
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const kjson::Object &zone, bool selected)
+V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const people_v2::StockZone &zone,
+                                   bool selected)
 {
     const PeoplePalette &c = m_view.c();
     auto *tile = new V2Box;
@@ -736,21 +727,21 @@ V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const kjson::Object &zo
     tile->setChild(new V2Glyph(pob::named("location-dot", VaduIcon{0xF3C5}), 0.9 * m.fs(),
                                QColor::fromRgba(pob::kOut)));
     tile->fit();
-    V2Text *name = people_v2::line(kjson::str(zone, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(zone.name, m.fs(), c.ink, 800);
     name->flex = 1;
     auto *strip = new V2Strip;
     strip->add(tile);
     strip->add(name, 10);
     strip->space(8);
-    const qint64 moves = people_v2::intOf(kjson::at(zone, "moves"));
+    const qint64 moves = zone.moves;
     if (moves > 0)
         strip->add(
             flag(m, m_view.fmt(QStringLiteral("sk_n_moves"), moves), QStringLiteral("in"), {}, 2));
-    if (people_v2::intOf(kjson::at(zone, "low")) > 0)
-        strip->add(flag(m, m_view.fmt(QStringLiteral("sk_n_low"), toNum(kjson::at(zone, "low"))),
+    if (zone.lowCount > 0)
+        strip->add(flag(m, m_view.fmt(QStringLiteral("sk_n_low"), toNum(zone.low)),
                         QStringLiteral("low"), {}, 2));
-    if (people_v2::intOf(kjson::at(zone, "zero")) > 0)
-        strip->add(flag(m, m_view.fmt(QStringLiteral("sk_n_zero"), toNum(kjson::at(zone, "zero"))),
+    if (zone.zeroCount > 0)
+        strip->add(flag(m, m_view.fmt(QStringLiteral("sk_n_zero"), toNum(zone.zero)),
                         QStringLiteral("zero"), {}, 0));
     strip->flex = 1;
     PeopleBlocks::RowArgs row;
@@ -766,10 +757,9 @@ V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const kjson::Object &zo
 
 V2Item *PeopleOpsBoards::skFilterChip(const VaduMetrics &m)
 {
-    const kjson::Object filter = people_v2::mapOf(kjson::at(m_view.p(), "filter"));
+    const people_v2::StockFlowPage &page = m_view.stockFlow();
     QStringList parts;
-    for (const char *key : {"zone", "type"}) {
-        const QString text = kjson::str(filter, key);
+    for (const QString &text : {page.filterZone, page.filterType}) {
         if (!text.isEmpty())
             parts << text;
     }
@@ -806,19 +796,17 @@ V2Item *PeopleOpsBoards::skFilterChip(const VaduMetrics &m)
 
 V2Item *PeopleOpsBoards::skPipe(const VaduMetrics &m)
 {
-    const kjson::Object stages = people_v2::mapOf(kjson::at(m_view.p(), "stages"));
-    const kjson::Object labels = people_v2::mapOf(kjson::at(m_view.p(), "labels"));
+    const people_v2::StockFlowPage &page = m_view.stockFlow();
     const PeoplePalette &c = m_view.c();
     struct Stage {
         const char *key;
         double count;
         QRgb color;
     };
-    const double transit = people_v2::numOf(kjson::at(stages, "transit")) +
-                           people_v2::numOf(kjson::at(stages, "partial"));
+    const double transit = page.transit + page.partial;
     const Stage list[] = {
-        {"analysis", people_v2::numOf(kjson::at(stages, "analysis")), pob::kAmber},
-        {"buying", people_v2::numOf(kjson::at(stages, "buying")), pob::kViolet2},
+        {"analysis", page.analysis, pob::kAmber},
+        {"buying", page.buying, pob::kViolet2},
         {"transit", transit, pob::kOut},
     };
     QList<std::pair<qreal, V2Item *>> cells;
@@ -829,7 +817,7 @@ V2Item *PeopleOpsBoards::skPipe(const VaduMetrics &m)
         auto *count = new V2Text(toNum(stage.count), countStyle);
         count->setAlignment(Qt::AlignHCenter);
         count->setObjectName(QStringLiteral("tv-pv2-sk-stage-count"));
-        QString label = kjson::str(labels, stage.key);
+        QString label = lb(QLatin1String(stage.key));
         if (label.isEmpty())
             label = QLatin1String(stage.key);
         V2Text *caption = people_v2::line(label, m.fsXs(), c.muted, 800, Qt::AlignHCenter);
@@ -910,11 +898,11 @@ V2Item *PeopleOpsBoards::skPipe(const VaduMetrics &m)
 
 QList<V2Line> PeopleOpsBoards::moveLines(const VaduMetrics &m)
 {
-    const QList<kjson::Object> moves = people_v2::listOf(kjson::at(m_view.p(), "moves"));
+    const QList<people_v2::StockMove> &moves = m_view.stockFlow().moves;
     QPointer<PeopleV2View> view(&m_view);
     QList<V2Line> lines;
     for (qsizetype i = 0; i < moves.size(); ++i) {
-        const kjson::Object move = moves[i];
+        const people_v2::StockMove move = moves[i];
         V2Line line;
         line.height = m.row();
         line.cells = {[view, move] {
@@ -937,16 +925,16 @@ QList<V2Line> PeopleOpsBoards::moveLines(const VaduMetrics &m)
 
 V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
+    const people_v2::StockFlowPage &p = m_view.stockFlow();
     QPointer<PeopleV2View> view(&m_view);
     const QString empty = lb(QStringLiteral("empty"));
-    const auto simple = [view, m](const QList<kjson::Object> &list,
-                                  V2Item *(PeopleOpsBoards::*rowOf)(const VaduMetrics &,
-                                                                    const kjson::Object &, bool),
-                                  void (PeopleOpsBoards::*openOf)(const kjson::Object &),
-                                  qreal height) {
+    const auto simple = [view, m]<typename Record>(const QList<Record> &list,
+                                                   V2Item *(PeopleOpsBoards::*rowOf)(
+                                                       const VaduMetrics &, const Record &, bool),
+                                                   void (PeopleOpsBoards::*openOf)(const Record &),
+                                                   qreal height) {
         QList<V2Line> lines;
-        for (const kjson::Object &record : list) {
+        for (const Record &record : list) {
             V2Line line;
             line.height = height;
             line.cells = {[view, record, openOf] {
@@ -969,7 +957,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
     moves.id = QStringLiteral("sk_moves");
     moves.title = m_view.t(QStringLiteral("sk_moves"));
     moves.icon = pob::named("right-left", VaduIcon{0xF362});
-    moves.count = people_v2::listOf(kjson::at(p, "moves")).size();
+    moves.count = p.moves.size();
     moves.empty = empty;
     moves.emptyIcon = pob::kBox;
     moves.headExtra = {skFilterChip(m)};
@@ -977,15 +965,13 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
         return view ? PeopleOpsBoards(*view).moveLines(m) : QList<V2Line>();
     };
 
-    const QList<kjson::Object> alerts = people_v2::listOf(kjson::at(p, "alerts"));
-    const kjson::Object kpis = people_v2::mapOf(kjson::at(p, "kpis"));
-    const qint64 hidden = people_v2::intOf(kjson::at(p, "zero_hidden"));
+    const QList<people_v2::StockAlert> alerts = p.alerts;
+    const qint64 hidden = p.zeroHidden;
     PeopleBlocks::BlockArgs low;
     low.id = QStringLiteral("sk_low");
     low.title = m_view.t(QStringLiteral("sk_low"));
     low.icon = pob::kWarn;
-    low.countText =
-        toNum(people_v2::numOf(kjson::at(kpis, "low")) + people_v2::numOf(kjson::at(kpis, "zero")));
+    low.countText = toNum(p.kpiLow + p.kpiZero);
     low.empty = empty;
     low.emptyIcon = pob::kCheck;
     const qreal alertHeight =
@@ -1018,7 +1004,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
         return lines;
     };
 
-    const QList<kjson::Object> orders = people_v2::listOf(kjson::at(p, "orders"));
+    const QList<people_v2::StockOrder> orders = p.orders;
     PeopleBlocks::BlockArgs needs;
     needs.id = QStringLiteral("sk_orders");
     needs.title = lb(QStringLiteral("orders"));
@@ -1030,7 +1016,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
         return simple(orders, &PeopleOpsBoards::skOrderRow, &PeopleOpsBoards::openSkOrder, m.row());
     };
 
-    const QList<kjson::Object> purchases = people_v2::listOf(kjson::at(p, "purchases"));
+    const QList<people_v2::StockPurchase> purchases = p.purchases;
     PeopleBlocks::BlockArgs purch;
     purch.id = QStringLiteral("sk_purch");
     purch.title = lb(QStringLiteral("pipeline"));
@@ -1044,7 +1030,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
                       m.row());
     };
 
-    const QList<kjson::Object> zones = people_v2::listOf(kjson::at(p, "zones"));
+    const QList<people_v2::StockZone> zones = p.zones;
     PeopleBlocks::BlockArgs zoneBlock;
     zoneBlock.id = QStringLiteral("sk_zones");
     zoneBlock.title = m_view.t(QStringLiteral("sk_zones"));
@@ -1078,13 +1064,27 @@ kjson::Object PeopleOpsBoards::person(const kjson::Object &map)
     return out;
 }
 
-std::optional<kjson::Object> PeopleOpsBoards::itemFace(const kjson::Object &record)
+kjson::Object PeopleOpsBoards::person(const people_v2::StockWho &who)
 {
-    const QString photo = kjson::str(record, "photo");
+    return person(who.name, who.photo, who.initial);
+}
+
+kjson::Object PeopleOpsBoards::person(const QString &name, const QString &photo,
+                                      const QString &initial)
+{
+    kjson::Object out;
+    out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
+    out["photo"] = kjson::jstr(photo);
+    out["initial"] = kjson::jstr(initial);
+    return out;
+}
+
+std::optional<kjson::Object> PeopleOpsBoards::itemFace(const QString &name, const QString &photo)
+{
     if (photo.isEmpty())
         return std::nullopt;
     kjson::Object out;
-    out["name"] = kjson::jstr(kjson::str(record, "name"));
+    out["name"] = kjson::jstr(name);
     out["photo"] = kjson::jstr(photo);
     out["initial"] = "";
     return out;
@@ -1124,15 +1124,14 @@ VaduPart PeopleOpsBoards::desc(const QString &text)
     };
 }
 
-QList<PeopleBlocks::Fact> PeopleOpsBoards::skItemFacts(const kjson::Object &record) const
+QList<PeopleBlocks::Fact> PeopleOpsBoards::skItemFacts(const people_v2::StockItemFacts &item) const
 {
-    const QString zone = kjson::str(record, "zone");
-    const QString code = kjson::str(record, "code");
+    const QString &zone = item.zone;
+    const QString &code = item.code;
     return {
         {lb(QStringLiteral("balance")),
-         PeopleBlocks::fv(toNum(kjson::at(record, "balance")) + QLatin1Char(' ') +
-                          kjson::str(record, "unit"))},
-        {lb(QStringLiteral("minimum")), PeopleBlocks::fv(toNum(kjson::at(record, "minimum")))},
+         PeopleBlocks::fv(toNum(item.balance) + QLatin1Char(' ') + item.unit)},
+        {lb(QStringLiteral("minimum")), PeopleBlocks::fv(toNum(item.minimum))},
         {m_view.t(QStringLiteral("sk_m_location")),
          PeopleBlocks::fv(zone.isEmpty() ? m_view.t(QStringLiteral("sk_no_zone")) : zone)},
         {m_view.t(QStringLiteral("sk_m_code")),
@@ -1143,30 +1142,28 @@ QList<PeopleBlocks::Fact> PeopleOpsBoards::skItemFacts(const kjson::Object &reco
 QList<VaduPart> PeopleOpsBoards::skItemMoves(const QString &itemId) const
 {
     QList<VaduPart> parts{PeopleBlocks::mh(m_view.t(QStringLiteral("sk_m_moves")))};
-    QList<kjson::Object> mine;
-    for (const kjson::Object &move : people_v2::listOf(kjson::at(m_view.p(), "moves"))) {
-        if (kjson::str(move, "item_id") == itemId)
+    QList<people_v2::StockMove> mine;
+    for (const people_v2::StockMove &move : m_view.stockFlow().moves) {
+        if (move.itemId == itemId)
             mine.append(move);
     }
     if (mine.isEmpty()) {
         parts.append(PeopleBlocks::mempty(QStringLiteral("—")));
         return parts;
     }
-    for (const kjson::Object &move : mine) {
-        const bool out = pob::isOut(move);
-        const kjson::Object who = people_v2::mapOf(kjson::at(move, "who"));
-        QString title = kjson::str(who, "name");
+    for (const people_v2::StockMove &move : mine) {
+        const bool out = move.out;
+        QString title = move.who.name;
         if (title.isEmpty())
             title = QStringLiteral("—");
-        const QString order = kjson::str(move, "order");
+        const QString &order = move.order;
         if (!order.isEmpty())
             title += QStringLiteral(" · ") + order;
         PeopleBlocks::ItemArgs item;
         item.title = title;
-        item.trailing = kjson::str(move, "md") + QLatin1Char(' ') + kjson::str(move, "hm") +
-                        QStringLiteral(" · ") + lb(QStringLiteral("after")) + QLatin1Char(' ') +
-                        toNum(kjson::at(move, "after"));
-        const QString lead = sign(move) + toNum(kjson::at(move, "qty"));
+        item.trailing = move.md + QLatin1Char(' ') + move.hm + QStringLiteral(" · ") +
+                        lb(QStringLiteral("after")) + QLatin1Char(' ') + toNum(move.after);
+        const QString lead = sign(move.out) + toNum(move.qty);
         item.lead = [lead, out] {
             auto *text = new V2Text(
                 lead,
@@ -1180,31 +1177,30 @@ QList<VaduPart> PeopleOpsBoards::skItemMoves(const QString &itemId) const
     return parts;
 }
 
-void PeopleOpsBoards::openSkZone(const kjson::Object &zone)
+void PeopleOpsBoards::openSkZone(const people_v2::StockZone &zone)
 {
     QStringList counts;
-    const qint64 moves = people_v2::intOf(kjson::at(zone, "moves"));
+    const qint64 moves = zone.moves;
     if (moves > 0)
         counts << m_view.fmt(QStringLiteral("sk_n_moves"), moves);
-    if (people_v2::intOf(kjson::at(zone, "low")) > 0)
-        counts << m_view.fmt(QStringLiteral("sk_n_low"), toNum(kjson::at(zone, "low")));
-    if (people_v2::intOf(kjson::at(zone, "zero")) > 0)
-        counts << m_view.fmt(QStringLiteral("sk_n_zero"), toNum(kjson::at(zone, "zero")));
+    if (zone.lowCount > 0)
+        counts << m_view.fmt(QStringLiteral("sk_n_low"), toNum(zone.low));
+    if (zone.zeroCount > 0)
+        counts << m_view.fmt(QStringLiteral("sk_n_zero"), toNum(zone.zero));
     VaduV2Head head =
         iconHead(pob::named("location-dot", VaduIcon{0xF3C5}), m_view.t(QStringLiteral("sk_zones")),
-                 kjson::str(zone, "name"), counts.join(QStringLiteral(" · ")));
+                 zone.name, counts.join(QStringLiteral(" · ")));
     // The zone's items are taken once, when the sheet opens.
-    const QString id = kjson::str(zone, "id");
-    QList<kjson::Object> alerts;
-    for (const kjson::Object &alert : people_v2::listOf(kjson::at(m_view.p(), "alerts"))) {
-        if (QLatin1Char('z') + kjson::str(alert, "zone_id") == id)
+    const QString &id = zone.id;
+    QList<people_v2::StockAlert> alerts;
+    for (const people_v2::StockAlert &alert : m_view.stockFlow().alerts) {
+        if (QLatin1Char('z') + alert.zoneId == id)
             alerts.append(alert);
     }
     QList<std::pair<QString, QString>> sides;
-    for (const kjson::Object &alert : alerts)
-        sides.append({toNum(kjson::at(alert, "balance")) + QStringLiteral(" / ") +
-                          toNum(kjson::at(alert, "minimum")) + QLatin1Char(' ') +
-                          kjson::str(alert, "unit"),
+    for (const people_v2::StockAlert &alert : alerts)
+        sides.append({toNum(alert.item.balance) + QStringLiteral(" / ") +
+                          toNum(alert.item.minimum) + QLatin1Char(' ') + alert.item.unit,
                       QString()});
     QPointer<PeopleV2View> view(&m_view);
     const QString heading = m_view.t(QStringLiteral("sk_m_zone_items"));
@@ -1213,19 +1209,19 @@ void PeopleOpsBoards::openSkZone(const kjson::Object &zone)
         if (alerts.isEmpty())
             parts.append(PeopleBlocks::mempty(QStringLiteral("—")));
         for (qsizetype i = 0; i < alerts.size(); ++i) {
-            const kjson::Object alert = alerts[i];
+            const people_v2::StockAlert alert = alerts[i];
             PeopleBlocks::ItemArgs item;
-            item.title = kjson::str(alert, "name");
+            item.title = alert.name;
             item.trailing = sides[i].first;
-            const QString photo = kjson::str(alert, "photo");
+            const QString photo = alert.photo;
             item.lead = [view, photo]() -> V2Item * {
                 if (!view)
                     return new V2Item;
                 return PeopleOpsBoards(*view).thumb(VaduMetrics(1280, 720), photo,
                                                     pob::named("box-open", pob::kBox), 34);
             };
-            item.edge = QColor::fromRgba(
-                kjson::str(alert, "level") == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
+            item.edge =
+                QColor::fromRgba(alert.level == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
             item.onTap = [view, alert] {
                 if (!view)
                     return;
@@ -1238,21 +1234,21 @@ void PeopleOpsBoards::openSkZone(const kjson::Object &zone)
     });
 }
 
-void PeopleOpsBoards::openSkAlert(const kjson::Object &alert)
+void PeopleOpsBoards::openSkAlert(const people_v2::StockAlert &alert)
 {
     VaduV2Head head;
-    head.person = itemFace(alert);
+    head.person = itemFace(alert.name, alert.photo);
     if (!head.person) {
         head.icon = pob::named("box-open", pob::kBox);
-        head.accent = QColor::fromRgba(
-            kjson::str(alert, "level") == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
+        head.accent =
+            QColor::fromRgba(alert.level == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
     }
     head.kicker = skLevel(alert);
-    head.title = kjson::str(alert, "name");
-    head.lines = {kjson::str(alert, "zone")};
-    head.webUrl = kjson::str(alert, "url");
-    const QList<PeopleBlocks::Fact> facts = skItemFacts(alert);
-    const QString itemId = kjson::str(alert, "item_id");
+    head.title = alert.name;
+    head.lines = {alert.item.zone};
+    head.webUrl = alert.url;
+    const QList<PeopleBlocks::Fact> facts = skItemFacts(alert.item);
+    const QString itemId = alert.itemId;
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, facts, itemId](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts)};
@@ -1262,25 +1258,23 @@ void PeopleOpsBoards::openSkAlert(const kjson::Object &alert)
     });
 }
 
-void PeopleOpsBoards::openSkOrder(const kjson::Object &order)
+void PeopleOpsBoards::openSkOrder(const people_v2::StockOrder &order)
 {
     VaduV2Head head;
-    head.person = itemFace(order);
+    head.person = itemFace(order.name, order.photo);
     if (!head.person)
         head.icon = pob::named("cubes", VaduIcon{0xF1B3});
     head.kicker = lb(QStringLiteral("orders"));
-    head.title = kjson::str(order, "name");
-    head.lines = {kjson::str(order, "order")};
-    const bool shortage = kjson::isTrue(kjson::at(order, "shortage"));
-    const QString due = kjson::str(order, "due");
+    head.title = order.name;
+    head.lines = {order.order};
+    const bool shortage = order.shortage;
+    const QString &due = order.due;
     const QList<PeopleBlocks::Fact> facts{
         {lb(QStringLiteral("required")),
-         PeopleBlocks::fv(toNum(kjson::at(order, "qty")) + QLatin1Char(' ') +
-                          kjson::str(order, "unit"))},
+         PeopleBlocks::fv(toNum(order.qty) + QLatin1Char(' ') + order.unit)},
         {lb(QStringLiteral("balance")),
-         PeopleBlocks::fv(kjson::isTrue(kjson::at(order, "same_unit"))
-                              ? toNum(kjson::at(order, "balance"))
-                              : lb(QStringLiteral("units_check")))},
+         PeopleBlocks::fv(order.sameUnit ? toNum(order.balance)
+                                         : lb(QStringLiteral("units_check")))},
         {lb(QStringLiteral("due")), PeopleBlocks::fv(due.isEmpty() ? QStringLiteral("—") : due)},
         {lb(QStringLiteral("shortage")),
          [shortage](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -1301,20 +1295,20 @@ void PeopleOpsBoards::openSkOrder(const kjson::Object &order)
     });
 }
 
-void PeopleOpsBoards::openSkPurch(const kjson::Object &purchase)
+void PeopleOpsBoards::openSkPurch(const people_v2::StockPurchase &purchase)
 {
-    const QString state = kjson::str(purchase, "state");
+    const QString &state = purchase.state;
     QString stateLabel = lb(state);
     if (stateLabel.isEmpty())
         stateLabel = state;
     VaduV2Head head;
-    head.person = itemFace(purchase);
+    head.person = itemFace(purchase.name, purchase.photo);
     if (!head.person)
         head.icon = pob::kTruck;
     head.kicker = lb(QStringLiteral("pipeline")) + QStringLiteral(" · ") + stateLabel;
-    head.title = kjson::str(purchase, "name");
-    const QString order = kjson::str(purchase, "order");
-    const QString ref = kjson::str(purchase, "ref");
+    head.title = purchase.name;
+    const QString &order = purchase.order;
+    const QString &ref = purchase.ref;
     QStringList info;
     for (const QString &text : {order, ref}) {
         if (!text.isEmpty())
@@ -1322,12 +1316,11 @@ void PeopleOpsBoards::openSkPurch(const kjson::Object &purchase)
     }
     if (!info.isEmpty())
         head.lines = {info.join(QStringLiteral(" · "))};
-    const QString eta = kjson::str(purchase, "eta");
-    const bool late = kjson::isTrue(kjson::at(purchase, "late"));
+    const QString &eta = purchase.eta;
+    const bool late = purchase.late;
     const QList<PeopleBlocks::Fact> facts{
         {lb(QStringLiteral("remaining")),
-         PeopleBlocks::fv(toNum(kjson::at(purchase, "qty")) + QLatin1Char(' ') +
-                          kjson::str(purchase, "unit"))},
+         PeopleBlocks::fv(toNum(purchase.qty) + QLatin1Char(' ') + purchase.unit)},
         {lb(QStringLiteral("eta")),
          PeopleBlocks::fv(eta.isEmpty() ? lb(QStringLiteral("no_eta")) : eta,
                           late ? lb(QStringLiteral("late")) : QString())},
@@ -1341,34 +1334,31 @@ void PeopleOpsBoards::openSkPurch(const kjson::Object &purchase)
     });
 }
 
-void PeopleOpsBoards::openSkMove(const kjson::Object &move)
+void PeopleOpsBoards::openSkMove(const people_v2::StockMove &move)
 {
-    const bool out = pob::isOut(move);
+    const bool out = move.out;
     VaduV2Head head;
-    head.person = itemFace(move);
+    head.person = itemFace(move.name, move.photo);
     if (!head.person)
         head.icon = pob::kBox;
     head.kicker = lb(out ? QStringLiteral("out") : QStringLiteral("in")) + QStringLiteral(" · ") +
-                  sign(move) + toNum(kjson::at(move, "qty")) + QLatin1Char(' ') +
-                  kjson::str(move, "unit");
-    head.title = kjson::str(move, "name");
-    QString when = kjson::str(move, "md") + QLatin1Char(' ') + kjson::str(move, "hm");
-    const QString order = kjson::str(move, "order");
+                  sign(out) + toNum(move.qty) + QLatin1Char(' ') + move.item.unit;
+    head.title = move.name;
+    QString when = move.md + QLatin1Char(' ') + move.hm;
+    const QString &order = move.order;
     if (!order.isEmpty())
         when += QStringLiteral(" · ") + order;
     head.lines = {when};
-    head.webUrl = kjson::str(move, "url");
+    head.webUrl = move.url;
 
-    const kjson::Object who = people_v2::mapOf(kjson::at(move, "who"));
-    const kjson::Object face = person(who);
-    QString whoName = kjson::str(who, "name");
+    const kjson::Object face = person(move.who);
+    QString whoName = move.who.name;
     if (whoName.isEmpty())
         whoName = QStringLiteral("—");
-    const kjson::Value *value = kjson::at(move, "value");
-    const bool valueMissing = value == nullptr || value->is_null();
+    const bool valueMissing = move.valueMissing;
     QString valueText = QStringLiteral("—");
     if (!valueMissing) {
-        const std::optional<double> number = kjson::number(value);
+        const std::optional<double> number = move.value;
         if (number && *number > 0)
             valueText = QStringLiteral("¥") + toNum(std::round(*number));
     }
@@ -1387,14 +1377,14 @@ void PeopleOpsBoards::openSkMove(const kjson::Object &move)
              name->setPos(38, std::max<qreal>(0, (32 - name->size().height()) / 2));
              return std::max<qreal>(32, name->size().height());
          }},
-        {lb(QStringLiteral("after")), PeopleBlocks::fv(toNum(kjson::at(move, "after")))},
+        {lb(QStringLiteral("after")), PeopleBlocks::fv(toNum(move.after))},
         {m_view.t(QStringLiteral("sk_m_when")),
-         PeopleBlocks::fv(kjson::str(move, "md") + QLatin1Char(' ') + kjson::str(move, "hm"))},
+         PeopleBlocks::fv(move.md + QLatin1Char(' ') + move.hm)},
         {m_view.t(valueMissing ? QStringLiteral("sk_m_location") : QStringLiteral("sk_m_value")),
-         PeopleBlocks::fv(valueMissing ? kjson::str(move, "zone") : valueText)},
+         PeopleBlocks::fv(valueMissing ? move.item.zone : valueText)},
     };
-    const QList<PeopleBlocks::Fact> itemFacts = skItemFacts(move);
-    const QString itemId = kjson::str(move, "item_id");
+    const QList<PeopleBlocks::Fact> itemFacts = skItemFacts(move.item);
+    const QString itemId = move.itemId;
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, facts, itemFacts, itemId](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts),

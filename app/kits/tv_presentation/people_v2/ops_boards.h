@@ -5,6 +5,8 @@
 // spans, washes, bars, pills and row heights, with the boards' sheets.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/stock_flow.h"
+#include "kits/tv_presentation/model/people_v2/time_tasking.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -19,7 +21,8 @@ class PeopleV2View;
 /// task queue beside the people and departments with open tasks, the in and out chart and the
 /// tasks finished today. Time tasking: who is present and doing what, with the live timer and
 /// the worked against booked minutes, beside the departments, the uncovered time and the days.
-/// Every row opens its sheet. Built afresh from the payload at every rebuild; the new-move mark
+/// Every row opens its sheet. Built afresh from the page at every rebuild (the stock board from
+/// the view's `StockFlowPage`); the new-move mark
 /// (`PeopleV2View::flashMs`) and the clock are the view's. UI thread.
 class PeopleOpsBoards final {
 public:
@@ -39,19 +42,21 @@ public:
                 const std::function<qreal(const kjson::Object &)> &height);
 
     // ---- rows
-    V2Item *skMoveRow(const VaduMetrics &m, const kjson::Object &move, bool fresh, bool selected);
-    V2Item *skAlertRow(const VaduMetrics &m, const kjson::Object &alert, bool selected);
-    V2Item *skOrderRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
-    V2Item *skPurchRow(const VaduMetrics &m, const kjson::Object &purchase, bool selected);
-    V2Item *skZoneRow(const VaduMetrics &m, const kjson::Object &zone, bool selected);
+    V2Item *skMoveRow(const VaduMetrics &m, const people_v2::StockMove &move, bool fresh,
+                      bool selected);
+    V2Item *skAlertRow(const VaduMetrics &m, const people_v2::StockAlert &alert, bool selected);
+    V2Item *skOrderRow(const VaduMetrics &m, const people_v2::StockOrder &order, bool selected);
+    V2Item *skPurchRow(const VaduMetrics &m, const people_v2::StockPurchase &purchase,
+                       bool selected);
+    V2Item *skZoneRow(const VaduMetrics &m, const people_v2::StockZone &zone, bool selected);
     V2Item *skFilterChip(const VaduMetrics &m);
     V2Item *skPipe(const VaduMetrics &m);
     /// The age of a movement: "sk_now" below 2 minutes, "sk_ago_min" below an hour, else its
     /// time of day; a movement of another day shows its date and time.
-    [[nodiscard]] QString skAgo(const kjson::Object &move) const;
-    [[nodiscard]] QString skLevel(const kjson::Object &alert) const;
-    /// "−" (U+2212) for a withdrawal, else "+".
-    [[nodiscard]] static QString sign(const kjson::Object &record);
+    [[nodiscard]] QString skAgo(const people_v2::StockMove &move) const;
+    [[nodiscard]] QString skLevel(const people_v2::StockAlert &alert) const;
+    /// "−" (U+2212) for a withdrawal (`out`), else "+".
+    [[nodiscard]] static QString sign(bool out);
     /// The column weights of the board (the narrow ones up to 1400 wide).
     [[nodiscard]] static std::array<double, 3> columnWeights(const VaduMetrics &m);
 
@@ -109,39 +114,39 @@ public:
     [[nodiscard]] static TtCols ttCols(const VaduMetrics &m);
     /// The main block's flex beside the side column's 1.
     [[nodiscard]] static double ttMainFlex(const VaduMetrics &m);
-    V2Item *ttRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
-    V2Item *ttDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected);
-    V2Item *ttReconRow(const VaduMetrics &m, const kjson::Object &recon, bool selected);
-    V2Item *ttDailyRow(const VaduMetrics &m, const kjson::Object &day, bool selected);
-    V2Item *ttDoing(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *ttRow(const VaduMetrics &m, const people_v2::TimePerson &person, bool selected);
+    V2Item *ttDeptRow(const VaduMetrics &m, const people_v2::TimeDept &dept, bool selected);
+    V2Item *ttReconRow(const VaduMetrics &m, const people_v2::TimeRecon &recon, bool selected);
+    V2Item *ttDailyRow(const VaduMetrics &m, const people_v2::TimeDay &day, bool selected);
+    V2Item *ttDoing(const VaduMetrics &m, const people_v2::TimePerson &person);
     /// The live timer and day cells: their texts and bar set again, and repainted alone, at
     /// each clock pulse.
-    V2Item *ttTimerCell(const VaduMetrics &m, const kjson::Object &person);
-    V2Item *ttDayCell(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *ttTimerCell(const VaduMetrics &m, const people_v2::TimePerson &person);
+    V2Item *ttDayCell(const VaduMetrics &m, const people_v2::TimePerson &person);
     /// The server's time now in epoch milliseconds.
     [[nodiscard]] qint64 nowMs() const;
     /// Minutes worked so far, the open period running on.
-    [[nodiscard]] double ttWorked(const kjson::Object &person) const;
+    [[nodiscard]] double ttWorked(const people_v2::TimePerson &person) const;
     /// The running time of the current activity, or "" without a start.
-    [[nodiscard]] QString ttTimer(const kjson::Object &person) const;
+    [[nodiscard]] QString ttTimer(const people_v2::TimePerson &person) const;
     /// Whole minutes as "N min" below an hour, else "HhMM".
     [[nodiscard]] static QString toClock(double minutes);
-    /// A planned-time map as (total, planned, over); none for an empty map.
+    /// A planned time as (total, planned, over); none without one.
     struct TtSt {
         double total = 0;
         double planned = 0;
         bool over = false;
     };
-    [[nodiscard]] std::optional<TtSt> ttSt(const kjson::Object &st) const;
+    [[nodiscard]] std::optional<TtSt> ttSt(const std::optional<people_v2::TimePlan> &st) const;
     [[nodiscard]] QString ttStText(const TtSt &st) const;
     /// The state tone of a person: over plan, idle, on a break, else working.
-    [[nodiscard]] static QColor ttStateColor(const kjson::Object &person);
+    [[nodiscard]] static QColor ttStateColor(const people_v2::TimePerson &person);
     /// The tone word of a day cell's bar: green, amber or red.
     [[nodiscard]] static QString ttDayTone(double worked, double exec);
-    void openTtDaily(const kjson::Object &day);
-    void openTtRecon(const kjson::Object &recon);
-    void openTtDept(const kjson::Object &dept);
-    void openTtPerson(const kjson::Object &person);
+    void openTtDaily(const people_v2::TimeDay &day);
+    void openTtRecon(const people_v2::TimeRecon &recon);
+    void openTtDept(const people_v2::TimeDept &dept);
+    void openTtPerson(const people_v2::TimePerson &person);
     /// The payload's month facts, in order.
     [[nodiscard]] QList<PeopleBlocks::Fact> monthFacts() const;
     /// One label and value line of the activity card.
@@ -193,17 +198,24 @@ public:
     [[nodiscard]] QString lb(const QString &key) const;
 
     // ---- sheets
-    void openSkZone(const kjson::Object &zone);
-    void openSkAlert(const kjson::Object &alert);
-    void openSkOrder(const kjson::Object &order);
-    void openSkPurch(const kjson::Object &purchase);
-    void openSkMove(const kjson::Object &move);
-    [[nodiscard]] QList<PeopleBlocks::Fact> skItemFacts(const kjson::Object &record) const;
+    void openSkZone(const people_v2::StockZone &zone);
+    void openSkAlert(const people_v2::StockAlert &alert);
+    void openSkOrder(const people_v2::StockOrder &order);
+    void openSkPurch(const people_v2::StockPurchase &purchase);
+    void openSkMove(const people_v2::StockMove &move);
+    [[nodiscard]] QList<PeopleBlocks::Fact>
+    skItemFacts(const people_v2::StockItemFacts &item) const;
     [[nodiscard]] QList<VaduPart> skItemMoves(const QString &itemId) const;
     [[nodiscard]] static VaduV2Head iconHead(VaduIcon glyph, const QString &kicker,
                                              const QString &name, const QString &info);
     [[nodiscard]] static kjson::Object person(const kjson::Object &map);
-    [[nodiscard]] static std::optional<kjson::Object> itemFace(const kjson::Object &record);
+    [[nodiscard]] static kjson::Object person(const people_v2::StockWho &who);
+    /// An avatar's map of a name, photo and initial ("?" for a blank name).
+    [[nodiscard]] static kjson::Object person(const QString &name, const QString &photo,
+                                              const QString &initial);
+    /// The sheet head's picture of a record with a photo (none without).
+    [[nodiscard]] static std::optional<kjson::Object> itemFace(const QString &name,
+                                                               const QString &photo);
     [[nodiscard]] static VaduPart desc(const QString &text);
 
 private:

@@ -40,14 +40,6 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-using people_v2::sub;
-
-kjson::Array idsOf(const kjson::Object &map, std::string_view key)
-{
-    const kjson::Array *list = kjson::arr(kjson::at(map, key));
-    return list ? *list : kjson::Array();
-}
-
 QString replaced(QString text, const char *placeholder, const QString &value)
 {
     return text.replace(QLatin1String(placeholder), value);
@@ -143,10 +135,10 @@ qint64 PeopleOpsBoards::nowMs() const
     return m_view.nowMs();
 }
 
-double PeopleOpsBoards::ttWorked(const kjson::Object &person) const
+double PeopleOpsBoards::ttWorked(const people_v2::TimePerson &person) const
 {
-    const double base = kjson::real(person, "worked_base");
-    const qint64 open = kjson::integer(person, "worked_open_ts");
+    const double base = person.workedBase;
+    const qint64 open = person.workedOpenTs;
     if (open <= 0)
         return base;
     return base + double(m_view.nowSec() - open) / 60.0;
@@ -160,28 +152,29 @@ QString PeopleOpsBoards::toClock(double minutes)
     return QString::number(qint64(whole)) + QStringLiteral(" min");
 }
 
-QString PeopleOpsBoards::ttTimer(const kjson::Object &person) const
+QString PeopleOpsBoards::ttTimer(const people_v2::TimePerson &person) const
 {
-    const qint64 since = kjson::integer(ptt::sub(person, "act"), "since_ts");
+    const qint64 since = person.act.sinceTs;
     if (since <= 0)
         return {};
     return toClock(double(m_view.nowSec() - since) / 60.0);
 }
 
-std::optional<PeopleOpsBoards::TtSt> PeopleOpsBoards::ttSt(const kjson::Object &st) const
+std::optional<PeopleOpsBoards::TtSt>
+PeopleOpsBoards::ttSt(const std::optional<people_v2::TimePlan> &st) const
 {
-    if (st.empty())
+    if (!st)
         return std::nullopt;
-    const double live = kjson::real(st, "live");
+    const double live = st->live;
     TtSt out;
-    out.planned = kjson::real(st, "planned");
+    out.planned = st->planned;
     double extra = 0;
     if (live > 0) {
         // Extrapolated from the server's time of the figure; a time ahead of now adds nothing.
-        const double since = double(std::max<qint64>(0, nowMs() - kjson::integer(st, "now_ms")));
+        const double since = double(std::max<qint64>(0, nowMs() - st->nowMs));
         extra = since / 60000.0 * live;
     }
-    out.total = kjson::real(st, "worked") + extra;
+    out.total = st->worked + extra;
     out.over = out.total > out.planned;
     return out;
 }
@@ -196,11 +189,11 @@ QString PeopleOpsBoards::ttStText(const TtSt &st) const
         "{p}", people_v2::minText(st.planned));
 }
 
-QColor PeopleOpsBoards::ttStateColor(const kjson::Object &person)
+QColor PeopleOpsBoards::ttStateColor(const people_v2::TimePerson &person)
 {
-    const QString state = kjson::str(person, "state");
+    const QString &state = person.state;
     QRgb color = ptt::kGreen;
-    if (kjson::isTrue(kjson::at(person, "over")))
+    if (person.over)
         color = ptt::kRed;
     else if (state == QLatin1String("idle"))
         color = ptt::kAmber;
@@ -220,15 +213,15 @@ QString PeopleOpsBoards::ttDayTone(double worked, double exec)
 
 // ---- cells
 
-V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const kjson::Object &who)
+V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const people_v2::TimePerson &who)
 {
     const PeoplePalette &c = m_view.c();
     const bool dark = m_view.dark();
-    const QString state = kjson::str(who, "state");
-    const kjson::Object act = ptt::sub(who, "act");
+    const QString &state = who.state;
+    const people_v2::TimeAct &act = who.act;
     if (state == QLatin1String("break")) {
         QString text = m_view.t(QStringLiteral("tt_break"));
-        const QString since = kjson::str(who, "break_since");
+        const QString &since = who.breakSince;
         if (!since.isEmpty())
             text += QStringLiteral(" · ") + since;
         V2Item *pill = toPill(m, text, QColor::fromRgba(dark ? 0xFF083344 : 0xFFCFFAFE),
@@ -236,29 +229,29 @@ V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const kjson::Object &who)
         pill->setObjectName(QStringLiteral("tv-pv2-tt-break"));
         return alignIn(pill, Qt::AlignLeft);
     }
-    if (act.empty()) {
+    if (!who.hasAct) {
         V2Item *pill =
             toPill(m, m_view.t(QStringLiteral("tt_idle")), c.amberSoft,
                    QColor::fromRgba(dark ? 0xFFFBBF24 : 0xFFB45309), ptt::kHourglassHalf);
         pill->setObjectName(QStringLiteral("tv-pv2-tt-idle"));
         return alignIn(pill, Qt::AlignLeft);
     }
-    const bool task = kjson::str(act, "kind") == QLatin1String("task");
+    const bool task = act.kind == QLatin1String("task");
     const QColor ink = QColor::fromRgba(task ? (dark ? 0xFF67E8F9 : 0xFF0E7490)
                                              : (dark ? 0xFF4ADE80 : 0xFF15803D));
-    QString label = kjson::str(act, "stage");
+    QString label = act.stage;
     if (label.isEmpty())
-        label = kjson::str(act, "kind_label");
+        label = act.kindLabel;
     auto *top = new V2Strip;
-    top->add(new V2Glyph(people_v2::faIcon(kjson::str(act, "icon"), ptt::kWrench), m.fsXs(), ink));
+    top->add(new V2Glyph(people_v2::faIcon(act.icon, ptt::kWrench), m.fsXs(), ink));
     V2Text *kind = people_v2::line(label, m.fsXs(), ink, 900);
     kind->flex = 1;
     kind->setObjectName(QStringLiteral("tv-pv2-tt-kind"));
     top->add(kind, 5);
     top->flex = 1;
     auto *second = new V2Strip;
-    second->add(m_blocks.ref(m, kjson::str(act, "ref")));
-    V2Text *title = people_v2::line(kjson::str(act, "title"), m.fsS(), m_view.c().ink, 800);
+    second->add(m_blocks.ref(m, act.ref));
+    V2Text *title = people_v2::line(act.title, m.fsS(), m_view.c().ink, 800);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-tt-act"));
     second->add(title);
@@ -266,17 +259,16 @@ V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const kjson::Object &who)
     return m_blocks.main(top, second);
 }
 
-V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &who)
+V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const people_v2::TimePerson &who)
 {
     const PeoplePalette &c = m_view.c();
-    const kjson::Object act = ptt::sub(who, "act");
-    if (act.empty() || kjson::str(who, "state") != QLatin1String("task")) {
+    if (!who.hasAct || who.state != QLatin1String("task")) {
         V2Text *dash = people_v2::line(QStringLiteral("—"), m.fs(), c.muted, 800, Qt::AlignHCenter);
         dash->setObjectName(QStringLiteral("tv-pv2-tt-timer"));
         return dash;
     }
     QPointer<PeopleV2View> view(&m_view);
-    V2Item *cell = pulseLine([view, m, who, act]() -> Pulsed {
+    V2Item *cell = pulseLine([view, m, who]() -> Pulsed {
         if (!view)
             return {new V2Item, {}};
         PeopleOpsBoards board(*view);
@@ -287,12 +279,11 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &
         text->setObjectName(QStringLiteral("tv-pv2-tt-timer"));
         clock->add(text, 6);
         // The plan line: its text and tone, or the start time when there is no plan.
-        const auto plan = [view, act, who](PeopleOpsBoards &at) -> std::pair<QString, QColor> {
-            if (const std::optional<TtSt> st = at.ttSt(ptt::sub(act, "st"))) {
+        const auto plan = [view, who](PeopleOpsBoards &at) -> std::pair<QString, QColor> {
+            if (const std::optional<TtSt> st = at.ttSt(who.act.plan)) {
                 return {at.ttStText(*st), st->over ? QColor::fromRgba(ptt::kRed) : view->c().muted};
             }
-            return {ptt::replaced(view->t(QStringLiteral("tt_since")), "{t}",
-                                  kjson::str(who, "since_hm")),
+            return {ptt::replaced(view->t(QStringLiteral("tt_since")), "{t}", who.sinceHm),
                     view->c().muted};
         };
         const auto [planText, planColor] = plan(board);
@@ -332,7 +323,7 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const kjson::Object &
     return cell;
 }
 
-V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &who)
+V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const people_v2::TimePerson &who)
 {
     QPointer<PeopleV2View> view(&m_view);
     V2Item *cell = pulseLine([view, m, who]() -> Pulsed {
@@ -340,7 +331,7 @@ V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &wh
             return {new V2Item, {}};
         PeopleOpsBoards board(*view);
         const PeoplePalette &pal = view->c();
-        const double exec = double(kjson::integer(who, "exec"));
+        const double exec = double(who.exec);
         const auto figuresOf = [m, exec](const PeoplePalette &c, double worked) {
             return QList<V2Span>{V2Span{people_v2::minText(worked), {}, 900, {}},
                                  V2Span{QStringLiteral(" / ") + people_v2::minText(exec), c.muted,
@@ -355,7 +346,7 @@ V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &wh
         column->add(figures);
         V2Item *bar = board.toBar(ttDayTone(worked, exec), people_v2::pctOf(exec, worked));
         column->add(bar);
-        const qint64 zangyo = kjson::integer(who, "zangyo");
+        const qint64 zangyo = who.zangyo;
         qreal height = figures->size().height() + 10;
         if (zangyo > 0) {
             V2Text *over = people_v2::line(ptt::replaced(view->t(QStringLiteral("tt_zangyo")),
@@ -382,7 +373,8 @@ V2Item *PeopleOpsBoards::ttDayCell(const VaduMetrics &m, const kjson::Object &wh
 
 // ---- rows
 
-V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, bool selected)
+V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const people_v2::TimePerson &who,
+                               bool selected)
 {
     const PeoplePalette &c = m_view.c();
     const TtCols cols = ttCols(m);
@@ -390,7 +382,7 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
 
     // The avatar with the state dot over its lower right corner.
     auto *face = new V2Box;
-    V2Item *avatar = m_blocks.av(m, person(who));
+    V2Item *avatar = m_blocks.av(m, person(who.name, who.photo, who.initial));
     face->minSize = {avatar->size().width() + 2, avatar->size().height() + 2};
     face->centre = false;
     face->setChild(avatar);
@@ -407,10 +399,10 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
     dot->setPos(face->size().width() - 12, face->size().height() - 12);
     dot->setObjectName(QStringLiteral("tv-pv2-tt-dot"));
 
-    V2Text *name = people_v2::line(kjson::str(who, "name"), m.fs(), c.ink, 800);
+    V2Text *name = people_v2::line(who.name, m.fs(), c.ink, 800);
     name->setObjectName(QStringLiteral("tv-pv2-tt-name"));
     QStringList parts;
-    for (const QString &part : {kjson::str(who, "dept"), kjson::str(who, "entry")}) {
+    for (const QString &part : {who.dept, who.entry}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -424,9 +416,9 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
                                 {0, cols.day, ttDayCell(m, who)}});
     row.selected = selected;
     row.edge = tone;
-    if (kjson::isTrue(kjson::at(who, "over")))
+    if (who.over)
         row.gradient = wash(QColor(0xFFFFF1F1), QColor(0xFF3B1414), 0.35);
-    else if (kjson::str(who, "state") == QLatin1String("idle"))
+    else if (who.state == QLatin1String("idle"))
         row.gradient = wash(QColor(0xFFFFFBEB), QColor(0xFF33270B), 0.35);
     QPointer<PeopleV2View> view(&m_view);
     row.onTap = [view, who] {
@@ -436,22 +428,21 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const kjson::Object &who, b
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected)
+V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const people_v2::TimeDept &dept,
+                                   bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const qint64 doing = kjson::integer(dept, "doing");
-    const qint64 idle = kjson::integer(dept, "idle");
-    const double worked = kjson::real(dept, "worked");
-    const double exec = kjson::real(dept, "exec");
-    V2Text *name = people_v2::line(kjson::str(dept, "name"), m.fs(), c.ink, 800);
-    QList<V2Span> spans{
-        V2Span{
-            m_view.fmt(QStringLiteral("tt_n_people"), kjson::integer(dept, "present")), {}, {}, {}},
-        V2Span{QStringLiteral(" · "), {}, {}, {}},
-        V2Span{m_view.fmt(QStringLiteral("tt_n_doing"), doing),
-               QColor::fromRgba(ptt::kDoingGreen),
-               800,
-               {}}};
+    const qint64 doing = dept.doing;
+    const qint64 idle = dept.idle;
+    const double worked = dept.worked;
+    const double exec = dept.exec;
+    V2Text *name = people_v2::line(dept.name, m.fs(), c.ink, 800);
+    QList<V2Span> spans{V2Span{m_view.fmt(QStringLiteral("tt_n_people"), dept.present), {}, {}, {}},
+                        V2Span{QStringLiteral(" · "), {}, {}, {}},
+                        V2Span{m_view.fmt(QStringLiteral("tt_n_doing"), doing),
+                               QColor::fromRgba(ptt::kDoingGreen),
+                               800,
+                               {}}};
     if (idle > 0)
         spans << V2Span{QStringLiteral(" · "), {}, {}, {}}
               << V2Span{m_view.fmt(QStringLiteral("tt_n_idle"), idle),
@@ -469,7 +460,7 @@ V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const kjson::Object &de
     figures->setAlignment(Qt::AlignRight);
     figures->setObjectName(QStringLiteral("tv-pv2-tt-dept-figures"));
     QString tone = QStringLiteral("green");
-    if (kjson::integer(dept, "over") >= 1)
+    if (dept.over >= 1)
         tone = QStringLiteral("amber");
     else if (doing < idle)
         tone = QStringLiteral("slate");
@@ -490,23 +481,25 @@ V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const kjson::Object &de
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const kjson::Object &recon, bool selected)
+V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const people_v2::TimeRecon &recon,
+                                    bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    V2Text *name = people_v2::line(kjson::str(recon, "name"), m.fs(), c.ink, 800);
-    V2Text *meta = people_v2::line(kjson::str(recon, "meta"), m.fsS(), c.muted, 600);
-    auto *gap = new V2Text(kjson::str(recon, "gap"),
-                           people_v2::style(m.fs(), QColor::fromRgba(ptt::kRed), 900, true));
+    V2Text *name = people_v2::line(recon.name, m.fs(), c.ink, 800);
+    V2Text *meta = people_v2::line(recon.meta, m.fsS(), c.muted, 600);
+    auto *gap =
+        new V2Text(recon.gap, people_v2::style(m.fs(), QColor::fromRgba(ptt::kRed), 900, true));
     gap->setAlignment(Qt::AlignRight);
     gap->setObjectName(QStringLiteral("tv-pv2-tt-gap"));
     auto *right = new V2Column;
     right->stretch = true;
     right->add(gap);
-    right->add(toBar(QStringLiteral("red"), kjson::real(recon, "coverage_gap")));
+    right->add(toBar(QStringLiteral("red"), recon.coverageGap));
     PeopleBlocks::RowArgs row;
-    row.cells = m_blocks.cells({{0, m.av() + 6, m_blocks.av(m, person(recon))},
-                                {1, 0, m_blocks.main(name, meta)},
-                                {0, VaduMetrics::clamp(80, m.vw(6.4), 120), right}});
+    row.cells = m_blocks.cells(
+        {{0, m.av() + 6, m_blocks.av(m, person(recon.name, recon.photo, recon.initial))},
+         {1, 0, m_blocks.main(name, meta)},
+         {0, VaduMetrics::clamp(80, m.vw(6.4), 120), right}});
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
     row.onTap = [view, recon] {
@@ -516,21 +509,22 @@ V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const kjson::Object &r
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const kjson::Object &day, bool selected)
+V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const people_v2::TimeDay &day,
+                                    bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    auto *date = new V2Text(kjson::str(day, "date"),
-                            people_v2::style(m.fs(), QColor::fromRgba(ptt::kDate), 900, true));
-    V2Text *meta = people_v2::line(kjson::str(day, "meta"), m.fsS(), c.muted, 600);
+    auto *date =
+        new V2Text(day.date, people_v2::style(m.fs(), QColor::fromRgba(ptt::kDate), 900, true));
+    V2Text *meta = people_v2::line(day.meta, m.fsS(), c.muted, 600);
     auto *middle = new V2Column;
     middle->stretch = true;
     middle->add(meta);
-    middle->add(toBar(kjson::str(day, "tone") == QLatin1String("green") ? QStringLiteral("green")
-                                                                        : QStringLiteral("amber"),
-                      kjson::real(day, "pct")));
+    middle->add(toBar(day.tone == QLatin1String("green") ? QStringLiteral("green")
+                                                         : QStringLiteral("amber"),
+                      day.pct));
     middle->flex = 1;
-    auto *gap = new V2Text(kjson::str(day, "gap"),
-                           people_v2::style(m.fs(), QColor::fromRgba(ptt::kIdleInk), 900, true));
+    auto *gap =
+        new V2Text(day.gap, people_v2::style(m.fs(), QColor::fromRgba(ptt::kIdleInk), 900, true));
     gap->setAlignment(Qt::AlignRight);
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells({{0, VaduMetrics::clamp(50, m.vw(3.8), 70), date},
@@ -549,18 +543,41 @@ V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const kjson::Object &d
 
 V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
+    const people_v2::TimeTaskingPage &p = m_view.timeTasking();
     QPointer<PeopleV2View> view(&m_view);
-    const kjson::Array order = ptt::idsOf(p, "order");
-    const QList<kjson::Object> depts = people_v2::listOf(kjson::at(p, "depts"));
-    const QList<kjson::Object> recon = people_v2::listOf(kjson::at(p, "recon"));
-    const QList<kjson::Object> daily = people_v2::listOf(kjson::at(p, "daily"));
+    const QStringList order = p.order;
+    const QList<people_v2::TimeDept> depts = p.depts;
+    const QList<people_v2::TimeRecon> recon = p.recon;
+    const QList<people_v2::TimeDay> daily = p.daily;
 
-    const auto linesOf = [view, m](const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf,
-                                   const std::function<qreal(const kjson::Object &)> &height) {
-        return recordLines(view, m, list, rowOf, openOf, height);
-    };
-    const auto standard = [m](const kjson::Object &) { return m.row(); };
+    // A block's lines: each built by `rowOf` (selected on the cursor's cell), opened by
+    // `openOf`, as high as `height` gives for its record; nothing once the view is gone.
+    const auto linesOf =
+        [view, m]<typename Record>(
+            const QList<Record> &list,
+            V2Item *(PeopleOpsBoards::*rowOf)(const VaduMetrics &, const Record &, bool),
+            void (PeopleOpsBoards::*openOf)(const Record &),
+            const std::function<qreal(const Record &)> &height) {
+            QList<V2Line> lines;
+            for (const Record &record : list) {
+                V2Line line;
+                line.height = height(record);
+                line.cells = {[view, record, openOf] {
+                    if (view)
+                        (PeopleOpsBoards(*view).*openOf)(record);
+                }};
+                line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
+                                                        QGraphicsItem *) -> QGraphicsItem * {
+                    if (!view)
+                        return new V2Item;
+                    PeopleOpsBoards board(*view);
+                    return (board.*rowOf)(m, record, cell == 0);
+                };
+                lines.append(std::move(line));
+            }
+            return lines;
+        };
+    const auto standard = [m](const auto &) { return m.row(); };
 
     const TtCols cols = ttCols(m);
     PeopleBlocks::BlockArgs now;
@@ -585,17 +602,16 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     now.lines = [view, m, order, linesOf](qreal) {
         if (!view)
             return QList<V2Line>();
-        PeopleBlocks blocks(*view);
-        QList<kjson::Object> known;
-        for (const kjson::Value &id : order) {
-            kjson::Object record = blocks.item(&id);
-            if (!record.empty())
-                known.append(std::move(record));
+        QList<people_v2::TimePerson> known;
+        for (const QString &id : order) {
+            if (const people_v2::TimePerson *record = view->timeTasking().person(id))
+                known.append(*record);
         }
         return linesOf(known, &PeopleOpsBoards::ttRow, &PeopleOpsBoards::openTtPerson,
-                       [m](const kjson::Object &record) {
-                           return toRowH(m, kjson::integer(record, "zangyo") > 0 ? 3 : 2);
-                       });
+                       std::function<qreal(const people_v2::TimePerson &)>(
+                           [m](const people_v2::TimePerson &record) {
+                               return toRowH(m, record.zangyo > 0 ? 3 : 2);
+                           }));
     };
 
     const VaduIcon sitemap = ptt::named("sitemap", VaduIcon{0xF0E8});
@@ -607,7 +623,8 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     deptBlock.empty = m_view.t(QStringLiteral("tt_empty_dept"));
     deptBlock.emptyIcon = sitemap;
     deptBlock.lines = [depts, linesOf, standard](qreal) {
-        return linesOf(depts, &PeopleOpsBoards::ttDeptRow, &PeopleOpsBoards::openTtDept, standard);
+        return linesOf(depts, &PeopleOpsBoards::ttDeptRow, &PeopleOpsBoards::openTtDept,
+                       std::function<qreal(const people_v2::TimeDept &)>(standard));
     };
 
     PeopleBlocks::BlockArgs reconBlock;
@@ -619,7 +636,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     reconBlock.emptyIcon = ptt::kCircleCheck;
     reconBlock.lines = [recon, linesOf, standard](qreal) {
         return linesOf(recon, &PeopleOpsBoards::ttReconRow, &PeopleOpsBoards::openTtRecon,
-                       standard);
+                       std::function<qreal(const people_v2::TimeRecon &)>(standard));
     };
 
     PeopleBlocks::BlockArgs dailyBlock;
@@ -631,7 +648,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     dailyBlock.emptyIcon = ptt::named("calendar", ptt::kCalendar);
     dailyBlock.lines = [daily, linesOf, standard](qreal) {
         return linesOf(daily, &PeopleOpsBoards::ttDailyRow, &PeopleOpsBoards::openTtDaily,
-                       standard);
+                       std::function<qreal(const people_v2::TimeDay &)>(standard));
     };
 
     V2Item *side = m_blocks.side({{1.0, m_blocks.block(m, std::move(deptBlock))},
@@ -645,8 +662,8 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
 QList<PeopleBlocks::Fact> PeopleOpsBoards::monthFacts() const
 {
     QList<PeopleBlocks::Fact> out;
-    for (const kjson::Object &fact : people_v2::listOf(kjson::at(m_view.p(), "month")))
-        out.append({kjson::str(fact, "label"), PeopleBlocks::fv(kjson::str(fact, "value"))});
+    for (const people_v2::TimeFact &fact : m_view.timeTasking().month)
+        out.append({fact.label, PeopleBlocks::fv(fact.value)});
     return out;
 }
 
@@ -700,13 +717,12 @@ VaduPart PeopleOpsBoards::card(QList<VaduPart> lines, bool alert)
     };
 }
 
-void PeopleOpsBoards::openTtDaily(const kjson::Object &day)
+void PeopleOpsBoards::openTtDaily(const people_v2::TimeDay &day)
 {
-    VaduV2Head head =
-        iconHead(ptt::named("calendar-day", VaduIcon{0xF783}), m_view.t(QStringLiteral("tt_daily")),
-                 kjson::str(day, "date"), kjson::str(day, "meta"));
+    VaduV2Head head = iconHead(ptt::named("calendar-day", VaduIcon{0xF783}),
+                               m_view.t(QStringLiteral("tt_daily")), day.date, day.meta);
     const QList<PeopleBlocks::Fact> facts{
-        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(kjson::str(day, "gap"), ptt::kIdleInk)}};
+        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(day.gap, ptt::kIdleInk)}};
     const QList<PeopleBlocks::Fact> month = monthFacts();
     const QString heading = m_view.t(QStringLiteral("tt_m_recon"));
     m_blocks.info(std::move(head), [facts, month, heading](VaduModalKit &) {
@@ -715,17 +731,17 @@ void PeopleOpsBoards::openTtDaily(const kjson::Object &day)
     });
 }
 
-void PeopleOpsBoards::openTtRecon(const kjson::Object &recon)
+void PeopleOpsBoards::openTtRecon(const people_v2::TimeRecon &recon)
 {
-    const QString meta = kjson::str(recon, "meta");
+    const QString &meta = recon.meta;
     VaduV2Head head;
-    head.person = person(recon);
+    head.person = person(recon.name, recon.photo, recon.initial);
     head.kicker = m_view.t(QStringLiteral("tt_m_recon"));
-    head.title = kjson::str(recon, "name");
+    head.title = recon.name;
     head.lines = {meta};
     const QStringList parts = meta.split(QStringLiteral(" · "));
     const QList<PeopleBlocks::Fact> facts{
-        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(kjson::str(recon, "gap"), ptt::kRed)},
+        {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(recon.gap, ptt::kRed)},
         {m_view.t(QStringLiteral("tt_m_days")), PeopleBlocks::fv(parts.constLast())}};
     const QList<PeopleBlocks::Fact> month = monthFacts();
     const QString heading = m_view.t(QStringLiteral("tt_m_recon"));
@@ -735,49 +751,47 @@ void PeopleOpsBoards::openTtRecon(const kjson::Object &recon)
     });
 }
 
-void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
+void PeopleOpsBoards::openTtDept(const people_v2::TimeDept &dept)
 {
-    const qint64 doing = kjson::integer(dept, "doing");
-    const qint64 idle = kjson::integer(dept, "idle");
-    VaduV2Head head =
-        iconHead(ptt::named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tt_depts")),
-                 kjson::str(dept, "name"),
-                 m_view.fmt(QStringLiteral("tt_n_people"), kjson::integer(dept, "present")) +
-                     QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tt_n_doing"), doing) +
-                     QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tt_n_idle"), idle));
+    const qint64 doing = dept.doing;
+    const qint64 idle = dept.idle;
+    VaduV2Head head = iconHead(
+        ptt::named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tt_depts")), dept.name,
+        m_view.fmt(QStringLiteral("tt_n_people"), dept.present) + QStringLiteral(" · ") +
+            m_view.fmt(QStringLiteral("tt_n_doing"), doing) + QStringLiteral(" · ") +
+            m_view.fmt(QStringLiteral("tt_n_idle"), idle));
     const QList<PeopleBlocks::Fact> facts{
         {m_view.t(QStringLiteral("tt_m_worked")),
-         PeopleBlocks::fv(people_v2::minText(kjson::real(dept, "worked")))},
-        {m_view.t(QStringLiteral("tt_m_exec")),
-         PeopleBlocks::fv(people_v2::minText(kjson::real(dept, "exec")))},
+         PeopleBlocks::fv(people_v2::minText(dept.worked))},
+        {m_view.t(QStringLiteral("tt_m_exec")), PeopleBlocks::fv(people_v2::minText(dept.exec))},
         {m_view.t(QStringLiteral("tt_k_doing")), PeopleBlocks::fv(QString::number(doing))},
         {m_view.t(QStringLiteral("tt_k_idle")), PeopleBlocks::fv(QString::number(idle))},
     };
-    const kjson::Array ids = ptt::idsOf(dept, "people");
+    const QStringList ids = dept.people;
     const QString heading = m_view.t(QStringLiteral("tt_m_people"));
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, facts, ids, heading](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts), PeopleBlocks::mh(heading)};
         if (!view)
             return parts;
-        PeopleBlocks blocks(*view);
         qsizetype shown = 0;
-        for (const kjson::Value &id : ids) {
-            const kjson::Object who = blocks.item(&id);
-            if (who.empty())
+        for (const QString &id : ids) {
+            const people_v2::TimePerson *found = view->timeTasking().person(id);
+            if (!found)
                 continue;
+            const people_v2::TimePerson who = *found;
             ++shown;
-            const QString state = kjson::str(who, "state");
-            const kjson::Object act = ptt::sub(who, "act");
+            const QString &state = who.state;
+            const people_v2::TimeAct &act = who.act;
             QString status;
-            if (act.empty()) {
+            if (!who.hasAct) {
                 status = view->t(state == QLatin1String("break") ? QStringLiteral("tt_break")
                                                                  : QStringLiteral("tt_idle"));
             } else {
-                QString label = kjson::str(act, "stage");
+                QString label = act.stage;
                 if (label.isEmpty())
-                    label = kjson::str(act, "kind_label");
-                status = label + QStringLiteral(" · ") + kjson::str(act, "title");
+                    label = act.kindLabel;
+                status = label + QStringLiteral(" · ") + act.title;
             }
             // This list's tones follow the state alone.
             QRgb tone = ptt::kAmber;
@@ -786,9 +800,9 @@ void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
             else if (state == QLatin1String("break"))
                 tone = ptt::kCyan;
             PeopleBlocks::ItemArgs item;
-            item.title = kjson::str(who, "name");
+            item.title = who.name;
             item.trailing = status;
-            const kjson::Object face = person(who);
+            const kjson::Object face = person(who.name, who.photo, who.initial);
             item.lead = [face]() -> V2Item * {
                 VaduAvatar::Options options;
                 options.ring = QColor::fromRgba(ptt::kFaceRing);
@@ -809,19 +823,19 @@ void PeopleOpsBoards::openTtDept(const kjson::Object &dept)
     });
 }
 
-void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
+void PeopleOpsBoards::openTtPerson(const people_v2::TimePerson &who)
 {
-    const QString state = kjson::str(who, "state");
+    const QString state = who.state;
     QString stateLabel = m_view.t(QStringLiteral("tt_idle"));
     if (state == QLatin1String("task"))
         stateLabel = m_view.t(QStringLiteral("tt_legend_task"));
     else if (state == QLatin1String("break"))
         stateLabel = m_view.t(QStringLiteral("tt_break"));
     VaduV2Head head;
-    head.person = person(who);
+    head.person = person(who.name, who.photo, who.initial);
     head.kicker = m_view.t(QStringLiteral("tt_m_kicker")) + QStringLiteral(" · ") + stateLabel;
-    head.title = kjson::str(who, "name");
-    head.lines = {kjson::str(who, "dept")};
+    head.title = who.name;
+    head.lines = {who.dept};
     QPointer<PeopleV2View> view(&m_view);
     m_blocks.info(std::move(head), [view, who, state](VaduModalKit &kit) {
         QList<VaduPart> parts;
@@ -830,65 +844,62 @@ void PeopleOpsBoards::openTtPerson(const kjson::Object &who)
         PeopleOpsBoards board(*view);
         const auto t = [&view](const char *key) { return view->t(QLatin1String(key)); };
         // The figures of the moment the sheet is built; the pulse does not move them.
-        QString entry = kjson::str(who, "entry");
+        QString entry = who.entry;
         if (entry.isEmpty())
             entry = QStringLiteral("--");
         parts << PeopleBlocks::facts({
             {t("tt_m_entry"), PeopleBlocks::fv(entry)},
             {t("tt_m_worked"), PeopleBlocks::fv(people_v2::minText(board.ttWorked(who)))},
-            {t("tt_m_exec"),
-             PeopleBlocks::fv(people_v2::minText(double(kjson::integer(who, "exec"))))},
-            {t("tt_m_dept"), PeopleBlocks::fv(kjson::str(who, "dept"))},
+            {t("tt_m_exec"), PeopleBlocks::fv(people_v2::minText(double(who.exec)))},
+            {t("tt_m_dept"), PeopleBlocks::fv(who.dept)},
         });
         parts << PeopleBlocks::mh(t("tt_m_doing"));
-        const kjson::Object act = ptt::sub(who, "act");
-        if (act.empty()) {
+        const people_v2::TimeAct &act = who.act;
+        if (!who.hasAct) {
             parts << PeopleBlocks::mempty(
                 t(state == QLatin1String("break") ? "tt_break" : "tt_idle"));
         } else {
-            const QString ref = kjson::str(act, "ref");
-            const QString title = kjson::str(act, "title");
-            QList<VaduPart> lines{kv(kit, kjson::str(act, "kind_label"),
-                                     ref.isEmpty() ? title : ref + QStringLiteral("  ") + title)};
-            const QString stage = kjson::str(act, "stage");
+            const QString &ref = act.ref;
+            const QString &title = act.title;
+            QList<VaduPart> lines{
+                kv(kit, act.kindLabel, ref.isEmpty() ? title : ref + QStringLiteral("  ") + title)};
+            const QString &stage = act.stage;
             if (!stage.isEmpty())
                 lines << kv(kit, t("tt_m_stage"), stage);
             lines << kv(kit, t("tt_col_timer"), board.ttTimer(who));
-            if (const std::optional<TtSt> st = board.ttSt(ptt::sub(act, "st")))
+            if (const std::optional<TtSt> st = board.ttSt(act.plan))
                 lines << kv(kit, t("tt_m_st"),
                             people_v2::minText(st->planned) + QStringLiteral(" / ") +
                                 people_v2::minText(st->total));
-            parts << card(lines, kjson::isTrue(kjson::at(who, "over")));
+            parts << card(lines, who.over);
         }
         parts << PeopleBlocks::mh(t("tt_m_split"));
-        const kjson::Object split = ptt::sub(who, "exec_split");
         const QColor blueSoft = QColor::fromRgba(0xFFE8F1FF);
         const QColor blue = QColor::fromRgba(0xFF1468E8);
-        QList<VaduPart> chips{
-            PeopleBlocks::mchip(t("tt_m_reports") + QLatin1Char(' ') +
-                                    people_v2::minText(double(kjson::integer(split, "r"))),
-                                ptt::named("bug", VaduIcon{0xF188}), blueSoft, blue),
-            PeopleBlocks::mchip(t("tt_m_tickets") + QLatin1Char(' ') +
-                                    people_v2::minText(double(kjson::integer(split, "t"))),
-                                ptt::kWrench),
-            PeopleBlocks::mchip(t("tt_m_tasks") + QLatin1Char(' ') +
-                                    people_v2::minText(double(kjson::integer(split, "k"))),
-                                ptt::kListCheck, blueSoft, blue)};
-        const qint64 zangyo = kjson::integer(who, "zangyo");
+        QList<VaduPart> chips{PeopleBlocks::mchip(t("tt_m_reports") + QLatin1Char(' ') +
+                                                      people_v2::minText(double(who.splitReports)),
+                                                  ptt::named("bug", VaduIcon{0xF188}), blueSoft,
+                                                  blue),
+                              PeopleBlocks::mchip(t("tt_m_tickets") + QLatin1Char(' ') +
+                                                      people_v2::minText(double(who.splitTickets)),
+                                                  ptt::kWrench),
+                              PeopleBlocks::mchip(t("tt_m_tasks") + QLatin1Char(' ') +
+                                                      people_v2::minText(double(who.splitTasks)),
+                                                  ptt::kListCheck, blueSoft, blue)};
+        const qint64 zangyo = who.zangyo;
         if (zangyo > 0)
             chips << PeopleBlocks::mchip(
                 ptt::replaced(t("tt_zangyo"), "{t}", people_v2::minText(double(zangyo))),
                 ptt::kFire, QColor::fromRgba(0xFFFEE2E2), QColor::fromRgba(0xFFB91C1C));
         parts << ptt::wrapped(chips, 8);
         parts << PeopleBlocks::mh(t("tt_m_last"));
-        const kjson::Object last = ptt::sub(who, "last_done");
-        if (last.empty()) {
+        if (!who.hasLastDone) {
             parts << PeopleBlocks::mempty(t("tt_m_none"));
         } else {
             PeopleBlocks::ItemArgs item;
             item.icon = ptt::kCircleCheck;
-            item.title = kjson::str(last, "kind") + QLatin1Char(' ') + kjson::str(last, "ref");
-            item.trailing = kjson::str(last, "time");
+            item.title = who.lastKind + QLatin1Char(' ') + who.lastRef;
+            item.trailing = who.lastTime;
             parts << PeopleBlocks::mitem(std::move(item));
         }
         return parts;

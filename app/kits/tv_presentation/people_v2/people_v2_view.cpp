@@ -1,6 +1,7 @@
 // The staff multi-board's frame: hooks, kind tables, header, body and footer.
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
+#include "core/json_read.h"
 #include "core/timers.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/people_v2/ops_boards.h"
@@ -281,16 +282,20 @@ void PeopleV2View::onData()
     m_loadedMs = QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
     m_loadedAtMs = KTimers::now();
     setClockOffsetMs(m_srvOff * 1000);
+    m_labels = kjson::textMap(kjson::at(payload, "labels"));
     raisePulse();
     if (m_card >= people_v2::listOf(kjson::at(payload, "cards")).size())
         m_card = 0;
+    if (m_kind == pvv::kTime)
+        m_timeTasking = people_v2::TimeTaskingPage::fromJson(payload);
     if (m_kind == pvv::kStock) {
+        m_stockFlow = people_v2::StockFlowPage::fromJson(payload);
         // A new newest move marks the moves block for six seconds, from its first page.
-        const QList<kjson::Object> moves = people_v2::listOf(kjson::at(payload, "moves"));
+        const QList<people_v2::StockMove> &moves = m_stockFlow.moves;
         // A newest move without an id counts as the empty text.
         std::optional<QString> newest;
         if (!moves.isEmpty())
-            newest = people_v2::textOf(kjson::at(moves.constFirst(), "id"));
+            newest = moves.constFirst().id;
         if (newest && m_lastMoveId && *newest != *m_lastMoveId) {
             m_flashMs = pvv::kFlashMs;
             block(QStringLiteral("sk_moves")).page = 0;

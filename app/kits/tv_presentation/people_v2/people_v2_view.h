@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kits/tv_presentation/model/people_v2/stock_flow.h"
+#include "kits/tv_presentation/model/people_v2/time_tasking.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/people_v2/people_header.h"
 #include "kits/tv_presentation/people_v2/people_palette.h"
@@ -64,6 +66,13 @@ public:
     /// The stock board's newest move id, and what is left of its new-move mark (ms).
     [[nodiscard]] const std::optional<QString> &lastMoveId() const { return m_lastMoveId; }
     [[nodiscard]] int flashMs() const { return m_flashMs; }
+    /// The stock flow board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::StockFlowPage &stockFlow() const { return m_stockFlow; }
+    /// The time tasking board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::TimeTaskingPage &timeTasking() const { return m_timeTasking; }
+    /// The page's `labels`, every member as its text, read when the page arrives ("" for a
+    /// missing one).
+    [[nodiscard]] QString label(const QString &key) const { return m_labels.value(key); }
 
     /// The header's pieces, built afresh from the current page at every rebuild; none throws.
     /// The title, subtitle (copy keys of the kind) and icon of the board.
@@ -134,6 +143,9 @@ private:
     qint64 m_loadedMs = 0;
     qint64 m_loadedAtMs = -1;
     std::optional<QString> m_lastMoveId;
+    people_v2::StockFlowPage m_stockFlow;
+    people_v2::TimeTaskingPage m_timeTasking;
+    QHash<QString, QString> m_labels;
     int m_flashMs = 0;
     int m_pulse = 0;
 };

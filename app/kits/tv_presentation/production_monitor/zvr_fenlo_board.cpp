@@ -1,6 +1,7 @@
 // The production board: today's and the month's key figures over the shift list of the coming
 // days (today's shifts with their live attendance) and the to-do list of open alerts, and the
-// shift and alert details they open. Everything is read from the shown payload on every build.
+// shift and alert details they open. Everything is drawn from the view's `ZvrPage`, read when the
+// page arrives.
 #include "core/json_read.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/ops_v2/ops_v2_parts.h"
@@ -32,18 +33,7 @@ constexpr QRgb kAppFact = 0xFF047857;
 constexpr qreal kCanceledOpacity = 0.55;
 constexpr int kDetailHoldMs = 30000;
 
-using ops_parts::list;
 using ops_parts::sized;
-
-QStringList flagsOf(const kjson::Object &live)
-{
-    QStringList out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(live, "flags"))) {
-        for (const kjson::Value &item : *items)
-            out << kjson::textOrJson(&item);
-    }
-    return out;
-}
 
 /// The tone of a live state.
 QString stateTone(const QString &state)
@@ -100,11 +90,12 @@ QString typeIcon(const QString &type, const Severity &severity)
 }
 
 /// The accent stripe of a shift row.
-QColor stripeOf(const kjson::Object &row, int day, const std::optional<kjson::Object> &live)
+QColor stripeOf(const zvr_fenlo::ZvrShift &row, int day,
+                const std::optional<zvr_fenlo::ZvrLive> &live)
 {
     if (live) {
-        const QString state = kjson::textOrJson(*live, "state");
-        if (state == u"late" || state == u"no_show" || flagsOf(*live).contains(u"late_in"_s))
+        const QString &state = live->state;
+        if (state == u"late" || state == u"no_show" || live->flags.contains(u"late_in"_s))
             return QColor(kRed);
         if (state == u"en_route")
             return QColor(kOrange);
@@ -112,10 +103,9 @@ QColor stripeOf(const kjson::Object &row, int day, const std::optional<kjson::Ob
             return QColor(kGreen);
         return Qt::transparent;
     }
-    if (kjson::textOrJson(row, "status") == u"canceled")
+    if (row.status == u"canceled")
         return Qt::transparent;
-    if (kjson::textOrJson(row, "invite") == u"sent" ||
-        (day == 1 && !kjson::isTrue(kjson::at(row, "conf1"))))
+    if (row.invite == u"sent" || (day == 1 && !row.conf1))
         return QColor(kOrange);
     return Qt::transparent;
 }
@@ -186,21 +176,21 @@ VaduPart ZvrFenloView::factText(const QString &text, std::optional<QColor> color
     };
 }
 
-std::pair<QString, QString> ZvrFenloView::conf(const kjson::Object &row, int day) const
+std::pair<QString, QString> ZvrFenloView::conf(const zvr_fenlo::ZvrShift &row, int day) const
 {
-    const QString invite = kjson::textOrJson(row, "invite");
-    if (kjson::textOrJson(row, "status") == u"canceled")
+    const QString &invite = row.invite;
+    if (row.status == u"canceled")
         return {t(QStringLiteral("st_canceled")), QStringLiteral("slate")};
     if (invite == u"declined")
         return {t(QStringLiteral("invite_declined")), QStringLiteral("red")};
     if (invite == u"sent")
         return {t(QStringLiteral("invite_sent")), QStringLiteral("amber")};
     if (day == 1) {
-        if (kjson::isTrue(kjson::at(row, "conf1")))
+        if (row.conf1)
             return {t(QStringLiteral("confirmed_1")), QStringLiteral("green")};
         return {t(QStringLiteral("not_confirmed")), QStringLiteral("amber")};
     }
-    if (day == 2 && kjson::isTrue(kjson::at(row, "conf2")))
+    if (day == 2 && row.conf2)
         return {t(QStringLiteral("confirmed_2")), QStringLiteral("cyan")};
     return {t(QStringLiteral("st_scheduled")), QStringLiteral("slate")};
 }
@@ -210,34 +200,33 @@ std::optional<zvr_fenlo::FoundShift> ZvrFenloView::findShift(qint64 id) const
     // Rows without a positive id are nobody's match: each stands for itself.
     if (id < 1)
         return std::nullopt;
-    const QList<kjson::Object> days = zfb::list(p(), "days");
+    const QList<zvr_fenlo::ZvrDay> &days = m_zvr.days;
     for (int i = 0; i < days.size(); ++i) {
-        for (const kjson::Object &row : zfb::list(days[i], "rows")) {
-            if (kjson::integer(row, "id") == id)
-                return zvr_fenlo::FoundShift{row, i, kjson::textOrJson(days[i], "label")};
+        for (const zvr_fenlo::ZvrShift &row : days[i].rows) {
+            if (row.id == id)
+                return zvr_fenlo::FoundShift{row, i, days[i].label};
         }
     }
     return std::nullopt;
 }
 
-QHash<qint64, kjson::Object> ZvrFenloView::todayById() const
+QHash<qint64, zvr_fenlo::ZvrLive> ZvrFenloView::todayById() const
 {
-    QHash<qint64, kjson::Object> out;
-    for (const kjson::Object &live : zfb::list(p(), "shifts")) {
-        const qint64 id = kjson::integer(live, "id");
-        if (id >= 1)
-            out.insert(id, live);
+    QHash<qint64, zvr_fenlo::ZvrLive> out;
+    for (const zvr_fenlo::ZvrLive &live : m_zvr.shifts) {
+        if (live.id >= 1)
+            out.insert(live.id, live);
     }
     return out;
 }
 
-QString ZvrFenloView::todoWhen(const kjson::Object &item) const
+QString ZvrFenloView::todoWhen(const zvr_fenlo::ZvrTodo &item) const
 {
-    if (!kjson::isTrue(kjson::at(item, "calc")))
-        return kjson::textOrJson(item, "at");
-    QString date = kjson::textOrJson(item, "date");
-    const QString time = kjson::textOrJson(item, "time");
-    if (date == kjson::textOrJson(p(), "date"))
+    if (!item.calc)
+        return item.at;
+    QString date = item.date;
+    const QString &time = item.time;
+    if (date == m_zvr.date)
         return time;
     if (date.size() >= 10) {
         date = date.mid(5);
@@ -250,18 +239,18 @@ QString ZvrFenloView::todoWhen(const kjson::Object &item) const
 
 // ---- the board
 
-V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) const
+V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const zvr_fenlo::ZvrDay &day) const
 {
-    const bool today = kjson::isTrue(kjson::at(day, "is_today"));
-    const qint64 dow = kjson::integer(day, "dow");
+    const bool today = day.isToday;
+    const qint64 dow = day.dow;
     const QColor ink = today      ? QColor(Qt::white)
                        : dow == 0 ? QColor(zfb::kRed)
                        : dow == 6 ? QColor(zfb::kSaturday)
                                   : QColor(zfb::kDayNavy);
-    QString title = kjson::textOrJson(day, "label");
+    QString title = day.label;
     if (today)
         title = t(QStringLiteral("today")) + u' ' + title;
-    else if (kjson::isTrue(kjson::at(day, "is_tomorrow")))
+    else if (day.isTomorrow)
         title = t(QStringLiteral("tomorrow")) + u' ' + title;
 
     auto *strip = new V2Strip;
@@ -272,9 +261,9 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     strip->add(label, 8);
     const QColor noteInk = today ? QColor(zfb::kNotePale) : QColor(zfb::kSlate);
     QStringList notes;
-    if (const QString note = kjson::textOrJson(day, "note"); !note.isEmpty())
-        notes << note;
-    if (zfb::list(day, "rows").isEmpty())
+    if (!day.note.isEmpty())
+        notes << day.note;
+    if (day.rows.isEmpty())
         notes << t(QStringLiteral("empty_day"));
     auto *note = new V2Text(notes.join(QStringLiteral(" · ")), v2Style(m.fsS(), 700, noteInk));
     note->setObjectName(QStringLiteral("zft-day-note"));
@@ -287,7 +276,7 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     count->radius = 999;
     count->padding = QMarginsF(9, 1, 9, 1);
     count->setChild(
-        new V2Text(QString::number(kjson::integer(day, "count")),
+        new V2Text(QString::number(day.count),
                    v2Style(m.count(), 900, today ? QColor(zfb::kTeal) : QColor(Qt::white), true)));
     count->fit();
     strip->add(count, 8);
@@ -302,42 +291,41 @@ V2Item *ZvrFenloView::dayHead(const VaduMetrics &m, const kjson::Object &day) co
     return head;
 }
 
-V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, int day,
-                               const std::optional<kjson::Object> &live, bool selected, qreal timeW,
-                               qreal stateW, qreal resultW)
+V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const zvr_fenlo::ZvrShift &row, int day,
+                               const std::optional<zvr_fenlo::ZvrLive> &live, bool selected,
+                               qreal timeW, qreal stateW, qreal resultW)
 {
     QList<V2Item *> cells;
     auto *time = new V2Column;
     time->setObjectName(QStringLiteral("zft-shift-time"));
-    time->add(
-        new V2Text(kjson::textOrJson(row, "start"), v2Style(m.fs(), 900, QColor(zfb::kInk), true)));
-    time->add(new V2Text(QStringLiteral("– ") + kjson::textOrJson(row, "end"),
+    time->add(new V2Text(row.start, v2Style(m.fs(), 900, QColor(zfb::kInk), true)));
+    time->add(new V2Text(QStringLiteral("– ") + row.end,
                          v2Style(m.fsXs(), 700, QColor(zfb::kSlate), true)));
     cells << zfb::sized(time, timeW, false);
 
-    const QString state = live ? kjson::textOrJson(*live, "state") : QString();
+    const QString state = live ? live->state : QString();
     VaduAvatar::Options face;
     if (state == u"finished") {
         face.opacity = 0.75;
         face.greyed = true;
     }
     kjson::Object person;
-    person["name"] = kjson::jstr(kjson::textOrJson(row, "name"));
-    person["initial"] = kjson::jstr(kjson::textOrJson(row, "initial"));
+    person["name"] = kjson::jstr(row.name);
+    person["initial"] = kjson::jstr(row.initial);
     auto *staff = new V2Strip;
     staff->setObjectName(QStringLiteral("zft-shift-staff"));
     staff->add(new V2Wrap(new VaduAvatar(&person, m.av(), face)));
     V2MainOptions staffMain;
-    staffMain.sub = {V2Span{kjson::textOrJson(row, "code"), {}, {}, {}}};
-    V2Item *name = v2Main(m, kjson::textOrJson(row, "name"), staffMain);
+    staffMain.sub = {V2Span{row.code, {}, {}, {}}};
+    V2Item *name = v2Main(m, row.name, staffMain);
     name->flex = 1;
     staff->add(name, 8);
     staff->flex = 105;
     cells << staff;
 
     V2MainOptions siteMain;
-    siteMain.sub = {V2Span{kjson::textOrJson(row, "service"), {}, {}, {}}};
-    V2Item *site = v2Main(m, kjson::textOrJson(row, "site"), siteMain);
+    siteMain.sub = {V2Span{row.service, {}, {}, {}}};
+    V2Item *site = v2Main(m, row.site, siteMain);
     site->setObjectName(QStringLiteral("zft-shift-site"));
     site->flex = 150;
     cells << site;
@@ -348,23 +336,21 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
     stateCell->alignment = Qt::AlignHCenter;
     if (live) {
         stateCell->add(pill(m, st(state), zfb::stateTone(state)));
-        const QStringList flags = zfb::flagsOf(*live);
-        const kjson::Object times = kjson::object(*live, "times");
+        const QStringList &flags = live->flags;
         QString detail;
         QColor detailInk(zfb::kSlate);
         if (state == u"late" || flags.contains(u"late_in"_s)) {
             detail = f(QStringLiteral("late_by"),
-                       {{QStringLiteral("n"), QString::number(kjson::integer(*live, "late_min"))}});
+                       {{QStringLiteral("n"), QString::number(live->lateMin)}});
             detailInk = QColor(zfb::kRed);
         } else if (flags.contains(u"no_checkout"_s)) {
             detail = t(QStringLiteral("no_checkout"));
             detailInk = QColor(zfb::kRed);
-        } else if (const QString in = kjson::textOrJson(times, "in"); !in.isEmpty()) {
-            const QString out = kjson::textOrJson(times, "out");
+        } else if (const QString &in = live->in; !in.isEmpty()) {
+            const QString &out = live->out;
             detail = t(QStringLiteral("m_checkin")) + u' ' + in +
                      (out.isEmpty() ? QString() : QStringLiteral(" – ") + out);
-        } else if (const QString departed = kjson::textOrJson(times, "departed");
-                   !departed.isEmpty()) {
+        } else if (const QString &departed = live->departed; !departed.isEmpty()) {
             detail = t(QStringLiteral("m_departed")) + u' ' + departed;
         }
         if (!detail.isEmpty()) {
@@ -404,13 +390,9 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
         };
         auto *chips = new V2Strip;
         chips->setObjectName(QStringLiteral("zft-shift-results"));
-        chips->add(chip(kjson::integer(*live, "approach"), t(QStringLiteral("approaches")), false));
-        chips->add(
-            chip(kjson::integer(*live, "conversation"), t(QStringLiteral("conversations")), false),
-            4);
-        chips->add(
-            chip(kjson::integer(*live, "applications"), t(QStringLiteral("applications")), true),
-            4);
+        chips->add(chip(live->approach, t(QStringLiteral("approaches")), false));
+        chips->add(chip(live->conversation, t(QStringLiteral("conversations")), false), 4);
+        chips->add(chip(live->applications, t(QStringLiteral("applications")), true), 4);
         auto *results = new V2Strip;
         results->add(v2Gap(0));
         V2Item *fit = zfb::fitted(chips, resultW);
@@ -434,16 +416,16 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const kjson::Object &row, i
     config.onTap = [this, row, day] { openShift(row, day, QString()); };
     auto *item = new V2Row(config);
     item->setObjectName(QStringLiteral("zft-shift"));
-    if (kjson::textOrJson(row, "status") == u"canceled")
+    if (row.status == u"canceled")
         item->setOpacity(zfb::kCanceledOpacity);
     return item;
 }
 
-V2Item *ZvrFenloView::todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
+V2Item *ZvrFenloView::todoRow(const VaduMetrics &m, const zvr_fenlo::ZvrTodo &item, int index,
                               bool selected)
 {
-    const zfb::Severity severity = zfb::severityOf(kjson::textOrJson(item, "severity"));
-    const QString type = kjson::textOrJson(item, "type");
+    const zfb::Severity severity = zfb::severityOf(item.severity);
+    const QString &type = item.type;
     const auto [back, fore] = vaduTone(severity.tone);
     const qreal side = VaduMetrics::clamp(28, m.vw(2), 38);
     auto *icon = new V2Box;
@@ -455,7 +437,7 @@ V2Item *ZvrFenloView::todoRow(const VaduMetrics &m, const kjson::Object &item, i
     icon->fit();
     const QString own = t(QStringLiteral("a_") + type);
     V2MainOptions main;
-    main.sub = v2Join({v2Bold(kjson::textOrJson(item, "name")), v2Plain(todoWhen(item))});
+    main.sub = v2Join({v2Bold(item.name), v2Plain(todoWhen(item))});
     V2Item *title = v2Main(m, own.isEmpty() ? type : own, main);
     title->flex = 1;
 
@@ -474,51 +456,46 @@ V2Item *ZvrFenloView::todoRow(const VaduMetrics &m, const kjson::Object &item, i
 
 V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 {
-    const kjson::Object zvr = kjson::object(p(), "zvr");
-    const kjson::Object month = kjson::object(p(), "month");
-    const QList<kjson::Object> days = zfb::list(p(), "days");
-    const QList<kjson::Object> todo = zfb::list(p(), "todo");
-    const auto num = [&zvr](const char *key) { return QString::number(kjson::integer(zvr, key)); };
+    const zvr_fenlo::ZvrFigures &zvr = m_zvr.figures;
+    const QList<zvr_fenlo::ZvrDay> days = m_zvr.days;
+    const QList<zvr_fenlo::ZvrTodo> todo = m_zvr.todo;
+    const auto num = [](qint64 value) { return QString::number(value); };
     qint64 total = 0;
-    for (const kjson::Object &day : days)
-        total += kjson::integer(day, "count");
-    const QString conversion = kjson::textOrJson(month, "conversion");
+    for (const zvr_fenlo::ZvrDay &day : days)
+        total += day.count;
+    const QString &conversion = m_zvr.monthConversion;
 
     const QList<zvr_fenlo::Kpi> figures{
-        {QStringLiteral("fa-calendar-day"), t(QStringLiteral("k_shifts")), num("shifts"),
+        {QStringLiteral("fa-calendar-day"), t(QStringLiteral("k_shifts")), num(zvr.shifts),
          f(QStringLiteral("k_shifts_sub"),
-           {{QStringLiteral("a"), num("sites")}, {QStringLiteral("b"), num("canceled")}}),
+           {{QStringLiteral("a"), num(zvr.sites)}, {QStringLiteral("b"), num(zvr.canceled)}}),
          QStringLiteral("blue"), std::nullopt},
-        {QStringLiteral("fa-person-walking"), t(QStringLiteral("k_working")), num("working"),
+        {QStringLiteral("fa-person-walking"), t(QStringLiteral("k_working")), num(zvr.working),
          f(QStringLiteral("k_working_sub"),
-           {{QStringLiteral("a"), num("en_route")}, {QStringLiteral("b"), num("break")}}),
+           {{QStringLiteral("a"), num(zvr.enRoute)}, {QStringLiteral("b"), num(zvr.onBreak)}}),
          QStringLiteral("green"), std::nullopt},
-        {QStringLiteral("fa-user-clock"), t(QStringLiteral("k_late")), num("late_any"),
+        {QStringLiteral("fa-user-clock"), t(QStringLiteral("k_late")), num(zvr.lateAny),
          t(QStringLiteral("k_late_sub")),
-         kjson::integer(zvr, "late_any") < 1 ? QStringLiteral("green") : QStringLiteral("red"),
-         std::nullopt},
-        {QStringLiteral("fa-flag-checkered"), t(QStringLiteral("k_finished")), num("finished"),
-         f(QStringLiteral("k_finished_sub"),
-           {{QStringLiteral("a"), num("daily_done")}, {QStringLiteral("b"), num("daily_missing")}}),
+         zvr.lateAny < 1 ? QStringLiteral("green") : QStringLiteral("red"), std::nullopt},
+        {QStringLiteral("fa-flag-checkered"), t(QStringLiteral("k_finished")), num(zvr.finished),
+         f(QStringLiteral("k_finished_sub"), {{QStringLiteral("a"), num(zvr.dailyDone)},
+                                              {QStringLiteral("b"), num(zvr.dailyMissing)}}),
          QStringLiteral("slate"), std::nullopt},
-        {QStringLiteral("fa-id-card"), t(QStringLiteral("k_results")), num("applications"),
-         f(QStringLiteral("k_results_sub"),
-           {{QStringLiteral("a"), num("approach")}, {QStringLiteral("b"), num("conversation")}}),
+        {QStringLiteral("fa-id-card"), t(QStringLiteral("k_results")), num(zvr.applications),
+         f(QStringLiteral("k_results_sub"), {{QStringLiteral("a"), num(zvr.approach)},
+                                             {QStringLiteral("b"), num(zvr.conversation)}}),
          QStringLiteral("violet"), std::nullopt},
         {QStringLiteral("fa-chart-line"), t(QStringLiteral("k_month_apps")),
-         QString::number(kjson::integer(month, "applications")),
-         kjson::textOrJson(month, "label") + QStringLiteral(" · ") +
-             t(QStringLiteral("conversion")) + u' ' +
+         QString::number(m_zvr.monthApplications),
+         m_zvr.monthLabel + QStringLiteral(" · ") + t(QStringLiteral("conversion")) + u' ' +
              (conversion.isEmpty() ? QStringLiteral("0") : conversion) + u'%',
          QStringLiteral("cyan"), std::nullopt},
-        {QStringLiteral("fa-triangle-exclamation"), t(QStringLiteral("k_alerts")), num("alerts"),
+        {QStringLiteral("fa-triangle-exclamation"), t(QStringLiteral("k_alerts")), num(zvr.alerts),
          t(QStringLiteral("k_alerts_sub")),
-         kjson::integer(zvr, "alerts") < 1 ? QStringLiteral("green") : QStringLiteral("amber"),
-         std::nullopt},
+         zvr.alerts < 1 ? QStringLiteral("green") : QStringLiteral("amber"), std::nullopt},
         {QStringLiteral("fa-calendar-week"), t(QStringLiteral("k_next")), QString::number(total),
          days.isEmpty() ? QString()
-                        : kjson::textOrJson(days.first(), "label") + QStringLiteral(" – ") +
-                              kjson::textOrJson(days.last(), "label"),
+                        : days.first().label + QStringLiteral(" – ") + days.last().label,
          QStringLiteral("blue"), std::nullopt},
     };
 
@@ -554,10 +531,10 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         m, QString::number(total), t(QStringLiteral("empty_shifts")),
         fa(QStringLiteral("fa-table-list")), QStringLiteral("zvrlist"),
         [this, m, days, timeW, stateW, resultW](qreal) {
-            const QHash<qint64, kjson::Object> live = todayById();
+            const QHash<qint64, zvr_fenlo::ZvrLive> live = todayById();
             QList<V2Line> out;
             for (int i = 0; i < days.size(); ++i) {
-                const kjson::Object day = days[i];
+                const zvr_fenlo::ZvrDay day = days[i];
                 V2Line head;
                 head.height = 1.9 * m.fs() + 6;
                 head.builder = [this, m, day](std::optional<int>, QSizeF size,
@@ -568,10 +545,10 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
                     return item;
                 };
                 out << head;
-                const QString label = kjson::textOrJson(day, "label");
-                for (const kjson::Object &row : zfb::list(day, "rows")) {
-                    const qint64 id = kjson::integer(row, "id");
-                    std::optional<kjson::Object> record;
+                const QString label = day.label;
+                for (const zvr_fenlo::ZvrShift &row : day.rows) {
+                    const qint64 id = row.id;
+                    std::optional<zvr_fenlo::ZvrLive> record;
                     if (i == 0 && id >= 1 && live.contains(id))
                         record = live.value(id);
                     out << zfb::rowLine(
@@ -592,7 +569,7 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         [this, m, todo](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < todo.size(); ++i) {
-                const kjson::Object item = todo[i];
+                const zvr_fenlo::ZvrTodo item = todo[i];
                 out << zfb::rowLine(
                     m, m.row(), [this, i] { openTodo(i); },
                     [this, m, item, i](bool selected) { return todoRow(m, item, i, selected); });
@@ -622,60 +599,58 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 
 // ---- details
 
-void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QString &givenLabel)
+void ZvrFenloView::openShift(const zvr_fenlo::ZvrShift &given, int givenDay,
+                             const QString &givenLabel)
 {
-    kjson::Object row = given;
+    zvr_fenlo::ZvrShift row = given;
     int day = givenDay;
     QString label = givenLabel;
-    const qint64 id = kjson::integer(given, "id");
+    const qint64 id = given.id;
     if (const std::optional<zvr_fenlo::FoundShift> found = findShift(id)) {
         row = found->row;
         day = found->day;
         label = found->label;
     }
-    std::optional<kjson::Object> live;
+    std::optional<zvr_fenlo::ZvrLive> live;
     if (day == 0 && id >= 1) {
-        const QHash<qint64, kjson::Object> records = todayById();
+        const QHash<qint64, zvr_fenlo::ZvrLive> records = todayById();
         if (records.contains(id))
             live = records.value(id);
     }
-    QList<kjson::Object> alerts;
+    QList<zvr_fenlo::ZvrTodo> alerts;
     if (id >= 1) {
-        for (const kjson::Object &item : zfb::list(p(), "todo")) {
-            if (kjson::integer(item, "schedule_id") == id)
+        for (const zvr_fenlo::ZvrTodo &item : m_zvr.todo) {
+            if (item.scheduleId == id)
                 alerts << item;
         }
     }
     hold(zfb::kDetailHoldMs);
 
-    const QString code = kjson::textOrJson(row, "code");
+    const QString &code = row.code;
     VaduV2Info info;
     kjson::Object person;
-    person["name"] = kjson::jstr(kjson::textOrJson(row, "name"));
-    person["initial"] = kjson::jstr(kjson::textOrJson(row, "initial"));
+    person["name"] = kjson::jstr(row.name);
+    person["initial"] = kjson::jstr(row.initial);
     info.head.person = person;
     info.head.kicker =
         t(QStringLiteral("m_shift")) + (code.isEmpty() ? QString() : QStringLiteral(" · ") + code);
-    info.head.title = kjson::textOrJson(row, "name");
-    QStringList lines{label, kjson::textOrJson(row, "start") + u'–' + kjson::textOrJson(row, "end"),
-                      kjson::textOrJson(row, "site")};
+    info.head.title = row.name;
+    QStringList lines{label, row.start + u'–' + row.end, row.site};
     lines.removeAll(QString());
     info.head.lines = lines;
-    info.head.webUrl =
-        response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
+    info.head.webUrl = m_zvrWeb;
 
     // Everything the body shows is taken now; the builder runs again on each build of the modal.
     const auto [confLabel, confTone] = conf(row, day);
-    const QString stateText = live ? st(kjson::textOrJson(*live, "state")) : confLabel;
-    const QString stateToneName =
-        live ? zfb::stateTone(kjson::textOrJson(*live, "state")) : confTone;
-    const QString contract = kjson::textOrJson(row, "contract");
+    const QString stateText = live ? st(live->state) : confLabel;
+    const QString stateToneName = live ? zfb::stateTone(live->state) : confTone;
+    const QString contract = row.contract;
     const QString contractOwn = t(QStringLiteral("contract_") + contract);
     QStringList alertTexts;
     QStringList alertTones;
-    for (const kjson::Object &item : alerts) {
-        alertTexts << t(QStringLiteral("a_") + kjson::textOrJson(item, "type"));
-        alertTones << zfb::severityOf(kjson::textOrJson(item, "severity")).tone;
+    for (const zvr_fenlo::ZvrTodo &item : alerts) {
+        alertTexts << t(QStringLiteral("a_") + item.type);
+        alertTones << zfb::severityOf(item.severity).tone;
     }
     const QHash<QString, QString> texts{
         {QStringLiteral("m_timeline"), t(QStringLiteral("m_timeline"))},
@@ -697,7 +672,7 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
     };
     QString counted;
     if (live) {
-        const QString at = kjson::textOrJson(kjson::object(*live, "times"), "in_counted");
+        const QString &at = live->inCounted;
         if (!at.isEmpty())
             counted = f(QStringLiteral("m_counted"), {{QStringLiteral("t"), at}});
     }
@@ -706,9 +681,8 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
         QList<VaduPart> parts;
         const auto text = [&texts](const char *key) { return texts.value(QLatin1String(key)); };
         if (live) {
-            const kjson::Object times = kjson::object(*live, "times");
-            const QString lunchStart = kjson::textOrJson(times, "lunch_start");
-            const QString lunchEnd = kjson::textOrJson(times, "lunch_end");
+            const QString &lunchStart = live->lunchStart;
+            const QString &lunchEnd = live->lunchEnd;
             const QString lunch =
                 lunchStart.isEmpty()
                     ? QString()
@@ -718,10 +692,10 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                 QString time;
                 QString note;
             };
-            const QList<Box> boxes{{text("m_departed"), kjson::textOrJson(times, "departed"), {}},
-                                   {text("m_checkin"), kjson::textOrJson(times, "in"), counted},
+            const QList<Box> boxes{{text("m_departed"), live->departed, {}},
+                                   {text("m_checkin"), live->in, counted},
                                    {text("m_lunch"), lunch, {}},
-                                   {text("m_checkout"), kjson::textOrJson(times, "out"), {}}};
+                                   {text("m_checkout"), live->out, {}}};
             parts << kit.sec(text("m_timeline"));
             parts << [boxes](QGraphicsItem *parent, QSizeF box) -> qreal {
                 constexpr qreal kGap = 8;
@@ -758,19 +732,16 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                 }
                 return height;
             };
-            const QString last = kjson::textOrJson(*live, "hourly_last");
+            const QString &last = live->hourlyLast;
             const QString hourly =
-                QString::number(kjson::integer(*live, "hourly")) + u'/' +
-                QString::number(kjson::integer(*live, "hourly_expected")) +
+                QString::number(live->hourly) + u'/' + QString::number(live->hourlyExpected) +
                 (last.isEmpty() ? QString() : QStringLiteral(" (") + last + u')');
             parts << kit.sec(text("m_results"));
             parts << kit.facts(
-                {{text("approaches"), factText(QString::number(kjson::integer(*live, "approach")))},
-                 {text("conversations"),
-                  factText(QString::number(kjson::integer(*live, "conversation")))},
+                {{text("approaches"), factText(QString::number(live->approach))},
+                 {text("conversations"), factText(QString::number(live->conversation))},
                  {text("applications"),
-                  factText(QString::number(kjson::integer(*live, "applications")),
-                           QColor(zfb::kAppFact))},
+                  factText(QString::number(live->applications), QColor(zfb::kAppFact))},
                  {text("hourly_label"), factText(hourly)}});
         }
         parts << kit.sec(text("m_shift"));
@@ -782,10 +753,10 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
                               tag->setParentItem(parent);
                               return tag->size().height();
                           }};
-        const QString site = kjson::textOrJson(row, "site");
+        const QString &site = row.site;
         facts << VaduFact{text("m_site"), factText(site.isEmpty() ? QStringLiteral("—") : site),
                           true};
-        if (const QString service = kjson::textOrJson(row, "service"); !service.isEmpty())
+        if (const QString &service = row.service; !service.isEmpty())
             facts << VaduFact{text("m_service"), factText(service)};
         if (!contract.isEmpty())
             facts << VaduFact{text("m_contract"),
@@ -810,19 +781,19 @@ void ZvrFenloView::openShift(const kjson::Object &given, int givenDay, const QSt
 
 void ZvrFenloView::openTodo(int index)
 {
-    const QList<kjson::Object> todo = zfb::list(p(), "todo");
+    const QList<zvr_fenlo::ZvrTodo> &todo = m_zvr.todo;
     if (index < 0 || index >= todo.size())
         return;
-    const kjson::Object item = todo[index];
-    const qint64 scheduleId = kjson::integer(item, "schedule_id");
+    const zvr_fenlo::ZvrTodo item = todo[index];
+    const qint64 scheduleId = item.scheduleId;
     if (const std::optional<zvr_fenlo::FoundShift> found = findShift(scheduleId)) {
         openShift(found->row, found->day, found->label);
         return;
     }
     hold(zfb::kDetailHoldMs);
-    const QString severityWord = kjson::textOrJson(item, "severity");
+    const QString &severityWord = item.severity;
     const zfb::Severity severity = zfb::severityOf(severityWord);
-    const QString type = kjson::textOrJson(item, "type");
+    const QString &type = item.type;
     const QString own = t(QStringLiteral("a_") + type);
     VaduV2Info info;
     info.head.icon = fa(zfb::typeIcon(type, severity));
@@ -830,23 +801,21 @@ void ZvrFenloView::openTodo(int index)
     info.head.kicker = t(QStringLiteral("m_alert")) + QStringLiteral(" · ") +
                        t(QStringLiteral("sev_") + severityWord);
     info.head.title = own.isEmpty() ? type : own;
-    QStringList lines{kjson::textOrJson(item, "name"), kjson::textOrJson(item, "site")};
+    QStringList lines{item.name, item.site};
     lines.removeAll(QString());
     info.head.lines = lines;
-    info.head.webUrl =
-        response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
+    info.head.webUrl = m_zvrWeb;
 
-    QString when = kjson::textOrJson(item, "at");
+    QString when = item.at;
     if (when.isEmpty())
-        when = (kjson::textOrJson(item, "date").trimmed() + u' ' + kjson::textOrJson(item, "time"))
-                   .trimmed();
+        when = (item.date.trimmed() + u' ' + item.time).trimmed();
     const QString staffLabel = t(QStringLiteral("c_staff"));
     const QString whenLabel = t(QStringLiteral("m_when"));
     const QString siteLabel = t(QStringLiteral("m_site"));
     const QString messageLabel = t(QStringLiteral("m_message"));
-    const QString name = kjson::textOrJson(item, "name");
-    const QString site = kjson::textOrJson(item, "site");
-    const QString message = kjson::textOrJson(item, "message");
+    const QString name = item.name;
+    const QString site = item.site;
+    const QString message = item.message;
     info.body = [=](VaduModalKit &kit) {
         QList<VaduPart> parts;
         QList<VaduFact> facts{{staffLabel, factText(name)}, {whenLabel, factText(when)}};

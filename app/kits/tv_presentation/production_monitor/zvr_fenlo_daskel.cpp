@@ -265,26 +265,10 @@ zvr_fenlo::ChartLayout zvr_fenlo::chartLayout(const QList<ChartPoint> &points, Q
     return out;
 }
 
-QList<zvr_fenlo::ChartPoint> ZvrFenloView::chartPoints(const QList<kjson::Object> &rows,
-                                                       const char *valueKey, const char *trackKey)
-{
-    QList<zvr_fenlo::ChartPoint> out;
-    for (const kjson::Object &row : rows) {
-        zvr_fenlo::ChartPoint point;
-        point.label = kjson::textOrJson(row, "label");
-        point.value = kjson::integer(row, valueKey);
-        point.track = trackKey ? kjson::integer(row, trackKey) : 0;
-        point.current = kjson::isTrue(kjson::at(row, "current"));
-        point.today = kjson::isTrue(kjson::at(row, "today"));
-        out << point;
-    }
-    return out;
-}
-
 // ---- rows
 
-V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int index, bool selected,
-                            const QList<qreal> &widths)
+V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op, int index,
+                            bool selected, const QList<qreal> &widths)
 {
     const qreal periodW = widths.value(0);
     const qreal progressW = widths.value(1);
@@ -294,31 +278,31 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
 
     auto *period = new V2Column;
     period->setObjectName(QStringLiteral("zft-dk-period"));
-    const QString periodText = kjson::textOrJson(op, "period");
+    const QString periodText = op.period;
     auto *periodLine = new V2Text(periodText.isEmpty() ? QStringLiteral("—") : periodText,
                                   v2Style(m.fs(), 900, QColor(zfd::kInk), true));
     periodLine->setObjectName(QStringLiteral("zft-dk-period-text"));
     period->add(zfd::fitted(periodLine, periodW));
-    if (const QString pos = kjson::textOrJson(op, "last_pos"); !pos.isEmpty()) {
+    if (const QString pos = op.lastPos; !pos.isEmpty()) {
         auto *posLine = new V2Text(pos, v2Style(m.fsXs(), 700, QColor(zfd::kSlate)));
         posLine->resize({std::min(posLine->naturalWidth(), periodW), posLine->size().height()});
         period->add(posLine, 1);
     }
     cells << zfd::sized(period, periodW, false);
 
-    QStringList subParts{kjson::textOrJson(op, "cargo"), kjson::textOrJson(op, "last_event")};
+    QStringList subParts{op.cargo, op.lastEvent};
     subParts.removeAll(QString());
     V2MainOptions main;
     main.sub = {
         V2Span{subParts.isEmpty() ? QStringLiteral("—") : subParts.join(u" · "_s), {}, {}, {}}};
-    V2Item *title = v2Main(m, kjson::textOrJson(op, "title"), main);
+    V2Item *title = v2Main(m, op.title, main);
     title->setObjectName(QStringLiteral("zft-dk-title"));
     title->flex = 1;
     cells << title;
 
-    const qint64 stops = kjson::integer(op, "stops");
-    const qint64 done = kjson::integer(op, "stops_done");
-    const qint64 skipped = kjson::integer(op, "stops_skipped");
+    const qint64 stops = op.stops;
+    const qint64 done = op.stopsDone;
+    const qint64 skipped = op.stopsSkipped;
     const int percent = zvr_fenlo::stopPercent(done, stops);
     auto *figures = new V2Strip;
     figures->setObjectName(QStringLiteral("zft-dk-progress"));
@@ -346,16 +330,15 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     auto *drivers = new V2Strip;
     drivers->setObjectName(QStringLiteral("zft-dk-drivers"));
     drivers->add(new V2Glyph(fa(QStringLiteral("fa-id-card")), m.fsS(), QColor(zfd::kSlate)));
-    drivers->add(new V2Text(QString::number(kjson::integer(op, "drivers")),
-                            v2Style(m.fs(), 900, QColor(zfd::kInk), true)),
-                 4);
-    if (const qint64 live = kjson::integer(op, "live"); live > 0) {
+    drivers->add(
+        new V2Text(QString::number(op.drivers), v2Style(m.fs(), 900, QColor(zfd::kInk), true)), 4);
+    if (const qint64 live = op.live; live > 0) {
         V2Item *tag = pill(m, t(QStringLiteral("dk_live")) + u' ' + QString::number(live),
                            QStringLiteral("green"));
         tag->setObjectName(QStringLiteral("zft-dk-live"));
         drivers->add(tag, 6);
     }
-    if (const qint64 receipts = kjson::integer(op, "receipts_pending"); receipts > 0) {
+    if (const qint64 receipts = op.receiptsPending; receipts > 0) {
         V2Item *tag = pill(
             m,
             f(QStringLiteral("dk_receipts_n"), {{QStringLiteral("n"), QString::number(receipts)}}),
@@ -365,8 +348,8 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     }
     cells << zfd::sized(zfd::fitted(drivers, driversW), driversW, false);
 
-    const QString state = kjson::textOrJson(op, "state");
-    V2Item *statePill = pill(m, kjson::textOrJson(op, "state_label"), zfd::toneOf(state));
+    const QString state = op.state;
+    V2Item *statePill = pill(m, op.stateLabel, zfd::toneOf(state));
     statePill->setObjectName(QStringLiteral("zft-dk-state"));
     cells << zfd::sized(zfd::fitted(statePill, stateW), stateW);
 
@@ -384,11 +367,11 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const kjson::Object &op, int i
     return row;
 }
 
-V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const kjson::Object &driver)
+V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const zvr_fenlo::DaskelDriver &driver)
 {
     kjson::Object person;
-    person["name"] = kjson::jstr(kjson::textOrJson(driver, "name"));
-    person["initial"] = kjson::jstr(kjson::textOrJson(driver, "initial"));
+    person["name"] = kjson::jstr(driver.name);
+    person["initial"] = kjson::jstr(driver.initial);
     VaduAvatar::Options face;
     face.ring = QColor(0xFFE2E8F0);
     const qreal side = m.av();
@@ -396,19 +379,19 @@ V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const kjson::Object &driver
     cells << new V2Wrap(new VaduAvatar(&person, side, face));
 
     V2MainOptions main;
-    main.sub = {V2Span{kjson::textOrJson(driver, "sub"), {}, {}, {}}};
-    if (const QString team = kjson::textOrJson(driver, "team"); !team.isEmpty())
+    main.sub = {V2Span{driver.sub, {}, {}, {}}};
+    if (const QString team = driver.team; !team.isEmpty())
         main.trailing = new V2Text(team, v2Style(m.fsXs(), 800, QColor(zfd::kBlue)));
-    V2Item *name = v2Main(m, kjson::textOrJson(driver, "name"), main);
+    V2Item *name = v2Main(m, driver.name, main);
     name->flex = 1;
     cells << name;
 
-    const bool live = kjson::isTrue(kjson::at(driver, "live"));
-    const qint64 upcoming = kjson::integer(driver, "ops_upcoming");
+    const bool live = driver.live;
+    const qint64 upcoming = driver.opsUpcoming;
     V2Item *badge = nullptr;
     if (live)
         badge = pill(m, t(QStringLiteral("dk_live")), QStringLiteral("green"));
-    else if (kjson::isTrue(kjson::at(driver, "never")))
+    else if (driver.never)
         badge = pill(m, t(QStringLiteral("dk_never")), QStringLiteral("red"));
     else if (upcoming >= 1)
         badge = pill(
@@ -456,9 +439,7 @@ V2Item *ZvrFenloView::dkChart(const VaduMetrics &m, const QString &title, V2Item
 
 V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
 {
-    const kjson::Object dk = kjson::object(p(), "daskel");
-    const QList<kjson::Object> months = zfd::list(dk, "months");
-    const QList<kjson::Object> days = zfd::list(dk, "days");
+    const zvr_fenlo::DaskelPage &dk = m_daskel;
     auto *card = new V2Box;
     card->setObjectName(QStringLiteral("zft-dk-trend"));
     card->fill = Qt::white;
@@ -489,12 +470,12 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
     const qreal between = m.tall() ? 12 : 10;
     const qreal half = std::max<qreal>(0, (bodyW - between) / 2);
 
-    V2Item *monthStops = dkChart(m, t(QStringLiteral("dk_h_month")), nullptr,
-                                 chartPoints(months, "stops_done"), false, {half, upper});
+    V2Item *monthStops =
+        dkChart(m, t(QStringLiteral("dk_h_month")), nullptr, dk.monthStops, false, {half, upper});
     monthStops->setParentItem(card);
     monthStops->setPos(pad, bodyTop);
-    V2Item *monthOps = dkChart(m, t(QStringLiteral("dk_h_month_ops")), nullptr,
-                               chartPoints(months, "ops"), false, {half, upper});
+    V2Item *monthOps =
+        dkChart(m, t(QStringLiteral("dk_h_month_ops")), nullptr, dk.monthOps, false, {half, upper});
     monthOps->setParentItem(card);
     monthOps->setPos(pad + half + between, bodyTop);
 
@@ -514,8 +495,8 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
     legend->add(
         new V2Text(t(QStringLiteral("dk_planned")), v2Style(m.fsXs(), 700, QColor(zfd::kSlate))),
         4);
-    V2Item *daily = dkChart(m, t(QStringLiteral("dk_h_daily")), legend,
-                            chartPoints(days, "done", "planned"), true, {bodyW, lower});
+    V2Item *daily =
+        dkChart(m, t(QStringLiteral("dk_h_daily")), legend, dk.dayStops, true, {bodyW, lower});
     daily->setParentItem(card);
     daily->setPos(pad, bodyTop + upper + spacer);
     return card;
@@ -525,17 +506,14 @@ V2Item *ZvrFenloView::dkTrend(const VaduMetrics &m, QSizeF size)
 
 V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 {
-    const kjson::Object dk = kjson::object(p(), "daskel");
-    const kjson::Object kpi = kjson::object(dk, "kpi");
-    const QList<kjson::Object> ops = zfd::list(dk, "ops");
-    const QList<kjson::Object> drivers = zfd::list(dk, "drivers");
-    const auto value = [&kpi](const char *key) {
-        const QString v = kjson::textOrJson(kjson::object(kpi, key), "v");
+    const zvr_fenlo::DaskelPage &dk = m_daskel;
+    const QList<zvr_fenlo::DaskelOp> ops = dk.ops;
+    const QList<zvr_fenlo::DaskelDriver> drivers = dk.drivers;
+    const auto value = [&dk](const char *key) {
+        const QString v = dk.figure(QLatin1String(key)).value;
         return v.isEmpty() ? QStringLiteral("0") : v;
     };
-    const auto sub = [&kpi](const char *key) {
-        return kjson::textOrJson(kjson::object(kpi, key), "sub");
-    };
+    const auto sub = [&dk](const char *key) { return dk.figure(QLatin1String(key)).sub; };
     const auto zeroTone = [&value](const char *key, const char *busy, const char *idle) {
         return QString::fromLatin1(value(key) == u"0" ? idle : busy);
     };
@@ -579,7 +557,7 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         {QStringLiteral("fa-id-card"),
          t(QStringLiteral("dk_k_staff")),
          value("staff"),
-         kjson::textOrJson(dk, "tenant"),
+         dk.tenant,
          QStringLiteral("slate"),
          {}},
         {QStringLiteral("fa-user-clock"),
@@ -602,8 +580,8 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
     const qreal rightW = free - leftW;
 
     bool anySkipped = false;
-    for (const kjson::Object &op : ops)
-        anySkipped = anySkipped || kjson::integer(op, "stops_skipped") > 0;
+    for (const zvr_fenlo::DaskelOp &op : ops)
+        anySkipped = anySkipped || op.stopsSkipped > 0;
     const qreal periodW = VaduMetrics::clamp(96, m.vw(7), 140);
     const qreal progressW = anySkipped ? VaduMetrics::clamp(150, m.vw(11.5), 220)
                                        : VaduMetrics::clamp(120, m.vw(9), 180);
@@ -633,7 +611,7 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         [this, m, ops, widths](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < ops.size(); ++i) {
-                const kjson::Object op = ops[i];
+                const zvr_fenlo::DaskelOp op = ops[i];
                 out << zfd::line(
                     m.row(), [this, i] { openDkOp(i); },
                     [this, m, op, i, widths](bool selected) {
@@ -652,7 +630,7 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         fa(QStringLiteral("fa-id-card")), QStringLiteral("dkdrivers"),
         [this, m, drivers](qreal) {
             QList<V2Line> out;
-            for (const kjson::Object &driver : drivers)
+            for (const zvr_fenlo::DaskelDriver &driver : drivers)
                 out << zfd::line(m.row(), {},
                                  [this, m, driver](bool) { return dkDriver(m, driver); });
             return out;
@@ -678,39 +656,39 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 
 void ZvrFenloView::openDkOp(int index)
 {
-    const QList<kjson::Object> ops = zfd::list(kjson::object(p(), "daskel"), "ops");
+    const QList<zvr_fenlo::DaskelOp> &ops = m_daskel.ops;
     if (index < 0 || index >= ops.size())
         return;
-    const kjson::Object op = ops[index];
+    const zvr_fenlo::DaskelOp op = ops[index];
     hold(zfd::kDetailHoldMs);
 
     VaduV2Info info;
     info.head.icon = fa(QStringLiteral("fa-truck"));
     info.head.accent = QColor(zfd::kBlue);
     info.head.kicker = u"DaSkel · "_s + t(QStringLiteral("dk_c_op"));
-    info.head.title = kjson::textOrJson(op, "title");
-    QStringList lines{kjson::textOrJson(op, "period"), kjson::textOrJson(op, "cargo")};
+    info.head.title = op.title;
+    QStringList lines{op.period, op.cargo};
     lines.removeAll(QString());
     info.head.lines = lines;
-    info.head.webUrl = response() ? kjson::textOrJson(kjson::at(*response(), "dk_web")) : QString();
+    info.head.webUrl = m_dkWeb;
 
-    const QString stateLabel = kjson::textOrJson(op, "state_label");
-    const QString stateTone = zfd::toneOf(kjson::textOrJson(op, "state"));
-    const qint64 stops = kjson::integer(op, "stops");
-    const qint64 done = kjson::integer(op, "stops_done");
-    const qint64 skipped = kjson::integer(op, "stops_skipped");
+    const QString stateLabel = op.stateLabel;
+    const QString stateTone = zfd::toneOf(op.state);
+    const qint64 stops = op.stops;
+    const qint64 done = op.stopsDone;
+    const qint64 skipped = op.stopsSkipped;
     QString progress = QString::number(done) + u" / "_s + QString::number(stops);
     if (skipped >= 1)
         progress += u" · "_s + f(QStringLiteral("dk_skipped"),
                                  {{QStringLiteral("n"), QString::number(skipped)}});
-    const qint64 driverCount = kjson::integer(op, "drivers");
-    const qint64 live = kjson::integer(op, "live");
+    const qint64 driverCount = op.drivers;
+    const qint64 live = op.live;
     const QString liveText = t(QStringLiteral("dk_live")) + u' ' + QString::number(live);
-    const qint64 receipts = kjson::integer(op, "receipts_pending");
-    const QString pos = kjson::textOrJson(op, "last_pos");
+    const qint64 receipts = op.receiptsPending;
+    const QString pos = op.lastPos;
     const QString posText = f(QStringLiteral("dk_last_pos"), {{QStringLiteral("t"), pos}});
-    const QString cargo = kjson::textOrJson(op, "cargo");
-    const QString event = kjson::textOrJson(op, "last_event");
+    const QString cargo = op.cargo;
+    const QString event = op.lastEvent;
     const QString stateCaption = t(QStringLiteral("dk_c_state"));
     const QString progressCaption = t(QStringLiteral("dk_c_progress"));
     const QString driversCaption = t(QStringLiteral("dk_c_drivers"));

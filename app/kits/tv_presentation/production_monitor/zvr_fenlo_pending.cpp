@@ -166,40 +166,39 @@ namespace zfp = zvr_fenlo_pending;
 
 // ---- readers
 
-QString ZvrFenloView::itemLabel(const kjson::Object &item) const
+QString ZvrFenloView::itemLabel(const zvr_fenlo::PendingItem &item) const
 {
-    const QString type = kjson::textOrJson(item, "type");
+    const QString type = item.type;
     const QString own = t(QStringLiteral("t_") + type);
     return own.isEmpty() ? type : own;
 }
 
-QString ZvrFenloView::itemAge(const kjson::Object &item) const
+QString ZvrFenloView::itemAge(const zvr_fenlo::PendingItem &item) const
 {
-    if (kjson::textOrJson(item, "days").isEmpty())
+    if (!item.hasDays)
         return {};
-    const qint64 days = kjson::integer(item, "days");
+    const qint64 days = item.days;
     const auto with = [this](const char *key, qint64 value) {
         return f(QLatin1String(key), {{QStringLiteral("n"), QString::number(value)}});
     };
-    if (kjson::textOrJson(item, "cat") == u"lic")
+    if (item.cat == u"lic")
         return days < 1 ? with("in_days", -days) : with("expired_days", days);
     return days > 0 ? with("days_ago", days) : t(QStringLiteral("today_short"));
 }
 
-ZvrFenloView::Duty ZvrFenloView::duty(const kjson::Object &person) const
+ZvrFenloView::Duty ZvrFenloView::duty(const zvr_fenlo::PendingPerson &person) const
 {
-    QStringList parts{kjson::textOrJson(person, "vehicle"), kjson::textOrJson(person, "carrier"),
-                      kjson::textOrJson(person, "course")};
+    QStringList parts{person.vehicle, person.carrier, person.course};
     parts.removeAll(QString());
     QString line = parts.join(QStringLiteral(" · "));
-    const QString date = kjson::textOrJson(person, "vehicle_date");
-    if (!line.isEmpty() && !kjson::isTrue(kjson::at(person, "vehicle_today")) && !date.isEmpty())
+    const QString date = person.vehicleDate;
+    if (!line.isEmpty() && !person.vehicleToday && !date.isEmpty())
         line = f(QStringLiteral("last_vehicle"), {{QStringLiteral("d"), date}}) +
                QStringLiteral(" · ") + line;
-    const QString text = kjson::textOrJson(person, "duty_text");
+    const QString text = person.dutyText;
     if (text.isEmpty())
         return {t(QStringLiteral("no_duty")), QStringLiteral("slate"), line};
-    const QString state = kjson::textOrJson(person, "duty_state");
+    const QString state = person.dutyState;
     const QString tone = state == u"on_duty"     ? QStringLiteral("green")
                          : state == u"preparing" ? QStringLiteral("amber")
                                                  : QStringLiteral("slate");
@@ -218,17 +217,17 @@ QString ZvrFenloView::agoText(qint64 minutes) const
     return with("ago_d", minutes / 1440);
 }
 
-QString ZvrFenloView::lastLine(const kjson::Object &person) const
+QString ZvrFenloView::lastLine(const zvr_fenlo::PendingPerson &person) const
 {
-    const QString last = kjson::textOrJson(person, "last");
+    const QString last = person.last;
     if (last.isEmpty())
         return {};
-    QString out = t(QStringLiteral("last_activity")) + u' ' +
-                  f(kjson::textOrJson(person, "last_kind") == u"gps" ? QStringLiteral("last_gps")
-                                                                     : QStringLiteral("last_ddf"),
-                    {{QStringLiteral("t"), last}});
-    if (kjson::at(person, "last_age_min") && !kjson::textOrJson(person, "last_age_min").isEmpty())
-        out += QStringLiteral(" · ") + agoText(kjson::integer(person, "last_age_min"));
+    QString out =
+        t(QStringLiteral("last_activity")) + u' ' +
+        f(person.lastKind == u"gps" ? QStringLiteral("last_gps") : QStringLiteral("last_ddf"),
+          {{QStringLiteral("t"), last}});
+    if (person.hasLastAge)
+        out += QStringLiteral(" · ") + agoText(person.lastAgeMin);
     return out;
 }
 
@@ -265,13 +264,13 @@ QCoro::Task<void> ZvrFenloView::loadPhoto(QString key)
     refreshLines();
 }
 
-V2Item *ZvrFenloView::photoAvatar(const kjson::Object &person, qreal size)
+V2Item *ZvrFenloView::photoAvatar(const zvr_fenlo::PendingPerson &person, qreal size)
 {
-    const QString key = photoKey(kjson::textOrJson(person, "photo"));
+    const QString key = photoKey(person.photo);
     kjson::Object who;
-    who["name"] = kjson::jstr(kjson::textOrJson(person, "name"));
-    if (const kjson::Value *initial = kjson::at(person, "initial"))
-        who["initial"] = *initial;
+    who["name"] = kjson::jstr(person.name);
+    if (person.initial)
+        who["initial"] = kjson::jstr(*person.initial);
     VaduAvatar::Options options;
     options.ring = QColor(zfp::kRing);
     if (!key.isEmpty() && m_liveMapSource) {
@@ -297,13 +296,13 @@ V2Item *ZvrFenloView::photoAvatar(const kjson::Object &person, qreal size)
     return new V2Wrap(new VaduAvatar(&who, size, options));
 }
 
-V2Item *ZvrFenloView::chip(const VaduMetrics &m, const kjson::Object &item) const
+V2Item *ZvrFenloView::chip(const VaduMetrics &m, const zvr_fenlo::PendingItem &item) const
 {
-    const auto [back, fore] = vaduTone(zfp::sevTone(kjson::textOrJson(item, "sev")));
+    const auto [back, fore] = vaduTone(zfp::sevTone(item.sev));
     auto *strip = new V2Strip;
-    strip->add(new V2Glyph(fa(zfp::catIcon(kjson::textOrJson(item, "cat"))), 0.85 * m.fsS(), fore));
+    strip->add(new V2Glyph(fa(zfp::catIcon(item.cat)), 0.85 * m.fsS(), fore));
     QList<V2Span> spans{V2Span{itemLabel(item), {}, {}, {}}};
-    if (const QString since = kjson::textOrJson(item, "since"); !since.isEmpty())
+    if (const QString since = item.since; !since.isEmpty())
         spans << V2Span{u' ' + since, {}, 800, {}};
     if (const QString age = itemAge(item); !age.isEmpty()) {
         QColor faded = fore;
@@ -323,27 +322,27 @@ V2Item *ZvrFenloView::chip(const VaduMetrics &m, const kjson::Object &item) cons
     return pill;
 }
 
-V2Item *ZvrFenloView::itemLine(const VaduMetrics &m, const kjson::Object &item, bool big) const
+V2Item *ZvrFenloView::itemLine(const VaduMetrics &m, const zvr_fenlo::PendingItem &item,
+                               bool big) const
 {
-    const QString severity = kjson::textOrJson(item, "sev");
+    const QString severity = item.sev;
     const auto [back, fore] = vaduTone(zfp::sevTone(severity));
     const qreal a = big ? m.fs() : m.fsS();
     auto *strip = new V2Strip;
     auto *icon = new V2Box;
     icon->minSize = {4 + a, a};
-    icon->setChild(new V2Glyph(fa(zfp::catIcon(kjson::textOrJson(item, "cat"))), 0.9 * a, fore));
+    icon->setChild(new V2Glyph(fa(zfp::catIcon(item.cat)), 0.9 * a, fore));
     icon->fit();
     strip->add(icon);
     QList<V2Span> spans{V2Span{itemLabel(item), {}, {}, {}}};
-    const QString detail = kjson::textOrJson(item, "detail");
-    if (kjson::textOrJson(item, "cat") != u"lic" && !detail.isEmpty())
+    const QString detail = item.detail;
+    if (item.cat != u"lic" && !detail.isEmpty())
         spans << V2Span{QStringLiteral("  ") + detail, QColor(zfp::kSlate), 700, m.fsXs()};
     auto *label = new V2Text(spans, v2Style(a, 800, QColor(zfp::kInk)));
     label->setObjectName(QStringLiteral("zft-item-label"));
     label->flex = 1;
     strip->add(label, 6);
-    strip->add(
-        new V2Text(kjson::textOrJson(item, "since"), v2Style(a, 800, QColor(zfp::kDark), true)), 6);
+    strip->add(new V2Text(item.since, v2Style(a, 800, QColor(zfp::kDark), true)), 6);
     if (const QString age = itemAge(item); !age.isEmpty()) {
         auto *pill = new V2Box;
         pill->setObjectName(QStringLiteral("zft-item-age"));
@@ -365,7 +364,8 @@ V2Item *ZvrFenloView::itemLine(const VaduMetrics &m, const kjson::Object &item, 
     return box;
 }
 
-int ZvrFenloView::cardItems(const VaduMetrics &m, const kjson::Object &person, qreal height) const
+int ZvrFenloView::cardItems(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
+                            qreal height) const
 {
     const qreal avatar = VaduMetrics::clamp(44, m.vw(3.3), 64);
     qreal head = 6 + avatar + 1.5 * m.fsXs() + 4;
@@ -374,24 +374,25 @@ int ZvrFenloView::cardItems(const VaduMetrics &m, const kjson::Object &person, q
     const qreal budget = 1.25 * m.fsS() + 7;
     const qreal room = height - head;
     int count = std::clamp(int(std::floor(room / budget)), 0, 3);
-    const int items = int(zfp::list(person, "items").size());
+    const int items = int(person.items.size());
     if (count > 0 && count < items && room - count * budget < 1.4 * m.fsXs())
         --count;
     return count;
 }
 
-V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person, bool selected)
+V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
+                              bool selected)
 {
     const qreal sinceW = VaduMetrics::clamp(76, m.vw(5.6), 110);
     QList<V2Item *> cells;
     cells << photoAvatar(person, m.av());
     V2MainOptions main;
-    main.sub = {V2Span{kjson::textOrJson(person, "company"), {}, {}, {}}};
-    if (const QString code = kjson::textOrJson(person, "code"); !code.isEmpty()) {
+    main.sub = {V2Span{person.company, {}, {}, {}}};
+    if (const QString code = person.code; !code.isEmpty()) {
         auto *codeText = new V2Text(code, v2Style(m.fsXs(), 900, QColor(zfp::kNavy)));
         main.trailing = codeText;
     }
-    V2Item *name = v2Main(m, kjson::textOrJson(person, "name"), main);
+    V2Item *name = v2Main(m, person.name, main);
     name->flex = 85;
     cells << name;
 
@@ -407,9 +408,9 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     dutyCell->flex = 115;
     cells << dutyCell;
 
-    const QList<kjson::Object> items = zfp::list(person, "items");
+    const QList<zvr_fenlo::PendingItem> items = person.items;
     QList<V2Item *> chips;
-    for (const kjson::Object &item : items)
+    for (const zvr_fenlo::PendingItem &item : items)
         chips << chip(m, item);
     auto *owes = new V2Item;
     owes->setObjectName(QStringLiteral("zft-owes"));
@@ -427,10 +428,10 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     since->setObjectName(QStringLiteral("zft-since"));
     since->stretch = false;
     since->alignment = Qt::AlignRight;
-    const QString sinceText = kjson::textOrJson(person, "since");
+    const QString sinceText = person.since;
     since->add(new V2Text(sinceText.isEmpty() ? QStringLiteral("—") : sinceText,
                           v2Style(m.fs(), 900, QColor(zfp::kInk), true)));
-    if (const qint64 days = kjson::integer(person, "days"); days > 0)
+    if (const qint64 days = person.days; days > 0)
         since->add(new V2Text(
             f(QStringLiteral("days_ago"), {{QStringLiteral("n"), QString::number(days)}}),
             v2Style(m.fsXs(), 700, QColor(zfp::kSlate))));
@@ -440,8 +441,7 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     config.child = v2Cells(cells);
     config.child->flex = 1;
     config.selected = selected;
-    config.accent = kjson::textOrJson(person, "worst") == u"warn" ? QColor(zfp::kOrange)
-                                                                  : QColor(Qt::transparent);
+    config.accent = person.worst == u"warn" ? QColor(zfp::kOrange) : QColor(Qt::transparent);
     config.padding = QMarginsF(12, 4, 12, 4);
     config.onTap = [this, person] { openPending(person); };
     auto *row = new V2Row(config);
@@ -449,29 +449,28 @@ V2Item *ZvrFenloView::restRow(const VaduMetrics &m, const kjson::Object &person,
     return row;
 }
 
-V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &person, bool selected,
-                                 QSizeF size)
+V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
+                                 bool selected, QSizeF size)
 {
     auto *card = new zfp::CardFrame(selected, [this, person] { openPending(person); });
     card->resize(size);
     const qreal contentH = size.height() - 12;
     const int shown = cardItems(m, person, contentH);
-    const QList<kjson::Object> items = zfp::list(person, "items");
-    const auto [back, fore] = vaduTone(zfp::sevTone(kjson::textOrJson(person, "worst")));
+    const QList<zvr_fenlo::PendingItem> items = person.items;
+    const auto [back, fore] = vaduTone(zfp::sevTone(person.worst));
 
     auto *column = new V2Column;
     auto *head = new V2Strip;
     head->add(photoAvatar(person, VaduMetrics::clamp(44, m.vw(3.3), 64)));
     auto *who = new V2Column;
-    QList<V2Span> nameSpans{V2Span{kjson::textOrJson(person, "name"), {}, {}, {}}};
-    if (const QString code = kjson::textOrJson(person, "code"); !code.isEmpty())
+    QList<V2Span> nameSpans{V2Span{person.name, {}, {}, {}}};
+    if (const QString code = person.code; !code.isEmpty())
         nameSpans << V2Span{QStringLiteral("  ") + code, QColor(zfp::kSlate), 800, m.fsXs()};
     auto *name = new V2Text(
         nameSpans, v2Style(VaduMetrics::clamp(16, m.vw(1.15), 22.4), 900, QColor(zfp::kInk)));
     name->setObjectName(QStringLiteral("zft-card-name"));
     who->add(name);
-    who->add(zfp::oneLine(kjson::textOrJson(person, "company"),
-                          v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
+    who->add(zfp::oneLine(person.company, v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
     who->flex = 1;
     head->add(who, 10);
     const qreal side = VaduMetrics::clamp(30, m.vw(2.2), 42);
@@ -481,7 +480,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     badge->radius = 10;
     badge->padding = QMarginsF(6, 0, 6, 0);
     badge->minSize = {side, side};
-    badge->setChild(new V2Text(QString::number(kjson::integer(person, "count")),
+    badge->setChild(new V2Text(QString::number(person.count),
                                v2Style(VaduMetrics::clamp(16, m.vw(1.2), 23.2), 900, fore)));
     badge->fit();
     badge->resize({badge->size().width(), side});
@@ -502,10 +501,10 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
     column->add(dutyRow, 6);
     if (const QString last = lastLine(person); !last.isEmpty()) {
         auto *lastRow = new V2Strip;
-        lastRow->add(new V2Glyph(fa(kjson::textOrJson(person, "last_kind") == u"gps"
-                                        ? QStringLiteral("fa-location-dot")
-                                        : QStringLiteral("fa-file-signature")),
-                                 m.fsXs(), QColor(zfp::kNavy)));
+        lastRow->add(
+            new V2Glyph(fa(person.lastKind == u"gps" ? QStringLiteral("fa-location-dot")
+                                                     : QStringLiteral("fa-file-signature")),
+                        m.fsXs(), QColor(zfp::kNavy)));
         auto *text = new V2Text(last, v2Style(m.fsXs(), 700, QColor(zfp::kSlate)));
         text->setObjectName(QStringLiteral("zft-card-last"));
         text->flex = 1;
@@ -536,19 +535,17 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const kjson::Object &pers
 
 V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 {
-    const kjson::Object pd = kjson::object(p(), "pending");
-    const kjson::Object counts = kjson::object(pd, "counts");
-    const QList<kjson::Object> people = zfp::list(pd, "people");
-    QList<kjson::Object> urgent;
-    QList<kjson::Object> rest;
-    for (const kjson::Object &person : people)
-        (kjson::textOrJson(person, "worst") == u"danger" ? urgent : rest) << person;
-    const qint64 total = kjson::integer(counts, "people");
-    const qint64 ddf = kjson::integer(counts, "ddf");
-    const qint64 rollcall = kjson::integer(counts, "rollcall");
-    const qint64 meter = kjson::integer(counts, "meter");
-    const qint64 pay = kjson::integer(counts, "pay");
-    const qint64 lic = kjson::integer(counts, "lic");
+    const zvr_fenlo::PendingPage &pd = m_pending;
+    QList<zvr_fenlo::PendingPerson> urgent;
+    QList<zvr_fenlo::PendingPerson> rest;
+    for (const zvr_fenlo::PendingPerson &person : pd.people)
+        (person.worst == u"danger" ? urgent : rest) << person;
+    const qint64 total = pd.peopleCount;
+    const qint64 ddf = pd.ddf;
+    const qint64 rollcall = pd.rollcall;
+    const qint64 meter = pd.meter;
+    const qint64 pay = pd.pay;
+    const qint64 lic = pd.lic;
     const qint64 sum = ddf + rollcall + meter + pay + lic;
     const qint64 danger = urgent.size();
     const auto share = [sum](qint64 part) { return sum < 1 ? 0.0 : double(part) / double(sum); };
@@ -562,14 +559,14 @@ V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         {QStringLiteral("fa-users"), t(QStringLiteral("p_people")), QString::number(total),
          itemsN(sum), toned(total, "slate"), total < 1 ? 0.0 : 1.0},
         {QStringLiteral("fa-circle-exclamation"), t(QStringLiteral("p_danger")),
-         QString::number(danger), itemsN(kjson::integer(counts, "danger")),
+         QString::number(danger), itemsN(pd.danger),
          danger == 0 ? QStringLiteral("green") : QStringLiteral("red"),
          total < 1 ? 0.0 : std::min(1.0, double(danger) / double(total))},
         {QStringLiteral("fa-file-signature"), t(QStringLiteral("p_ddf")), QString::number(ddf),
          t(QStringLiteral("p_sub_7")), toned(ddf, "amber"), share(ddf)},
         {QStringLiteral("fa-clipboard-check"), t(QStringLiteral("p_rollcall")),
          QString::number(rollcall),
-         f(QStringLiteral("p_sub_today"), {{QStringLiteral("t"), kjson::textOrJson(pd, "cutoff")}}),
+         f(QStringLiteral("p_sub_today"), {{QStringLiteral("t"), pd.cutoff}}),
          toned(rollcall, "red"), share(rollcall)},
         {QStringLiteral("fa-gauge-high"), t(QStringLiteral("p_meter")), QString::number(meter),
          t(QStringLiteral("p_sub_31")), toned(meter, "violet"), share(meter)},
@@ -601,10 +598,10 @@ V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         [this, m, urgent, lineH](qreal) {
             QList<V2Line> out;
             for (qsizetype start = 0; start < urgent.size(); start += 4) {
-                const QList<kjson::Object> group = urgent.mid(start, 4);
+                const QList<zvr_fenlo::PendingPerson> group = urgent.mid(start, 4);
                 V2Line line;
                 line.height = lineH;
-                for (const kjson::Object &person : group)
+                for (const zvr_fenlo::PendingPerson &person : group)
                     line.cells << [this, person] { openPending(person); };
                 line.builder = [this, m, group](std::optional<int> cell, QSizeF box,
                                                 QGraphicsItem *owner) -> QGraphicsItem * {
@@ -650,7 +647,7 @@ V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         fa(QStringLiteral("fa-list-check")), QStringLiteral("pending"),
         [this, m, rest](qreal) {
             QList<V2Line> out;
-            for (const kjson::Object &person : rest) {
+            for (const zvr_fenlo::PendingPerson &person : rest) {
                 V2Line line;
                 line.height = 1.05 * m.row();
                 line.cells = {[this, person] { openPending(person); }};
@@ -680,23 +677,22 @@ V2Item *ZvrFenloView::pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap)
 
 // ---- the detail
 
-void ZvrFenloView::openPending(const kjson::Object &person)
+void ZvrFenloView::openPending(const zvr_fenlo::PendingPerson &person)
 {
     const Duty today = duty(person);
     const QString last = lastLine(person);
-    const QList<kjson::Object> items = zfp::list(person, "items");
+    const QList<zvr_fenlo::PendingItem> items = person.items;
     hold();
-    QStringList kicker{t(QStringLiteral("board_pending")), kjson::textOrJson(person, "company"),
-                       kjson::textOrJson(person, "code")};
+    QStringList kicker{t(QStringLiteral("board_pending")), person.company, person.code};
     kicker.removeAll(QString());
     VaduV2Info info;
     kjson::Object who;
-    who["name"] = kjson::jstr(kjson::textOrJson(person, "name"));
-    if (const kjson::Value *initial = kjson::at(person, "initial"))
-        who["initial"] = *initial;
+    who["name"] = kjson::jstr(person.name);
+    if (person.initial)
+        who["initial"] = kjson::jstr(*person.initial);
     info.head.person = who;
     info.head.kicker = kicker.join(QStringLiteral(" · "));
-    info.head.title = kjson::textOrJson(person, "name");
+    info.head.title = person.name;
     QStringList lines{today.pill};
     if (!today.line.isEmpty())
         lines << today.line;
@@ -712,7 +708,7 @@ void ZvrFenloView::openPending(const kjson::Object &person)
                 return text->size().height() + 6;
             };
         }
-        for (const kjson::Object &item : items) {
+        for (const zvr_fenlo::PendingItem &item : items) {
             parts << [this, fixed, item](QGraphicsItem *parent, QSizeF box) -> qreal {
                 V2Item *line = itemLine(fixed, item, true);
                 line->setParentItem(parent);

@@ -115,7 +115,7 @@ QStringList ZvrFenloView::kinds() const
     const qsizetype logistics = list.indexOf(zfv::kDaskel);
     if (logistics >= 0) {
         list.removeAt(logistics);
-        if (kjson::isTrue(kjson::at(kjson::object(p(), "daskel"), "ok"))) {
+        if (m_daskel.ok) {
             qsizetype at = 0;
             for (qsizetype i = 0; i < list.size(); ++i) {
                 if (list[i] == zfv::kMap || list[i] == zfv::kPending)
@@ -217,6 +217,11 @@ V2View *ZvrFenloView::mapState() const
 
 void ZvrFenloView::onData()
 {
+    m_zvr = zvr_fenlo::ZvrPage::fromJson(p());
+    m_pending = zvr_fenlo::PendingPage::fromJson(p());
+    m_daskel = zvr_fenlo::DaskelPage::fromJson(p());
+    m_dkWeb = response() ? kjson::textOrJson(kjson::at(*response(), "dk_web")) : QString();
+    m_zvrWeb = response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
     if (m_index >= kinds().size())
         m_index = 0;
     applySaved();

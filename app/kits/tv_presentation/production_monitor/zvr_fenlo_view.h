@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/production_monitor/daskel_page.h"
+#include "kits/tv_presentation/model/production_monitor/pending_page.h"
+#include "kits/tv_presentation/model/production_monitor/zvr_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -43,19 +46,9 @@ struct Kpi {
 
 /// A shift row found by its id: the row, its day's index and its day's label.
 struct FoundShift {
-    kjson::Object row;
+    ZvrShift row;
     int day = 0;
     QString label;
-};
-
-/// One column of a trend chart: its axis label, the value, the planned value behind it (0
-/// without one) and whether it is the current or today's point.
-struct ChartPoint {
-    QString label;
-    qint64 value = 0;
-    qint64 track = 0;
-    bool current = false;
-    bool today = false;
 };
 
 /// A text of a chart in its box: the value over a column or an axis label.
@@ -190,56 +183,58 @@ public:
     /// A fact's value: size 17, heavy, tabular figures, ink unless `color` is given.
     [[nodiscard]] static VaduPart factText(const QString &text, std::optional<QColor> color = {});
     /// The label and tone of a shift without a live record on day `day`.
-    [[nodiscard]] std::pair<QString, QString> conf(const kjson::Object &row, int day) const;
+    [[nodiscard]] std::pair<QString, QString> conf(const zvr_fenlo::ZvrShift &row, int day) const;
     /// The first shift row of the listed days whose id is `id` (1 or more); none otherwise.
     [[nodiscard]] std::optional<zvr_fenlo::FoundShift> findShift(qint64 id) const;
     /// Today's live records by their shift's id (1 or more); a later record replaces an
     /// earlier one.
-    [[nodiscard]] QHash<qint64, kjson::Object> todayById() const;
+    [[nodiscard]] QHash<qint64, zvr_fenlo::ZvrLive> todayById() const;
     /// When a to-do item happened, as its row shows it.
-    [[nodiscard]] QString todoWhen(const kjson::Object &item) const;
+    [[nodiscard]] QString todoWhen(const zvr_fenlo::ZvrTodo &item) const;
     /// Opens a shift's detail with the newest data of its row; holds the rotation.
-    void openShift(const kjson::Object &row, int day, const QString &label);
+    void openShift(const zvr_fenlo::ZvrShift &row, int day, const QString &label);
     /// Opens the detail of the `index`-th to-do item, or its shift's detail when it belongs to
     /// a listed shift; nothing for an index outside the list.
     void openTodo(int index);
     /// The production board: key figures over the shift list and the to-do list.
     [[nodiscard]] V2Item *zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap);
+    /// The production board's page, read when the page arrives.
+    [[nodiscard]] const zvr_fenlo::ZvrPage &zvrPage() const { return m_zvr; }
 
     // ---- the pending board (zvr_fenlo_pending.cpp)
     /// The pending board: key figures over the urgent people's cards and the others' table.
     [[nodiscard]] V2Item *pendingBoard(const VaduMetrics &m, QSizeF size, qreal gap);
     /// An item's label ("t_" + type, else the type) and age text (may be empty).
-    [[nodiscard]] QString itemLabel(const kjson::Object &item) const;
-    [[nodiscard]] QString itemAge(const kjson::Object &item) const;
+    [[nodiscard]] QString itemLabel(const zvr_fenlo::PendingItem &item) const;
+    [[nodiscard]] QString itemAge(const zvr_fenlo::PendingItem &item) const;
     /// A person's duty: the pill's text and tone and the duty line (may be empty).
     struct Duty {
         QString pill;
         QString tone;
         QString line;
     };
-    [[nodiscard]] Duty duty(const kjson::Object &person) const;
+    [[nodiscard]] Duty duty(const zvr_fenlo::PendingPerson &person) const;
     /// A person's last-activity line (may be empty).
-    [[nodiscard]] QString lastLine(const kjson::Object &person) const;
+    [[nodiscard]] QString lastLine(const zvr_fenlo::PendingPerson &person) const;
     /// The age text of a number of minutes.
     [[nodiscard]] QString agoText(qint64 minutes) const;
     /// The least height of a line of urgent cards.
     [[nodiscard]] static qreal cardMin(const VaduMetrics &m);
     /// The number of item lines a card of content height `height` shows.
-    [[nodiscard]] int cardItems(const VaduMetrics &m, const kjson::Object &person,
+    [[nodiscard]] int cardItems(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
                                 qreal height) const;
     /// Opens the pending detail of a person; holds the rotation.
-    void openPending(const kjson::Object &person);
+    void openPending(const zvr_fenlo::PendingPerson &person);
+    /// The pending board's page, read when the page arrives.
+    [[nodiscard]] const zvr_fenlo::PendingPage &pendingPage() const { return m_pending; }
     /// The photo key of a person's photo link ("" when it has none).
     [[nodiscard]] static QString photoKey(const QString &link);
 
     // ---- the logistics board (zvr_fenlo_daskel.cpp)
     /// The logistics board: key figures over the operations, the trend panel and the drivers.
     [[nodiscard]] V2Item *dkBoard(const VaduMetrics &m, QSizeF size, qreal gap);
-    /// The points of a trend list under `valueKey` (and `trackKey` when given).
-    [[nodiscard]] static QList<zvr_fenlo::ChartPoint> chartPoints(const QList<kjson::Object> &rows,
-                                                                  const char *valueKey,
-                                                                  const char *trackKey = nullptr);
+    /// The logistics board's page, read when the page arrives.
+    [[nodiscard]] const zvr_fenlo::DaskelPage &daskelPage() const { return m_daskel; }
     /// Opens the detail of the `index`-th operation; nothing for an index outside the list.
     void openDkOp(int index);
 
@@ -266,26 +261,27 @@ private:
     void placeMap(const std::optional<QRectF> &box);
     void syncMapGeometry();
 
-    [[nodiscard]] V2Item *dayHead(const VaduMetrics &m, const kjson::Object &day) const;
-    [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const kjson::Object &row, int day,
-                                   const std::optional<kjson::Object> &live, bool selected,
+    [[nodiscard]] V2Item *dayHead(const VaduMetrics &m, const zvr_fenlo::ZvrDay &day) const;
+    [[nodiscard]] V2Item *shiftRow(const VaduMetrics &m, const zvr_fenlo::ZvrShift &row, int day,
+                                   const std::optional<zvr_fenlo::ZvrLive> &live, bool selected,
                                    qreal timeW, qreal stateW, qreal resultW);
-    [[nodiscard]] V2Item *photoAvatar(const kjson::Object &person, qreal size);
-    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &item) const;
-    [[nodiscard]] V2Item *itemLine(const VaduMetrics &m, const kjson::Object &item,
+    [[nodiscard]] V2Item *photoAvatar(const zvr_fenlo::PendingPerson &person, qreal size);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const zvr_fenlo::PendingItem &item) const;
+    [[nodiscard]] V2Item *itemLine(const VaduMetrics &m, const zvr_fenlo::PendingItem &item,
                                    bool big = false) const;
-    [[nodiscard]] V2Item *restRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
-    [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const kjson::Object &person,
+    [[nodiscard]] V2Item *restRow(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
+                                  bool selected);
+    [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
                                      bool selected, QSizeF size);
     QCoro::Task<void> loadPhoto(QString key);
-    [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const kjson::Object &op, int index,
+    [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op, int index,
                                 bool selected, const QList<qreal> &widths);
-    [[nodiscard]] V2Item *dkDriver(const VaduMetrics &m, const kjson::Object &driver);
+    [[nodiscard]] V2Item *dkDriver(const VaduMetrics &m, const zvr_fenlo::DaskelDriver &driver);
     [[nodiscard]] V2Item *dkTrend(const VaduMetrics &m, QSizeF size);
     [[nodiscard]] V2Item *dkChart(const VaduMetrics &m, const QString &title, V2Item *legend,
                                   const QList<zvr_fenlo::ChartPoint> &points, bool dense,
                                   QSizeF size);
-    [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const kjson::Object &item, int index,
+    [[nodiscard]] V2Item *todoRow(const VaduMetrics &m, const zvr_fenlo::ZvrTodo &item, int index,
                                   bool selected);
 
     // The frame's parts (zvr_fenlo_frame.cpp).
@@ -317,4 +313,11 @@ private:
     QHash<QString, QImage> m_photos;
     // Where the map board stands in the frame's scene (none while another board shows).
     std::optional<QRectF> m_mapBox;
+    zvr_fenlo::ZvrPage m_zvr;
+    zvr_fenlo::PendingPage m_pending;
+    zvr_fenlo::DaskelPage m_daskel;
+    // The logistics board's web link (the page's `dk_web`).
+    QString m_dkWeb;
+    // The production board's web link (the page's `zvr_web`).
+    QString m_zvrWeb;
 };
