@@ -29,12 +29,6 @@ QString grouped(const QString &digits, QChar separator)
     return out;
 }
 
-qint64 clampedPeriod(double value, qint64 fallback, qint64 lo, qint64 hi)
-{
-    const qint64 ms = tvb::production::whole(value);
-    return std::clamp(ms > 0 ? ms : fallback, lo, hi);
-}
-
 } // namespace tvb_production_logic
 
 namespace tvp = tvb::production;
@@ -60,13 +54,6 @@ std::optional<double> tvp::finite(const kjson::Value *value)
     return result;
 }
 
-qint64 tvp::whole(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return qint64(std::trunc(std::clamp(value, -1e15, 1e15)));
-}
-
 int tvp::pagesOf(qsizetype count, int size)
 {
     if (count <= 0 || size <= 0)
@@ -75,17 +62,6 @@ int tvp::pagesOf(qsizetype count, int size)
 }
 
 // ---- capacity board -------------------------------------------------------------------------
-
-int tvp::capacityPageSize(const kjson::Object &queue)
-{
-    const qint64 size = whole(tvb::num0(kjson::at(queue, "page_size")));
-    return int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
-}
-
-qint64 tvp::capacityPageMs(const kjson::Object &map)
-{
-    return tpg::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
-}
 
 QList<int> tvp::capacityRows(qsizetype orders, int size, qint64 counter)
 {
@@ -439,7 +415,7 @@ QString tvp::clockDate(const QDateTime &jst, const QString &lang)
 
 qint64 tvp::stockPageMs(const kjson::Object &map)
 {
-    return tpg::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
+    return tvp::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
 }
 
 tvb::Style tvp::bc(int weight, qreal size, QColor color, qreal height, qreal letterSpacing,

@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/model/board_numbers.h"
+#include "kits/tv_boards/model/capacity_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -17,17 +19,12 @@ namespace tvb::production {
 
 /// A value as a finite number: a number, or a text that reads as one; none otherwise.
 [[nodiscard]] std::optional<double> finite(const kjson::Value *value);
-/// `value` truncated to a whole number (beyond ±1e15 held there).
-[[nodiscard]] qint64 whole(double value);
 /// Pages of `count` items, `size` a page: 1 for no items, else ceil(count / size).
 [[nodiscard]] int pagesOf(qsizetype count, int size);
 
 // ---- capacity board -------------------------------------------------------------------------
 
-/// Rows a page of the queue: `page_size` truncated; 5 when not above 0; kept to 1..10.
-[[nodiscard]] int capacityPageSize(const kjson::Object &queue);
-/// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
-[[nodiscard]] qint64 capacityPageMs(const kjson::Object &map);
+// The page size and period are read with the board's page (model/capacity_page.h).
 /// The orders a page shows, by index: page `counter` mod the pages, filled up from the first
 /// orders when the last page is short.
 [[nodiscard]] QList<int> capacityRows(qsizetype orders, int size, qint64 counter);
