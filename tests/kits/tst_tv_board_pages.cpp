@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "kits/tv_boards/model/capacity_page.h"
+#include "kits/tv_boards/model/factory_page.h"
 
 #include <QTest>
 
@@ -58,6 +59,49 @@ QString describe(const tvb::CapacityPage &page)
     parts << QStringLiteral("c %1 {%2} {%3}")
                  .arg(page.crewTitle, crew.join(u','), coverage.join(u','));
     parts << QStringLiteral("f %1/%2 %3ms").arg(page.updated, page.method).arg(page.pageMs);
+    return parts.join(u" | ");
+}
+
+/// A factory page in one line: logo and language, the texts sorted, the notices, the counters,
+/// the grid's columns, rows and period, the data time, then each card with its stages.
+QString describe(const tvb::FactoryPage &page)
+{
+    QStringList parts{page.logo, page.pt ? QStringLiteral("pt") : QStringLiteral("-")};
+    QStringList keys = page.copy.keys();
+    keys.sort();
+    QStringList texts;
+    for (const QString &key : keys)
+        texts << key + u'=' + page.copy.value(key);
+    parts << u'{' + texts.join(u',') + u'}';
+    for (const tvb::FactoryNotice &n : page.notices)
+        parts << QStringLiteral("n %1:%2").arg(n.type, n.message);
+    QStringList kpi;
+    for (const char *key : {"all", "in_progress", "paused", "overdue", "missing"})
+        kpi << QString::number(page.kpi.value(QLatin1String(key)));
+    parts << QStringLiteral("k %1").arg(kpi.join(u'/'));
+    parts << QStringLiteral("g %1x%2 %3ms %4")
+                 .arg(page.columns)
+                 .arg(page.rows)
+                 .arg(page.rotateMs)
+                 .arg(page.updated);
+    for (const tvb::FactoryCard &c : page.cards) {
+        QStringList stages;
+        for (const tvb::FactoryStage &st : c.stages)
+            stages << QStringLiteral("%1:%2:%3%4 now[%5] as[%6]")
+                          .arg(st.key, st.status, st.label,
+                               st.problem ? QStringLiteral("!") : QString(),
+                               st.activePeople.join(u','), st.assigned.join(u','));
+        parts << QStringLiteral("c %1 %2 %3 %4 %5%6%7 %8/%9/%10 %11/%12 [%13]")
+                     .arg(c.code, c.status, c.due, c.title, c.client,
+                          c.overdue ? QStringLiteral(" late") : QString(),
+                          c.missing ? QStringLiteral(" missing") : QString())
+                     .arg(c.plannedMinutes)
+                     .arg(c.workedMinutes)
+                     .arg(c.remainingMinutes)
+                     .arg(c.completed)
+                     .arg(c.required)
+                     .arg(stages.join(u';'));
+    }
     return parts.join(u" | ");
 }
 
@@ -127,6 +171,53 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(tvb::CapacityPage::fromJson(answerOf(json))), expected);
+    }
+
+    void factoryPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" | - | {} | k 0/0/0/0/0 | g 0x0 15000ms ");
+        QTest::newRow("no json") << QByteArray("[") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"copy\": [1], \"notices\": {\"a\": 1}, \"config\": 4, "
+                          "\"payload\": \"x\", \"lang\": [\"pt\"]}")
+            << empty;
+        QTest::newRow("complete")
+            << QByteArray("{\"logo\": \"/logo.png\", \"lang\": \"pt\", \"copy\": {\"title\": "
+                          "\"Fábrica\", \"urgent\": \"Urgente\", \"n\": 3, \"blank\": \"\", "
+                          "\"none\": null, \"list\": [1]}, \"notices\": [{\"type\": \"urgent\", "
+                          "\"message\": \"Parada\"}, \"x\"], \"config\": {\"columns\": 3.7, "
+                          "\"rows\": \"-2\", \"rotateMs\": 20000}, \"payload\": {\"updated\": "
+                          "\"21:04\", \"kpi\": {\"all\": 7, \"in_progress\": \"2\", \"paused\": "
+                          "true, \"overdue\": 1.5}, \"cards\": [{\"code\": \"OS 1\", \"status\": "
+                          "\"in_progress\", \"due\": \"2025-03-10\", \"title\": \"T\", "
+                          "\"client\": \"C\", \"overdue\": true, \"missing\": 1, "
+                          "\"planned_minutes\": 600, \"worked_minutes\": \"90\", "
+                          "\"remaining_minutes\": \"x\", \"required\": 10, \"completed\": 4, "
+                          "\"stages\": [{\"key\": \"cut\", \"status\": \"done\", \"label\": "
+                          "\"Corte\", \"problem\": true, \"active_people\": [{\"name\": \"Ana\"}, "
+                          "{\"name\": \"\"}, \"Bia\"], \"assigned\": [\"Caio\", \"\", 7, null]}, "
+                          "3]}, 5]}}")
+            << QStringLiteral(
+                   "/logo.png | pt | {blank=,list=[1],n=3,none=,title=Fábrica,urgent=Urgente} | "
+                   "n urgent:Parada | k 7/2/0/1.5/0 | g 3x-2 20000ms 21:04 | "
+                   "c OS 1 in_progress 2025-03-10 T C late 600/90/0 4/10 "
+                   "[cut:done:Corte! now[Ana] as[Caio,7]]");
+        QTest::newRow("hostile numbers")
+            << QByteArray("{\"config\": {\"columns\": 1e300, \"rows\": \"NaN\", "
+                          "\"rotateMs\": \"Infinity\"}, \"payload\": {\"kpi\": {\"all\": "
+                          "\"1e400\"}, \"cards\": [{\"stages\": {\"a\": 1}}]}}")
+            << QStringLiteral(" | - | {} | k 0/0/0/0/0 | g 1000000000000000x0 15000ms  | "
+                              "c      0/0/0 0/0 []");
+    }
+    void factoryPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::FactoryPage::fromJson(answerOf(json))), expected);
     }
 };
 

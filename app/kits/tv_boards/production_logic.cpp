@@ -168,14 +168,6 @@ char32_t tvp::tagIcon(const QString &icon)
 
 // ---- factory board --------------------------------------------------------------------------
 
-qint64 tvp::rotateMs(const kjson::Object &config)
-{
-    const std::optional<double> value = finite(kjson::at(config, "rotateMs"));
-    if (!value)
-        return 15000;
-    return std::clamp<qint64>(whole(*value), 5000, 120000);
-}
-
 QString tvp::factoryNum(double value, bool pt)
 {
     if (!std::isfinite(value))
@@ -218,29 +210,27 @@ QString tvp::factoryDate(const QString &text, bool pt)
     return pt ? day + QLatin1Char('/') + month : month + QLatin1Char('/') + day;
 }
 
-int tvp::gridColumns(const kjson::Object &config, qreal width)
+int tvp::gridColumns(qint64 wanted, qreal width)
 {
-    qint64 wanted = whole(tvb::num0(kjson::at(config, "columns")));
     if (wanted == 0)
         wanted = 4;
     const qint64 room = std::isfinite(width) ? qint64(std::floor((width + 12) / 320)) : 1;
     return int(std::max<qint64>(1, std::min(wanted, room)));
 }
 
-int tvp::gridRows(const kjson::Object &config, qreal height)
+int tvp::gridRows(qint64 wanted, qreal height)
 {
-    qint64 wanted = whole(tvb::num0(kjson::at(config, "rows")));
     if (wanted == 0)
         wanted = 2;
     const qint64 room = std::isfinite(height) ? qint64(std::floor((height + 12) / 200)) : 1;
     return int(std::max<qint64>(1, std::min(wanted, room)));
 }
 
-int tvp::currentStage(const QList<kjson::Object> &stages, qint64 tick)
+int tvp::currentStage(const QList<tvb::FactoryStage> &stages, qint64 tick)
 {
     if (stages.isEmpty())
         return -1;
-    const auto status = [&](int i) { return tvb::s(kjson::at(stages.at(i), "status")); };
+    const auto status = [&](int i) { return stages.at(i).status; };
     const auto first = [&](const std::function<bool(const QString &)> &test) {
         for (int i = 0; i < stages.size(); ++i) {
             if (test(status(i)))
@@ -262,10 +252,10 @@ int tvp::currentStage(const QList<kjson::Object> &stages, qint64 tick)
     }
     if (open.size() < 2 || tick == 0)
         return base;
-    const QString baseKey = tvb::s(kjson::at(stages.at(base), "key"));
+    const QString &baseKey = stages.at(base).key;
     int position = 0;
     for (int i = 0; i < open.size(); ++i) {
-        if (tvb::s(kjson::at(stages.at(open.at(i)), "key")) == baseKey) {
+        if (stages.at(open.at(i)).key == baseKey) {
             position = i;
             break;
         }
@@ -292,28 +282,15 @@ const char *tvp::stageLabelKey(const QString &status)
     return "not_started";
 }
 
-QString tvp::focusPeople(const kjson::Object &stage, const kjson::Object &copy)
+QString tvp::focusPeople(const tvb::FactoryStage &stage, const QHash<QString, QString> &copy)
 {
-    QStringList names;
-    for (const kjson::Object &person : tvb::maps(kjson::at(stage, "active_people"))) {
-        const QString name = tvb::s(kjson::at(person, "name"));
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    if (!names.isEmpty())
-        return tvb::s(kjson::at(copy, "now")) + QStringLiteral(": ") +
-               names.join(QStringLiteral(" · "));
-    if (const kjson::Array *assigned = kjson::arr(kjson::at(stage, "assigned"))) {
-        for (const kjson::Value &value : *assigned) {
-            const QString name = tvb::s(&value);
-            if (!name.isEmpty())
-                names.append(name);
-        }
-    }
-    if (!names.isEmpty())
-        return tvb::s(kjson::at(copy, "assigned")) + QStringLiteral(": ") +
-               names.join(QStringLiteral(" · "));
-    return tvb::s(kjson::at(copy, "nobody"));
+    if (!stage.activePeople.isEmpty())
+        return copy.value(QStringLiteral("now")) + QStringLiteral(": ") +
+               stage.activePeople.join(QStringLiteral(" · "));
+    if (!stage.assigned.isEmpty())
+        return copy.value(QStringLiteral("assigned")) + QStringLiteral(": ") +
+               stage.assigned.join(QStringLiteral(" · "));
+    return copy.value(QStringLiteral("nobody"));
 }
 
 // ---- stock board ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/model/capacity_page.h"
+#include "kits/tv_boards/model/factory_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -51,9 +52,7 @@ struct ScenarioLook {
 
 // ---- factory board --------------------------------------------------------------------------
 
-/// The page period: `rotateMs` truncated and kept to 5000..120000; 15000 when missing, null or
-/// not a finite number.
-[[nodiscard]] qint64 rotateMs(const kjson::Object &config);
+// The page period is read with the board's page (model/factory_page.h).
 /// One decimal at most, thousands grouped ("." and "," for "pt"), "-" below zero.
 [[nodiscard]] QString factoryNum(double value, bool pt);
 /// Minutes as hours by `factoryNum` (without the " h").
@@ -61,18 +60,20 @@ struct ScenarioLook {
 /// "MM/DD" ("DD/MM" for "pt") of a "YYYY-MM-DD" text (optionally followed by a blank or "T" and
 /// a time); anything else unchanged.
 [[nodiscard]] QString factoryDate(const QString &text, bool pt);
-/// The columns and rows of the card grid in an area.
-[[nodiscard]] int gridColumns(const kjson::Object &config, qreal width);
-[[nodiscard]] int gridRows(const kjson::Object &config, qreal height);
+/// The columns and rows of the card grid in an area, for the map's wanted columns and rows (0:
+/// 4 columns, 2 rows): at most as many as cards 308 wide and 188 high fit, at least 1.
+[[nodiscard]] int gridColumns(qint64 wanted, qreal width);
+[[nodiscard]] int gridRows(qint64 wanted, qreal height);
 /// The focused stage of a card at a focus tick: its index, or -1 without stages.
-[[nodiscard]] int currentStage(const QList<kjson::Object> &stages, qint64 tick);
+[[nodiscard]] int currentStage(const QList<tvb::FactoryStage> &stages, qint64 tick);
 /// The first visible row of the stage chips (4 a row) for the focused chip `focus`, with
 /// `visible` rows of `total`.
 [[nodiscard]] int firstChipRow(int focus, int visible, int total);
 /// The state text key of a stage's `status`.
 [[nodiscard]] const char *stageLabelKey(const QString &status);
 /// The second line of the focus box: who works on the stage now, else who is assigned.
-[[nodiscard]] QString focusPeople(const kjson::Object &stage, const kjson::Object &copy);
+[[nodiscard]] QString focusPeople(const tvb::FactoryStage &stage,
+                                  const QHash<QString, QString> &copy);
 
 // ---- stock board ----------------------------------------------------------------------------
 
