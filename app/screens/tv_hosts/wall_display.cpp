@@ -90,16 +90,14 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
     addQuery(query);
     query["screen_lang"] = kjson::jstr(m_lang);
     QCoro::Task<kjson::Object> request = KApi::instance().get(m_endpoint, std::move(query));
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
     checkAnswer(answer);
-    m_payload = kjson::object(answer, "payload");
-    m_answer = std::move(answer);
+    m_answer = WallAnswer::fromJson(answer);
     m_hasAnswer = true;
     m_stale = false;
-    // A server clock that is absent or before the epoch says nothing about the time.
-    const qint64 serverNow = kjson::integer(m_payload, "now_ms");
+    const qint64 serverNow = m_answer.serverNowMs;
     m_clockOffsetMs = serverNow > 0 ? serverNow - QDateTime::currentMSecsSinceEpoch() : 0;
     if (m_retrier) {
         m_retrier->cancel();
@@ -110,7 +108,7 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
             m_refresher->cancel();
             m_refresher->deleteLater();
         }
-        m_periodMs = refreshPeriodOf(m_answer);
+        m_periodMs = refreshPeriodOf(m_answer.answer);
         m_refresher = screenPeriodic(this, std::chrono::milliseconds(m_periodMs),
                                      [this](KScreenTimer *) { requestLoad(false); });
     }
