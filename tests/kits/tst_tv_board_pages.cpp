@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "kits/tv_boards/model/capacity_page.h"
+#include "kits/tv_boards/model/department_page.h"
 #include "kits/tv_boards/model/factory_page.h"
 
 #include <QTest>
@@ -101,6 +102,47 @@ QString describe(const tvb::FactoryPage &page)
                      .arg(c.completed)
                      .arg(c.required)
                      .arg(stages.join(u';'));
+    }
+    return parts.join(u" | ");
+}
+
+/// A department page in one line: logo, language, texts and totals sorted, the data time and
+/// period, then each department with its KPI chips and tasks.
+QString describe(const tvb::DepartmentPage &page)
+{
+    QStringList parts{page.logo, page.lang};
+    QStringList keys = page.copy.keys();
+    keys.sort();
+    QStringList texts;
+    for (const QString &key : keys)
+        texts << key + u'=' + page.copy.value(key);
+    parts << u'{' + texts.join(u',') + u'}';
+    keys = page.totals.keys();
+    keys.sort();
+    texts.clear();
+    for (const QString &key : keys)
+        texts << key + u'=' + QString::number(page.totals.value(key));
+    parts << u'{' + texts.join(u',') + u'}';
+    parts << QStringLiteral("%1 %2ms").arg(page.updated).arg(page.pageMs);
+    for (const tvb::Department &d : page.departments) {
+        parts << QStringLiteral("d %1 %2 %3/%4").arg(d.key, d.label).arg(d.count).arg(d.overdue);
+        for (const tvb::DepartmentKpi &k : d.kpis)
+            parts << QStringLiteral("k %1 %2 %3 %4/%5/%6")
+                         .arg(k.tone, k.icon, k.label)
+                         .arg(k.count)
+                         .arg(k.items)
+                         .arg(k.overdue);
+        for (const tvb::DepartmentTask &t : d.tasks)
+            parts << QStringLiteral("t #%1 os=%2 %3 %4@%5 [%6] %7 %8 %9")
+                             .arg(t.id, t.order, t.title, t.person, t.photo, t.section, t.priority,
+                                  t.tone, t.situation) +
+                         QStringLiteral(" due=%1 at=%2 items=%3 [%4] %5x%6")
+                             .arg(t.dueMs)
+                             .arg(t.createdMs)
+                             .arg(t.hasItems ? QStringLiteral("+") : QStringLiteral("-"))
+                             .arg(t.thumbs.join(u','))
+                             .arg(t.itemsCount)
+                             .arg(t.itemsQty);
     }
     return parts.join(u" | ");
 }
@@ -218,6 +260,52 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(tvb::FactoryPage::fromJson(answerOf(json))), expected);
+    }
+
+    void departmentPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" |  | {} | {} |  12000ms");
+        QTest::newRow("no json") << QByteArray("nope") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"copy\": \"x\", \"payload\": [1], \"config\": []}") << empty;
+        QTest::newRow("complete")
+            << QByteArray("{\"logo\": \"/l.png\", \"lang\": \"jp\", \"config\": {\"pageMs\": "
+                          "7500.9}, \"copy\": {\"title\": \"部署\", \"items\": \"件\", "
+                          "\"blank\": \"\"}, \"payload\": {\"updated\": \"21:04\", \"totals\": "
+                          "{\"count\": 12, \"overdue\": \"3\", \"today\": \"x\"}, "
+                          "\"departments\": [{\"key\": \"4\", \"label\": \"Service\", "
+                          "\"count\": 2.9, \"overdue\": \"1\", \"kpis\": [{\"tone\": \"red\", "
+                          "\"icon\": \"fa-bug\", \"label\": \"Bugs\", \"count\": 5, \"items\": "
+                          "\"2\", \"overdue\": -1}, 9], \"tasks\": [{\"id\": 41, \"os\": "
+                          "\"2280\", \"title\": \"Fix\", \"person\": \" Ana \", \"photo\": "
+                          "\"/a.png\", \"section\": \"A\", \"priority\": \"urgent\", \"tone\": "
+                          "\"amber\", \"situation\": \"Doing\", \"due_ms\": 1741349049000.7, "
+                          "\"created_ms\": \"1741300000000\", \"items\": {\"count\": 5, "
+                          "\"qty\": 12, \"thumbs\": [\"/1.png\", \"\", 3, \"/4.png\"]}}, "
+                          "{\"id\": \"42\", \"due_ms\": 9e15, \"items\": {}}]}, 7]}}")
+            << QStringLiteral(
+                   "/l.png | jp | {blank=,items=件,title=部署} | {count=12,overdue=3,today=0} | "
+                   "21:04 7500ms | d 4 Service 2/1 | k red fa-bug Bugs 5/2/-1 | "
+                   "t #41 os=2280 Fix  Ana @/a.png [A] urgent amber Doing due=1741349049000 "
+                   "at=1741300000000 items=+ [/1.png,,3] 5x12 | "
+                   "t #42 os=  @ []    due=0 at=0 items=- [] 0x");
+        QTest::newRow("hostile figures")
+            << QByteArray("{\"config\": {\"pageMs\": \"9000\"}, \"payload\": {\"totals\": "
+                          "{\"count\": 1e300}, \"departments\": [{\"count\": \"NaN\", "
+                          "\"tasks\": [{\"due_ms\": \"-Infinity\", \"items\": [1]}], "
+                          "\"kpis\": {\"a\": 1}}]}}")
+            << QStringLiteral(" |  | {} | {count=1000000000000000} |  12000ms | d   0/0 | "
+                              "t # os=  @ []    due=0 at=0 items=- [] 0x");
+    }
+    void departmentPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::DepartmentPage::fromJson(answerOf(json))), expected);
     }
 };
 
