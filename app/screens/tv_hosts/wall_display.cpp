@@ -159,7 +159,7 @@ QDateTime KWallDisplay::japanNow() const
 
 qint64 KWallDisplay::periodOf(const kjson::Object &answer, std::string_view key)
 {
-    return std::max(kMinPeriodMs, kjson::integer(answer, key));
+    return wallPeriod(answer, key);
 }
 
 QLocale KWallDisplay::localeOf(const QString &lang)

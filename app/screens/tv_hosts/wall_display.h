@@ -44,7 +44,7 @@ public:
     ~KWallDisplay() override;
 
     /// Periods below this (and absent ones) read as this.
-    static constexpr qint64 kMinPeriodMs = 5000;
+    static constexpr qint64 kMinPeriodMs = kWallMinPeriodMs;
     /// How often a display without an answer tries again by itself.
     static constexpr std::chrono::milliseconds kRetryPeriod{60000};
 

@@ -11,3 +11,8 @@ WallAnswer WallAnswer::fromJson(const kjson::Object &answer)
     out.serverNowMs = std::max<qint64>(0, kjson::integer(out.payload, "now_ms"));
     return out;
 }
+
+qint64 wallPeriod(const kjson::Object &answer, std::string_view key)
+{
+    return std::max(kWallMinPeriodMs, kjson::integer(answer, key));
+}
