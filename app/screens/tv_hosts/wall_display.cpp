@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/wall_display.h"
+#include "screens/tv_hosts/model/wall_texts.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -164,39 +165,17 @@ qint64 KWallDisplay::periodOf(const kjson::Object &answer, std::string_view key)
 
 QLocale KWallDisplay::localeOf(const QString &lang)
 {
-    if (lang == u"pt")
-        return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    if (lang == u"en")
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    if (lang == u"tl")
-        return QLocale(QLocale::Filipino, QLocale::Philippines);
-    return QLocale(QLocale::Japanese, QLocale::Japan);
+    return wall_texts::localeOf(lang);
 }
 
 QString KWallDisplay::numIn(double value, const QString &lang)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    QLocale locale = localeOf(lang);
-    if (locale.language() == QLocale::C)
-        locale = QLocale();
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    // One decimal at most, dropped when it is zero (and no "-0" for a value that rounds to 0).
-    const double rounded = std::round(value * 10) / 10;
-    QString text = locale.toString(rounded == 0 ? 0.0 : rounded, 'f', 1);
-    const QString zero = locale.decimalPoint() + locale.zeroDigit();
-    if (text.endsWith(zero))
-        text.chop(zero.size());
-    return text;
+    return wall_texts::number(value, lang);
 }
 
 QString KWallDisplay::shortDateIn(const QString &ymd, const QString &lang)
 {
-    const QStringList parts = ymd.split(QLatin1Char('-'));
-    if (parts.size() < 3)
-        return ymd;
-    return lang == u"pt" ? parts[2] + QLatin1Char('/') + parts[1]
-                         : parts[1] + QLatin1Char('/') + parts[2];
+    return wall_texts::shortDate(ymd, lang);
 }
 
 bool KWallDisplay::pressCounts(QWidget *, QPointF) const
