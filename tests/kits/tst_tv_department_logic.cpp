@@ -10,13 +10,13 @@ namespace tvd = tvb::department;
 
 namespace {
 
-QList<kjson::Object> departments(const QList<std::pair<const char *, int>> &counts)
+QList<tvb::Department> departments(const QList<std::pair<const char *, int>> &counts)
 {
-    QList<kjson::Object> out;
+    QList<tvb::Department> out;
     for (const auto &[key, count] : counts) {
-        kjson::Object department;
-        department["key"] = key;
-        department["count"] = count;
+        tvb::Department department;
+        department.key = QString::fromLatin1(key);
+        department.count = count;
         out.append(department);
     }
     return out;
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void rotationSkipsEmptyDepartments()
     {
-        const QList<kjson::Object> list = departments({{"A", 0}, {"B", 3}, {"C", 0}, {"D", 2}});
+        const QList<tvb::Department> list = departments({{"A", 0}, {"B", 3}, {"C", 0}, {"D", 2}});
         QString key = tvd::startKey(list);
         QCOMPARE(key, QString("B"));
         QStringList seen;
@@ -64,9 +64,9 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, QStringList({"D", "B", "D", "B"}));
         // A key that is gone: the first department shows, the rotation goes on from there.
-        QCOMPARE(kjson::str(*tvd::current(list, "gone"), "key"), QString("A"));
+        QCOMPARE(tvd::current(list, "gone")->key, QString("A"));
         QCOMPARE(tvd::nextKey(list, "gone"), QString("B"));
-        const QList<kjson::Object> idle = departments({{"A", 0}, {"B", 0}});
+        const QList<tvb::Department> idle = departments({{"A", 0}, {"B", 0}});
         QCOMPARE(tvd::startKey(idle), QString("A"));
         QCOMPARE(tvd::nextKey(idle, "A"), QString("A"));
         QVERIFY(!tvd::current({}, "A"));
@@ -117,10 +117,8 @@ private Q_SLOTS:
         QFETCH(QString, state);
         const qint64 now = at(2025, 3, 7, 10, 0, 0);
         const qint64 due = dueIn == 0 ? 0 : now + dueIn;
-        kjson::Object copy;
-        copy["left"] = "left";
-        copy["late"] = "late";
-        copy["no_due"] = "No due";
+        const QHash<QString, QString> copy{
+            {"left", "left"}, {"late", "late"}, {"no_due", "No due"}};
         const tvd::Countdown shown = tvd::countdown(due, now, copy);
         QCOMPARE(shown.text, text);
         QCOMPARE(shown.color.name(), colour);

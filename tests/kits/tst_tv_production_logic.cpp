@@ -19,14 +19,17 @@ kjson::Object parsed(const char *json)
     return kjson::parse(QByteArray(json))->as_object();
 }
 
-kjson::Object stage(const QString &key, const QString &status)
+tvb::FactoryStage stage(const QString &key, const QString &status)
 {
-    return kjson::Object{{"key", kjson::jstr(key)}, {"status", kjson::jstr(status)}};
+    tvb::FactoryStage stage;
+    stage.key = key;
+    stage.status = status;
+    return stage;
 }
 
-QList<kjson::Object> stagesOf(const QStringList &statuses)
+QList<tvb::FactoryStage> stagesOf(const QStringList &statuses)
 {
-    QList<kjson::Object> stages;
+    QList<tvb::FactoryStage> stages;
     for (int i = 0; i < statuses.size(); ++i)
         stages.append(stage(QStringLiteral("s%1").arg(i), statuses.at(i)));
     return stages;
@@ -176,28 +179,31 @@ private Q_SLOTS:
         QCOMPARE(tvp::gridColumns({}, 1250), 3);
         QCOMPARE(tvp::gridRows({}, 431), 2);
         QCOMPARE(tvp::gridRows({}, 150), 1);
-        QCOMPARE(tvp::gridColumns(parsed(R"({"columns":2})"), 1250), 2);
-        QCOMPARE(tvp::gridColumns(parsed(R"({"columns":-3})"), 1250), 1);
-        QCOMPARE(tvp::gridRows(parsed(R"({"rows":"4"})"), 1000), 4);
+        const auto config = [](const char *json) {
+            return tvb::FactoryPage::fromJson(kjson::Object{{"config", parsed(json)}});
+        };
+        QCOMPARE(tvp::gridColumns(config(R"({"columns":2})").columns, 1250), 2);
+        QCOMPARE(tvp::gridColumns(config(R"({"columns":-3})").columns, 1250), 1);
+        QCOMPARE(tvp::gridRows(config(R"({"rows":"4"})").rows, 1000), 4);
     }
 
     void focusedStage()
     {
         // All done: the first, and it never moves.
-        const QList<kjson::Object> done = stagesOf({"done", "done", "done"});
+        const QList<tvb::FactoryStage> done = stagesOf({"done", "done", "done"});
         for (qint64 tick : {0, 1, 2, 7})
             QCOMPARE(tvp::currentStage(done, tick), 0);
         // Two open stages, the first in progress: they alternate.
-        const QList<kjson::Object> two = stagesOf({"done", "in_progress", "not_started"});
+        const QList<tvb::FactoryStage> two = stagesOf({"done", "in_progress", "not_started"});
         QCOMPARE(tvp::currentStage(two, 0), 1);
         QCOMPARE(tvp::currentStage(two, 1), 2);
         QCOMPARE(tvp::currentStage(two, 2), 1);
         // One open stage never moves.
-        const QList<kjson::Object> one = stagesOf({"done", "paused", "done"});
+        const QList<tvb::FactoryStage> one = stagesOf({"done", "paused", "done"});
         for (qint64 tick : {0, 1, 5})
             QCOMPARE(tvp::currentStage(one, tick), 1);
         // The base is the first in progress, then paused, then not done; the walk starts there.
-        const QList<kjson::Object> three = stagesOf({"not_started", "paused", "in_progress"});
+        const QList<tvb::FactoryStage> three = stagesOf({"not_started", "paused", "in_progress"});
         QCOMPARE(tvp::currentStage(three, 0), 2);
         QCOMPARE(tvp::currentStage(three, 1), 0);
         QCOMPARE(tvp::currentStage(three, 2), 1);
@@ -210,13 +216,24 @@ private Q_SLOTS:
 
     void focusPeople()
     {
-        const kjson::Object copy{
+        const QHash<QString, QString> copy{
             {"now", "Agora"}, {"assigned", "Designados"}, {"nobody", "Ninguém"}};
-        kjson::Object stage =
-            parsed(R"({"active_people":[{"name":""},{"name":""}],"assigned":["Ana"]})");
-        QCOMPARE(tvp::focusPeople(stage, copy), QString("Designados: Ana"));
-        stage = parsed(R"({"active_people":[{"name":"Bruno"},{"name":""},{"name":"Diego"}]})");
-        QCOMPARE(tvp::focusPeople(stage, copy), QString("Agora: Bruno · Diego"));
+        // The stage as a card of the map brings it.
+        const auto stage = [](const char *json) {
+            const kjson::Object card{{"stages", kjson::Array{parsed(json)}}};
+            const kjson::Object payload{{"cards", kjson::Array{card}}};
+            return tvb::FactoryPage::fromJson(kjson::Object{{"payload", payload}})
+                .cards.value(0)
+                .stages.value(0);
+        };
+        QCOMPARE(
+            tvp::focusPeople(
+                stage(R"({"active_people":[{"name":""},{"name":""}],"assigned":["Ana"]})"), copy),
+            QString("Designados: Ana"));
+        QCOMPARE(tvp::focusPeople(
+                     stage(R"({"active_people":[{"name":"Bruno"},{"name":""},{"name":"Diego"}]})"),
+                     copy),
+                 QString("Agora: Bruno · Diego"));
         QCOMPARE(tvp::focusPeople({}, copy), QString("Ninguém"));
         QCOMPARE(QString(tvp::stageLabelKey("x")), QString("not_started"));
     }

@@ -13,8 +13,8 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/dashboard_style.h"
-#include "screens/tv_hosts/factory_board_logic.h"
 #include "screens/tv_hosts/factory_board_screen.h"
+#include "screens/tv_hosts/model/factory_board_logic.h"
 #include "ui/kit/error_pane.h"
 #include "ui/runtime/load_cycle.h"
 

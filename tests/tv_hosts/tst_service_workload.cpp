@@ -13,9 +13,9 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/dashboard_style.h"
+#include "screens/tv_hosts/model/workload_logic.h"
 #include "screens/tv_hosts/service_workload_screen.h"
 #include "screens/tv_hosts/wall_items.h"
-#include "screens/tv_hosts/workload_logic.h"
 #include "ui/runtime/load_cycle.h"
 
 #include <QAbstractButton>

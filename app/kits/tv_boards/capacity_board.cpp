@@ -1,5 +1,4 @@
 #include "kits/tv_boards/capacity_board.h"
-#include "core/json_read.h"
 
 #include "core/timers.h"
 #include "kits/tv_boards/pieces.h"
@@ -119,8 +118,8 @@ tvb::Line *label(const QString &value, QColor color = kFaint)
 namespace tcb = tvb_capacity_board;
 
 CapacityBoard::CapacityBoard(const TvBoardContext &context, QWidget *parent)
-    : BoardBase(context, tcb::kGround, parent), m_timer(KTimers::make(this)),
-      m_pageMs(tvp::capacityPageMs(data()))
+    : BoardBase(context, tcb::kGround, parent), m_page(tvb::CapacityPage::fromJson(data())),
+      m_timer(KTimers::make(this)), m_pageMs(m_page.pageMs)
 {
     setObjectName(QStringLiteral("tv-board-capacity"));
     m_timer->setInterval(std::chrono::milliseconds(m_pageMs));
@@ -133,6 +132,12 @@ CapacityBoard::~CapacityBoard()
     m_timer->stop();
 }
 
+void CapacityBoard::contextChanged(bool newMap)
+{
+    if (newMap)
+        m_page = tvb::CapacityPage::fromJson(data());
+}
+
 void CapacityBoard::runningChanged(bool running)
 {
     if (running)
@@ -141,17 +146,11 @@ void CapacityBoard::runningChanged(bool running)
         m_timer->stop();
 }
 
-QList<kjson::Object> CapacityBoard::orders() const
-{
-    return tvb::maps(kjson::at(tvb::map(kjson::at(data(), "queue")), "orders"));
-}
-
 void CapacityBoard::turn()
 {
     if (!running())
         return;
-    const kjson::Object queue = tvb::map(kjson::at(data(), "queue"));
-    const int pages = tvp::pagesOf(orders().size(), tvp::capacityPageSize(queue));
+    const int pages = tvp::pagesOf(m_page.orders.size(), m_page.pageSize);
     if (pages <= 1)
         return;
     m_counter = (m_counter + 1) % pages;
@@ -190,7 +189,7 @@ V2Item *CapacityBoard::topbar(qreal width)
     bar->setObjectName(QStringLiteral("topbar"));
     bar->resize({width, 78});
     qreal x = 20;
-    const QString logo = kjson::textOrJson(data(), "logo");
+    const QString &logo = m_page.logo;
     if (!logo.isEmpty()) {
         tvb::Avatar::Config picture;
         picture.photo = logo;
@@ -211,15 +210,14 @@ V2Item *CapacityBoard::topbar(qreal width)
     }
     const qreal clockWidth = 190;
     const qreal titleWidth = std::max<qreal>(0, width - x - clockWidth - 24);
-    auto *title = new tvb::Line(kjson::textOrJson(data(), "title"), tcb::t(800, 1.45, Qt::white));
-    auto *subtitle =
-        new tvb::Line(kjson::textOrJson(data(), "subtitle"), tcb::t(500, 0.82, tcb::kHeadSub));
+    auto *title = new tvb::Line(m_page.title, tcb::t(800, 1.45, Qt::white));
+    auto *subtitle = new tvb::Line(m_page.subtitle, tcb::t(500, 0.82, tcb::kHeadSub));
     const qreal block = title->size().height() + 3 + subtitle->size().height();
     tvp::place(title, bar, x, (78 - block) / 2, titleWidth);
     tvp::place(subtitle, bar, x, (78 - block) / 2 + title->size().height() + 3, titleWidth);
 
-    auto *date = new tvb::Line(kjson::textOrJson(data(), "date").toUpper(),
-                               tcb::t(700, 0.7, tcb::kHeadSub, 1.2, 0.08), Qt::AlignRight);
+    auto *date = new tvb::Line(m_page.date.toUpper(), tcb::t(700, 0.7, tcb::kHeadSub, 1.2, 0.08),
+                               Qt::AlignRight);
     const tvb::Style timeStyle = tcb::t(800, 1.6, Qt::white, 1.0);
     const QFont timeFont = tvb::font(timeStyle);
     const qreal timeLine = tvb::lineHeight(timeStyle);
@@ -248,15 +246,13 @@ V2Item *CapacityBoard::topbar(qreal width)
 V2Item *CapacityBoard::situation(qreal width)
 {
     V2Item *row = tvp::holder({width, 154});
-    const kjson::Object signal = tvb::map(kjson::at(data(), "signal"));
-    const QList<kjson::Object> metrics = tvb::maps(kjson::at(data(), "metrics"));
+    const QList<tvb::CapacityMetric> &metrics = m_page.metrics;
     const qreal flexes = 14 + 10.0 * qreal(metrics.size());
     const qreal free = std::max<qreal>(0, width - 8 * qreal(metrics.size()));
     const qreal unit = free / flexes;
 
     // The signal card: green when all is well, else red.
-    const bool ok = kjson::at(signal, "ok") && kjson::at(signal, "ok")->is_bool() &&
-                    kjson::at(signal, "ok")->as_bool();
+    const bool ok = m_page.signalOk;
     auto *card = new V2Box;
     card->setObjectName(ok ? QStringLiteral("signal-ok") : QStringLiteral("signal-alert"));
     card->gradient =
@@ -268,21 +264,18 @@ V2Item *CapacityBoard::situation(qreal width)
     const QColor labelColor = ok ? QColor(0xD4, 0xFF, 0xEF) : QColor(0xFF, 0xD9, 0xD9);
     const qreal innerWidth = std::max<qreal>(0, cardWidth - 36);
     tvp::place(tvp::icon(0xF071, 15, labelColor), card, 18, 18, 15);
-    tvp::place(tcb::label(kjson::textOrJson(signal, "label"), labelColor), card, 40, 18,
-               innerWidth - 22);
-    auto *value =
-        new tvb::Line(kjson::textOrJson(signal, "value"), tcb::t(900, 2.9, Qt::white, 1.0));
+    tvp::place(tcb::label(m_page.signalLabel, labelColor), card, 40, 18, innerWidth - 22);
+    auto *value = new tvb::Line(m_page.signalValue, tcb::t(900, 2.9, Qt::white, 1.0));
     tvp::place(value, card, 18, 40, innerWidth);
-    auto *note =
-        new tvb::Txt(kjson::textOrJson(signal, "text"), tcb::t(500, 0.8, labelColor, 1.25), 2);
+    auto *note = new tvb::Txt(m_page.signalText, tcb::t(500, 0.8, labelColor, 1.25), 2);
     tvp::place(note, card, 18, 40 + value->size().height() + 8, innerWidth);
 
     qreal x = cardWidth;
-    for (const kjson::Object &metric : metrics) {
+    for (const tvb::CapacityMetric &metric : metrics) {
         x += 8;
         const qreal w = unit * 10;
         tvb::EdgeBox::Config look;
-        look.edgeColor = tvp::toneStrip(kjson::textOrJson(metric, "tone"));
+        look.edgeColor = tvp::toneStrip(metric.tone);
         look.fill = Qt::white;
         look.borderColor = tcb::kLine;
         look.edge = tvb::Edge::Top;
@@ -295,20 +288,19 @@ V2Item *CapacityBoard::situation(qreal width)
         box->setObjectName(QStringLiteral("metric"));
         tvp::place(box, row, x, 0, w, 154);
         const qreal cw = content->size().width();
-        auto *caption = new tvb::Txt(kjson::textOrJson(metric, "label").toUpper(),
-                                     tcb::t(700, 0.66, tcb::kMuted, 1.2, 0.05), 2);
+        auto *caption =
+            new tvb::Txt(metric.label.toUpper(), tcb::t(700, 0.66, tcb::kMuted, 1.2, 0.05), 2);
         tvp::place(caption, content, 0, 0, cw);
         V2TextStyle big;
-        big.color = tvp::valueTone(kjson::textOrJson(metric, "value_tone"));
+        big.color = tvp::valueTone(metric.valueTone);
         big.size = 34;
         big.weight = 900;
         big.lineHeight = 1.1;
         big.tabular = true;
-        auto *figure = new V2Text(kjson::textOrJson(metric, "value"), big);
+        auto *figure = new V2Text(metric.value, big);
         figure->setShrink(true);
         tvp::place(figure, content, 0, 34, cw);
-        auto *sub =
-            new tvb::Txt(kjson::textOrJson(metric, "sub"), tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
+        auto *sub = new tvb::Txt(metric.sub, tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
         tvp::place(sub, content, 0, 34 + figure->size().height() + 6, cw);
         x += w;
     }
@@ -317,20 +309,19 @@ V2Item *CapacityBoard::situation(qreal width)
 
 V2Item *CapacityBoard::queue(QSizeF size)
 {
-    const kjson::Object queue = tvb::map(kjson::at(data(), "queue"));
-    const QList<kjson::Object> all = orders();
-    const int rowsPerPage = tvp::capacityPageSize(queue);
+    const QList<tvb::CapacityOrder> &all = m_page.orders;
+    const int rowsPerPage = m_page.pageSize;
     const int pages = tvp::pagesOf(all.size(), rowsPerPage);
     const int page = int(((m_counter % pages) + pages) % pages);
-    V2Box *box = tcb::panel(size, 0xF275, kjson::textOrJson(queue, "title"),
-                            tvp::capacitySubtitle(kjson::textOrJson(queue, "sub"), page, pages),
-                            QStringLiteral("queue"));
+    V2Box *box =
+        tcb::panel(size, 0xF275, m_page.queueTitle,
+                   tvp::capacitySubtitle(m_page.queueSub, page, pages), QStringLiteral("queue"));
     m_rows = tvp::capacityRows(all.size(), rowsPerPage, page);
     const qreal top = tcb::kHeadH;
     const qreal area = std::max<qreal>(0, size.height() - top);
     if (all.isEmpty()) {
-        auto *empty = new tvb::Line(kjson::textOrJson(queue, "empty"),
-                                    tcb::t(600, 1.0, tcb::kMuted), Qt::AlignHCenter);
+        auto *empty =
+            new tvb::Line(m_page.queueEmpty, tcb::t(600, 1.0, tcb::kMuted), Qt::AlignHCenter);
         tvp::place(tvp::icon(0xF058, 34, QColor(0x22, 0xC5, 0x8B)), box, (size.width() - 34) / 2,
                    top + area / 2 - 34, 34);
         tvp::place(empty, box, 20, top + area / 2 + 8, size.width() - 40);
@@ -341,11 +332,10 @@ V2Item *CapacityBoard::queue(QSizeF size)
     rows->setObjectName(QStringLiteral("queue-rows"));
     tvp::place(rows, box, 0, top, size.width(), area);
     const qreal rowHeight = std::max<qreal>(0, (area - (rowsPerPage - 1)) / rowsPerPage);
-    const kjson::Object labels = tvb::map(kjson::at(queue, "labels"));
     for (int i = 0; i < rowsPerPage; ++i) {
         const qreal y = i * (rowHeight + 1);
         if (i < m_rows.size()) {
-            tvp::place(order(all.at(m_rows.at(i)), {size.width(), rowHeight}, labels), rows, 0, y,
+            tvp::place(order(all.at(m_rows.at(i)), {size.width(), rowHeight}), rows, 0, y,
                        size.width(), rowHeight);
         } else {
             V2Box *blank = tvp::plate(Qt::white, 0);
@@ -356,12 +346,12 @@ V2Item *CapacityBoard::queue(QSizeF size)
     return box;
 }
 
-V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjson::Object &labels)
+V2Item *CapacityBoard::order(const tvb::CapacityOrder &order, QSizeF size)
 {
     V2Box *row = tvp::plate(Qt::white, 0);
     row->setObjectName(QStringLiteral("order"));
     row->resize(size);
-    const QString risk = kjson::textOrJson(order, "risk");
+    const QString &risk = order.risk;
     V2Box *strip = tvp::plate(tvp::riskStrip(risk), 0);
     strip->setObjectName(QStringLiteral("risk-strip"));
     tvp::place(strip, row, 0, 0, 6, size.height());
@@ -387,28 +377,26 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
     qreal x = 6;
     {
         V2Item *line = tvp::holder({rest - 2 * pad, 24});
-        auto *chipText = new tvb::Line(kjson::textOrJson(order, "risk_label").toUpper(),
-                                       tcb::t(800, 0.62, Qt::white, 1.2, 0.04));
+        auto *chipText =
+            new tvb::Line(order.riskLabel.toUpper(), tcb::t(800, 0.62, Qt::white, 1.2, 0.04));
         V2Box *chip = tvb::pill(chipText, tvp::riskChip(risk), QMarginsF(8, 3, 8, 3));
         chip->setObjectName(QStringLiteral("risk-chip"));
         chip->fit();
         const qreal chipWidth = std::min(chip->size().width(), line->size().width() * 0.5);
         tvp::place(chip, line, 0, (24 - chip->size().height()) / 2, chipWidth,
                    chip->size().height());
-        auto *ref =
-            new tvb::Line(kjson::textOrJson(order, "ref"), tcb::t(900, 1.2, tcb::kInk, 1.0));
+        auto *ref = new tvb::Line(order.ref, tcb::t(900, 1.2, tcb::kInk, 1.0));
         tvp::place(ref, line, chipWidth + 8, (24 - ref->size().height()) / 2,
                    std::max<qreal>(0, line->size().width() - chipWidth - 8));
-        auto *title =
-            new tvb::Line(kjson::textOrJson(order, "title"), tcb::t(500, 0.8, tcb::kMuted));
+        auto *title = new tvb::Line(order.title, tcb::t(500, 0.8, tcb::kMuted));
         V2Item *tags = tvp::holder({rest - 2 * pad, 20});
         qreal tx = 0;
-        for (const kjson::Object &tag : tvb::maps(kjson::at(order, "tags"))) {
-            const bool warn = kjson::isTrue(kjson::at(tag, "warn"));
+        for (const tvb::CapacityTag &tag : order.tags) {
+            const bool warn = tag.warn;
             const QColor ink = warn ? QColor(0x9A, 0x5D, 0x00) : QColor(0x34, 0x53, 0x6F);
             auto *content = new V2Strip;
-            content->add(tvp::icon(tvp::tagIcon(kjson::textOrJson(tag, "icon")), 10, ink));
-            content->add(new tvb::Line(kjson::textOrJson(tag, "text"), tcb::t(600, 0.66, ink)), 5);
+            content->add(tvp::icon(tvp::tagIcon(tag.icon), 10, ink));
+            content->add(new tvb::Line(tag.text, tcb::t(600, 0.66, ink)), 5);
             V2Box *pill =
                 tvb::pill(content, warn ? QColor(0xFF, 0xF2, 0xDB) : QColor(0xEA, 0xF2, 0xFB),
                           QMarginsF(7, 2, 7, 2));
@@ -429,25 +417,23 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
     // Due date, with the overtime note beside the label.
     {
         V2Item *head = tvp::holder({due - 2 * pad, 14});
-        auto *dueLabel = tcb::label(tvb::s(kjson::at(labels, "due")));
+        auto *dueLabel = tcb::label(m_page.dueLabel);
         const qreal labelWidth = std::min(dueLabel->naturalWidth() + 1, head->size().width());
         tvp::place(dueLabel, head, 0, 0, labelWidth);
-        const kjson::Object zangyo = tvb::map(kjson::at(order, "zangyo"));
-        if (!zangyo.empty()) {
-            const bool need = kjson::isTrue(kjson::at(zangyo, "need"));
+        if (order.overtime) {
+            const bool need = order.overtime->need;
             auto *note = new tvb::Line(
-                QStringLiteral(" · ") + kjson::textOrJson(zangyo, "text"),
+                QStringLiteral(" · ") + order.overtime->text,
                 tcb::t(700, 0.66, need ? QColor(0xB4, 0x3C, 0x28) : QColor(0x08, 0x74, 0x57)));
             note->setObjectName(QStringLiteral("zangyo"));
             tvp::place(note, head, labelWidth, 0,
                        std::max<qreal>(0, head->size().width() - labelWidth));
         }
-        const bool late = kjson::isTrue(kjson::at(order, "late"));
-        auto *date = new tvb::Line(kjson::textOrJson(order, "due"),
+        const bool late = order.late;
+        auto *date = new tvb::Line(order.due,
                                    tcb::t(800, 1.05, late ? QColor(0xEF, 0x50, 0x50) : tcb::kInk));
         date->setObjectName(QStringLiteral("due"));
-        auto *forecast =
-            new tvb::Line(kjson::textOrJson(order, "forecast"), tcb::t(500, 0.72, tcb::kMuted));
+        auto *forecast = new tvb::Line(order.forecast, tcb::t(500, 0.72, tcb::kMuted));
         column(x, due, {head, date, forecast}, 4);
     }
     x += due;
@@ -455,18 +441,16 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
 
     // Stage and progress.
     {
-        auto *head = tcb::label(tvb::s(kjson::at(labels, "stage")));
+        auto *head = tcb::label(m_page.stageLabel);
         auto *step = new V2Strip;
         step->add(tvp::icon(0xF013, 12, QColor(0x2F, 0x87, 0xFF)));
-        auto *stepText =
-            new tvb::Line(kjson::textOrJson(order, "step"), tcb::t(700, 0.86, tcb::kInk));
+        auto *stepText = new tvb::Line(order.step, tcb::t(700, 0.86, tcb::kInk));
         stepText->flex = 1;
         step->add(stepText, 6);
         step->resize({stage - 2 * pad, stepText->size().height()});
-        auto *remaining =
-            new tvb::Line(kjson::textOrJson(order, "remaining"), tcb::t(500, 0.72, tcb::kMuted));
-        auto *bar = new tcb::Bar(tvp::progressShare(tvb::num0(kjson::at(order, "progress"))),
-                                 QColor(0x2F, 0x87, 0xFF), QColor(0xE6, 0xEC, 0xF3));
+        auto *remaining = new tvb::Line(order.remaining, tcb::t(500, 0.72, tcb::kMuted));
+        auto *bar = new tcb::Bar(tvp::progressShare(order.progress), QColor(0x2F, 0x87, 0xFF),
+                                 QColor(0xE6, 0xEC, 0xF3));
         bar->setObjectName(QStringLiteral("progress"));
         column(x, stage, {head, step, remaining, bar}, 4);
     }
@@ -475,14 +459,14 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
 
     // The people recommended: the first two.
     {
-        auto *head = tcb::label(tvb::s(kjson::at(labels, "recommend")));
+        auto *head = tcb::label(m_page.recommendLabel);
         V2Item *pair = tvp::holder({people - 2 * pad, 31});
-        const QList<kjson::Object> persons = tvb::maps(kjson::at(order, "people"));
+        const QList<tvb::CapacityPerson> &persons = order.people;
         const qreal each = (pair->size().width() - 6) / 2;
         for (int i = 0; i < std::min<int>(2, persons.size()); ++i) {
             tvb::Avatar::Config look;
-            look.photo = kjson::textOrJson(persons.at(i), "photo");
-            look.name = kjson::textOrJson(persons.at(i), "name");
+            look.photo = persons.at(i).photo;
+            look.name = persons.at(i).name;
             look.size = 27;
             look.border = Qt::white;
             auto *avatar = new tvb::Avatar(look, host());
@@ -500,9 +484,8 @@ V2Item *CapacityBoard::order(const kjson::Object &order, QSizeF size, const kjso
 
 V2Item *CapacityBoard::aside(QSizeF size)
 {
-    const kjson::Object decision = tvb::map(kjson::at(data(), "decision"));
-    V2Box *box = tcb::panel(size, 0xF14E, kjson::textOrJson(decision, "title"),
-                            kjson::textOrJson(decision, "sub"), QStringLiteral("aside"));
+    V2Box *box =
+        tcb::panel(size, 0xF14E, m_page.decisionTitle, m_page.decisionSub, QStringLiteral("aside"));
     const qreal pad = 12;
     const qreal w = size.width() - 2 * pad;
     qreal y = tcb::kHeadH + 10;
@@ -511,19 +494,17 @@ V2Item *CapacityBoard::aside(QSizeF size)
     {
         V2Box *card = tvp::plate(QColor(0xFF, 0xF6, 0xE5), 12, QColor(0xF6, 0xDD, 0xAE));
         card->setObjectName(QStringLiteral("decision"));
-        auto *headline = new tvb::Txt(kjson::textOrJson(decision, "headline"),
-                                      tcb::t(800, 0.9, tcb::kInk, 1.2), 2);
-        auto *note = new tvb::Txt(kjson::textOrJson(decision, "text"),
-                                  tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
+        auto *headline = new tvb::Txt(m_page.headline, tcb::t(800, 0.9, tcb::kInk, 1.2), 2);
+        auto *note = new tvb::Txt(m_page.decisionText, tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
         tvp::place(headline, card, 12, 9, w - 24);
         qreal cy = 9 + headline->size().height() + 4;
         tvp::place(note, card, 12, cy, w - 24);
         cy += note->size().height() + 6;
-        auto *otLabel = new tvb::Line(kjson::textOrJson(decision, "ot_label"),
-                                      tcb::t(600, 0.74, QColor(0x9A, 0x5D, 0x00)));
+        auto *otLabel =
+            new tvb::Line(m_page.overtimeLabel, tcb::t(600, 0.74, QColor(0x9A, 0x5D, 0x00)));
         auto *otValue =
-            new tvb::Txt(kjson::textOrJson(decision, "ot_value"),
-                         tcb::t(900, 1.05, QColor(0xB4, 0x3C, 0x28), 1.1), 2, Qt::AlignRight);
+            new tvb::Txt(m_page.overtimeValue, tcb::t(900, 1.05, QColor(0xB4, 0x3C, 0x28), 1.1), 2,
+                         Qt::AlignRight);
         const qreal valueWidth = (w - 24) * 0.55;
         tvp::place(otValue, card, 12 + (w - 24) - valueWidth, cy, valueWidth);
         tvp::place(otLabel, card, 12,
@@ -536,16 +517,15 @@ V2Item *CapacityBoard::aside(QSizeF size)
 
     // The scenarios, side by side.
     {
-        const kjson::Object scenarios = tvb::map(kjson::at(data(), "scenarios"));
-        auto *head = tcb::label(kjson::textOrJson(scenarios, "title"));
+        auto *head = tcb::label(m_page.scenariosTitle);
         tvp::place(head, box, pad, y, w);
         y += head->size().height() + 5;
-        const QList<kjson::Object> items = tvb::maps(kjson::at(scenarios, "items"));
+        const QList<tvb::CapacityScenario> &items = m_page.scenarios;
         if (!items.isEmpty()) {
             const qreal each = (w - 6 * qreal(items.size() - 1)) / qreal(items.size());
             for (int i = 0; i < items.size(); ++i) {
-                const kjson::Object &item = items.at(i);
-                const tvp::ScenarioLook look = tvp::scenarioLook(kjson::textOrJson(item, "key"));
+                const tvb::CapacityScenario &item = items.at(i);
+                const tvp::ScenarioLook look = tvp::scenarioLook(item.key);
                 tvb::EdgeBox::Config config;
                 config.edgeColor = look.strip;
                 config.fill = look.ground;
@@ -561,15 +541,14 @@ V2Item *CapacityBoard::aside(QSizeF size)
                 tvp::place(card, box, pad + i * (each + 6), y, each, 91);
                 const qreal cw = content->size().width();
                 tvp::place(tvp::icon(look.icon, 11, look.text), content, 0, 2, 11);
-                tvp::place(
-                    new tvb::Line(kjson::textOrJson(item, "label"), tcb::t(700, 0.68, look.text)),
-                    content, 15, 0, std::max<qreal>(0, cw - 15));
+                tvp::place(new tvb::Line(item.label, tcb::t(700, 0.68, look.text)), content, 15, 0,
+                           std::max<qreal>(0, cw - 15));
                 V2TextStyle big;
                 big.color = look.text;
                 big.size = 19;
                 big.weight = 900;
                 big.tabular = true;
-                auto *date = new V2Text(kjson::textOrJson(item, "date"), big);
+                auto *date = new V2Text(item.date, big);
                 date->setShrink(true);
                 tvp::place(date, content, 0, 17, cw);
                 const auto foot = [&](char32_t glyph, const QString &figure, const QString &word,
@@ -588,10 +567,8 @@ V2Item *CapacityBoard::aside(QSizeF size)
                     tvp::place(tvp::icon(glyph, 10, look.text), content, 0, fy + 2, 10);
                     tvp::place(line, content, 14, fy, std::max<qreal>(0, cw - 14));
                 };
-                foot(0xF0C0, kjson::textOrJson(item, "workers"),
-                     kjson::textOrJson(item, "workers_label"), 44);
-                foot(0xF017, kjson::textOrJson(item, "zangyo"),
-                     kjson::textOrJson(item, "zangyo_label"), 60);
+                foot(0xF0C0, item.workers, item.workersLabel, 44);
+                foot(0xF017, item.overtime, item.overtimeLabel, 60);
             }
             y += 91 + 10;
         }
@@ -599,25 +576,24 @@ V2Item *CapacityBoard::aside(QSizeF size)
 
     // The crew: people two a row in the height left, then the coverage chips.
     {
-        const kjson::Object crew = tvb::map(kjson::at(data(), "crew"));
-        auto *head = tcb::label(kjson::textOrJson(crew, "title"));
+        auto *head = tcb::label(m_page.crewTitle);
         tvp::place(head, box, pad, y, w);
         y += head->size().height() + 5;
-        const QList<kjson::Object> coverage = tvb::maps(kjson::at(crew, "coverage"));
+        const QList<tvb::CapacityCoverage> &coverage = m_page.coverage;
         const qreal chipsHeight = coverage.isEmpty() ? 0 : 36;
         const qreal bottom = size.height() - 10 - chipsHeight - (coverage.isEmpty() ? 0 : 6);
         const qreal area = std::max<qreal>(0, bottom - y);
-        const QList<kjson::Object> people = tvb::maps(kjson::at(crew, "people"));
+        const QList<tvb::CapacityPerson> &people = m_page.crew;
         m_crewShown = int(std::min<qsizetype>(people.size(), tvp::crewFit(area)));
         const qreal each = (w - 6) / 2;
         for (int i = 0; i < m_crewShown; ++i) {
-            const kjson::Object &person = people.at(i);
+            const tvb::CapacityPerson &person = people.at(i);
             V2Box *chip = tvp::plate(QColor(0xF3, 0xF7, 0xFB), 17, tcb::kLine);
             chip->setObjectName(QStringLiteral("crew-person"));
             tvp::place(chip, box, pad + (i % 2) * (each + 6), y + (i / 2) * 39, each, 34);
             tvb::Avatar::Config look;
-            look.photo = kjson::textOrJson(person, "photo");
-            look.name = kjson::textOrJson(person, "name");
+            look.photo = person.photo;
+            look.name = person.name;
             look.size = 25;
             look.border = QColor(0xD5, 0xE0, 0xEC);
             look.icon = VaduIcon{0xF007};
@@ -633,9 +609,9 @@ V2Item *CapacityBoard::aside(QSizeF size)
                 V2Box *chip = tvp::plate(QColor(0xEA, 0xF2, 0xFB), 10);
                 chip->setObjectName(QStringLiteral("coverage"));
                 tvp::place(chip, box, pad + i * (cw + 6), cy, cw, chipsHeight);
-                auto *caption = new tvb::Line(kjson::textOrJson(coverage.at(i), "label"),
-                                              tcb::t(600, 0.62, tcb::kMuted), Qt::AlignHCenter);
-                auto *figure = new tvb::Line(kjson::textOrJson(coverage.at(i), "value"),
+                auto *caption = new tvb::Line(coverage.at(i).label, tcb::t(600, 0.62, tcb::kMuted),
+                                              Qt::AlignHCenter);
+                auto *figure = new tvb::Line(coverage.at(i).value,
                                              tcb::t(900, 0.86, tcb::kInk, 1.1), Qt::AlignHCenter);
                 const qreal block = caption->size().height() + figure->size().height();
                 tvp::place(caption, chip, 4, (chipsHeight - block) / 2, cw - 8);
@@ -650,16 +626,14 @@ V2Item *CapacityBoard::aside(QSizeF size)
 V2Item *CapacityBoard::footer(qreal width)
 {
     V2Item *line = tvp::holder({width, 28});
-    const kjson::Object foot = tvb::map(kjson::at(data(), "footer"));
-    auto *updated = new tvb::Line(kjson::textOrJson(foot, "updated"),
-                                  tcb::t(600, 0.74, tcb::kMuted), Qt::AlignRight);
+    auto *updated = new tvb::Line(m_page.updated, tcb::t(600, 0.74, tcb::kMuted), Qt::AlignRight);
     const qreal updatedWidth = std::min(updated->naturalWidth() + 2, width * 0.35);
     tvp::place(updated, line, width - updatedWidth, (28 - updated->size().height()) / 2,
                updatedWidth);
     V2Box *dot = tvp::plate(QColor(0x22, 0xC5, 0x8B), 4);
     tvp::place(dot, line, width - updatedWidth - 14, 10, 8, 8);
     tvp::place(tvp::icon(0xF05A, 13, tcb::kFaint), line, 2, 7.5, 13);
-    auto *method = new tvb::Line(kjson::textOrJson(foot, "method"), tcb::t(500, 0.74, tcb::kMuted));
+    auto *method = new tvb::Line(m_page.method, tcb::t(500, 0.74, tcb::kMuted));
     tvp::place(method, line, 22, (28 - method->size().height()) / 2,
                std::max<qreal>(0, width - 22 - updatedWidth - 30));
     return line;

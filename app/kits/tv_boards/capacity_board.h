@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/model/capacity_page.h"
 #include "kits/tv_boards/production_parts.h"
 
 class KTimer;
@@ -11,9 +12,10 @@ class KTimer;
 /// decision panel with the overtime figure, the scenarios and the crew with its coverage; the
 /// footer with the method and the data time. Every text comes ready from the map.
 ///
-/// Made once per run of its kind: new maps take effect on the next build, the page counter goes
-/// on and the paging period stays the one the first map gave. Its timer runs while it is shown.
-/// Owned by the frame; UI thread.
+/// It draws from the map decoded once per map object (`tvb::CapacityPage`, where the reading rules
+/// are). Made once per run of its kind: new maps take effect on the next build, the page counter
+/// goes on and the paging period stays the one the first map gave. Its timer runs while it is
+/// shown. Owned by the frame; UI thread.
 class CapacityBoard final : public tvb::production::BoardBase {
     Q_OBJECT
 public:
@@ -30,22 +32,25 @@ public:
     [[nodiscard]] const QList<int> &shownRows() const { return m_rows; }
     /// The crew people the last build showed.
     [[nodiscard]] int crewShown() const { return m_crewShown; }
+    /// The map as the board reads it.
+    [[nodiscard]] const tvb::CapacityPage &page() const { return m_page; }
 
 protected:
     void build(QGraphicsWidget *root, const VaduMetrics &metrics) override;
+    void contextChanged(bool newMap) override;
     void runningChanged(bool running) override;
 
 private:
     void turn();
-    [[nodiscard]] QList<kjson::Object> orders() const;
 
     V2Item *topbar(qreal width);
     V2Item *situation(qreal width);
     V2Item *queue(QSizeF size);
-    V2Item *order(const kjson::Object &order, QSizeF size, const kjson::Object &labels);
+    V2Item *order(const tvb::CapacityOrder &order, QSizeF size);
     V2Item *aside(QSizeF size);
     V2Item *footer(qreal width);
 
+    tvb::CapacityPage m_page;
     KTimer *m_timer;
     qint64 m_pageMs;
     qint64 m_counter = 0;

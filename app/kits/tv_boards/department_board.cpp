@@ -44,27 +44,6 @@ tvb::Style st(qreal size, QColor color = QColor(0x14, 0x21, 0x3A), int weight = 
     return tvb::Style{size, color, weight, letterSpacing, lineHeight};
 }
 
-QString whole(double value)
-{
-    return QString::number(qint64(std::trunc(std::clamp(value, -1e15, 1e15))));
-}
-
-/// A department's count as the board shows it.
-qint64 countOf(const kjson::Object &department)
-{
-    return qint64(std::trunc(std::clamp(tvb::num0(kjson::at(department, "count")), -1e15, 1e15)));
-}
-
-/// Epoch milliseconds of a task time: absent ("none") when not finite or beyond the dates a
-/// clock can show (±8.64e15).
-qint64 timeOf(const kjson::Value *value)
-{
-    const double ms = tvb::num0(value);
-    if (!std::isfinite(ms) || std::abs(ms) > 8.64e15)
-        return 0;
-    return qint64(std::trunc(ms));
-}
-
 /// A strip that lays its content out left to right and cuts what passes its right end.
 V2Box *clipStrip(V2Item *content, qreal height)
 {
@@ -143,8 +122,7 @@ namespace tdl = tvb::department;
 
 DepartmentBoard::DepartmentBoard(const TvBoardContext &context, QWidget *parent)
     : TvBoard(parent), m_context(context), m_frame(tvb::boardScale(this, tdb::kScreen)),
-      m_seconds(new tvb::Seconds(this)), m_pageTimer(KTimers::make(this)),
-      m_pageMs(tdl::pageMs(context.data ? *context.data : kjson::Object())),
+      m_seconds(new tvb::Seconds(this)), m_pageTimer(KTimers::make(this)), m_pageMs(12'000),
       m_pageStart(tvb::nowMs())
 {
     setObjectName(QStringLiteral("tv-board-department"));
@@ -152,8 +130,8 @@ DepartmentBoard::DepartmentBoard(const TvBoardContext &context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     setContext(context);
-    const kjson::Object payload = tvb::map(kjson::at(*m_context.data, "payload"));
-    m_key = tdl::startKey(tvb::maps(kjson::at(payload, "departments")));
+    m_pageMs = m_map.pageMs;
+    m_key = tdl::startKey(m_map.departments);
     m_pageTimer->setInterval(std::chrono::milliseconds(m_pageMs));
     connect(m_pageTimer, &KTimer::timeout, this, &DepartmentBoard::next);
     m_frame->setBuilder(
@@ -176,8 +154,10 @@ void DepartmentBoard::setContext(const TvBoardContext &context)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
-    m_copy = tvb::map(kjson::at(*m_context.data, "copy"));
-    m_lang = tvb::s(kjson::at(*m_context.data, "lang"));
+    if (m_mapSource != m_context.data) {
+        m_mapSource = m_context.data;
+        m_map = tvb::DepartmentPage::fromJson(*m_mapSource);
+    }
     m_frame->rebuild();
 }
 
@@ -213,8 +193,7 @@ void DepartmentBoard::next()
         ++m_page;
     } else {
         m_page = 0;
-        const kjson::Object payload = tvb::map(kjson::at(*m_context.data, "payload"));
-        const QList<kjson::Object> departments = tvb::maps(kjson::at(payload, "departments"));
+        const QList<tvb::Department> &departments = m_map.departments;
         if (departments.size() >= 2)
             m_key = tdl::nextKey(departments, m_key);
     }
@@ -228,11 +207,6 @@ void DepartmentBoard::reportPages(int pages)
     m_pages = pages;
     if (m_page >= m_pages)
         m_page = 0;
-}
-
-QString DepartmentBoard::copy(const char *key) const
-{
-    return tvb::s(kjson::at(m_copy, key));
 }
 
 QString DepartmentBoard::countWord(qint64 count, bool joined) const
@@ -253,10 +227,9 @@ void DepartmentBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     const qreal height = metrics.h;
     if (!(width > 0) || !(height > 0))
         return;
-    const kjson::Object payload = tvb::map(kjson::at(*m_context.data, "payload"));
-    const QList<kjson::Object> departments = tvb::maps(kjson::at(payload, "departments"));
-    const std::optional<kjson::Object> current = tdl::current(departments, m_key);
-    const QString selected = current ? tvb::s(kjson::at(*current, "key")) : QString();
+    const QList<tvb::Department> &departments = m_map.departments;
+    const std::optional<tvb::Department> current = tdl::current(departments, m_key);
+    const QString selected = current ? current->key : QString();
 
     const qreal inner = width - 28;
     V2Item *top = hero(inner);
@@ -289,7 +262,7 @@ void DepartmentBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 V2Item *DepartmentBoard::hero(qreal width)
 {
     auto *strip = new V2Strip;
-    const QString logo = tvb::s(kjson::at(*m_context.data, "logo"));
+    const QString &logo = m_map.logo;
     if (!logo.isEmpty()) {
         tvb::Avatar::Config picture;
         picture.photo = logo;
@@ -315,13 +288,11 @@ V2Item *DepartmentBoard::hero(qreal width)
     titles->flex = 1;
     strip->add(titles);
 
-    const kjson::Object totals =
-        tvb::map(kjson::at(tvb::map(kjson::at(*m_context.data, "payload")), "totals"));
     const auto tile = [&](const char *key, const char *label, QColor color) {
         auto *content = new V2Column;
         content->stretch = false;
         content->alignment = Qt::AlignHCenter;
-        content->add(new tvb::Line(tdb::whole(tvb::num0(kjson::at(totals, key))),
+        content->add(new tvb::Line(QString::number(m_map.totals.value(QLatin1String(key))),
                                    tdb::st(28, color, 900, 0, 1.0), Qt::AlignHCenter));
         content->add(new tvb::Line(copy(label).toUpper(), tdb::st(9.9, tdb::kPaleBlue, 800, 0.6),
                                    Qt::AlignHCenter),
@@ -341,7 +312,7 @@ V2Item *DepartmentBoard::hero(qreal width)
     const tvb::Style dateStyle = tdb::st(10.6, tdb::kPaleBlue);
     const QFont timeFont = tvb::font(timeStyle);
     const QFont dateFont = tvb::font(dateStyle);
-    const QString lang = m_lang;
+    const QString lang = m_map.lang;
     const qreal clockWidth =
         std::max(tvb::tabularWidth(timeFont, u"00:00:00"),
                  tvb::tabularWidth(dateFont,
@@ -384,19 +355,18 @@ V2Item *DepartmentBoard::hero(qreal width)
     return box;
 }
 
-V2Item *DepartmentBoard::tabs(const QList<kjson::Object> &departments, const QString &selected,
+V2Item *DepartmentBoard::tabs(const QList<tvb::Department> &departments, const QString &selected,
                               QSizeF size)
 {
     auto *list = new V2Column;
     const qreal tabWidth = size.width() - 16;
     bool first = true;
-    for (const kjson::Object &department : departments) {
-        const bool on = !selected.isEmpty() && tvb::s(kjson::at(department, "key")) == selected;
-        const qint64 count = tdb::countOf(department);
-        const qint64 overdue = qint64(
-            std::trunc(std::clamp(tvb::num0(kjson::at(department, "overdue")), -1e15, 1e15)));
+    for (const tvb::Department &department : departments) {
+        const bool on = !selected.isEmpty() && department.key == selected;
+        const qint64 count = department.count;
+        const qint64 overdue = department.overdue;
         auto *content = new V2Column;
-        auto *label = new tvb::Txt(tvb::s(kjson::at(department, "label")),
+        auto *label = new tvb::Txt(department.label,
                                    tdb::st(12.8, on ? Qt::white : tdb::kSlate, 800, 0, 1.2), 2);
         label->resize({tabWidth - 24, 0});
         content->add(label);
@@ -445,8 +415,7 @@ V2Item *DepartmentBoard::prioBadge(const QString &priority)
                         : priority == u"high" ? QColor(0xEA, 0x58, 0x0C)
                                               : QColor(0x0E, 0xA5, 0xE9);
     V2Box *badge = tvb::box(
-        new tvb::Line(tvb::s(kjson::at(m_copy, (QStringLiteral("pr_") + priority).toStdString())),
-                      tdb::st(10.6, Qt::white, 900)),
+        new tvb::Line(m_map.text(QStringLiteral("pr_") + priority), tdb::st(10.6, Qt::white, 900)),
         fill, 6, QMarginsF(7, 1, 7, 1));
     badge->setObjectName(QStringLiteral("prio-") + priority);
     return badge;
@@ -458,8 +427,7 @@ V2Item *DepartmentBoard::footer(qreal width)
     strip->add(tdb::swatch({9, 9}, QColor(0x1F, 0xD0, 0x5F), 4.5));
     strip->add(new tvb::Line(copy("live"), tdb::st(11.5, QColor(0x15, 0x80, 0x3D), 800)), 6);
     strip->add(new tvb::Line(copy("updated") + QLatin1Char(' '), tdb::st(11.5, tdb::kMuted)), 18);
-    const QString updated =
-        tvb::s(kjson::at(tvb::map(kjson::at(*m_context.data, "payload")), "updated"));
+    const QString &updated = m_map.updated;
     strip->add(new tvb::Line(updated, tdb::st(11.5, tdb::kMuted, 700)));
     V2Item *free = v2Gap(0);
     free->flex = 1;
@@ -482,23 +450,23 @@ V2Item *DepartmentBoard::footer(qreal width)
     return strip;
 }
 
-V2Item *DepartmentBoard::panel(const std::optional<kjson::Object> &department, QSizeF size)
+V2Item *DepartmentBoard::panel(const std::optional<tvb::Department> &department, QSizeF size)
 {
     V2Box *frame = tvb::box(nullptr, Qt::white, 14, {}, tdb::kLine);
     frame->setClip(true);
     frame->resize(size);
     frame->setObjectName(QStringLiteral("panel"));
-    const kjson::Object shown = department.value_or(kjson::Object());
+    const tvb::Department shown = department.value_or(tvb::Department());
 
     // Header: caption and name at the left, the count pill at the right.
     auto *head = new V2Strip;
     auto *names = new V2Column;
     names->add(new tvb::Line(copy("departments").toUpper(), tdb::st(9.9, tdb::kMuted, 800, 0.6)));
-    const QString label = department ? tvb::s(kjson::at(shown, "label")) : QStringLiteral("—");
+    const QString label = department ? shown.label : QStringLiteral("—");
     names->add(new tvb::Line(label, tdb::st(17.9, QColor(0x14, 0x21, 0x3A), 900, 0, 1.2)));
     names->flex = 1;
     head->add(names);
-    head->add(tvb::pill(new tvb::Line(QString::number(department ? tdb::countOf(shown) : 0),
+    head->add(tvb::pill(new tvb::Line(QString::number(department ? shown.count : 0),
                                       tdb::st(16.6, Qt::white, 900)),
                         tdb::kNavy, QMarginsF(14, 5, 14, 5)),
               12);
@@ -510,14 +478,14 @@ V2Item *DepartmentBoard::panel(const std::optional<kjson::Object> &department, Q
     qreal y = header->size().height();
 
     // KPI chips, wrapping onto further lines.
-    const QList<kjson::Object> kpis = tvb::maps(kjson::at(shown, "kpis"));
+    const QList<tvb::DepartmentKpi> &kpis = shown.kpis;
     if (!kpis.isEmpty()) {
         auto *chips = new V2Item;
         const qreal room = size.width() - 28;
         qreal x = 0;
         qreal lineTop = 0;
         qreal lineHeight = 0;
-        for (const kjson::Object &kpi : kpis) {
+        for (const tvb::DepartmentKpi &kpi : kpis) {
             V2Item *chip = kcard(kpi);
             if (x > 0 && x + chip->size().width() > room) {
                 x = 0;
@@ -539,7 +507,7 @@ V2Item *DepartmentBoard::panel(const std::optional<kjson::Object> &department, Q
 
     // Tasks, paged to the list's height.
     const qreal listHeight = std::max<qreal>(0, size.height() - y - 5);
-    const QList<kjson::Object> tasks = tvb::maps(kjson::at(shown, "tasks"));
+    const QList<tvb::DepartmentTask> &tasks = shown.tasks;
     if (tasks.isEmpty()) {
         auto *empty = new V2Column;
         empty->stretch = false;
@@ -588,17 +556,15 @@ V2Item *DepartmentBoard::panel(const std::optional<kjson::Object> &department, Q
     return frame;
 }
 
-V2Item *DepartmentBoard::kcard(const kjson::Object &kpi)
+V2Item *DepartmentBoard::kcard(const tvb::DepartmentKpi &kpi)
 {
-    const auto [fill, ink] = tvb::tone(tvb::s(kjson::at(kpi, "tone")));
+    const auto [fill, ink] = tvb::tone(kpi.tone);
     auto *strip = new V2Strip;
-    strip->add(new tvb::IconItem(tvb::faIcon(tvb::s(kjson::at(kpi, "icon"))), 11.5, ink));
-    strip->add(new tvb::Line(tvb::s(kjson::at(kpi, "label")), tdb::st(10.6, ink, 800)), 6);
-    strip->add(new tvb::Line(tdb::whole(tvb::num0(kjson::at(kpi, "count"))),
-                             tdb::st(14.4, QColor(0x0F, 0x17, 0x2A), 900)),
-               6);
-    const qint64 items =
-        qint64(std::trunc(std::clamp(tvb::num0(kjson::at(kpi, "items")), -1e15, 1e15)));
+    strip->add(new tvb::IconItem(tvb::faIcon(kpi.icon), 11.5, ink));
+    strip->add(new tvb::Line(kpi.label, tdb::st(10.6, ink, 800)), 6);
+    strip->add(
+        new tvb::Line(QString::number(kpi.count), tdb::st(14.4, QColor(0x0F, 0x17, 0x2A), 900)), 6);
+    const qint64 items = kpi.items;
     if (items > 0) {
         QColor faded = ink;
         faded.setAlphaF(0.8f);
@@ -607,8 +573,7 @@ V2Item *DepartmentBoard::kcard(const kjson::Object &kpi)
         text->setObjectName(QStringLiteral("kpi-items"));
         strip->add(text, 6);
     }
-    const qint64 overdue =
-        qint64(std::trunc(std::clamp(tvb::num0(kjson::at(kpi, "overdue")), -1e15, 1e15)));
+    const qint64 overdue = kpi.overdue;
     if (overdue > 0)
         strip->add(tvb::pill(new tvb::Line(QStringLiteral("!") + QString::number(overdue),
                                            tdb::st(9.9, Qt::white, 800)),
@@ -621,21 +586,12 @@ V2Item *DepartmentBoard::kcard(const kjson::Object &kpi)
     return chip;
 }
 
-V2Item *DepartmentBoard::thumbs(const kjson::Object &items)
+V2Item *DepartmentBoard::thumbs(const tvb::DepartmentTask &task)
 {
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("thumbs"));
-    QStringList pictures;
-    const kjson::Value *list = kjson::at(items, "thumbs");
-    if (list && list->is_array()) {
-        for (const kjson::Value &value : list->as_array()) {
-            if (pictures.size() == 3)
-                break;
-            pictures.append(tvb::s(&value));
-        }
-    }
-    const qint64 count =
-        qint64(std::trunc(std::clamp(tvb::num0(kjson::at(items, "count")), -1e15, 1e15)));
+    const QStringList &pictures = task.thumbs;
+    const qint64 count = task.itemsCount;
     if (pictures.isEmpty()) {
         V2Box *empty = tvb::box(
             new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 17, QColor(0x94, 0xA3, 0xB8)),
@@ -665,11 +621,11 @@ V2Item *DepartmentBoard::thumbs(const kjson::Object &items)
     return strip;
 }
 
-V2Item *DepartmentBoard::row(const kjson::Object &task, qreal width)
+V2Item *DepartmentBoard::row(const tvb::DepartmentTask &task, qreal width)
 {
     const qint64 now = tvb::nowMs();
-    const qint64 due = tdb::timeOf(kjson::at(task, "due_ms"));
-    const qint64 created = tdb::timeOf(kjson::at(task, "created_ms"));
+    const qint64 due = task.dueMs;
+    const qint64 created = task.createdMs;
     const QString state = tdl::dueState(due, now);
     const QColor fill = state == u"late"  ? QColor(0xFF, 0xF5, 0xF5)
                         : state == u"day" ? QColor(0xFF, 0xF8, 0xF1)
@@ -677,13 +633,13 @@ V2Item *DepartmentBoard::row(const kjson::Object &task, qreal width)
     auto *back = new tdb::RowBack({width, tdb::kRowHeight}, fill, tdl::dueColor(state));
     back->setObjectName(QStringLiteral("row-") + state);
 
-    const QString priority = tvb::s(kjson::at(task, "priority"));
+    const QString &priority = task.priority;
     const bool badged = priority == u"urgent" || priority == u"high" || priority == u"low";
     auto *strip = new V2Strip;
 
     tvb::Avatar::Config face;
-    face.photo = tvb::s(kjson::at(task, "photo"));
-    face.name = tvb::s(kjson::at(task, "person")).trimmed();
+    face.photo = task.photo;
+    face.name = task.person.trimmed();
     face.size = 38.4;
     face.radius = 12;
     auto *avatar = new tvb::Avatar(face, m_context.host);
@@ -697,51 +653,48 @@ V2Item *DepartmentBoard::row(const kjson::Object &task, qreal width)
 
     // The middle column: identity and title over the person, section, items and dates.
     auto *first = new V2Strip;
-    first->add(new tvb::Line(QStringLiteral("#") + tvb::s(kjson::at(task, "id")),
-                             tdb::st(11.5, tdb::kMuted, 900)));
+    first->add(new tvb::Line(QStringLiteral("#") + task.id, tdb::st(11.5, tdb::kMuted, 900)));
     if (badged)
         first->add(prioBadge(priority), 8);
-    const QString order = tvb::s(kjson::at(task, "os"));
+    const QString &order = task.order;
     if (!order.isEmpty())
         first->add(
             tvb::box(new tvb::Line(QStringLiteral("OS ") + order, tdb::st(10.6, Qt::white, 800)),
                      tdb::kNavy, 6, QMarginsF(7, 1, 7, 1)),
             8);
-    auto *title = new tvb::Line(tvb::s(kjson::at(task, "title")),
-                                tdb::st(13.8, QColor(0x14, 0x21, 0x3A), 800));
+    auto *title = new tvb::Line(task.title, tdb::st(13.8, QColor(0x14, 0x21, 0x3A), 800));
     title->flex = 1;
     first->add(title, 8);
 
-    const kjson::Object items = tvb::map(kjson::at(task, "items"));
     auto *second = new V2Strip;
     second->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF007}}, 11, tdb::kSlate));
-    second->add(new tvb::Line(tvb::s(kjson::at(task, "person")), tdb::st(10.6, tdb::kSlate, 700)),
-                5);
-    const QString section = tvb::s(kjson::at(task, "section"));
+    second->add(new tvb::Line(task.person, tdb::st(10.6, tdb::kSlate, 700)), 5);
+    const QString &section = task.section;
     if (!section.isEmpty())
         second->add(tvb::box(new tvb::Line(section, tdb::st(10.6, tdb::kSlateText, 700)),
                              QColor(0xF1, 0xF5, 0xF9), 6, QMarginsF(7, 1, 7, 1)),
                     12);
-    const qint64 count =
-        qint64(std::trunc(std::clamp(tvb::num0(kjson::at(items, "count")), -1e15, 1e15)));
+    const qint64 count = task.itemsCount;
     if (count > 0) {
         const QColor teal(0x0F, 0x76, 0x6E);
         auto *chip = new V2Strip;
         chip->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 10, teal));
         chip->add(new tvb::Line(QString::number(count) + QLatin1Char(' ') +
                                     countWord(count, false) + QStringLiteral(" · ") + copy("qty") +
-                                    QLatin1Char(' ') + tvb::s(kjson::at(items, "qty")),
+                                    QLatin1Char(' ') + task.itemsQty,
                                 tdb::st(10.6, teal, 800)),
                   4);
         second->add(tvb::box(chip, QColor(0xCC, 0xFB, 0xF1), 6, QMarginsF(7, 1, 7, 1)), 12);
     }
     second->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF783}}, 11, tdb::kMuted), 12);
-    second->add(new tvb::Line(copy("created") + QLatin1Char(' ') + tdl::shortDate(created, m_lang),
-                              tdb::st(10.6, tdb::kMuted)),
-                5);
+    second->add(
+        new tvb::Line(copy("created") + QLatin1Char(' ') + tdl::shortDate(created, m_map.lang),
+                      tdb::st(10.6, tdb::kMuted)),
+        5);
     second->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF024}}, 11, tdb::kMuted), 12);
-    second->add(new tvb::Line(due > 0 ? copy("due") + QLatin1Char(' ') + tdl::shortDate(due, m_lang)
-                                      : copy("no_due"),
+    second->add(new tvb::Line(due > 0
+                                  ? copy("due") + QLatin1Char(' ') + tdl::shortDate(due, m_map.lang)
+                                  : copy("no_due"),
                               tdb::st(10.6, tdb::kMuted)),
                 5);
     auto *middle = new V2Column;
@@ -750,20 +703,19 @@ V2Item *DepartmentBoard::row(const kjson::Object &task, qreal width)
     middle->flex = 1;
     strip->add(middle, 12);
 
-    if (kjson::at(task, "items") && kjson::at(task, "items")->is_object() && !items.empty())
-        strip->add(thumbs(items), 12);
+    if (task.hasItems)
+        strip->add(thumbs(task), 12);
 
     // The right column: the situation pill over the live countdown.
-    const auto [toneFill, toneInk] = tvb::tone(tvb::s(kjson::at(task, "tone")));
+    const auto [toneFill, toneInk] = tvb::tone(task.tone);
     auto *right = new V2Column;
     right->stretch = false;
     right->alignment = Qt::AlignRight;
-    right->add(
-        tvb::pill(new tvb::Line(tvb::s(kjson::at(task, "situation")), tdb::st(10.6, toneInk, 900)),
-                  toneFill, QMarginsF(10, 3, 10, 3)));
+    right->add(tvb::pill(new tvb::Line(task.situation, tdb::st(10.6, toneInk, 900)), toneFill,
+                         QMarginsF(10, 3, 10, 3)));
     const tvb::Style countStyle = tdb::st(12.5, Qt::black, due > 0 ? 900 : 700);
     const QFont countFont = tvb::font(countStyle);
-    const kjson::Object copyMap = m_copy;
+    const QHash<QString, QString> copyMap = m_map.copy;
     const qreal countWidth =
         tvb::tabularWidth(countFont, tdl::countdown(due, now, copyMap).text) + 12;
     const qreal countLine = tvb::lineHeight(countStyle);

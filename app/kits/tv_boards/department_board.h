@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/model/department_page.h"
 #include "kits/tv_boards/tv_boards.h"
 
 #include <QGraphicsWidget>
@@ -15,9 +16,10 @@ class VaduMetrics;
 /// fills during the page period; after the last page it moves on to the next department with
 /// tasks. Laid out on the kit's 1280-wide canvas.
 ///
-/// Made by the frame for the first "department" map and kept over the frame's rebuilds: each
-/// new context redraws it with the same current department, page and page timer. The page
-/// timer and the one-second redraws run while the board is shown. Owned by the frame; UI
+/// It draws from the map decoded once per map object (`tvb::DepartmentPage`, where the reading
+/// rules are). Made by the frame for the first "department" map and kept over the frame's
+/// rebuilds: each new context redraws it with the same current department, page and page timer. The
+/// page timer and the one-second redraws run while the board is shown. Owned by the frame; UI
 /// thread.
 class DepartmentBoard final : public TvBoard {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     /// Task rows per page as last laid out.
     [[nodiscard]] int rowsPerPage() const { return m_rows; }
     [[nodiscard]] VaduFrame *frame() const { return m_frame; }
+    /// The map as the board reads it.
+    [[nodiscard]] const tvb::DepartmentPage &departmentPage() const { return m_map; }
     /// Builds now when a build is pending (tests, pictures).
     void flush();
 
@@ -54,21 +58,22 @@ private:
     void reportPages(int pages);
 
     V2Item *hero(qreal width);
-    V2Item *tabs(const QList<kjson::Object> &departments, const QString &selected, QSizeF size);
+    V2Item *tabs(const QList<tvb::Department> &departments, const QString &selected, QSizeF size);
     V2Item *footer(qreal width);
-    V2Item *panel(const std::optional<kjson::Object> &department, QSizeF size);
-    V2Item *row(const kjson::Object &task, qreal width);
-    V2Item *kcard(const kjson::Object &kpi);
-    V2Item *thumbs(const kjson::Object &items);
+    V2Item *panel(const std::optional<tvb::Department> &department, QSizeF size);
+    V2Item *row(const tvb::DepartmentTask &task, qreal width);
+    V2Item *kcard(const tvb::DepartmentKpi &kpi);
+    V2Item *thumbs(const tvb::DepartmentTask &task);
     V2Item *prioBadge(const QString &priority);
-    [[nodiscard]] QString copy(const char *key) const;
+    [[nodiscard]] QString copy(const char *key) const { return m_map.text(QLatin1String(key)); }
     /// The word after a count of items: `items`, or `item` for one when the copy has it; trimmed
     /// in a chip, where a space already stands before it.
     [[nodiscard]] QString countWord(qint64 count, bool joined) const;
 
     TvBoardContext m_context;
-    kjson::Object m_copy;
-    QString m_lang;
+    /// The map `m_map` was read from.
+    std::shared_ptr<const kjson::Object> m_mapSource;
+    tvb::DepartmentPage m_map;
     VaduFrame *m_frame;
     tvb::Seconds *m_seconds;
     KTimer *m_pageTimer;

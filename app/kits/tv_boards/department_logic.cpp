@@ -6,60 +6,46 @@
 
 namespace tvb_department {
 
-qint64 countOf(const kjson::Object &department)
-{
-    return qint64(tvb::num0(kjson::at(department, "count")));
-}
-
 constexpr qint64 kDayMs = 86'400'000;
 
 } // namespace tvb_department
 
 namespace tvd = tvb_department;
 
-qint64 tvb::department::pageMs(const kjson::Object &board)
+QString tvb::department::startKey(const QList<tvb::Department> &departments)
 {
-    const kjson::Object config = tvb::map(kjson::at(board, "config"));
-    const std::optional<double> value = kjson::number(kjson::at(config, "pageMs"));
-    if (!value)
-        return 12'000;
-    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*value), -1e15, 1e15)), 4'000, 120'000);
-}
-
-QString tvb::department::startKey(const QList<kjson::Object> &departments)
-{
-    for (const kjson::Object &department : departments) {
-        if (tvd::countOf(department) > 0)
-            return tvb::s(kjson::at(department, "key"));
+    for (const tvb::Department &department : departments) {
+        if (department.count > 0)
+            return department.key;
     }
-    return departments.isEmpty() ? QString() : tvb::s(kjson::at(departments.first(), "key"));
+    return departments.isEmpty() ? QString() : departments.first().key;
 }
 
-QString tvb::department::nextKey(const QList<kjson::Object> &departments, const QString &current)
+QString tvb::department::nextKey(const QList<tvb::Department> &departments, const QString &current)
 {
     const qsizetype n = departments.size();
     if (n < 2)
-        return n == 0 ? current : tvb::s(kjson::at(departments.first(), "key"));
+        return n == 0 ? current : departments.first().key;
     qsizetype p = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (tvb::s(kjson::at(departments[i], "key")) == current) {
+        if (departments[i].key == current) {
             p = i;
             break;
         }
     }
     for (qsizetype i = 1; i <= n; ++i) {
-        const kjson::Object &candidate = departments[(p + i) % n];
-        if (tvd::countOf(candidate) > 0)
-            return tvb::s(kjson::at(candidate, "key"));
+        const tvb::Department &candidate = departments[(p + i) % n];
+        if (candidate.count > 0)
+            return candidate.key;
     }
-    return tvb::s(kjson::at(departments[p], "key"));
+    return departments[p].key;
 }
 
-std::optional<kjson::Object> tvb::department::current(const QList<kjson::Object> &departments,
-                                                      const QString &key)
+std::optional<tvb::Department> tvb::department::current(const QList<tvb::Department> &departments,
+                                                        const QString &key)
 {
-    for (const kjson::Object &department : departments) {
-        if (tvb::s(kjson::at(department, "key")) == key)
+    for (const tvb::Department &department : departments) {
+        if (department.key == key)
             return department;
     }
     if (departments.isEmpty())
@@ -124,10 +110,10 @@ QColor tvb::department::dueColor(const QString &state)
 }
 
 tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs,
-                                                      const kjson::Object &copy)
+                                                      const QHash<QString, QString> &copy)
 {
     if (dueMs < 1) {
-        const QString none = tvb::s(kjson::at(copy, "no_due"));
+        const QString none = copy.value(QStringLiteral("no_due"));
         return {none.isEmpty() ? QStringLiteral("—") : none, QColor(0x94, 0xA3, 0xB8)};
     }
     const qint64 diff = dueMs - nowMs;
@@ -146,13 +132,13 @@ tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs
         span = QString::number(hours) + QStringLiteral("h ") + tvb::two(minutes) + QLatin1Char('m');
     if (diff < 0)
         return {QStringLiteral("\u2212") + span + QLatin1Char(' ') +
-                    tvb::s(kjson::at(copy, "late")),
+                    copy.value(QStringLiteral("late")),
                 QColor(0xDC, 0x26, 0x26)};
     const QString state = dueState(dueMs, nowMs);
     const QColor color = state == u"day"    ? QColor(0xEA, 0x58, 0x0C)
                          : state == u"soon" ? QColor(0xA1, 0x62, 0x07)
                                             : QColor(0x15, 0x80, 0x3D);
-    return {span + QLatin1Char(' ') + tvb::s(kjson::at(copy, "left")), color};
+    return {span + QLatin1Char(' ') + copy.value(QStringLiteral("left")), color};
 }
 
 QString tvb::department::shortDate(qint64 ms, const QString &lang)

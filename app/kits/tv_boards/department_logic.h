@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/department_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -12,18 +13,16 @@
 /// Pure functions; UI thread.
 namespace tvb::department {
 
-/// `config.pageMs` truncated, 12000 when missing, null or not a number, clamped to
-/// 4000..120000.
-[[nodiscard]] qint64 pageMs(const kjson::Object &board);
+// The page period is read with the board's page (model/department_page.h).
 
 /// The key the board starts on: the first department with tasks, else the first one, else "".
-[[nodiscard]] QString startKey(const QList<kjson::Object> &departments);
+[[nodiscard]] QString startKey(const QList<tvb::Department> &departments);
 /// The key after the last page of `current`: the next department (in list order, wrapping)
 /// whose count is above 0; the current one when none is (the first one when `current` is gone).
-[[nodiscard]] QString nextKey(const QList<kjson::Object> &departments, const QString &current);
+[[nodiscard]] QString nextKey(const QList<tvb::Department> &departments, const QString &current);
 /// The department shown for `key`: that one, else the first; none for an empty list.
-[[nodiscard]] std::optional<kjson::Object> current(const QList<kjson::Object> &departments,
-                                                   const QString &key);
+[[nodiscard]] std::optional<tvb::Department> current(const QList<tvb::Department> &departments,
+                                                     const QString &key);
 
 /// "21:04:09", "9:04:09": the hour without a leading zero.
 [[nodiscard]] QString clockText(const QDateTime &jst);
@@ -41,7 +40,7 @@ struct Countdown {
     QString text;
     QColor color;
 };
-[[nodiscard]] Countdown countdown(qint64 dueMs, qint64 nowMs, const kjson::Object &copy);
+[[nodiscard]] Countdown countdown(qint64 dueMs, qint64 nowMs, const QHash<QString, QString> &copy);
 
 /// A short Japan date-time of an epoch-milliseconds value by language; "—" below 1.
 [[nodiscard]] QString shortDate(qint64 ms, const QString &lang);

@@ -99,9 +99,8 @@ V2Item *hours(const QString &figure, QColor color, bool unit)
 namespace tfb = tvb_factory_board;
 
 FactoryBoard::FactoryBoard(const TvBoardContext &context, QWidget *parent)
-    : BoardBase(context, tfb::kGround, parent), m_rotate(KTimers::make(this)),
-      m_focusTimer(KTimers::make(this)),
-      m_rotateMs(tvp::rotateMs(tvb::map(kjson::at(data(), "config"))))
+    : BoardBase(context, tfb::kGround, parent), m_data(tvb::FactoryPage::fromJson(data())),
+      m_rotate(KTimers::make(this)), m_focusTimer(KTimers::make(this)), m_rotateMs(m_data.rotateMs)
 {
     setObjectName(QStringLiteral("tv-board-factory"));
     m_rotate->setInterval(std::chrono::milliseconds(m_rotateMs));
@@ -138,14 +137,10 @@ void FactoryBoard::runningChanged(bool running)
     }
 }
 
-QString FactoryBoard::copy(const QString &key) const
+void FactoryBoard::contextChanged(bool newMap)
 {
-    return tvb::s(kjson::at(tvb::map(kjson::at(data(), "copy")), key.toStdString()));
-}
-
-bool FactoryBoard::pt() const
-{
-    return tvb::s(kjson::at(data(), "lang")) == u"pt";
+    if (newMap)
+        m_data = tvb::FactoryPage::fromJson(data());
 }
 
 void FactoryBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
@@ -159,7 +154,7 @@ void FactoryBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     qreal y = 12;
     V2Item *top = tvp::place(hero(inner), root, 15, y, inner);
     y += top->size().height() + 10;
-    for (const kjson::Object &item : tvb::maps(kjson::at(data(), "notices"))) {
+    for (const tvb::FactoryNotice &item : m_data.notices) {
         V2Item *strip = tvp::place(notice(item, inner), root, 15, y, inner);
         y += strip->size().height() + 10;
     }
@@ -182,7 +177,7 @@ V2Item *FactoryBoard::hero(qreal width)
     bar->resize({width, height});
     tvp::place(tvp::plate(tfb::kBlue, 0), bar, 0, 0, 5, height);
     qreal x = 20;
-    const QString logo = tvb::s(kjson::at(data(), "logo"));
+    const QString &logo = m_data.logo;
     if (!logo.isEmpty()) {
         tvb::Avatar::Config picture;
         picture.photo = logo;
@@ -227,9 +222,9 @@ V2Item *FactoryBoard::hero(qreal width)
     return bar;
 }
 
-V2Item *FactoryBoard::notice(const kjson::Object &notice, qreal width)
+V2Item *FactoryBoard::notice(const tvb::FactoryNotice &notice, qreal width)
 {
-    const QString type = tvb::s(kjson::at(notice, "type"));
+    const QString &type = notice.type;
     const bool urgent = type == u"urgent";
     const QColor ground = urgent ? QColor(0xFB, 0xE8, 0xE5) : QColor(0xFF, 0xF2, 0xD6);
     const QColor ink = urgent ? QColor(0xAA, 0x51, 0x46) : QColor(0x90, 0x6A, 0x2A);
@@ -239,7 +234,7 @@ V2Item *FactoryBoard::notice(const kjson::Object &notice, qreal width)
     auto *label = new tvb::Line(copy(type), tfb::st(ink, 13, 800));
     const qreal labelWidth = std::min(label->naturalWidth() + 1, width * 0.3);
     tvp::place(label, strip, 14, (30 - label->size().height()) / 2, labelWidth);
-    auto *message = new tvb::Line(tvb::s(kjson::at(notice, "message")), tfb::st(ink, 13, 500));
+    auto *message = new tvb::Line(notice.message, tfb::st(ink, 13, 500));
     tvp::place(message, strip, 14 + labelWidth + 10, (30 - message->size().height()) / 2,
                std::max<qreal>(0, width - 38 - labelWidth - 10));
     return strip;
@@ -249,7 +244,6 @@ V2Item *FactoryBoard::kpis(qreal width)
 {
     const qreal height = 46;
     V2Item *row = tvp::holder({width, height});
-    const kjson::Object kpi = tvb::map(kjson::at(tvb::map(kjson::at(data(), "payload")), "kpi"));
     const char *const keys[] = {"all", "in_progress", "paused", "overdue", "missing"};
     const qreal each = (width - 4 * 10) / 5;
     for (int i = 0; i < 5; ++i) {
@@ -264,7 +258,7 @@ V2Item *FactoryBoard::kpis(qreal width)
                                  all ? Qt::transparent : tfb::kLine);
         tile->setObjectName(QStringLiteral("kpi-") + key);
         tvp::place(tile, row, i * (each + 10), 0, each, height);
-        auto *figure = new tvb::Line(tvp::factoryNum(tvb::num0(kjson::at(kpi, keys[i])), pt()),
+        auto *figure = new tvb::Line(tvp::factoryNum(m_data.kpi.value(key), pt()),
                                      tfb::st(value, 24, 800, 1.0), Qt::AlignRight);
         const qreal figureWidth = std::min(figure->naturalWidth() + 2, each * 0.5);
         tvp::place(figure, tile, each - 14 - figureWidth, (height - figure->size().height()) / 2,
@@ -300,11 +294,9 @@ V2Item *FactoryBoard::grid(QSizeF size)
 {
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("grid"));
-    const kjson::Object config = tvb::map(kjson::at(data(), "config"));
-    const kjson::Object payload = tvb::map(kjson::at(data(), "payload"));
-    const QList<kjson::Object> cards = tvb::maps(kjson::at(payload, "cards"));
-    m_columns = tvp::gridColumns(config, size.width());
-    m_rowsShown = tvp::gridRows(config, size.height());
+    const QList<tvb::FactoryCard> &cards = m_data.cards;
+    m_columns = tvp::gridColumns(m_data.columns, size.width());
+    m_rowsShown = tvp::gridRows(m_data.rows, size.height());
     const int perPage = m_columns * m_rowsShown;
     m_pages = std::max(1, int((cards.size() + perPage - 1) / perPage));
     m_page = int(((m_counter % m_pages) + m_pages) % m_pages);
@@ -343,7 +335,7 @@ V2Item *FactoryBoard::grid(QSizeF size)
         tfb::st(tfb::kInk, 12, 700), Qt::AlignHCenter);
     middle->setObjectName(QStringLiteral("page-line"));
     auto *right = new tvb::Line(copy(QStringLiteral("updated")) + QLatin1Char(' ') +
-                                    tvb::s(kjson::at(payload, "updated")) + QStringLiteral(" JST"),
+                                    m_data.updated + QStringLiteral(" JST"),
                                 style, Qt::AlignRight);
     const qreal third = size.width() / 3;
     tvp::place(left, area, 0, y + (lineHeight - left->size().height()) / 2, third);
@@ -352,11 +344,11 @@ V2Item *FactoryBoard::grid(QSizeF size)
     return area;
 }
 
-V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusTick)
+V2Item *FactoryBoard::card(const tvb::FactoryCard &card, QSizeF size, qint64 focusTick)
 {
-    const QString status = tvb::s(kjson::at(card, "status"));
-    const bool overdue = kjson::isTrue(kjson::at(card, "overdue"));
-    const bool missing = kjson::isTrue(kjson::at(card, "missing"));
+    const QString &status = card.status;
+    const bool overdue = card.overdue;
+    const bool missing = card.missing;
     V2Box *box = tvp::plate(Qt::white, 12, tfb::kLine);
     box->setObjectName(QStringLiteral("card"));
     box->setClip(true);
@@ -374,10 +366,9 @@ V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusT
     // Code, status chip and due date.
     {
         const qreal lineH = 24;
-        auto *code =
-            new tvb::Line(tvb::s(kjson::at(card, "code")), tfb::st(tfb::kInk, 18, 900, 1.1));
+        auto *code = new tvb::Line(card.code, tfb::st(tfb::kInk, 18, 900, 1.1));
         code->setObjectName(QStringLiteral("code"));
-        const QString due = tvb::s(kjson::at(card, "due"));
+        const QString &due = card.due;
         auto *dueText = new tvb::Line(
             due.isEmpty() ? copy(QStringLiteral("no_due")) : tvp::factoryDate(due, pt()),
             tfb::st(overdue ? QColor(0xC4, 0x63, 0x52) : QColor(0x83, 0x95, 0xA8), 12, 700),
@@ -412,8 +403,8 @@ V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusT
 
     // Title and client.
     {
-        QString title = tvb::s(kjson::at(card, "title"));
-        const QString client = tvb::s(kjson::at(card, "client"));
+        QString title = card.title;
+        const QString &client = card.client;
         if (!client.isEmpty())
             title += QStringLiteral(" · ") + client;
         auto *line = new tvb::Line(title, tfb::st(tfb::kMuted, 12, 500));
@@ -427,9 +418,9 @@ V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusT
         const qreal height = 38;
         tvp::place(tvp::plate(tfb::kLine, 0), box, pad, y, w, 1);
         const qreal each = w / 3;
-        const double planned = tvb::num0(kjson::at(card, "planned_minutes"));
-        const double worked = tvb::num0(kjson::at(card, "worked_minutes"));
-        const double remaining = tvb::num0(kjson::at(card, "remaining_minutes"));
+        const double planned = card.plannedMinutes;
+        const double worked = card.workedMinutes;
+        const double remaining = card.remainingMinutes;
         const struct {
             const char *key;
             double minutes;
@@ -460,8 +451,8 @@ V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusT
 
     // Units done against required, the bar and the missing note.
     {
-        const double required = tvb::num0(kjson::at(card, "required"));
-        const double completed = tvb::num0(kjson::at(card, "completed"));
+        const double required = card.required;
+        const double completed = card.completed;
         auto *count = new tvb::Line(tvp::factoryNum(completed, pt()) + QStringLiteral(" / ") +
                                         tvp::factoryNum(required, pt()) + QLatin1Char(' ') +
                                         copy(QStringLiteral("legend")),
@@ -489,7 +480,7 @@ V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusT
     }
 
     // The stage chips in the height left over the focus box.
-    const QList<kjson::Object> stageList = tvb::maps(kjson::at(card, "stages"));
+    const QList<tvb::FactoryStage> &stageList = card.stages;
     const int focus = tvp::currentStage(stageList, focusTick);
     V2Item *focusItem = focusBox(stageList, focus, w);
     const qreal focusHeight = focusItem->size().height();
@@ -499,7 +490,7 @@ V2Item *FactoryBoard::card(const kjson::Object &card, QSizeF size, qint64 focusT
     return box;
 }
 
-V2Item *FactoryBoard::stages(const QList<kjson::Object> &stages, int focus, QSizeF size)
+V2Item *FactoryBoard::stages(const QList<tvb::FactoryStage> &stages, int focus, QSizeF size)
 {
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("stages"));
@@ -511,10 +502,10 @@ V2Item *FactoryBoard::stages(const QList<kjson::Object> &stages, int focus, QSiz
     }
     const int visible = std::max(1, int(std::floor((size.height() + 4) / 25)));
     const int total = int((stages.size() + 3) / 4);
-    const QString focusKey = focus >= 0 ? tvb::s(kjson::at(stages.at(focus), "key")) : QString();
+    const QString focusKey = focus >= 0 ? stages.at(focus).key : QString();
     int first = -1;
     for (int i = 0; i < stages.size(); ++i) {
-        if (tvb::s(kjson::at(stages.at(i), "key")) == focusKey) {
+        if (stages.at(i).key == focusKey) {
             first = i;
             break;
         }
@@ -526,22 +517,20 @@ V2Item *FactoryBoard::stages(const QList<kjson::Object> &stages, int focus, QSiz
             const int index = row * 4 + c;
             if (index >= stages.size())
                 break;
-            const kjson::Object &stage = stages.at(index);
-            const QString status = tvb::s(kjson::at(stage, "status"));
+            const tvb::FactoryStage &stage = stages.at(index);
+            const QString &status = stage.status;
             const tfb::StageLook look = tfb::stageLook(status);
-            const bool focused = tvb::s(kjson::at(stage, "key")) == focusKey;
-            const QColor border = focused ? look.text
-                                  : kjson::isTrue(kjson::at(stage, "problem"))
-                                      ? QColor(0xD9, 0x6A, 0x56)
-                                      : QColor(0xE8, 0xED, 0xF3);
+            const bool focused = stage.key == focusKey;
+            const QColor border = focused         ? look.text
+                                  : stage.problem ? QColor(0xD9, 0x6A, 0x56)
+                                                  : QColor(0xE8, 0xED, 0xF3);
             V2Box *chip = tvp::plate(look.ground, 6, border);
             if (focused)
                 chip->borderWidth = 1.5;
             chip->setObjectName(focused ? QStringLiteral("chip-focus") : QStringLiteral("chip"));
             tvp::place(chip, area, c * (chipWidth + 5), (row - top) * 25, chipWidth, 21);
             tvp::place(tfb::dot(6, look.dot), chip, 7, 7.5, 6);
-            auto *name =
-                new tvb::Line(tvb::s(kjson::at(stage, "label")), tfb::st(look.text, 11, 600));
+            auto *name = new tvb::Line(stage.label, tfb::st(look.text, 11, 600));
             tvp::place(name, chip, 17, (21 - name->size().height()) / 2,
                        std::max<qreal>(0, chipWidth - 22));
         }
@@ -549,7 +538,7 @@ V2Item *FactoryBoard::stages(const QList<kjson::Object> &stages, int focus, QSiz
     return area;
 }
 
-V2Item *FactoryBoard::focusBox(const QList<kjson::Object> &stages, int focus, qreal width)
+V2Item *FactoryBoard::focusBox(const QList<tvb::FactoryStage> &stages, int focus, qreal width)
 {
     QString first;
     QString second;
@@ -558,14 +547,14 @@ V2Item *FactoryBoard::focusBox(const QList<kjson::Object> &stages, int focus, qr
         first = copy(QStringLiteral("no_plan"));
         second = copy(QStringLiteral("nobody"));
     } else {
-        const kjson::Object &stage = stages.at(focus);
-        const QString status = tvb::s(kjson::at(stage, "status"));
+        const tvb::FactoryStage &stage = stages.at(focus);
+        const QString &status = stage.status;
         running = status == u"in_progress";
-        first = tvb::s(kjson::at(stage, "label")) + QStringLiteral(" · ") +
-                copy(QLatin1String(tvp::stageLabelKey(status)));
-        if (kjson::isTrue(kjson::at(stage, "problem")))
+        first =
+            stage.label + QStringLiteral(" · ") + copy(QLatin1String(tvp::stageLabelKey(status)));
+        if (stage.problem)
             first += QStringLiteral(" · ") + copy(QStringLiteral("problem"));
-        second = tvp::focusPeople(stage, tvb::map(kjson::at(data(), "copy")));
+        second = tvp::focusPeople(stage, m_data.copy);
     }
     V2Box *box = running ? tvp::plate(QColor(0xEA, 0xF4, 0xFF), 8, QColor(0xD7, 0xE8, 0xFD))
                          : tvp::plate(QColor(0xF3, 0xF7, 0xFC), 8, QColor(0xE4, 0xEB, 0xF5));

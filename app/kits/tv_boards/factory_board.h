@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/model/factory_page.h"
 #include "kits/tv_boards/production_parts.h"
 
 class KTimer;
@@ -12,7 +13,8 @@ class KTimer;
 /// every 4 s. Every text comes from the map's `copy` and data; `lang` "pt" writes numbers and
 /// dates the Portuguese way.
 ///
-/// Made once per run of its kind: new maps take effect on the next build, both counters go on
+/// It draws from the map decoded once per map object (`tvb::FactoryPage`, where the reading rules
+/// are). Made once per run of its kind: new maps take effect on the next build, both counters go on
 /// and the page period stays the one the first map gave. Its timers run while it is shown.
 /// Owned by the frame; UI thread.
 class FactoryBoard final : public tvb::production::BoardBase {
@@ -33,27 +35,31 @@ public:
     [[nodiscard]] int pages() const { return m_pages; }
     /// How many times the board was built.
     [[nodiscard]] int builds() const { return m_builds; }
+    /// The map as the board reads it.
+    [[nodiscard]] const tvb::FactoryPage &factoryPage() const { return m_data; }
 
     /// One work-order card of a given size at a focus tick (tests, pictures).
-    V2Item *card(const kjson::Object &card, QSizeF size, qint64 focusTick);
+    V2Item *card(const tvb::FactoryCard &card, QSizeF size, qint64 focusTick);
 
 protected:
     void build(QGraphicsWidget *root, const VaduMetrics &metrics) override;
+    void contextChanged(bool newMap) override;
     void runningChanged(bool running) override;
 
 private:
-    [[nodiscard]] QString copy(const QString &key) const;
-    [[nodiscard]] bool pt() const;
+    [[nodiscard]] QString copy(const QString &key) const { return m_data.text(key); }
+    [[nodiscard]] bool pt() const { return m_data.pt; }
 
     V2Item *hero(qreal width);
-    V2Item *notice(const kjson::Object &notice, qreal width);
+    V2Item *notice(const tvb::FactoryNotice &notice, qreal width);
     V2Item *kpis(qreal width);
     V2Item *legend(qreal width);
     V2Item *grid(QSizeF size);
-    V2Item *stages(const QList<kjson::Object> &stages, int focus, QSizeF size);
-    V2Item *focusBox(const QList<kjson::Object> &stages, int focus, qreal width);
+    V2Item *stages(const QList<tvb::FactoryStage> &stages, int focus, QSizeF size);
+    V2Item *focusBox(const QList<tvb::FactoryStage> &stages, int focus, qreal width);
     V2Item *footer(qreal width);
 
+    tvb::FactoryPage m_data;
     KTimer *m_rotate;
     KTimer *m_focusTimer;
     qint64 m_rotateMs;

@@ -29,12 +29,6 @@ QString grouped(const QString &digits, QChar separator)
     return out;
 }
 
-qint64 clampedPeriod(double value, qint64 fallback, qint64 lo, qint64 hi)
-{
-    const qint64 ms = tvb::production::whole(value);
-    return std::clamp(ms > 0 ? ms : fallback, lo, hi);
-}
-
 } // namespace tvb_production_logic
 
 namespace tvp = tvb::production;
@@ -60,13 +54,6 @@ std::optional<double> tvp::finite(const kjson::Value *value)
     return result;
 }
 
-qint64 tvp::whole(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return qint64(std::trunc(std::clamp(value, -1e15, 1e15)));
-}
-
 int tvp::pagesOf(qsizetype count, int size)
 {
     if (count <= 0 || size <= 0)
@@ -75,17 +62,6 @@ int tvp::pagesOf(qsizetype count, int size)
 }
 
 // ---- capacity board -------------------------------------------------------------------------
-
-int tvp::capacityPageSize(const kjson::Object &queue)
-{
-    const qint64 size = whole(tvb::num0(kjson::at(queue, "page_size")));
-    return int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
-}
-
-qint64 tvp::capacityPageMs(const kjson::Object &map)
-{
-    return tpg::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
-}
 
 QList<int> tvp::capacityRows(qsizetype orders, int size, qint64 counter)
 {
@@ -192,14 +168,6 @@ char32_t tvp::tagIcon(const QString &icon)
 
 // ---- factory board --------------------------------------------------------------------------
 
-qint64 tvp::rotateMs(const kjson::Object &config)
-{
-    const std::optional<double> value = finite(kjson::at(config, "rotateMs"));
-    if (!value)
-        return 15000;
-    return std::clamp<qint64>(whole(*value), 5000, 120000);
-}
-
 QString tvp::factoryNum(double value, bool pt)
 {
     if (!std::isfinite(value))
@@ -242,29 +210,27 @@ QString tvp::factoryDate(const QString &text, bool pt)
     return pt ? day + QLatin1Char('/') + month : month + QLatin1Char('/') + day;
 }
 
-int tvp::gridColumns(const kjson::Object &config, qreal width)
+int tvp::gridColumns(qint64 wanted, qreal width)
 {
-    qint64 wanted = whole(tvb::num0(kjson::at(config, "columns")));
     if (wanted == 0)
         wanted = 4;
     const qint64 room = std::isfinite(width) ? qint64(std::floor((width + 12) / 320)) : 1;
     return int(std::max<qint64>(1, std::min(wanted, room)));
 }
 
-int tvp::gridRows(const kjson::Object &config, qreal height)
+int tvp::gridRows(qint64 wanted, qreal height)
 {
-    qint64 wanted = whole(tvb::num0(kjson::at(config, "rows")));
     if (wanted == 0)
         wanted = 2;
     const qint64 room = std::isfinite(height) ? qint64(std::floor((height + 12) / 200)) : 1;
     return int(std::max<qint64>(1, std::min(wanted, room)));
 }
 
-int tvp::currentStage(const QList<kjson::Object> &stages, qint64 tick)
+int tvp::currentStage(const QList<tvb::FactoryStage> &stages, qint64 tick)
 {
     if (stages.isEmpty())
         return -1;
-    const auto status = [&](int i) { return tvb::s(kjson::at(stages.at(i), "status")); };
+    const auto status = [&](int i) { return stages.at(i).status; };
     const auto first = [&](const std::function<bool(const QString &)> &test) {
         for (int i = 0; i < stages.size(); ++i) {
             if (test(status(i)))
@@ -286,10 +252,10 @@ int tvp::currentStage(const QList<kjson::Object> &stages, qint64 tick)
     }
     if (open.size() < 2 || tick == 0)
         return base;
-    const QString baseKey = tvb::s(kjson::at(stages.at(base), "key"));
+    const QString &baseKey = stages.at(base).key;
     int position = 0;
     for (int i = 0; i < open.size(); ++i) {
-        if (tvb::s(kjson::at(stages.at(open.at(i)), "key")) == baseKey) {
+        if (stages.at(open.at(i)).key == baseKey) {
             position = i;
             break;
         }
@@ -316,28 +282,15 @@ const char *tvp::stageLabelKey(const QString &status)
     return "not_started";
 }
 
-QString tvp::focusPeople(const kjson::Object &stage, const kjson::Object &copy)
+QString tvp::focusPeople(const tvb::FactoryStage &stage, const QHash<QString, QString> &copy)
 {
-    QStringList names;
-    for (const kjson::Object &person : tvb::maps(kjson::at(stage, "active_people"))) {
-        const QString name = tvb::s(kjson::at(person, "name"));
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    if (!names.isEmpty())
-        return tvb::s(kjson::at(copy, "now")) + QStringLiteral(": ") +
-               names.join(QStringLiteral(" · "));
-    if (const kjson::Array *assigned = kjson::arr(kjson::at(stage, "assigned"))) {
-        for (const kjson::Value &value : *assigned) {
-            const QString name = tvb::s(&value);
-            if (!name.isEmpty())
-                names.append(name);
-        }
-    }
-    if (!names.isEmpty())
-        return tvb::s(kjson::at(copy, "assigned")) + QStringLiteral(": ") +
-               names.join(QStringLiteral(" · "));
-    return tvb::s(kjson::at(copy, "nobody"));
+    if (!stage.activePeople.isEmpty())
+        return copy.value(QStringLiteral("now")) + QStringLiteral(": ") +
+               stage.activePeople.join(QStringLiteral(" · "));
+    if (!stage.assigned.isEmpty())
+        return copy.value(QStringLiteral("assigned")) + QStringLiteral(": ") +
+               stage.assigned.join(QStringLiteral(" · "));
+    return copy.value(QStringLiteral("nobody"));
 }
 
 // ---- stock board ----------------------------------------------------------------------------
@@ -439,7 +392,7 @@ QString tvp::clockDate(const QDateTime &jst, const QString &lang)
 
 qint64 tvp::stockPageMs(const kjson::Object &map)
 {
-    return tpg::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
+    return tvp::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
 }
 
 tvb::Style tvp::bc(int weight, qreal size, QColor color, qreal height, qreal letterSpacing,

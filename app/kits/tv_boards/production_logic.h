@@ -2,6 +2,9 @@
 
 #include "core/json.h"
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/model/board_numbers.h"
+#include "kits/tv_boards/model/capacity_page.h"
+#include "kits/tv_boards/model/factory_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -17,17 +20,12 @@ namespace tvb::production {
 
 /// A value as a finite number: a number, or a text that reads as one; none otherwise.
 [[nodiscard]] std::optional<double> finite(const kjson::Value *value);
-/// `value` truncated to a whole number (beyond ±1e15 held there).
-[[nodiscard]] qint64 whole(double value);
 /// Pages of `count` items, `size` a page: 1 for no items, else ceil(count / size).
 [[nodiscard]] int pagesOf(qsizetype count, int size);
 
 // ---- capacity board -------------------------------------------------------------------------
 
-/// Rows a page of the queue: `page_size` truncated; 5 when not above 0; kept to 1..10.
-[[nodiscard]] int capacityPageSize(const kjson::Object &queue);
-/// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
-[[nodiscard]] qint64 capacityPageMs(const kjson::Object &map);
+// The page size and period are read with the board's page (model/capacity_page.h).
 /// The orders a page shows, by index: page `counter` mod the pages, filled up from the first
 /// orders when the last page is short.
 [[nodiscard]] QList<int> capacityRows(qsizetype orders, int size, qint64 counter);
@@ -54,9 +52,7 @@ struct ScenarioLook {
 
 // ---- factory board --------------------------------------------------------------------------
 
-/// The page period: `rotateMs` truncated and kept to 5000..120000; 15000 when missing, null or
-/// not a finite number.
-[[nodiscard]] qint64 rotateMs(const kjson::Object &config);
+// The page period is read with the board's page (model/factory_page.h).
 /// One decimal at most, thousands grouped ("." and "," for "pt"), "-" below zero.
 [[nodiscard]] QString factoryNum(double value, bool pt);
 /// Minutes as hours by `factoryNum` (without the " h").
@@ -64,18 +60,20 @@ struct ScenarioLook {
 /// "MM/DD" ("DD/MM" for "pt") of a "YYYY-MM-DD" text (optionally followed by a blank or "T" and
 /// a time); anything else unchanged.
 [[nodiscard]] QString factoryDate(const QString &text, bool pt);
-/// The columns and rows of the card grid in an area.
-[[nodiscard]] int gridColumns(const kjson::Object &config, qreal width);
-[[nodiscard]] int gridRows(const kjson::Object &config, qreal height);
+/// The columns and rows of the card grid in an area, for the map's wanted columns and rows (0:
+/// 4 columns, 2 rows): at most as many as cards 308 wide and 188 high fit, at least 1.
+[[nodiscard]] int gridColumns(qint64 wanted, qreal width);
+[[nodiscard]] int gridRows(qint64 wanted, qreal height);
 /// The focused stage of a card at a focus tick: its index, or -1 without stages.
-[[nodiscard]] int currentStage(const QList<kjson::Object> &stages, qint64 tick);
+[[nodiscard]] int currentStage(const QList<tvb::FactoryStage> &stages, qint64 tick);
 /// The first visible row of the stage chips (4 a row) for the focused chip `focus`, with
 /// `visible` rows of `total`.
 [[nodiscard]] int firstChipRow(int focus, int visible, int total);
 /// The state text key of a stage's `status`.
 [[nodiscard]] const char *stageLabelKey(const QString &status);
 /// The second line of the focus box: who works on the stage now, else who is assigned.
-[[nodiscard]] QString focusPeople(const kjson::Object &stage, const kjson::Object &copy);
+[[nodiscard]] QString focusPeople(const tvb::FactoryStage &stage,
+                                  const QHash<QString, QString> &copy);
 
 // ---- stock board ----------------------------------------------------------------------------
 

@@ -195,12 +195,7 @@ FactoryBoardScreen::~FactoryBoardScreen()
 
 QString FactoryBoardScreen::t(const QString &key) const
 {
-    const QByteArray utf8 = key.toUtf8();
-    const kjson::Value *copy = kjson::at(answer(), "copy");
-    const QString text =
-        copy ? kjson::str(kjson::at(*copy, std::string_view(utf8.constData(), utf8.size())))
-             : QString();
-    return text.isEmpty() ? key : text;
+    return m_board.text(key);
 }
 
 qint64 FactoryBoardScreen::now() const
@@ -210,7 +205,7 @@ qint64 FactoryBoardScreen::now() const
 
 QList<Card> FactoryBoardScreen::visibleCards() const
 {
-    return factory_board::visible(m_cards, m_filters);
+    return factory_board::visible(m_board.cards, m_filters);
 }
 
 QGraphicsObject *FactoryBoardScreen::item(const QString &name) const
@@ -231,8 +226,8 @@ QString FactoryBoardScreen::textOf(const QString &name) const
 
 void FactoryBoardScreen::applyAnswer()
 {
-    m_cards = factory_board::cardsOf(payload());
-    const QString logo = kjson::str(answer(), "logo");
+    m_board = FactoryBoardPage::fromJson(answer());
+    const QString logo = m_board.logo;
     if (logo != m_logoUrl) {
         m_logoUrl = logo;
         m_logo = QImage();
@@ -339,7 +334,7 @@ void FactoryBoardScreen::onTick()
         return;
     const qint64 at = now();
     if (m_paused) {
-        if (at - m_touchedAt >= periodOf(answer(), "idle_ms")) {
+        if (at - m_touchedAt >= m_board.idleMs) {
             resetToUnattended(at);
             rebuild();
         } else {
@@ -360,7 +355,7 @@ void FactoryBoardScreen::onTick()
         stepped = m_focus != before;
         m_stageAt = at;
     }
-    if (at - m_pageAt >= periodOf(answer(), "rotate_ms")) {
+    if (at - m_pageAt >= m_board.rotateMs) {
         const int pages = factory_board::pageCount(int(visibleCards().size()), m_cols * m_rows);
         ++m_page;
         m_pageAt = at;
@@ -442,8 +437,7 @@ QString FactoryBoardScreen::clockText() const
 QString FactoryBoardScreen::stateText() const
 {
     if (m_paused) {
-        const qint64 left =
-            factory_board::secondsLeft(periodOf(answer(), "idle_ms"), now() - m_touchedAt);
+        const qint64 left = factory_board::secondsLeft(m_board.idleMs, now() - m_touchedAt);
         return t(QStringLiteral("resume_in"))
             .replace(QStringLiteral("{seconds}"), QString::number(left));
     }
@@ -532,7 +526,7 @@ void FactoryBoardScreen::build()
     const bool twoRows = W < 640;
     const qreal heroH = twoRows ? 2 * kHeroMin - 8 : kHeroMin;
     qreal y = pad;
-    const QList<kjson::Object> notices = kjson::objects(answer(), "notices");
+    const QList<FactoryBoardNotice> &notices = m_board.notices;
     const qreal kpiH = 0; // measured below
     Q_UNUSED(kpiH);
     const qreal legendRow = narrow ? 22 : 0;
@@ -608,8 +602,8 @@ void FactoryBoardScreen::build()
     }
 
     // ---- notices
-    for (const kjson::Object &notice : notices) {
-        const QString type = kjson::str(notice, "type");
+    for (const FactoryBoardNotice &notice : notices) {
+        const QString &type = notice.type;
         const bool urgent = type == u"urgent";
         V2Box *line = box(nullptr, QRectF(pad, y, inner, kNotice),
                           urgent ? st::kUrgentGround : st::kNoticeGround, 8);
@@ -617,7 +611,7 @@ void FactoryBoardScreen::build()
         const QColor ink = urgent ? st::kUrgentText : st::kNoticeText;
         named(text(line,
                    {V2Span{t(type), {}, 700, {}},
-                    V2Span{QStringLiteral("  ") + kjson::str(notice, "message"), {}, 400, {}}},
+                    V2Span{QStringLiteral("  ") + notice.message, {}, 400, {}}},
                    ts(13, 400, ink), QRectF(12, 0, inner - 24, kNotice)),
               QStringLiteral("fb-notice-") + type);
         y += kNotice + 6;
@@ -626,7 +620,6 @@ void FactoryBoardScreen::build()
     // ---- key figures
     {
         const qreal tileW = (inner - 4 * gap) / 5;
-        const kjson::Object kpi = kjson::object(payload(), "kpi");
         for (int i = 0; i < kKpis.size(); ++i) {
             const QString key = kKpis[i];
             const bool on = key == m_filters.status;
@@ -636,10 +629,7 @@ void FactoryBoardScreen::build()
             const qreal tp = compact ? 10 : 14;
             text(tile, t(key), ts(compact ? 11 : 12, 600, on ? st::kWhite : st::kMuted),
                  QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
-            const QByteArray k = key.toUtf8();
-            named(text(tile,
-                       num(double(
-                           kjson::integer(kjson::at(kpi, std::string_view(k.data(), k.size()))))),
+            named(text(tile, num(double(m_board.kpi.value(key))),
                        ts(25, 700, on ? st::kWhite : kpiColor(key), true),
                        QRectF(tp, compact ? 22 : 28, tileW - 2 * tp, 32), Qt::AlignLeft, true),
                   QStringLiteral("fb-kpi-value-") + key);
@@ -651,7 +641,7 @@ void FactoryBoardScreen::build()
 
     // ---- toolbar
     {
-        const QList<std::pair<QString, QString>> keys = factory_board::stageKeys(m_cards);
+        const QList<std::pair<QString, QString>> keys = factory_board::stageKeys(m_board.cards);
         const bool known = std::any_of(
             keys.begin(), keys.end(), [this](const auto &k) { return k.first == m_filters.stage; });
         if (m_filters.stage != u"all" && !known)
@@ -703,8 +693,7 @@ void FactoryBoardScreen::build()
     const qreal gridBottom = H - pad - kFooter - kPager - 4;
     const QSizeF space(inner, std::max<qreal>(0, gridBottom - y));
     m_gridSpace = space;
-    const QSize grid = factory_board::gridSize(kjson::integer(answer(), "columns"),
-                                               kjson::integer(answer(), "rows"), space, W);
+    const QSize grid = factory_board::gridSize(m_board.columns, m_board.rows, space, W);
     m_cols = grid.width();
     m_rows = grid.height();
     const int perPage = m_cols * m_rows;
@@ -951,8 +940,8 @@ void FactoryBoardScreen::build()
                    t(QStringLiteral("next")), 1, QStringLiteral("fb-next"));
         const qreal ux = midX + mid + 8;
         auto *updated = text(nullptr,
-                             t(QStringLiteral("updated")) + QLatin1Char(' ') +
-                                 kjson::str(payload(), "updated") + QStringLiteral(" JST"),
+                             t(QStringLiteral("updated")) + QLatin1Char(' ') + m_board.updated +
+                                 QStringLiteral(" JST"),
                              ps, QRectF(ux, py, std::max<qreal>(0, W - pad - ux), kPager),
                              Qt::AlignRight, true);
         m_scene->addItem(updated);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "screens/tv_hosts/factory_board_logic.h"
+#include "screens/tv_hosts/model/factory_board_logic.h"
+#include "screens/tv_hosts/model/factory_board_page.h"
 #include "screens/tv_hosts/wall_display.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ public:
     /// Columns and rows of the last layout (4 and 2 before the first).
     [[nodiscard]] QSize grid() const { return {m_cols, m_rows}; }
     [[nodiscard]] const QHash<qint64, QString> &focus() const { return m_focus; }
-    [[nodiscard]] const QList<factory_board::Card> &cards() const { return m_cards; }
+    [[nodiscard]] const QList<factory_board::Card> &cards() const { return m_board.cards; }
     /// The cards passing the filters now.
     [[nodiscard]] QList<factory_board::Card> visibleCards() const;
 
@@ -103,7 +104,8 @@ private:
     QPointer<V2Text> m_pageLine;
     std::vector<ShownCard> m_shown;
 
-    QList<factory_board::Card> m_cards;
+    /// The last answer as the board reads it.
+    FactoryBoardPage m_board;
     factory_board::Filters m_filters;
     QHash<qint64, QString> m_focus;
     qint64 m_page = 0;

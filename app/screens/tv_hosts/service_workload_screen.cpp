@@ -10,8 +10,8 @@
 #include "nav/route_open.h"
 #include "screens/tv_hosts/dashboard_style.h"
 #include "screens/tv_hosts/model/endpoints.h"
+#include "screens/tv_hosts/model/workload_logic.h"
 #include "screens/tv_hosts/wall_items.h"
-#include "screens/tv_hosts/workload_logic.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

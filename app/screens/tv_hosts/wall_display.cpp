@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/wall_display.h"
+#include "screens/tv_hosts/model/wall_texts.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -90,16 +91,14 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
     addQuery(query);
     query["screen_lang"] = kjson::jstr(m_lang);
     QCoro::Task<kjson::Object> request = KApi::instance().get(m_endpoint, std::move(query));
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
     checkAnswer(answer);
-    m_payload = kjson::object(answer, "payload");
-    m_answer = std::move(answer);
+    m_answer = WallAnswer::fromJson(answer);
     m_hasAnswer = true;
     m_stale = false;
-    // A server clock that is absent or before the epoch says nothing about the time.
-    const qint64 serverNow = kjson::integer(m_payload, "now_ms");
+    const qint64 serverNow = m_answer.serverNowMs;
     m_clockOffsetMs = serverNow > 0 ? serverNow - QDateTime::currentMSecsSinceEpoch() : 0;
     if (m_retrier) {
         m_retrier->cancel();
@@ -110,7 +109,7 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
             m_refresher->cancel();
             m_refresher->deleteLater();
         }
-        m_periodMs = refreshPeriodOf(m_answer);
+        m_periodMs = refreshPeriodOf(m_answer.answer);
         m_refresher = screenPeriodic(this, std::chrono::milliseconds(m_periodMs),
                                      [this](KScreenTimer *) { requestLoad(false); });
     }
@@ -161,44 +160,22 @@ QDateTime KWallDisplay::japanNow() const
 
 qint64 KWallDisplay::periodOf(const kjson::Object &answer, std::string_view key)
 {
-    return std::max(kMinPeriodMs, kjson::integer(answer, key));
+    return wallPeriod(answer, key);
 }
 
 QLocale KWallDisplay::localeOf(const QString &lang)
 {
-    if (lang == u"pt")
-        return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    if (lang == u"en")
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    if (lang == u"tl")
-        return QLocale(QLocale::Filipino, QLocale::Philippines);
-    return QLocale(QLocale::Japanese, QLocale::Japan);
+    return wall_texts::localeOf(lang);
 }
 
 QString KWallDisplay::numIn(double value, const QString &lang)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    QLocale locale = localeOf(lang);
-    if (locale.language() == QLocale::C)
-        locale = QLocale();
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    // One decimal at most, dropped when it is zero (and no "-0" for a value that rounds to 0).
-    const double rounded = std::round(value * 10) / 10;
-    QString text = locale.toString(rounded == 0 ? 0.0 : rounded, 'f', 1);
-    const QString zero = locale.decimalPoint() + locale.zeroDigit();
-    if (text.endsWith(zero))
-        text.chop(zero.size());
-    return text;
+    return wall_texts::number(value, lang);
 }
 
 QString KWallDisplay::shortDateIn(const QString &ymd, const QString &lang)
 {
-    const QStringList parts = ymd.split(QLatin1Char('-'));
-    if (parts.size() < 3)
-        return ymd;
-    return lang == u"pt" ? parts[2] + QLatin1Char('/') + parts[1]
-                         : parts[1] + QLatin1Char('/') + parts[2];
+    return wall_texts::shortDate(ymd, lang);
 }
 
 bool KWallDisplay::pressCounts(QWidget *, QPointF) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/tv_hosts/model/wall_answer.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -43,7 +44,7 @@ public:
     ~KWallDisplay() override;
 
     /// Periods below this (and absent ones) read as this.
-    static constexpr qint64 kMinPeriodMs = 5000;
+    static constexpr qint64 kMinPeriodMs = kWallMinPeriodMs;
     /// How often a display without an answer tries again by itself.
     static constexpr std::chrono::milliseconds kRetryPeriod{60000};
 
@@ -57,9 +58,9 @@ public:
 
     [[nodiscard]] bool hasAnswer() const { return m_hasAnswer; }
     /// The last answer that passed the check (empty before the first).
-    [[nodiscard]] const kjson::Object &answer() const { return m_answer; }
+    [[nodiscard]] const kjson::Object &answer() const { return m_answer.answer; }
     /// Its `payload` map (empty when there is none).
-    [[nodiscard]] const kjson::Object &payload() const { return m_payload; }
+    [[nodiscard]] const kjson::Object &payload() const { return m_answer.payload; }
     /// The last refresh failed while an answer is shown.
     [[nodiscard]] bool stale() const { return m_stale; }
     /// The server's clock minus the local one at the last answer (0 when the answer had no
@@ -131,8 +132,7 @@ private:
     QString m_lang;
     KLoadCycle *m_cycle;
     QWidget *m_busy;
-    kjson::Object m_answer;
-    kjson::Object m_payload;
+    WallAnswer m_answer;
     bool m_hasAnswer = false;
     bool m_stale = false;
     bool m_nextFirst = true;

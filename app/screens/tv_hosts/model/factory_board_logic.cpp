@@ -1,4 +1,4 @@
-#include "screens/tv_hosts/factory_board_logic.h"
+#include "screens/tv_hosts/model/factory_board_logic.h"
 #include "core/json_read.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "screens/tv_hosts/workload_logic.h"
+#include "screens/tv_hosts/model/workload_logic.h"
 #include "core/json_read.h"
 
-#include "screens/tv_hosts/wall_display.h"
+#include "screens/tv_hosts/model/wall_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +156,7 @@ Hours hours(double minutes, const QString &lang, bool dashIfMissing, qint64 miss
         out.dash = true;
         return out;
     }
-    out.figure = KWallDisplay::numIn(minutes / 60, lang);
+    out.figure = wall_texts::number(minutes / 60, lang);
     return out;
 }
 

@@ -1,0 +1,114 @@
+#include "kits/tv_boards/model/capacity_page.h"
+
+#include "core/json_read.h"
+#include "kits/tv_boards/model/board_numbers.h"
+
+#include <algorithm>
+
+int tvb::production::capacityPageSize(const kjson::Object &queue)
+{
+    const qint64 size = whole(kjson::real(queue, "page_size"));
+    return int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
+}
+
+qint64 tvb::production::capacityPageMs(const kjson::Object &map)
+{
+    return clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
+}
+
+namespace tvb_capacity_page {
+
+tvb::CapacityPerson personOf(const kjson::Object &person)
+{
+    return {kjson::textOrJson(person, "photo"), kjson::textOrJson(person, "name")};
+}
+
+tvb::CapacityOrder orderOf(const kjson::Object &order)
+{
+    tvb::CapacityOrder o;
+    o.risk = kjson::textOrJson(order, "risk");
+    o.riskLabel = kjson::textOrJson(order, "risk_label");
+    o.ref = kjson::textOrJson(order, "ref");
+    o.title = kjson::textOrJson(order, "title");
+    for (const kjson::Object &tag : kjson::objects(order, "tags"))
+        o.tags.append({kjson::textOrJson(tag, "icon"), kjson::textOrJson(tag, "text"),
+                       kjson::isTrue(tag, "warn")});
+    o.due = kjson::textOrJson(order, "due");
+    o.late = kjson::isTrue(order, "late");
+    const kjson::Object zangyo = kjson::object(order, "zangyo");
+    if (!zangyo.empty())
+        o.overtime =
+            tvb::CapacityOvertime{kjson::textOrJson(zangyo, "text"), kjson::isTrue(zangyo, "need")};
+    o.forecast = kjson::textOrJson(order, "forecast");
+    o.step = kjson::textOrJson(order, "step");
+    o.remaining = kjson::textOrJson(order, "remaining");
+    o.progress = kjson::real(order, "progress");
+    for (const kjson::Object &person : kjson::objects(order, "people"))
+        o.people.append(personOf(person));
+    return o;
+}
+
+} // namespace tvb_capacity_page
+
+namespace tcp = tvb_capacity_page;
+
+tvb::CapacityPage tvb::CapacityPage::fromJson(const kjson::Object &map)
+{
+    CapacityPage page;
+    page.logo = kjson::textOrJson(map, "logo");
+    page.title = kjson::textOrJson(map, "title");
+    page.subtitle = kjson::textOrJson(map, "subtitle");
+    page.date = kjson::textOrJson(map, "date");
+
+    const kjson::Object signal = kjson::object(map, "signal");
+    page.signalOk = kjson::isTrue(signal, "ok");
+    page.signalLabel = kjson::textOrJson(signal, "label");
+    page.signalValue = kjson::textOrJson(signal, "value");
+    page.signalText = kjson::textOrJson(signal, "text");
+    for (const kjson::Object &metric : kjson::objects(map, "metrics"))
+        page.metrics.append({kjson::textOrJson(metric, "label"), kjson::textOrJson(metric, "value"),
+                             kjson::textOrJson(metric, "sub"), kjson::textOrJson(metric, "tone"),
+                             kjson::textOrJson(metric, "value_tone")});
+
+    const kjson::Object queue = kjson::object(map, "queue");
+    page.queueTitle = kjson::textOrJson(queue, "title");
+    page.queueSub = kjson::textOrJson(queue, "sub");
+    page.queueEmpty = kjson::textOrJson(queue, "empty");
+    page.pageSize = production::capacityPageSize(queue);
+    const kjson::Object labels = kjson::object(queue, "labels");
+    page.dueLabel = kjson::textOrJson(labels, "due");
+    page.stageLabel = kjson::textOrJson(labels, "stage");
+    page.recommendLabel = kjson::textOrJson(labels, "recommend");
+    for (const kjson::Object &order : kjson::objects(queue, "orders"))
+        page.orders.append(tcp::orderOf(order));
+
+    const kjson::Object decision = kjson::object(map, "decision");
+    page.decisionTitle = kjson::textOrJson(decision, "title");
+    page.decisionSub = kjson::textOrJson(decision, "sub");
+    page.headline = kjson::textOrJson(decision, "headline");
+    page.decisionText = kjson::textOrJson(decision, "text");
+    page.overtimeLabel = kjson::textOrJson(decision, "ot_label");
+    page.overtimeValue = kjson::textOrJson(decision, "ot_value");
+
+    const kjson::Object scenarios = kjson::object(map, "scenarios");
+    page.scenariosTitle = kjson::textOrJson(scenarios, "title");
+    for (const kjson::Object &item : kjson::objects(scenarios, "items"))
+        page.scenarios.append({kjson::textOrJson(item, "key"), kjson::textOrJson(item, "label"),
+                               kjson::textOrJson(item, "date"), kjson::textOrJson(item, "workers"),
+                               kjson::textOrJson(item, "workers_label"),
+                               kjson::textOrJson(item, "zangyo"),
+                               kjson::textOrJson(item, "zangyo_label")});
+
+    const kjson::Object crew = kjson::object(map, "crew");
+    page.crewTitle = kjson::textOrJson(crew, "title");
+    for (const kjson::Object &person : kjson::objects(crew, "people"))
+        page.crew.append(tcp::personOf(person));
+    for (const kjson::Object &chip : kjson::objects(crew, "coverage"))
+        page.coverage.append({kjson::textOrJson(chip, "label"), kjson::textOrJson(chip, "value")});
+
+    const kjson::Object foot = kjson::object(map, "footer");
+    page.updated = kjson::textOrJson(foot, "updated");
+    page.method = kjson::textOrJson(foot, "method");
+    page.pageMs = production::capacityPageMs(map);
+    return page;
+}

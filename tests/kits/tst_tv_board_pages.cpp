@@ -1,0 +1,313 @@
+// The TV boards' pages read from board maps: complete, partial, wrongly typed and broken maps,
+// each described in one line, without widgets.
+#include "json_fixture.h"
+#include "test_support.h"
+
+#include "kits/tv_boards/model/capacity_page.h"
+#include "kits/tv_boards/model/department_page.h"
+#include "kits/tv_boards/model/factory_page.h"
+
+#include <QTest>
+
+namespace {
+
+/// A capacity page in one line: the head, the situation, the queue, each order, the decision,
+/// each scenario, the crew and the footer.
+QString describe(const tvb::CapacityPage &page)
+{
+    QStringList parts{page.logo, page.title, page.subtitle, page.date};
+    parts << QStringLiteral("%1 %2/%3/%4")
+                 .arg(page.signalOk ? QStringLiteral("ok") : QStringLiteral("alert"),
+                      page.signalLabel, page.signalValue, page.signalText);
+    for (const tvb::CapacityMetric &m : page.metrics)
+        parts << QStringLiteral("m %1=%2 (%3) %4/%5")
+                     .arg(m.label, m.value, m.sub, m.tone, m.valueTone);
+    parts << QStringLiteral("q %1/%2/%3 x%4 [%5|%6|%7]")
+                 .arg(page.queueTitle, page.queueSub, page.queueEmpty)
+                 .arg(page.pageSize)
+                 .arg(page.dueLabel, page.stageLabel, page.recommendLabel);
+    for (const tvb::CapacityOrder &o : page.orders) {
+        QStringList tags;
+        for (const tvb::CapacityTag &t : o.tags)
+            tags << t.icon + u':' + t.text + (t.warn ? QStringLiteral("!") : QString());
+        QStringList people;
+        for (const tvb::CapacityPerson &p : o.people)
+            people << p.name + u'@' + p.photo;
+        parts << QStringLiteral("o %1(%2) %3 %4 [%5] due=%6%7 ot=%8 %9 %10 %11 %12% {%13}")
+                     .arg(o.ref, o.risk, o.riskLabel, o.title, tags.join(u','), o.due,
+                          o.late ? QStringLiteral("!") : QString(),
+                          o.overtime ? o.overtime->text + (o.overtime->need ? u'!' : u'.')
+                                     : QStringLiteral("~"),
+                          o.forecast)
+                     .arg(o.step, o.remaining)
+                     .arg(o.progress)
+                     .arg(people.join(u','));
+    }
+    parts << QStringLiteral("d %1/%2 %3/%4 %5=%6")
+                 .arg(page.decisionTitle, page.decisionSub, page.headline, page.decisionText,
+                      page.overtimeLabel, page.overtimeValue);
+    parts << QStringLiteral("s %1").arg(page.scenariosTitle);
+    for (const tvb::CapacityScenario &s : page.scenarios)
+        parts << QStringLiteral("s %1 %2 %3 %4 %5 %6 %7")
+                     .arg(s.key, s.label, s.date, s.workers, s.workersLabel, s.overtime,
+                          s.overtimeLabel);
+    QStringList crew;
+    for (const tvb::CapacityPerson &p : page.crew)
+        crew << p.name + u'@' + p.photo;
+    QStringList coverage;
+    for (const tvb::CapacityCoverage &c : page.coverage)
+        coverage << c.label + u'=' + c.value;
+    parts << QStringLiteral("c %1 {%2} {%3}")
+                 .arg(page.crewTitle, crew.join(u','), coverage.join(u','));
+    parts << QStringLiteral("f %1/%2 %3ms").arg(page.updated, page.method).arg(page.pageMs);
+    return parts.join(u" | ");
+}
+
+/// A factory page in one line: logo and language, the texts sorted, the notices, the counters,
+/// the grid's columns, rows and period, the data time, then each card with its stages.
+QString describe(const tvb::FactoryPage &page)
+{
+    QStringList parts{page.logo, page.pt ? QStringLiteral("pt") : QStringLiteral("-")};
+    QStringList keys = page.copy.keys();
+    keys.sort();
+    QStringList texts;
+    for (const QString &key : keys)
+        texts << key + u'=' + page.copy.value(key);
+    parts << u'{' + texts.join(u',') + u'}';
+    for (const tvb::FactoryNotice &n : page.notices)
+        parts << QStringLiteral("n %1:%2").arg(n.type, n.message);
+    QStringList kpi;
+    for (const char *key : {"all", "in_progress", "paused", "overdue", "missing"})
+        kpi << QString::number(page.kpi.value(QLatin1String(key)));
+    parts << QStringLiteral("k %1").arg(kpi.join(u'/'));
+    parts << QStringLiteral("g %1x%2 %3ms %4")
+                 .arg(page.columns)
+                 .arg(page.rows)
+                 .arg(page.rotateMs)
+                 .arg(page.updated);
+    for (const tvb::FactoryCard &c : page.cards) {
+        QStringList stages;
+        for (const tvb::FactoryStage &st : c.stages)
+            stages << QStringLiteral("%1:%2:%3%4 now[%5] as[%6]")
+                          .arg(st.key, st.status, st.label,
+                               st.problem ? QStringLiteral("!") : QString(),
+                               st.activePeople.join(u','), st.assigned.join(u','));
+        parts << QStringLiteral("c %1 %2 %3 %4 %5%6%7 %8/%9/%10 %11/%12 [%13]")
+                     .arg(c.code, c.status, c.due, c.title, c.client,
+                          c.overdue ? QStringLiteral(" late") : QString(),
+                          c.missing ? QStringLiteral(" missing") : QString())
+                     .arg(c.plannedMinutes)
+                     .arg(c.workedMinutes)
+                     .arg(c.remainingMinutes)
+                     .arg(c.completed)
+                     .arg(c.required)
+                     .arg(stages.join(u';'));
+    }
+    return parts.join(u" | ");
+}
+
+/// A department page in one line: logo, language, texts and totals sorted, the data time and
+/// period, then each department with its KPI chips and tasks.
+QString describe(const tvb::DepartmentPage &page)
+{
+    QStringList parts{page.logo, page.lang};
+    QStringList keys = page.copy.keys();
+    keys.sort();
+    QStringList texts;
+    for (const QString &key : keys)
+        texts << key + u'=' + page.copy.value(key);
+    parts << u'{' + texts.join(u',') + u'}';
+    keys = page.totals.keys();
+    keys.sort();
+    texts.clear();
+    for (const QString &key : keys)
+        texts << key + u'=' + QString::number(page.totals.value(key));
+    parts << u'{' + texts.join(u',') + u'}';
+    parts << QStringLiteral("%1 %2ms").arg(page.updated).arg(page.pageMs);
+    for (const tvb::Department &d : page.departments) {
+        parts << QStringLiteral("d %1 %2 %3/%4").arg(d.key, d.label).arg(d.count).arg(d.overdue);
+        for (const tvb::DepartmentKpi &k : d.kpis)
+            parts << QStringLiteral("k %1 %2 %3 %4/%5/%6")
+                         .arg(k.tone, k.icon, k.label)
+                         .arg(k.count)
+                         .arg(k.items)
+                         .arg(k.overdue);
+        for (const tvb::DepartmentTask &t : d.tasks)
+            parts << QStringLiteral("t #%1 os=%2 %3 %4@%5 [%6] %7 %8 %9")
+                             .arg(t.id, t.order, t.title, t.person, t.photo, t.section, t.priority,
+                                  t.tone, t.situation) +
+                         QStringLiteral(" due=%1 at=%2 items=%3 [%4] %5x%6")
+                             .arg(t.dueMs)
+                             .arg(t.createdMs)
+                             .arg(t.hasItems ? QStringLiteral("+") : QStringLiteral("-"))
+                             .arg(t.thumbs.join(u','))
+                             .arg(t.itemsCount)
+                             .arg(t.itemsQty);
+    }
+    return parts.join(u" | ");
+}
+
+} // namespace
+
+class TstTvBoardPages : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void capacityPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" |  |  |  | alert // | q // x5 [||] | d / / = | s  | "
+                                             "c  {} {} | f / 12000ms");
+        QTest::newRow("no json") << QByteArray("not json") << empty;
+        QTest::newRow("a list") << QByteArray("[1, 2]") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"signal\": [1], \"metrics\": {\"a\": 1}, \"queue\": \"x\", "
+                          "\"decision\": 3, \"scenarios\": null, \"crew\": true, "
+                          "\"footer\": []}")
+            << empty;
+        QTest::newRow("complete")
+            << QByteArray(
+                   "{\"logo\": \"/l.png\", \"title\": \"Cap\", \"subtitle\": \"Sub\", "
+                   "\"date\": \"sexta\", \"page_ms\": 15000.9,"
+                   "\"signal\": {\"ok\": true, \"label\": \"OK\", \"value\": 98, \"text\": \"t\"},"
+                   "\"metrics\": [{\"label\": \"H\", \"value\": \"486 h\", \"sub\": \"7\", "
+                   "\"tone\": \"blue\", \"value_tone\": \"negative\"}, 7],"
+                   "\"queue\": {\"title\": \"Fila\", \"sub\": \"por\", \"empty\": \"nada\", "
+                   "\"page_size\": \"3\", \"labels\": {\"due\": \"Prazo\", \"stage\": \"Etapa\", "
+                   "\"recommend\": null}, \"orders\": [{\"ref\": \"OS 1\", \"risk\": "
+                   "\"critical\", \"risk_label\": \"Crítico\", \"title\": \"T\", \"tags\": "
+                   "[{\"icon\": \"weight\", \"text\": \"1 t\", \"warn\": true}, {\"text\": \"x\", "
+                   "\"warn\": 1}], \"due\": \"10/03\", \"late\": true, \"zangyo\": {\"need\": "
+                   "true, \"text\": \"12 h\"}, \"forecast\": \"F\", \"step\": \"Solda\", "
+                   "\"remaining\": \"46 h\", \"progress\": \" 38.5 \", \"people\": [{\"name\": "
+                   "\"Ana\", \"photo\": \"/a.png\"}, \"Bruno\"]}, {\"ref\": \"OS 2\", \"late\": "
+                   "\"true\", \"zangyo\": {}, \"progress\": true}]},"
+                   "\"decision\": {\"title\": \"D\", \"sub\": \"s\", \"headline\": \"H\", "
+                   "\"text\": \"x\", \"ot_label\": \"OT\", \"ot_value\": \"12 h\"},"
+                   "\"scenarios\": {\"title\": \"Cen\", \"items\": [{\"key\": \"fast\", "
+                   "\"label\": \"R\", \"date\": \"10/03\", \"workers\": 11, \"workers_label\": "
+                   "\"p\", \"zangyo\": 20, \"zangyo_label\": \"h\"}]},"
+                   "\"crew\": {\"title\": \"Eq\", \"people\": [{\"name\": \"Ana\"}], "
+                   "\"coverage\": [{\"label\": \"Solda\", \"value\": \"3/4\"}]},"
+                   "\"footer\": {\"updated\": \"21:00\", \"method\": \"M\"}}")
+            << QStringLiteral(
+                   "/l.png | Cap | Sub | sexta | ok OK/98/t | m H=486 h (7) blue/negative | "
+                   "q Fila/por/nada x3 [Prazo|Etapa|] | o OS 1(critical) Crítico T "
+                   "[weight:1 t!,:x] due=10/03! ot=12 h! F Solda 46 h 38.5% {Ana@/a.png} | "
+                   "o OS 2()   [] due= ot=~    0% {} | d D/s H/x OT=12 h | s Cen | "
+                   "s fast R 10/03 11 p 20 h | c Eq {Ana@} {Solda=3/4} | f 21:00/M 15000ms");
+        QTest::newRow("numbers and objects as texts, hostile sizes")
+            << QByteArray("{\"title\": {\"a\": 1}, \"date\": [1, \"x\"], \"page_ms\": \"1e9\", "
+                          "\"signal\": {\"ok\": \"true\", \"value\": 1.5}, "
+                          "\"queue\": {\"page_size\": 1e300, \"orders\": [{\"progress\": "
+                          "\"NaN\", \"zangyo\": {\"text\": 5}}]}}")
+            << QStringLiteral(" | {\"a\":1} |  | [1,\"x\"] | alert /1.5/ | q // x10 [||] | "
+                              "o ()   [] due= ot=5.    0% {} | d / / = | s  | c  {} {} | "
+                              "f / 120000ms");
+    }
+    void capacityPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::CapacityPage::fromJson(answerOf(json))), expected);
+    }
+
+    void factoryPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" | - | {} | k 0/0/0/0/0 | g 0x0 15000ms ");
+        QTest::newRow("no json") << QByteArray("[") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"copy\": [1], \"notices\": {\"a\": 1}, \"config\": 4, "
+                          "\"payload\": \"x\", \"lang\": [\"pt\"]}")
+            << empty;
+        QTest::newRow("complete")
+            << QByteArray("{\"logo\": \"/logo.png\", \"lang\": \"pt\", \"copy\": {\"title\": "
+                          "\"Fábrica\", \"urgent\": \"Urgente\", \"n\": 3, \"blank\": \"\", "
+                          "\"none\": null, \"list\": [1]}, \"notices\": [{\"type\": \"urgent\", "
+                          "\"message\": \"Parada\"}, \"x\"], \"config\": {\"columns\": 3.7, "
+                          "\"rows\": \"-2\", \"rotateMs\": 20000}, \"payload\": {\"updated\": "
+                          "\"21:04\", \"kpi\": {\"all\": 7, \"in_progress\": \"2\", \"paused\": "
+                          "true, \"overdue\": 1.5}, \"cards\": [{\"code\": \"OS 1\", \"status\": "
+                          "\"in_progress\", \"due\": \"2025-03-10\", \"title\": \"T\", "
+                          "\"client\": \"C\", \"overdue\": true, \"missing\": 1, "
+                          "\"planned_minutes\": 600, \"worked_minutes\": \"90\", "
+                          "\"remaining_minutes\": \"x\", \"required\": 10, \"completed\": 4, "
+                          "\"stages\": [{\"key\": \"cut\", \"status\": \"done\", \"label\": "
+                          "\"Corte\", \"problem\": true, \"active_people\": [{\"name\": \"Ana\"}, "
+                          "{\"name\": \"\"}, \"Bia\"], \"assigned\": [\"Caio\", \"\", 7, null]}, "
+                          "3]}, 5]}}")
+            << QStringLiteral(
+                   "/logo.png | pt | {blank=,list=[1],n=3,none=,title=Fábrica,urgent=Urgente} | "
+                   "n urgent:Parada | k 7/2/0/1.5/0 | g 3x-2 20000ms 21:04 | "
+                   "c OS 1 in_progress 2025-03-10 T C late 600/90/0 4/10 "
+                   "[cut:done:Corte! now[Ana] as[Caio,7]]");
+        QTest::newRow("hostile numbers")
+            << QByteArray("{\"config\": {\"columns\": 1e300, \"rows\": \"NaN\", "
+                          "\"rotateMs\": \"Infinity\"}, \"payload\": {\"kpi\": {\"all\": "
+                          "\"1e400\"}, \"cards\": [{\"stages\": {\"a\": 1}}]}}")
+            << QStringLiteral(" | - | {} | k 0/0/0/0/0 | g 1000000000000000x0 15000ms  | "
+                              "c      0/0/0 0/0 []");
+    }
+    void factoryPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::FactoryPage::fromJson(answerOf(json))), expected);
+    }
+
+    void departmentPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" |  | {} | {} |  12000ms");
+        QTest::newRow("no json") << QByteArray("nope") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"copy\": \"x\", \"payload\": [1], \"config\": []}") << empty;
+        QTest::newRow("complete")
+            << QByteArray("{\"logo\": \"/l.png\", \"lang\": \"jp\", \"config\": {\"pageMs\": "
+                          "7500.9}, \"copy\": {\"title\": \"部署\", \"items\": \"件\", "
+                          "\"blank\": \"\"}, \"payload\": {\"updated\": \"21:04\", \"totals\": "
+                          "{\"count\": 12, \"overdue\": \"3\", \"today\": \"x\"}, "
+                          "\"departments\": [{\"key\": \"4\", \"label\": \"Service\", "
+                          "\"count\": 2.9, \"overdue\": \"1\", \"kpis\": [{\"tone\": \"red\", "
+                          "\"icon\": \"fa-bug\", \"label\": \"Bugs\", \"count\": 5, \"items\": "
+                          "\"2\", \"overdue\": -1}, 9], \"tasks\": [{\"id\": 41, \"os\": "
+                          "\"2280\", \"title\": \"Fix\", \"person\": \" Ana \", \"photo\": "
+                          "\"/a.png\", \"section\": \"A\", \"priority\": \"urgent\", \"tone\": "
+                          "\"amber\", \"situation\": \"Doing\", \"due_ms\": 1741349049000.7, "
+                          "\"created_ms\": \"1741300000000\", \"items\": {\"count\": 5, "
+                          "\"qty\": 12, \"thumbs\": [\"/1.png\", \"\", 3, \"/4.png\"]}}, "
+                          "{\"id\": \"42\", \"due_ms\": 9e15, \"items\": {}}]}, 7]}}")
+            << QStringLiteral(
+                   "/l.png | jp | {blank=,items=件,title=部署} | {count=12,overdue=3,today=0} | "
+                   "21:04 7500ms | d 4 Service 2/1 | k red fa-bug Bugs 5/2/-1 | "
+                   "t #41 os=2280 Fix  Ana @/a.png [A] urgent amber Doing due=1741349049000 "
+                   "at=1741300000000 items=+ [/1.png,,3] 5x12 | "
+                   "t #42 os=  @ []    due=0 at=0 items=- [] 0x");
+        QTest::newRow("hostile figures")
+            << QByteArray("{\"config\": {\"pageMs\": \"9000\"}, \"payload\": {\"totals\": "
+                          "{\"count\": 1e300}, \"departments\": [{\"count\": \"NaN\", "
+                          "\"tasks\": [{\"due_ms\": \"-Infinity\", \"items\": [1]}], "
+                          "\"kpis\": {\"a\": 1}}]}}")
+            << QStringLiteral(" |  | {} | {count=1000000000000000} |  12000ms | d   0/0 | "
+                              "t # os=  @ []    due=0 at=0 items=- [] 0x");
+    }
+    void departmentPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::DepartmentPage::fromJson(answerOf(json))), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTvBoardPages)
+#include "tst_tv_board_pages.moc"
