@@ -97,7 +97,7 @@ struct Bench {
         });
         screen = new DadiTicketScreen(DadiApi::instance(), DadiS("pt"), 1003);
         kDetach(env.navigator->push(dadiThemed(screen)), "bench");
-        kWaitFor([&] { return screen->answer().has_value(); }, 20000);
+        kWaitFor([&] { return screen->page().has_value(); }, 20000);
     }
 
     /// Clicks a tab and lets the first screen of it paint; milliseconds.

@@ -82,7 +82,7 @@ private:
             m_routes(server());
         auto *screen = new DadiTicketScreen(DadiApi::instance(), DadiS(lang), 1003);
         kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
-        kWaitFor([&] { return screen->answer() || screen->error(); });
+        kWaitFor([&] { return screen->page() || screen->error(); });
         return screen;
     }
     /// The screen on the top page when it is another ticket than `screen`.
@@ -130,7 +130,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, lang);
         QFETCH(QString, label);
-        QCOMPARE(DadiTicketScreen::caseTabLabel(kjson::parse(answer)->as_object(), lang), label);
+        QCOMPARE(DadiTicketScreen::caseTabLabel(
+                     DadiTicketPage::fromJson(kjson::parse(answer)->as_object()), lang),
+                 label);
     }
 
     void statePill_data()
@@ -181,7 +183,7 @@ private Q_SLOTS:
     void stripAndTab()
     {
         DadiTicketScreen *screen = open(sampleAnswer());
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         auto *strip = screen->findChild<QWidget *>("dadi-gy-strip");
         QVERIFY(strip);
         QVERIFY(screen->findChild<QWidget *>("dadi-ticket-hero")->isAncestorOf(strip));
@@ -260,7 +262,7 @@ private Q_SLOTS:
                 answer[entry.key()] = entry.value();
         }
         DadiTicketScreen *screen = open(answer);
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         QCOMPARE(screen->findChild<QWidget *>("dadi-gy-strip") != nullptr, strip);
         QCOMPARE(screen->findChild<QWidget *>("dadi-gy-strip-current") != nullptr, stripCurrent);
         screen->selectTab(QStringLiteral("gyoumu"));
@@ -498,7 +500,7 @@ private Q_SLOTS:
         kjson::Object answer = sampleAnswer();
         answer["summary"].as_object()["photos"] = kjson::Array();
         DadiTicketScreen *screen = open(answer);
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         QVERIFY(!screen->findChild<QWidget *>("dadi-ticket-photos"));
     }
 
@@ -513,7 +515,7 @@ private Q_SLOTS:
             });
         };
         DadiTicketScreen *screen = open(sampleAnswer());
-        QVERIFY(screen->answer().has_value());
+        QVERIFY(screen->page().has_value());
         QVERIFY(screen->findChild<QWidget *>("dadi-gy-strip"));
         for (KImage *photo :
              screen->findChild<QWidget *>("dadi-ticket-photos")->findChildren<KImage *>())
@@ -528,7 +530,7 @@ private Q_SLOTS:
         QTest::mouseClick(products.last(), Qt::LeftButton);
         QTRY_VERIFY(opened(screen));
         DadiTicketScreen *other = opened(screen);
-        QTRY_VERIFY(other->answer().has_value());
+        QTRY_VERIFY(other->page().has_value());
         QCOMPARE(other->ticketId(), 1004);
     }
 };

@@ -140,7 +140,7 @@ private:
                                             stepKey, focus);
         kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
         if (wait)
-            kWaitFor([&] { return screen->answer() || screen->error(); });
+            kWaitFor([&] { return screen->page() || screen->error(); });
         return screen;
     }
     static QList<DadiStepCard *> cards(const DadiTicketScreen *screen)
@@ -232,7 +232,7 @@ private:
     }
     static kjson::Object stepOf(const DadiTicketScreen *screen, const QString &key)
     {
-        for (const kjson::Object &step : DadiTicketScreen::orderedSteps(*screen->answer())) {
+        for (const kjson::Object &step : screen->page()->orderedSteps()) {
             if (kjson::str(kjson::at(step, "key")) == key)
                 return step;
         }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         kDetach(m_env->navigator->push(made), "route");
         auto *screen = made->findChild<DadiTicketScreen *>();
         QVERIFY(screen);
-        QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
         const QList<KLocalHttpRequest> loads = server().requestsTo(kTicketPath);
         QCOMPARE(loads.size(), 1);
         QCOMPARE(queryOf(loads.first()).value("id"), QString("1003"));
@@ -729,7 +729,7 @@ private Q_SLOTS:
 
         m_answer = KScript::json(200, sampleTicket());
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_VERIFY(screen->answer().has_value());
+        QTRY_VERIFY(screen->page().has_value());
         QVERIFY(!screen->error());
         QCOMPARE(cards(screen).size(), 5);
 
@@ -739,7 +739,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->error().has_value());
         QCOMPARE(*screen->error(), QString());
         QVERIFY(cards(screen).isEmpty());
-        QVERIFY(screen->answer().has_value());
+        QVERIFY(screen->page().has_value());
     }
 
     // The action handed in runs once after the first load, on the step it names or else the
@@ -761,7 +761,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         startEnv();
         DadiTicketScreen *screen = open(1003, "cut", "start", stepKey);
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         QCOMPARE(scanPage()->title(), title);
         m_env->overlays()->dismissTop();
         QTRY_VERIFY(!scanPage(100));
@@ -858,7 +858,7 @@ private Q_SLOTS:
                                           : QByteArray(R"({"ok":false})"));
         };
         DadiTicketScreen *screen = open(1003, "cut");
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         QCOMPARE(cards(screen).size(), 5);
 
         QTest::mouseClick(buttonOf(card(screen, "weld"), "dadi-step-main"), Qt::LeftButton);
@@ -885,11 +885,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_env->window->findChild<DadiCutLabelsDialog *>());
         QTRY_VERIFY(!screen->busy());
         QTRY_COMPARE(card(screen, "cut")->status(), QString("in_progress"));
-        QVERIFY(DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")));
-        QCOMPARE(
-            DadiTicketScreen::cutNumber(kjson::at(
-                *DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")), "print_id")),
-            57);
+        QVERIFY(screen->page()->cutFor(stepOf(screen, "cut")));
+        QCOMPARE(DadiTicketScreen::cutNumber(
+                     kjson::at(*screen->page()->cutFor(stepOf(screen, "cut")), "print_id")),
+                 57);
 
         m_answer = KScript::json(200, ticketWith([](kjson::Object &answer) {
                                      answer["ticket"].as_object()["ref"] = "OS-1002";
@@ -899,7 +898,7 @@ private Q_SLOTS:
         QVERIFY(scan("OS-1002"));
         QTRY_VERIFY(m_env->navigator->top()->findChild<DadiTicketScreen *>() != screen);
         auto *other = m_env->navigator->top()->findChild<DadiTicketScreen *>();
-        QTRY_VERIFY(other->answer().has_value());
+        QTRY_VERIFY(other->page().has_value());
         QCOMPARE(labelText(other, "dadi-ticket-title"), QString("OS-1002"));
     }
 
@@ -942,7 +941,7 @@ private Q_SLOTS:
                      answer["labels"].as_object().erase("piece_qty");
                  }));
         DadiTicketScreen *screen = open();
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         const auto textsOf = [&](const char *name) {
             QStringList texts;
             if (auto *box = screen->findChild<QWidget *>(QString::fromLatin1(name))) {
@@ -1006,7 +1005,7 @@ private Q_SLOTS:
                      answer["summary"] = *kjson::parse(summary);
                  }));
         DadiTicketScreen *screen = open();
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         QStringList labels;
         for (const QLabel *label : screen->findChildren<QLabel *>("dadi-ticket-nav-label"))
             labels << label->text();
@@ -1049,7 +1048,7 @@ private Q_SLOTS:
                          "schedule":{"label":"","tone":"success"},"team":[]})");
                  }));
         DadiTicketScreen *screen = open();
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         QStringList pills;
         for (const QWidget *pill : screen->findChildren<QWidget *>("dadi-ticket-material"))
             pills << pill->accessibleName();
@@ -1072,7 +1071,7 @@ private Q_SLOTS:
                        : KScript::json(200, R"({"ok":true})");
         });
         DadiTicketScreen *screen = open();
-        QVERIFY(screen->answer());
+        QVERIFY(screen->page());
         auto *deadline = screen->findChild<QPushButton *>("dadi-deadline-button");
         QVERIFY(deadline);
         QCOMPARE(deadline->text(), QString("Alterar prazo"));
@@ -1141,9 +1140,12 @@ private Q_SLOTS:
         QCOMPARE(label("complete", "in_progress"), QString("Complete"));
 
         QCOMPARE(DadiTicketScreen::caseTabLabel(
-                     value(R"({"gyoumu_case":{"labels":{"tab":"Caso"}}})").as_object(), "pt"),
+                     DadiTicketPage::fromJson(
+                         value(R"({"gyoumu_case":{"labels":{"tab":"Caso"}}})").as_object()),
+                     "pt"),
                  QString("Caso"));
-        QCOMPARE(DadiTicketScreen::caseTabLabel(value(R"({"gyoumu":{}})").as_object(), "jp"),
+        QCOMPARE(DadiTicketScreen::caseTabLabel(
+                     DadiTicketPage::fromJson(value(R"({"gyoumu":{}})").as_object()), "jp"),
                  QString("業務管理"));
     }
 };

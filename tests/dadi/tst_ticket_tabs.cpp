@@ -82,7 +82,7 @@ private:
     {
         auto *screen = new DadiTicketScreen(DadiApi::instance(), DadiS("pt"), 1003, step);
         kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
-        kWaitFor([&] { return screen->answer() || screen->error(); });
+        kWaitFor([&] { return screen->page() || screen->error(); });
         screen->selectTab(tab);
         return screen;
     }
@@ -647,7 +647,7 @@ private Q_SLOTS:
         });
         auto *screen = new DadiTicketScreen(DadiApi::instance(), DadiS("pt"), 1003);
         kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
-        QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
 
         QWidget *panel = shown<QWidget>(screen, "dadi-station-process-files");
         QVERIFY(panel);

@@ -36,7 +36,7 @@ private:
         return qobject_cast<FabricationTimeScreen *>(KScreen::within(m_env->top()));
     }
     /// Waits for a page answer other than `before`.
-    bool answered(const std::optional<kjson::Object> &before)
+    bool answered(const std::optional<FabricationTimePage> &before)
     {
         return kWaitFor(
                    [&] { return screen() && screen()->page() && screen()->page() != before; }) &&
@@ -80,31 +80,30 @@ private Q_SLOTS:
                 QStringLiteral("test"));
         QVERIFY(answered(std::nullopt));
         FabricationTimeScreen *s = screen();
-        const kjson::Object page = *s->page();
+        const FabricationTimePage page = *s->page();
         QCOMPARE(s->period(), QStringLiteral("month"));
-        QCOMPARE(ftList(kjson::at(page, "steps")).size(), 12);
-        QCOMPARE(ftList(kjson::at(page, "chart_steps")).size(), 12);
-        QCOMPARE(ftList(kjson::at(page, "groups")).size(), 5);
-        QCOMPARE(ftList(kjson::at(page, "top_delayed")).size(), 5);
-        const kjson::Object options = kjson::object(page, "filter_options");
-        QCOMPARE(ftList(kjson::at(options, "steps")).size(), 5);
-        QCOMPARE(ftList(kjson::at(options, "workers")).size(), 6);
-        QCOMPARE(ftList(kjson::at(options, "machines")).size(), 3);
+        QCOMPARE(page.steps.size(), 12);
+        QCOMPARE(page.chartSteps.size(), 12);
+        QCOMPARE(page.groups.size(), 5);
+        QCOMPARE(page.topDelayed.size(), 5);
+        QCOMPARE(page.stepOptions.size(), 5);
+        QCOMPARE(page.workerOptions.size(), 6);
+        QCOMPARE(page.machineOptions.size(), 3);
         int running = 0;
-        for (const kjson::Object &step : ftList(kjson::at(page, "steps")))
+        for (const kjson::Object &step : page.steps)
             running += ftCount(step, "in_progress_count") > 0 ? 1 : 0;
         QCOMPARE(running, 3);
-        QCOMPARE(kjson::arr(kjson::at(kjson::object(page, "trend"), "hours"))->size(), size_t(30));
+        QCOMPARE(kjson::arr(kjson::at(page.trend, "hours"))->size(), size_t(30));
 
         // A worker keeps the steps that worker takes part in; a machine narrows further.
-        std::optional<kjson::Object> before = s->page();
+        std::optional<FabricationTimePage> before = s->page();
         s->chooseWorker(7);
         QVERIFY(answered(before));
-        QCOMPARE(ftList(kjson::at(*s->page(), "steps")).size(), 3);
+        QCOMPARE(s->page()->steps.size(), 3);
         before = s->page();
         s->chooseMachine(2);
         QVERIFY(answered(before));
-        const QList<kjson::Object> steps = ftList(kjson::at(*s->page(), "steps"));
+        const QList<kjson::Object> steps = s->page()->steps;
         QCOMPARE(steps.size(), 1);
         QCOMPARE(kjson::str(steps.first(), "key"), QStringLiteral("dobra"));
         // The bottleneck is a step the page lists, so its card opens that step.

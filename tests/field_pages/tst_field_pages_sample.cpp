@@ -140,13 +140,13 @@ private Q_SLOTS:
             screen = qobject_cast<ReceiptsScreen *>(KScreen::within(m_env->top()));
             return screen && screen->receivePayload();
         }));
-        const kjson::Object page = *screen->receivePayload();
-        QCOMPARE(kjson::str(page, "title"), QStringLiteral("受入"));
-        QCOMPARE(kjson::objects(page, "orders").size(), 3);
-        QCOMPARE(kjson::integer(kjson::object(page, "stats"), "items"), screen->shownCount());
+        const ReceiptsPage page = *screen->page();
+        QCOMPARE(page.title, QStringLiteral("受入"));
+        QCOMPARE(page.orders.size(), 3);
+        QCOMPARE(page.stats.items, screen->shownCount());
         QVERIFY(screen->pollTimer());
         // The work order's five references show three and the rest as a count.
-        const kjson::Object workOrder = kjson::objects(page, "orders").at(1);
+        const kjson::Object workOrder = page.orders.at(1);
         QCOMPARE(receiptRefsShown(workOrder).last(), QStringLiteral("+2"));
         // A receipt takes the part off its order and heads the received rows.
         KMultipartForm form;
@@ -160,11 +160,9 @@ private Q_SLOTS:
         QVERIFY(kjson::isTrue(kjson::at(receipt, "ok")));
         kAwait(screen->loadCycle().reloadAndWait());
         QVERIFY(!screen->itemById(57));
-        const kjson::Object bearing =
-            kjson::objects(kjson::objects(page, "orders").first(), "items").first();
+        const kjson::Object bearing = kjson::objects(page.orders.first(), "items").first();
         QCOMPARE(kjson::integer(bearing, "id"), 57);
-        QCOMPARE(kjson::str(kjson::objects(*screen->receivePayload(), "received").first(), "name"),
-                 kjson::str(bearing, "name"));
+        QCOMPARE(kjson::str(screen->page()->received.first(), "name"), kjson::str(bearing, "name"));
         // A receipt QR of order PO-1001 opens its goods receipt.
         m_env->recordScreens();
         kAwait(screen->openPayload(QStringLiteral(" po-1001 ")));

@@ -382,11 +382,10 @@ private Q_SLOTS:
         QByteArray fresh = kPageJson;
         fresh.replace("\"title\":\"Recebimento\"", "\"title\":\"Novo\"");
         held.at(2)->respond(200, {{"Content-Type", "application/json"}}, fresh);
-        QVERIFY(
-            kWaitFor([&] { return kjson::str(*screen->receivePayload(), "title") == u"Novo"; }));
+        QVERIFY(kWaitFor([&] { return screen->page()->title == u"Novo"; }));
         held.at(1)->respond(200, {{"Content-Type", "application/json"}}, kPageJson);
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(*screen->receivePayload(), "title"), QStringLiteral("Novo"));
+        QCOMPARE(screen->page()->title, QStringLiteral("Novo"));
     }
 
     // ---- widths and rows

@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         start();
         DaskelMapScreen *screen = open();
-        QVERIFY(screen->payload());
+        QVERIFY(screen->page());
         QVERIFY(screen->refreshScheduled());
         // A refresh on its way when the workspace changes: its answer is dropped.
         m_hold = true;
@@ -161,13 +161,13 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_held.size() == 1; }));
         kAwait(KWorkspaceStore::instance().set(*KWorkspace::fromJson(
             *kjson::parse("{\"key\":\"acme\",\"name\":\"Acme\",\"host\":\"acme.brisel.test\"}"))));
-        QVERIFY(!screen->payload());
+        QVERIFY(!screen->page());
         QCOMPARE(message(screen), QStringLiteral("Unable to load map."));
         QVERIFY(!screen->refreshScheduled());
         m_held.first()->respondJson(200, m_answer);
         QVERIFY(kSettle());
         kDrainEvents();
-        QVERIFY(!screen->payload());
+        QVERIFY(!screen->page());
         QCOMPARE(message(screen), QStringLiteral("Unable to load map."));
         QCOMPARE(asked(), 2);
     }
@@ -196,7 +196,7 @@ private Q_SLOTS:
         KMapCore expected(screen->preview()->map()->centre(), 1);
         expected.setViewport(screen->preview()->map()->size());
         QList<KLatLng> positions;
-        for (const DaskelMapPoint &p : DaskelMapPreview::points(*screen->payload()))
+        for (const DaskelMapPoint &p : screen->page()->points())
             positions.append(p.position);
         expected.fitBounds(KLatLngBounds::around(positions), 36, 17);
         QVERIFY(std::abs(screen->preview()->map()->zoom() - expected.zoom()) < 1e-9);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         start();
         DaskelMapScreen *screen = open();
-        QVERIFY(screen->payload().has_value());
+        QVERIFY(screen->page().has_value());
         kjson::Object answer = fixture();
         if (change == u"operation 8")
             answer["operation"] = kjson::Object{{"id", 8}};
@@ -274,7 +274,7 @@ private Q_SLOTS:
         part<QToolButton>(screen, "daskel_refresh")->click();
         QVERIFY(kSettle());
         kDrainEvents();
-        QVERIFY(!screen->payload().has_value());
+        QVERIFY(!screen->page().has_value());
         QCOMPARE(message(screen), QStringLiteral("Unable to load map."));
         QVERIFY(retryShown(screen));
         QCOMPARE(part<QPushButton>(screen, "daskel_map_retry")->text(), QStringLiteral("Refresh"));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         kDrainEvents();
         QCOMPARE(asked(), 3);
-        QVERIFY(screen->payload().has_value());
+        QVERIFY(screen->page().has_value());
     }
 
     void anOperationOutOfRangeShowsTheErrorWithoutAsking()
@@ -386,7 +386,7 @@ private Q_SLOTS:
         m_held[0]->respondJson(200, bytesOf(first));
         QVERIFY(kSettle());
         kDrainEvents();
-        QCOMPARE(kjson::integer(*screen->payload(), "hours"), 6);
+        QCOMPARE(screen->page()->hours, std::optional<double>(6));
         // Only the newest load's timer runs: one request at the next tick.
         m_hold = false;
         m_clock->advance(DaskelMapScreen::kRefreshEvery);

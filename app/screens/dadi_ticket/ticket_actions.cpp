@@ -84,19 +84,10 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
     QString notes;
     if (action == QLatin1String("pause") || action == QLatin1String("problem")) {
         const bool pause = action == QLatin1String("pause");
-        const kjson::Object *reasons =
-            m_answer ? kjson::obj(kjson::at(*m_answer, "reasons")) : nullptr;
-        QStringList choices;
-        if (reasons) {
-            if (const kjson::Array *list =
-                    kjson::arr(kjson::at(*reasons, pause ? "pause" : "problem"))) {
-                for (const kjson::Value &value : *list)
-                    choices << kjson::str(&value);
-            }
-        }
+        const QStringList choices =
+            m_page ? (pause ? m_page->pauseReasons : m_page->problemReasons) : QStringList();
         const QList<kjson::Object> durations =
-            !pause && reasons ? kjson::objects(kjson::at(*reasons, "durations"))
-                              : QList<kjson::Object>();
+            !pause && m_page ? m_page->durations : QList<kjson::Object>();
         auto *sheet = new DadiReasonSheet(
             m_texts, label + QStringLiteral(" · ") + (pause ? m_texts.pause() : m_texts.problem()),
             choices, durations);
@@ -111,9 +102,7 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
         notes = picked->toString();
     }
     if (action == QLatin1String("complete") && kjson::isTrue(kjson::at(step, "is_closing"))) {
-        const kjson::Object *texts = m_answer ? kjson::obj(kjson::at(*m_answer, "texts")) : nullptr;
-        const QString warning =
-            texts ? kjson::str(kjson::at(*texts, "closing_warning")) : QString();
+        const QString warning = m_page ? m_page->closingWarning : QString();
         KOverlayOptions options;
         options.objectName = QStringLiteral("dadi-ticket-closing-surface");
         options.scrimObjectName = QStringLiteral("dadi-ticket-closing-scrim");
@@ -236,12 +225,12 @@ QCoro::Task<std::optional<int>> DadiTicketScreen::cutCheck(kjson::Object step)
 
 QString DadiTicketScreen::cutHeading() const
 {
-    const kjson::Object *ticket = m_answer ? kjson::obj(kjson::at(*m_answer, "ticket")) : nullptr;
     QStringList parts;
-    for (const char *key : {"ref", "title"}) {
-        if (const QString text = ticket ? kjson::str(kjson::at(*ticket, key)) : QString();
-            !text.isEmpty())
-            parts << text;
+    if (m_page) {
+        for (const QString *text : {&m_page->ticket.ref, &m_page->ticket.title}) {
+            if (!text->isEmpty())
+                parts << *text;
+        }
     }
     return parts.join(QStringLiteral(" · "));
 }

@@ -500,11 +500,10 @@ QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide, const Da
     return host;
 }
 
-QWidget *dadiStationProcessFiles(const kjson::Object &answer, const QString &step,
+QWidget *dadiStationProcessFiles(const kjson::Object *gyoumu, const QString &step,
                                  const QList<kjson::Object> &steps, const QString &lang,
                                  QWidget *parent)
 {
-    const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"));
     if (!gyoumu)
         return nullptr;
     const QStringList keys = dadiStationKeys(step, steps);

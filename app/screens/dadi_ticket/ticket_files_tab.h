@@ -98,8 +98,8 @@ private:
                                           QWidget *parent = nullptr);
 
 /// The station's process files panel ("dadi-station-process-files") over the released steps,
-/// or null when the answer has no `gyoumu` or there is no group to show.
-[[nodiscard]] QWidget *dadiStationProcessFiles(const kjson::Object &answer, const QString &step,
+/// or null without the answer's `gyoumu` block (null) or when there is no group to show.
+[[nodiscard]] QWidget *dadiStationProcessFiles(const kjson::Object *gyoumu, const QString &step,
                                                const QList<kjson::Object> &steps,
                                                const QString &lang, QWidget *parent = nullptr);
 

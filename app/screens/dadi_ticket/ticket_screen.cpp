@@ -136,14 +136,14 @@ class TicketPhoto final : public QWidget {
 public:
     static constexpr int kSide = 26;
 
-    TicketPhoto(const kjson::Object &photo, QWidget *parent) : QWidget(parent)
+    TicketPhoto(const DadiTicketPhoto &photo, QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("dadi-ticket-photo"));
         setFixedSize(kSide, kSide);
-        const QString name = kjson::str(kjson::at(photo, "name"));
+        const QString &name = photo.name;
         setToolTip(name.toHtmlEscaped());
         setAccessibleName(name);
-        const QString url = kjson::str(kjson::at(photo, "url"));
+        const QString &url = photo.url;
         KImage::Options options;
         options.url = url;
         options.width = kSide;
@@ -265,56 +265,9 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
 
 DadiTicketScreen::~DadiTicketScreen() = default;
 
-QList<kjson::Object> DadiTicketScreen::orderedSteps(const kjson::Object &answer)
+QString DadiTicketScreen::caseTabLabel(const DadiTicketPage &page, const QString &lang)
 {
-    QList<kjson::Object> station;
-    QList<kjson::Object> others;
-    for (kjson::Object &step : dadiTl(kjson::at(answer, "steps"))) {
-        if (kjson::isTrue(kjson::at(step, "is_station_focus")))
-            station.append(std::move(step));
-        else
-            others.append(std::move(step));
-    }
-    return station + others;
-}
-
-QStringList DadiTicketScreen::tabKeys(const kjson::Object &answer)
-{
-    QStringList keys{QStringLiteral("released")};
-    if (kjson::obj(kjson::at(answer, "gyoumu")) || kjson::obj(kjson::at(answer, "gyoumu_case")))
-        keys << QStringLiteral("gyoumu");
-    keys << QStringLiteral("pieces") << QStringLiteral("files") << QStringLiteral("materials")
-         << QStringLiteral("history") << QStringLiteral("time");
-    return keys;
-}
-
-QString DadiTicketScreen::caseTabLabel(const kjson::Object &answer, const QString &lang)
-{
-    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"))) {
-        if (const QString tab = kjson::str(kjson::at(*gyoumu, "tab")); !tab.isEmpty())
-            return tab;
-    }
-    if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case"))) {
-        if (const kjson::Object *labels = kjson::obj(kjson::at(*gyoumuCase, "labels"))) {
-            if (const QString tab = kjson::str(kjson::at(*labels, "tab")); !tab.isEmpty())
-                return tab;
-        }
-    }
-    return KLang::casesName(lang);
-}
-
-std::optional<kjson::Object> DadiTicketScreen::cutFor(const kjson::Object &answer,
-                                                      const kjson::Object &step)
-{
-    const kjson::Object *cut = kjson::obj(kjson::at(answer, "cut_labels"));
-    const kjson::Object *steps = cut ? kjson::obj(kjson::at(*cut, "steps")) : nullptr;
-    if (!steps)
-        return std::nullopt;
-    const QByteArray key = kjson::str(kjson::at(step, "key")).toUtf8();
-    if (const kjson::Object *record =
-            kjson::obj(kjson::at(*steps, std::string_view(key.constData(), size_t(key.size())))))
-        return *record;
-    return std::nullopt;
+    return page.caseTab.isEmpty() ? KLang::casesName(lang) : page.caseTab;
 }
 
 qint64 DadiTicketScreen::cutNumber(const kjson::Value *value)
@@ -408,9 +361,9 @@ QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
             render();
             co_return;
         }
-        const kjson::Object *labels = kjson::obj(kjson::at(reply, "labels"));
-        m_labels = DadiTicketLabels(labels ? *labels : kjson::Object());
-        m_answer = std::move(reply);
+        DadiTicketPage page = DadiTicketPage::fromJson(reply);
+        m_labels = DadiTicketLabels(page.labels);
+        m_page = std::move(page);
         loadCycle().setHasContent(true);
         render();
         if (!m_autoDone && !m_action.isEmpty()) {
@@ -427,7 +380,7 @@ QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
 
 void DadiTicketScreen::runAutoAction()
 {
-    const QList<kjson::Object> steps = dadiTl(kjson::at(*m_answer, "steps"));
+    const QList<kjson::Object> &steps = m_page->steps;
     std::optional<kjson::Object> found;
     for (const kjson::Object &step : steps) {
         if (kjson::str(kjson::at(step, "key")) == m_stepKey) {
@@ -460,7 +413,7 @@ void DadiTicketScreen::selectTab(const QString &key)
 void DadiTicketScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
-    if (m_answer && !m_error && wide() != m_renderedWide)
+    if (m_page && !m_error && wide() != m_renderedWide)
         render();
     placeBusyLayer();
 }
@@ -487,20 +440,18 @@ void DadiTicketScreen::setBusy(bool busy)
             card->setBusy(busy);
     }
     placeBusyLayer();
-    m_busyLayer->setVisible(busy && m_answer && !m_error);
+    m_busyLayer->setVisible(busy && m_page && !m_error);
 }
 
 void DadiTicketScreen::render()
 {
     m_cards.clear();
     QString title = QStringLiteral("…");
-    if (m_answer) {
-        const kjson::Object *ticket = kjson::obj(kjson::at(*m_answer, "ticket"));
-        title = m_labels.l("eyebrow", ticket ? kjson::str(kjson::at(*ticket, "ref")) : QString());
-    }
+    if (m_page)
+        title = m_labels.l("eyebrow", m_page->ticket.ref);
     m_title->setText(title);
     m_scan->setText(m_labels.l("scan_other", m_texts.scanOs()));
-    m_scan->setVisible(m_answer.has_value());
+    m_scan->setVisible(m_page.has_value());
     m_scan->setEnabled(!m_busy);
 
     // Taken out at once, deleted later: a button of the old views may be what asked for this.
@@ -510,7 +461,7 @@ void DadiTicketScreen::render()
         m_body->deleteLater();
     }
     const QPointer<DadiTicketScreen> self(this);
-    if (m_error || !m_answer) {
+    if (m_error || !m_page) {
         if (QWidget *old = m_scroll->takeWidget()) {
             old->hide();
             old->deleteLater();
@@ -546,8 +497,7 @@ void DadiTicketScreen::render()
     const int side = isWide ? 24 : 12;
     column->setContentsMargins(side, 14, side, 32);
     column->setSpacing(0);
-    const kjson::Object *ticket = kjson::obj(kjson::at(*m_answer, "ticket"));
-    column->addWidget(hero(ticket ? *ticket : kjson::Object(), isWide, content));
+    column->addWidget(hero(m_page->ticket, isWide, content));
     column->addSpacing(14);
     column->addWidget(buildTabs(content));
     column->addSpacing(KTheme::kSpaceM);
@@ -565,16 +515,7 @@ void DadiTicketScreen::render()
     setBusy(m_busy);
 }
 
-QString DadiTicketScreen::quantityText(const kjson::Object &ticket)
-{
-    bool whole = false;
-    const qint64 pieces = kjson::str(kjson::at(ticket, "piece_qty")).toLongLong(&whole);
-    if (whole && pieces >= 1)
-        return QString::number(pieces);
-    return kjson::str(kjson::at(ticket, "qty"));
-}
-
-QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget *parent)
+QWidget *DadiTicketScreen::hero(const DadiTicketHeader &ticket, bool wide, QWidget *parent)
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -594,7 +535,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     eyebrowRow->addWidget(eyebrow, 1);
     column->addLayout(eyebrowRow);
 
-    const QString title = kjson::str(kjson::at(ticket, "title"));
+    const QString &title = ticket.title;
     auto *name = new KKitLabel(title, wide ? 34 : 24, QFont::Black, KRole::kText, inner);
     name->setObjectName(QStringLiteral("dadi-ticket-name"));
     name->setTextFormat(Qt::PlainText);
@@ -605,19 +546,19 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     row->setObjectName(QStringLiteral("dadi-ticket-hero-row"));
     auto *flow = new KFlowLayout(row, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    const QString ref = kjson::str(kjson::at(ticket, "ref"));
-    const QString refLabel = kjson::str(kjson::at(ticket, "ref_label"));
+    const QString &ref = ticket.ref;
+    const QString &refLabel = ticket.refLabel;
     QWidget *refBand = dadiBand(QStringLiteral("view_column"), refLabel.isEmpty() ? ref : refLabel,
                                 KRole::kAttentionDeep, row);
     refBand->setObjectName(QStringLiteral("dadi-ticket-ref"));
     flow->addWidget(refBand);
-    const QString client = kjson::str(kjson::at(ticket, "client"));
+    const QString &client = ticket.client;
     if (!client.isEmpty()) {
         QWidget *clientBox = dadiChip(QStringLiteral("apartment"), client, row);
         clientBox->setObjectName(QStringLiteral("dadi-ticket-client"));
         flow->addWidget(clientBox);
     }
-    const QString quantity = quantityText(ticket);
+    const QString &quantity = ticket.quantity;
     if (!quantity.isEmpty()) {
         QWidget *qtyBand = dadiBand(
             QString(), m_labels.l("piece_qty", m_texts.qty()) + QStringLiteral(": ") + quantity,
@@ -625,12 +566,11 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
         qtyBand->setObjectName(QStringLiteral("dadi-ticket-qty"));
         flow->addWidget(qtyBand);
     }
-    const kjson::Object *editor = kjson::obj(kjson::at(ticket, "deadline_editor"));
-    if (DadiTicketDeadlineButton::shows(editor ? *editor : kjson::Object(), m_ticketId)) {
+    if (DadiTicketDeadlineButton::shows(ticket.deadlineEditor, m_ticketId)) {
         QPointer<DadiTicketScreen> screen(this);
         flow->addWidget(new DadiTicketDeadlineButton(
-            m_api, m_texts, m_ticketId, editor ? *editor : kjson::Object(),
-            ref + QStringLiteral(" · ") + title, false,
+            m_api, m_texts, m_ticketId, ticket.deadlineEditor, ref + QStringLiteral(" · ") + title,
+            false,
             [screen]() -> QCoro::Task<void> {
                 if (!screen)
                     co_return;
@@ -641,9 +581,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     }
     column->addWidget(row);
 
-    const kjson::Object *summaryObject =
-        m_answer ? kjson::obj(kjson::at(*m_answer, "summary")) : nullptr;
-    const kjson::Object summary = summaryObject ? *summaryObject : kjson::Object();
+    const DadiTicketSummary &summary = m_page->summary;
     auto *topRule = new QFrame(inner);
     topRule->setFixedHeight(1);
     topRule->setStyleSheet(QStringLiteral("background: " KCSS_BORDER ";"));
@@ -651,8 +589,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
         column->addWidget(facts);
-    if (const kjson::Object *gyoumuCase =
-            m_answer ? kjson::obj(kjson::at(*m_answer, "gyoumu_case")) : nullptr) {
+    if (const std::optional<kjson::Object> &gyoumuCase = m_page->gyoumuCase) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuStrip(
             *gyoumuCase,
@@ -662,17 +599,16 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
             },
             inner));
     }
-    const kjson::Object *nav = kjson::obj(kjson::at(summary, "nav"));
-    if (nav && !nav->empty()) {
+    if (summary.hasNav) {
         auto *navRow = new QWidget(inner);
         navRow->setObjectName(QStringLiteral("dadi-ticket-nav"));
         auto *navFlow = new KFlowLayout(navRow, 8, 8);
         navFlow->setContentsMargins(0, 0, 0, 0);
-        const QString pattern = kjson::str(kjson::at(summary, "nav_label"));
-        if (const kjson::Object *prev = kjson::obj(kjson::at(*nav, "prev")))
-            navFlow->addWidget(navButton(*prev, pattern, true, navRow));
-        if (const kjson::Object *next = kjson::obj(kjson::at(*nav, "next")))
-            navFlow->addWidget(navButton(*next, pattern, false, navRow));
+        const QString &pattern = summary.navLabel;
+        if (summary.prev)
+            navFlow->addWidget(navButton(*summary.prev, pattern, true, navRow));
+        if (summary.next)
+            navFlow->addWidget(navButton(*summary.next, pattern, false, navRow));
         column->addWidget(navRow);
         auto *rule = new QFrame(inner);
         rule->setObjectName(QStringLiteral("dadi-ticket-nav-rule"));
@@ -680,14 +616,14 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
         rule->setStyleSheet(QStringLiteral("background: " KCSS_BORDER ";"));
         column->addWidget(rule);
     }
-    const kjson::Object *health = kjson::obj(kjson::at(summary, "health"));
-    column->addWidget(infoGrid(kjson::str(kjson::at(summary, "flow_hint")), health, wide, inner));
+    column->addWidget(
+        infoGrid(summary.flowHint, summary.health ? &*summary.health : nullptr, wide, inner));
     QWidget *box = dadiWhiteBox(inner, 16, parent);
     box->setObjectName(QStringLiteral("dadi-ticket-hero"));
     return box;
 }
 
-QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *parent)
+QWidget *DadiTicketScreen::summaryLines(const DadiTicketSummary &summary, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("dadi-ticket-summary"));
@@ -708,44 +644,32 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    const auto objects = [](const kjson::Value *value) {
-        QList<kjson::Object> entries;
-        if (const kjson::Array *list = kjson::arr(value)) {
-            for (const kjson::Value &entry : *list)
-                if (const kjson::Object *object = kjson::obj(&entry))
-                    entries << *object;
-        }
-        return entries;
-    };
 
     auto [first, firstFlow] = line("dadi-ticket-summary-1");
-    for (const kjson::Object &material : objects(kjson::at(summary, "materials"))) {
-        QWidget *pill = dadiPill(kjson::str(kjson::at(material, "label")) +
-                                     kjson::str(kjson::at(material, "count")),
-                                 kjson::str(kjson::at(material, "tone")), first);
+    for (const DadiTicketPill &material : summary.materials) {
+        QWidget *pill = dadiPill(material.text, material.tone, first);
         pill->setObjectName(QStringLiteral("dadi-ticket-material"));
         firstFlow->addWidget(pill);
     }
     const QColor grey = KRole::kTextMuted;
-    for (const auto &[key, colour] :
-         {std::pair{"no_materials", grey}, std::pair{"eta", KRole::kFloorInk},
-          std::pair{"no_eta", grey}}) {
-        const QString value = kjson::str(kjson::at(summary, key));
-        if (!value.isEmpty())
-            firstFlow->addWidget(text(value, colour, QFont::Normal, first));
+    for (const auto &[value, colour] :
+         {std::pair{&summary.noMaterials, grey}, std::pair{&summary.eta, KRole::kFloorInk},
+          std::pair{&summary.noEta, grey}}) {
+        if (!value->isEmpty())
+            firstFlow->addWidget(text(*value, colour, QFont::Normal, first));
     }
-    const QList<kjson::Object> photos = objects(kjson::at(summary, "photos"));
+    const QList<DadiTicketPhoto> &photos = summary.photos;
     if (!photos.isEmpty()) {
         auto *strip = new QWidget(first);
         strip->setObjectName(QStringLiteral("dadi-ticket-photos"));
         auto *row = new QHBoxLayout(strip);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceXs);
-        for (const kjson::Object &photo : photos)
+        for (const DadiTicketPhoto &photo : photos)
             row->addWidget(new TicketPhoto(photo, strip));
         firstFlow->addWidget(strip);
     }
-    const QList<kjson::Object> team = objects(kjson::at(summary, "team"));
+    const QList<kjson::Object> &team = summary.team;
     if (!team.isEmpty()) {
         auto *faces = new QWidget(first);
         faces->setObjectName(QStringLiteral("dadi-ticket-team"));
@@ -759,27 +683,22 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
     first->setVisible(firstFlow->count() > 0);
 
     auto [second, secondFlow] = line("dadi-ticket-summary-2");
-    for (const kjson::Object &time : objects(kjson::at(summary, "times"))) {
+    for (const DadiTicketTime &time : summary.times) {
         auto *entry = new QLabel(second);
         entry->setObjectName(QStringLiteral("dadi-ticket-time"));
         entry->setTextFormat(Qt::RichText);
-        entry->setText(
-            kjson::str(kjson::at(time, "label")).toHtmlEscaped() + QStringLiteral(": <b>") +
-            kjson::str(kjson::at(time, "value")).toHtmlEscaped() + QStringLiteral("</b>"));
+        entry->setText(time.label.toHtmlEscaped() + QStringLiteral(": <b>") +
+                       time.value.toHtmlEscaped() + QStringLiteral("</b>"));
         secondFlow->addWidget(entry);
     }
-    const kjson::Object *schedule = kjson::obj(kjson::at(summary, "schedule"));
-    const QString scheduleLabel = schedule ? kjson::str(kjson::at(*schedule, "label")) : QString();
-    if (!scheduleLabel.isEmpty())
-        secondFlow->addWidget(
-            dadiPill(scheduleLabel, kjson::str(kjson::at(*schedule, "tone")), second));
+    if (!summary.schedule.text.isEmpty())
+        secondFlow->addWidget(dadiPill(summary.schedule.text, summary.schedule.tone, second));
     second->setVisible(secondFlow->count() > 0);
 
     auto [third, thirdFlow] = line("dadi-ticket-summary-3");
-    for (const char *key : {"remaining", "available"}) {
-        const QString value = kjson::str(kjson::at(summary, key));
-        if (!value.isEmpty())
-            thirdFlow->addWidget(text(value, grey, QFont::Normal, third));
+    for (const QString *value : {&summary.remaining, &summary.available}) {
+        if (!value->isEmpty())
+            thirdFlow->addWidget(text(*value, grey, QFont::Normal, third));
     }
     third->setVisible(thirdFlow->count() > 0);
     return box;
@@ -795,7 +714,7 @@ QString DadiTicketScreen::navLabel(const QString &pattern, const QString &ref)
     return label;
 }
 
-QWidget *DadiTicketScreen::navButton(const kjson::Object &target, const QString &pattern,
+QWidget *DadiTicketScreen::navButton(const DadiTicketNavTarget &target, const QString &pattern,
                                      bool previous, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -818,33 +737,30 @@ QWidget *DadiTicketScreen::navButton(const kjson::Object &target, const QString 
     };
     if (previous)
         row->addWidget(chevron(QStringLiteral("chevron_left")));
-    auto *text = new KKitLabel(navLabel(pattern, kjson::str(kjson::at(target, "ref"))), 13,
-                               QFont::DemiBold, KRole::kTextBody, button);
+    auto *text =
+        new KKitLabel(navLabel(pattern, target.ref), 13, QFont::DemiBold, KRole::kTextBody, button);
     text->setObjectName(QStringLiteral("dadi-ticket-nav-label"));
     text->setTextFormat(Qt::PlainText);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
-    const QString status = kjson::str(kjson::at(target, "status_label"));
+    const QString &status = target.statusLabel;
     if (!status.isEmpty()) {
-        auto *badge = dadiBsBadge(status, kjson::str(kjson::at(target, "tone")), {}, button);
+        auto *badge = dadiBsBadge(status, target.tone, {}, button);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(badge);
     }
     if (!previous)
         row->addWidget(chevron(QStringLiteral("chevron_right")));
     button->setMinimumWidth(row->sizeHint().width());
-    bool whole = false;
-    qint64 id = kjson::str(kjson::at(target, "id")).toLongLong(&whole);
-    if (!whole)
-        id = 0;
+    const qint64 id = target.id;
     connect(button, &QPushButton::clicked, this, [this, id] { openOther(id); });
     return button;
 }
 
-QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *parent)
+QWidget *DadiTicketScreen::factsStrip(const DadiTicketSummary &summary, QWidget *parent)
 {
-    const kjson::Array *facts = kjson::arr(kjson::at(summary, "facts"));
-    if (!facts || facts->empty())
+    const QStringList &facts = summary.facts;
+    if (facts.isEmpty())
         return nullptr;
     auto *strip = new QFrame(parent);
     strip->setObjectName(QStringLiteral("dadi-ticket-facts"));
@@ -856,8 +772,7 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
     flow->setContentsMargins(0, 0, 0, 0);
     static const QStringList icons{QStringLiteral("lock_open"), QStringLiteral("qr_code"),
                                    QStringLiteral("history")};
-    const kjson::Value *released = kjson::at(summary, "released_count");
-    for (size_t i = 0; i < facts->size(); ++i) {
+    for (qsizetype i = 0; i < facts.size(); ++i) {
         auto *cell = new QFrame(strip);
         cell->setObjectName(QStringLiteral("dadi-ticket-fact"));
         cell->setProperty("icon", icons.at(int(i % 3)));
@@ -871,7 +786,7 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
         icon->setPixmap(KIcons::named(icons.at(int(i % 3)), KRole::kAccent).pixmap(16, 16));
         row->addWidget(icon);
         if (i == 0) {
-            auto *chip = new QLabel(released ? kjson::str(released) : QStringLiteral("0"), cell);
+            auto *chip = new QLabel(summary.releasedText, cell);
             chip->setObjectName(QStringLiteral("dadi-ticket-released"));
             chip->setTextFormat(Qt::PlainText);
             chip->setStyleSheet(QStringLiteral("color: " KCSS_ACCENT_STRONG
@@ -880,8 +795,7 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
                                                "font-weight: bold;"));
             row->addWidget(chip);
         }
-        auto *text =
-            new KKitLabel(kjson::str(&(*facts)[i]), 13, QFont::Bold, KRole::kTextBody, cell);
+        auto *text = new KKitLabel(facts.at(i), 13, QFont::Bold, KRole::kTextBody, cell);
         text->setObjectName(QStringLiteral("dadi-ticket-fact-text"));
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text);
@@ -890,7 +804,7 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
     return strip;
 }
 
-QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *health, bool wide,
+QWidget *DadiTicketScreen::infoGrid(const QString &hint, const DadiTicketHealth *health, bool wide,
                                     QWidget *parent)
 {
     const auto panel = [](const QString &name, const QString &ground, const QString &bar,
@@ -925,7 +839,7 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     if (!health)
         return grid;
 
-    const QString tone = kjson::str(kjson::at(*health, "tone"));
+    const QString &tone = health->tone;
     const KToneColors colors = kDadiHealthTones.of(tone);
     const QString ground = colors.bg.name().toUpper(), bar = colors.line.name().toUpper();
     const QColor ink = colors.fg;
@@ -935,20 +849,17 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     auto *healthRow = new QHBoxLayout(healthPanel);
     healthRow->setContentsMargins(12, 10, 12, 10);
     healthRow->setSpacing(10);
-    healthRow->addWidget(
-        dadiBsBadge(kjson::str(kjson::at(*health, "label")), tone, {}, healthPanel), 0,
-        Qt::AlignTop);
+    healthRow->addWidget(dadiBsBadge(health->label, tone, {}, healthPanel), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    auto *line = new KKitLabel(kjson::str(kjson::at(*health, "line")), 12.5, QFont::Normal, ink,
-                               healthPanel);
+    auto *line = new KKitLabel(health->line, 12.5, QFont::Normal, ink, healthPanel);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     lines->addWidget(line);
-    if (const kjson::Array *alerts = kjson::arr(kjson::at(*health, "alerts"))) {
-        for (const kjson::Value &alert : *alerts) {
-            auto *entry = new KKitLabel(QStringLiteral("•  ") + kjson::str(&alert), 12.5,
-                                        QFont::DemiBold, ink, healthPanel);
+    {
+        for (const QString &alert : health->alerts) {
+            auto *entry = new KKitLabel(QStringLiteral("•  ") + alert, 12.5, QFont::DemiBold, ink,
+                                        healthPanel);
             entry->setObjectName(QStringLiteral("dadi-ticket-alert"));
             entry->setTextFormat(Qt::PlainText);
             entry->setWordWrap(true);
@@ -962,7 +873,7 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
 
 QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
 {
-    const kjson::Object &answer = *m_answer;
+    const DadiTicketPage &page = *m_page;
     auto *strip = new QScrollArea(parent);
     strip->setObjectName(QStringLiteral("dadi-ticket-tabs"));
     strip->setFrameShape(QFrame::NoFrame);
@@ -982,12 +893,8 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QPointer<DadiTicketScreen> self(this);
-    const auto countOf = [&](std::string_view key) {
-        return qint64(dadiTl(kjson::at(answer, key)).size());
-    };
-    const kjson::Object *summary = kjson::obj(kjson::at(answer, "summary"));
     int height = 0;
-    for (const QString &key : tabKeys(answer)) {
+    for (const QString &key : page.tabKeys()) {
         QString icon;
         QString text;
         qint64 count = 0;
@@ -995,26 +902,26 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
         if (key == QLatin1String("released")) {
             icon = QStringLiteral("lock_open");
             text = m_labels.l("released", m_texts.steps());
-            count = summary ? kjson::integer(kjson::at(*summary, "released_count")) : 0;
+            count = page.summary.releasedCount;
             badge = kTicketBlue;
         } else if (key == QLatin1String("gyoumu")) {
             icon = QStringLiteral("account_tree");
-            text = caseTabLabel(answer, m_texts.lang());
+            text = caseTabLabel(page, m_texts.lang());
         } else if (key == QLatin1String("pieces")) {
             icon = QStringLiteral("view_in_ar");
             text = PieceStrings(m_texts.lang()).t(QStringLiteral("tab"));
         } else if (key == QLatin1String("files")) {
             icon = QStringLiteral("folder_open");
             text = m_labels.l("files", m_texts.files());
-            count = countOf("files");
+            count = page.files.size();
         } else if (key == QLatin1String("materials")) {
             icon = QStringLiteral("inventory_2");
             text = m_labels.l("materials", m_texts.materials());
-            count = countOf("materials");
+            count = page.materials.size();
         } else if (key == QLatin1String("history")) {
             icon = QStringLiteral("history");
             text = m_labels.l("history", m_texts.history());
-            count = countOf("history");
+            count = page.history.size();
         } else {
             icon = QStringLiteral("work_outline");
             text = m_labels.l("time_report", QStringLiteral("QR"));
@@ -1040,7 +947,7 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
 
 void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *parent)
 {
-    const kjson::Object &answer = *m_answer;
+    const DadiTicketPage &page = *m_page;
     if (m_tab == QLatin1String("pieces")) {
         auto *pieces = new PieceDetailList(0, false, nullptr, m_ticketId, ticketPieceLoader(m_api),
                                            m_texts.lang(), m_focusMaterialId, true, parent);
@@ -1049,25 +956,21 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
         return;
     }
     if (m_tab == QLatin1String("history")) {
-        column->addWidget(
-            dadiHistoryTab(dadiTl(kjson::at(answer, "history")), m_labels, m_texts, parent));
+        column->addWidget(dadiHistoryTab(page.history, m_labels, m_texts, parent));
         return;
     }
     if (m_tab == QLatin1String("time")) {
-        column->addWidget(
-            dadiTimeTab(dadiTl(kjson::at(answer, "time_report")), m_labels, m_texts, parent));
+        column->addWidget(dadiTimeTab(page.timeReport, m_labels, m_texts, parent));
         return;
     }
     if (m_tab == QLatin1String("files")) {
-        column->addWidget(dadiFilesTab(dadiTl(kjson::at(answer, "files")), wide, m_labels, m_texts,
-                                       fileOpener(), parent));
+        column->addWidget(dadiFilesTab(page.files, wide, m_labels, m_texts, fileOpener(), parent));
         return;
     }
     if (m_tab == QLatin1String("materials")) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(new DadiMaterialsTab(
-            dadiTl(kjson::at(answer, "materials")), dadiTl(kjson::at(answer, "material_filters")),
-            m_materialFilter, m_labels, m_texts,
+            page.materials, page.materialFilters, m_materialFilter, m_labels, m_texts,
             [self](const QString &key) {
                 if (self)
                     self->selectMaterialFilter(key);
@@ -1075,7 +978,7 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
             parent));
         return;
     }
-    if (m_tab == QLatin1String("gyoumu") && tabKeys(answer).contains(m_tab)) {
+    if (m_tab == QLatin1String("gyoumu") && page.tabKeys().contains(m_tab)) {
         addGyoumuTab(column, wide, parent);
         return;
     }
@@ -1084,8 +987,8 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
 
 void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent)
 {
-    const kjson::Object &answer = *m_answer;
-    if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case"))) {
+    const DadiTicketPage &page = *m_page;
+    if (const std::optional<kjson::Object> &gyoumuCase = page.gyoumuCase) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuCase(
             *gyoumuCase, wide,
@@ -1096,7 +999,7 @@ void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *par
             parent));
         column->addSpacing(10);
     }
-    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"))) {
+    if (const std::optional<kjson::Object> &gyoumu = page.gyoumu) {
         column->addWidget(dadiGyoumuTime(*gyoumu, wide, m_texts.lang(), parent));
         column->addSpacing(10);
     }
@@ -1105,12 +1008,13 @@ void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *par
 
 QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent)
 {
-    return dadiStationProcessFiles(*m_answer, m_step, steps, m_texts.lang(), parent);
+    return dadiStationProcessFiles(m_page->gyoumu ? &*m_page->gyoumu : nullptr, m_step, steps,
+                                   m_texts.lang(), parent);
 }
 
 void DadiTicketScreen::addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent)
 {
-    const kjson::Object *gyoumuCase = kjson::obj(kjson::at(*m_answer, "gyoumu_case"));
+    const std::optional<kjson::Object> &gyoumuCase = m_page->gyoumuCase;
     if (!gyoumuCase)
         return;
     column->addWidget(dadiGyoumuMaterials(*gyoumuCase, wide, parent));
@@ -1121,9 +1025,8 @@ std::function<void(const kjson::Object &)> DadiTicketScreen::fileOpener()
 {
     const QPointer<DadiTicketScreen> self(this);
     return [self](const kjson::Object &file) {
-        if (self && self->m_answer)
-            dadiOpenFile(self, file, dadiTl(kjson::at(*self->m_answer, "files")), self->m_ticketId,
-                         self->m_texts);
+        if (self && self->m_page)
+            dadiOpenFile(self, file, self->m_page->files, self->m_ticketId, self->m_texts);
     };
 }
 
@@ -1134,15 +1037,15 @@ void DadiTicketScreen::selectMaterialFilter(const QString &key)
     m_materialFilter = key;
     // Rebuilt once the button's click has returned.
     QTimer::singleShot(0, this, [this] {
-        if (m_answer && !m_error)
+        if (m_page && !m_error)
             render();
     });
 }
 
 void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
 {
-    const kjson::Object &answer = *m_answer;
-    const QList<kjson::Object> steps = orderedSteps(answer);
+    const DadiTicketPage &page = *m_page;
+    const QList<kjson::Object> steps = page.orderedSteps();
     if (steps.isEmpty()) {
         auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted, parent);
         empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
@@ -1151,11 +1054,6 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
         column->addWidget(empty);
         return;
     }
-    const kjson::Object *drawing = kjson::obj(kjson::at(answer, "drawing_hero"));
-    const kjson::Object *drawingSteps =
-        drawing ? kjson::obj(kjson::at(*drawing, "steps")) : nullptr;
-    const kjson::Object *drawingTexts =
-        drawing ? kjson::obj(kjson::at(*drawing, "texts")) : nullptr;
     if (QWidget *panel = stationProcessFiles(steps, parent)) {
         column->addWidget(panel);
         column->addSpacing(10);
@@ -1170,19 +1068,9 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
             if (self)
                 self->act(step, action);
         };
-        if (drawingSteps) {
-            const QByteArray key = kjson::str(kjson::at(step, "key")).toUtf8();
-            const kjson::Object *entry = kjson::obj(
-                kjson::at(*drawingSteps, std::string_view(key.constData(), size_t(key.size()))));
-            if (entry && kjson::obj(kjson::at(*entry, "hero"))) {
-                kjson::Object copy = *entry;
-                copy["thumb"] = *kjson::at(*entry, "hero");
-                setup.drawing = std::move(copy);
-            }
-        }
-        if (drawingTexts)
-            setup.drawingTexts = *drawingTexts;
-        setup.cut = cutFor(answer, step);
+        setup.drawing = page.drawingFor(step);
+        setup.drawingTexts = page.drawingTexts;
+        setup.cut = page.cutFor(step);
         if (setup.cut) {
             setup.onCut = [self, cut = *setup.cut, step] {
                 if (self)

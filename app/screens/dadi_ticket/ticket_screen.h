@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/ticket_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -26,8 +27,8 @@ class QVBoxLayout;
 /// One work order ("ticket") as the worker at a station sees it: the order's header card, a
 /// strip of tabs (released steps, business case, parts, files, materials, history, time) and
 /// the selected tab's content. Everything comes from one answer of the station endpoint
-/// (`GET station.php?id=…[&step=…]`), loaded at opening, after every action and after every
-/// cut-labels dialog; nothing is cached and nothing polls.
+/// (`GET station.php?id=…[&step=…]`), read into `DadiTicketPage`, loaded at opening, after every
+/// action and after every cut-labels dialog; nothing is cached and nothing polls.
 ///
 /// From a step card the worker starts, joins, resumes, pauses (with a reason), reports a
 /// problem (reason, lost time) or completes a step; each action is confirmed by a badge scan
@@ -57,17 +58,14 @@ public:
     ~DadiTicketScreen() override;
 
     [[nodiscard]] qint64 ticketId() const { return m_ticketId; }
-    /// The quantity of the header's band: `piece_qty` when it reads as a whole number of 1 or
-    /// more, else the `qty` text.
-    [[nodiscard]] static QString quantityText(const kjson::Object &ticket);
     /// A navigation button's label: the pattern with its first "%s" replaced by `ref`, else
     /// "OS " and `ref`.
     [[nodiscard]] static QString navLabel(const QString &pattern, const QString &ref);
     [[nodiscard]] const QString &step() const { return m_step; }
     [[nodiscard]] qint64 focusMaterialId() const { return m_focusMaterialId; }
     [[nodiscard]] const DadiS &texts() const { return m_texts; }
-    /// The last answer whose `ok` was true.
-    [[nodiscard]] const std::optional<kjson::Object> &answer() const { return m_answer; }
+    /// The page of the last answer whose `ok` was true.
+    [[nodiscard]] const std::optional<DadiTicketPage> &page() const { return m_page; }
     /// The error shown ("" for the generic load error), none while none is shown.
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     [[nodiscard]] bool busy() const { return m_busy; }
@@ -89,16 +87,9 @@ public:
     /// Opens another order in this page's place (back returns to this page's opener).
     void openOther(qint64 ticketId, qint64 focusMaterialId = 0);
 
-    /// The answer's steps, the station's own first, each group in the answer's order.
-    [[nodiscard]] static QList<kjson::Object> orderedSteps(const kjson::Object &answer);
-    /// The tab keys shown for an answer, in order.
-    [[nodiscard]] static QStringList tabKeys(const kjson::Object &answer);
-    /// The business-case tab's label: `gyoumu.tab`, else `gyoumu_case.labels.tab`, else the
-    /// cases module's name in `lang`.
-    [[nodiscard]] static QString caseTabLabel(const kjson::Object &answer, const QString &lang);
-    /// The step's cut-label record in the answer (`cut_labels.steps[<key>]`), when an object.
-    [[nodiscard]] static std::optional<kjson::Object> cutFor(const kjson::Object &answer,
-                                                             const kjson::Object &step);
+    /// The business-case tab's label: the page's `caseTab`, else the cases module's name in
+    /// `lang`.
+    [[nodiscard]] static QString caseTabLabel(const DadiTicketPage &page, const QString &lang);
     /// A whole number written as a number or as text ("12", 12); anything else is 0.
     [[nodiscard]] static qint64 cutNumber(const kjson::Value *value);
     /// The word for an action in the badge scan's title: Complete, Pause, Problem, else by the
@@ -146,13 +137,13 @@ private:
     void setBusy(bool busy);
     void placeBusyLayer();
     [[nodiscard]] QWidget *buildTabs(QWidget *parent);
-    [[nodiscard]] QWidget *navButton(const kjson::Object &target, const QString &pattern,
+    [[nodiscard]] QWidget *navButton(const DadiTicketNavTarget &target, const QString &pattern,
                                      bool previous, QWidget *parent);
-    [[nodiscard]] QWidget *summaryLines(const kjson::Object &summary, QWidget *parent);
-    [[nodiscard]] QWidget *factsStrip(const kjson::Object &summary, QWidget *parent);
-    [[nodiscard]] QWidget *infoGrid(const QString &hint, const kjson::Object *health, bool wide,
+    [[nodiscard]] QWidget *summaryLines(const DadiTicketSummary &summary, QWidget *parent);
+    [[nodiscard]] QWidget *factsStrip(const DadiTicketSummary &summary, QWidget *parent);
+    [[nodiscard]] QWidget *infoGrid(const QString &hint, const DadiTicketHealth *health, bool wide,
                                     QWidget *parent);
-    [[nodiscard]] QWidget *hero(const kjson::Object &ticket, bool wide, QWidget *parent);
+    [[nodiscard]] QWidget *hero(const DadiTicketHeader &ticket, bool wide, QWidget *parent);
     void addTabBody(QVBoxLayout *column, bool wide, QWidget *parent);
     void addSteps(QVBoxLayout *column, bool wide, QWidget *parent);
     /// The business-case tab: the case view, the business-time table, then the case's own
@@ -172,7 +163,7 @@ private:
     QString m_stepKey;
     qint64 m_focusMaterialId;
 
-    std::optional<kjson::Object> m_answer;
+    std::optional<DadiTicketPage> m_page;
     DadiTicketLabels m_labels;
     bool m_autoDone = false;
     std::optional<QString> m_error;

@@ -36,9 +36,9 @@ constexpr int kLabelGap = 6;
 constexpr int kLabelBox = 32;
 constexpr double kTrendFill = 0.18;
 
-QWidget *emptyPane(const kjson::Object &labels, const QString &icon)
+QWidget *emptyPane(const QHash<QString, QString> &labels, const QString &icon)
 {
-    return new KEmpty(kjson::strOr(labels, "no_data", QStringLiteral("No data")),
+    return new KEmpty(ftLabel(labels, "no_data", QStringLiteral("No data")),
                       KIcons::named(icon, KRole::kTextMuted));
 }
 
@@ -370,7 +370,7 @@ QColor ftGroupColor(int index)
 }
 
 FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
-                                             const kjson::Object &labels,
+                                             const QHash<QString, QString> &labels,
                                              std::function<void(const QString &)> onTap,
                                              QWidget *parent)
     : QWidget(parent)
@@ -385,10 +385,10 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     }
     auto *legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(legendEntry(
-        kExpected, kjson::strOr(labels, "legend_expected", QStringLiteral("Expected"))));
     legend->addWidget(
-        legendEntry(kActual, kjson::strOr(labels, "legend_actual", QStringLiteral("Actual"))));
+        legendEntry(kExpected, ftLabel(labels, "legend_expected", QStringLiteral("Expected"))));
+    legend->addWidget(
+        legendEntry(kActual, ftLabel(labels, "legend_actual", QStringLiteral("Actual"))));
     legend->addStretch(1);
     column->addLayout(legend);
     auto *scroll = new QScrollArea;
@@ -398,16 +398,17 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *bars = new Bars(rows, std::move(onTap));
-    bars->setAccessibleName(kjson::strOr(labels, "legend_expected", QStringLiteral("Expected")) +
+    bars->setAccessibleName(ftLabel(labels, "legend_expected", QStringLiteral("Expected")) +
                             QStringLiteral(" / ") +
-                            kjson::strOr(labels, "legend_actual", QStringLiteral("Actual")));
+                            ftLabel(labels, "legend_actual", QStringLiteral("Actual")));
     scroll->setWidget(bars);
     scroll->setFixedHeight(kArea + scroll->horizontalScrollBar()->sizeHint().height());
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     column->addWidget(scroll);
 }
 
-FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows, const kjson::Object &labels,
+FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows,
+                                     const QHash<QString, QString> &labels,
                                      std::function<void(const QString &)> onTap, QWidget *parent)
     : QWidget(parent)
 {
@@ -468,7 +469,8 @@ FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows, const kjs
     line->addLayout(legend, 1);
 }
 
-FtTrendChart::FtTrendChart(const kjson::Object &trend, const kjson::Object &labels, QWidget *parent)
+FtTrendChart::FtTrendChart(const kjson::Object &trend, const QHash<QString, QString> &labels,
+                           QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ft-trend"));
@@ -503,7 +505,7 @@ FtTrendChart::FtTrendChart(const kjson::Object &trend, const kjson::Object &labe
         axis->addSpacing(12);
     column->addLayout(axis);
     column->addSpacing(2);
-    auto *unit = new KKitLabel(kjson::strOr(labels, "hours_abbr", QStringLiteral("h")), 10,
+    auto *unit = new KKitLabel(ftLabel(labels, "hours_abbr", QStringLiteral("h")), 10,
                                QFont::Normal, kMuted);
     unit->setObjectName(QStringLiteral("ft-trend-unit"));
     column->addWidget(unit);

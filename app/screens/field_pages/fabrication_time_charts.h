@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/model/fabrication_time_page.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/theme/roles.h"
 
@@ -84,7 +85,7 @@ public:
     static constexpr int kColumn = 68;
     static constexpr int kField = 140;
     static constexpr int kArea = 186;
-    FtExpectedActualChart(const QList<kjson::Object> &rows, const kjson::Object &labels,
+    FtExpectedActualChart(const QList<kjson::Object> &rows, const QHash<QString, QString> &labels,
                           std::function<void(const QString &)> onTap, QWidget *parent = nullptr);
 };
 
@@ -94,7 +95,7 @@ class FtGroupShareChart final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDonut = 130;
-    FtGroupShareChart(const QList<kjson::Object> &rows, const kjson::Object &labels,
+    FtGroupShareChart(const QList<kjson::Object> &rows, const QHash<QString, QString> &labels,
                       std::function<void(const QString &)> onTap, QWidget *parent = nullptr);
 };
 
@@ -103,7 +104,7 @@ class FtTrendChart final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPlot = 140;
-    FtTrendChart(const kjson::Object &trend, const kjson::Object &labels,
+    FtTrendChart(const kjson::Object &trend, const QHash<QString, QString> &labels,
                  QWidget *parent = nullptr);
 };
 

@@ -54,7 +54,6 @@ QWidget *inScroller(QWidget *table)
 }
 
 /// A period chip's order: the four keys that give chips.
-const char *const kPeriodKeys[] = {"today", "week", "month", "quarter"};
 
 /// A combo box whose shown entry ends in "…" when the box is narrower than it.
 class ElidedCombo final : public QComboBox {
@@ -133,7 +132,7 @@ protected:
 };
 
 /// A row of the steps list: name, counts and average, and the signed deviation.
-QWidget *stepRow(const kjson::Object &step, const kjson::Object &labels,
+QWidget *stepRow(const kjson::Object &step, const FabricationTimePage &page,
                  std::function<void()> onTap)
 {
     auto *content = new QWidget;
@@ -146,12 +145,12 @@ QWidget *stepRow(const kjson::Object &step, const kjson::Object &labels,
     title->setObjectName(QStringLiteral("ft-step-title"));
     texts->addWidget(title);
     const QString sub =
-        kjson::strOr(labels, "demands_label", QStringLiteral("Demands")) + QStringLiteral(": ") +
+        page.label("demands_label", QStringLiteral("Demands")) + QStringLiteral(": ") +
         QString::number(ftCount(step, "demand_count")) + QStringLiteral(" · ") +
-        kjson::strOr(labels, "completed_label", QStringLiteral("Completed")) +
-        QStringLiteral(": ") + QString::number(ftCount(step, "completed_count")) +
-        QStringLiteral(" · ") + kjson::strOr(labels, "avg_time_label", QStringLiteral("Avg")) +
-        QStringLiteral(": ") + kjson::str(step, "avg_minutes_label");
+        page.label("completed_label", QStringLiteral("Completed")) + QStringLiteral(": ") +
+        QString::number(ftCount(step, "completed_count")) + QStringLiteral(" · ") +
+        page.label("avg_time_label", QStringLiteral("Avg")) + QStringLiteral(": ") +
+        kjson::str(step, "avg_minutes_label");
     auto *subtitle = new KKitLabel(sub, 12, QFont::Normal, kMuted);
     subtitle->setObjectName(QStringLiteral("ft-step-subtitle"));
     subtitle->setWordWrap(true);
@@ -348,21 +347,20 @@ void FabricationTimeScreen::chooseMachine(qint64 machine)
 
 void FabricationTimeScreen::readPage(const kjson::Object &answer)
 {
-    m_payload = answer;
-    m_period = kjson::str(answer, "period");
+    m_page = FabricationTimePage::fromJson(answer);
+    m_period = m_page->period;
     setQuery(queryFor());
-    const QString title = kjson::str(answer, "title");
+    const QString &title = m_page->title;
     frame().bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("ft_title")) : title);
 }
 
 QWidget *FabricationTimeScreen::buildPage()
 {
-    const kjson::Object &p = *m_payload;
-    const kjson::Object labels = v18m(kjson::at(p, "labels"));
-    const kjson::Object kpis = v18m(kjson::at(p, "kpis"));
-    const QList<kjson::Object> steps = ftList(kjson::at(p, "steps"));
-    const auto lb = [&labels](std::string_view key, const char *fallback) {
-        return kjson::strOr(labels, key, QString::fromUtf8(fallback));
+    const FabricationTimePage &p = *m_page;
+    const FtKpis &kpis = p.kpis;
+    const QList<kjson::Object> &steps = p.steps;
+    const auto lb = [&p](std::string_view key, const char *fallback) {
+        return p.label(key, QString::fromUtf8(fallback));
     };
     QPointer<FabricationTimeScreen> self(this);
 
@@ -373,11 +371,9 @@ QWidget *FabricationTimeScreen::buildPage()
     column->setSpacing(kPageSpacing);
 
     // The period chips.
-    const kjson::Object periods = v18m(kjson::at(p, "periods"));
     QList<KSegmented::Segment> segments;
-    for (const char *key : kPeriodKeys)
-        if (kjson::at(periods, key))
-            segments.append({QString::fromLatin1(key), v18s(kjson::at(periods, key))});
+    for (const auto &[key, label] : p.periods)
+        segments.append({key, label});
     auto *chips = new KSegmented(segments, m_period);
     chips->setObjectName(QStringLiteral("ft-periods"));
     connect(chips, &KSegmented::changed, this, [self](const QString &key) {
@@ -388,33 +384,28 @@ QWidget *FabricationTimeScreen::buildPage()
     column->addWidget(chips);
 
     auto *range =
-        new KKitLabel(kjson::str(p, "date_from") + QStringLiteral(" → ") + kjson::str(p, "date_to"),
-                      12, QFont::Normal, kMuted);
+        new KKitLabel(p.dateFrom + QStringLiteral(" → ") + p.dateTo, 12, QFont::Normal, kMuted);
     range->setObjectName(QStringLiteral("ft-range"));
     column->addWidget(range);
 
     // The filters.
-    const kjson::Object filters = v18m(kjson::at(p, "filter_options"));
-    const auto options = [&filters](std::string_view key, bool integers) {
+    const auto options = [](const QList<FtOption> &choices) {
         QList<std::pair<QString, QString>> out;
-        for (const kjson::Object &o : ftList(kjson::at(filters, key))) {
-            const QString value =
-                integers ? QString::number(ftCount(o, "value")) : kjson::str(o, "value");
-            out.append({value, kjson::str(o, "label")});
-        }
+        for (const FtOption &choice : choices)
+            out.append({choice.value, choice.label});
         return out;
     };
     auto *filterRow = new QHBoxLayout;
     filterRow->setSpacing(8);
     filterRow->addWidget(filterList(QStringLiteral("ft-filter-step"), lb("filter_step", "Step"),
-                                    options("steps", false), m_step,
+                                    options(p.stepOptions), m_step,
                                     [self](const QString &v) {
                                         if (self)
                                             self->chooseStep(v);
                                     }),
                          1);
     filterRow->addWidget(filterList(QStringLiteral("ft-filter-worker"),
-                                    lb("filter_worker", "Worker"), options("workers", true),
+                                    lb("filter_worker", "Worker"), options(p.workerOptions),
                                     m_worker > 0 ? QString::number(m_worker) : QString(),
                                     [self](const QString &v) {
                                         if (self)
@@ -422,7 +413,7 @@ QWidget *FabricationTimeScreen::buildPage()
                                     }),
                          1);
     filterRow->addWidget(filterList(QStringLiteral("ft-filter-machine"),
-                                    lb("filter_machine", "Machine"), options("machines", true),
+                                    lb("filter_machine", "Machine"), options(p.machineOptions),
                                     m_machine > 0 ? QString::number(m_machine) : QString(),
                                     [self](const QString &v) {
                                         if (self)
@@ -432,8 +423,8 @@ QWidget *FabricationTimeScreen::buildPage()
     column->addLayout(filterRow);
 
     // The key figures.
-    const double onTime = kjson::real(kpis, "on_time_pct");
-    const qint64 delayed = ftCount(kpis, "delayed_count");
+    const double onTime = kpis.onTimePct;
+    const qint64 delayed = kpis.delayedCount;
     const QColor delayTone = delayed < 1 ? kGood : kBad;
     const auto tile = [self](const QString &name, const QString &value, const QString &label,
                              const QColor &tone, void (FabricationTimeScreen::*open)()) {
@@ -446,10 +437,10 @@ QWidget *FabricationTimeScreen::buildPage()
     };
     auto *tiles1 = new QHBoxLayout;
     tiles1->setSpacing(8);
-    tiles1->addWidget(tile(QStringLiteral("ft-kpi-total"), kjson::str(kpis, "total_minutes_label"),
+    tiles1->addWidget(tile(QStringLiteral("ft-kpi-total"), kpis.totalMinutesLabel,
                            lb("kpi_total_time", "Total time"), kTotal,
                            &FabricationTimeScreen::showTotal));
-    tiles1->addWidget(tile(QStringLiteral("ft-kpi-on-time"), kjson::str(kpis, "on_time_pct") + u'%',
+    tiles1->addWidget(tile(QStringLiteral("ft-kpi-on-time"), kpis.onTimePctText + u'%',
                            lb("kpi_on_time_pct", "On time"), onTime >= 85 ? kGood : kWarn,
                            &FabricationTimeScreen::showOnTime));
     column->addLayout(tiles1);
@@ -458,8 +449,7 @@ QWidget *FabricationTimeScreen::buildPage()
     tiles2->addWidget(tile(QStringLiteral("ft-kpi-delayed"), QString::number(delayed),
                            lb("kpi_delayed_steps", "Delayed"), delayTone,
                            &FabricationTimeScreen::showDelayed));
-    tiles2->addWidget(tile(QStringLiteral("ft-kpi-delay"),
-                           kjson::str(kpis, "total_delay_minutes_label"),
+    tiles2->addWidget(tile(QStringLiteral("ft-kpi-delay"), kpis.totalDelayMinutesLabel,
                            lb("kpi_delay_accum", "Total delay"), delayTone,
                            &FabricationTimeScreen::showDelayAccumulated));
     column->addLayout(tiles2);
@@ -477,7 +467,7 @@ QWidget *FabricationTimeScreen::buildPage()
         texts->setSpacing(2);
         texts->addWidget(
             new KKitLabel(lb("kpi_bottleneck", "Bottleneck"), 12, QFont::Normal, kMuted));
-        const QString neck = kjson::str(kpis, "bottleneck_step");
+        const QString &neck = kpis.bottleneckStep;
         auto *value = new KKitLabel(neck.isEmpty() ? QStringLiteral("-") : neck, 15, QFont::Bold,
                                     KTheme::kText);
         value->setObjectName(QStringLiteral("ft-bottleneck-value"));
@@ -525,22 +515,21 @@ QWidget *FabricationTimeScreen::buildPage()
             self->showStep(key);
     };
     column->addWidget(new KSectionTitle(lb("card_expected_vs_actual", "Expected vs actual")));
-    column->addWidget(new KCard(
-        new FtExpectedActualChart(ftList(kjson::at(p, "chart_steps")), labels, openStep)));
+    column->addWidget(new KCard(new FtExpectedActualChart(p.chartSteps, p.labels, openStep)));
     column->addWidget(new KSectionTitle(lb("card_share_by_group", "Share by group")));
-    column->addWidget(new KCard(
-        new FtGroupShareChart(ftList(kjson::at(p, "groups")), labels, [self](const QString &label) {
+    column->addWidget(
+        new KCard(new FtGroupShareChart(p.groups, p.labels, [self](const QString &label) {
             if (self)
                 self->showGroup(label);
         })));
     column->addWidget(new KSectionTitle(lb("card_trend_hours", "Trend")));
-    column->addWidget(new KCard(new FtTrendChart(v18m(kjson::at(p, "trend")), labels)));
+    column->addWidget(new KCard(new FtTrendChart(p.trend, p.labels)));
 
     // The most delayed steps.
-    const QString rankTitle = kjson::str(labels, "rank_delayed");
+    const QString rankTitle = p.label("rank_delayed");
     column->addWidget(new KSectionTitle(rankTitle.isEmpty() ? S::t(QStringLiteral("ft_top_delayed"))
                                                             : rankTitle));
-    const QList<kjson::Object> top = ftList(kjson::at(p, "top_delayed"));
+    const QList<kjson::Object> &top = p.topDelayed;
     if (!top.isEmpty()) {
         QList<FtCol> cols{
             {lb("kpi_expected_time", "Expected"),
@@ -560,7 +549,7 @@ QWidget *FabricationTimeScreen::buildPage()
         table->setObjectName(QStringLiteral("ft-top-delayed"));
         column->addWidget(new KCard(inScroller(table)));
     } else {
-        const QString none = kjson::str(labels, "no_delays");
+        const QString none = p.label("no_delays");
         auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("ft_no_delays")) : none,
                                  KIcons::named(QStringLiteral("check_circle"), kGood));
         empty->setObjectName(QStringLiteral("ft-no-delays"));
@@ -579,14 +568,14 @@ QWidget *FabricationTimeScreen::buildPage()
             if (i > 0)
                 rows->addWidget(divider());
             const QString key = kjson::str(steps.at(i), "key");
-            rows->addWidget(stepRow(steps.at(i), labels, [self, key] {
+            rows->addWidget(stepRow(steps.at(i), p, [self, key] {
                 if (self)
                     self->showStep(key);
             }));
         }
         column->addWidget(new KCard(list, QMargins(8, 4, 8, 4)));
     } else {
-        const QString none = kjson::str(labels, "no_data");
+        const QString none = p.label("no_data");
         auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("v18_empty")) : none,
                                  KIcons::named(QStringLiteral("list"), kMuted));
         empty->setObjectName(QStringLiteral("ft-no-steps"));

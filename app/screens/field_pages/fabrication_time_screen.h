@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/field_pages/common.h"
+#include "screens/field_pages/model/fabrication_time_page.h"
 
 #include <QColor>
 #include <QList>
@@ -69,15 +70,15 @@ public:
     [[nodiscard]] const QString &step() const { return m_step; }
     [[nodiscard]] qint64 worker() const { return m_worker; }
     [[nodiscard]] qint64 machine() const { return m_machine; }
-    /// The page answer shown (none before the first one).
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_payload; }
+    /// The page shown (none before the first answer).
+    [[nodiscard]] const std::optional<FabricationTimePage> &page() const { return m_page; }
 
     void choosePeriod(const QString &period);
     void chooseStep(const QString &step);
     void chooseWorker(qint64 worker);
     void chooseMachine(qint64 machine);
 
-    /// The drill-down sheets, given the payload's parts; each opens nothing when its key
+    /// The drill-down sheets, given the page's parts; each opens nothing when its key
     /// matches no record. `from` is a sheet to close first (none from the page).
     void showStep(const QString &key, QWidget *from = nullptr);
     void showGroup(const QString &label, QWidget *from = nullptr);
@@ -99,7 +100,7 @@ private:
     QString m_step;
     qint64 m_worker = 0;
     qint64 m_machine = 0;
-    std::optional<kjson::Object> m_payload;
+    std::optional<FabricationTimePage> m_page;
 };
 
 /// The tone of a deviation's step-row figure: red above 20, amber above 0, else green.

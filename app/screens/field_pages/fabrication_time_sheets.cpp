@@ -129,27 +129,6 @@ std::optional<kjson::Object> firstWith(const QList<kjson::Object> &rows, std::st
     return std::nullopt;
 }
 
-/// The part of the payload a sheet reads.
-struct Parts {
-    kjson::Object kpis;
-    kjson::Object labels;
-    QList<kjson::Object> steps;
-    QList<kjson::Object> groups;
-
-    [[nodiscard]] QString lb(std::string_view key, const char *fallback) const
-    {
-        return kjson::strOr(labels, key, QString::fromUtf8(fallback));
-    }
-};
-
-Parts partsOf(const std::optional<kjson::Object> &payload)
-{
-    if (!payload)
-        return {};
-    return {v18m(kjson::at(*payload, "kpis")), v18m(kjson::at(*payload, "labels")),
-            ftList(kjson::at(*payload, "steps")), ftList(kjson::at(*payload, "groups"))};
-}
-
 void openSheetOver(QWidget *context, const QString &name, const QString &title,
                    const QString &subtitle, QWidget *content, QWidget *from)
 {
@@ -208,7 +187,7 @@ QColor onTimeTone(double pct)
 }
 
 void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> &steps,
-               const kjson::Object &labels, QWidget *from)
+               const QHash<QString, QString> &labels, QWidget *from)
 {
     const std::optional<kjson::Object> found = firstWith(steps, "key", key);
     if (!found) {
@@ -217,7 +196,9 @@ void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> 
         return;
     }
     const kjson::Object &s = *found;
-    const Parts l{{}, labels, {}, {}};
+    const auto lb = [&labels](std::string_view labelKey, const char *fallback) {
+        return ftLabel(labels, labelKey, QString::fromUtf8(fallback));
+    };
     const QString group = kjson::str(s, "group");
     const QString parent = kjson::str(s, "parent_label");
     const QString subtitle =
@@ -226,21 +207,21 @@ void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> 
     const double onTime = kjson::real(s, "on_time_pct");
     const QColor avgTone = dev > 15 ? kBad : dev >= -15 ? kWarn : kGood;
     QWidget *tiles = miniStats({
-        {l.lb("demands_label", "Demands"), QString::number(ftCount(s, "demand_count")), {}},
-        {l.lb("completed_label", "Completed"), QString::number(ftCount(s, "completed_count")), {}},
-        {l.lb("in_progress_label", "In progress"),
+        {lb("demands_label", "Demands"), QString::number(ftCount(s, "demand_count")), {}},
+        {lb("completed_label", "Completed"), QString::number(ftCount(s, "completed_count")), {}},
+        {lb("in_progress_label", "In progress"),
          QString::number(ftCount(s, "in_progress_count")),
          {}},
-        {l.lb("kpi_expected_time", "Expected"), kjson::str(s, "expected_minutes_label"), {}},
-        {l.lb("avg_time_label", "Avg"), kjson::str(s, "avg_minutes_label"), avgTone},
-        {l.lb("total_time_label", "Total"), kjson::str(s, "total_minutes_label"), {}},
-        {l.lb("min_time_label", "Min"), kjson::str(s, "min_minutes_label"), {}},
-        {l.lb("max_time_label", "Max"), kjson::str(s, "max_minutes_label"), {}},
-        {l.lb("deviation_label", "Deviation"), ftDevText(dev), {}},
-        {l.lb("kpi_on_time_pct", "On time"), ftFixed(onTime, 1) + u'%', onTimeTone(onTime)},
-        {l.lb("delay_total_label", "Delay"), kjson::str(s, "total_delay_minutes_label"),
+        {lb("kpi_expected_time", "Expected"), kjson::str(s, "expected_minutes_label"), {}},
+        {lb("avg_time_label", "Avg"), kjson::str(s, "avg_minutes_label"), avgTone},
+        {lb("total_time_label", "Total"), kjson::str(s, "total_minutes_label"), {}},
+        {lb("min_time_label", "Min"), kjson::str(s, "min_minutes_label"), {}},
+        {lb("max_time_label", "Max"), kjson::str(s, "max_minutes_label"), {}},
+        {lb("deviation_label", "Deviation"), ftDevText(dev), {}},
+        {lb("kpi_on_time_pct", "On time"), ftFixed(onTime, 1) + u'%', onTimeTone(onTime)},
+        {lb("delay_total_label", "Delay"), kjson::str(s, "total_delay_minutes_label"),
          kjson::real(s, "total_delay_minutes") > 0 ? kBad : kGood},
-        {l.lb("delayed_count_label", "Delayed"), QString::number(ftCount(s, "delayed_count")),
+        {lb("delayed_count_label", "Delayed"), QString::number(ftCount(s, "delayed_count")),
          ftCount(s, "delayed_count") < 1 ? kGood : kBad},
     });
     openSheetOver(context, QStringLiteral("ft-sheet-step"), kjson::str(s, "label"), subtitle,
@@ -248,15 +229,16 @@ void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> 
 }
 
 /// A table whose row tap closes its sheet and opens the step view over the sheet's own steps.
-QWidget *stepTable(QWidget *context, const Parts &l, QList<FtCol> cols, QList<kjson::Object> rows)
+QWidget *stepTable(QWidget *context, const FabricationTimePage &l, QList<FtCol> cols,
+                   QList<kjson::Object> rows)
 {
     auto holder = std::make_shared<QPointer<QWidget>>();
     QPointer<QWidget> where(context);
     const QList<kjson::Object> steps = l.steps;
-    const kjson::Object labels = l.labels;
+    const QHash<QString, QString> labels = l.labels;
     auto *table =
-        new FtRankTable(l.lb("step_label", "Step"), std::move(cols), std::move(rows),
-                        [holder, where, steps, labels](const kjson::Object &r) {
+        new FtRankTable(l.label("step_label", QStringLiteral("Step")), std::move(cols),
+                        std::move(rows), [holder, where, steps, labels](const kjson::Object &r) {
                             if (where)
                                 stepSheet(where, kjson::str(r, "key"), steps, labels, *holder);
                         });
@@ -289,13 +271,13 @@ using namespace ft_sheet;
 
 void FabricationTimeScreen::showStep(const QString &key, QWidget *from)
 {
-    const Parts l = partsOf(m_payload);
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     stepSheet(this, key, l.steps, l.labels, from);
 }
 
 void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
 {
-    const Parts l = partsOf(m_payload);
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     const std::optional<kjson::Object> found = firstWith(l.groups, "label", label);
     if (!found) {
         if (from)
@@ -312,68 +294,81 @@ void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
             rows.append(s);
     rows = sortedBy(rows, "total_minutes", true);
     QWidget *tiles = miniStats({
-        {l.lb("total_time_label", "Total"), kjson::str(g, "total_minutes_label"), {}},
-        {l.lb("demands_label", "Demands"), QString::number(ftCount(g, "demand_count")), {}},
-        {l.lb("completed_label", "Completed"), QString::number(ftCount(g, "completed_count")), {}},
-        {l.lb("on_time_count_label", "On time"), QString::number(a), kGood},
-        {l.lb("delayed_count_label", "Delayed"), QString::number(b), b < 1 ? kGood : kBad},
-        {l.lb("kpi_on_time_pct", "On time %"), ftFixed(share, 1) + u'%', onTimeTone(share)},
+        {l.label("total_time_label", QStringLiteral("Total")),
+         kjson::str(g, "total_minutes_label"),
+         {}},
+        {l.label("demands_label", QStringLiteral("Demands")),
+         QString::number(ftCount(g, "demand_count")),
+         {}},
+        {l.label("completed_label", QStringLiteral("Completed")),
+         QString::number(ftCount(g, "completed_count")),
+         {}},
+        {l.label("on_time_count_label", QStringLiteral("On time")), QString::number(a), kGood},
+        {l.label("delayed_count_label", QStringLiteral("Delayed")), QString::number(b),
+         b < 1 ? kGood : kBad},
+        {l.label("kpi_on_time_pct", QStringLiteral("On time %")), ftFixed(share, 1) + u'%',
+         onTimeTone(share)},
     });
-    QWidget *table =
-        stepTable(this, l,
-                  {col(l.lb("kpi_expected_time", "Expected"), "expected_minutes_label"),
-                   col(l.lb("avg_time_label", "Avg"), "avg_minutes_label"),
-                   col(l.lb("total_time_label", "Total"), "total_minutes_label"),
-                   devCol(l.lb("deviation_label", "Dev"))},
-                  rows);
+    QWidget *table = stepTable(
+        this, l,
+        {col(l.label("kpi_expected_time", QStringLiteral("Expected")), "expected_minutes_label"),
+         col(l.label("avg_time_label", QStringLiteral("Avg")), "avg_minutes_label"),
+         col(l.label("total_time_label", QStringLiteral("Total")), "total_minutes_label"),
+         devCol(l.label("deviation_label", QStringLiteral("Dev")))},
+        rows);
     openSheetOver(this, QStringLiteral("ft-sheet-group"),
-                  label.isEmpty() ? l.lb("modal_group_title", "Group") : label,
-                  l.lb("card_share_by_group", "Share by group"), column({tiles, table}), from);
+                  label.isEmpty() ? l.label("modal_group_title", QStringLiteral("Group")) : label,
+                  l.label("card_share_by_group", QStringLiteral("Share by group")),
+                  column({tiles, table}), from);
 }
 
 void FabricationTimeScreen::showBottleneck()
 {
-    const Parts l = partsOf(m_payload);
-    const QString neck = kjson::str(l.kpis, "bottleneck_step");
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
+    const QString neck = l.kpis.bottleneckStep;
     if (const std::optional<kjson::Object> step = firstWith(l.steps, "label", neck)) {
         stepSheet(this, kjson::str(*step, "key"), l.steps, l.labels, nullptr);
         return;
     }
-    openSheetOver(this, QStringLiteral("ft-sheet-bottleneck"), l.lb("kpi_bottleneck", "Bottleneck"),
-                  QString(), column({note(l.lb("no_data", "No data"))}), nullptr);
+    openSheetOver(this, QStringLiteral("ft-sheet-bottleneck"),
+                  l.label("kpi_bottleneck", QStringLiteral("Bottleneck")), QString(),
+                  column({note(l.label("no_data", QStringLiteral("No data")))}), nullptr);
 }
 
 void FabricationTimeScreen::showDelayAccumulated()
 {
-    const Parts l = partsOf(m_payload);
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     QList<kjson::Object> rows;
     for (const kjson::Object &s : l.steps)
         if (kjson::real(s, "total_delay_minutes") > 0)
             rows.append(s);
     rows = sortedBy(rows, "total_delay_minutes", true);
-    const qint64 delayed = ftCount(l.kpis, "delayed_count");
+    const qint64 delayed = l.kpis.delayedCount;
     const QColor tone = delayed < 1 ? kGood : kBad;
     QWidget *tiles = miniStats({
-        {l.lb("kpi_delay_accum", "Total delay"), kjson::str(l.kpis, "total_delay_minutes_label"),
+        {l.label("kpi_delay_accum", QStringLiteral("Total delay")), l.kpis.totalDelayMinutesLabel,
          tone},
-        {l.lb("delayed_count_label", "Delayed"), QString::number(delayed), tone},
+        {l.label("delayed_count_label", QStringLiteral("Delayed")), QString::number(delayed), tone},
     });
     QWidget *body =
         rows.isEmpty()
-            ? note(l.lb("no_delays", "No delays"))
+            ? note(l.label("no_delays", QStringLiteral("No delays")))
             : stepTable(this, l,
-                        {col(l.lb("delay_total_label", "Delay"), "total_delay_minutes_label"),
-                         col(l.lb("avg_time_label", "Avg"), "avg_minutes_label"),
-                         col(l.lb("kpi_expected_time", "Expected"), "expected_minutes_label"),
-                         devCol(l.lb("deviation_label", "Dev"))},
+                        {col(l.label("delay_total_label", QStringLiteral("Delay")),
+                             "total_delay_minutes_label"),
+                         col(l.label("avg_time_label", QStringLiteral("Avg")), "avg_minutes_label"),
+                         col(l.label("kpi_expected_time", QStringLiteral("Expected")),
+                             "expected_minutes_label"),
+                         devCol(l.label("deviation_label", QStringLiteral("Dev")))},
                         rows);
-    openSheetOver(this, QStringLiteral("ft-sheet-delay"), l.lb("kpi_delay_accum", "Total delay"),
-                  kjson::str(l.kpis, "most_delayed_step"), column({tiles, body}), nullptr);
+    openSheetOver(this, QStringLiteral("ft-sheet-delay"),
+                  l.label("kpi_delay_accum", QStringLiteral("Total delay")), l.kpis.mostDelayedStep,
+                  column({tiles, body}), nullptr);
 }
 
 void FabricationTimeScreen::showDelayed()
 {
-    const Parts l = partsOf(m_payload);
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     QList<kjson::Object> rows;
     for (const kjson::Object &s : l.steps)
         if (ftCount(s, "delayed_count") > 0)
@@ -381,74 +376,84 @@ void FabricationTimeScreen::showDelayed()
     rows = sortedBy(rows, "total_delay_minutes", true);
     QWidget *body =
         rows.isEmpty()
-            ? note(l.lb("no_delays", "No delays"))
+            ? note(l.label("no_delays", QStringLiteral("No delays")))
             : stepTable(this, l,
-                        {col(l.lb("kpi_expected_time", "Expected"), "expected_minutes_label"),
-                         col(l.lb("avg_time_label", "Avg"), "avg_minutes_label"),
-                         devCol(l.lb("deviation_label", "Dev")),
-                         countCol(l.lb("delayed_count_label", "Delayed"), "delayed_count"),
-                         col(l.lb("delay_total_label", "Delay"), "total_delay_minutes_label")},
+                        {col(l.label("kpi_expected_time", QStringLiteral("Expected")),
+                             "expected_minutes_label"),
+                         col(l.label("avg_time_label", QStringLiteral("Avg")), "avg_minutes_label"),
+                         devCol(l.label("deviation_label", QStringLiteral("Dev"))),
+                         countCol(l.label("delayed_count_label", QStringLiteral("Delayed")),
+                                  "delayed_count"),
+                         col(l.label("delay_total_label", QStringLiteral("Delay")),
+                             "total_delay_minutes_label")},
                         rows);
-    openSheetOver(this, QStringLiteral("ft-sheet-delayed"), l.lb("kpi_delayed_steps", "Delayed"),
-                  QString(), column({body}), nullptr);
+    openSheetOver(this, QStringLiteral("ft-sheet-delayed"),
+                  l.label("kpi_delayed_steps", QStringLiteral("Delayed")), QString(),
+                  column({body}), nullptr);
 }
 
 void FabricationTimeScreen::showOnTime()
 {
-    const Parts l = partsOf(m_payload);
-    const qint64 a = ftCount(l.kpis, "on_time_count");
-    const qint64 b = ftCount(l.kpis, "delayed_count");
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
+    const qint64 a = l.kpis.onTimeCount;
+    const qint64 b = l.kpis.delayedCount;
     QList<kjson::Object> rows;
     for (const kjson::Object &s : l.steps)
         if (ftCount(s, "completed_count") > 0)
             rows.append(s);
     rows = sortedBy(rows, "on_time_pct", false);
     QWidget *tiles = miniStats({
-        {l.lb("kpi_on_time_pct", "On time"), kjson::str(l.kpis, "on_time_pct") + u'%',
-         kjson::real(l.kpis, "on_time_pct") >= 85 ? kGood : kWarn},
-        {l.lb("on_time_count_label", "On time"), QString::number(a), kGood},
-        {l.lb("delayed_count_label", "Delayed"), QString::number(b), b < 1 ? kGood : kBad},
+        {l.label("kpi_on_time_pct", QStringLiteral("On time")), l.kpis.onTimePctText + u'%',
+         l.kpis.onTimePct >= 85 ? kGood : kWarn},
+        {l.label("on_time_count_label", QStringLiteral("On time")), QString::number(a), kGood},
+        {l.label("delayed_count_label", QStringLiteral("Delayed")), QString::number(b),
+         b < 1 ? kGood : kBad},
         {QStringLiteral("Σ"), QString::number(a + b), {}},
     });
     QWidget *table = stepTable(
         this, l,
-        {countCol(l.lb("completed_label", "Completed"), "completed_count"),
-         {l.lb("kpi_on_time_pct", "On time"),
+        {countCol(l.label("completed_label", QStringLiteral("Completed")), "completed_count"),
+         {l.label("kpi_on_time_pct", QStringLiteral("On time")),
           [](const kjson::Object &r) { return ftFixed(kjson::real(r, "on_time_pct"), 1) + u'%'; }},
-         countCol(l.lb("delayed_count_label", "Delayed"), "delayed_count")},
+         countCol(l.label("delayed_count_label", QStringLiteral("Delayed")), "delayed_count")},
         rows);
-    openSheetOver(this, QStringLiteral("ft-sheet-on-time"), l.lb("kpi_on_time_pct", "On time"),
-                  QString(), column({tiles, table}), nullptr);
+    openSheetOver(this, QStringLiteral("ft-sheet-on-time"),
+                  l.label("kpi_on_time_pct", QStringLiteral("On time")), QString(),
+                  column({tiles, table}), nullptr);
 }
 
 void FabricationTimeScreen::showTotal()
 {
-    const Parts l = partsOf(m_payload);
+    const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     const QList<kjson::Object> rows = sortedBy(l.groups, "total_minutes", true);
     double sum = 0;
     for (const kjson::Object &g : l.groups)
         sum += kjson::real(g, "total_minutes");
     QWidget *tiles = miniStats({
-        {l.lb("kpi_total_time", "Total"), kjson::str(l.kpis, "total_minutes_label"), {}},
-        {l.lb("kpi_expected_time", "Expected"), kjson::str(l.kpis, "expected_minutes_label"), {}},
-        {l.lb("deviation_label", "Deviation"), ftDevText(kjson::real(l.kpis, "deviation_pct")), {}},
-        {l.lb("demands_label", "Demands"), QString::number(ftCount(l.kpis, "total_demands")), {}},
+        {l.label("kpi_total_time", QStringLiteral("Total")), l.kpis.totalMinutesLabel, {}},
+        {l.label("kpi_expected_time", QStringLiteral("Expected")), l.kpis.expectedMinutesLabel, {}},
+        {l.label("deviation_label", QStringLiteral("Deviation")),
+         ftDevText(l.kpis.deviationPct),
+         {}},
+        {l.label("demands_label", QStringLiteral("Demands")),
+         QString::number(l.kpis.totalDemands),
+         {}},
     });
     QWidget *body = nullptr;
     if (rows.isEmpty()) {
-        body = note(l.lb("no_data", "No data"));
+        body = note(l.label("no_data", QStringLiteral("No data")));
     } else {
         auto holder = std::make_shared<QPointer<QWidget>>();
         QPointer<FabricationTimeScreen> self(this);
         auto *table = new FtRankTable(
-            l.lb("group_label", "Group"),
-            {col(l.lb("total_time_label", "Total"), "total_minutes_label"),
+            l.label("group_label", QStringLiteral("Group")),
+            {col(l.label("total_time_label", QStringLiteral("Total")), "total_minutes_label"),
              {QStringLiteral("%"),
               [sum](const kjson::Object &r) {
                   return ftFixed(sum > 0 ? kjson::real(r, "total_minutes") / sum * 100.0 : 0.0, 1) +
                          u'%';
               }},
-             countCol(l.lb("demands_label", "Demands"), "demand_count")},
+             countCol(l.label("demands_label", QStringLiteral("Demands")), "demand_count")},
             rows, [self, holder](const kjson::Object &r) {
                 // The group view reads the page shown now, not the one this sheet was given.
                 if (self)
@@ -458,8 +463,10 @@ void FabricationTimeScreen::showTotal()
         *holder = table;
         body = tableIn(table);
     }
-    openSheetOver(this, QStringLiteral("ft-sheet-total"), l.lb("kpi_total_time", "Total time"),
-                  l.lb("card_share_by_group", "Share by group"), column({tiles, body}), nullptr);
+    openSheetOver(this, QStringLiteral("ft-sheet-total"),
+                  l.label("kpi_total_time", QStringLiteral("Total time")),
+                  l.label("card_share_by_group", QStringLiteral("Share by group")),
+                  column({tiles, body}), nullptr);
 }
 
 } // namespace area::field_pages

@@ -211,14 +211,19 @@ bool ReceiptsScreen::openReceiptDetail(const QString &url)
 
 QString ReceiptsScreen::l(const char *key, const QString &fallback) const
 {
-    const QString text =
-        m_data ? v18s(kjson::at(kjson::object(*m_data, "labels"), key)) : QString();
-    return text.isEmpty() ? fallback : text;
+    return m_page ? m_page->label(key, fallback) : fallback;
+}
+
+std::optional<kjson::Object> ReceiptsScreen::receivePayload() const
+{
+    if (!m_page)
+        return std::nullopt;
+    return m_page->receivePayload();
 }
 
 QCoro::Task<void> ReceiptsScreen::load(KLoadTicket ticket)
 {
-    if (!m_data) {
+    if (!m_page) {
         loadCycle().hideFailurePane();
         m_frame.showLoading();
     }
@@ -227,19 +232,15 @@ QCoro::Task<void> ReceiptsScreen::load(KLoadTicket ticket)
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    // Read what the list needs first: an answer it cannot read is a failed load.
-    for (const kjson::Object &order : v18l(kjson::at(answer, "orders")))
-        (void)v18l(kjson::at(order, "items"));
-    (void)v18l(kjson::at(answer, "received"));
-    m_data = answer;
-    const qint64 seconds = v18i(kjson::at(answer, "poll_seconds"));
+    m_page = ReceiptsPage::fromJson(answer);
+    const qint64 seconds = m_page->pollSeconds;
     if (!m_poll && seconds > 0)
         m_poll = screenPeriodic(this, std::chrono::seconds(seconds),
                                 [this](KScreenTimer *) { pollTick(); });
     if (!m_content)
         buildContent();
     buildBarActions();
-    m_frame.bar->setTitle(v18s(kjson::at(answer, "title")));
+    m_frame.bar->setTitle(m_page->title);
     render();
     if (m_frame.scroll->widget() != m_content)
         m_frame.showContent(m_content);
@@ -264,15 +265,9 @@ void ReceiptsScreen::modalClosed()
 
 std::optional<kjson::Object> ReceiptsScreen::itemById(qint64 id) const
 {
-    if (!m_data)
+    if (!m_page)
         return std::nullopt;
-    for (const kjson::Object &order : v18l(kjson::at(*m_data, "orders"))) {
-        for (const kjson::Object &item : v18l(kjson::at(order, "items"))) {
-            if (v18i(kjson::at(item, "id")) == id)
-                return item;
-        }
-    }
-    return std::nullopt;
+    return m_page->itemById(id);
 }
 
 int ReceiptsScreen::layoutClass() const
@@ -284,7 +279,7 @@ int ReceiptsScreen::layoutClass() const
 void ReceiptsScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
-    if (m_data && layoutClass() != m_layoutClass)
+    if (m_page && layoutClass() != m_layoutClass)
         render();
 }
 
@@ -310,8 +305,8 @@ void ReceiptsScreen::buildBarActions()
     auto *scan = new HidScanButton(m_frame.bar);
     m_scanButton = scan;
     m_frame.bar->addTrailing(scan);
-    const QString polling = receiveFmt(l("financial_buy_items_rt_polling"),
-                                       QString::number(v18i(kjson::at(*m_data, "poll_seconds"))));
+    const QString polling =
+        receiveFmt(l("financial_buy_items_rt_polling"), QString::number(m_page->pollSeconds));
     const QString tip = l("purchase_receipts_live_hint") + QStringLiteral("\n") + polling;
     m_liveText = polling;
     m_livePill = new KChipLabel(polling, field_style::kLivePill, {}, m_frame.bar);
@@ -428,7 +423,7 @@ void ReceiptsScreen::buildContent()
 
 void ReceiptsScreen::render()
 {
-    if (!m_data || !m_content)
+    if (!m_page || !m_content)
         return;
     m_layoutClass = layoutClass();
     const bool narrow = m_layoutClass == 0;
@@ -474,8 +469,7 @@ void ReceiptsScreen::renderKpis()
     rs::clearLayout(m_kpiGrid);
     for (int c = 0; c < 4; ++c)
         m_kpiGrid->setColumnStretch(c, 0);
-    const kjson::Object stats = kjson::object(*m_data, "stats");
-    const auto stat = [&](const char *key) { return v18i(kjson::at(stats, key)); };
+    const ReceiptStats &stats = m_page->stats;
     struct Tile {
         const char *key;
         ReceiveKpi::Data data;
@@ -484,16 +478,16 @@ void ReceiptsScreen::renderKpis()
     {
         ReceiveKpi::Data d;
         d.icon = QStringLiteral("local_shipping");
-        d.value = stat("items");
+        d.value = stats.items;
         d.label = l("purchase_receipts_kpi_waiting");
-        d.subLabel = receiveFmt(l("purchase_receipts_kpi_orders"), QString::number(stat("orders")));
+        d.subLabel = receiveFmt(l("purchase_receipts_kpi_orders"), QString::number(stats.orders));
         d.primary = true;
         tiles.append({"waiting", d});
     }
     {
         ReceiveKpi::Data d;
         d.icon = QStringLiteral("schedule");
-        d.value = stat("late");
+        d.value = stats.late;
         d.label = l("purchase_receipts_kpi_late");
         if (d.value >= 1) {
             d.valueColor = KTone::kRed600;
@@ -504,7 +498,7 @@ void ReceiptsScreen::renderKpis()
     {
         ReceiveKpi::Data d;
         d.icon = QStringLiteral("today");
-        d.value = stat("today");
+        d.value = stats.today;
         d.label = l("purchase_receipts_kpi_today");
         if (d.value >= 1) {
             d.valueColor = KTone::kGreen600;
@@ -515,7 +509,7 @@ void ReceiptsScreen::renderKpis()
     {
         ReceiveKpi::Data d;
         d.icon = QStringLiteral("event_busy");
-        d.value = stat("no_eta");
+        d.value = stats.noEta;
         d.label = l("purchase_receiving_no_eta");
         d.boxColor = KTone::kSlate50;
         d.iconColor = KTone::kSlate500;
@@ -605,14 +599,15 @@ void ReceiptsScreen::renderChips()
 
 void ReceiptsScreen::renderList()
 {
-    const kjson::Object dates = kjson::object(*m_data, "dates");
+    const ReceiptsPage &page = *m_page;
+    const kjson::Object &dates = page.dates;
     std::vector<ReceiptRow> rows;
     int count = 0;
     auto *empty = static_cast<rs::EmptyBox *>(m_empty);
     bool showEmpty = false;
     const bool received = m_filter.received();
     if (received) {
-        const QList<kjson::Object> all = v18l(kjson::at(*m_data, "received"));
+        const QList<kjson::Object> &all = page.received;
         if (all.isEmpty()) {
             empty->set(QStringLiteral("inbox"), l("no_results"), false);
             showEmpty = true;
@@ -627,7 +622,7 @@ void ReceiptsScreen::renderList()
             ++count;
         }
     } else {
-        const QList<kjson::Object> orders = v18l(kjson::at(*m_data, "orders"));
+        const QList<kjson::Object> &orders = page.orders;
         if (orders.isEmpty()) {
             empty->set(QStringLiteral("check_circle"), l("purchase_receiving_empty"), true);
             showEmpty = true;
@@ -689,8 +684,8 @@ void ReceiptsScreen::renderList()
     badge->setTextFormat(Qt::PlainText);
     head->addWidget(badge);
     static_cast<QHBoxLayout *>(head)->addStretch(1);
-    const QString queue = v18s(kjson::at(*m_data, "queue_url"));
-    if (kjson::isTrue(kjson::at(*m_data, "can_open_queue")) && !queue.isEmpty()) {
+    const QString queue = page.queueUrl;
+    if (page.canOpenQueue && !queue.isEmpty()) {
         auto *open = new QPushButton(KIcons::named(QStringLiteral("open_in_new"), KTone::kBlue600),
                                      l("purchase_receipts_open_queue"), m_head);
         open->setObjectName(QStringLiteral("receipts-open-queue"));
@@ -703,8 +698,8 @@ void ReceiptsScreen::renderList()
     }
 
     ReceiptsListContext context;
-    context.labels = kjson::object(*m_data, "labels");
-    context.canEdit = kjson::isTrue(kjson::at(*m_data, "can_edit"));
+    context.labels = page.labels;
+    context.canEdit = page.canEdit;
     context.hits = m_hits;
     context.focusId = m_focusId;
     context.windowWidth = window()->width();

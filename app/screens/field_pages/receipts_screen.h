@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/field_pages/model/receipts_model.h"
+#include "screens/field_pages/model/receipts_page.h"
 #include "screens/field_pages/receive_flow.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -63,6 +64,8 @@ public:
     /// The count badge of the list's head.
     [[nodiscard]] int shownCount() const { return m_shownCount; }
     [[nodiscard]] QSet<qint64> hits() const { return m_hits; }
+    /// The page shown (none before the first answer).
+    [[nodiscard]] const std::optional<ReceiptsPage> &page() const { return m_page; }
 
     /// Filter actions (the key figures and chips call them).
     void tapKpi(const QString &key);
@@ -74,7 +77,7 @@ public:
     QCoro::Task<void> openPayload(QString code);
 
     // What the receive and delivery-note flows use.
-    [[nodiscard]] std::optional<kjson::Object> receivePayload() const override { return m_data; }
+    [[nodiscard]] std::optional<kjson::Object> receivePayload() const override;
     void modalOpened() override;
     void modalClosed() override;
     void reloadSilently() override { reload(); }
@@ -103,7 +106,7 @@ private:
     KScreenFrame m_frame;
     StockOperatorStation *m_station = nullptr;
     HidScanTarget *m_target = nullptr;
-    std::optional<kjson::Object> m_data;
+    std::optional<ReceiptsPage> m_page;
     ReceiptFilter m_filter;
     QString m_pendingQuery;
     int m_modalDepth = 0;

@@ -29,7 +29,8 @@ class ReceiveHost {
 public:
     virtual ~ReceiveHost() = default;
 
-    /// The page's last answer, or nothing before the first one.
+    /// What the flows read of the page's last answer (its `labels` and `orders`), or nothing
+    /// before the first one.
     [[nodiscard]] virtual std::optional<kjson::Object> receivePayload() const = 0;
     /// The count of the page's open dialogs (its poll and its own scan target rest while it is
     /// above 0): one more, one less.

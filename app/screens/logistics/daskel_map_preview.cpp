@@ -27,79 +27,6 @@ constexpr double kFirstZoom = 7;
 const QString kAttribution =
     QStringLiteral("© OpenStreetMap contributors · VelMap · 地番: 法務省 (CC BY 4.0)");
 
-/// A JSON integer (never a double or a text).
-std::optional<qint64> integerOf(const kjson::Value *value)
-{
-    if (!value)
-        return std::nullopt;
-    if (value->is_int64())
-        return value->as_int64();
-    if (value->is_uint64() && value->as_uint64() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(value->as_uint64());
-    return std::nullopt;
-}
-
-/// The operation's id of an accepted payload: protocol, `fixture_only` and an integer id ≥ 1.
-std::optional<qint64> operationOf(const kjson::Object &payload)
-{
-    if (kjson::str(kjson::at(payload, "protocol")) != u"map-preview-v1" ||
-        !kjson::at(payload, "protocol")->is_string() ||
-        !kjson::isTrue(kjson::at(payload, "fixture_only")))
-        return std::nullopt;
-    const kjson::Object *operation = kjson::obj(kjson::at(payload, "operation"));
-    if (!operation)
-        return std::nullopt;
-    const std::optional<qint64> id = integerOf(kjson::at(*operation, "id"));
-    if (!id || *id < 1)
-        return std::nullopt;
-    return id;
-}
-
-/// The id of the payload's `operation` map when there is one (for the selection rule).
-std::optional<kjson::Value> operationIdValue(const kjson::Object &payload)
-{
-    const kjson::Object *operation = kjson::obj(kjson::at(payload, "operation"));
-    if (!operation)
-        return std::nullopt;
-    const kjson::Value *id = kjson::at(*operation, "id");
-    return id ? *id : kjson::Value(nullptr);
-}
-
-void readList(const kjson::Object &payload, std::string_view list, qint64 operation,
-              QList<DaskelMapPoint> &out)
-{
-    const kjson::Array *entries = kjson::arr(kjson::at(payload, list));
-    if (!entries)
-        return;
-    const bool driver = list == "drivers";
-    for (const kjson::Value &value : *entries) {
-        const kjson::Object *entry = kjson::obj(&value);
-        if (!entry)
-            continue;
-        const std::optional<qint64> id = integerOf(kjson::at(*entry, "id"));
-        const std::optional<qint64> owner = integerOf(kjson::at(*entry, "operation_id"));
-        const kjson::Value *lat = kjson::at(*entry, "lat");
-        const kjson::Value *lng = kjson::at(*entry, "lng");
-        const kjson::Value *label = kjson::at(*entry, "label");
-        if (!id || owner != operation || !lat || !lng || !lat->is_number() || !lng->is_number() ||
-            !label || !label->is_string())
-            continue;
-        const double la = lat->to_number<double>();
-        const double ln = lng->to_number<double>();
-        if (!std::isfinite(la) || !std::isfinite(ln) || std::abs(la) > 90 || std::abs(ln) > 180 ||
-            (la == 0 && ln == 0))
-            continue;
-        DaskelMapPoint point;
-        point.key = QString::fromLatin1(list.data(), qsizetype(list.size())) + QLatin1Char(':') +
-                    QString::number(*id);
-        point.label = kjson::str(label);
-        point.position = {la, ln};
-        point.driver = driver;
-        point.live = driver && kjson::isTrue(kjson::at(*entry, "live"));
-        out.append(point);
-    }
-}
-
 QToolButton *toolButton(const QString &name, const QString &icon)
 {
     auto *button = new QToolButton;
@@ -299,20 +226,6 @@ DaskelMapPreview::DaskelMapPreview(QWidget *parent) : QWidget(parent)
 
 DaskelMapPreview::~DaskelMapPreview() = default;
 
-QList<DaskelMapPoint> DaskelMapPreview::points(const kjson::Object &payload, bool drivers,
-                                               bool stops)
-{
-    QList<DaskelMapPoint> out;
-    const std::optional<qint64> operation = daskel_map_preview::operationOf(payload);
-    if (!operation)
-        return out;
-    if (drivers)
-        daskel_map_preview::readList(payload, "drivers", *operation, out);
-    if (stops)
-        daskel_map_preview::readList(payload, "stops", *operation, out);
-    return out;
-}
-
 QString DaskelMapPreview::t(const QString &key) const
 {
     return m_inputs.labels.value(key, key);
@@ -320,16 +233,15 @@ QString DaskelMapPreview::t(const QString &key) const
 
 QList<DaskelMapPoint> DaskelMapPreview::currentPoints() const
 {
-    return points(m_inputs.payload, m_showDrivers, m_showStops);
+    return m_inputs.page.points(m_showDrivers, m_showStops);
 }
 
 void DaskelMapPreview::setInputs(Inputs inputs)
 {
-    const std::optional<kjson::Value> before =
-        daskel_map_preview::operationIdValue(m_inputs.payload);
-    const std::optional<kjson::Value> after = daskel_map_preview::operationIdValue(inputs.payload);
+    const bool sameOperation = m_inputs.page.operationKey && inputs.page.operationKey &&
+                               *m_inputs.page.operationKey == *inputs.page.operationKey;
     m_inputs = std::move(inputs);
-    if (!before || !after || *before != *after)
+    if (!sameOperation)
         m_selected.reset();
     rebuild();
 }
@@ -402,10 +314,9 @@ void DaskelMapPreview::rebuildToolbar(const QList<DaskelMapPoint> &shown)
     for (int i = 0; i < m_hours->count(); ++i)
         m_hours->setItemText(i, QString::number(m_hours->itemData(i).toInt()) + u' ' + unit);
     m_hours->setPlaceholderText(unit);
-    const kjson::Value *hours = kjson::at(m_inputs.payload, "hours");
     int index = -1;
-    if (hours && hours->is_number()) {
-        const double value = hours->to_number<double>();
+    if (const std::optional<double> hours = m_inputs.page.hours) {
+        const double value = *hours;
         for (int i = 0; i < m_hours->count(); ++i)
             if (double(m_hours->itemData(i).toInt()) == value)
                 index = i;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/json.h"
-#include "core/map/mercator.h"
+#include "screens/logistics/model/daskel_map_page.h"
 
 #include <QColor>
 #include <QHash>
@@ -20,14 +19,7 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 
-/// One point of an operation map: a driver or a stop of the payload.
-struct DaskelMapPoint {
-    QString key; ///< the list's name, a colon and the entry's id: "drivers:12"
-    QString label;
-    KLatLng position;
-    bool driver = false;
-    bool live = false;
-};
+using area::logistics::DaskelMapPoint;
 
 /// A point's marker on the map: a 44 × 44 round button with a truck (driver) or a pin (stop)
 /// on its colour; tooltip and accessible name the point's label. Owned by the map view.
@@ -48,14 +40,14 @@ private:
 /// The map of one operation: the toolbar (drivers and stops chips, the hours span, refresh
 /// and fit), the tile map (the public base tiles and, from zoom 15, the maker's tiles from the
 /// core host) with a marker per driver and stop, and a row for the picked point. It is given
-/// its payload, labels and actions by its owner (`DaskelMapScreen`) and never asks the server
+/// its page, labels and actions by its owner (`DaskelMapScreen`) and never asks the server
 /// anything itself; it keeps only the filters and the selection. Owned by its screen; UI thread.
 class DaskelMapPreview final : public QWidget {
     Q_OBJECT
 public:
     /// What the owner gives at every rebuild.
     struct Inputs {
-        kjson::Object payload;
+        area::logistics::DaskelMapPage page;
         QHash<QString, QString> labels;
         std::function<void()> refresh;
         std::function<void(int)> hours;
@@ -68,14 +60,6 @@ public:
 
     explicit DaskelMapPreview(QWidget *parent = nullptr);
     ~DaskelMapPreview() override;
-
-    /// The payload's points, drivers then stops, each list in its own order and only while its
-    /// filter is on; none unless the payload is a "map-preview-v1" answer with `fixture_only`
-    /// true for an operation whose id is an integer of at least 1. An entry counts when it is
-    /// a map with an integer `id`, the operation's `operation_id`, text `label` and finite
-    /// `lat`/`lng` within ±90/±180 that are not both 0.
-    [[nodiscard]] static QList<DaskelMapPoint> points(const kjson::Object &payload,
-                                                      bool drivers = true, bool stops = true);
 
     /// Takes new inputs: the selection goes when the operation changed or its point is gone.
     /// The camera stays where it is.

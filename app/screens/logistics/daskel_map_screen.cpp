@@ -97,7 +97,7 @@ void DaskelMapScreen::scopeChanged()
     // A load on its way belongs to the lost scope: its answer is dropped.
     [[maybe_unused]] const KLoadTicket superseded = loadCycle().nextTicket();
     m_refresh->stop();
-    m_payload.reset();
+    m_page.reset();
     m_loading = false;
     m_error = true;
     rebuild();
@@ -121,25 +121,6 @@ QString DaskelMapScreen::t(const QString &key) const
     return text(S::lang(), key);
 }
 
-bool DaskelMapScreen::accepts(const kjson::Object &answer, qint64 operationId)
-{
-    const kjson::Value *protocol = kjson::at(answer, "protocol");
-    if (!protocol || !protocol->is_string() || kjson::str(protocol) != u"map-preview-v1")
-        return false;
-    if (!kjson::isTrue(kjson::at(answer, "fixture_only")))
-        return false;
-    const kjson::Object *operation = kjson::obj(kjson::at(answer, "operation"));
-    if (!operation)
-        return false;
-    const kjson::Value *id = kjson::at(*operation, "id");
-    if (!id || !id->is_number())
-        return false;
-    if (id->is_double())
-        return id->as_double() == double(operationId);
-    return id->is_int64() ? id->as_int64() == operationId
-                          : id->as_uint64() == quint64(std::max<qint64>(operationId, 0));
-}
-
 bool DaskelMapScreen::scopeValid() const
 {
     const KWorkspace &current = KWorkspaceStore::instance().current();
@@ -155,7 +136,7 @@ bool DaskelMapScreen::refreshScheduled() const
 void DaskelMapScreen::setOperation(qint64 operationId)
 {
     m_operation = operationId;
-    m_payload.reset();
+    m_page.reset();
     reload();
 }
 
@@ -171,7 +152,7 @@ QCoro::Task<void> DaskelMapScreen::load(KLoadTicket ticket)
 {
     m_refresh->stop();
     if (!scopeValid() || m_operation < 1 || m_operation > kMaxOperation) {
-        m_payload.reset();
+        m_page.reset();
         m_error = true;
         m_loading = false;
         rebuild();
@@ -189,14 +170,14 @@ QCoro::Task<void> DaskelMapScreen::load(KLoadTicket ticket)
     if (!ticket.alive())
         co_return;
     // Any failure shows the error view below; its detail is not shown.
-    std::optional<kjson::Object> accepted;
-    if (answer && scopeValid() && accepts(*answer, m_operation))
-        accepted = answer.take();
+    std::optional<area::logistics::DaskelMapPage> accepted;
+    if (answer && scopeValid() && area::logistics::DaskelMapPage::accepts(*answer, m_operation))
+        accepted = area::logistics::DaskelMapPage::fromJson(*answer);
     if (accepted) {
-        m_payload = std::move(accepted);
+        m_page = std::move(accepted);
         m_error = false;
     } else {
-        m_payload.reset();
+        m_page.reset();
         m_error = true;
     }
     m_loading = false;
@@ -214,11 +195,11 @@ void DaskelMapScreen::rebuild()
         m_stack->setCurrentWidget(m_messagePage);
         return;
     }
-    if (m_loading && !m_payload) {
+    if (m_loading && !m_page) {
         m_stack->setCurrentWidget(m_ring);
         return;
     }
-    if (m_error || !m_payload) {
+    if (m_error || !m_page) {
         m_message->setText(t(QStringLiteral("error")));
         m_retry->setText(t(QStringLiteral("refresh")));
         m_retry->show();
@@ -226,7 +207,7 @@ void DaskelMapScreen::rebuild()
         return;
     }
     DaskelMapPreview::Inputs inputs;
-    inputs.payload = *m_payload;
+    inputs.page = *m_page;
     for (const char *key : daskel_map_screen::kPreviewKeys) {
         const QString name = QString::fromLatin1(key);
         inputs.labels.insert(name, t(name));

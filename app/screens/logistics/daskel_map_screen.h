@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/logistics/model/daskel_map_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QString>
@@ -35,18 +35,19 @@ public:
     /// The screen's text of `key` in the language `lang` ("pt" Portuguese, "jp" Japanese, any
     /// other English); a key outside the table is itself.
     [[nodiscard]] static QString text(const QString &lang, const QString &key);
-    /// Whether an answer is a map of operation `operationId`: protocol "map-preview-v1",
-    /// `fixture_only` the value true, and an `operation` map whose `id` is that number.
-    [[nodiscard]] static bool accepts(const kjson::Object &answer, qint64 operationId);
-
-    /// Shows another operation: the map's payload goes and a load runs.
+    /// Shows another operation: the map's page goes and a load runs.
     void setOperation(qint64 operationId);
 
     [[nodiscard]] qint64 operationId() const { return m_operation; }
     [[nodiscard]] int hours() const { return m_hours; }
     [[nodiscard]] bool isLive() const { return m_live; }
     [[nodiscard]] int generation() const { return loadCycle().seq(); }
-    [[nodiscard]] const std::optional<kjson::Object> &payload() const { return m_payload; }
+    /// The last accepted answer (`DaskelMapPage::accepts`), none while the error or the first
+    /// load shows.
+    [[nodiscard]] const std::optional<area::logistics::DaskelMapPage> &page() const
+    {
+        return m_page;
+    }
     /// Whether the refresh timer runs.
     [[nodiscard]] bool refreshScheduled() const;
     [[nodiscard]] bool scopeValid() const;
@@ -71,7 +72,7 @@ private:
     bool m_loading = false;
     bool m_error = false;
     bool m_live = true;
-    std::optional<kjson::Object> m_payload;
+    std::optional<area::logistics::DaskelMapPage> m_page;
 
     KAppBar *m_bar = nullptr;
     QStackedLayout *m_stack = nullptr;

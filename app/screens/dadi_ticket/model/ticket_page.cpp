@@ -1,0 +1,176 @@
+#include "screens/dadi_ticket/model/ticket_page.h"
+
+#include "core/json_read.h"
+
+namespace {
+
+const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
+{
+    static const kjson::Object none;
+    const kjson::Object *found = kjson::obj(kjson::at(object, key));
+    return found ? *found : none;
+}
+
+/// Every entry of a list value as text (`kjson::str`), none for another value.
+QStringList textsOf(const kjson::Value *value)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(value)) {
+        for (const kjson::Value &entry : *list)
+            out << kjson::str(&entry);
+    }
+    return out;
+}
+
+DadiTicketNavTarget navTarget(const kjson::Object &target)
+{
+    DadiTicketNavTarget out;
+    out.ref = kjson::str(target, "ref");
+    out.statusLabel = kjson::str(target, "status_label");
+    out.tone = kjson::str(target, "tone");
+    bool whole = false;
+    const qint64 id = kjson::str(target, "id").toLongLong(&whole);
+    out.id = whole ? id : 0;
+    return out;
+}
+
+DadiTicketSummary summaryOf(const kjson::Object &summary)
+{
+    DadiTicketSummary out;
+    for (const kjson::Object &material : kjson::objects(summary, "materials"))
+        out.materials.append({kjson::str(material, "label") + kjson::str(material, "count"),
+                              kjson::str(material, "tone")});
+    out.noMaterials = kjson::str(summary, "no_materials");
+    out.eta = kjson::str(summary, "eta");
+    out.noEta = kjson::str(summary, "no_eta");
+    for (const kjson::Object &photo : kjson::objects(summary, "photos"))
+        out.photos.append({kjson::str(photo, "name"), kjson::str(photo, "url")});
+    out.team = kjson::objects(summary, "team");
+    for (const kjson::Object &time : kjson::objects(summary, "times"))
+        out.times.append({kjson::str(time, "label"), kjson::str(time, "value")});
+    const kjson::Object &schedule = mapAt(summary, "schedule");
+    out.schedule = {kjson::str(schedule, "label"), kjson::str(schedule, "tone")};
+    out.remaining = kjson::str(summary, "remaining");
+    out.available = kjson::str(summary, "available");
+    if (const kjson::Object *nav = kjson::obj(kjson::at(summary, "nav")); nav && !nav->empty()) {
+        out.hasNav = true;
+        if (const kjson::Object *prev = kjson::obj(kjson::at(*nav, "prev")))
+            out.prev = navTarget(*prev);
+        if (const kjson::Object *next = kjson::obj(kjson::at(*nav, "next")))
+            out.next = navTarget(*next);
+    }
+    out.navLabel = kjson::str(summary, "nav_label");
+    out.flowHint = kjson::str(summary, "flow_hint");
+    if (const kjson::Object *health = kjson::obj(kjson::at(summary, "health"))) {
+        out.health =
+            DadiTicketHealth{kjson::str(*health, "tone"), kjson::str(*health, "label"),
+                             kjson::str(*health, "line"), textsOf(kjson::at(*health, "alerts"))};
+    }
+    out.facts = textsOf(kjson::at(summary, "facts"));
+    if (const kjson::Value *released = kjson::at(summary, "released_count"))
+        out.releasedText = kjson::str(released);
+    out.releasedCount = kjson::integer(summary, "released_count");
+    return out;
+}
+
+std::optional<kjson::Object> mapOf(const kjson::Object &object, std::string_view key)
+{
+    if (const kjson::Object *found = kjson::obj(kjson::at(object, key)))
+        return *found;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString dadiTicketQuantity(const kjson::Object &ticket)
+{
+    bool whole = false;
+    const qint64 pieces = kjson::str(ticket, "piece_qty").toLongLong(&whole);
+    if (whole && pieces >= 1)
+        return QString::number(pieces);
+    return kjson::str(ticket, "qty");
+}
+
+QList<kjson::Object> DadiTicketPage::orderedSteps() const
+{
+    QList<kjson::Object> station;
+    QList<kjson::Object> others;
+    for (const kjson::Object &step : steps)
+        (kjson::isTrue(step, "is_station_focus") ? station : others).append(step);
+    return station + others;
+}
+
+QStringList DadiTicketPage::tabKeys() const
+{
+    QStringList keys{QStringLiteral("released")};
+    if (gyoumu || gyoumuCase)
+        keys << QStringLiteral("gyoumu");
+    keys << QStringLiteral("pieces") << QStringLiteral("files") << QStringLiteral("materials")
+         << QStringLiteral("history") << QStringLiteral("time");
+    return keys;
+}
+
+std::optional<kjson::Object> DadiTicketPage::cutFor(const kjson::Object &step) const
+{
+    const auto found = cuts.constFind(kjson::str(step, "key"));
+    if (found == cuts.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<kjson::Object> DadiTicketPage::drawingFor(const kjson::Object &step) const
+{
+    const auto found = drawings.constFind(kjson::str(step, "key"));
+    if (found == drawings.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
+{
+    DadiTicketPage page;
+    const kjson::Object &ticket = mapAt(answer, "ticket");
+    page.ticket.ref = kjson::str(ticket, "ref");
+    page.ticket.refLabel = kjson::str(ticket, "ref_label");
+    page.ticket.title = kjson::str(ticket, "title");
+    page.ticket.client = kjson::str(ticket, "client");
+    page.ticket.quantity = dadiTicketQuantity(ticket);
+    page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
+    page.summary = summaryOf(mapAt(answer, "summary"));
+    page.labels = kjson::object(answer, "labels");
+    page.steps = kjson::objects(answer, "steps");
+    page.files = kjson::objects(answer, "files");
+    page.materials = kjson::objects(answer, "materials");
+    page.materialFilters = kjson::objects(answer, "material_filters");
+    page.history = kjson::objects(answer, "history");
+    page.timeReport = kjson::objects(answer, "time_report");
+    page.gyoumu = mapOf(answer, "gyoumu");
+    page.gyoumuCase = mapOf(answer, "gyoumu_case");
+    if (page.gyoumu)
+        page.caseTab = kjson::str(*page.gyoumu, "tab");
+    if (page.caseTab.isEmpty() && page.gyoumuCase)
+        page.caseTab = kjson::str(mapAt(*page.gyoumuCase, "labels"), "tab");
+
+    const kjson::Object &drawing = mapAt(answer, "drawing_hero");
+    for (const auto &entry : mapAt(drawing, "steps")) {
+        const kjson::Object *record = kjson::obj(&entry.value());
+        const kjson::Value *hero = record ? kjson::at(*record, "hero") : nullptr;
+        if (!kjson::obj(hero))
+            continue;
+        kjson::Object copy = *record;
+        copy["thumb"] = *hero;
+        page.drawings.insert(kjson::qstr(entry.key()), std::move(copy));
+    }
+    page.drawingTexts = mapOf(drawing, "texts");
+    for (const auto &entry : mapAt(mapAt(answer, "cut_labels"), "steps")) {
+        if (const kjson::Object *record = kjson::obj(&entry.value()))
+            page.cuts.insert(kjson::qstr(entry.key()), *record);
+    }
+
+    const kjson::Object &reasons = mapAt(answer, "reasons");
+    page.pauseReasons = textsOf(kjson::at(reasons, "pause"));
+    page.problemReasons = textsOf(kjson::at(reasons, "problem"));
+    page.durations = kjson::objects(reasons, "durations");
+    page.closingWarning = kjson::str(mapAt(answer, "texts"), "closing_warning");
+    return page;
+}

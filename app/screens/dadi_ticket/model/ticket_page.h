@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The order's header record (`ticket`): its code and the code's label, title and client, the
+/// quantity of the header's band and the deadline editor's record (empty when none), which the
+/// deadline button reads.
+struct DadiTicketHeader {
+    QString ref;
+    QString refLabel;
+    QString title;
+    QString client;
+    /// `dadiTicketQuantity`.
+    QString quantity;
+    kjson::Object deadlineEditor;
+};
+
+/// A text on a tone word: a material's pill, the schedule's pill.
+struct DadiTicketPill {
+    QString text;
+    QString tone;
+};
+
+/// A labelled time of the summary ("Started: 08:10").
+struct DadiTicketTime {
+    QString label;
+    QString value;
+};
+
+/// A photo of the order: its name and address.
+struct DadiTicketPhoto {
+    QString name;
+    QString url;
+};
+
+/// The previous or next order of the summary's navigation. `id` is 0 unless the server's `id`
+/// reads as a whole number in its text form.
+struct DadiTicketNavTarget {
+    QString ref;
+    QString statusLabel;
+    QString tone;
+    qint64 id = 0;
+};
+
+/// The order's health panel: its tone word, badge label, line and alerts.
+struct DadiTicketHealth {
+    QString tone;
+    QString label;
+    QString line;
+    QStringList alerts;
+};
+
+/// What the header card shows under the order's name (`summary`).
+struct DadiTicketSummary {
+    QList<DadiTicketPill> materials;
+    QString noMaterials;
+    QString eta;
+    QString noEta;
+    QList<DadiTicketPhoto> photos;
+    /// The people of the team, as records for their faces.
+    QList<kjson::Object> team;
+    QList<DadiTicketTime> times;
+    /// `schedule.label` and its tone; no pill while the label is empty.
+    DadiTicketPill schedule;
+    QString remaining;
+    QString available;
+    /// Whether `nav` is a map with any member; `prev` and `next` when they are maps.
+    bool hasNav = false;
+    QString navLabel;
+    std::optional<DadiTicketNavTarget> prev;
+    std::optional<DadiTicketNavTarget> next;
+    QString flowHint;
+    std::optional<DadiTicketHealth> health;
+    /// The facts strip's texts (none: no strip).
+    QStringList facts;
+    /// `released_count` in its text form on the first fact ("0" when absent), and as the
+    /// whole number of the steps tab's badge.
+    QString releasedText = QStringLiteral("0");
+    qint64 releasedCount = 0;
+};
+
+/// One answer of the station endpoint (`station.php?id=…`) for the work-order ticket, read once
+/// where it arrives (after its `ok` was checked). No member fails the load: a member of another
+/// kind reads as empty. Texts read as `kjson::str` (a number as its digits, "" for null), lists
+/// keep their map entries only (other entries left out), `released_count` reads as a whole
+/// number. The step records, the tabs' lists (files, materials and their filters, history, time
+/// report), the team's people, the drawing and cut-label entries and the reasons' durations stay
+/// the records the step cards, tabs and sheets draw. The business-case blocks `gyoumu` and
+/// `gyoumu_case` are free-form server blocks kept whole for the business-case views, and `labels`
+/// is the page's texts map (`DadiTicketLabels`). Value type.
+struct DadiTicketPage {
+    DadiTicketHeader ticket;
+    DadiTicketSummary summary;
+    kjson::Object labels;
+    /// The steps in the answer's order.
+    QList<kjson::Object> steps;
+    QList<kjson::Object> files;
+    QList<kjson::Object> materials;
+    QList<kjson::Object> materialFilters;
+    QList<kjson::Object> history;
+    QList<kjson::Object> timeReport;
+    std::optional<kjson::Object> gyoumu;
+    std::optional<kjson::Object> gyoumuCase;
+    /// `gyoumu.tab`, else `gyoumu_case.labels.tab` ("" when neither has one).
+    QString caseTab;
+    /// The drawing entries of `drawing_hero.steps` that have a `hero` map, by step key, each
+    /// with `thumb` set to its `hero`.
+    QHash<QString, kjson::Object> drawings;
+    /// `drawing_hero.texts`, when it is a map.
+    std::optional<kjson::Object> drawingTexts;
+    /// The cut-label records of `cut_labels.steps`, by step key.
+    QHash<QString, kjson::Object> cuts;
+    /// The reasons a pause and a problem offer (`reasons.pause`, `reasons.problem`: every
+    /// entry as text) and a problem's lost-time choices (`reasons.durations`).
+    QStringList pauseReasons;
+    QStringList problemReasons;
+    QList<kjson::Object> durations;
+    /// `texts.closing_warning`.
+    QString closingWarning;
+
+    /// The steps, the station's own (`is_station_focus` true) first, each group in the
+    /// answer's order.
+    [[nodiscard]] QList<kjson::Object> orderedSteps() const;
+    /// The tab keys shown, in order: "released", "gyoumu" (with either business-case block),
+    /// "pieces", "files", "materials", "history", "time".
+    [[nodiscard]] QStringList tabKeys() const;
+    /// The step's cut-label record (by its `key`), when there is one.
+    [[nodiscard]] std::optional<kjson::Object> cutFor(const kjson::Object &step) const;
+    /// The step's drawing entry (by its `key`), when there is one.
+    [[nodiscard]] std::optional<kjson::Object> drawingFor(const kjson::Object &step) const;
+
+    [[nodiscard]] static DadiTicketPage fromJson(const kjson::Object &answer);
+};
+
+/// The quantity of the header's band: `piece_qty` when its text reads as a whole number of 1
+/// or more, else the `qty` text.
+[[nodiscard]] QString dadiTicketQuantity(const kjson::Object &ticket);

@@ -1,0 +1,166 @@
+#include "json_fixture.h"
+#include "test_support.h"
+
+#include "screens/dadi_ticket/model/ticket_page.h"
+
+#include <QTest>
+
+namespace {
+
+QString keysOf(const QList<kjson::Object> &steps)
+{
+    QStringList out;
+    for (const kjson::Object &step : steps)
+        out << kjson::str(step, "key");
+    return out.join(u',');
+}
+
+/// A work-order page in one line: the header, the summary's pieces, the navigation and health,
+/// the facts, the ordered steps, the tabs with the list sizes, the business-case tab text, the
+/// drawing and cut-label keys, the reasons and the closing warning.
+QString describe(const DadiTicketPage &page)
+{
+    const DadiTicketHeader &t = page.ticket;
+    const DadiTicketSummary &s = page.summary;
+    QStringList pills;
+    for (const DadiTicketPill &pill : s.materials)
+        pills << pill.text + u'~' + pill.tone;
+    QStringList times;
+    for (const DadiTicketTime &time : s.times)
+        times << time.label + u'=' + time.value;
+    QStringList photos;
+    for (const DadiTicketPhoto &photo : s.photos)
+        photos << photo.name + u'@' + photo.url;
+    const auto nav = [](const std::optional<DadiTicketNavTarget> &target) {
+        return target ? target->ref + u'#' + QString::number(target->id) + u'~' + target->tone
+                      : QStringLiteral("-");
+    };
+    QStringList drawings = page.drawings.keys();
+    drawings.sort();
+    QStringList cuts = page.cuts.keys();
+    cuts.sort();
+    return QStringList{
+        t.ref + u'/' + t.refLabel + u'/' + t.title + u'/' + t.client + u'/' + t.quantity + u'/' +
+            QString::number(t.deadlineEditor.size()),
+        pills.join(u',') + u';' + s.noMaterials + u';' + s.eta + u';' + s.noEta + u';' +
+            photos.join(u',') + u';' + QString::number(s.team.size()) + u';' + times.join(u',') +
+            u';' + s.schedule.text + u'~' + s.schedule.tone + u';' + s.remaining + u';' +
+            s.available,
+        (s.hasNav ? QStringLiteral("nav ") : QStringLiteral("no nav ")) + s.navLabel + u' ' +
+            nav(s.prev) + u' ' + nav(s.next),
+        s.flowHint + u'/' +
+            (s.health ? s.health->tone + u'~' + s.health->label + u'~' + s.health->line + u'~' +
+                            s.health->alerts.join(u',')
+                      : QStringLiteral("no health")),
+        s.facts.join(u',') + u'/' + s.releasedText + u'/' + QString::number(s.releasedCount),
+        keysOf(page.orderedSteps()),
+        page.tabKeys().join(u',') + u'/' + QString::number(page.files.size()) + u'/' +
+            QString::number(page.materials.size()) + u'/' +
+            QString::number(page.materialFilters.size()) + u'/' +
+            QString::number(page.history.size()) + u'/' + QString::number(page.timeReport.size()),
+        page.caseTab,
+        drawings.join(u',') + u'/' + QLatin1String(page.drawingTexts ? "texts" : "-") + u'/' +
+            cuts.join(u','),
+        page.pauseReasons.join(u',') + u';' + page.problemReasons.join(u',') + u';' +
+            QString::number(page.durations.size()) + u';' + page.closingWarning}
+        .join(u" | ");
+}
+
+} // namespace
+
+/// The work-order ticket's page type reads the station endpoint's answer: a full order, an
+/// empty answer, members of another kind (a broken answer reads as empty, it never fails the
+/// load), the quantity's rule, the steps' order and hostile texts, without a widget.
+class TstTicketPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an order")
+            << QByteArray(R"({"ok":true,"ticket":{"ref":"OS-1003","ref_label":"OS 1003",
+                "title":"Suporte","client":"Acme","piece_qty":"12","qty":"3 un",
+                "deadline_editor":{"can":true}},
+                "summary":{"materials":[{"label":"Aço ","count":3,"tone":"primary"},"x"],
+                "no_materials":"","eta":"15/07","photos":[{"name":"a.jpg","url":"/p/a"}],
+                "team":[{"name":"Ana"},{"name":"Rui"}],"times":[{"label":"Plan","value":"18 h"}],
+                "schedule":{"label":"No prazo","tone":"success"},"remaining":"6 h",
+                "nav":{"prev":{"ref":"OS-1002","id":"1002","tone":"info"},"next":[1]},
+                "nav_label":"OS %s","flow_hint":"Corte e solda",
+                "health":{"tone":"warning","label":"Atenção","line":"Risco","alerts":["A",3]},
+                "facts":["5 etapas","QR"],"released_count":5},
+                "steps":[{"key":"paint"},{"key":"cut","is_station_focus":true},
+                {"key":"weld","is_station_focus":1},7],
+                "files":[{"id":1}],"materials":[{"id":2},{"id":3}],"material_filters":[],
+                "history":[{}],"time_report":[{},{}],"gyoumu":{"tab":""},
+                "gyoumu_case":{"labels":{"tab":"Caso C-1"}},
+                "drawing_hero":{"steps":{"cut":{"hero":{"url":"/h"}},"weld":{"hero":"x"}},
+                "texts":{"a":"b"}},"cut_labels":{"steps":{"cut":{"print_id":57},"weld":3}},
+                "reasons":{"pause":["Almoço",""],"problem":"x","durations":[{"m":5}]},
+                "texts":{"closing_warning":"Fecha a OS"}})")
+            << QStringLiteral(
+                   "OS-1003/OS 1003/Suporte/Acme/12/1 | Aço 3~primary;;15/07;;a.jpg@/p/a;2;"
+                   "Plan=18 h;No prazo~success;6 h; | nav OS %s OS-1002#1002~info - | "
+                   "Corte e solda/warning~Atenção~Risco~A,3 | 5 etapas,QR/5/5 | "
+                   "cut,paint,weld | released,gyoumu,pieces,files,materials,history,time/1/2/0/1/2 "
+                   "| Caso C-1 | cut/texts/cut | Almoço,;;1;Fecha a OS");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral("/////0 | ;;;;;0;;~;; | no nav  - - | /no health | /0/0 |  | "
+                              "released,pieces,files,materials,history,time/0/0/0/0/0 |  | "
+                              "/-/ | ;;0;");
+        QTest::newRow("no JSON")
+            << QByteArray("{")
+            << QStringLiteral("/////0 | ;;;;;0;;~;; | no nav  - - | /no health | /0/0 "
+                              "|  | released,pieces,files,materials,history,time/0/0/0/0/0 "
+                              "|  | /-/ | ;;0;");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"ticket":["OS-1"],"summary":{"materials":{"label":"x"},
+                "schedule":"late","nav":{},"health":"bad","facts":"x","released_count":null,
+                "photos":"x","team":{}},"steps":{"key":"a"},"files":"x","gyoumu":[],
+                "gyoumu_case":"x","drawing_hero":[],"cut_labels":{"steps":[1]},"reasons":[],
+                "texts":"x","labels":"x"})")
+            << QStringLiteral("/////0 | ;;;;;0;;~;; | no nav  - - | /no health | //0 |  | "
+                              "released,pieces,files,materials,history,time/0/0/0/0/0 |  | "
+                              "/-/ | ;;0;");
+        QTest::newRow("quantity and navigation ids")
+            << QByteArray(R"({"ticket":{"piece_qty":"0","qty":7},
+                "summary":{"nav":{"prev":{"ref":"A","id":"1.5"},"next":{"ref":"B","id":9}}},
+                "gyoumu":{"tab":"Caso"}})")
+            << QStringLiteral("////7/0 | ;;;;;0;;~;; | nav  A#0~ B#9~ | /no health | /0/0 |  | "
+                              "released,gyoumu,pieces,files,materials,history,time/0/0/0/0/0 | "
+                              "Caso | /-/ | ;;0;");
+        QTest::newRow("hostile texts")
+            << QByteArray(R"({"ticket":{"title":"<b>Suporte</b>","client":"<img src=x>"},
+                "summary":{"facts":["<i>5</i>"]}})")
+            << QStringLiteral("//<b>Suporte</b>/<img src=x>//0 | ;;;;;0;;~;; | no nav  - - | "
+                              "/no health | <i>5</i>/0/0 |  | "
+                              "released,pieces,files,materials,history,time/0/0/0/0/0 |  | "
+                              "/-/ | ;;0;");
+    }
+    void readsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiTicketPage::fromJson(answerOf(json))), expected);
+    }
+
+    void findsAStepsDrawingAndCutLabels()
+    {
+        const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(
+            R"({"drawing_hero":{"steps":{"cut":{"hero":{"url":"/h"},"name":"d"}}},
+                "cut_labels":{"steps":{"cut":{"print_id":"57"}}}})"));
+        const kjson::Object cut = answerOf(R"({"key":"cut"})");
+        const std::optional<kjson::Object> drawing = page.drawingFor(cut);
+        QVERIFY(drawing);
+        QCOMPARE(kjson::str(kjson::object(*drawing, "thumb"), "url"), QStringLiteral("/h"));
+        QCOMPARE(kjson::str(*drawing, "name"), QStringLiteral("d"));
+        QCOMPARE(kjson::str(page.cutFor(cut).value(), "print_id"), QStringLiteral("57"));
+        QVERIFY(!page.cutFor(answerOf(R"({"key":"weld"})")));
+        QVERIFY(!page.drawingFor(answerOf(R"({"key":7})")));
+    }
+};
+
+QTEST_MAIN(TstTicketPage)
+#include "tst_ticket_page.moc"
