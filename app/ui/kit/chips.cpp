@@ -217,40 +217,24 @@ void KMetaChip::paintEvent(QPaintEvent *)
 // ---- status and tone chips
 
 namespace {
-constexpr int kChipPad = 10;
-constexpr int kChipHeight = 24;
 const QColor kGrey = KTone::kSteelGrey;
 } // namespace
 
-KStatusChip::KStatusChip(const QString &label, const QString &cssColor, QWidget *parent)
-    : QWidget(parent), m_label(label), m_color(KKitStyle::fromCss(cssColor, kGrey))
+KChipStyle kStatusPillStyle(const QColor &color)
 {
-    setAccessibleName(label);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
+    return kKitPill.withBorder().withInset().withTone(
+        {color, KKitStyle::withAlpha(color, 0.12), KKitStyle::withAlpha(color, 0.35)});
 }
 
-QSize KStatusChip::sizeHint() const
+KChipLabel *kStatusChip(const QString &label, const QString &cssColor, QWidget *parent)
 {
-    return pillSize(m_label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
+    auto *chip =
+        new KChipLabel(label, kStatusPillStyle(KKitStyle::fromCss(cssColor, kGrey)), {}, parent);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
 }
 
-void KStatusChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    KKitStyle::paintPill(p, rect(), KKitStyle::withAlpha(m_color, 0.12),
-                         KKitStyle::withAlpha(m_color, 0.35), 1, m_label, chipFont(QFont::DemiBold),
-                         m_color);
-}
-
-KToneChip::KToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent)
-    : QWidget(parent), m_label(label), m_fg(KKitStyle::fromCss(fg, kGrey)), m_bg(toneFill(bg, m_fg))
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
-
-QColor KToneChip::toneFill(const QString &bg, const QColor &fg)
+QColor kToneFill(const QString &bg, const QColor &fg)
 {
     if (bg.size() == 9 && bg.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -261,26 +245,17 @@ QColor KToneChip::toneFill(const QString &bg, const QColor &fg)
     return KKitStyle::fromCss(bg, KKitStyle::withAlpha(fg, 0.12));
 }
 
-QSize KToneChip::sizeHint() const
+KChipStyle kTonePillStyle(const QColor &fg, const QColor &fill)
 {
-    return sizeFor(m_label);
+    return kKitPill.withTone({fg, fill, Qt::transparent});
 }
 
-QSize KToneChip::sizeFor(const QString &label)
+KChipLabel *kToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent)
 {
-    return pillSize(label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
-}
-
-void KToneChip::paintChip(QPainter &p, const QRect &box, const QString &label, const QColor &fg,
-                          const QColor &fill)
-{
-    KKitStyle::paintPill(p, box, fill, Qt::transparent, 0, label, chipFont(QFont::DemiBold), fg);
-}
-
-void KToneChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paintChip(p, rect(), m_label, m_fg, m_bg);
+    const QColor ink = KKitStyle::fromCss(fg, kGrey);
+    auto *chip = new KChipLabel(label, kTonePillStyle(ink, kToneFill(bg, ink)), {}, parent);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
 }
 
 // ---- count badge

@@ -279,7 +279,7 @@ private slots:
     {
         QFETCH(QString, bg);
         QFETCH(QColor, fill);
-        const QColor got = KToneChip::toneFill(bg, QColor(0, 0, 255));
+        const QColor got = kToneFill(bg, QColor(0, 0, 255));
         QCOMPARE(got.rgb(), fill.rgb());
         QVERIFY(qAbs(got.alpha() - fill.alpha()) <= 1);
     }
