@@ -438,6 +438,8 @@ private Q_SLOTS:
                                    << QMargins(10, 0, 10, 0) << 28 << 14 << 6 << 0 << 2;
         QTest::newRow("kit pill") << kKitPill << 12.0 << int(QFont::DemiBold)
                                   << QMargins(10, 0, 10, 0) << 24 << 0 << 4 << 0 << 0;
+        QTest::newRow("kit count pill") << kCountPill << 12.0 << int(QFont::Bold)
+                                        << QMargins(7, 0, 7, 0) << 22 << 0 << 4 << 22 << 0;
         QTest::newRow("attendance record status")
             << aapal::kStatusPill << 12.0 << int(QFont::ExtraBold) << QMargins(10, 4, 10, 4) << 0
             << 0 << 4 << 0 << 0;

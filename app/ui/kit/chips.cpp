@@ -16,11 +16,6 @@ QFont chipFont(QFont::Weight w)
     return KKitStyle::font(12, w);
 }
 
-QSize pillSize(const QString &text, const QFont &font, int hPad, int height)
-{
-    return {QFontMetrics(font).horizontalAdvance(text) + 2 * hPad, height};
-}
-
 } // namespace
 
 // ---- stat chips
@@ -260,40 +255,13 @@ KChipLabel *kToneChip(const QString &label, const QString &fg, const QString &bg
 
 // ---- count badge
 
-KCountBadge::KCountBadge(int count, QColor color, QWidget *parent)
-    : QWidget(parent), m_count(count), m_color(color)
+KChipLabel *kCountBadge(int count, QColor color, QWidget *parent)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
-
-void KCountBadge::setCount(int count)
-{
-    m_count = count;
-    updateGeometry();
-    update();
-}
-
-QString KCountBadge::text() const
-{
-    return kCountBadgeText(m_count);
-}
-
-QSize KCountBadge::sizeHint() const
-{
-    const QString t = text();
-    if (t.isEmpty())
-        return {0, 0};
-    const QSize s = pillSize(t, KKitStyle::font(12, QFont::Bold), 7, 22);
-    return {qMax(22, s.width()), s.height()};
-}
-
-void KCountBadge::paintEvent(QPaintEvent *)
-{
-    const QString t = text();
-    if (t.isEmpty())
-        return;
-    QPainter p(this);
-    KKitStyle::paintPill(p, QRectF(QPointF(), sizeHint()), m_color, Qt::transparent, 0, t,
-                         KKitStyle::font(12, QFont::Bold), Qt::white);
+    const QString text = kCountBadgeText(count);
+    auto *badge =
+        new KChipLabel(text, kCountPill.withTone({Qt::white, color, Qt::transparent}), {}, parent);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (text.isEmpty())
+        badge->setFixedSize(0, 0);
+    return badge;
 }

@@ -114,20 +114,15 @@ inline constexpr KChipStyle kKitPill = kChip.withFont(12, QFont::DemiBold)
 [[nodiscard]] KChipLabel *kToneChip(const QString &label, const QString &fg, const QString &bg,
                                     QWidget *parent = nullptr);
 
-/// A count pill in white bold on `color`: nothing below 1, "99+" from 100. Owned by its
-/// parent; UI thread.
-class KCountBadge final : public QWidget {
-    Q_OBJECT
-public:
-    explicit KCountBadge(int count = 0, QColor color = KRole::kDanger, QWidget *parent = nullptr);
-    void setCount(int count);
-    [[nodiscard]] QString text() const;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_count;
-    QColor m_color;
-};
+/// The kit's count pill: 12-pixel bold text, 7 pixels at the sides, 22 high and at least as
+/// wide, measured to the text's advance exactly and drawn over the whole pill.
+inline constexpr KChipStyle kCountPill = kChip.withPadding({7, 0, 7, 0})
+                                             .withHeight(22)
+                                             .withMinWidth(22)
+                                             .withSlack(0)
+                                             .withTextOverPadding();
+/// A count pill in white bold on `color` (`kCountPill`) showing `kCountBadgeText(count)`:
+/// nothing below 1 (the chip then takes no room but keeps its place in the row), "99+" from
+/// 100. Fixed size; owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *kCountBadge(int count, QColor color = KRole::kDanger,
+                                      QWidget *parent = nullptr);
