@@ -57,29 +57,29 @@ QLabel *pickerLabel(const QString &text, int pixelSize, QFont::Weight weight, co
     return pickerStyled(new QLabel(text), pixelSize, weight, colour, name);
 }
 
-struct PickerChip {
+struct PickerState {
     QString key;
     QColor ink;
     QColor fill;
 };
 
 /// The state chip of a printer; no key when a spinner stands for a state still being read.
-std::optional<PickerChip> pickerChipOf(const DadiPrinter &printer)
+std::optional<PickerState> pickerStateOf(const DadiPrinter &printer)
 {
     const QString &state = printer.state;
     if (state == QLatin1String("idle"))
-        return PickerChip{state, KRole::kSuccessDeep, KRole::kSuccessTint};
+        return PickerState{state, KRole::kSuccessDeep, KRole::kSuccessTint};
     if (state == QLatin1String("printing"))
-        return PickerChip{state, KRole::kAccentStrong, KRole::kAccentTint};
+        return PickerState{state, KRole::kAccentStrong, KRole::kAccentTint};
     if (state == QLatin1String("stopped"))
-        return PickerChip{state, KRole::kDangerStrong, KRole::kDangerTint};
+        return PickerState{state, KRole::kDangerStrong, KRole::kDangerTint};
     if (state == QLatin1String("offline"))
-        return PickerChip{state, KRole::kWarningDeep, KRole::kWarningTint};
+        return PickerState{state, KRole::kWarningDeep, KRole::kWarningTint};
     if (state == QLatin1String("permission"))
-        return PickerChip{state, DadiTokens::kPrinterBusy, KRole::kAttentionTint};
+        return PickerState{state, DadiTokens::kPrinterBusy, KRole::kAttentionTint};
     if (printer.found)
         return std::nullopt;
-    return PickerChip{QStringLiteral("not_seen"), KRole::kTextSecondary, KRole::kSurfaceMuted};
+    return PickerState{QStringLiteral("not_seen"), KRole::kTextSecondary, KRole::kSurfaceMuted};
 }
 
 QString pickerConnectionIcon(const DadiPrinter &printer)
@@ -308,7 +308,7 @@ public:
             printer.state == QLatin1String("stopped") && !printer.statusText.isEmpty();
         m_status->setText(stopped ? printer.statusText : QString());
         m_status->setVisible(stopped);
-        const std::optional<PickerChip> chip = pickerChipOf(printer);
+        const std::optional<PickerState> chip = pickerStateOf(printer);
         m_chip->setVisible(chip.has_value());
         m_spinner->setVisible(!chip);
         if (chip) {

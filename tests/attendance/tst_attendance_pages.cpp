@@ -54,7 +54,7 @@ QString describe(const AttendanceHubPage &page)
                           : QStringLiteral("~"),
                       describe(page.heroActions)};
     QStringList pills;
-    for (const AttendanceHubBadge &p : page.pills)
+    for (const AttendanceHubMark &p : page.pills)
         pills << p.text + u'/' + p.tone + u'/' + p.icon;
     parts << pills.join(u',');
     QStringList kpis;
@@ -84,7 +84,7 @@ QString describe(const AttendanceHubPage &page)
                       describe(page.recent.more), page.recent.columns.join(u','));
     for (const AttendanceHubRecentRow &r : page.recent.rows) {
         QStringList badges;
-        for (const AttendanceHubBadge &b : r.badges)
+        for (const AttendanceHubMark &b : r.badges)
             badges << b.text + u'/' + b.tone + u'/' + b.icon + u'/' + b.title;
         parts << QStringLiteral("%1 %2 %3 %4 %5-%6 %7 %8 [%9]")
                      .arg(r.name, r.date, r.photo, r.initials, r.in, r.out, r.worked, r.state,

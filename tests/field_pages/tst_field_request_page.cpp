@@ -46,7 +46,7 @@ QString describe(const FieldRequestPage &page)
     list.clear();
     for (const QString &key : keys) {
         QStringList tags;
-        for (const FieldRequestTag &t : page.reasonTags.value(key))
+        for (const FieldRequestReason &t : page.reasonTags.value(key))
             tags << t.label + u'>' + t.reason;
         list << key + u'=' + tags.join(u';');
     }

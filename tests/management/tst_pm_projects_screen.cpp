@@ -282,9 +282,9 @@ private Q_SLOTS:
         QCOMPARE(child<QFrame>("pm-stage-head-d")->property("stageColor").value<QColor>(), slate);
         QCOMPARE(child<KKitLabel>("pm-stage-title-c")->palette().color(QPalette::WindowText),
                  slate);
-        QCOMPARE(child<KCountBadge>("pm-stage-badge-a")->text(), QStringLiteral("99+"));
-        QCOMPARE(child<KCountBadge>("pm-stage-badge-c")->text(), QStringLiteral("1"));
-        QVERIFY(!child<KCountBadge>("pm-stage-badge-d"));
+        QCOMPARE(child<KChipLabel>("pm-stage-badge-a")->text(), QStringLiteral("99+"));
+        QCOMPARE(child<KChipLabel>("pm-stage-badge-c")->text(), QStringLiteral("1"));
+        QVERIFY(!child<KChipLabel>("pm-stage-badge-d"));
         // Compact cards: no parts or media; a project of no stage is not on the board.
         int cards = 0;
         for (const QString key : {"a", "b", "c", "d"}) {

@@ -76,7 +76,7 @@ private:
     }
     static QString chipText(TicketDetailScreen *screen, const char *name)
     {
-        auto *chip = screen->findChild<KStatusChip *>(name);
+        auto *chip = screen->findChild<KChipLabel *>(name);
         return chip ? chip->accessibleName() : QString();
     }
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(chipText(screen, "tk-stage"), QStringLiteral("Welding"));
         QCOMPARE(chipText(screen, "tk-priority"), QStringLiteral("High"));
         QCOMPARE(chipText(screen, "tk-due"), QStringLiteral("Due date 2024-05-31"));
-        QCOMPARE(screen->findChild<KStatusChip *>("tk-due")->color().name(),
+        QCOMPARE(screen->findChild<KChipLabel *>("tk-due")->chipStyle().tone.fg.name(),
                  QStringLiteral("#b91c1c"));
         QCOMPARE(screen->findChild<QLabel *>("tk-files")->text(),
                  QStringLiteral("📎 3 attachments"));
@@ -185,7 +185,7 @@ private Q_SLOTS:
                           KScript::json(200, answer("\"due_date\":\"2024-05-31\",\"due_state\":\"" +
                                                     state + "\"")));
         TicketDetailScreen *screen = open();
-        QCOMPARE(screen->findChild<KStatusChip *>("tk-due")->color().name(), colour);
+        QCOMPARE(screen->findChild<KChipLabel *>("tk-due")->chipStyle().tone.fg.name(), colour);
     }
 
     void theFocusStageComesFirst()

@@ -265,11 +265,11 @@ private Q_SLOTS:
         QVERIFY(card->findChild<KOpenWebButton *>()->isOffered());
 
         QVERIFY(card->findChild<QWidget *>(QStringLiteral("dird-tickets-title")));
-        const QList<KToneChip *> tones =
-            card->findChildren<KToneChip *>(QStringLiteral("ticket-row-status"));
+        const QList<KChipLabel *> tones =
+            card->findChildren<KChipLabel *>(QStringLiteral("ticket-row-status"));
         QCOMPARE(tones.size(), 3);
-        for (const KToneChip *tone : tones)
-            QCOMPARE(tone->textColor(), tones.last()->textColor());
+        for (const KChipLabel *tone : tones)
+            QCOMPARE(tone->chipStyle().tone.fg, tones.last()->chipStyle().tone.fg);
 
         // A postal code alone still finds the place on the map.
         const boost::json::object postalOnly{{"postal_code", "430-0001"}, {"address", " "}};

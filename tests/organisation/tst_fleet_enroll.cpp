@@ -147,16 +147,18 @@ private Q_SLOTS:
         // Decided: installed is blue with its fleet host; an unknown status is grey by its name;
         // the time falls back to the creation time. A row that is no object is skipped.
         QCOMPARE(find(QStringLiteral("fleet-done-36"))
-                     ->findChild<KStatusChip *>(QStringLiteral("fleet-status"))
-                     ->color(),
+                     ->findChild<KChipLabel *>(QStringLiteral("fleet-status"))
+                     ->chipStyle()
+                     .tone.fg,
                  QColor(orgpal::kInstalled));
         QCOMPARE(find(QStringLiteral("fleet-done-36"))
                      ->findChild<QLabel *>(QStringLiteral("fleet-installed-host"))
                      ->text(),
                  QStringLiteral("→ PC-07"));
         QWidget *expired = find(QStringLiteral("fleet-done-35"));
-        QCOMPARE(expired->findChild<KStatusChip *>(QStringLiteral("fleet-status"))->color(),
-                 QColor(orgpal::kOtherStatus));
+        QCOMPARE(
+            expired->findChild<KChipLabel *>(QStringLiteral("fleet-status"))->chipStyle().tone.fg,
+            QColor(orgpal::kOtherStatus));
         QCOMPARE(expired->findChild<QLabel *>(QStringLiteral("fleet-done-meta"))->text(),
                  QStringLiteral("#35 · IP 10.0.0.3 · 15/12 10:12"));
         QCOMPARE(m_env->window

@@ -122,7 +122,7 @@ private:
     static QStringList chipTexts(QWidget *card)
     {
         QStringList out;
-        for (KStatusChip *chip : card->findChildren<KStatusChip *>())
+        for (KChipLabel *chip : card->findChildren<KChipLabel *>())
             out.append(chip->accessibleName());
         return out;
     }

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(tile != nullptr, card);
         if (!card)
             return;
-        auto *count = tile->findChild<KCountBadge *>(QStringLiteral("finance-approvals-badge"));
+        auto *count = tile->findChild<KChipLabel *>(QStringLiteral("finance-approvals-badge"));
         QCOMPARE(count->isVisible(), !badge.isEmpty());
         if (!badge.isEmpty())
             QCOMPARE(count->text(), badge);

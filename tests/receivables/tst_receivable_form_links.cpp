@@ -297,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(!rows[1]->findChild<QWidget *>(QStringLiteral("rf-attach-remove")));
         // The badge counts the done row only.
         auto *badge =
-            find("rf-toggle-attach")->findChild<KCountBadge *>(QStringLiteral("rf-toggle-count"));
+            find("rf-toggle-attach")->findChild<KChipLabel *>(QStringLiteral("rf-toggle-count"));
         QVERIFY(badge);
         QCOMPARE(badge->text(), QStringLiteral("1"));
         clock.advance(std::chrono::milliseconds(3999));

@@ -199,10 +199,10 @@ private Q_SLOTS:
         const QList<QWidget *> cards = list->findChildren<QWidget *>("ar-card");
         QCOMPARE(cards.size(), 3);
         QCOMPARE(cards.at(0)->findChild<QLabel *>("ar-detail")->text(), QString("1h 30min"));
-        QCOMPARE(cards.at(0)->findChild<KStatusChip *>("ar-status")->color(),
+        QCOMPARE(cards.at(0)->findChild<KChipLabel *>("ar-status")->chipStyle().tone.fg,
                  QColor(0x16, 0xA3, 0x4A));
         QCOMPARE(cards.at(1)->findChild<QLabel *>("ar-detail")->text(), QString("full_day"));
-        QCOMPARE(cards.at(1)->findChild<KStatusChip *>("ar-status")->color(),
+        QCOMPARE(cards.at(1)->findChild<KChipLabel *>("ar-status")->chipStyle().tone.fg,
                  QColor(0x6C, 0x75, 0x7D));
         QVERIFY(!cards.at(1)->findChild<QLabel *>("ar-person"));
         QCOMPARE(cards.at(2)->findChild<QLabel *>("ar-detail")->text(), QString(" – "));

@@ -101,7 +101,7 @@ private slots:
         // 9 of 5 stages stays a full bar; "resolved" is green.
         auto *second = named(QStringLiteral("projects_card_32"));
         QCOMPARE(second->findChild<ProjectsStageBar *>()->share(), 1.0);
-        QVERIFY(second->findChild<KStatusChip *>());
+        QVERIFY(second->findChild<KChipLabel *>());
         // A card without a number is not tappable; its map line still works.
         auto *third = qobject_cast<KCard *>(named(QStringLiteral("projects_card_x")));
         QVERIFY(third && !third->isTappable());

@@ -2,6 +2,7 @@
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
+#include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 
@@ -369,6 +370,50 @@ private Q_SLOTS:
         QVERIFY(!kChip.dot.isValid());
     }
 
+    void theKitPillsPaintAsThePillsTheyReplaced_data()
+    {
+        QTest::addColumn<bool>("bordered");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("status") << true << QStringLiteral("Em andamento");
+        QTest::newRow("status, one wide letter") << true << QStringLiteral("W");
+        QTest::newRow("tone") << false << QStringLiteral("Atrasado · 3");
+        QTest::newRow("tone, empty") << false << QString();
+    }
+    void theKitPillsPaintAsThePillsTheyReplaced()
+    {
+        // The kit's status and tone pills were a rounded fill (a border half a pixel inside)
+        // with the text centred over the whole pill, 20 wider than the text and 24 high.
+        QFETCH(bool, bordered);
+        QFETCH(QString, text);
+        const QColor colour(0x25, 0x63, 0xEB);
+        const QColor fill = KKitStyle::withAlpha(colour, 0.12);
+        const KChipStyle style = bordered ? kStatusPillStyle(colour) : kTonePillStyle(colour, fill);
+        const QFont font = KKitStyle::font(12, QFont::DemiBold);
+        const QSize size = style.sizeFor(text);
+        QCOMPARE(size, QSize(QFontMetrics(font).horizontalAdvance(text) + 20, 24));
+        QImage chip(size, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        QImage pill = chip;
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text);
+        }
+        {
+            QPainter p(&pill);
+            const QRectF box(pill.rect());
+            const qreal inset = bordered ? 0.5 : 0;
+            const QRectF body = box.adjusted(inset, inset, -inset, -inset);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(bordered ? QPen(KKitStyle::withAlpha(colour, 0.35), 1) : QPen(Qt::NoPen));
+            p.setBrush(fill);
+            p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+            p.setFont(font);
+            p.setPen(colour);
+            p.drawText(box, Qt::AlignCenter, text);
+        }
+        QCOMPARE(chip, pill);
+    }
+
     void areaVariantsKeepTheirNumbers_data()
     {
         QTest::addColumn<KChipStyle>("style");
@@ -391,6 +436,10 @@ private Q_SLOTS:
                                       << QMargins(7, 2, 7, 2) << 0 << 0 << 4 << 22 << 0;
         QTest::newRow("task pill") << taskspal::kPill << 12.5 << int(QFont::Bold)
                                    << QMargins(10, 0, 10, 0) << 28 << 14 << 6 << 0 << 2;
+        QTest::newRow("kit pill") << kKitPill << 12.0 << int(QFont::DemiBold)
+                                  << QMargins(10, 0, 10, 0) << 24 << 0 << 4 << 0 << 0;
+        QTest::newRow("kit count pill") << kCountPill << 12.0 << int(QFont::Bold)
+                                        << QMargins(7, 0, 7, 0) << 22 << 0 << 4 << 22 << 0;
         QTest::newRow("attendance record status")
             << aapal::kStatusPill << 12.0 << int(QFont::ExtraBold) << QMargins(10, 4, 10, 4) << 0
             << 0 << 4 << 0 << 0;

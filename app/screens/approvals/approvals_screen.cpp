@@ -589,12 +589,11 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     head->addLayout(names, 1);
     if (kjson::isTrue(kjson::at(item, "asap")))
         head->addWidget(
-            new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)),
-            0, Qt::AlignTop);
-    if (!kjson::str(item, "subtype_label").isEmpty())
-        head->addWidget(
-            new KStatusChip(kjson::str(item, "subtype_label"), QStringLiteral(KCSS_BRAND)), 0,
+            kStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)), 0,
             Qt::AlignTop);
+    if (!kjson::str(item, "subtype_label").isEmpty())
+        head->addWidget(kStatusChip(kjson::str(item, "subtype_label"), QStringLiteral(KCSS_BRAND)),
+                        0, Qt::AlignTop);
     column->addLayout(head);
     if (board)
         column->addWidget(ZangyoBoardUi::badge(item), 0, Qt::AlignLeft);
@@ -666,7 +665,7 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
                 if (!kjson::str(stage, "decided_by").isEmpty())
                     text += QStringLiteral(" · ") + kjson::str(stage, "decided_by");
                 const QString status = kjson::str(stage, "status");
-                stageFlow->addWidget(new KStatusChip(
+                stageFlow->addWidget(kStatusChip(
                     text, status == u"approved"   ? QStringLiteral(KCSS_SUCCESS)
                           : status == u"rejected" ? QStringLiteral(KCSS_DANGER_STRONG)
                                                   : QStringLiteral(KCSS_WARNING_BRIGHT)));
@@ -740,8 +739,8 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
         for (const kjson::Object &tag : tags)
             tagFlow->addWidget(
-                new KStatusChip(kjson::str(tag, "label"),
-                                KRP::kTagTones.of(kjson::str(tag, "tone")).fg.name().toUpper()));
+                kStatusChip(kjson::str(tag, "label"),
+                            KRP::kTagTones.of(kjson::str(tag, "tone")).fg.name().toUpper()));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);

@@ -419,7 +419,7 @@ QWidget *AttendanceHubScreen::hero()
     box->column()->addWidget(first);
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 6, 6);
-    for (const AttendanceHubBadge &p : page.pills) {
+    for (const AttendanceHubMark &p : page.pills) {
         const TonePair pair = tone(p.tone);
         auto *pl = attPill(p.text, pair.bg, pair.fg, KIcons::named(iconName(p.icon), pair.fg));
         pl->setObjectName(QStringLiteral("hub-pill"));
@@ -724,7 +724,7 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
     auto badges = [this](const AttendanceHubRecentRow &r) {
         auto *w = new QWidget;
         auto *f = new KFlowLayout(w, 4, 4);
-        for (const AttendanceHubBadge &b : r.badges) {
+        for (const AttendanceHubMark &b : r.badges) {
             QWidget *item = badge(b.text, b.tone, b.icon);
             item->setToolTip(b.title.toHtmlEscaped());
             f->addWidget(item);

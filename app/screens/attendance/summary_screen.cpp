@@ -342,7 +342,7 @@ QWidget *SummaryScreen::team(const SummaryTeam &block)
         KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
         timeLabel->setObjectName(QStringLiteral("sum-person-times"));
         line->addWidget(timeLabel);
-        line->addWidget(new KStatusChip(S::t(chip), colour));
+        line->addWidget(kStatusChip(S::t(chip), colour));
         lines->addLayout(line);
     }
     column->addWidget(new KCard(card));
@@ -375,7 +375,7 @@ QWidget *SummaryScreen::production(const SummaryProduction &block)
                                    QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
-        line->addWidget(new KStatusChip(ticket.steps, QStringLiteral(KCSS_SUCCESS)));
+        line->addWidget(kStatusChip(ticket.steps, QStringLiteral(KCSS_SUCCESS)));
         // Only a whole id of 1 or more opens the ticket; anything else leaves the card inert.
         const bool opens = ticket.id >= 1;
         auto *card = new KCard(content, QMargins(14, 12, 14, 12), opens);

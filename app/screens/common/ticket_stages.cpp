@@ -171,12 +171,12 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             new KKitLabel(kjson::str(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
         name->setObjectName(QStringLiteral("ticket-stage-label"));
         flow->addWidget(name);
-        auto *status = new KStatusChip(kjson::str(stage, "status_label"),
-                                       toneColor(kjson::str(stage, "tone")), head);
+        auto *status = kStatusChip(kjson::str(stage, "status_label"),
+                                   toneColor(kjson::str(stage, "tone")), head);
         status->setObjectName(QStringLiteral("ticket-stage-status"));
         flow->addWidget(status);
         if (kjson::isTrue(kjson::at(stage, "delayed"))) {
-            auto *late = new KStatusChip(l("overdue"), QStringLiteral(KCSS_DANGER_STRONG), head);
+            auto *late = kStatusChip(l("overdue"), QStringLiteral(KCSS_DANGER_STRONG), head);
             late->setObjectName(QStringLiteral("ticket-stage-overdue"));
             flow->addWidget(late);
         }

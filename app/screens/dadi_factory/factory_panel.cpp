@@ -53,11 +53,11 @@ constexpr QColor kPanelInk = KRole::kText;
 constexpr QColor kPanelSlate = KRole::kTextMuted;
 
 /// One choice of the planning filter: its value, server text key and the count it keeps.
-struct BucketChip {
+struct BucketChoice {
     const char *value;
     const char *key;
 };
-constexpr BucketChip kBucketChips[] = {
+constexpr BucketChoice kBucketChoices[] = {
     {"all", "fab_workflow_filter_all"},
     {"activate", "fab_workflow_filter_activate"},
     {"plan", "fab_workflow_filter_plan"},
@@ -473,7 +473,7 @@ void DadiFactoryPanel::buildToolbar()
     flow->addWidget(m_field);
 
     if (m_tab == QLatin1String("workflow")) {
-        for (const BucketChip &chip : kBucketChips) {
+        for (const BucketChoice &chip : kBucketChoices) {
             auto *button = new QPushButton(m_toolbar);
             const QString value = QString::fromLatin1(chip.value);
             button->setObjectName(QStringLiteral("factory-chip-") + value);
@@ -546,7 +546,7 @@ void DadiFactoryPanel::renderToolbar()
         tx(QStringLiteral("manufacturing_search_placeholder"), m_texts.search()));
     const QList<kjson::Object> all = items();
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
-        const BucketChip &chip = kBucketChips[i];
+        const BucketChoice &chip = kBucketChoices[i];
         const QString value = QString::fromLatin1(chip.value);
         qsizetype count = 0;
         for (const kjson::Object &item : all)

@@ -570,7 +570,7 @@ QWidget *FieldRequestScreen::person()
     auto *tags = new KFlowLayout(tagsBox, 6, 6);
     tags->setContentsMargins(0, 0, 0, 0);
     int tagIndex = 0;
-    for (const FieldRequestTag &tag : m_page->reasonTags.value(m_kind)) {
+    for (const FieldRequestReason &tag : m_page->reasonTags.value(m_kind)) {
         auto *chip = new QPushButton(tag.label);
         chip->setObjectName(QStringLiteral("field-request-tag-%1").arg(tagIndex++));
         chip->setAccessibleName(chip->text());

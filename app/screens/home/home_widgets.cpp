@@ -341,18 +341,20 @@ class PillItem final : public KPaintedItem {
 public:
     PillItem(const QString &text, QColor fg, QColor bg)
         : KPaintedItem({QSizePolicy::Fixed, QSizePolicy::Fixed}), m_label(text),
-          m_fg(KKitStyle::fromCss(fg.name(), fg)),
-          m_bg(KToneChip::toneFill(bg.name(QColor::HexArgb), m_fg))
+          m_fg(KKitStyle::fromCss(fg.name(), fg)), m_bg(kToneFill(bg.name(QColor::HexArgb), m_fg))
     {
         setText(text);
     }
     void paint(QPainter &p) const override
     {
-        KToneChip::paintChip(p, geometry(), m_label, m_fg, m_bg);
+        kPaintChip(p, geometry(), kTonePillStyle(m_fg, m_bg), m_label);
     }
 
 protected:
-    [[nodiscard]] QSize hint() const override { return KToneChip::sizeFor(m_label); }
+    [[nodiscard]] QSize hint() const override
+    {
+        return kTonePillStyle(m_fg, m_bg).sizeFor(m_label);
+    }
 
 private:
     QString m_label;
@@ -436,7 +438,7 @@ QWidget *dot(QColor color, int size)
 
 QWidget *pill(const QString &text, QColor fg, QColor bg)
 {
-    auto *chip = new KToneChip(text, fg.name(), bg.name(QColor::HexArgb));
+    auto *chip = kToneChip(text, fg.name(), bg.name(QColor::HexArgb));
     chip->setAccessibleName(text);
     return chip;
 }

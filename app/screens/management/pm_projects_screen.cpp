@@ -319,8 +319,8 @@ QWidget *PmProjectsScreen::buildBoard(const PmPage &page)
         title->setObjectName(QStringLiteral("pm-stage-title-") + stage.key);
         headRow->addWidget(title, 1);
         if (!projects.isEmpty()) {
-            auto *badge = new KCountBadge(static_cast<int>(qMin<qsizetype>(projects.size(), 1000)),
-                                          stage.color);
+            auto *badge =
+                kCountBadge(static_cast<int>(qMin<qsizetype>(projects.size(), 1000)), stage.color);
             badge->setObjectName(QStringLiteral("pm-stage-badge-") + stage.key);
             headRow->addWidget(badge);
         }

@@ -254,7 +254,7 @@ QWidget *MoreScreen::tile(const QString &key)
     title->setWordWrap(true);
     entry->row()->addWidget(title, 1);
     entry->row()->addWidget(
-        new KCountBadge(int(std::min<qint64>(moduleBadge(key), 1 << 30)), KTheme::kError));
+        kCountBadge(int(std::min<qint64>(moduleBadge(key), 1 << 30)), KTheme::kError));
     entry->row()->addWidget(
         new KIconView(KIcons::named(QStringLiteral("chevron_right")), 20, KTheme::kIconMuted));
     connect(entry, &KMenuPress::clicked, this, [key] {

@@ -668,7 +668,7 @@ QWidget *FactoryListScreen::buildFilters()
     return card;
 }
 
-QWidget *FactoryListScreen::tag(const area::operations::FactoryTag &tag) const
+QWidget *FactoryListScreen::tag(const area::operations::FactoryLabel &tag) const
 {
     return new fl::Chip(tag.label, tagColours(tag.tone));
 }

@@ -93,7 +93,7 @@ private:
     QWidget *buildTable(const QList<area::operations::FactoryRow> &rows);
     QWidget *buildCard(const area::operations::FactoryRow &row);
     QWidget *buildPager();
-    QWidget *tag(const area::operations::FactoryTag &tag) const;
+    QWidget *tag(const area::operations::FactoryLabel &tag) const;
     QWidget *avatar(const area::operations::FactoryRow &row) const;
     QWidget *count(const QString &icon, qint64 value) const;
     QWidget *editButtons(const area::operations::FactoryRow &row);

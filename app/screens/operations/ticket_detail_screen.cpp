@@ -203,12 +203,12 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
     chips->setObjectName(QStringLiteral("tk-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     const kjson::Object tone = kjson::object(ticket, "status_tone");
-    auto *status = new KToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
-                                 kjson::str(tone, "bg"));
+    auto *status = kToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
+                             kjson::str(tone, "bg"));
     status->setObjectName(QStringLiteral("tk-status"));
     flow->addWidget(status);
     const auto addChip = [flow](const QString &key, const QString &label, const char *css) {
-        auto *chip = new KStatusChip(label, QString::fromLatin1(css));
+        auto *chip = kStatusChip(label, QString::fromLatin1(css));
         chip->setObjectName(key);
         chip->setAccessibleName(label);
         flow->addWidget(chip);

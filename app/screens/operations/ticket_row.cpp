@@ -61,8 +61,8 @@ TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(par
     code->setObjectName(QStringLiteral("ticket-row-code"));
     top->addWidget(code, 1);
     const kjson::Object tone = kjson::object(ticket, "status_tone");
-    auto *status = new KToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
-                                 kjson::str(tone, "bg"));
+    auto *status = kToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
+                             kjson::str(tone, "bg"));
     status->setObjectName(QStringLiteral("ticket-row-status"));
     top->addWidget(status, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(top);
@@ -87,7 +87,7 @@ TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(par
             auto *person = new KKitLabel(chip.text, 12, QFont::Normal, ops::kRowMuted);
             flow->addWidget(person);
         } else {
-            flow->addWidget(new KStatusChip(chip.text, chip.css));
+            flow->addWidget(kStatusChip(chip.text, chip.css));
         }
     }
     column->addWidget(chipHost);

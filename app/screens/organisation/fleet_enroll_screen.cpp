@@ -618,7 +618,7 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
 
     auto *head = new QHBoxLayout;
     head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
-    head->addWidget(new KStatusChip(t(QStringLiteral("pending")), orgpal::kFocus.name()));
+    head->addWidget(kStatusChip(t(QStringLiteral("pending")), orgpal::kFocus.name()));
     col->addLayout(head);
     auto *codeView = new CodeView(fleet::code(kjson::str(request, "check")), 46, 6);
     codeView->setObjectName(QStringLiteral("fleet-code"));
@@ -739,8 +739,8 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
     }
     row->addLayout(col, 1);
     const QString statusName = t(status);
-    auto *chip = new KStatusChip(statusName.isEmpty() ? status : statusName,
-                                 fleet::statusColor(status).name());
+    auto *chip =
+        kStatusChip(statusName.isEmpty() ? status : statusName, fleet::statusColor(status).name());
     chip->setObjectName(QStringLiteral("fleet-status"));
     row->addWidget(chip, 0, Qt::AlignTop);
     return card;

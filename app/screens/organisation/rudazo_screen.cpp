@@ -123,9 +123,9 @@ Figure figure(const QString &key)
 }
 
 /// A count chip: the number, a blank and the text.
-KStatusChip *countChip(double value, const QString &text, const char *css)
+KChipLabel *countChip(double value, const QString &text, const char *css)
 {
-    return new KStatusChip(QString::number(qint64(value)) + u' ' + text, QString::fromLatin1(css));
+    return kStatusChip(QString::number(qint64(value)) + u' ' + text, QString::fromLatin1(css));
 }
 
 /// The box list's failure for an `items` entry that is not an object.
@@ -445,8 +445,8 @@ QWidget *RudazoScreen::boxCard(const kjson::Object &box)
     chips->setObjectName(QStringLiteral("rudazo-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KStatusChip(kjson::str(box, "status_label"),
-                                    QString::fromLatin1(orgpal::kBoxStatusCss)));
+    flow->addWidget(
+        kStatusChip(kjson::str(box, "status_label"), QString::fromLatin1(orgpal::kBoxStatusCss)));
     flow->addWidget(rzview::countChip(kjson::number(box, "items_count").value_or(0.0),
                                       S::t(QStringLiteral("gb_items")), orgpal::kBoxCountCss));
     const std::tuple<const char *, const char *, const char *> extras[] = {
@@ -587,8 +587,8 @@ void RudazoDetailScreen::render()
     headFlow->addWidget(
         new KKitLabel(kjson::str(box, "code"), 20, QFont::ExtraBold, orgpal::kBoxCode));
     headFlow->addWidget(new KKitLabel(kjson::str(box, "name"), 17, QFont::Bold, orgpal::kInk));
-    headFlow->addWidget(new KStatusChip(kjson::str(box, "status_label"),
-                                        QString::fromLatin1(orgpal::kBoxStatusCss)));
+    headFlow->addWidget(
+        kStatusChip(kjson::str(box, "status_label"), QString::fromLatin1(orgpal::kBoxStatusCss)));
     headColumn->addWidget(headLine);
     const QString notes = kjson::trimmed(box, "notes");
     if (!notes.isEmpty()) {

@@ -109,7 +109,7 @@ QToolButton *iconButton(const QString &name, const QString &icon, const QString 
     return button;
 }
 
-KChipLabel *tag(const ServiceTag &tag)
+KChipLabel *tag(const ServiceLabel &tag)
 {
     return new KChipLabel(tag.label, orgpal::serviceTag(svcprov::toneColor(tag.tagClass)));
 }

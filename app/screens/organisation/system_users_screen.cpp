@@ -166,7 +166,7 @@ User user(const kjson::Object &record, const kjson::Object &page, bool archived)
 
 namespace sysusers_paint {
 
-using sysusers::Tag;
+using sysusers::Mark;
 using sysusers::User;
 
 constexpr int kPadX = 14;
@@ -190,7 +190,7 @@ QFont tagFont()
     return KKitStyle::font(11.5, QFont::Bold);
 }
 
-int tagWidth(const Tag &tag, int maxWidth)
+int tagWidth(const Mark &tag, int maxWidth)
 {
     // Some room over the measured advance: hinting on the painted device may widen the text.
     const qreal advance = QFontMetricsF(tagFont()).horizontalAdvance(tag.text);
@@ -198,12 +198,12 @@ int tagWidth(const Tag &tag, int maxWidth)
 }
 
 /// The tags flowed from `origin` in rows of `width`: their rectangles; `height` gets the rows'.
-QList<QRect> flowTags(const QList<Tag> &tags, QPoint origin, int width, int *height)
+QList<QRect> flowTags(const QList<Mark> &tags, QPoint origin, int width, int *height)
 {
     QList<QRect> out;
     int x = origin.x();
     int y = origin.y();
-    for (const Tag &tag : tags) {
+    for (const Mark &tag : tags) {
         const int w = tagWidth(tag, width);
         if (x > origin.x() && x + w > origin.x() + width) {
             x = origin.x();
@@ -297,7 +297,7 @@ Geometry rowGeometry(const User &u, const QRect &r, bool wide)
     return g;
 }
 
-void paintTag(QPainter &p, const QRect &r, const Tag &tag)
+void paintTag(QPainter &p, const QRect &r, const Mark &tag)
 {
     const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(KKitStyle::withAlpha(tag.color, 0.25), 1));

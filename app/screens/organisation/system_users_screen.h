@@ -34,8 +34,8 @@ namespace sysusers {
 /// The hero's five counters from `kpis`.
 [[nodiscard]] QList<KStat> counters(const kjson::Object &page);
 
-/// A tag: its text and colour.
-struct Tag {
+/// What a tag shows: its text and colour.
+struct Mark {
     QString text;
     QColor color;
 };
@@ -60,8 +60,8 @@ struct User {
     QString email;
     QString avatar; ///< empty unless the media rule accepts it
     QString initial;
-    QList<Tag> tags;
-    QList<Tag> statusTags;
+    QList<Mark> tags;
+    QList<Mark> statusTags;
     QList<Button> buttons;
 };
 /// `record` read for the rows of `page`; `archived` is the archive's scope.

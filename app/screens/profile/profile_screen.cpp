@@ -319,13 +319,13 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
     auto *chipBox = new QWidget(cardBody);
     auto *chips = new KFlowLayout(chipBox, 6, 6);
     if (!role.isEmpty()) {
-        auto *chip = new KStatusChip(role, QString(), chipBox);
+        auto *chip = kStatusChip(role, QString(), chipBox);
         chip->setObjectName(QStringLiteral("profile_role"));
         chips->addWidget(chip);
     }
     if (!department.isEmpty()) {
-        auto *chip = new KStatusChip(department,
-                                     QString::fromLatin1(profile_palette::kDepartmentCss), chipBox);
+        auto *chip =
+            kStatusChip(department, QString::fromLatin1(profile_palette::kDepartmentCss), chipBox);
         chip->setObjectName(QStringLiteral("profile_department"));
         chips->addWidget(chip);
     }

@@ -109,7 +109,7 @@ QWidget *detailSheet(const kjson::Object &item, const kjson::Labels &labels)
     title->setObjectName(QStringLiteral("my-purchase-detail-title"));
     title->setWordWrap(true);
     column->addWidget(title);
-    auto *chip = new KStatusChip(kjson::str(item, "stage_label"), kjson::str(item, "stage_color"));
+    auto *chip = kStatusChip(kjson::str(item, "stage_label"), kjson::str(item, "stage_color"));
     chip->setObjectName(QStringLiteral("my-purchase-detail-stage"));
     column->addWidget(chip, 0, Qt::AlignLeft);
 

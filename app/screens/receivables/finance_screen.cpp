@@ -231,7 +231,7 @@ QWidget *FinanceScreen::approvalsCard()
     QLabel *label = financescreen::text(S::t(QStringLiteral("fin_purchase_pending")), 14.5,
                                         QFont::DemiBold, KTheme::kText);
     row->addWidget(label, 1);
-    auto *badge = new KCountBadge(int(std::min<qint64>(pending, INT_MAX)), finpal::kOverdue);
+    auto *badge = kCountBadge(int(std::min<qint64>(pending, INT_MAX)), finpal::kOverdue);
     badge->setObjectName(QStringLiteral("finance-approvals-badge"));
     badge->setVisible(pending >= 1);
     row->addWidget(badge);

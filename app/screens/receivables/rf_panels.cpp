@@ -425,7 +425,7 @@ QWidget *ReceivableFormScreen::optionalToggle(const QString &name, const QString
     caption->setWordWrap(false);
     row->addWidget(caption);
     if (count > 0) {
-        auto *badge = new KCountBadge(count, rfpal::kBadge);
+        auto *badge = kCountBadge(count, rfpal::kBadge);
         badge->setObjectName(QStringLiteral("rf-toggle-count"));
         row->addWidget(badge);
     }

@@ -211,7 +211,7 @@ QWidget *ReceivablesScreen::buildStatusCell()
     auto *flow = new KFlowLayout(host, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     const RvMark &status = m_page->status;
-    auto *pill = new KStatusChip(status.label, receivablesTone(status.tone).name());
+    auto *pill = kStatusChip(status.label, receivablesTone(status.tone).name());
     pill->setObjectName(QStringLiteral("detail-status-pill"));
     flow->addWidget(pill);
     const RvMark &workflow = m_page->workflow;
@@ -226,7 +226,7 @@ QWidget *ReceivablesScreen::buildStatusCell()
                                        QFont::Normal, rvpal::kMuted);
         title->setWordWrap(false);
         row->addWidget(title);
-        auto *stagePill = new KStatusChip(stage, receivablesTone(workflow.tone).name());
+        auto *stagePill = kStatusChip(stage, receivablesTone(workflow.tone).name());
         stagePill->setObjectName(QStringLiteral("detail-stage-pill"));
         row->addWidget(stagePill);
         flow->addWidget(line);
@@ -454,7 +454,7 @@ QWidget *ReceivablesScreen::buildOverview()
         auto *flow = new KFlowLayout(pills, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString &ref : page.linkedRefs)
-            flow->addWidget(new KStatusChip(ref, rvpal::kBlue.name()));
+            flow->addWidget(kStatusChip(ref, rvpal::kBlue.name()));
         children.append(pills);
     }
     col->addWidget(rvdetail::panel(QStringLiteral("detail-overview-panel"),

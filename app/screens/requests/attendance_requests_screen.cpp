@@ -185,7 +185,7 @@ QWidget *AttendanceRequestsScreen::requestCard(const AttendanceRequestItem &requ
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
     const QString &status = request.status;
-    auto *chip = new KStatusChip(status, statusColor(status));
+    auto *chip = kStatusChip(status, statusColor(status));
     chip->setObjectName(QStringLiteral("ar-status"));
     row->addWidget(chip, 0, Qt::AlignTop);
     auto *card = new KCard(body);

@@ -505,16 +505,16 @@ QWidget *RequestHistoryScreen::hero()
         total.value = QStringLiteral("0");
     total.icon = KIcons::named(QStringLiteral("list"));
     stats4.append(total);
-    struct StateChip {
+    struct StateMark {
         const char *key;
         QColor color;
         const char *icon;
     };
     const QStringList keys{QStringLiteral("pending"), QStringLiteral("approved"),
                            QStringLiteral("rejected")};
-    for (const StateChip &chip : {StateChip{"pending", KRequestPalette::kAmber, "hourglass_empty"},
-                                  StateChip{"approved", KRequestPalette::kGreen, "check_circle"},
-                                  StateChip{"rejected", KRequestPalette::kRed, "cancel"}}) {
+    for (const StateMark &chip : {StateMark{"pending", KRequestPalette::kAmber, "hourglass_empty"},
+                                  StateMark{"approved", KRequestPalette::kGreen, "check_circle"},
+                                  StateMark{"rejected", KRequestPalette::kRed, "cancel"}}) {
         const QString value = QString::fromLatin1(chip.key);
         KStat stat;
         stat.label = kjson::str(statLabels, chip.key);

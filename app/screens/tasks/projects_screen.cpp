@@ -181,7 +181,7 @@ QWidget *ProjectsScreen::card(const kjson::Object &project)
                                          taskspal::kProjectLink, false));
     top->addStretch(1);
     const QString status = kjson::str(project, "status");
-    auto *chip = new KStatusChip(
+    auto *chip = kStatusChip(
         kjson::str(project, "status_label"),
         (status == u"done" || status == u"resolved" ? taskspal::kSuccess : taskspal::kProjectLink)
             .name());

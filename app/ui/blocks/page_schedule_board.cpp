@@ -101,7 +101,7 @@ KBoardCard makeCard(kjson::Object event, double textWidth, Measures *measures)
         double height = 24 + measures->of(card.title, title, 't', 2, textWidth);
         if (!card.subtitle.isEmpty())
             height += measures->of(card.subtitle, body, 's', 2, textWidth);
-        for (const KBoardCard::Tag &tag : std::as_const(card.tags))
+        for (const KBoardCard::Mark &tag : std::as_const(card.tags))
             height +=
                 std::max(kTagMinHeight, measures->of(tag.label, tags, 'g', 1, textWidth - 20));
         card.height = height;
@@ -152,7 +152,7 @@ void paintCard(QPainter &p, const QRectF &slot, const KBoardCard &card, bool pre
     const QFontMetricsF tagMetrics(tags);
     const double tagHeight = std::max(kTagMinHeight, tagMetrics.height());
     p.setFont(tags);
-    for (const KBoardCard::Tag &tag : card.tags) {
+    for (const KBoardCard::Mark &tag : card.tags) {
         double x = inner.left();
         if (!tag.icon.isEmpty()) {
             KIcons::named(tag.icon, tag.color)

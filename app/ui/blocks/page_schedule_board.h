@@ -48,12 +48,12 @@ struct KBoardCard {
     QString subtitle;
     QString tooltip;
     QColor color;
-    struct Tag {
+    struct Mark {
         QString label;
         QColor color;
         QString icon; ///< Material name of its GPS mark, or ""
     };
-    QList<Tag> tags;
+    QList<Mark> tags;
     double height = 0; ///< estimated, margins included
     bool link = false;
 

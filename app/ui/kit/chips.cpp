@@ -16,11 +16,6 @@ QFont chipFont(QFont::Weight w)
     return KKitStyle::font(12, w);
 }
 
-QSize pillSize(const QString &text, const QFont &font, int hPad, int height)
-{
-    return {QFontMetrics(font).horizontalAdvance(text) + 2 * hPad, height};
-}
-
 } // namespace
 
 // ---- stat chips
@@ -217,40 +212,24 @@ void KMetaChip::paintEvent(QPaintEvent *)
 // ---- status and tone chips
 
 namespace {
-constexpr int kChipPad = 10;
-constexpr int kChipHeight = 24;
 const QColor kGrey = KTone::kSteelGrey;
 } // namespace
 
-KStatusChip::KStatusChip(const QString &label, const QString &cssColor, QWidget *parent)
-    : QWidget(parent), m_label(label), m_color(KKitStyle::fromCss(cssColor, kGrey))
+KChipStyle kStatusPillStyle(const QColor &color)
 {
-    setAccessibleName(label);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
+    return kKitPill.withBorder().withInset().withTone(
+        {color, KKitStyle::withAlpha(color, 0.12), KKitStyle::withAlpha(color, 0.35)});
 }
 
-QSize KStatusChip::sizeHint() const
+KChipLabel *kStatusChip(const QString &label, const QString &cssColor, QWidget *parent)
 {
-    return pillSize(m_label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
+    auto *chip =
+        new KChipLabel(label, kStatusPillStyle(KKitStyle::fromCss(cssColor, kGrey)), {}, parent);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
 }
 
-void KStatusChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    KKitStyle::paintPill(p, rect(), KKitStyle::withAlpha(m_color, 0.12),
-                         KKitStyle::withAlpha(m_color, 0.35), 1, m_label, chipFont(QFont::DemiBold),
-                         m_color);
-}
-
-KToneChip::KToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent)
-    : QWidget(parent), m_label(label), m_fg(KKitStyle::fromCss(fg, kGrey)), m_bg(toneFill(bg, m_fg))
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
-
-QColor KToneChip::toneFill(const QString &bg, const QColor &fg)
+QColor kToneFill(const QString &bg, const QColor &fg)
 {
     if (bg.size() == 9 && bg.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -261,64 +240,28 @@ QColor KToneChip::toneFill(const QString &bg, const QColor &fg)
     return KKitStyle::fromCss(bg, KKitStyle::withAlpha(fg, 0.12));
 }
 
-QSize KToneChip::sizeHint() const
+KChipStyle kTonePillStyle(const QColor &fg, const QColor &fill)
 {
-    return sizeFor(m_label);
+    return kKitPill.withTone({fg, fill, Qt::transparent});
 }
 
-QSize KToneChip::sizeFor(const QString &label)
+KChipLabel *kToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent)
 {
-    return pillSize(label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
-}
-
-void KToneChip::paintChip(QPainter &p, const QRect &box, const QString &label, const QColor &fg,
-                          const QColor &fill)
-{
-    KKitStyle::paintPill(p, box, fill, Qt::transparent, 0, label, chipFont(QFont::DemiBold), fg);
-}
-
-void KToneChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paintChip(p, rect(), m_label, m_fg, m_bg);
+    const QColor ink = KKitStyle::fromCss(fg, kGrey);
+    auto *chip = new KChipLabel(label, kTonePillStyle(ink, kToneFill(bg, ink)), {}, parent);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
 }
 
 // ---- count badge
 
-KCountBadge::KCountBadge(int count, QColor color, QWidget *parent)
-    : QWidget(parent), m_count(count), m_color(color)
+KChipLabel *kCountBadge(int count, QColor color, QWidget *parent)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
-
-void KCountBadge::setCount(int count)
-{
-    m_count = count;
-    updateGeometry();
-    update();
-}
-
-QString KCountBadge::text() const
-{
-    return kCountBadgeText(m_count);
-}
-
-QSize KCountBadge::sizeHint() const
-{
-    const QString t = text();
-    if (t.isEmpty())
-        return {0, 0};
-    const QSize s = pillSize(t, KKitStyle::font(12, QFont::Bold), 7, 22);
-    return {qMax(22, s.width()), s.height()};
-}
-
-void KCountBadge::paintEvent(QPaintEvent *)
-{
-    const QString t = text();
-    if (t.isEmpty())
-        return;
-    QPainter p(this);
-    KKitStyle::paintPill(p, QRectF(QPointF(), sizeHint()), m_color, Qt::transparent, 0, t,
-                         KKitStyle::font(12, QFont::Bold), Qt::white);
+    const QString text = kCountBadgeText(count);
+    auto *badge =
+        new KChipLabel(text, kCountPill.withTone({Qt::white, color, Qt::transparent}), {}, parent);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (text.isEmpty())
+        badge->setFixedSize(0, 0);
+    return badge;
 }

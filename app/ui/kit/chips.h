@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/tappable.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -87,65 +88,41 @@ private:
     KMetaChipData m_chip;
 };
 
-/// A status pill coloured from a server CSS colour (fallback grey): fill at alpha 0.12,
-/// border at alpha 0.35, label in the colour. Owned by its parent; UI thread.
-class KStatusChip final : public QWidget {
-    Q_OBJECT
-public:
-    KStatusChip(const QString &label, const QString &cssColor, QWidget *parent = nullptr);
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QSize sizeHint() const override;
+/// The kit's status and tone pills: 12-pixel demi-bold text, 10 pixels at the sides, 24 high,
+/// measured to the text's advance exactly and drawn over the whole pill.
+inline constexpr KChipStyle kKitPill = kChip.withFont(12, QFont::DemiBold)
+                                           .withPadding({10, 0, 10, 0})
+                                           .withHeight(24)
+                                           .withSlack(0)
+                                           .withTextOverPadding();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+/// A status pill in one colour: fill at alpha 0.12, a 1-pixel border at alpha 0.35 half a pixel
+/// inside, the label in the colour (`kKitPill`).
+[[nodiscard]] KChipStyle kStatusPillStyle(const QColor &color);
+/// A status pill coloured from a server CSS colour (fallback grey), as a fixed-size chip label.
+/// Owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *kStatusChip(const QString &label, const QString &cssColor,
+                                      QWidget *parent = nullptr);
 
-private:
-    QString m_label;
-    QColor m_color;
-};
+/// The fill of a server tone: "#AARRGGBB" read alpha first, else the CSS colour, else `fg` at
+/// alpha 0.12.
+[[nodiscard]] QColor kToneFill(const QString &bg, const QColor &fg);
+/// A borderless tone pill: the label in `fg` on `fill` (`kKitPill`).
+[[nodiscard]] KChipStyle kTonePillStyle(const QColor &fg, const QColor &fill);
+/// A borderless pill from a server tone (`fg`, `bg` colour texts, fallback grey; the fill read
+/// by `kToneFill`), as a fixed-size chip label. Owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *kToneChip(const QString &label, const QString &fg, const QString &bg,
+                                    QWidget *parent = nullptr);
 
-/// A borderless pill from a server tone (`fg`, `bg` colour texts; "#AARRGGBB" fills read
-/// alpha first). Owned by its parent; UI thread.
-class KToneChip final : public QWidget {
-    Q_OBJECT
-public:
-    KToneChip(const QString &label, const QString &fg, const QString &bg,
-              QWidget *parent = nullptr);
-    [[nodiscard]] QColor textColor() const { return m_fg; }
-    [[nodiscard]] QColor fillColor() const { return m_bg; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-    /// The fill of a tone: "#AARRGGBB" read alpha first, else the CSS colour, else `fg` at
-    /// alpha 0.12.
-    [[nodiscard]] static QColor toneFill(const QString &bg, const QColor &fg);
-    /// The size of a chip showing `label`, and the chip drawn in `box`.
-    [[nodiscard]] static QSize sizeFor(const QString &label);
-    static void paintChip(QPainter &p, const QRect &box, const QString &label, const QColor &fg,
-                          const QColor &fill);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    QColor m_fg;
-    QColor m_bg;
-};
-
-/// A count pill in white bold on `color`: nothing below 1, "99+" from 100. Owned by its
-/// parent; UI thread.
-class KCountBadge final : public QWidget {
-    Q_OBJECT
-public:
-    explicit KCountBadge(int count = 0, QColor color = KRole::kDanger, QWidget *parent = nullptr);
-    void setCount(int count);
-    [[nodiscard]] QString text() const;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_count;
-    QColor m_color;
-};
+/// The kit's count pill: 12-pixel bold text, 7 pixels at the sides, 22 high and at least as
+/// wide, measured to the text's advance exactly and drawn over the whole pill.
+inline constexpr KChipStyle kCountPill = kChip.withPadding({7, 0, 7, 0})
+                                             .withHeight(22)
+                                             .withMinWidth(22)
+                                             .withSlack(0)
+                                             .withTextOverPadding();
+/// A count pill in white bold on `color` (`kCountPill`) showing `kCountBadgeText(count)`:
+/// nothing below 1 (the chip then takes no room but keeps its place in the row), "99+" from
+/// 100. Fixed size; owned by `parent`; UI thread.
+[[nodiscard]] KChipLabel *kCountBadge(int count, QColor color = KRole::kDanger,
+                                      QWidget *parent = nullptr);

@@ -240,7 +240,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, text);
         QWidget host;
-        auto *badge = new KCountBadge(count, QColor(0xDC, 0x26, 0x26), &host);
+        auto *badge = kCountBadge(count, QColor(0xDC, 0x26, 0x26), &host);
         QVERIFY(kShowAt(&host, 100, 40));
         QCOMPARE(badge->text(), text);
         const QImage image = host.grab().toImage();
@@ -279,7 +279,7 @@ private slots:
     {
         QFETCH(QString, bg);
         QFETCH(QColor, fill);
-        const QColor got = KToneChip::toneFill(bg, QColor(0, 0, 255));
+        const QColor got = kToneFill(bg, QColor(0, 0, 255));
         QCOMPARE(got.rgb(), fill.rgb());
         QVERIFY(qAbs(got.alpha() - fill.alpha()) <= 1);
     }

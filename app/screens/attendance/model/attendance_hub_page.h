@@ -25,7 +25,7 @@ struct AttendanceHubAction {
 };
 
 /// A coloured pill or badge of the hub: text, tone name, icon name and tooltip.
-struct AttendanceHubBadge {
+struct AttendanceHubMark {
     QString text;
     QString tone;
     QString icon;
@@ -83,7 +83,7 @@ struct AttendanceHubRecentRow {
     QString out;
     QString worked;
     QString state;
-    QList<AttendanceHubBadge> badges;
+    QList<AttendanceHubMark> badges;
 };
 
 /// The recent records panel.
@@ -118,7 +118,7 @@ struct AttendanceHubPage {
     };
     std::optional<Chart> chart;
     QList<AttendanceHubAction> heroActions;
-    QList<AttendanceHubBadge> pills;
+    QList<AttendanceHubMark> pills;
     struct Panel {
         QString eyebrow;
         QString title;

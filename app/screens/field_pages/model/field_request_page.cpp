@@ -71,7 +71,7 @@ FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
 
     if (const kjson::Object *tags = kjson::obj(kjson::at(answer, "reason_tags"))) {
         for (const auto &entry : *tags) {
-            QList<FieldRequestTag> list;
+            QList<FieldRequestReason> list;
             for (const kjson::Object &tag : kjson::objects(&entry.value()))
                 list.append({kjson::str(tag, "label"), kjson::str(tag, "reason")});
             page.reasonTags.insert(

@@ -29,7 +29,7 @@ struct FieldRequestEntry {
 };
 
 /// A reason the form offers for a kind: the chip's text and the reason it writes.
-struct FieldRequestTag {
+struct FieldRequestReason {
     QString label;
     QString reason;
 };
@@ -86,7 +86,7 @@ struct FieldRequestPage {
     QList<FieldRequestPresent> present;
     FieldRequestPerson person;
     QList<FieldRequestEntry> history;
-    QHash<QString, QList<FieldRequestTag>> reasonTags;
+    QHash<QString, QList<FieldRequestReason>> reasonTags;
 
     [[nodiscard]] bool personMode() const { return mode == u"person"; }
     [[nodiscard]] QString label(const QString &key) const { return labels.value(key); }

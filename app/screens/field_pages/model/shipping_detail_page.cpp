@@ -7,7 +7,7 @@ namespace area::field_pages {
 
 namespace {
 
-ShippingChip shippingChipOf(const kjson::Object &selected, std::string_view key)
+ShippingLabel shippingLabelOf(const kjson::Object &selected, std::string_view key)
 {
     const kjson::Object chip = kjson::object(selected, key);
     return {kjson::str(chip, "label"), kjson::str(chip, "tone")};
@@ -22,8 +22,8 @@ ShippingDetailPage ShippingDetailPage::fromJson(const kjson::Object &payload)
     const kjson::Object s = kjson::object(payload, "selected");
     page.hasSelected = !s.empty();
     page.id = v18i(kjson::at(s, "id"));
-    page.status = shippingChipOf(s, "status");
-    page.priority = shippingChipOf(s, "priority");
+    page.status = shippingLabelOf(s, "status");
+    page.priority = shippingLabelOf(s, "priority");
     page.title = kjson::str(s, "title");
     page.client = kjson::str(s, "client");
     page.canAccept = kjson::isTrue(s, "can_accept");

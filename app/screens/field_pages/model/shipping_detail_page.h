@@ -8,8 +8,8 @@
 
 namespace area::field_pages {
 
-/// A chip of the delivery: its text and the server's tone word.
-struct ShippingChip {
+/// What a pill of the delivery shows: its text and the server's tone word.
+struct ShippingLabel {
     QString label;
     QString tone;
 };
@@ -40,8 +40,8 @@ struct ShippingDetailPage {
     /// Whether `selected` holds anything: an empty one shows "Nothing here" alone.
     bool hasSelected = false;
     qint64 id = 0;
-    ShippingChip status;
-    ShippingChip priority;
+    ShippingLabel status;
+    ShippingLabel priority;
     QString title;
     QString client;
     bool canAccept = false;

@@ -4,7 +4,7 @@ namespace area::operations {
 
 namespace {
 
-FactoryTag tagOf(const kjson::Object &row, std::string_view key)
+FactoryLabel tagOf(const kjson::Object &row, std::string_view key)
 {
     const kjson::Object tag = kjson::object(row, key);
     return {kjson::str(tag, "label"), kjson::str(tag, "tone")};

@@ -11,7 +11,7 @@
 namespace area::operations {
 
 /// A tag of a project row: its text and its tone ("open", "high", …; any other tone draws grey).
-struct FactoryTag {
+struct FactoryLabel {
     QString label;
     QString tone;
 };
@@ -28,8 +28,8 @@ struct FactoryRow {
     QString responsiblePhoto;
     QString updatedAt;
     QString editUrl;
-    FactoryTag status;
-    FactoryTag priority;
+    FactoryLabel status;
+    FactoryLabel priority;
     qint64 parts = 0;
     qint64 media = 0;
 };

@@ -24,7 +24,7 @@ Destination destination(const kjson::Object &action)
 
 namespace {
 
-ServiceTag tagOf(const kjson::Object &row, std::string_view key)
+ServiceLabel tagOf(const kjson::Object &row, std::string_view key)
 {
     const kjson::Object tag = kjson::object(row, key);
     return {kjson::str(tag, "label"), kjson::str(tag, "tag_class")};

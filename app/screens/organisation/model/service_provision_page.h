@@ -22,7 +22,7 @@ struct Destination {
 } // namespace svcprov
 
 /// A tag of a ticket (priority, status): its label and `tag_class`.
-struct ServiceTag {
+struct ServiceLabel {
     QString label;
     QString tagClass;
 };
@@ -47,8 +47,8 @@ struct ServiceRow {
     QString due;
     svcprov::Destination view;
     svcprov::Destination edit;
-    ServiceTag priority;
-    ServiceTag status;
+    ServiceLabel priority;
+    ServiceLabel status;
 
     [[nodiscard]] static ServiceRow fromJson(const kjson::Object &row);
 };
