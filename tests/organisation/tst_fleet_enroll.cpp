@@ -117,13 +117,15 @@ private Q_SLOTS:
         for (const auto &[seconds, shown] : times)
             QCOMPARE(fleet::duration(seconds, QStringLiteral("hrs")), shown);
 
-        QCOMPARE(fleet::hardware(kjson::object(kjson::at(request(42), "info")), "Disk"),
+        QCOMPARE(fleet::hardware(
+                     FleetDevice::fromJson(kjson::object(kjson::at(request(42), "info"))), "Disk"),
                  QStringList({"i5 ×6", "RAM 16.0 GB", "Disk PM9A1 256 GB NVMe"}));
         // Cores null: the CPU alone; memory as text: no memory line.
-        QCOMPARE(fleet::hardware(kjson::object(kjson::at(request(43), "info")), "Disk"),
+        QCOMPARE(fleet::hardware(
+                     FleetDevice::fromJson(kjson::object(kjson::at(request(43), "info"))), "Disk"),
                  QStringList({"Ryzen"}));
-        QCOMPARE(fleet::what(kjson::Object()), QStringLiteral("PC"));
-        QCOMPARE(fleet::what(kjson::object(kjson::at(request(42), "info"))),
+        QCOMPARE(fleet::what(FleetDevice()), QStringLiteral("PC"));
+        QCOMPARE(fleet::what(FleetDevice::fromJson(kjson::object(kjson::at(request(42), "info")))),
                  QStringLiteral("Lenovo M70q"));
     }
 

@@ -47,113 +47,6 @@ using namespace std::chrono_literals;
 
 namespace fleet {
 
-namespace {
-
-/// A value's text form without a trailing ".0" for whole numbers.
-QString shown(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (const std::optional<double> n = kjson::number(value)) {
-        if (std::isfinite(*n) && *n == std::trunc(*n) && std::abs(*n) < 1e15)
-            return QString::number(static_cast<qint64>(*n));
-        return QString::number(*n);
-    }
-    return kjson::str(value);
-}
-
-} // namespace
-
-QString what(const kjson::Object &info)
-{
-    const QString name = (kjson::str(info, "vendor") + u' ' + kjson::str(info, "model")).trimmed();
-    return name.isEmpty() ? QStringLiteral("PC") : name;
-}
-
-QString code(const QString &check)
-{
-    if (check.size() == 6)
-        return check.left(3) + u' ' + check.right(3);
-    return check;
-}
-
-QString duration(double seconds, const QString &hourLabel)
-{
-    const double s = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
-    if (s < 3600)
-        return QString::number(std::max<qint64>(1, static_cast<qint64>(s / 60))) +
-               QStringLiteral(" min");
-    return QString::number(static_cast<qint64>(s / 3600)) + hourLabel;
-}
-
-QStringList hardware(const kjson::Object &info, const QString &diskLabel)
-{
-    QStringList lines;
-    const QString cpu = kjson::str(info, "cpu");
-    if (!cpu.isEmpty())
-        lines << (kjson::has(info, "cores")
-                      ? cpu + QStringLiteral(" ×") + shown(kjson::at(info, "cores"))
-                      : cpu);
-    if (const std::optional<double> ram = kjson::number(kjson::at(info, "ram_mb")))
-        lines << QStringLiteral("RAM ") + QString::number(*ram / 1024.0, 'f', 1) +
-                     QStringLiteral(" GB");
-    const QString diskModel = kjson::str(info, "disk_model");
-    const bool hasSize = kjson::has(info, "disk_gb");
-    if (!diskModel.isEmpty() || hasSize) {
-        QString line = diskLabel + u' ' + diskModel;
-        if (hasSize)
-            line += u' ' + shown(kjson::at(info, "disk_gb")) + QStringLiteral(" GB");
-        const QString kind = kjson::str(info, "disk_kind");
-        if (!kind.isEmpty())
-            line += u' ' + kind;
-        lines << line;
-    }
-    return lines;
-}
-
-QStringList warnings(const kjson::Object &request, const kjson::Object &page)
-{
-    QStringList out;
-    if (kjson::str(request, "status") != u"pending")
-        return out;
-    if (kjson::isTrue(request, "dup_uuid"))
-        out << kjson::str(kjson::object(page, "labels"), "dup");
-    const QString fleetHost = kjson::str(request, "fleet_hostname");
-    if (!fleetHost.isEmpty())
-        out << kjson::str(kjson::object(page, "labels"), "already") + u' ' + fleetHost + u' ' +
-                   kjson::str(kjson::object(page, "labels"), "reinstall");
-    return out;
-}
-
-QString address(const kjson::Object &request)
-{
-    const QString own = kjson::str(kjson::object(kjson::at(request, "info")), "ip");
-    return own.isEmpty() ? kjson::str(request, "ip") : own;
-}
-
-QString errorText(std::exception_ptr error, const kjson::Object &page)
-{
-    QString codeText;
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &e) {
-        if (e.status() == 0) {
-            const QString net = kjson::str(kjson::object(page, "labels"), "net");
-            return net.isEmpty() ? e.message() : net;
-        }
-        codeText = e.code();
-    } catch (...) {
-    }
-    if (!codeText.isEmpty()) {
-        const QString own = kjson::str(kjson::object(page, "labels"),
-                                       (QStringLiteral("e_") + codeText).toStdString());
-        if (!own.isEmpty())
-            return own;
-    }
-    const QString err = kjson::str(kjson::object(page, "labels"), "err");
-    return codeText.isEmpty() ? err : err + QStringLiteral(": ") + codeText;
-}
-
 QColor statusColor(const QString &status)
 {
     if (status == u"approved")
@@ -163,12 +56,6 @@ QColor statusColor(const QString &status)
     if (status == u"installed")
         return orgpal::kInstalled;
     return orgpal::kOtherStatus;
-}
-
-QString shownStatus(const kjson::Object &request)
-{
-    return kjson::isTrue(request, "installed") ? QStringLiteral("installed")
-                                               : kjson::str(request, "status");
 }
 
 } // namespace fleet
@@ -349,11 +236,9 @@ QWidget *captioned(const QString &caption, QWidget *field)
 }
 
 /// The reject dialog's content: closes with the reason's text (reject) or false (cancel).
-QWidget *rejectContent(const kjson::Object &request, const kjson::Object &page, QLineEdit *reason)
+QWidget *rejectContent(const FleetRequest &request, const FleetEnrollPage &page, QLineEdit *reason)
 {
-    const auto t = [&page](const char *key) {
-        return kjson::str(kjson::object(page, "labels"), QString::fromUtf8(key).toStdString());
-    };
+    const auto t = [&page](const char *key) { return page.label(QString::fromUtf8(key)); };
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("fleet-reject-dialog"));
     content->setMinimumWidth(340);
@@ -366,11 +251,10 @@ QWidget *rejectContent(const kjson::Object &request, const kjson::Object &page, 
     head->addWidget(text(t("app_reject_title"), 17, QFont::Bold, orgpal::kInk), 1);
     col->addLayout(head);
     col->addWidget(text(t("r_confirm"), 13.5, QFont::Normal, orgpal::kInk));
-    const kjson::Object info = kjson::object(kjson::at(request, "info"));
-    col->addWidget(text(QStringLiteral("#") + fleet::shown(kjson::at(request, "id")) +
-                            QStringLiteral(" · ") + fleet::what(info),
+    col->addWidget(text(QStringLiteral("#") + request.idText + QStringLiteral(" · ") +
+                            fleet::what(request.info),
                         13.5, QFont::DemiBold, orgpal::kInk));
-    col->addWidget(new CodeView(fleet::code(kjson::str(request, "check")), 28, 4));
+    col->addWidget(new CodeView(fleet::code(request.check), 28, 4));
     reason->setObjectName(QStringLiteral("fleet-reject-reason"));
     reason->setPlaceholderText(t("r_reason"));
     reason->setAccessibleName(t("r_reason"));
@@ -434,17 +318,17 @@ FleetEnrollScreen::FleetEnrollScreen(qint64 focusId, QWidget *parent)
 
 bool FleetEnrollScreen::canDecide() const
 {
-    return m_page && kjson::isTrue(*m_page, "can_decide");
+    return m_page && m_page->canDecide;
 }
 
 QString FleetEnrollScreen::t(const QString &key) const
 {
-    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key.toStdString()) : QString();
+    return m_page ? m_page->label(key) : QString();
 }
 
-QList<kjson::Object> FleetEnrollScreen::requests() const
+QList<FleetRequest> FleetEnrollScreen::requests() const
 {
-    return m_page ? kjson::objects(kjson::at(*m_page, "rows")) : QList<kjson::Object>();
+    return m_page ? m_page->requests : QList<FleetRequest>();
 }
 
 QCoro::Task<void> FleetEnrollScreen::load(KLoadTicket ticket)
@@ -454,10 +338,10 @@ QCoro::Task<void> FleetEnrollScreen::load(KLoadTicket ticket)
         query["focus"] = kjson::jstr(QString::number(m_focusId));
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kFleetEnrollPage.url(), query);
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = FleetEnrollPage::fromJson(page);
     render();
     afterLoad();
 }
@@ -466,14 +350,14 @@ void FleetEnrollScreen::afterLoad()
 {
     if (m_focusId <= 0)
         return;
-    std::optional<kjson::Object> found;
-    for (const kjson::Object &request : requests()) {
-        if (kjson::integer(request, "id") == m_focusId) {
+    std::optional<FleetRequest> found;
+    for (const FleetRequest &request : requests()) {
+        if (request.number == m_focusId) {
             found = request;
             break;
         }
     }
-    if ((!found || kjson::str(*found, "status") != u"pending") && !m_goneShown) {
+    if ((!found || found->status != u"pending") && !m_goneShown) {
         m_goneShown = true;
         snack(t(QStringLiteral("app_gone")), orgpal::kFocus);
     }
@@ -527,14 +411,14 @@ void FleetEnrollScreen::setBusy(bool busy)
 
 void FleetEnrollScreen::render()
 {
-    m_frame.bar->setTitle(m_page ? kjson::str(*m_page, "title") : QString());
+    m_frame.bar->setTitle(m_page ? m_page->title : QString());
     m_refresh->setToolTip(t(QStringLiteral("app_refresh")));
     m_refresh->setAccessibleName(t(QStringLiteral("app_refresh")));
-    const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
-    const QString webUrl = kjson::str(web, "url");
+    const QString webUrl = m_page ? m_page->webUrl : QString();
+    const QString webLabel = m_page ? m_page->webLabel : QString();
     m_webAction->setVisible(!webUrl.isEmpty());
-    m_webAction->setToolTip(kjson::str(web, "label"));
-    m_webAction->setAccessibleName(kjson::str(web, "label"));
+    m_webAction->setToolTip(webLabel);
+    m_webAction->setAccessibleName(webLabel);
     m_decisionButtons.clear();
     m_focusCard = nullptr;
     if (!m_page) {
@@ -554,17 +438,17 @@ void FleetEnrollScreen::render()
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(14, 14, 14, 24);
     col->setSpacing(KTheme::kSpaceM);
-    const QString sub = kjson::str(*m_page, "sub");
+    const QString &sub = m_page->sub;
     if (!sub.isEmpty())
         col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
     if (!canDecide())
         col->addWidget(note(QStringLiteral("visibility"), t(QStringLiteral("app_read_only")),
                             orgpal::kInfoFill, orgpal::kInfoInk,
                             QStringLiteral("fleet-read-only")));
-    QList<kjson::Object> done;
+    QList<FleetRequest> done;
     int pending = 0;
-    for (const kjson::Object &request : requests()) {
-        if (kjson::str(request, "status") == u"pending") {
+    for (const FleetRequest &request : m_page->requests) {
+        if (request.status == u"pending") {
             col->addWidget(pendingCard(request));
             ++pending;
         } else {
@@ -582,7 +466,7 @@ void FleetEnrollScreen::render()
         heading->setObjectName(QStringLiteral("fleet-recent"));
         col->addSpacing(6);
         col->addWidget(heading);
-        for (const kjson::Object &request : std::as_const(done))
+        for (const FleetRequest &request : std::as_const(done))
             col->addWidget(doneCard(request));
     }
     if (!webUrl.isEmpty()) {
@@ -590,8 +474,8 @@ void FleetEnrollScreen::render()
         button->setObjectName(QStringLiteral("fleet-web"));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kPrimary));
-        button->setText(kjson::str(web, "label"));
-        button->setAccessibleName(kjson::str(web, "label"));
+        button->setText(webLabel);
+        button->setAccessibleName(webLabel);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QToolButton::clicked, this, [this] { openWebPage(); });
         col->addWidget(button, 0, Qt::AlignLeft);
@@ -603,9 +487,9 @@ void FleetEnrollScreen::render()
     setBusy(m_busy);
 }
 
-QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
+QWidget *FleetEnrollScreen::pendingCard(const FleetRequest &request)
 {
-    const qint64 id = kjson::integer(request, "id");
+    const qint64 id = request.number;
     const bool focused = m_focusId > 0 && id == m_focusId;
     auto *card = new KPaintedBox(Qt::white, focused ? orgpal::kFocus : orgpal::kCardLine,
                                  focused ? 2 : 1, 14);
@@ -620,33 +504,32 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
     head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
     head->addWidget(kStatusChip(t(QStringLiteral("pending")), orgpal::kFocus.name()));
     col->addLayout(head);
-    auto *codeView = new CodeView(fleet::code(kjson::str(request, "check")), 46, 6);
+    auto *codeView = new CodeView(fleet::code(request.check), 46, 6);
     codeView->setObjectName(QStringLiteral("fleet-code"));
     col->addWidget(codeView);
-    const kjson::Object info = kjson::object(kjson::at(request, "info"));
+    const FleetDevice &info = request.info;
     col->addWidget(text(fleet::what(info), 16, QFont::Bold, orgpal::kInk));
 
-    const bool live = kjson::isTrue(request, "live");
+    const bool live = request.live;
     auto *state = new QHBoxLayout;
     state->setSpacing(KTheme::kSpaceS);
     state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
-    QLabel *stateText =
-        text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
-                 t(QStringLiteral("expires")) + u' ' +
-                 fleet::duration(kjson::real(request, "ttl"), t(QStringLiteral("h"))),
-             13, QFont::Normal, orgpal::kMuted);
+    QLabel *stateText = text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) +
+                                 QStringLiteral(" · ") + t(QStringLiteral("expires")) + u' ' +
+                                 fleet::duration(request.ttl, t(QStringLiteral("h"))),
+                             13, QFont::Normal, orgpal::kMuted);
     stateText->setObjectName(QStringLiteral("fleet-state"));
     state->addWidget(stateText, 1);
     col->addLayout(state);
 
     const QList<QWidget *> rows{
-        keyValue(t(QStringLiteral("app_host")), kjson::str(info, "hostname")),
+        keyValue(t(QStringLiteral("app_host")), info.hostname),
         keyValue(QStringLiteral("IP"), fleet::address(request)),
-        keyValue(t(QStringLiteral("seen_ip")), kjson::str(request, "ip")),
-        keyValue(t(QStringLiteral("serial")), kjson::str(info, "serial")),
+        keyValue(t(QStringLiteral("seen_ip")), request.ip),
+        keyValue(t(QStringLiteral("serial")), info.serial),
         keyValue(t(QStringLiteral("er_hw")),
                  fleet::hardware(info, t(QStringLiteral("disk"))).join(u'\n')),
-        keyValue(QStringLiteral("ISO"), kjson::str(info, "iso")),
+        keyValue(QStringLiteral("ISO"), info.iso),
         keyValue(QStringLiteral("#"), QString::number(id)),
     };
     for (QWidget *row : rows) {
@@ -685,9 +568,9 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
     return card;
 }
 
-QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
+QWidget *FleetEnrollScreen::doneCard(const FleetRequest &request)
 {
-    const qint64 id = kjson::integer(request, "id");
+    const qint64 id = request.number;
     const bool focused = m_focusId > 0 && id == m_focusId;
     auto *card =
         new KPaintedBox(orgpal::kDoneFill, focused ? orgpal::kFocus : orgpal::kCardLine, 1, 12);
@@ -699,38 +582,37 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
     row->setSpacing(10);
     auto *col = new QVBoxLayout;
     col->setSpacing(KTheme::kSpaceXs);
-    const kjson::Object info = kjson::object(kjson::at(request, "info"));
     col->addWidget(
-        text(fleet::code(kjson::str(request, "check")) + QStringLiteral(" · ") + fleet::what(info),
-             14, QFont::Bold, orgpal::kInk));
-    QString when = kjson::str(request, "decided_at");
+        text(fleet::code(request.check) + QStringLiteral(" · ") + fleet::what(request.info), 14,
+             QFont::Bold, orgpal::kInk));
+    QString when = request.decidedAt;
     if (when.isEmpty())
-        when = kjson::str(request, "created_at");
+        when = request.createdAt;
     QLabel *meta =
         text(QStringLiteral("#%1 · IP %2 · %3").arg(id).arg(fleet::address(request), when), 12,
              QFont::Normal, orgpal::kMuted);
     meta->setObjectName(QStringLiteral("fleet-done-meta"));
     col->addWidget(meta);
     QStringList parts;
-    const QString by = kjson::str(request, "decided_by");
+    const QString &by = request.decidedBy;
     if (!by.isEmpty())
         parts << t(QStringLiteral("by")) + u' ' + by;
-    const QString host = kjson::str(request, "want_hostname");
+    const QString &host = request.wantHostname;
     if (!host.isEmpty())
         parts << host;
-    const QString mode = kjson::str(request, "want_mode");
+    const QString &mode = request.wantMode;
     if (!mode.isEmpty()) {
         const QString modeName = t(QStringLiteral("mode_") + mode);
         parts << t(QStringLiteral("app_mode")) + QStringLiteral(": ") +
                      (modeName.isEmpty() ? mode : modeName);
     }
-    const QString noteText = kjson::str(request, "note");
+    const QString &noteText = request.note;
     if (!noteText.isEmpty())
         parts << noteText;
     if (!parts.isEmpty())
         col->addWidget(text(parts.join(QStringLiteral(" · ")), 12.5, QFont::Normal, orgpal::kInk));
     const QString status = fleet::shownStatus(request);
-    const QString fleetHost = kjson::str(request, "fleet_hostname");
+    const QString &fleetHost = request.fleetHostname;
     if (status == u"installed" && !fleetHost.isEmpty()) {
         QLabel *installed =
             text(QStringLiteral("→ ") + fleetHost, 12.5, QFont::DemiBold, orgpal::kInstalled);
@@ -748,12 +630,10 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
 
 void FleetEnrollScreen::openWebPage()
 {
-    const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
-    const QString url = kjson::str(web, "url");
+    const QString url = m_page ? m_page->webUrl : QString();
     if (url.isEmpty())
         return;
-    kDetach(KNav::instance().open(QStringLiteral("web"),
-                                  KOpenParams{0, kjson::str(web, "label"), url, {}}),
+    kDetach(KNav::instance().open(QStringLiteral("web"), KOpenParams{0, m_page->webLabel, url, {}}),
             QStringLiteral("fleet web"));
 }
 
@@ -776,7 +656,8 @@ QCoro::Task<bool> FleetEnrollScreen::decide(kjson::Object fields, QString succes
         co_return false;
     setBusy(false);
     if (!outcome) {
-        snack(fleet::errorText(outcome.failure(), m_page.value_or(kjson::Object())),
+        snack(fleet::errorText(outcome.failure(),
+                               m_page ? m_page->labels : QHash<QString, QString>()),
               orgpal::kReject);
         co_return false;
     }
@@ -784,14 +665,14 @@ QCoro::Task<bool> FleetEnrollScreen::decide(kjson::Object fields, QString succes
     if (m_page && ticket) {
         const kjson::Value *rows = kjson::at(answer, "rows");
         if (rows && !rows->is_null())
-            (*m_page)["rows"] = *rows;
+            m_page->requests = FleetRequest::listOf(rows);
         render();
     }
     snack(success, KTheme::kSnackPositive);
     co_return true;
 }
 
-QCoro::Task<void> FleetEnrollScreen::reject(kjson::Object request)
+QCoro::Task<void> FleetEnrollScreen::reject(FleetRequest request)
 {
     if (m_busy || m_dialogOpen || !m_page)
         co_return;
@@ -825,20 +706,20 @@ QCoro::Task<void> FleetEnrollScreen::reject(kjson::Object request)
     if (!result || result->typeId() != QMetaType::QString)
         co_return;
     kjson::Object fields;
-    fields["id"] = kjson::at(request, "id") ? *kjson::at(request, "id") : kjson::Value(nullptr);
+    fields["id"] = request.id;
     fields["decision"] = "reject";
     fields["reason"] = kjson::jstr(result->toString().trimmed());
     QCoro::Task<bool> deciding = decide(std::move(fields), t(QStringLiteral("app_rejected_ok")));
     co_await std::move(deciding);
 }
 
-QCoro::Task<void> FleetEnrollScreen::approve(kjson::Object request)
+QCoro::Task<void> FleetEnrollScreen::approve(FleetRequest request)
 {
     if (m_busy || m_dialogOpen || !m_page)
         co_return;
     QPointer<FleetEnrollScreen> guard(this);
     m_dialogOpen = true;
-    const kjson::Object page = *m_page;
+    const FleetEnrollPage page = *m_page;
     FleetApproveDialog::Submit submit = [](kjson::Object fields) -> QCoro::Task<void> {
         kjson::Object body;
         body["action"] = "decide";
@@ -876,7 +757,7 @@ QCoro::Task<void> FleetEnrollScreen::approve(kjson::Object request)
 
 // ---- the approval dialog
 
-FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page,
+FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage page,
                                        QStringList warnings, Submit submit, QWidget *parent)
     : QWidget(parent), m_request(std::move(request)), m_page(std::move(page)),
       m_submit(std::move(submit))
@@ -902,10 +783,8 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
 
-    const kjson::Object info = kjson::object(kjson::at(m_request, "info"));
-    QString header =
-        fleet::what(info) + QStringLiteral(" · #") + fleet::shown(kjson::at(m_request, "id"));
-    const QString serial = kjson::str(info, "serial");
+    QString header = fleet::what(m_request.info) + QStringLiteral(" · #") + m_request.idText;
+    const QString &serial = m_request.info.serial;
     if (!serial.isEmpty())
         header += QStringLiteral(" · ") + serial;
     header += QStringLiteral(" · ") + fleet::address(m_request);
@@ -921,7 +800,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
         col->addWidget(box);
     }
     col->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::Normal, orgpal::kMuted));
-    col->addWidget(new CodeView(fleet::code(kjson::str(m_request, "check")), 44, 6));
+    col->addWidget(new CodeView(fleet::code(m_request.check), 44, 6));
 
     m_confirm = new QCheckBox(t(QStringLiteral("m_confirm")));
     m_confirm->setObjectName(QStringLiteral("fleet-approve-confirm"));
@@ -937,9 +816,8 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
     m_modes = new QComboBox;
     m_modes->setObjectName(QStringLiteral("fleet-approve-mode"));
     m_modes->setAccessibleName(t(QStringLiteral("m_mode")));
-    for (const kjson::Object &mode : kjson::objects(kjson::at(m_page, "modes")))
-        m_modes->addItem(fleet::shown(kjson::at(mode, "label")),
-                         fleet::shown(kjson::at(mode, "value")));
+    for (const FleetMode &mode : m_page.modes)
+        m_modes->addItem(mode.label, mode.value);
     m_modes->setCurrentIndex(m_modes->findData(m_mode));
     connect(m_modes, &QComboBox::activated, this,
             [this](int index) { m_mode = m_modes->itemData(index).toString(); });
@@ -991,16 +869,15 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
 
 QString FleetApproveDialog::t(const QString &key) const
 {
-    return kjson::str(kjson::object(m_page, "labels"), key.toStdString());
+    return m_page.label(key);
 }
 
 kjson::Object FleetApproveDialog::fields() const
 {
     kjson::Object out;
-    const kjson::Value *id = kjson::at(m_request, "id");
-    out["id"] = id ? *id : kjson::Value(nullptr);
+    out["id"] = m_request.id;
     out["decision"] = "approve";
-    out["check"] = kjson::jstr(kjson::str(m_request, "check"));
+    out["check"] = kjson::jstr(m_request.check);
     out["hostname"] = kjson::jstr(m_host->text().trimmed());
     out["mode"] = kjson::jstr(m_mode);
     out["note"] = kjson::jstr(m_note->text().trimmed());
@@ -1041,7 +918,7 @@ QCoro::Task<void> FleetApproveDialog::go()
         co_return;
     setSending(false);
     if (!outcome) {
-        setError(fleet::errorText(outcome.failure(), m_page));
+        setError(fleet::errorText(outcome.failure(), m_page.labels));
         co_return;
     }
     QPointer<QWidget> host = window();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/fleet_enroll_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -21,29 +21,9 @@ class QLineEdit;
 class QScrollArea;
 class QToolButton;
 
-/// The small formats of the enrolment requests.
 namespace fleet {
-/// The device's name: vendor and model, trimmed; "PC" when both are empty.
-[[nodiscard]] QString what(const kjson::Object &info);
-/// A check code of exactly six characters as "ABC 123"; any other unchanged.
-[[nodiscard]] QString code(const QString &check);
-/// Remaining time: under an hour whole minutes (at least 1) and " min", else whole hours
-/// followed by `hourLabel`. Negative counts as 0.
-[[nodiscard]] QString duration(double seconds, const QString &hourLabel);
-/// The hardware lines of a device's facts: CPU (with " ×" and the cores), memory (only for a
-/// number of megabytes), disk.
-[[nodiscard]] QStringList hardware(const kjson::Object &info, const QString &diskLabel);
-/// The warnings of a pending request (none for a decided one).
-[[nodiscard]] QStringList warnings(const kjson::Object &request, const kjson::Object &page);
-/// The device's own address, else the address the request came from.
-[[nodiscard]] QString address(const kjson::Object &request);
-/// The text of a failed post: `net` for no answer, the label "e_<code>", else `err` with
-/// ": <code>".
-[[nodiscard]] QString errorText(std::exception_ptr error, const kjson::Object &page);
 /// The chip colour of a decided request's status.
 [[nodiscard]] QColor statusColor(const QString &status);
-/// A request's status as shown: "installed" when `installed` is true, else its `status`.
-[[nodiscard]] QString shownStatus(const kjson::Object &request);
 } // namespace fleet
 
 /// The approvals of device enrolment: the PCs that ask to join the company's fleet, each as a
@@ -69,20 +49,20 @@ public:
     explicit FleetEnrollScreen(qint64 focusId = 0, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 focusId() const { return m_focusId; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<FleetEnrollPage> &page() const { return m_page; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool dialogOpen() const { return m_dialogOpen; }
     [[nodiscard]] bool canDecide() const;
     [[nodiscard]] QString t(const QString &key) const;
     /// The requests of the page (its `rows` that are objects).
-    [[nodiscard]] QList<kjson::Object> requests() const;
+    [[nodiscard]] QList<FleetRequest> requests() const;
     /// The card of the focused request, when one is shown.
     [[nodiscard]] QWidget *focusCard() const { return m_focusCard; }
     [[nodiscard]] QScrollArea *scrollArea() const { return m_frame.scroll; }
 
     /// The card buttons' actions.
-    QCoro::Task<void> reject(kjson::Object request);
-    QCoro::Task<void> approve(kjson::Object request);
+    QCoro::Task<void> reject(FleetRequest request);
+    QCoro::Task<void> approve(FleetRequest request);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -95,11 +75,11 @@ private:
     void scrollToFocus();
     void openWebPage();
     QCoro::Task<bool> decide(kjson::Object fields, QString success);
-    QWidget *pendingCard(const kjson::Object &request);
-    QWidget *doneCard(const kjson::Object &request);
+    QWidget *pendingCard(const FleetRequest &request);
+    QWidget *doneCard(const FleetRequest &request);
 
     qint64 m_focusId;
-    std::optional<kjson::Object> m_page;
+    std::optional<FleetEnrollPage> m_page;
     bool m_busy = false;
     bool m_dialogOpen = false;
     bool m_goneShown = false;
@@ -122,7 +102,7 @@ class FleetApproveDialog final : public QWidget {
 public:
     using Submit = std::function<QCoro::Task<void>(kjson::Object fields)>;
 
-    FleetApproveDialog(kjson::Object request, kjson::Object page, QStringList warnings,
+    FleetApproveDialog(FleetRequest request, FleetEnrollPage page, QStringList warnings,
                        Submit submit, QWidget *parent = nullptr);
 
     [[nodiscard]] QString mode() const { return m_mode; }
@@ -137,8 +117,8 @@ private:
     void setError(const QString &error);
     void setSending(bool sending);
 
-    kjson::Object m_request;
-    kjson::Object m_page;
+    FleetRequest m_request;
+    FleetEnrollPage m_page;
     Submit m_submit;
     QString m_mode = QStringLiteral("comercial");
     QString m_error;

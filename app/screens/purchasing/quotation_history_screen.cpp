@@ -223,11 +223,6 @@ QString replaced(QString text, const QString &token, const QString &value)
     return text.replace(token, value);
 }
 
-QString yen(const kjson::Value *value)
-{
-    return kYenCents(purchasing::historyNumber(value).value_or(0));
-}
-
 QWidget *row(std::initializer_list<QWidget *> widgets, int spacing = 6)
 {
     auto *host = new QWidget;
@@ -501,11 +496,10 @@ QCoro::Task<void> QuotationHistoryScreen::pickDate(bool from)
     setDate(from, picked->date);
 }
 
-QCoro::Task<void> QuotationHistoryScreen::restore(kjson::Object record)
+QCoro::Task<void> QuotationHistoryScreen::restore(QuotationHistoryRecord record)
 {
     QPointer<QuotationHistoryScreen> guard(this);
-    const QString name =
-        kjson::str(record, "code") + QLatin1Char(' ') + kjson::str(record, "part_name");
+    const QString name = record.code + QLatin1Char(' ') + record.partName;
     KConfirmAsk ask;
     ask.title = t(QStringLiteral("gyq_restore_btn"));
     ask.message = t(QStringLiteral("gyq_restore_confirm")) + QStringLiteral("\n\n") + name;
@@ -522,7 +516,7 @@ QCoro::Task<void> QuotationHistoryScreen::restore(kjson::Object record)
     try {
         kjson::Object body;
         body["action"] = "restore";
-        body["part_ids"] = kjson::Array{kjson::Value(kjson::integer(record, "id"))};
+        body["part_ids"] = kjson::Array{kjson::Value(record.id)};
         QCoro::Task<kjson::Object> posting =
             KApi::instance().post(area::purchasing::endpoints::kQuotationHistoryPage.url(),
                                   kjson::Value(std::move(body)));
@@ -556,15 +550,15 @@ QCoro::Task<void> QuotationHistoryScreen::restore(kjson::Object record)
         render();
 }
 
-void QuotationHistoryScreen::go(const kjson::Object &target)
+void QuotationHistoryScreen::go(const QuotationHistoryTarget &target)
 {
-    const QString route = kjson::str(target, "route");
-    const QString url = kjson::str(target, "url");
+    const QString &route = target.route;
+    const QString &url = target.url;
     if (!route.isEmpty() && route != u"web") {
         KOpenParams params;
-        params.id = kjson::integer(target, "id");
+        params.id = target.id;
         params.webUrl = url;
-        params.args = kjson::object(target, "args");
+        params.args = target.args;
         kDetach(KNav::instance().open(route, std::move(params)),
                 QStringLiteral("opening a quotation history target"));
         return;
@@ -585,10 +579,10 @@ QCoro::Task<void> QuotationHistoryScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::purchasing::endpoints::kQuotationHistoryPage.url(), query());
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = QuotationHistoryPage::fromJson(answer);
     render();
 }
 
@@ -606,12 +600,12 @@ bool QuotationHistoryScreen::wide() const
 
 QString QuotationHistoryScreen::t(const QString &key) const
 {
-    return m_page ? kjson::label(kjson::at(*m_page, "t"), key) : key;
+    return m_page ? m_page->labels.label(key) : key;
 }
 
-kjson::Object QuotationHistoryScreen::counts() const
+const QuotationHistoryCounts &QuotationHistoryScreen::counts() const
 {
-    return kjson::object(kjson::object(*m_page, "counts"), m_view.toStdString());
+    return m_view == u"archived" ? m_page->archivedCounts : m_page->requestCounts;
 }
 
 void QuotationHistoryScreen::render()
@@ -643,9 +637,8 @@ void QuotationHistoryScreen::render()
         c->addWidget(bar);
     }
     const bool archived = m_view == u"archived";
-    const QList<kjson::Object> cards = kjson::objects(*m_page, archived ? "archived" : "groups");
-    if (cards.isEmpty()) {
-        const bool none = kjson::integer(counts(), "all") < 1;
+    if (archived ? m_page->archived.isEmpty() : m_page->groups.isEmpty()) {
+        const bool none = counts().all < 1;
         const QString text =
             archived ? t(none ? QStringLiteral("gyq_history_empty")
                               : QStringLiteral("gyq_history_nomatch"))
@@ -667,8 +660,13 @@ void QuotationHistoryScreen::render()
         bc->addWidget(l);
         c->addWidget(box);
     }
-    for (const kjson::Object &card : cards)
-        c->addWidget(archived ? archivedCard(card, isWide) : groupCard(card, isWide));
+    if (archived) {
+        for (const QuotationHistoryRecord &record : m_page->archived)
+            c->addWidget(archivedCard(record, isWide));
+    } else {
+        for (const QuotationHistoryGroup &group : m_page->groups)
+            c->addWidget(groupCard(group, isWide));
+    }
     c->addStretch(1);
     m_frame.showContent(content);
     BriselWorkHabits::instance().ready(this, HabitPage::quoteHistory);
@@ -719,24 +717,27 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
     back->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(back, &QAbstractButton::clicked, this, [this] {
         if (m_page)
-            go(kjson::object(kjson::object(*m_page, "web"), "estimate"));
+            go(m_page->estimate);
     });
     tc->addWidget(back);
 
+    using Counts = QuotationHistoryCounts;
     struct Kpi {
-        const char *key, *label;
+        qint64 Counts::*count;
+        const char *label;
         QColor tint;
     };
     const bool archived = m_view == u"archived";
-    const QList<Kpi> kpis = archived ? QList<Kpi>{{"all", "gyq_kpi_all", Qt::transparent},
-                                                  {"quote", "gyq_badge_quote", pupal::kQhQuote},
-                                                  {"order", "gyq_badge_order", pupal::kQhOrder},
-                                                  {"answered", "gyq_kpi_answered", Qt::transparent}}
-                                     : QList<Kpi>{{"all", "qhr_kpi_groups", Qt::transparent},
-                                                  {"requests", "qhr_kpi_requests", pupal::kQhQuote},
-                                                  {"answered", "qhr_kpi_answered", pupal::kQhOrder},
-                                                  {"waiting", "qhr_kpi_waiting", Qt::transparent}};
-    const kjson::Object numbers = counts();
+    const QList<Kpi> kpis =
+        archived ? QList<Kpi>{{&Counts::all, "gyq_kpi_all", Qt::transparent},
+                              {&Counts::quote, "gyq_badge_quote", pupal::kQhQuote},
+                              {&Counts::order, "gyq_badge_order", pupal::kQhOrder},
+                              {&Counts::answered, "gyq_kpi_answered", Qt::transparent}}
+                 : QList<Kpi>{{&Counts::all, "qhr_kpi_groups", Qt::transparent},
+                              {&Counts::requests, "qhr_kpi_requests", pupal::kQhQuote},
+                              {&Counts::answered, "qhr_kpi_answered", pupal::kQhOrder},
+                              {&Counts::waiting, "qhr_kpi_waiting", Qt::transparent}};
+    const Counts &numbers = counts();
     auto *tiles = new QWidget;
     auto *grid = new QGridLayout(tiles);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -753,8 +754,8 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
         box->setMinimumWidth(isWide ? 112 : 0);
         QVBoxLayout *bc = qh::column(box, 2);
         bc->setContentsMargins(12, 8, 12, 8);
-        auto *figure = new KFigure(QString::number(kjson::integer(numbers, kpi.key)), 22,
-                                   QFont::Bold, KTone::kWhite);
+        auto *figure =
+            new KFigure(QString::number(numbers.*kpi.count), 22, QFont::Bold, KTone::kWhite);
         figure->setObjectName(QStringLiteral("qh-kpi-value"));
         bc->addWidget(figure);
         auto *caption = qh::label(t(QString::fromLatin1(kpi.label)), 11.5, QFont::DemiBold,
@@ -788,14 +789,14 @@ QWidget *QuotationHistoryScreen::tabs()
     auto *line = new QHBoxLayout(host);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    const kjson::Object all = kjson::object(*m_page, "counts");
     struct Tab {
         QString view, icon, label;
+        qint64 all;
     };
-    const Tab list[] = {
-        {QStringLiteral("requests"), QStringLiteral("send"), t(QStringLiteral("qhr_tab_requests"))},
-        {QStringLiteral("archived"), QStringLiteral("inventory_2"),
-         t(QStringLiteral("qhr_tab_archived"))}};
+    const Tab list[] = {{QStringLiteral("requests"), QStringLiteral("send"),
+                         t(QStringLiteral("qhr_tab_requests")), m_page->requestCounts.all},
+                        {QStringLiteral("archived"), QStringLiteral("inventory_2"),
+                         t(QStringLiteral("qhr_tab_archived")), m_page->archivedCounts.all}};
     for (const Tab &tab : list) {
         const bool current = tab.view == m_view;
         qh::Panel::Look look;
@@ -814,9 +815,7 @@ QWidget *QuotationHistoryScreen::tabs()
         fl->addWidget(new KIconView(KIcons::named(tab.icon, ink), 16, ink));
         fl->addWidget(qh::label(tab.label, 13.5, QFont::Bold, ink));
         QColor badge = current ? pupal::kQhVeilBadge : pupal::kQhLine;
-        fl->addWidget(qh::pill(
-            QString::number(kjson::integer(kjson::object(all, tab.view.toStdString()), "all")),
-            badge, {}, ink));
+        fl->addWidget(qh::pill(QString::number(tab.all), badge, {}, ink));
         auto *tap = new KTapArea(face);
         tap->setObjectName(QStringLiteral("qh-tab-") + tab.view);
         tap->setProperty("current", current);
@@ -850,24 +849,28 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     flow->setContentsMargins(14, 12, 14, 12);
 
     const bool archived = m_view == u"archived";
+    using Counts = QuotationHistoryCounts;
     struct Chip {
         QString value;
         const char *label;
-        const char *count;
+        qint64 Counts::*count;
         QColor color;
     };
     const QList<Chip> chips =
-        archived
-            ? QList<Chip>{{QString(), "gyq_filter_all", "all", Qt::transparent},
-                          {QStringLiteral("quote"), "gyq_badge_quote", "quote", pupal::kQhQuote},
-                          {QStringLiteral("order"), "gyq_badge_order", "order", pupal::kQhOrder},
-                          {QStringLiteral("other"), "gyq_filter_other", "other", Qt::transparent}}
-            : QList<Chip>{
-                  {QString(), "gyq_filter_all", "all", Qt::transparent},
-                  {QStringLiteral("answered"), "qhr_kpi_answered", "answered", Qt::transparent},
-                  {QStringLiteral("waiting"), "qhr_kpi_waiting", "waiting", Qt::transparent}};
+        archived ? QList<Chip>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
+                               {QStringLiteral("quote"), "gyq_badge_quote", &Counts::quote,
+                                pupal::kQhQuote},
+                               {QStringLiteral("order"), "gyq_badge_order", &Counts::order,
+                                pupal::kQhOrder},
+                               {QStringLiteral("other"), "gyq_filter_other", &Counts::other,
+                                Qt::transparent}}
+                 : QList<Chip>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
+                               {QStringLiteral("answered"), "qhr_kpi_answered", &Counts::answered,
+                                Qt::transparent},
+                               {QStringLiteral("waiting"), "qhr_kpi_waiting", &Counts::waiting,
+                                Qt::transparent}};
     const QString &chosen = archived ? m_kind : m_state;
-    const kjson::Object numbers = counts();
+    const Counts &numbers = counts();
     auto *chipRow = new QWidget;
     auto *chipFlow = new KFlowLayout(chipRow, 6, 6);
     chipFlow->setContentsMargins(0, 0, 0, 0);
@@ -890,8 +893,7 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
         fl->setContentsMargins(12, 6, 8, 6);
         fl->setSpacing(6);
         fl->addWidget(qh::label(t(QString::fromLatin1(chip.label)), 12.5, QFont::DemiBold, ink));
-        fl->addWidget(
-            qh::pill(QString::number(kjson::integer(numbers, chip.count)), badge, {}, ink));
+        fl->addWidget(qh::pill(QString::number(numbers.*chip.count), badge, {}, ink));
         auto *tap = new KTapArea(face);
         tap->setObjectName(QStringLiteral("qh-chip-") +
                            (chip.value.isEmpty() ? QStringLiteral("all") : chip.value));
@@ -922,13 +924,8 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     auto *suppliers = new QComboBox;
     suppliers->setObjectName(QStringLiteral("qh-supplier"));
     suppliers->addItem(t(QStringLiteral("gyq_filter_all")), QString());
-    const kjson::Object lists = kjson::object(*m_page, "suppliers");
-    if (const kjson::Array *list = kjson::arr(kjson::at(lists, m_view.toStdString()))) {
-        for (const kjson::Value &name : *list) {
-            const QString text = kjson::str(&name);
-            suppliers->addItem(text, text);
-        }
-    }
+    for (const QString &name : archived ? m_page->archivedSuppliers : m_page->requestSuppliers)
+        suppliers->addItem(name, name);
     const int at = suppliers->findData(m_supplier);
     suppliers->setCurrentIndex(at >= 0 ? at : 0);
     connect(suppliers, &QComboBox::activated, this,
@@ -1019,11 +1016,9 @@ QWidget *QuotationHistoryScreen::scope()
 
 namespace quotation_history {
 
-QWidget *badge(const kjson::Object &page, const QString &kind)
+QWidget *badge(const kjson::Labels &labels, const QString &kind)
 {
-    const auto tt = [&page](const char *key) {
-        return kjson::label(kjson::at(page, "t"), QString::fromLatin1(key));
-    };
+    const auto tt = [&labels](const char *key) { return labels.label(QString::fromLatin1(key)); };
     QWidget *b = nullptr;
     if (kind == u"quote")
         b = pill(tt("gyq_badge_quote"), pupal::kQhQuote, QStringLiteral("description"));
@@ -1101,33 +1096,31 @@ QWidget *num(const QString &text, bool marked)
 
 } // namespace quotation_history
 
-QWidget *QuotationHistoryScreen::groupCard(const kjson::Object &group, bool isWide)
+QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, bool isWide)
 {
-    const kjson::Object &page = *m_page;
-    const QString kind = kjson::str(group, "kind");
-    const QString key = kjson::str(group, "key");
-    const QList<kjson::Object> items = kjson::objects(group, "items");
-    const QList<kjson::Object> requests = kjson::objects(group, "requests");
-    const kjson::Object bestOf = kjson::object(group, "best");
-    const qint64 answered = kjson::integer(group, "answered");
-    const kjson::Object caseTarget = kjson::object(group, "case");
+    const QuotationHistoryPage &page = *m_page;
+    const QString &kind = group.kind;
+    const QString &key = group.key;
+    const QList<QuotationHistoryItem> &items = group.items;
+    const QList<QuotationHistoryRequest> &requests = group.requests;
+    const qint64 answered = group.answered;
+    const QuotationHistoryTarget caseTarget = group.caseTarget;
 
     auto *head = new QWidget;
     QVBoxLayout *hc = qh::column(head, 5);
-    hc->addWidget(qh::row({qh::badge(page, kind), qh::link(kjson::str(group, "code"), 15,
-                                                           [this, caseTarget] { go(caseTarget); })},
+    hc->addWidget(qh::row({qh::badge(page.labels, kind),
+                           qh::link(group.code, 15, [this, caseTarget] { go(caseTarget); })},
                           8));
-    const QString ticketTitle = kjson::str(group, "ticket_title");
+    const QString &ticketTitle = group.ticketTitle;
     if (!ticketTitle.isEmpty()) {
         auto *l = new qh::OneLine(ticketTitle, 12.5, pupal::kQhMuted);
         l->setObjectName(QStringLiteral("qh-ticket-title"));
         hc->addWidget(l);
     }
     for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i) {
-        const kjson::Object &item = items.at(i);
-        auto *name = qh::label(kjson::str(item, "name"), 13, QFont::Bold, pupal::kQhStrong);
-        auto *amount = qh::label(QStringLiteral("  × ") + kjson::str(item, "qty") +
-                                     QLatin1Char(' ') + kjson::str(item, "unit"),
+        const QuotationHistoryItem &item = items.at(i);
+        auto *name = qh::label(item.name, 13, QFont::Bold, pupal::kQhStrong);
+        auto *amount = qh::label(QStringLiteral("  × ") + item.qty + QLatin1Char(' ') + item.unit,
                                  13, QFont::Normal, pupal::kQhInk);
         QWidget *line = qh::row({name, amount}, 0);
         line->setObjectName(QStringLiteral("qh-item"));
@@ -1148,14 +1141,13 @@ QWidget *QuotationHistoryScreen::groupCard(const kjson::Object &group, bool isWi
     auto *chips = new QWidget;
     auto *chipFlow = new KFlowLayout(chips, 5, 5);
     chipFlow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &request : requests) {
-        const qh::ChipLook look = qh::supplierLook(kjson::str(request, "status"));
-        QWidget *chip =
-            qh::pill(kjson::str(request, "supplier"), look.fill, look.icon, look.ink, look.line);
+    for (const QuotationHistoryRequest &request : requests) {
+        const qh::ChipLook look = qh::supplierLook(request.status);
+        QWidget *chip = qh::pill(request.supplier, look.fill, look.icon, look.ink, look.line);
         chip->setObjectName(QStringLiteral("qh-supplier-chip"));
-        chip->setProperty("status", kjson::str(request, "status"));
-        chip->setToolTip(kjson::str(request, "status_label") + QStringLiteral(" · ") +
-                         purchasing::historyDateTime(kjson::str(request, "sent_at")));
+        chip->setProperty("status", request.status);
+        chip->setToolTip(request.statusLabel + QStringLiteral(" · ") +
+                         purchasing::historyDateTime(request.sentAt));
         chipFlow->addWidget(chip);
     }
     sc->addWidget(chips);
@@ -1167,23 +1159,23 @@ QWidget *QuotationHistoryScreen::groupCard(const kjson::Object &group, bool isWi
     sc->addWidget(countsLabel);
     sc->addStretch(1);
 
-    QWidget *bestBlock = bestOf.empty()
+    QWidget *bestBlock = !group.hasBest
                              ? qh::best({},
                                         answered < 1 ? t(QStringLiteral("gyq_no_answer"))
                                                      : t(QStringLiteral("qhr_partial_answer")),
                                         isWide)
-                             : qh::best(qh::yen(kjson::at(bestOf, "total")),
-                                        kjson::str(bestOf, "supplier") + QStringLiteral(" · ") +
+                             : qh::best(kYenCents(group.bestTotal),
+                                        group.bestSupplier + QStringLiteral(" · ") +
                                             t(QStringLiteral("qhr_best_total")),
                                         isWide);
 
-    const QString by = requests.isEmpty() ? QString() : kjson::str(requests.last(), "by");
+    const QString by = requests.isEmpty() ? QString() : requests.last().by;
     QWidget *dateBlock = qh::dates(
-        {{QStringLiteral("calendar_today"),
-          t(QStringLiteral("qhr_first_sent")) + QStringLiteral(": ") +
-              purchasing::historyDate(kjson::str(group, "first_sent"))},
+        {{QStringLiteral("calendar_today"), t(QStringLiteral("qhr_first_sent")) +
+                                                QStringLiteral(": ") +
+                                                purchasing::historyDate(group.firstSent)},
          {QStringLiteral("send"), t(QStringLiteral("qhr_last_sent")) + QStringLiteral(": ") +
-                                      purchasing::historyDate(kjson::str(group, "last_sent"))},
+                                      purchasing::historyDate(group.lastSent)},
          {QStringLiteral("person"), t(QStringLiteral("qhr_sent_by")) + QStringLiteral(": ") +
                                         (by.isEmpty() ? QStringLiteral("—") : by)}});
 
@@ -1195,16 +1187,15 @@ QWidget *QuotationHistoryScreen::groupCard(const kjson::Object &group, bool isWi
         QStringLiteral("open_in_new"), [this, caseTarget] { go(caseTarget); });
     openButton->setObjectName(QStringLiteral("qh-open"));
     bc->addWidget(openButton, 0, side);
-    if (kjson::flag(kjson::at(page, "can_edit"))) {
+    if (page.canEdit) {
         std::function<void()> resend;
         QString tip;
-        if (kjson::flag(kjson::at(group, "resendable"))) {
-            const QString address = kjson::str(kjson::object(page, "web"), "page");
+        if (group.resendable) {
+            const QString address = page.webPage;
             resend = [address] { kOpenWeb(address); };
         } else {
-            tip = kjson::str(group, "not_resendable_reason") == u"stock"
-                      ? t(QStringLiteral("qhr_resend_stock"))
-                      : t(QStringLiteral("qhr_resend_gone"));
+            tip = group.notResendableReason == u"stock" ? t(QStringLiteral("qhr_resend_stock"))
+                                                        : t(QStringLiteral("qhr_resend_gone"));
         }
         auto *resendButton =
             new qh::Button(t(QStringLiteral("qhr_resend_btn")), QStringLiteral("mail_outline"),
@@ -1235,12 +1226,10 @@ QWidget *QuotationHistoryScreen::groupCard(const kjson::Object &group, bool isWi
     return card;
 }
 
-QWidget *QuotationHistoryScreen::compare(const kjson::Object &group)
+QWidget *QuotationHistoryScreen::compare(const QuotationHistoryGroup &group)
 {
-    const QList<kjson::Object> items = kjson::objects(group, "items");
-    const QList<kjson::Object> requests = kjson::objects(group, "requests");
-    const kjson::Object lowest = kjson::object(group, "lowest");
-    const kjson::Object bestOf = kjson::object(group, "best");
+    const QList<QuotationHistoryItem> &items = group.items;
+    const QList<QuotationHistoryRequest> &requests = group.requests;
     const qsizetype n = requests.size();
 
     auto *table = new QWidget;
@@ -1255,33 +1244,27 @@ QWidget *QuotationHistoryScreen::compare(const kjson::Object &group)
                     0);
     grid->addWidget(qh::cell(text(t(QStringLiteral("qhr_col_qty")), true), true, false), 0, 1);
     for (int r = 0; r < n; ++r) {
-        const kjson::Object &request = requests.at(r);
+        const QuotationHistoryRequest &request = requests.at(r);
         auto *headBox = new QWidget;
         QVBoxLayout *hb = qh::column(headBox, 1);
-        auto *name = text(kjson::str(request, "supplier"), true);
+        auto *name = text(request.supplier, true);
         name->setAlignment(Qt::AlignRight);
         hb->addWidget(name);
-        auto *state = qh::label(kjson::str(request, "status_label") + QStringLiteral(" · ") +
-                                    purchasing::historyDate(kjson::str(request, "sent_at")),
+        auto *state = qh::label(request.statusLabel + QStringLiteral(" · ") +
+                                    purchasing::historyDate(request.sentAt),
                                 11, QFont::Normal, pupal::kQhMuted);
         state->setAlignment(Qt::AlignRight);
         hb->addWidget(state);
         grid->addWidget(qh::cell(headBox, true, false), 0, 2 + r);
     }
     for (int i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items.at(i);
-        const std::string itemKey = kjson::str(item, "key").toStdString();
-        grid->addWidget(qh::cell(text(kjson::str(item, "name")), false, false, false), 1 + i, 0);
-        grid->addWidget(
-            qh::cell(text(kjson::str(item, "qty") + QLatin1Char(' ') + kjson::str(item, "unit")),
-                     false, false),
-            1 + i, 1);
-        const std::optional<double> low = purchasing::historyNumber(kjson::at(lowest, itemKey));
+        const QuotationHistoryItem &item = items.at(i);
+        grid->addWidget(qh::cell(text(item.name), false, false, false), 1 + i, 0);
+        grid->addWidget(qh::cell(text(item.qty + QLatin1Char(' ') + item.unit), false, false),
+                        1 + i, 1);
         for (int r = 0; r < n; ++r) {
-            const kjson::Object prices = kjson::object(requests.at(r), "prices");
-            const std::optional<double> price =
-                purchasing::historyNumber(kjson::at(prices, itemKey));
-            const bool marked = purchasing::historyLowestPrice(price, low, n);
+            const std::optional<double> price = requests.at(r).prices.value(i);
+            const bool marked = purchasing::historyLowestPrice(price, item.lowest, n);
             grid->addWidget(
                 qh::cell(qh::num(price ? kYenCents(*price) : QStringLiteral("—"), marked), false,
                          marked),
@@ -1293,12 +1276,12 @@ QWidget *QuotationHistoryScreen::compare(const kjson::Object &group)
                     totalRow, 0);
     grid->addWidget(qh::cell(text({}), false, false), totalRow, 1);
     for (int r = 0; r < n; ++r) {
-        const kjson::Object &request = requests.at(r);
-        const kjson::Value *total = kjson::at(request, "total");
-        const bool has = total && !total->is_null();
-        const bool marked = purchasing::historyBestTotal(bestOf, request, n);
+        const QuotationHistoryRequest &request = requests.at(r);
+        const bool marked = request.bestTotal;
         grid->addWidget(
-            qh::cell(qh::num(has ? qh::yen(total) : QStringLiteral("—"), marked), false, marked),
+            qh::cell(
+                qh::num(request.total ? kYenCents(*request.total) : QStringLiteral("—"), marked),
+                false, marked),
             totalRow, 2 + r);
     }
 
@@ -1317,30 +1300,28 @@ QWidget *QuotationHistoryScreen::compare(const kjson::Object &group)
     return scroll;
 }
 
-QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool isWide)
+QWidget *QuotationHistoryScreen::archivedCard(const QuotationHistoryRecord &record, bool isWide)
 {
-    const kjson::Object &page = *m_page;
-    const QString kind = kjson::str(record, "kind");
-    const QString key = QStringLiteral("a") + QString::number(kjson::integer(record, "id"));
-    const kjson::Object caseTarget = kjson::object(record, "case");
-    const kjson::Object bestOf = kjson::object(record, "best");
+    const QuotationHistoryPage &page = *m_page;
+    const QString &kind = record.kind;
+    const QString key = QStringLiteral("a") + QString::number(record.id);
+    const QuotationHistoryTarget caseTarget = record.caseTarget;
 
     auto *head = new QWidget;
     QVBoxLayout *hc = qh::column(head, 5);
-    hc->addWidget(qh::row({qh::badge(page, kind), qh::link(kjson::str(record, "code"), 15,
-                                                           [this, caseTarget] { go(caseTarget); })},
+    hc->addWidget(qh::row({qh::badge(page.labels, kind),
+                           qh::link(record.code, 15, [this, caseTarget] { go(caseTarget); })},
                           8));
-    const QString ticketTitle = kjson::str(record, "ticket_title");
+    const QString &ticketTitle = record.ticketTitle;
     if (!ticketTitle.isEmpty()) {
         auto *l = new qh::OneLine(ticketTitle, 12.5, pupal::kQhMuted);
         l->setObjectName(QStringLiteral("qh-ticket-title"));
         hc->addWidget(l);
     }
     hc->addWidget(
-        qh::row({qh::label(kjson::str(record, "part_name"), 13, QFont::Bold, pupal::kQhStrong),
-                 qh::label(QStringLiteral("  × ") + kjson::str(record, "qty") + QLatin1Char(' ') +
-                               kjson::str(record, "unit"),
-                           13, QFont::Normal, pupal::kQhInk)},
+        qh::row({qh::label(record.partName, 13, QFont::Bold, pupal::kQhStrong),
+                 qh::label(QStringLiteral("  × ") + record.qty + QLatin1Char(' ') + record.unit, 13,
+                           QFont::Normal, pupal::kQhInk)},
                 0));
     hc->addStretch(1);
 
@@ -1349,11 +1330,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
     auto *chips = new QWidget;
     auto *chipFlow = new KFlowLayout(chips, 5, 5);
     chipFlow->setContentsMargins(0, 0, 0, 0);
-    QStringList names;
-    if (const kjson::Array *list = kjson::arr(kjson::at(record, "suppliers"))) {
-        for (const kjson::Value &name : *list)
-            names.append(kjson::str(&name));
-    }
+    const QStringList &names = record.suppliers;
     for (int i = 0; i < std::min<qsizetype>(4, names.size()); ++i) {
         QWidget *chip = qh::pill(names.at(i), pupal::kQhChipGrey, {}, pupal::kQhInk);
         chip->setObjectName(QStringLiteral("qh-archived-supplier"));
@@ -1368,7 +1345,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
     if (names.isEmpty())
         chipFlow->addWidget(qh::label(QStringLiteral("—"), 13, QFont::Normal, pupal::kQhMuted));
     sc->addWidget(chips);
-    const qint64 sent = kjson::integer(record, "requests_count");
+    const qint64 sent = record.requestsCount;
     if (sent > 0) {
         auto *l = qh::label(qh::replaced(t(QStringLiteral("gyq_requests_n")), QStringLiteral("%d"),
                                          QString::number(sent)),
@@ -1378,20 +1355,19 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
     }
     sc->addStretch(1);
 
-    QWidget *bestBlock = bestOf.empty()
-                             ? qh::best({}, t(QStringLiteral("gyq_no_answer")), isWide)
-                             : qh::best(qh::yen(kjson::at(bestOf, "price")),
-                                        kjson::str(bestOf, "supplier") + QStringLiteral(" · ") +
-                                            t(QStringLiteral("gyq_col_best_short")),
-                                        isWide);
-    const QString by = kjson::str(record, "archived_by");
+    QWidget *bestBlock = !record.hasBest ? qh::best({}, t(QStringLiteral("gyq_no_answer")), isWide)
+                                         : qh::best(kYenCents(record.bestPrice),
+                                                    record.bestSupplier + QStringLiteral(" · ") +
+                                                        t(QStringLiteral("gyq_col_best_short")),
+                                                    isWide);
+    const QString &by = record.archivedBy;
     QWidget *dateBlock =
         qh::dates({{QStringLiteral("calendar_today"),
                     t(QStringLiteral("gyq_col_requested")) + QStringLiteral(": ") +
-                        purchasing::historyDate(kjson::str(record, "requested_at"))},
+                        purchasing::historyDate(record.requestedAt)},
                    {QStringLiteral("inventory_2"),
                     t(QStringLiteral("gyq_col_archived")) + QStringLiteral(": ") +
-                        purchasing::historyDateTime(kjson::str(record, "archived_at"))},
+                        purchasing::historyDateTime(record.archivedAt)},
                    {QStringLiteral("person"), t(QStringLiteral("gyq_col_archived_by")) +
                                                   QStringLiteral(": ") +
                                                   (by.isEmpty() ? QStringLiteral("—") : by)}});
@@ -1404,7 +1380,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
                        [this, caseTarget] { go(caseTarget); });
     openButton->setObjectName(QStringLiteral("qh-open"));
     bc->addWidget(openButton, 0, side);
-    if (kjson::flag(kjson::at(page, "can_edit"))) {
+    if (page.canEdit) {
         std::function<void()> action;
         if (!m_busy)
             action = [this, record] {
@@ -1422,8 +1398,8 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
     QVBoxLayout *cc = qh::column(content, 10);
     cc->addWidget(
         qh::blocks({head, suppliers, bestBlock, dateBlock, buttons}, {150, 210, 170}, isWide));
-    const QList<kjson::Object> answerList = kjson::objects(record, "answers");
-    const QList<kjson::Object> requestList = kjson::objects(record, "requests");
+    const QList<QuotationHistoryAnswer> &answerList = record.answers;
+    const QList<QuotationHistorySent> &requestList = record.requests;
     const bool open = m_open.contains(key);
     if (!answerList.isEmpty() || !requestList.isEmpty()) {
         QString caption = t(QStringLiteral("gyq_answers_n"));
@@ -1446,7 +1422,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const kjson::Object &record, bool 
     return card;
 }
 
-QWidget *QuotationHistoryScreen::answers(const kjson::Object &record)
+QWidget *QuotationHistoryScreen::answers(const QuotationHistoryRecord &record)
 {
     auto *table = new QWidget;
     table->setObjectName(QStringLiteral("qh-answers"));
@@ -1476,13 +1452,12 @@ QWidget *QuotationHistoryScreen::answers(const kjson::Object &record)
     for (int i = 0; i < 4; ++i)
         put(i, t(QString::fromLatin1(heads[i])), true, pupal::kQhInk, i == 1, true);
     ++line;
-    for (const kjson::Object &answer : kjson::objects(record, "answers")) {
-        put(0, kjson::str(answer, "supplier"), false, pupal::kQhStrong, false, false);
-        put(1, qh::yen(kjson::at(answer, "price")), true, pupal::kQhStrong, true, false);
-        put(2, purchasing::historyDate(kjson::str(answer, "date")), false, pupal::kQhStrong, false,
-            false);
-        const QString delivery = kjson::str(answer, "delivery");
-        const QString lead = kjson::str(answer, "lead");
+    for (const QuotationHistoryAnswer &answer : record.answers) {
+        put(0, answer.supplier, false, pupal::kQhStrong, false, false);
+        put(1, kYenCents(answer.price), true, pupal::kQhStrong, true, false);
+        put(2, purchasing::historyDate(answer.date), false, pupal::kQhStrong, false, false);
+        const QString &delivery = answer.delivery;
+        const QString &lead = answer.lead;
         put(3,
             !delivery.isEmpty() ? purchasing::historyDate(delivery)
             : !lead.isEmpty()   ? lead + QLatin1Char(' ') + t(QStringLiteral("gyq_days"))
@@ -1490,13 +1465,11 @@ QWidget *QuotationHistoryScreen::answers(const kjson::Object &record)
             false, pupal::kQhStrong, false, false);
         ++line;
     }
-    for (const kjson::Object &request : kjson::objects(record, "requests")) {
-        put(0, QStringLiteral("✉ ") + kjson::str(request, "supplier"), false, pupal::kQhMuted,
-            false, false);
+    for (const QuotationHistorySent &request : record.requests) {
+        put(0, QStringLiteral("✉ ") + request.supplier, false, pupal::kQhMuted, false, false);
         put(1, QStringLiteral("—"), false, pupal::kQhMuted, true, false);
-        put(2, purchasing::historyDate(kjson::str(request, "sent_at")), false, pupal::kQhMuted,
-            false, false);
-        put(3, kjson::str(request, "status"), false, pupal::kQhMuted, false, false);
+        put(2, purchasing::historyDate(request.sentAt), false, pupal::kQhMuted, false, false);
+        put(3, request.status, false, pupal::kQhMuted, false, false);
         ++line;
     }
     return table;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/purchasing/model/quotation_history_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -29,7 +30,7 @@ public:
     explicit QuotationHistoryScreen(const QString &view = {}, qint64 ticket = 0,
                                     QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<QuotationHistoryPage> &page() const { return m_page; }
     [[nodiscard]] const QString &view() const { return m_view; }
     [[nodiscard]] qint64 ticket() const { return m_ticket; }
     [[nodiscard]] const QSet<QString> &openCards() const { return m_open; }
@@ -59,10 +60,10 @@ public:
     QCoro::Task<void> pickDate(bool from);
     /// Asks, then restores the archived `record` and loads again when the server restored it.
     /// Completes when done.
-    QCoro::Task<void> restore(kjson::Object record);
+    QCoro::Task<void> restore(QuotationHistoryRecord record);
     /// Opens a navigation target of the page: a route, else its web address (natively when
     /// the program has a screen for it).
-    void go(const kjson::Object &target);
+    void go(const QuotationHistoryTarget &target);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -72,17 +73,17 @@ private:
     void render();
     [[nodiscard]] bool wide() const;
     [[nodiscard]] QString t(const QString &key) const;
-    [[nodiscard]] kjson::Object counts() const;
+    [[nodiscard]] const QuotationHistoryCounts &counts() const;
     [[nodiscard]] QWidget *hero(bool wide);
     [[nodiscard]] QWidget *tabs();
     [[nodiscard]] QWidget *filters(bool wide);
     [[nodiscard]] QWidget *scope();
-    [[nodiscard]] QWidget *groupCard(const kjson::Object &group, bool wide);
-    [[nodiscard]] QWidget *archivedCard(const kjson::Object &record, bool wide);
-    [[nodiscard]] QWidget *compare(const kjson::Object &group);
-    [[nodiscard]] QWidget *answers(const kjson::Object &record);
+    [[nodiscard]] QWidget *groupCard(const QuotationHistoryGroup &group, bool wide);
+    [[nodiscard]] QWidget *archivedCard(const QuotationHistoryRecord &record, bool wide);
+    [[nodiscard]] QWidget *compare(const QuotationHistoryGroup &group);
+    [[nodiscard]] QWidget *answers(const QuotationHistoryRecord &record);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<QuotationHistoryPage> m_page;
     QString m_view;
     qint64 m_ticket = 0;
     QString m_state;

@@ -106,20 +106,18 @@ QString joined(const QStringList &parts, const QString &separator)
 /// else 1, 12 apart.
 class FactGrid final : public QWidget {
 public:
-    explicit FactGrid(const QList<kjson::Object> &facts)
+    explicit FactGrid(const QList<ReceiptFact> &facts)
     {
         setObjectName(QStringLiteral("receipt-facts"));
         m_grid = new QGridLayout(this);
         m_grid->setContentsMargins(0, 0, 0, 0);
         m_grid->setSpacing(12);
-        for (const kjson::Object &fact : facts) {
+        for (const ReceiptFact &fact : facts) {
             QVBoxLayout *cellColumn = nullptr;
             QWidget *cell = column(cellColumn, 2);
             cell->setObjectName(QStringLiteral("receipt-fact"));
-            cellColumn->addWidget(
-                text(kjson::str(fact, "label"), 12, QFont::Normal, KTheme::kMuted));
-            cellColumn->addWidget(
-                text(kjson::str(fact, "value"), 14, QFont::Bold, KTheme::kText, true));
+            cellColumn->addWidget(text(fact.label, 12, QFont::Normal, KTheme::kMuted));
+            cellColumn->addWidget(text(fact.value, 14, QFont::Bold, KTheme::kText, true));
             cellColumn->addStretch(1);
             m_cells.append(cell);
         }
@@ -240,22 +238,17 @@ ReceiptDetailScreen::ReceiptDetailScreen(kjson::Object scope, QWidget *parent)
 
 kjson::Object ReceiptDetailScreen::scope() const
 {
-    return m_page ? kjson::object(*m_page, "scope") : m_creationScope;
+    return m_page ? m_page->scope : m_creationScope;
 }
 
 bool ReceiptDetailScreen::canEdit() const
 {
-    return m_page && kjson::isTrue(kjson::at(*m_page, "can_edit"));
+    return m_page && m_page->canEdit;
 }
 
 QString ReceiptDetailScreen::l(const char *key) const
 {
-    return m_page ? kjson::str(kjson::object(*m_page, "labels"), key) : QString();
-}
-
-QList<kjson::Object> ReceiptDetailScreen::items() const
-{
-    return m_page ? kjson::objects(*m_page, "items") : QList<kjson::Object>();
+    return m_page ? m_page->label(key) : QString();
 }
 
 KErrorPane::Options ReceiptDetailScreen::failurePaneOptions() const
@@ -301,15 +294,10 @@ QCoro::Task<void> ReceiptDetailScreen::load(KLoadTicket ticket)
     try {
         QCoro::Task<kjson::Object> request =
             KApi::instance().get(KConfig::receiptDetailPage(), std::move(query));
-        kjson::Object answer = co_await std::move(request);
+        const kjson::Object answer = co_await std::move(request);
         if (!ticket)
             co_return;
-        if (kjson::str(answer, "schema") != QLatin1String(purchasing::kReceiptSchema)) {
-            // The failure carries no words of the server's: the shared text stands for it.
-            throw KApiError(S::t(QStringLiteral("common_error")), 200,
-                            QStringLiteral("unsupported_schema"));
-        }
-        m_page = std::move(answer);
+        m_page = ReceiptDetailPage::fromJson(answer);
     } catch (...) {
         if (ticket) {
             m_page.reset();
@@ -322,7 +310,7 @@ QCoro::Task<void> ReceiptDetailScreen::load(KLoadTicket ticket)
 
 void ReceiptDetailScreen::render()
 {
-    m_frame.bar->setTitle(kjson::str(*m_page, "title"));
+    m_frame.bar->setTitle(m_page->title);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("receipt-detail-content"));
     auto *list = new QVBoxLayout(content);
@@ -340,51 +328,45 @@ void ReceiptDetailScreen::render()
 
 QWidget *ReceiptDetailScreen::orderPanel()
 {
-    const kjson::Object &page = *m_page;
+    const ReceiptDetailPage &page = *m_page;
     QVBoxLayout *body = nullptr;
     QWidget *card = receipt_detail::panel(QStringLiteral("1 · ") + l("detail_step_order"),
                                           QStringLiteral("receipt-step-order"), body);
-    QLabel *code =
-        receipt_detail::text(kjson::str(page, "code"), 24, QFont::Bold, KTheme::kText, true);
+    QLabel *code = receipt_detail::text(page.code, 24, QFont::Bold, KTheme::kText, true);
     code->setObjectName(QStringLiteral("receipt-code"));
     body->addWidget(code);
-    const QString suppliers =
-        kjson::strings(kjson::at(page, "suppliers")).join(QStringLiteral(" / "));
-    QLabel *ticket = receipt_detail::text(kjson::str(page, "ticket_code") + QStringLiteral(" · ") +
-                                              kjson::str(page, "ticket_title"),
-                                          14, QFont::DemiBold, KTheme::kText);
+    const QString suppliers = page.suppliers.join(QStringLiteral(" / "));
+    QLabel *ticket =
+        receipt_detail::text(page.ticketCode + QStringLiteral(" · ") + page.ticketTitle, 14,
+                             QFont::DemiBold, KTheme::kText);
     ticket->setObjectName(QStringLiteral("receipt-ticket"));
     body->addWidget(ticket);
-    QLabel *client =
-        receipt_detail::text(kjson::str(page, "client") + QStringLiteral(" · ") + suppliers, 13.5,
-                             QFont::Normal, KTheme::kMuted);
+    QLabel *client = receipt_detail::text(page.client + QStringLiteral(" · ") + suppliers, 13.5,
+                                          QFont::Normal, KTheme::kMuted);
     client->setObjectName(QStringLiteral("receipt-client"));
     body->addWidget(client);
     body->addSpacing(6);
-    const kjson::Object totals = kjson::object(page, "totals");
-    QLabel *status = receipt_detail::text(kjson::str(page, "status") + QStringLiteral(" · ") +
-                                              kjson::str(totals, "received") +
-                                              QStringLiteral(" / ") + kjson::str(totals, "ordered"),
+    QLabel *status = receipt_detail::text(page.status + QStringLiteral(" · ") + page.totalReceived +
+                                              QStringLiteral(" / ") + page.totalOrdered,
                                           14, QFont::DemiBold, KTheme::kText);
     status->setObjectName(QStringLiteral("receipt-status"));
     body->addWidget(status);
-    const QString priority = kjson::str(page, "priority");
+    const QString &priority = page.priority;
     if (!priority.isEmpty()) {
         QLabel *shown = receipt_detail::text(priority, 13.5, QFont::DemiBold, pupal::kPriority);
         shown->setObjectName(QStringLiteral("receipt-priority"));
         body->addWidget(shown);
     }
-    const QList<kjson::Object> facts = kjson::objects(page, "context");
-    if (!facts.isEmpty()) {
+    if (!page.facts.isEmpty()) {
         body->addSpacing(4);
-        body->addWidget(new receipt_detail::FactGrid(facts));
+        body->addWidget(new receipt_detail::FactGrid(page.facts));
     }
     return card;
 }
 
 QWidget *ReceiptDetailScreen::evidencePanel()
 {
-    const kjson::Object &page = *m_page;
+    const ReceiptDetailPage &page = *m_page;
     QVBoxLayout *body = nullptr;
     QWidget *card = receipt_detail::panel(QStringLiteral("2 · ") + l("detail_step_evidence"),
                                           QStringLiteral("receipt-step-evidence"), body);
@@ -420,9 +402,9 @@ QWidget *ReceiptDetailScreen::evidencePanel()
                 [this] { kDetach(pick(false), QStringLiteral("attaching a delivery slip")); });
         body->addLayout(row);
     }
-    const QList<kjson::Object> documents = kjson::objects(page, "attachments");
-    for (const kjson::Object &document : documents) {
-        const QString id = kjson::str(document, "id");
+    const QList<ReceiptDocument> &documents = page.attachments;
+    for (const ReceiptDocument &document : documents) {
+        const QString &id = document.id;
         auto *rowBody = new QWidget;
         auto *row = new QHBoxLayout(rowBody);
         row->setContentsMargins(0, 0, 0, 0);
@@ -435,10 +417,9 @@ QWidget *ReceiptDetailScreen::evidencePanel()
         QWidget *textHost = receipt_detail::column(texts, 2);
         textHost->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(receipt_detail::text(document.name, 14, QFont::DemiBold, KTheme::kText));
         texts->addWidget(
-            receipt_detail::text(kjson::str(document, "name"), 14, QFont::DemiBold, KTheme::kText));
-        texts->addWidget(receipt_detail::text(kjson::str(document, "created_at"), 12, QFont::Normal,
-                                              KTheme::kMuted));
+            receipt_detail::text(document.createdAt, 12, QFont::Normal, KTheme::kMuted));
         row->addWidget(textHost, 1);
         auto *save = new QToolButton;
         save->setObjectName(QStringLiteral("receipt-attachment-download-") + id);
@@ -450,7 +431,7 @@ QWidget *ReceiptDetailScreen::evidencePanel()
         auto *rowHost = new KCard(rowBody, QMargins(10, 8, 6, 8), true);
         rowHost->setObjectName(QStringLiteral("receipt-attachment-") + id);
         rowHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        rowHost->setAccessibleName(kjson::str(document, "name"));
+        rowHost->setAccessibleName(document.name);
         connect(rowHost, &QAbstractButton::clicked, this, [this, document] {
             kDetach(attachment(document, false), QStringLiteral("viewing a receipt document"));
         });
@@ -465,13 +446,11 @@ QWidget *ReceiptDetailScreen::evidencePanel()
         empty->setObjectName(QStringLiteral("receipt-attachments-empty"));
         body->addWidget(empty);
     }
-    const kjson::Object review = kjson::object(page, "review");
-    if (!review.empty()) {
+    if (page.hasReview) {
         body->addWidget(receipt_detail::divider());
         body->addWidget(receipt_detail::text(l("purchase_nohinsho_check_action"), 14, QFont::Bold,
                                              KTheme::kText));
-        const kjson::Object labels = kjson::object(page, "labels");
-        for (const QString &line : purchasing::receiptReviewLines(review, labels)) {
+        for (const QString &line : page.reviewLines) {
             QLabel *shown = receipt_detail::text(line, 13.5, QFont::Normal, KTheme::kText);
             shown->setObjectName(QStringLiteral("receipt-review-line"));
             body->addWidget(shown);
@@ -482,13 +461,13 @@ QWidget *ReceiptDetailScreen::evidencePanel()
 
 QWidget *ReceiptDetailScreen::confirmPanel()
 {
-    const kjson::Object &page = *m_page;
+    const ReceiptDetailPage &page = *m_page;
     QVBoxLayout *body = nullptr;
     QWidget *card = receipt_detail::panel(QStringLiteral("3 · ") + l("detail_step_confirm"),
                                           QStringLiteral("receipt-step-confirm"), body);
     body->addWidget(
         receipt_detail::text(l("detail_physical_only"), 13.5, QFont::Normal, KTheme::kMuted));
-    const QString labelUrl = kjson::str(page, "label_url");
+    const QString labelUrl = page.labelUrl;
     if (!labelUrl.isEmpty()) {
         QPushButton *print = receipt_detail::button(
             l("logistics_print_label"), QStringLiteral("receipt-print-labels"),
@@ -497,15 +476,15 @@ QWidget *ReceiptDetailScreen::confirmPanel()
         row->addWidget(print);
         row->addStretch(1);
         body->addLayout(row);
-        const QString code = kjson::str(page, "code");
+        const QString code = page.code;
         connect(print, &QPushButton::clicked, this, [this, labelUrl, code] {
             kDetach(DadiPrint::receiptLabels(this, labelUrl, code),
                     QStringLiteral("printing receipt labels"));
         });
     }
     bool anyReceivable = false;
-    for (const kjson::Object &item : items()) {
-        const QString id = kjson::str(item, "id");
+    for (const ReceiptLine &item : page.items) {
+        const QString &id = item.id;
         auto *box = new KPaintedBox(KTheme::kPage, KTheme::kLine, 1, KTheme::kRadiusSmall);
         box->setObjectName(QStringLiteral("receipt-item-") + id);
         auto *row = new QHBoxLayout(box);
@@ -513,23 +492,21 @@ QWidget *ReceiptDetailScreen::confirmPanel()
         row->setSpacing(10);
         QVBoxLayout *texts = nullptr;
         QWidget *textHost = receipt_detail::column(texts, 3);
-        texts->addWidget(
-            receipt_detail::text(kjson::str(item, "name"), 16, QFont::Bold, KTheme::kText));
-        const QString destination = kjson::str(item, "destination_label");
+        texts->addWidget(receipt_detail::text(item.name, 16, QFont::Bold, KTheme::kText));
+        const QString &destination = item.destinationLabel;
         if (!destination.isEmpty())
-            texts->addWidget(receipt_detail::text(kjson::str(item, "destination_title") +
-                                                      QStringLiteral(": ") + destination,
-                                                  13.5, QFont::Bold, KTheme::kText));
-        texts->addWidget(receipt_detail::text(kjson::str(item, "received") + QStringLiteral(" / ") +
-                                                  kjson::str(item, "ordered") + QLatin1Char(' ') +
-                                                  kjson::str(item, "unit") + QStringLiteral(" · ") +
-                                                  kjson::str(item, "eta_raw"),
+            texts->addWidget(
+                receipt_detail::text(item.destinationTitle + QStringLiteral(": ") + destination,
+                                     13.5, QFont::Bold, KTheme::kText));
+        texts->addWidget(receipt_detail::text(item.received + QStringLiteral(" / ") + item.ordered +
+                                                  QLatin1Char(' ') + item.unit +
+                                                  QStringLiteral(" · ") + item.etaRaw,
                                               13.5, QFont::Normal, KTheme::kText));
-        const QString statusLabel = kjson::str(item, "status_label");
+        const QString &statusLabel = item.statusLabel;
         if (!statusLabel.isEmpty())
             texts->addWidget(
                 receipt_detail::text(statusLabel, 12.5, QFont::DemiBold, KTheme::kMuted));
-        const qint64 stock = kjson::integer(item, "linked_stock_item_id");
+        const qint64 stock = item.linkedStockItemId;
         if (stock > 0) {
             QLabel *linked = receipt_detail::text(QStringLiteral("#") + QString::number(stock),
                                                   12.5, QFont::DemiBold, KTheme::kMuted);
@@ -537,12 +514,12 @@ QWidget *ReceiptDetailScreen::confirmPanel()
             texts->addWidget(linked);
         }
         row->addWidget(textHost, 1);
-        if (purchasing::receiptLineReceivable(item)) {
+        if (item.receivable) {
             anyReceivable = true;
             QPushButton *arrival = receipt_detail::button(l("detail_register_arrival"),
                                                           QStringLiteral("receipt-arrival-") + id);
-            connect(arrival, &QPushButton::clicked, this, [this, item] {
-                kDetach(receive(item), QStringLiteral("receiving a purchase line"));
+            connect(arrival, &QPushButton::clicked, this, [this, line = item.line] {
+                kDetach(receive(line), QStringLiteral("receiving a purchase line"));
             });
             row->addWidget(arrival, 0, Qt::AlignVCenter);
         }
@@ -562,11 +539,10 @@ QWidget *ReceiptDetailScreen::confirmPanel()
 
 QWidget *ReceiptDetailScreen::cutsPanel()
 {
-    const kjson::Object cuts = kjson::object(*m_page, "cuts");
-    const QList<kjson::Object> groups = kjson::objects(cuts, "groups");
-    if (cuts.empty() || groups.isEmpty())
+    const ReceiptCuts &cuts = m_page->cuts;
+    const QList<ReceiptCutGroup> &groups = cuts.groups;
+    if (groups.isEmpty())
         return nullptr;
-    const kjson::Object col = kjson::object(cuts, "col");
     auto *card = new KPaintedBox(KTheme::kSurface, KTheme::kLine, 1, KTheme::kRadiusCard);
     card->setObjectName(QStringLiteral("receipt-cuts"));
     auto *body = new QVBoxLayout(card);
@@ -577,9 +553,8 @@ QWidget *ReceiptDetailScreen::cutsPanel()
     auto *icon = new QLabel;
     icon->setPixmap(KIcons::named(QStringLiteral("content_cut"), KTheme::kText).pixmap(22, 22));
     head->addWidget(icon);
-    head->addWidget(
-        receipt_detail::text(kjson::str(cuts, "title"), 19, QFont::Bold, KTheme::kText));
-    const QString labelsText = kjson::str(cuts, "labels_text");
+    head->addWidget(receipt_detail::text(cuts.title, 19, QFont::Bold, KTheme::kText));
+    const QString &labelsText = cuts.labelsText;
     if (!labelsText.isEmpty()) {
         auto *chip = new KPaintedBox(KTheme::kChip, KTheme::kLine, 1, KTheme::kRadiusPill);
         auto *chipRow = new QHBoxLayout(chip);
@@ -589,63 +564,60 @@ QWidget *ReceiptDetailScreen::cutsPanel()
     }
     head->addStretch(1);
     body->addLayout(head);
-    const QString hint = kjson::str(cuts, "hint");
+    const QString &hint = cuts.hint;
     if (!hint.isEmpty())
         body->addWidget(receipt_detail::text(hint, 13, QFont::Normal, KTheme::kMuted));
     for (int g = 0; g < groups.size(); ++g) {
-        const kjson::Object &group = groups.at(g);
+        const ReceiptCutGroup &group = groups.at(g);
         auto *box =
             new KPaintedBox(KTheme::kSurface, KTheme::kNeutralLine, 1, KTheme::kRadiusSmall);
         box->setObjectName(QStringLiteral("receipt-cuts-group"));
         auto *groupColumn = new QVBoxLayout(box);
         groupColumn->setContentsMargins(12, 10, 12, 10);
         groupColumn->setSpacing(8);
-        const QString caseCode = kjson::str(group, "case_code");
+        const QString &caseCode = group.caseCode;
         QStringList heading;
         if (!caseCode.isEmpty())
-            heading.append(kjson::str(col, "case") + QLatin1Char(' ') + caseCode);
-        heading.append(kjson::str(group, "labels_text"));
+            heading.append(cuts.caseCaption + QLatin1Char(' ') + caseCode);
+        heading.append(group.labelsText);
         QLabel *title = receipt_detail::text(receipt_detail::joined(heading, QStringLiteral(" · ")),
                                              15, QFont::Bold, KTheme::kText);
         title->setObjectName(QStringLiteral("receipt-cuts-heading"));
         groupColumn->addWidget(title);
-        QPushButton *print = receipt_detail::button(kjson::str(cuts, "print_label"),
-                                                    QStringLiteral("receipt-cuts-print-") +
-                                                        kjson::str(group, "ticket_id"),
-                                                    {}, QStringLiteral("print"));
+        QPushButton *print = receipt_detail::button(
+            cuts.printLabel, QStringLiteral("receipt-cuts-print-") + group.ticketId, {},
+            QStringLiteral("print"));
         connect(print, &QPushButton::clicked, this,
                 [this, g] { kDetach(printCuts(g), QStringLiteral("printing cut labels")); });
         groupColumn->addWidget(print);
-        for (const kjson::Object &line : kjson::objects(group, "lines")) {
+        for (const ReceiptCut &line : group.lines) {
             groupColumn->addWidget(receipt_detail::divider());
             auto *row = new QHBoxLayout;
             row->setSpacing(10);
             QVBoxLayout *left = nullptr;
             QWidget *leftHost = receipt_detail::column(left, 2);
-            left->addWidget(
-                receipt_detail::text(kjson::str(line, "name"), 14, QFont::Bold, KTheme::kText));
-            const QString product = kjson::str(line, "product");
+            left->addWidget(receipt_detail::text(line.name, 14, QFont::Bold, KTheme::kText));
+            const QString &product = line.product;
             if (!product.isEmpty())
                 left->addWidget(receipt_detail::text(product, 12, QFont::Normal, KTheme::kMuted));
-            left->addWidget(receipt_detail::text(kjson::str(col, "cut") + QStringLiteral(": ") +
-                                                     kjson::str(line, "cut"),
+            left->addWidget(receipt_detail::text(cuts.cutCaption + QStringLiteral(": ") + line.cut,
                                                  13.5, QFont::Bold, KTheme::kText));
-            for (const char *key : {"size", "next"}) {
-                const QString value = kjson::str(line, key);
+            const std::pair<const QString &, const QString &> extras[] = {
+                {cuts.sizeCaption, line.size}, {cuts.nextCaption, line.next}};
+            for (const auto &[caption, value] : extras) {
                 if (!value.isEmpty())
-                    left->addWidget(
-                        receipt_detail::text(kjson::str(col, key) + QStringLiteral(": ") + value,
-                                             13, QFont::Normal, KTheme::kText));
+                    left->addWidget(receipt_detail::text(caption + QStringLiteral(": ") + value, 13,
+                                                         QFont::Normal, KTheme::kText));
             }
-            if (kjson::isTrue(kjson::at(line, "unsure"))) {
-                QLabel *unsure = receipt_detail::text(kjson::str(line, "unsure_text"), 13,
-                                                      QFont::Bold, pupal::kUnsure);
+            if (line.unsure) {
+                QLabel *unsure =
+                    receipt_detail::text(line.unsureText, 13, QFont::Bold, pupal::kUnsure);
                 unsure->setObjectName(QStringLiteral("receipt-cuts-unsure"));
                 left->addWidget(unsure);
             }
             row->addWidget(leftHost, 1);
-            QLabel *qty = receipt_detail::text(kjson::str(line, "qty") + kjson::str(line, "unit"),
-                                               20, QFont::Bold, KTheme::kText);
+            QLabel *qty =
+                receipt_detail::text(line.qty + line.unit, 20, QFont::Bold, KTheme::kText);
             qty->setWordWrap(false);
             row->addWidget(qty, 0, Qt::AlignTop);
             groupColumn->addLayout(row);
@@ -659,19 +631,14 @@ QCoro::Task<void> ReceiptDetailScreen::printCuts(int index)
 {
     if (!m_page)
         co_return;
-    const kjson::Object cuts = kjson::object(*m_page, "cuts");
-    const QList<kjson::Object> groups = kjson::objects(cuts, "groups");
+    const QList<ReceiptCutGroup> &groups = m_page->cuts.groups;
     if (index < 0 || index >= groups.size())
         co_return;
-    const kjson::Object &group = groups.at(index);
-    QString kind = kjson::str(group, "print_kind");
-    if (kind.isEmpty())
-        kind = QStringLiteral("cut_labels");
-    DadiPairs params;
-    for (const auto &entry : kjson::object(group, "print_params"))
-        params.append({kjson::qstr(entry.key()), kjson::textOrJson(&entry.value())});
-    const QString title = receipt_detail::joined(
-        {kjson::str(cuts, "title"), kjson::str(group, "case_code")}, QStringLiteral(" "));
+    const ReceiptCutGroup &group = groups.at(index);
+    QString kind = group.printKind;
+    DadiPairs params = group.printParams;
+    const QString title =
+        receipt_detail::joined({m_page->cuts.title, group.caseCode}, QStringLiteral(" "));
     QCoro::Task<bool> printing = DadiPrint::dialog(this, kind, params, title);
     co_await std::move(printing);
 }
@@ -683,17 +650,17 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
     if (m_busy || !m_page || !host)
         co_return;
     area::field_pages::ReceiveInput input;
-    input.labels = kjson::object(*m_page, "labels");
+    input.labels = m_page->labels;
     if (item) {
         input.item = *item;
     } else {
-        const QList<kjson::Object> lines = items();
+        const QList<kjson::Object> lines = m_page->lines();
         kjson::Array all;
         for (const kjson::Object &line : lines)
             all.push_back(line);
         kjson::Object order;
-        order["code"] = kjson::jstr(kjson::str(*m_page, "code"));
-        order["title"] = kjson::jstr(kjson::str(*m_page, "ticket_title"));
+        order["code"] = kjson::jstr(m_page->code);
+        order["title"] = kjson::jstr(m_page->ticketTitle);
         order["items"] = std::move(all);
         order["receivable"] = purchasing::receivableIds(lines);
         input.order = std::move(order);
@@ -713,7 +680,7 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
     reload();
 }
 
-QCoro::Task<void> ReceiptDetailScreen::attachment(kjson::Object document, bool download)
+QCoro::Task<void> ReceiptDetailScreen::attachment(ReceiptDocument document, bool download)
 {
     if (m_busy || !m_page)
         co_return;
@@ -722,13 +689,13 @@ QCoro::Task<void> ReceiptDetailScreen::attachment(kjson::Object document, bool d
     try {
         kjson::Object query = scope();
         query["action"] = "attachment";
-        query["attachment_id"] = kjson::jstr(kjson::str(document, "id"));
+        query["attachment_id"] = kjson::jstr(document.id);
         QCoro::Task<QByteArray> fetching =
             KApi::instance().getAttachmentBytes(KConfig::receiptDetailPage(), std::move(query));
         const QByteArray bytes = co_await std::move(fetching);
         if (!guard)
             co_return;
-        const QString name = purchasing::receiptDocumentName(kjson::str(document, "name"));
+        const QString name = purchasing::receiptDocumentName(document.name);
         const QString extension = purchasing::receiptDocumentExtension(name);
         if (download || !purchasing::receiptDocumentViewable(extension)) {
             QCoro::Task<KSaveOutcome> saving =
@@ -818,11 +785,10 @@ QCoro::Task<void> ReceiptDetailScreen::pick(bool ocr)
         return receipt_detail::compare(requestScope, std::move(values));
     };
     input.fileName = fileName;
-    input.expectedAmount = kjson::str(*m_page, "expected_amount");
-    input.expectedSuppliers =
-        kjson::strings(kjson::at(*m_page, "suppliers")).join(QStringLiteral(" / "));
+    input.expectedAmount = m_page->expectedAmount;
+    input.expectedSuppliers = m_page->suppliers.join(QStringLiteral(" / "));
     input.ocr = read;
-    input.labels = kjson::object(*m_page, "labels");
+    input.labels = m_page->labels;
     KOverlayOptions dialogOptions;
     dialogOptions.barrierDismissible = false;
     dialogOptions.maxWidth = 560;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/purchasing/model/receipt_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -28,7 +29,7 @@ class ReceiptDetailScreen final : public KScreen {
 public:
     explicit ReceiptDetailScreen(kjson::Object scope, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<ReceiptDetailPage> &page() const { return m_page; }
     /// The scope requests carry: the page's "scope" once a page is loaded, else the creation
     /// scope.
     [[nodiscard]] kjson::Object scope() const;
@@ -44,7 +45,7 @@ public:
     QCoro::Task<void> receive(std::optional<kjson::Object> item);
     /// Views a document in the program, or saves it (always for `download` and for kinds the
     /// program does not show).
-    QCoro::Task<void> attachment(kjson::Object document, bool download);
+    QCoro::Task<void> attachment(ReceiptDocument document, bool download);
     /// Takes in a delivery slip: picks a file, reads it by OCR when asked, lets the user check
     /// it, attaches it and saves the checked values with it.
     QCoro::Task<void> pick(bool ocr);
@@ -60,7 +61,6 @@ protected:
 
 private:
     [[nodiscard]] QString l(const char *key) const;
-    [[nodiscard]] QList<kjson::Object> items() const;
     void render();
     void setBusy(bool busy);
     void placeVeil();
@@ -72,7 +72,7 @@ private:
     QWidget *cutsPanel();
 
     kjson::Object m_creationScope;
-    std::optional<kjson::Object> m_page;
+    std::optional<ReceiptDetailPage> m_page;
     std::optional<kjson::Object> m_pendingReview;
     bool m_busy = false;
     KScreenFrame m_frame;
