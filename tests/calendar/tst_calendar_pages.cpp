@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/calendar/model/calendar_availability_page.h"
 #include "screens/calendar/model/calendar_resources_page.h"
 #include "screens/calendar/model/driver_shift_calendar_page.h"
 
@@ -126,6 +127,72 @@ QString describeResourceRows(const CalendarResourcesPage &page)
                     .join(u' ');
     }
     return rows.join(u" || ");
+}
+
+/// The availability finder's page in one line: title, flags (review, truncated, clamped,
+/// blocked), notice, the range, me, the longest period, the poll's link and text, the chosen
+/// people and resources, the labels (sorted), the shortcuts and the picker block ("~" for none).
+QString describeAvailability(const CalendarAvailabilityPage &page)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); };
+    QStringList members;
+    for (const AvailabilityMember &user : page.users)
+        members << QString::number(user.id) + u'=' + user.name;
+    for (const AvailabilityMember &resource : page.resources)
+        members << resource.key + u'=' + resource.name;
+    QStringList labels;
+    for (auto it = page.labels.constBegin(); it != page.labels.constEnd(); ++it)
+        labels << it.key() + u'=' + it.value();
+    labels.sort();
+    QStringList shortcuts;
+    for (const AvailabilityShortcut &shortcut : page.shortcuts)
+        shortcuts << shortcut.key + u'=' + shortcut.label + u'(' + shortcut.start + u'~' +
+                         shortcut.end + u')';
+    return QStringList{page.title,
+                       flag(page.reviewFixture) + flag(page.truncated) + flag(page.rangeClamped) +
+                           flag(page.createBlocked) + u':' + page.notice,
+                       page.rangeStart + u'~' + page.rangeEnd,
+                       QString::number(page.me) + u'/' + QString::number(page.maxPeriodDays),
+                       page.pollLink + u'=' + page.pollText,
+                       members.join(u','),
+                       labels.join(u','),
+                       shortcuts.join(u','),
+                       page.picker ? QString::fromUtf8(kjson::serialize(*page.picker))
+                                   : QStringLiteral("~")}
+        .join(u" | ");
+}
+
+/// The finder's days in one line each: date, weekday label, holiday, flags (weekend, past,
+/// candidate), free times, rows with their ranges, and who blocks the day.
+QString describeAvailabilityDays(const CalendarAvailabilityPage &page)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); };
+    QStringList days;
+    for (const AvailabilityDay &day : page.days) {
+        QStringList slotTexts;
+        for (const AvailabilitySlot &slot : day.freeSlots)
+            slotTexts << slot.from + u'-' + slot.to + u'/' + slot.minutes + u'{' + slot.start +
+                             u'~' + slot.end + u'#' + slot.rb + u'}';
+        QStringList rows;
+        for (const AvailabilityRow &row : day.rows) {
+            QStringList ranges;
+            for (const AvailabilityRange &range : row.freeRanges)
+                ranges << u'+' + range.from + u'-' + range.to;
+            for (const AvailabilityRange &range : row.busyRanges)
+                ranges << u'-' + range.from + u'-' + range.to + u'/' + range.kind;
+            rows << row.type + u':' + row.name + u':' + flag(row.free) + u'[' + ranges.join(u',') +
+                        u']';
+        }
+        days << QStringList{day.date,
+                            day.dowLabel,
+                            day.holiday,
+                            flag(day.weekend) + flag(day.past) + flag(day.candidate),
+                            slotTexts.join(u','),
+                            rows.join(u','),
+                            day.blockedBy.join(u',')}
+                    .join(u' ');
+    }
+    return days.join(u" || ");
 }
 
 } // namespace
@@ -281,6 +348,95 @@ private Q_SLOTS:
         QCOMPARE(page.stateLabel(QStringLiteral("free")), QStringLiteral("Livre"));
         QCOMPARE(page.stateLabel(QStringLiteral("full")), QString());
         QCOMPARE(page.stateLabel(QStringLiteral("odd")), QStringLiteral("odd"));
+    }
+
+    void availabilityReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   R"({"title":"Horários","notice":"Demo","review_fixture":true,"me":"7",
+            "can_create":false,"limits":{"max_period_days":31.9},
+            "selection":{"users":[{"id":7,"name":"Ana"},{"id":"8"},"x"],
+                "resources":[{"key":"room:12","label":"Sala A"}],"truncated":true},
+            "range":{"start":"2024-05-06","end":"2024-05-10","clamped":true},
+            "schedule_poll":{"can_create":true,"create_url":"/p/new","create_label":"Nova",
+                "list_url":"/p","list_label":"Lista"},
+            "labels":{"candidates":"Dias","n":2},
+            "shortcuts":[{"key":"next_week","label":"Próxima","start":"2024-05-13",
+                "end":"2024-05-17"}],
+            "picker":{"people":[]}})")
+            << QStringLiteral("Horários | yyyy:Demo | 2024-05-06~2024-05-10 | 7/31 | "
+                              "/p/new=Nova | 7=Ana,8=,room:12=Sala A | candidates=Dias,n=2 | "
+                              "next_week=Próxima(2024-05-13~2024-05-17) | "
+                              "{\"people\":[]}");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | nnnn: | ~ | 0/0 | = |  |  |  | ~");
+        QTest::newRow("null lists and a poll without its create flag")
+            << QByteArray(R"({"selection":{"users":null},"can_create":0,"picker":null,
+                "schedule_poll":{"can_create":1,"create_url":"/p/new","list_url":"/p",
+                "list_label":"Lista"}})")
+            << QStringLiteral(" | nnnn: | ~ | 0/0 | /p=Lista |  |  |  | ~");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"selection":"all","range":[1],"labels":"x","shortcuts":{},
+                "limits":5,"schedule_poll":"x","picker":[1,2],"can_create":"false"})")
+            << QStringLiteral(" | nnnn: | ~ | 0/0 | = |  |  |  | {}");
+    }
+    void availabilityReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeAvailability(CalendarAvailabilityPage::fromJson(answerOf(json))),
+                 expected);
+    }
+
+    void availabilityRefusesSelectionsThatAreNoLists_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("users as a map") << QByteArray(R"({"selection":{"users":{"id":7}}})");
+        QTest::newRow("resources as a text")
+            << QByteArray(R"({"selection":{"users":[],"resources":"room:12"}})");
+        QTest::newRow("users as a number") << QByteArray(R"({"selection":{"users":7}})");
+    }
+    void availabilityRefusesSelectionsThatAreNoLists()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(KCalendarShapeError,
+                                 (void)CalendarAvailabilityPage::fromJson(answerOf(json)));
+    }
+
+    void availabilityReadsTheDays_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a candidate and another day")
+            << QByteArray(
+                   R"({"days":[{"date":"2024-05-06","dow_label":"seg","candidate":true,
+                "free_slots":[{"from":"09:00","to":"10:30","minutes":90,
+                    "start":"2024-05-06 09:00","end":"2024-05-06 10:30","rb":"room:12"}],
+                "rows":[{"type":"resource","name":"Sala A","free":true,
+                    "free_ranges":[{"from":"09:00","to":"10:30"}],
+                    "busy_ranges":[{"from":"11:00","to":"12:00","kind":"absence"},"x"]}]},
+                {"date":"2024-05-11","holiday":"Feriado","weekend":true,"past":true,
+                 "blocked_by":["Ana",7,"Bo"]},"x"]})")
+            << QStringLiteral("2024-05-06 seg  nny 09:00-10:30/90{2024-05-06 "
+                              "09:00~2024-05-06 10:30#room:12} "
+                              "resource:Sala A:y[+09:00-10:30,-11:00-12:00/absence]  || "
+                              "2024-05-11  Feriado yyn   Ana,Bo");
+        QTest::newRow("broken: days of another kind")
+            << QByteArray(R"({"days":{"date":"2024-05-06"}})") << QString();
+        QTest::newRow("lists inside a day of another kind")
+            << QByteArray(R"({"days":[{"date":"d","free_slots":{},"rows":"r","blocked_by":"Ana",
+                "candidate":"true"}]})")
+            << QStringLiteral("d   nnn   ");
+    }
+    void availabilityReadsTheDays()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeAvailabilityDays(CalendarAvailabilityPage::fromJson(answerOf(json))),
+                 expected);
     }
 };
 
