@@ -66,13 +66,14 @@ struct HistoryPage {
     }
     void show(const kjson::Object &page, bool append)
     {
-        const QList<kjson::Object> items = KRequestViews::list(kjson::at(page, "items"));
-        const kjson::Object columns = KRequestViews::map(kjson::at(page, "columns"));
+        // The answer is read where it arrives, as the screen does.
+        const RequestHistoryPage decoded = RequestHistoryPage::fromJson(page);
         const int first = append ? list->recordModel()->rowCount() : 0;
         QList<KRecordRowData> rows;
-        rows.reserve(items.size());
-        for (const kjson::Object &item : items)
-            rows.append(RequestHistoryScreen::recordRow(item, columns, first + int(rows.size())));
+        rows.reserve(decoded.items.size());
+        for (const RequestHistoryRow &item : decoded.items)
+            rows.append(RequestHistoryScreen::recordRow(item, decoded.approverColumn,
+                                                        first + int(rows.size())));
         if (append)
             list->appendRows(std::move(rows));
         else

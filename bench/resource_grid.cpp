@@ -54,7 +54,8 @@ kjson::Object resourceGridPage()
 
 void BM_ResourceGridFirstPaint(benchmark::State &state)
 {
-    const kjson::Object page = resourceGridPage();
+    // The answer is decoded once where it arrives; the canvas draws the typed page.
+    const CalendarResourcesPage page = CalendarResourcesPage::fromJson(resourceGridPage());
     QImage image(900, 700, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         KResGridCanvas canvas(page);
@@ -67,7 +68,7 @@ BENCHMARK(BM_ResourceGridFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_ResourceGridScrollFrame(benchmark::State &state)
 {
-    const kjson::Object page = resourceGridPage();
+    const CalendarResourcesPage page = CalendarResourcesPage::fromJson(resourceGridPage());
     KResGridCanvas canvas(page);
     QImage image(900, 700, QImage::Format_ARGB32_Premultiplied);
     const int reach = std::max(1, canvas.width() - 900);

@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "screens/attendance_admin/model/edit_record_page.h"
+#include "screens/attendance_admin/model/work_schedule_rules_page.h"
 
 #include <QTest>
 
@@ -25,6 +26,39 @@ QString describe(const EditRecordPage &page)
                      .arg(f.name, f.kind, f.label, f.value, f.placeholder, f.help,
                           QString(f.readOnly ? u'R' : u'-'), options.join(u','));
     }
+    return parts.join(u" | ");
+}
+
+/// A value kept as the server sent it, "~" for none.
+QString kept(const std::optional<kjson::Value> &value)
+{
+    return value ? QString::fromUtf8(kjson::serialize(*value)) : QStringLiteral("~");
+}
+
+/// The rules page in one line: title, subtitle, the labels (sorted), the figures, then each rule
+/// (A when active) with its kept id and nonce and its profile link.
+QString describe(const WorkScheduleRulesPage &page)
+{
+    QStringList labels;
+    for (auto it = page.labels.cbegin(); it != page.labels.cend(); ++it)
+        labels << it.key() + u'=' + it.value();
+    labels.sort();
+    QStringList parts{page.title, page.subtitle, labels.join(u','),
+                      QStringLiteral("%1/%2/%3/%4")
+                          .arg(page.total)
+                          .arg(page.active)
+                          .arg(page.departments)
+                          .arg(page.users)};
+    for (const WorkScheduleRule &r : page.rules)
+        parts << QStringLiteral("%1(%2,%3) %4 %5 %6 %7~%8 %9-%10")
+                         .arg(r.idText, kept(r.id), kept(r.deleteNonce), r.name, r.label, r.scope,
+                              r.from, r.to, r.start)
+                         .arg(r.end) +
+                     QStringLiteral(" u%1 b%2 %3 %4@%5 %6")
+                         .arg(r.userId)
+                         .arg(r.breakMinutes)
+                         .arg(QString(r.active ? u'A' : u'-'), r.profileRoute, r.profileUrl,
+                              QString::fromUtf8(kjson::serialize(r.profileArgs)));
     return parts.join(u" | ");
 }
 
@@ -64,6 +98,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(EditRecordPage::fromJson(answerOf(json))), expected);
+    }
+
+    void workScheduleRulesReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   R"({"title":"Regras","subtitle":"Turnos","labels":{"edit":"Editar","blank":"","n":2},
+            "stats":{"total":3,"active":"2","department":1.7,"user":"x"},
+            "rows":[{"id":"7","delete_nonce":"ab","name":"Produção","label":"Manhã",
+                "scope":"department","from":"2025-04-01","to":null,"start":"08:00","end":"17:00",
+                "break":"60","active":true,"user_id":0},"x",
+                {"id":9,"name":"Ana","user_id":"12","active":1,
+                 "user_profile":{"route":"user","url":"/u/12",
+                     "args":{"id":12}}}]})")
+            << QStringLiteral("Regras | Turnos | blank=,edit=Editar,n=2 | 3/2/1/0 | "
+                              "7(\"7\",\"ab\") Produção Manhã department 2025-04-01~ "
+                              "08:00-17:00 u0 b60 A @ {} | "
+                              "9(9,~) Ana   ~ - u12 b0 - user@/u/12 "
+                              "{\"id\":12}");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  |  | 0/0/0/0");
+        QTest::newRow("broken: blocks of another kind")
+            << QByteArray(R"({"labels":["x"],"stats":[1],"rows":{"id":1},"title":{"a":1}})")
+            << QStringLiteral(" |  |  | 0/0/0/0");
+        QTest::newRow("a null id is kept as sent")
+            << QByteArray(R"({"rows":[{"id":null,"delete_nonce":5,"user_profile":"x"}]})")
+            << QStringLiteral(" |  |  | 0/0/0/0 | (null,5)    ~ - u0 b0 - @ {}");
+    }
+    void workScheduleRulesReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(WorkScheduleRulesPage::fromJson(answerOf(json))), expected);
     }
 };
 

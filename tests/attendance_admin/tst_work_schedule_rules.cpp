@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(second.chips.at(2).label, QStringLiteral("break_minutes 45"));
         QVERIFY(sameIcon(second.leadingIcon,
                          KLucide::icon(QStringLiteral("user"), QColor(0x1A, 0x2C, 0x4E))));
-        const QList<kjson::Object> rules = screen->rules();
+        const QList<WorkScheduleRule> rules = screen->rules();
         QCOMPARE(screen->menuEntries(rules.at(1)),
                  (QStringList{QStringLiteral("edit"), QStringLiteral("delete")}));
         QCOMPARE(screen->menuEntries(rules.at(2)),
@@ -218,7 +218,7 @@ private Q_SLOTS:
     void remove()
     {
         WorkScheduleRulesScreen *screen = open();
-        const kjson::Object rule = screen->rules().first();
+        const WorkScheduleRule rule = screen->rules().first();
         kDetach(screen->remove(rule), QStringLiteral("test"));
         QPushButton *cancel = nullptr;
         QVERIFY(kWaitFor([&] {

@@ -177,8 +177,8 @@ private Q_SLOTS:
         QFETCH(QString, range);
         QFETCH(QString, day);
         QCOMPARE(kcalav::rangeLabel(start, end, lang), range);
-        QCOMPARE(kcalav::dayLabel(avObject("{\"date\":\"2024-03-05\"}"), lang), day);
-        QCOMPARE(kcalav::dayLabel(avObject("{\"date\":\"2024-3-5\"}"), lang), QString("2024-3-5"));
+        QCOMPARE(kcalav::dayLabel("2024-03-05", {}, lang), day);
+        QCOMPARE(kcalav::dayLabel("2024-3-5", {}, lang), QString("2024-3-5"));
     }
 
     void bars_data()
@@ -219,8 +219,8 @@ private Q_SLOTS:
         QFETCH(qreal, left);
         QFETCH(qreal, width);
         QFETCH(QString, colour);
-        const QList<kcalav::BarSegment> segments =
-            kcalav::barSegments(kjson::parse(row)->as_object(), 8, 19, 440, 14);
+        const QList<kcalav::BarSegment> segments = kcalav::barSegments(
+            AvailabilityRow::fromJson(kjson::parse(row)->as_object()), 8, 19, 440, 14);
         QCOMPARE(segments.size(), 1);
         QVERIFY2(qAbs(segments.first().rect.left() - left) < 0.01,
                  qPrintable(QString::number(segments.first().rect.left())));
@@ -234,8 +234,10 @@ private Q_SLOTS:
         else if (colour == u"green")
             QCOMPARE(drawn.rgb(), QColor(0xDC, 0xFC, 0xE7).rgb());
         // A bar too narrow for the 2 px minimum is all busy.
-        const QList<kcalav::BarSegment> narrow = kcalav::barSegments(
-            avObject("{\"busy_ranges\":[{\"from\":\"12:00\",\"to\":\"12:00\"}]}"), 8, 19, 1.5, 14);
+        const QList<kcalav::BarSegment> narrow =
+            kcalav::barSegments(AvailabilityRow::fromJson(avObject(
+                                    "{\"busy_ranges\":[{\"from\":\"12:00\",\"to\":\"12:00\"}]}")),
+                                8, 19, 1.5, 14);
         QCOMPARE(narrow.first().rect, QRectF(0, 0, 1.5, 14));
     }
 
@@ -335,7 +337,7 @@ private Q_SLOTS:
                  QString("Escolha membros ou recursos."));
         QVERIFY(child<QWidget>(screen, "av-empty"));
         QVERIFY(!child<QWidget>(screen, "av-day-2024-05-06"));
-        QVERIFY(kjson::objects(kjson::at(*screen->page(), "days")).isEmpty());
+        QVERIFY(screen->page()->days.isEmpty());
     }
 
     void aFreeTimeClosesTheFinder()

@@ -244,7 +244,6 @@ private Q_SLOTS:
         QCOMPARE(kcalav::i(kjson::at(values, "a")), 7);
         QCOMPARE(kcalav::i(kjson::at(values, "b")), 0);
         QCOMPARE(kcalav::i(kjson::at(values, "c")), 7);
-        QVERIFY(kcalres::rows(kjson::at(values, "l")).isEmpty());
         QCOMPARE(kcalres::cellColors("odd").background, KRole::kSurfaceMuted);
     }
 

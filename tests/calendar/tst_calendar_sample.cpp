@@ -172,7 +172,7 @@ private Q_SLOTS:
         }));
         QCOMPARE(finder->findChild<QAbstractButton *>("av-user-7")->text(), QString("Ana (me)"));
         QCOMPARE(finder->findChild<QAbstractButton *>("av-res-room:12")->text(), QString("Room A"));
-        const kjson::Object picker = kcalav::map(kjson::at(*finder->page(), "picker"));
+        const kjson::Object picker = finder->page()->picker.value_or(kjson::Object());
         QCOMPARE(kjson::objects(kjson::at(picker, "people")).size(), 40);
         QCOMPARE(kjson::objects(kjson::at(picker, "departments")).size(), 6);
         finder->findChild<QPushButton *>("av-sc-next_week")->click();

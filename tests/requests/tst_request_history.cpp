@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(historyLoaded(screen, 3));
         QVERIFY(lastRawQuery(kHistory).endsWith("&page=3"));
         QCOMPARE(screen->rows().size(), 22);
-        QCOMPARE(kjson::integer(kjson::at(screen->rows().last(), "id")), 22);
+        QCOMPARE(screen->rows().last().id, 22);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(inserted.size(), 2);
         QCOMPARE(screen->list()->recordModel()->rowCount(), 22);
@@ -309,8 +309,7 @@ private Q_SLOTS:
         QFETCH(int, chips);
         QFETCH(QColor, stripe);
         const KRecordRowData data = RequestHistoryScreen::recordRow(
-            kjson::parse(row)->as_object(),
-            kjson::parse(j("{'approver':'Aprovador'}"))->as_object(), 0);
+            RequestHistoryRow::fromJson(kjson::parse(row)->as_object()), QString("Aprovador"), 0);
         QCOMPARE(data.subtitle, subtitle);
         QCOMPARE(data.chips.size(), chips);
         QCOMPARE(data.stripe.value_or(QColor()), stripe);

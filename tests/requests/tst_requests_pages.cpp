@@ -3,6 +3,7 @@
 
 #include "screens/requests/model/attendance_requests_page.h"
 #include "screens/requests/model/request_detail_page.h"
+#include "screens/requests/model/request_history_page.h"
 #include "screens/requests/model/request_hub_page.h"
 
 #include <QTest>
@@ -83,6 +84,46 @@ QString describe(const RequestDetailPage &page)
                       QString(page.canDelete ? u'D' : u'-'), page.withdrawLabel, page.withdrawTitle,
                       page.withdrawHint, page.withdrawConfirm, page.webUrl);
     return parts.join(u" | ");
+}
+
+/// A history page in one line: title, subtitle, empty text, the switch ("A" when offered), the
+/// approver caption, the range, the filter labels, choices, new-request labels, counts and
+/// their labels (maps sorted), the page of pages, then each row.
+QString describe(const RequestHistoryPage &page)
+{
+    const auto texts = [](const QHash<QString, QString> &map) {
+        QStringList out;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            out << it.key() + u'=' + it.value();
+        out.sort();
+        return out.join(u',');
+    };
+    const auto options = [](const QList<RequestHistoryOption> &list) {
+        QStringList out;
+        for (const RequestHistoryOption &option : list)
+            out << option.value + u'=' + option.label;
+        return out.join(u',');
+    };
+    QStringList rows;
+    for (const RequestHistoryRow &r : page.items)
+        rows << QStringLiteral("%1 %2 [%3] %4 %5 %6 %7 %8%9>%10 %11 %12/%13 %14")
+                    .arg(QString::number(r.id), r.kind, r.subjectPhoto, r.subjectInitials,
+                         r.subject, r.typeLabel, r.date, r.mergeTimes ? QStringLiteral("M") : "",
+                         r.original)
+                    .arg(r.requested, r.reason, r.status, r.statusLabel, r.approver);
+    return QStringList{page.title,
+                       page.subtitle,
+                       page.empty,
+                       page.canSeeAll ? QStringLiteral("A") : QStringLiteral("-"),
+                       page.approverColumn,
+                       page.filterFrom + u'~' + page.filterTo,
+                       texts(page.filterLabels),
+                       options(page.types) + u';' + options(page.statuses),
+                       texts(page.newLabels),
+                       texts(page.stats) + u';' + texts(page.statLabels),
+                       QString::number(page.page) + u'/' + QString::number(page.totalPages),
+                       rows.join(u',')}
+        .join(u" | ");
 }
 
 } // namespace
@@ -208,6 +249,58 @@ private Q_SLOTS:
         } catch (const KRequestShapeError &error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);
         }
+    }
+
+    void historyReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   R"({"title":"Pedidos","subtitle":"Os seus","empty":"Nada","can_see_all":true,
+            "columns":{"approver":"Aprovador"},
+            "filters":{"from":"2026-03-01","to":"2026-03-31","labels":{"search":"Buscar","n":1},
+                "types":[{"value":"all","label":"Todos"},"x"],"statuses":[{"value":"pending"}]},
+            "new_labels":{"overtime":"Hora extra"},
+            "stats":{"total":12,"pending":"3","labels":{"pending":"Pendentes"}},
+            "page":"2","total_pages":3.0,
+            "items":[{"id":"7","kind":"overtime","subject_photo":" p.png ","subject_initials":"AL",
+                "subject":"Ana","type_label":"Hora extra","date":"2026-03-02","original":"18:00",
+                "requested":"19:00","merge_times":true,"reason":"Entrega","status":"pending",
+                "status_label":"Pendente","approver":"Rui"},"x",{"merge_times":1}]})")
+            << QStringLiteral("Pedidos | Os seus | Nada | A | Aprovador | "
+                              "2026-03-01~2026-03-31 | n=1,search=Buscar | "
+                              "all=Todos;pending= | overtime=Hora extra | "
+                              "labels=,pending=3,total=12;pending=Pendentes | 2/3 | "
+                              "7 overtime [p.png] AL Ana Hora extra 2026-03-02 M18:00>19:00 "
+                              "Entrega pending/Pendente Rui,"
+                              "0  []     >  / ");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  | - |  | ~ |  | ; |  | ; | 1/1 | ");
+        QTest::newRow("a null items and blocks of another kind")
+            << QByteArray(R"({"items":null,"filters":"x","columns":[1],"stats":5,"new_labels":[],
+                "page":"two","total_pages":null,"can_see_all":"true"})")
+            << QStringLiteral(" |  |  | - |  | ~ |  | ; |  | ; | 1/1 | ");
+    }
+    void historyReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(RequestHistoryPage::fromJson(answerOf(json))), expected);
+    }
+
+    void historyFailsOnItemsOfAnotherKind_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("a text") << QByteArray(R"({"title":"x","items":"oops"})");
+        QTest::newRow("a map") << QByteArray(R"({"items":{"id":1}})");
+        QTest::newRow("a number") << QByteArray(R"({"items":0})");
+    }
+    void historyFailsOnItemsOfAnotherKind()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(KRequestShapeError,
+                                 (void)RequestHistoryPage::fromJson(answerOf(json)));
     }
 };
 

@@ -91,9 +91,7 @@ private Q_SLOTS:
         history->chooseScope("all");
         QVERIFY(kWaitFor(
             [&] { return history->scope() == "all" && !history->loadCycle().isLoading(); }));
-        QCOMPARE(
-            kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
-            24);
+        QCOMPARE(history->page()->stats.value("total").toInt(), 24);
         history->chooseScope("mine");
         QVERIFY(kWaitFor(
             [&] { return !history->loadCycle().isLoading() && history->rows().size() == 10; }));
@@ -133,9 +131,7 @@ private Q_SLOTS:
         history->chooseScope("all");
         QVERIFY(kWaitFor(
             [&] { return history->scope() == "all" && !history->loadCycle().isLoading(); }));
-        QCOMPARE(
-            kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
-            23);
+        QCOMPARE(history->page()->stats.value("total").toInt(), 23);
     }
 
     void acmeWithoutApprovalsListsOwnRequests()

@@ -31,9 +31,15 @@ namespace work_schedule_rules {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/work_schedule_rules_page.php");
 
-QString keyOf(const kjson::Object &rule)
+QString keyOf(const WorkScheduleRule &rule)
 {
-    return QStringLiteral("work-schedule-rule-") + kjson::str(rule, "id");
+    return QStringLiteral("work-schedule-rule-") + rule.idText;
+}
+
+/// A rule's id for its form: as the server sent it, 0 for none.
+kjson::Value formId(const WorkScheduleRule &rule)
+{
+    return rule.id.value_or(kjson::Value(0));
 }
 
 } // namespace work_schedule_rules
@@ -65,39 +71,39 @@ WorkScheduleRulesScreen::WorkScheduleRulesScreen(QString label, QString webUrl,
 
 QString WorkScheduleRulesScreen::titleText() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     return title.isEmpty() ? m_label : title;
 }
 
 QString WorkScheduleRulesScreen::label(const QString &key) const
 {
-    const kjson::Object *labels = m_page ? kjson::obj(kjson::at(*m_page, "labels")) : nullptr;
-    const kjson::Value *entry = labels ? kjson::at(*labels, key.toStdString()) : nullptr;
-    if (entry)
-        return kjson::str(entry);
+    if (m_page) {
+        const auto entry = m_page->labels.constFind(key);
+        if (entry != m_page->labels.constEnd())
+            return entry.value();
+    }
     return key.startsWith(u"work_schedule_rules_") ? S::t(QStringLiteral("common_error"))
                                                    : S::t(key);
 }
 
-QString WorkScheduleRulesScreen::endDate(const kjson::Object &rule)
+QString WorkScheduleRulesScreen::endDate(const WorkScheduleRule &rule)
 {
-    const QString to = kjson::str(rule, "to");
-    return to.isEmpty() ? QStringLiteral("∞") : to;
+    return rule.to.isEmpty() ? QStringLiteral("∞") : rule.to;
 }
 
-QList<kjson::Object> WorkScheduleRulesScreen::rules() const
+QList<WorkScheduleRule> WorkScheduleRulesScreen::rules() const
 {
-    return m_page ? attmanage::ml(kjson::at(*m_page, "rows")) : QList<kjson::Object>();
+    return m_page ? m_page->rules : QList<WorkScheduleRule>();
 }
 
 QCoro::Task<void> WorkScheduleRulesScreen::load(KLoadTicket ticket)
 {
     const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
     QCoro::Task<kjson::Object> request = KApi::instance().get(url);
-    kjson::Object answer = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    m_page = WorkScheduleRulesPage::fromJson(answer);
     render();
 }
 
@@ -110,17 +116,16 @@ void WorkScheduleRulesScreen::setBusy(bool busy)
         m_list->setEnabled(!busy);
 }
 
-QStringList WorkScheduleRulesScreen::menuEntries(const kjson::Object &rule) const
+QStringList WorkScheduleRulesScreen::menuEntries(const WorkScheduleRule &rule) const
 {
     QStringList out{QStringLiteral("edit")};
-    const kjson::Object profile = kjson::object(kjson::at(rule, "user_profile"));
-    if (kIsTrustedWebUrl(kjson::str(profile, "url")))
+    if (kIsTrustedWebUrl(rule.profileUrl))
         out.append(QStringLiteral("user"));
     out.append(QStringLiteral("delete"));
     return out;
 }
 
-void WorkScheduleRulesScreen::showMenu(const kjson::Object &rule)
+void WorkScheduleRulesScreen::showMenu(const WorkScheduleRule &rule)
 {
     if (m_busy || !m_list)
         return;
@@ -132,8 +137,7 @@ void WorkScheduleRulesScreen::showMenu(const kjson::Object &rule)
         QAction *action = menu->addAction(shown.replace(u'&', QStringLiteral("&&")));
         connect(action, &QAction::triggered, this, [this, value, rule] {
             if (value == u"edit")
-                kDetach(edit(kjson::at(rule, "id") ? *kjson::at(rule, "id") : kjson::Value(0)),
-                        QStringLiteral("editing a work-schedule rule"));
+                kDetach(edit(wsr::formId(rule)), QStringLiteral("editing a work-schedule rule"));
             else if (value == u"user")
                 openPerson(rule);
             else
@@ -143,17 +147,16 @@ void WorkScheduleRulesScreen::showMenu(const kjson::Object &rule)
     menu->popup(QCursor::pos());
 }
 
-void WorkScheduleRulesScreen::openPerson(const kjson::Object &rule)
+void WorkScheduleRulesScreen::openPerson(const WorkScheduleRule &rule)
 {
-    const kjson::Object profile = kjson::object(kjson::at(rule, "user_profile"));
-    QString route = kjson::str(profile, "route");
+    QString route = rule.profileRoute;
     if (route.isEmpty())
         route = QStringLiteral("web");
     KOpenParams params;
-    params.id = kjson::integer(kjson::at(rule, "user_id"), 0);
-    params.label = kjson::str(rule, "name");
-    params.webUrl = kjson::str(profile, "url");
-    params.args = kjson::object(kjson::at(profile, "args"));
+    params.id = rule.userId;
+    params.label = rule.name;
+    params.webUrl = rule.profileUrl;
+    params.args = rule.profileArgs;
     kDetach(KNav::instance().open(route, std::move(params)), QStringLiteral("opening a person"));
 }
 
@@ -224,15 +227,15 @@ QCoro::Task<void> WorkScheduleRulesScreen::edit(kjson::Value id)
         setBusy(false);
 }
 
-QString WorkScheduleRulesScreen::deleteQuestion(const kjson::Object &rule) const
+QString WorkScheduleRulesScreen::deleteQuestion(const WorkScheduleRule &rule) const
 {
     return label(QStringLiteral("work_schedule_rules_delete_confirm")) + QLatin1Char(' ') +
-           kjson::str(rule, "name") + QLatin1Char('\n') + kjson::str(rule, "label") +
-           QLatin1Char('\n') + kjson::str(rule, "from") + QStringLiteral(" – ") + endDate(rule) +
-           QStringLiteral("\n\n") + label(QStringLiteral("work_schedule_rules_delete_hint"));
+           rule.name + QLatin1Char('\n') + rule.label + QLatin1Char('\n') + rule.from +
+           QStringLiteral(" – ") + endDate(rule) + QStringLiteral("\n\n") +
+           label(QStringLiteral("work_schedule_rules_delete_hint"));
 }
 
-QCoro::Task<void> WorkScheduleRulesScreen::remove(kjson::Object rule)
+QCoro::Task<void> WorkScheduleRulesScreen::remove(WorkScheduleRule rule)
 {
     if (m_busy)
         co_return;
@@ -252,9 +255,8 @@ QCoro::Task<void> WorkScheduleRulesScreen::remove(kjson::Object rule)
     kjson::Object body;
     body["action"] = "delete";
     // The id and nonce go back as the server sent them.
-    body["id"] = kjson::at(rule, "id") ? *kjson::at(rule, "id") : kjson::Value(nullptr);
-    body["nonce"] =
-        kjson::at(rule, "delete_nonce") ? *kjson::at(rule, "delete_nonce") : kjson::Value(nullptr);
+    body["id"] = rule.id.value_or(kjson::Value(nullptr));
+    body["nonce"] = rule.deleteNonce.value_or(kjson::Value(nullptr));
     const std::function<void()> changed = m_onChanged;
     QString failure;
     try {
@@ -292,32 +294,30 @@ void WorkScheduleRulesScreen::render()
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const kjson::Object stats = kjson::object(kjson::at(*m_page, "stats"));
-    const auto figure = [&stats](const char *key) {
-        return QString::number(attmanage::mi(kjson::at(stats, key)));
-    };
-    auto *chips =
-        new KStatChips({{label(QStringLiteral("work_schedule_rules_kpi_total")),
-                         figure("total"),
-                         std::nullopt,
-                         {},
-                         {}},
-                        {label(QStringLiteral("active")), figure("active"), aapal::kGreen, {}, {}},
-                        {label(QStringLiteral("work_schedule_rules_scope_department")),
-                         figure("department"),
-                         aapal::kBlue,
-                         {},
-                         {}},
-                        {label(QStringLiteral("work_schedule_rules_scope_user")),
-                         figure("user"),
-                         aapal::kPurple,
-                         {},
-                         {}}});
+    const WorkScheduleRulesPage &page = *m_page;
+    const auto figure = [](qint64 count) { return QString::number(count); };
+    auto *chips = new KStatChips(
+        {{label(QStringLiteral("work_schedule_rules_kpi_total")),
+          figure(page.total),
+          std::nullopt,
+          {},
+          {}},
+         {label(QStringLiteral("active")), figure(page.active), aapal::kGreen, {}, {}},
+         {label(QStringLiteral("work_schedule_rules_scope_department")),
+          figure(page.departments),
+          aapal::kBlue,
+          {},
+          {}},
+         {label(QStringLiteral("work_schedule_rules_scope_user")),
+          figure(page.users),
+          aapal::kPurple,
+          {},
+          {}}});
     chips->setObjectName(QStringLiteral("work-schedule-rules-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("calendar_month"), KRole::kOnAccent);
-    hero.title = kjson::str(*m_page, "title");
-    hero.subtitle = kjson::str(*m_page, "subtitle");
+    hero.title = page.title;
+    hero.subtitle = page.subtitle;
     hero.accent = aapal::kNavy;
     hero.bottom = chips;
     auto *head = new KPageHero(std::move(hero));
@@ -342,7 +342,7 @@ void WorkScheduleRulesScreen::render()
     column->addLayout(addRow);
     m_add = add;
 
-    const QList<kjson::Object> all = rules();
+    const QList<WorkScheduleRule> &all = page.rules;
     m_list = nullptr;
     if (all.isEmpty()) {
         auto *empty = new KEmpty(label(QStringLiteral("work_schedule_rules_empty")),
@@ -351,34 +351,29 @@ void WorkScheduleRulesScreen::render()
         column->addWidget(empty);
     } else {
         QList<KRecordRowData> rows;
-        for (const kjson::Object &rule : all) {
+        for (const WorkScheduleRule &rule : all) {
             KRecordRowData row;
             row.key = wsr::keyOf(rule);
-            const bool person = kjson::integer(kjson::at(rule, "user_id"), 0) >= 1;
+            const bool person = rule.userId >= 1;
             row.leadingIcon = KLucide::icon(
                 person ? QStringLiteral("user") : QStringLiteral("building"), aapal::kNavy);
             row.leadingColor = aapal::kNavy;
-            row.title = kjson::str(rule, "name");
+            row.title = rule.name;
             QStringList sub;
             for (const QString &part :
-                 {label(QStringLiteral("work_schedule_rules_scope_") + kjson::str(rule, "scope")),
-                  kjson::str(rule, "label")})
+                 {label(QStringLiteral("work_schedule_rules_scope_") + rule.scope), rule.label})
                 if (!part.isEmpty())
                     sub.append(part);
             row.subtitle = sub.join(QStringLiteral(" · "));
-            row.chips.append(
-                {kjson::str(rule, "from") + QStringLiteral(" – ") + endDate(rule), QIcon(), {}});
-            row.chips.append(
-                {kjson::str(rule, "start") + QStringLiteral(" – ") + kjson::str(rule, "end"),
-                 QIcon(),
-                 {}});
-            const qint64 rest = attmanage::mi(kjson::at(rule, "break"));
+            row.chips.append({rule.from + QStringLiteral(" – ") + endDate(rule), QIcon(), {}});
+            row.chips.append({rule.start + QStringLiteral(" – ") + rule.end, QIcon(), {}});
+            const qint64 rest = rule.breakMinutes;
             if (rest > 0)
                 row.chips.append({label(QStringLiteral("break_minutes")) + QLatin1Char(' ') +
                                       QString::number(rest),
                                   QIcon(),
                                   {}});
-            const bool active = kjson::isTrue(kjson::at(rule, "active"));
+            const bool active = rule.active;
             row.chips.append({label(active ? QStringLiteral("active") : QStringLiteral("inactive")),
                               QIcon(), active ? aapal::kGreen : aapal::kInactive});
             row.tappable = true;
@@ -388,20 +383,19 @@ void WorkScheduleRulesScreen::render()
         }
         auto *list = new KRecordList(rows);
         list->setObjectName(QStringLiteral("work-schedule-rules-list"));
-        const auto ruleOf = [this](const QString &key) -> std::optional<kjson::Object> {
-            for (const kjson::Object &rule : rules())
+        const auto ruleOf = [this](const QString &key) -> std::optional<WorkScheduleRule> {
+            for (const WorkScheduleRule &rule : rules())
                 if (wsr::keyOf(rule) == key)
                     return rule;
             return std::nullopt;
         };
         connect(list, &KRecordList::activated, this, [this, ruleOf](const QString &key) {
-            const std::optional<kjson::Object> rule = ruleOf(key);
+            const std::optional<WorkScheduleRule> rule = ruleOf(key);
             if (rule && !m_busy)
-                kDetach(edit(kjson::at(*rule, "id") ? *kjson::at(*rule, "id") : kjson::Value(0)),
-                        QStringLiteral("editing a work-schedule rule"));
+                kDetach(edit(wsr::formId(*rule)), QStringLiteral("editing a work-schedule rule"));
         });
         connect(list, &KRecordList::trailingPressed, this, [this, ruleOf](const QString &key) {
-            if (const std::optional<kjson::Object> rule = ruleOf(key))
+            if (const std::optional<WorkScheduleRule> rule = ruleOf(key))
                 showMenu(*rule);
         });
         m_list = list;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance_admin/model/work_schedule_rules_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -27,24 +28,24 @@ public:
     WorkScheduleRulesScreen(QString label, QString webUrl, std::function<void()> onChanged = {},
                             QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<WorkScheduleRulesPage> &page() const { return m_page; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QString titleText() const;
     /// The page's text for `key`; without it the shared error text for the screen's own keys
     /// ("work_schedule_rules_…"), else the shared text of the key.
     [[nodiscard]] QString label(const QString &key) const;
     /// A rule's last day, "∞" when it has none.
-    [[nodiscard]] static QString endDate(const kjson::Object &rule);
-    [[nodiscard]] QList<kjson::Object> rules() const;
+    [[nodiscard]] static QString endDate(const WorkScheduleRule &rule);
+    [[nodiscard]] QList<WorkScheduleRule> rules() const;
     [[nodiscard]] KRecordList *list() const { return m_list; }
     /// The values of a rule's menu: "edit", "user" (a trusted profile only), "delete".
-    [[nodiscard]] QStringList menuEntries(const kjson::Object &rule) const;
+    [[nodiscard]] QStringList menuEntries(const WorkScheduleRule &rule) const;
     /// The deletion question of a rule.
-    [[nodiscard]] QString deleteQuestion(const kjson::Object &rule) const;
+    [[nodiscard]] QString deleteQuestion(const WorkScheduleRule &rule) const;
 
     QCoro::Task<void> edit(kjson::Value id);
-    QCoro::Task<void> remove(kjson::Object rule);
-    void openPerson(const kjson::Object &rule);
+    QCoro::Task<void> remove(WorkScheduleRule rule);
+    void openPerson(const WorkScheduleRule &rule);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -54,12 +55,12 @@ private:
     QCoro::Task<kjson::Object> submitForm(kjson::Value id, kjson::Object answers);
     void render();
     void setBusy(bool busy);
-    void showMenu(const kjson::Object &rule);
+    void showMenu(const WorkScheduleRule &rule);
 
     QString m_label;
     QString m_webUrl;
     std::function<void()> m_onChanged;
-    std::optional<kjson::Object> m_page;
+    std::optional<WorkScheduleRulesPage> m_page;
     bool m_busy = false;
     QString m_formNonce;
     KScreenFrame m_frame;

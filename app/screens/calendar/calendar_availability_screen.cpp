@@ -104,17 +104,7 @@ kjson::Object map(const kjson::Value *value)
 
 qint64 i(const kjson::Value *value)
 {
-    if (value && value->is_int64())
-        return value->as_int64();
-    if (value && value->is_uint64())
-        return static_cast<qint64>(value->as_uint64());
-    if (value && value->is_double()) {
-        const double number = std::trunc(value->as_double());
-        return std::isfinite(number) && std::abs(number) < 9e18 ? static_cast<qint64>(number) : 0;
-    }
-    bool ok = false;
-    const qint64 parsed = s(value).toLongLong(&ok);
-    return ok ? parsed : 0;
+    return kjson::integer(value);
 }
 
 std::optional<QDate> parse(const QString &text)
@@ -186,13 +176,12 @@ QString rangeLabel(const QString &start, const QString &end, const QString &lang
     return one(start) + QStringLiteral(" – ") + one(end);
 }
 
-QString dayLabel(const kjson::Object &day, const QString &lang)
+QString dayLabel(const QString &date, const QString &dowLabel, const QString &lang)
 {
-    const QString date = kjson::str(day, "date");
     const std::optional<QDate> parsed = parse(date);
     if (!parsed)
         return date;
-    QString dow = kjson::str(day, "dow_label");
+    QString dow = dowLabel;
     if (dow.isEmpty())
         dow = dowOf(date, lang);
     if (lang == u"jp")
@@ -214,7 +203,7 @@ int hm(const QString &text)
     return minutes;
 }
 
-QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo, qreal width,
+QList<BarSegment> barSegments(const AvailabilityRow &row, int hourFrom, int hourTo, qreal width,
                               qreal height)
 {
     QList<BarSegment> out;
@@ -222,28 +211,26 @@ QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo
     const auto fraction = [&](const QString &time) {
         return std::clamp(hm(time) - hourFrom * 60, 0, span) / static_cast<qreal>(span);
     };
-    for (const kjson::Object &range : kjson::objects(kjson::at(row, "free_ranges"))) {
-        const qreal left = fraction(kjson::str(range, "from")) * width;
-        const qreal span2 = std::clamp(
-            (fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width, 0.0,
-            width);
+    for (const AvailabilityRange &range : row.freeRanges) {
+        const qreal left = fraction(range.from) * width;
+        const qreal span2 =
+            std::clamp((fraction(range.to) - fraction(range.from)) * width, 0.0, width);
         out.append({QRectF(left, 0, span2, height), calpal::kFreeFill});
     }
-    for (const kjson::Object &range : kjson::objects(kjson::at(row, "busy_ranges"))) {
-        qreal left = fraction(kjson::str(range, "from")) * width;
+    for (const AvailabilityRange &range : row.busyRanges) {
+        qreal left = fraction(range.from) * width;
         // At least 2 px, so a zero-length appointment stays visible; a bar narrower than that
         // is all busy.
         const qreal least = std::min<qreal>(2.0, width);
-        qreal span2 = std::clamp(
-            (fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width,
-            least, std::max(least, width));
+        qreal span2 = std::clamp((fraction(range.to) - fraction(range.from)) * width, least,
+                                 std::max(least, width));
         if (width < 2.0) {
             left = 0;
             span2 = width;
         } else if (left + span2 > width) {
             left = width - span2;
         }
-        const bool absence = kjson::str(range, "kind") == u"absence";
+        const bool absence = range.kind == u"absence";
         out.append({QRectF(left, 0, span2, height),
                     absence ? avAlpha(calpal::kMeeting, 0.80) : avAlpha(calpal::kBusy, 0.85)});
     }
@@ -324,7 +311,7 @@ void KAvSlotChip::paintEvent(QPaintEvent *)
                      Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("  ") + m_length);
 }
 
-KAvRowBar::KAvRowBar(kjson::Object row, int hourFrom, int hourTo, QWidget *parent)
+KAvRowBar::KAvRowBar(AvailabilityRow row, int hourFrom, int hourTo, QWidget *parent)
     : QWidget(parent), m_row(std::move(row)), m_hourFrom(hourFrom), m_hourTo(hourTo)
 {
     setFixedHeight(14);
@@ -420,9 +407,9 @@ kjson::Object CalendarAvailabilityScreen::query(bool picker, const QString &sear
 QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
 {
     if (selectionEmpty()) {
-        kjson::Object emptied = m_page ? *m_page : kjson::Object();
-        emptied["days"] = kjson::Array();
-        emptied["candidate_dates"] = kjson::Array();
+        CalendarAvailabilityPage emptied =
+            m_page ? *m_page : CalendarAvailabilityPage::fromJson(kjson::Object());
+        emptied.days.clear();
         m_page = std::move(emptied);
         m_error.clear();
         render();
@@ -433,7 +420,8 @@ QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
         render();
     QCoro::Task<kcalav::Fetched> pending = kcalav::fetchPage(
         area::calendar::endpoints::kCalendarAvailabilityPage.url(), query(!m_picker.has_value()),
-        ticket, [this](const kjson::Object &answer) { apply(answer); });
+        ticket,
+        [this](const kjson::Object &answer) { apply(CalendarAvailabilityPage::fromJson(answer)); });
     const std::exception_ptr failure = (co_await std::move(pending)).failure;
     if (!ticket)
         co_return;
@@ -446,41 +434,30 @@ QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
     render();
 }
 
-void CalendarAvailabilityScreen::apply(const kjson::Object &answer)
+void CalendarAvailabilityScreen::apply(CalendarAvailabilityPage page)
 {
-    const kjson::Object selection = kcalav::map(kjson::at(answer, "selection"));
-    const kjson::Object range = kcalav::map(kjson::at(answer, "range"));
-    // Read everything that can fail before changing anything.
-    const QList<kjson::Object> users = kcalav::list(kjson::at(selection, "users"));
-    const QList<kjson::Object> resources = kcalav::list(kjson::at(selection, "resources"));
-
-    m_page = answer;
-    const QString start = kcalav::s(kjson::at(range, "start"));
-    if (!start.isEmpty()) {
-        const QString end = kcalav::s(kjson::at(range, "end"));
-        m_start = start;
-        m_end = end.isEmpty() ? start : end;
+    if (!page.rangeStart.isEmpty()) {
+        m_start = page.rangeStart;
+        m_end = page.rangeEnd.isEmpty() ? page.rangeStart : page.rangeEnd;
     }
-    const kjson::Value *picker = kjson::at(answer, "picker");
-    if (picker && !picker->is_null())
-        m_picker = kcalav::map(picker);
+    if (page.picker)
+        m_picker = page.picker;
     m_users.clear();
     m_names.clear();
-    for (const kjson::Object &user : users) {
-        const qint64 id = kcalav::i(kjson::at(user, "id"));
-        if (!m_users.contains(id))
-            m_users.append(id);
-        m_names.insert(id, kcalav::s(kjson::at(user, "name")));
+    for (const AvailabilityMember &user : std::as_const(page.users)) {
+        if (!m_users.contains(user.id))
+            m_users.append(user.id);
+        m_names.insert(user.id, user.name);
     }
     m_resources.clear();
     m_resourceLabels.clear();
-    for (const kjson::Object &resource : resources) {
-        const QString key = kcalav::s(kjson::at(resource, "key"));
-        if (!m_resources.contains(key))
-            m_resources.append(key);
-        m_resourceLabels.insert(key, kcalav::s(kjson::at(resource, "label")));
+    for (const AvailabilityMember &resource : std::as_const(page.resources)) {
+        if (!m_resources.contains(resource.key))
+            m_resources.append(resource.key);
+        m_resourceLabels.insert(resource.key, resource.name);
     }
     m_selectionKnown = true;
+    m_page = std::move(page);
 }
 
 // ---- actions
@@ -507,10 +484,10 @@ void CalendarAvailabilityScreen::setMinMinutes(int minutes)
     reload();
 }
 
-void CalendarAvailabilityScreen::useShortcut(const kjson::Object &shortcut)
+void CalendarAvailabilityScreen::useShortcut(const AvailabilityShortcut &shortcut)
 {
-    m_start = kcalav::s(kjson::at(shortcut, "start"));
-    m_end = kcalav::s(kjson::at(shortcut, "end"));
+    m_start = shortcut.start;
+    m_end = shortcut.end;
     reload();
 }
 
@@ -528,17 +505,16 @@ void CalendarAvailabilityScreen::removeResource(const QString &key)
     reload();
 }
 
-void CalendarAvailabilityScreen::pickFree(const kjson::Object &slot)
+void CalendarAvailabilityScreen::pickFree(const AvailabilitySlot &slot)
 {
-    const kjson::Value *canCreate = m_page ? kjson::at(*m_page, "can_create") : nullptr;
-    if (canCreate && canCreate->is_bool() && !canCreate->as_bool()) {
+    if (m_page && m_page->createBlocked) {
         KSnackBar::show(this, tr2("create_blocked"));
         return;
     }
     QVariantMap result;
-    result.insert(QStringLiteral("start"), kjson::str(slot, "start"));
-    result.insert(QStringLiteral("end"), kjson::str(slot, "end"));
-    const QString rb = kjson::str(slot, "rb");
+    result.insert(QStringLiteral("start"), slot.start);
+    result.insert(QStringLiteral("end"), slot.end);
+    const QString &rb = slot.rb;
     result.insert(QStringLiteral("rb"), rb);
     const QString label = m_resourceLabels.value(rb);
     if (!label.isEmpty())
@@ -678,11 +654,8 @@ QCoro::Task<void> CalendarAvailabilityScreen::openSchedulePoll(QString link)
 
 QWidget *CalendarAvailabilityScreen::schedulePollButton()
 {
-    const kjson::Object poll = kcalav::map(kjson::at(*m_page, "schedule_poll"));
-    const kjson::Value *canCreate = kjson::at(poll, "can_create");
-    const bool create = canCreate && canCreate->is_bool() && canCreate->as_bool();
-    const QString link = kcalav::s(kjson::at(poll, create ? "create_url" : "list_url"));
-    const QString text = kcalav::s(kjson::at(poll, create ? "create_label" : "list_label"));
+    const QString link = m_page->pollLink;
+    const QString text = m_page->pollText;
     if (link.isEmpty() || text.isEmpty())
         return nullptr;
     auto *button = new QPushButton(KIcons::named(QStringLiteral("ballot"), KTheme::kPrimary), text);
@@ -706,12 +679,11 @@ void CalendarAvailabilityScreen::render()
         m_scroll->setWidgetResizable(true);
         return;
     }
-    const kjson::Object &page = *m_page;
+    const CalendarAvailabilityPage &page = *m_page;
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    const QString title = kjson::str(page, "title");
     if (auto *bar = findChild<KAppBar *>(QStringLiteral("av-app-bar")))
-        bar->setTitle(title.isEmpty() ? tr2("title") : title);
-    const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
+        bar->setTitle(page.title.isEmpty() ? tr2("title") : page.title);
+    const QHash<QString, QString> &labels = page.labels;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("av-content"));
@@ -720,19 +692,18 @@ void CalendarAvailabilityScreen::render()
     column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const QString noticeText = kjson::str(page, "notice");
-    if (kjson::isTrue(kjson::at(page, "review_fixture")) && !noticeText.isEmpty())
-        column->addWidget(notice(noticeText, calpal::kNotice, QStringLiteral("av-notice")));
+    if (page.reviewFixture && !page.notice.isEmpty())
+        column->addWidget(notice(page.notice, calpal::kNotice, QStringLiteral("av-notice")));
     column->addWidget(selectionCard());
     column->addWidget(periodCard());
     if (QWidget *poll = schedulePollButton())
         column->addWidget(poll);
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
-    if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "selection")), "truncated")))
+    if (page.truncated)
         column->addWidget(notice(tr2("truncated"), calpal::kLimit, QStringLiteral("av-truncated")));
-    if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped"))) {
-        const QString hint = kjson::str(labels, "limit_hint");
+    if (page.rangeClamped) {
+        const QString hint = labels.value(QStringLiteral("limit_hint"));
         column->addWidget(notice(hint.isEmpty() ? tr2("clamped") : hint, calpal::kLimit,
                                  QStringLiteral("av-clamped")));
     }
@@ -743,18 +714,18 @@ void CalendarAvailabilityScreen::render()
         empty->setObjectName(QStringLiteral("av-empty"));
         column->addWidget(empty);
     } else {
-        QList<kjson::Object> candidates;
-        QList<kjson::Object> others;
-        for (const kjson::Object &day : kjson::objects(kjson::at(page, "days")))
-            (kjson::isTrue(kjson::at(day, "candidate")) ? candidates : others).append(day);
-        auto *heading =
-            new KKitLabel(kjson::str(labels, "candidates"), 15, QFont::DemiBold, KTheme::kText);
+        QList<AvailabilityDay> candidates;
+        QList<AvailabilityDay> others;
+        for (const AvailabilityDay &day : page.days)
+            (day.candidate ? candidates : others).append(day);
+        auto *heading = new KKitLabel(labels.value(QStringLiteral("candidates")), 15,
+                                      QFont::DemiBold, KTheme::kText);
         heading->setObjectName(QStringLiteral("av-candidates"));
         column->addWidget(heading);
         if (!candidates.isEmpty()) {
             auto *hint = new KKitLabel(tr2("tap_free"), 12, QFont::Normal, KTheme::kHint);
             column->addWidget(hint);
-            for (const kjson::Object &day : candidates)
+            for (const AvailabilityDay &day : std::as_const(candidates))
                 column->addWidget(candidateCard(day));
         } else {
             QWidget *none = avCard(QStringLiteral("av-no-candidates"));
@@ -763,15 +734,15 @@ void CalendarAvailabilityScreen::render()
                                     KTheme::kSpaceL);
             row->addWidget(
                 new KIconView(KIcons::named(QStringLiteral("event_busy")), 20, KTheme::kMuted));
-            auto *text = new KKitLabel(kjson::str(labels, "no_candidates"), 14, QFont::Normal,
-                                       KTheme::kText);
+            auto *text = new KKitLabel(labels.value(QStringLiteral("no_candidates")), 14,
+                                       QFont::Normal, KTheme::kText);
             text->setWordWrap(true);
             row->addWidget(text, 1);
             column->addWidget(none);
         }
         if (!others.isEmpty())
             column->addWidget(othersSection(others));
-        const QString privacy = kjson::str(labels, "privacy");
+        const QString privacy = labels.value(QStringLiteral("privacy"));
         if (!privacy.isEmpty()) {
             auto *note = new KKitLabel(privacy, 12, QFont::Normal, KTheme::kHint);
             note->setObjectName(QStringLiteral("av-privacy"));
@@ -854,7 +825,7 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
     }
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 6, 6);
-    const qint64 me = m_page ? kcalav::i(kjson::at(*m_page, "me")) : 0;
+    const qint64 me = m_page ? m_page->me : 0;
     const auto chip = [this, flow](const QString &key, const QString &icon, const QString &text,
                                    std::function<void()> onRemove) {
         auto *button = new QToolButton;
@@ -903,10 +874,8 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
 
 QWidget *CalendarAvailabilityScreen::periodCard()
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
-    const qint64 maxDays =
-        kcalav::i(kjson::at(kcalav::map(kjson::at(page, "limits")), "max_period_days"));
+    const CalendarAvailabilityPage &page = *m_page;
+    const qint64 maxDays = page.maxPeriodDays;
     const QString language = kcalav::lang(KSession::instance().lang());
 
     QWidget *card = avCard(QStringLiteral("av-period"));
@@ -927,13 +896,13 @@ QWidget *CalendarAvailabilityScreen::periodCard()
     head->addWidget(range);
     column->addLayout(head);
 
-    const QList<kjson::Object> shortcuts = kjson::objects(kjson::at(page, "shortcuts"));
+    const QList<AvailabilityShortcut> &shortcuts = page.shortcuts;
     if (!shortcuts.isEmpty()) {
         auto *chips = new QWidget;
         auto *flow = new KFlowLayout(chips, 6, 6);
-        for (const kjson::Object &shortcut : shortcuts) {
-            auto *chip = new QPushButton(kPlainButtonText(kjson::str(shortcut, "label")));
-            chip->setObjectName(QStringLiteral("av-sc-") + kjson::str(shortcut, "key"));
+        for (const AvailabilityShortcut &shortcut : shortcuts) {
+            auto *chip = new QPushButton(kPlainButtonText(shortcut.label));
+            chip->setObjectName(QStringLiteral("av-sc-") + shortcut.key);
             chip->setProperty("kRole", QStringLiteral("chip"));
             connect(chip, &QPushButton::clicked, this, [this, shortcut] { useShortcut(shortcut); });
             flow->addWidget(chip);
@@ -941,8 +910,8 @@ QWidget *CalendarAvailabilityScreen::periodCard()
         column->addWidget(chips);
     }
     if (maxDays > 0) {
-        auto *hint =
-            new KKitLabel(kjson::str(labels, "limit_hint"), 12, QFont::Normal, KTheme::kHint);
+        auto *hint = new KKitLabel(page.labels.value(QStringLiteral("limit_hint")), 12,
+                                   QFont::Normal, KTheme::kHint);
         hint->setObjectName(QStringLiteral("av-limit-hint"));
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -1003,24 +972,24 @@ QWidget *CalendarAvailabilityScreen::periodCard()
     return card;
 }
 
-QWidget *CalendarAvailabilityScreen::dayHeader(const kjson::Object &day)
+QWidget *CalendarAvailabilityScreen::dayHeader(const AvailabilityDay &day)
 {
     const QString language = kcalav::lang(KSession::instance().lang());
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    const QString holiday = kjson::str(day, "holiday");
-    const bool red = kjson::isTrue(kjson::at(day, "weekend")) || !holiday.isEmpty();
-    auto *label = new KKitLabel(kcalav::dayLabel(day, language), 14, QFont::Bold,
+    const QString &holiday = day.holiday;
+    const bool red = day.weekend || !holiday.isEmpty();
+    auto *label = new KKitLabel(kcalav::dayLabel(day.date, day.dowLabel, language), 14, QFont::Bold,
                                 red ? calpal::kFailure : KTheme::kText);
-    label->setObjectName(QStringLiteral("av-label-") + kjson::str(day, "date"));
+    label->setObjectName(QStringLiteral("av-label-") + day.date);
     row->addWidget(label);
     if (!holiday.isEmpty())
         row->addWidget(avBadge(holiday, calpal::kFailure));
-    if (kjson::isTrue(kjson::at(day, "past"))) {
+    if (day.past) {
         QLabel *past = avBadge(tr2("past"), KTheme::kMuted);
-        past->setObjectName(QStringLiteral("av-past-") + kjson::str(day, "date"));
+        past->setObjectName(QStringLiteral("av-past-") + day.date);
         row->addWidget(past);
     }
     row->addStretch(1);
@@ -1061,11 +1030,10 @@ QWidget *CalendarAvailabilityScreen::section(const QString &key, const QString &
     return host;
 }
 
-QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
+QWidget *CalendarAvailabilityScreen::candidateCard(const AvailabilityDay &day)
 {
-    const QString date = kjson::str(day, "date");
+    const QString &date = day.date;
     const QString language = kcalav::lang(KSession::instance().lang());
-    const kjson::Object labels = kcalav::map(kjson::at(*m_page, "labels"));
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("av-day-") + date);
     card->setStyleSheet(
@@ -1080,38 +1048,37 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
         new KIconView(KIcons::named(QStringLiteral("check_circle")), 18, calpal::kFree));
     head->addWidget(dayHeader(day), 1);
     column->addLayout(head);
-    const QString allFree = kjson::str(labels, "all_free");
+    const QString allFree = m_page->labels.value(QStringLiteral("all_free"));
     if (!allFree.isEmpty())
         column->addWidget(new KKitLabel(allFree, 12, QFont::Normal, KTheme::kMuted));
     auto *slotHost = new QWidget;
     auto *flow = new KFlowLayout(slotHost, 8, 8);
-    const QString dayText = kcalav::dayLabel(day, language);
-    for (const kjson::Object &slot : kjson::objects(kjson::at(day, "free_slots"))) {
-        const QString from = kjson::str(slot, "from");
-        const QString to = kjson::str(slot, "to");
-        auto *chip = new KAvSlotChip(from + QStringLiteral("–") + to,
-                                     kjson::str(slot, "minutes") + tr2("min"));
+    const QString dayText = kcalav::dayLabel(day.date, day.dowLabel, language);
+    for (const AvailabilitySlot &slot : day.freeSlots) {
+        const QString &from = slot.from;
+        const QString &to = slot.to;
+        auto *chip = new KAvSlotChip(from + QStringLiteral("–") + to, slot.minutes + tr2("min"));
         chip->setObjectName(QStringLiteral("av-slot-") + date + u'-' + from);
         chip->setAccessibleName(dayText + u' ' + from + u' ' + tr2("to") + u' ' + to);
         connect(chip, &QAbstractButton::clicked, this, [this, slot] { pickFree(slot); });
         flow->addWidget(chip);
     }
     column->addWidget(slotHost);
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(day, "rows"));
+    const QList<AvailabilityRow> &rows = day.rows;
     if (!rows.isEmpty()) {
         auto *body = new QWidget;
         auto *list = new QVBoxLayout(body);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(KTheme::kSpaceS);
-        for (const kjson::Object &row : rows) {
+        for (const AvailabilityRow &row : rows) {
             auto *line = new QHBoxLayout;
-            const bool resource = kjson::str(row, "type") == u"resource";
+            const bool resource = row.type == u"resource";
             line->addWidget(new KIconView(
                 KIcons::named(resource ? QStringLiteral("meeting_room") : QStringLiteral("person")),
                 16, KTheme::kSlate));
-            auto *name = new KKitLabel(kjson::str(row, "name"), 13, QFont::Medium, KTheme::kText);
+            auto *name = new KKitLabel(row.name, 13, QFont::Medium, KTheme::kText);
             line->addWidget(name, 1);
-            if (!kjson::isTrue(kjson::at(row, "free")))
+            if (!row.free)
                 line->addWidget(new KKitLabel(tr2("blocked"), 12, QFont::DemiBold, calpal::kBusy));
             list->addLayout(line);
             list->addWidget(new KAvRowBar(row, m_hourFrom, m_hourTo));
@@ -1123,9 +1090,8 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
     return card;
 }
 
-QWidget *CalendarAvailabilityScreen::othersSection(const QList<kjson::Object> &days)
+QWidget *CalendarAvailabilityScreen::othersSection(const QList<AvailabilityDay> &days)
 {
-    const kjson::Object labels = kcalav::map(kjson::at(*m_page, "labels"));
     QWidget *card = avCard(QStringLiteral("av-others-card"));
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -1133,26 +1099,26 @@ QWidget *CalendarAvailabilityScreen::othersSection(const QList<kjson::Object> &d
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(KTheme::kSpaceS, 0, KTheme::kSpaceS, KTheme::kSpaceS);
     list->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &day : days) {
+    for (const AvailabilityDay &day : days) {
         auto *entry = new QWidget;
-        entry->setObjectName(QStringLiteral("av-other-") + kjson::str(day, "date"));
+        entry->setObjectName(QStringLiteral("av-other-") + day.date);
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(2);
         lines->addWidget(dayHeader(day));
-        const QStringList blockers = kjson::strings(kjson::at(day, "blocked_by"));
+        const QStringList &blockers = day.blockedBy;
         if (!blockers.isEmpty()) {
             auto *who = new KKitLabel(tr2("blocked") + QStringLiteral(": ") +
                                           blockers.join(QStringLiteral(", ")),
                                       12, QFont::Normal, KTheme::kMuted);
-            who->setObjectName(QStringLiteral("av-blocked-") + kjson::str(day, "date"));
+            who->setObjectName(QStringLiteral("av-blocked-") + day.date);
             who->setWordWrap(true);
             lines->addWidget(who);
         }
         list->addWidget(entry);
     }
-    const QString title = kjson::str(labels, "other_days") + QStringLiteral(" (") +
-                          QString::number(days.size()) + u')';
+    const QString title = m_page->labels.value(QStringLiteral("other_days")) +
+                          QStringLiteral(" (") + QString::number(days.size()) + u')';
     outer->addWidget(section(QStringLiteral("av-others"), title, body, m_othersOpen,
                              [this](bool now) { m_othersOpen = now; }));
     return card;

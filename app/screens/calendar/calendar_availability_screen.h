@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/calendar/model/calendar_availability_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QAbstractButton>
@@ -55,9 +56,9 @@ public:
 /// The period as "1/5 Wed – 3/5 Fri" ("5/1(水) – 5/3(金)" in Japanese); one day alone when
 /// start and end are equal; a text that is no date as it is.
 [[nodiscard]] QString rangeLabel(const QString &start, const QString &end, const QString &lang);
-/// A day's label: "05/03 ter" (day first) or "3月5日(火)"; the weekday is the day's
-/// `dow_label` when given; a date that does not parse is shown as sent.
-[[nodiscard]] QString dayLabel(const kjson::Object &day, const QString &lang);
+/// A day's label: "05/03 ter" (day first) or "3月5日(火)"; the weekday is `dowLabel` when
+/// given; a date that does not parse is shown as sent.
+[[nodiscard]] QString dayLabel(const QString &date, const QString &dowLabel, const QString &lang);
 /// "H:M" as minutes after midnight (fewer than two parts: 0; a part that is no number: 0).
 [[nodiscard]] int hm(const QString &text);
 
@@ -69,7 +70,7 @@ struct BarSegment {
 /// The segments of a row's bar `width` wide and `height` high over the window `hourFrom` to
 /// `hourTo`: free ranges first (light green, 0 to `width` wide), then busy ones (at least
 /// 2 px wide — the full width when the bar is narrower — violet for an absence, else orange).
-[[nodiscard]] QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo,
+[[nodiscard]] QList<BarSegment> barSegments(const AvailabilityRow &row, int hourFrom, int hourTo,
                                             qreal width, qreal height);
 
 /// The shared look of the finder's buttons: at least 44 px high.
@@ -109,14 +110,14 @@ private:
 class KAvRowBar final : public QWidget {
     Q_OBJECT
 public:
-    KAvRowBar(kjson::Object row, int hourFrom, int hourTo, QWidget *parent = nullptr);
+    KAvRowBar(AvailabilityRow row, int hourFrom, int hourTo, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    kjson::Object m_row;
+    AvailabilityRow m_row;
     int m_hourFrom;
     int m_hourTo;
 };
@@ -143,7 +144,7 @@ public:
     [[nodiscard]] QString end() const { return m_end; }
     [[nodiscard]] int hourFrom() const { return m_hourFrom; }
     [[nodiscard]] int hourTo() const { return m_hourTo; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<CalendarAvailabilityPage> &page() const { return m_page; }
     [[nodiscard]] QString error() const { return m_error; }
     /// The query of a page request; `picker` asks for the picker lists too.
     [[nodiscard]] kjson::Object query(bool picker, const QString &search = {}) const;
@@ -151,10 +152,10 @@ public:
     void setHourFrom(int hour);
     void setHourTo(int hour);
     void setMinMinutes(int minutes);
-    void useShortcut(const kjson::Object &shortcut);
+    void useShortcut(const AvailabilityShortcut &shortcut);
     void removeUser(qint64 id);
     void removeResource(const QString &key);
-    void pickFree(const kjson::Object &slot);
+    void pickFree(const AvailabilitySlot &slot);
     QCoro::Task<void> pickRange();
     QCoro::Task<void> openPicker();
     /// The people of the picker lists whose name or department holds `text` (the picker
@@ -170,16 +171,16 @@ protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
-    void apply(const kjson::Object &answer);
+    void apply(CalendarAvailabilityPage page);
     void render();
     QWidget *selectionCard();
     QWidget *periodCard();
     QWidget *schedulePollButton();
     QWidget *notice(const QString &text, const QColor &colour, const QString &key);
     QWidget *errorBanner();
-    QWidget *candidateCard(const kjson::Object &day);
-    QWidget *othersSection(const QList<kjson::Object> &days);
-    QWidget *dayHeader(const kjson::Object &day);
+    QWidget *candidateCard(const AvailabilityDay &day);
+    QWidget *othersSection(const QList<AvailabilityDay> &days);
+    QWidget *dayHeader(const AvailabilityDay &day);
     QWidget *section(const QString &key, const QString &title, QWidget *body, bool open,
                      std::function<void(bool)> onToggle);
     [[nodiscard]] QString tr2(const char *key) const;
@@ -195,7 +196,7 @@ private:
     QHash<qint64, QString> m_names;
     QHash<QString, QString> m_resourceLabels;
     std::optional<kjson::Object> m_picker;
-    std::optional<kjson::Object> m_page;
+    std::optional<CalendarAvailabilityPage> m_page;
     QString m_error;
     bool m_selectionKnown = false;
     QHash<QString, bool> m_open;

@@ -96,13 +96,6 @@ QString resVerdictGlyph(const QString &verdict)
 
 namespace kcalres {
 
-QList<kjson::Object> rows(const kjson::Value *value)
-{
-    if (value == nullptr || !value->is_array())
-        return {};
-    return kjson::objects(value);
-}
-
 QString t(const QString &lang, const QString &key)
 {
     const QString text = kCalResourcesText(lang, key);
@@ -195,14 +188,6 @@ QString kindIcon(const QString &kind)
     return QStringLiteral("devices");
 }
 
-QString stateLabel(const kjson::Object &page, const QString &state)
-{
-    for (const kjson::Object &entry : rows(kjson::at(page, "legend")))
-        if (kcalav::s(kjson::at(entry, "state")) == state)
-            return kcalav::s(kjson::at(entry, "label"));
-    return state;
-}
-
 QString timeOf(const QString &dateTime)
 {
     static const QRegularExpression pattern(QStringLiteral("[T ](\\d{2}:\\d{2})"));
@@ -256,7 +241,7 @@ qreal DayBarGeometry::labelLeft(int hour) const
 
 // ---- day bar
 
-KResDayBar::KResDayBar(QList<kjson::Object> items, qint64 fromHour, qint64 toHour, qint64 nowMin,
+KResDayBar::KResDayBar(QList<ResourceBooking> items, qint64 fromHour, qint64 toHour, qint64 nowMin,
                        QWidget *parent)
     : QWidget(parent), m_items(std::move(items)), m_from(fromHour), m_to(toHour), m_now(nowMin)
 {
@@ -287,13 +272,10 @@ void KResDayBar::paintEvent(QPaintEvent *)
     painter.fillRect(box, calpal::kFreeFill);
     for (const int hour : bar.ticks())
         painter.fillRect(QRectF(bar.x(qint64(hour) * 60), 0, 1, 22), resAlpha(Qt::white, 0.7));
-    for (const kjson::Object &item : m_items) {
-        const bool meeting = kcalav::s(kjson::at(item, "origin")) == u"meeting";
-        painter.fillRect(bar.booking(kcalav::i(kjson::at(item, "start_min")),
-                                     kcalav::i(kjson::at(item, "end_min")), 22),
-                         meeting ? resAlpha(calpal::kMeeting, 0.75)
-                                 : resAlpha(calpal::kBusy, 0.85));
-    }
+    for (const ResourceBooking &item : m_items)
+        painter.fillRect(bar.booking(item.startMin, item.endMin, 22),
+                         item.meeting() ? resAlpha(calpal::kMeeting, 0.75)
+                                        : resAlpha(calpal::kBusy, 0.85));
     if (m_now >= 0)
         painter.fillRect(QRectF(0, 0, bar.past(m_now), 22), resAlpha(KRole::kTextFaint, 0.55));
     painter.restore();
@@ -399,7 +381,7 @@ QAccessibleInterface *resGridAccessibleFactory(const QString &className, QObject
 
 } // namespace
 
-KResGridCanvas::KResGridCanvas(kjson::Object page, QWidget *parent)
+KResGridCanvas::KResGridCanvas(CalendarResourcesPage page, QWidget *parent)
     : QWidget(parent), m_page(std::move(page))
 {
     static const bool installed = [] {
@@ -409,22 +391,18 @@ KResGridCanvas::KResGridCanvas(kjson::Object page, QWidget *parent)
     Q_UNUSED(installed);
     setObjectName(QStringLiteral("res-grid"));
     setCursor(Qt::PointingHandCursor);
-    m_days = kcalres::rows(kjson::at(m_page, "days"));
-    m_rows = kcalres::rows(kjson::at(m_page, "rows"));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        m_cells << kcalres::rows(kjson::at(m_rows[r], "cells"));
-        for (int c = 0; c < m_cells.back().size(); ++c)
+    for (int r = 0; r < m_page.rows.size(); ++r)
+        for (int c = 0; c < m_page.rows[r].cells.size(); ++c)
             m_index << QPoint(r, c);
-    }
     setFixedSize(sizeHint());
 }
 
 QSize KResGridCanvas::sizeHint() const
 {
-    qsizetype columns = m_days.size();
-    for (const QList<kjson::Object> &cells : m_cells)
-        columns = std::max(columns, cells.size());
-    return {int(columns) * kColumn, kHead + int(m_rows.size()) * kRow};
+    qsizetype columns = m_page.days.size();
+    for (const ResourceRow &row : m_page.rows)
+        columns = std::max(columns, row.cells.size());
+    return {int(columns) * kColumn, kHead + int(m_page.rows.size()) * kRow};
 }
 
 int KResGridCanvas::cellCount() const
@@ -437,19 +415,17 @@ KResGridCanvas::Cell KResGridCanvas::cellAt(int index) const
     if (index < 0 || index >= m_index.size())
         return {};
     const QPoint at = m_index[index];
-    const kjson::Object &row = m_rows[at.x()];
-    const kjson::Object &cell = m_cells[at.x()][at.y()];
+    const ResourceRow &row = m_page.rows[at.x()];
+    const ResourceCell &cell = row.cells[at.y()];
     Cell out;
-    out.date = kcalav::s(kjson::at(cell, "date"));
-    out.key = QStringLiteral("res-cell-") + kcalav::s(kjson::at(row, "key")) + u'-' + out.date;
+    out.date = cell.date;
+    out.key = QStringLiteral("res-cell-") + row.key + u'-' + out.date;
     out.rect = QRect(at.y() * kColumn + 1, kHead + at.x() * kRow + 1, kColumn - 3, kRow - 3);
     const QString lang = kcalav::lang(KSession::instance().lang());
-    out.name = kcalav::s(kjson::at(row, "label")) + QStringLiteral(", ") +
-               kcalres::dayLabel(out.date, lang) + QStringLiteral(": ") +
-               kcalres::stateLabel(m_page, kcalav::s(kjson::at(cell, "state")));
-    const qint64 count = kcalav::i(kjson::at(cell, "count"));
-    if (count >= 1)
-        out.name += QStringLiteral(", ") + QString::number(count);
+    out.name = row.label + QStringLiteral(", ") + kcalres::dayLabel(out.date, lang) +
+               QStringLiteral(": ") + m_page.stateLabel(cell.state);
+    if (cell.count >= 1)
+        out.name += QStringLiteral(", ") + QString::number(cell.count);
     return out;
 }
 
@@ -477,43 +453,39 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
     small.setPixelSize(10);
     // Day heads.
     if (dirty.top() < kHead) {
-        for (int c = firstColumn; c <= lastColumn && c < m_days.size(); ++c) {
-            const kjson::Object &day = m_days[c];
+        for (int c = firstColumn; c <= lastColumn && c < m_page.days.size(); ++c) {
+            const ResourceDay &day = m_page.days[c];
             const QRectF box(c * kColumn + 1.5, 1.5, 46, 52);
-            const bool today = kjson::isTrue(kjson::at(day, "today"));
-            painter.setPen(QPen(today ? calpal::kResource : calpal::kGridLine, 1));
-            painter.setBrush(today ? calpal::kTodayFill : QColor(Qt::white));
+            painter.setPen(QPen(day.today ? calpal::kResource : calpal::kGridLine, 1));
+            painter.setBrush(day.today ? calpal::kTodayFill : QColor(Qt::white));
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            const qint64 dow = kcalav::i(kjson::at(day, "dow"));
-            const QColor colour = kjson::isTrue(kjson::at(day, "is_holiday")) || dow == 0
-                                      ? calpal::kFailure
-                                  : dow == 6 ? calpal::kResource
-                                             : calpal::kWeekday;
+            const QColor colour = day.holiday || day.dow == 0 ? calpal::kFailure
+                                  : day.dow == 6              ? calpal::kResource
+                                                              : calpal::kWeekday;
             painter.setPen(colour);
             painter.setFont(bold);
             painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
-                             QString::number(kcalav::i(kjson::at(day, "day"))));
+                             QString::number(day.day));
             painter.setFont(small);
             painter.drawText(QRectF(box.left(), box.top() + 26, 46, 18), Qt::AlignCenter,
-                             kcalav::s(kjson::at(day, "dow_label")));
+                             day.dowLabel);
         }
     }
     // Cells, by position under the heads.
     const int firstRow = std::max(0, (dirty.top() - kHead) / kRow);
     const int lastRow = (dirty.bottom() - kHead) / kRow;
-    for (int r = firstRow; r <= lastRow && r < m_cells.size(); ++r) {
-        const QList<kjson::Object> &cells = m_cells[r];
+    for (int r = firstRow; r <= lastRow && r < m_page.rows.size(); ++r) {
+        const QList<ResourceCell> &cells = m_page.rows[r].cells;
         for (int c = firstColumn; c <= lastColumn && c < cells.size(); ++c) {
-            const kjson::Object &cell = cells[c];
-            const kcalres::CellColors colours =
-                kcalres::cellColors(kcalav::s(kjson::at(cell, "state")));
+            const ResourceCell &cell = cells[c];
+            const kcalres::CellColors colours = kcalres::cellColors(cell.state);
             const QRectF box(c * kColumn + 1.5, kHead + r * kRow + 1.5, 46, 48);
             painter.setPen(QPen(resAlpha(colours.border, 0.6), 1));
             painter.setBrush(colours.background);
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             painter.setPen(colours.text);
-            const qint64 count = kcalav::i(kjson::at(cell, "count"));
-            const QString glyph = resVerdictGlyph(kcalav::s(kjson::at(cell, "win")));
+            const qint64 count = cell.count;
+            const QString glyph = resVerdictGlyph(cell.win);
             if (count > 0) {
                 painter.setFont(bold);
                 painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
@@ -637,9 +609,9 @@ QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
     m_error.clear();
     if (auto *banner = findChild<QWidget *>(QStringLiteral("res-error")))
         banner->hide();
-    QCoro::Task<kcalav::Fetched> pending =
-        kcalav::fetchPage(area::calendar::endpoints::kCalendarResourcesPage.url(), query(), ticket,
-                          [this](const kjson::Object &answer) { apply(answer); });
+    QCoro::Task<kcalav::Fetched> pending = kcalav::fetchPage(
+        area::calendar::endpoints::kCalendarResourcesPage.url(), query(), ticket,
+        [this](const kjson::Object &answer) { apply(CalendarResourcesPage::fromJson(answer)); });
     const std::exception_ptr failure = (co_await std::move(pending)).failure;
     if (!ticket)
         co_return;
@@ -652,22 +624,19 @@ QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
     render();
 }
 
-void CalendarResourcesScreen::apply(const kjson::Object &answer)
+void CalendarResourcesScreen::apply(CalendarResourcesPage page)
 {
-    m_page = answer;
     if (m_mode == u"period") {
-        const kjson::Object range = kcalav::map(kjson::at(answer, "range"));
-        m_start = kcalav::s(kjson::at(range, "start"));
-        m_end = kcalav::s(kjson::at(range, "end"));
+        m_start = page.rangeStart;
+        m_end = page.rangeEnd;
     } else if (m_mode == u"month") {
-        const QString month = kcalav::s(kjson::at(answer, "month"));
-        if (!month.isEmpty())
-            m_month = month;
+        if (!page.month.isEmpty())
+            m_month = page.month;
     } else {
-        const QString date = kcalav::s(kjson::at(answer, "date"));
-        if (!date.isEmpty())
-            m_day = date;
+        if (!page.date.isEmpty())
+            m_day = page.date;
     }
+    m_page = std::move(page);
 }
 
 // ---- actions
@@ -691,17 +660,15 @@ void CalendarResourcesScreen::shift(int direction)
 {
     if (!m_page || loadCycle().isLoading())
         return;
-    const kjson::Object &page = *m_page;
-    const char *key = direction < 0 ? "prev" : "next";
+    const CalendarResourcesPage &page = *m_page;
     if (m_mode == u"day") {
-        m_day = kcalav::s(kjson::at(page, key));
+        m_day = direction < 0 ? page.prevDay : page.nextDay;
     } else if (m_mode == u"period") {
-        const kjson::Object step = kcalav::map(kjson::at(page, key));
-        m_start = kcalav::s(kjson::at(step, "start"));
-        m_end = kcalav::s(kjson::at(step, "end"));
+        const ResourceShortcut &step = direction < 0 ? page.prevPeriod : page.nextPeriod;
+        m_start = step.start;
+        m_end = step.end;
     } else {
-        const QString month =
-            kcalav::s(kjson::at(page, direction < 0 ? "month_prev" : "month_next"));
+        const QString month = direction < 0 ? page.monthPrev : page.monthNext;
         m_month = month.isEmpty() ? kcalres::stepMonth(m_month, m_day, direction) : month;
     }
     reload();
@@ -711,16 +678,16 @@ void CalendarResourcesScreen::goToday()
 {
     if (!m_page)
         return;
-    m_day = kcalav::s(kjson::at(*m_page, "today"));
+    m_day = m_page->today;
     reload();
 }
 
-void CalendarResourcesScreen::useShortcut(const kjson::Object &shortcut)
+void CalendarResourcesScreen::useShortcut(const ResourceShortcut &shortcut)
 {
     m_mode = QStringLiteral("period");
     m_back.reset();
-    m_start = kcalav::s(kjson::at(shortcut, "start"));
-    m_end = kcalav::s(kjson::at(shortcut, "end"));
+    m_start = shortcut.start;
+    m_end = shortcut.end;
     reload();
 }
 
@@ -788,17 +755,15 @@ void CalendarResourcesScreen::setOnlyFree(bool on)
     reload();
 }
 
-void CalendarResourcesScreen::pickSlot(const kjson::Object &row, const kjson::Object &slot)
+void CalendarResourcesScreen::pickSlot(const ResourceRow &row, const ResourceSlot &slot)
 {
-    const kjson::Object create = kcalav::map(kjson::at(slot, "create"));
-    if (create.empty())
+    if (!slot.hasCreate)
         return;
     QVariantMap result;
-    result.insert(QStringLiteral("start"), kcalav::s(kjson::at(create, "start")));
-    result.insert(QStringLiteral("end"), kcalav::s(kjson::at(create, "end")));
-    const QString rb = kcalav::s(kjson::at(create, "rb"));
-    result.insert(QStringLiteral("rb"), rb.isEmpty() ? kcalav::s(kjson::at(row, "key")) : rb);
-    result.insert(QStringLiteral("rb_label"), kcalav::s(kjson::at(row, "label")));
+    result.insert(QStringLiteral("start"), slot.createStart);
+    result.insert(QStringLiteral("end"), slot.createEnd);
+    result.insert(QStringLiteral("rb"), slot.createRb.isEmpty() ? row.key : slot.createRb);
+    result.insert(QStringLiteral("rb_label"), row.label);
     if (KNavigator *navigator = KNavigator::of(this))
         navigator->pop(result);
 }
@@ -878,12 +843,11 @@ void CalendarResourcesScreen::render()
         m_scroll->setWidgetResizable(true);
         return;
     }
-    const kjson::Object &page = *m_page;
+    const CalendarResourcesPage &page = *m_page;
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    const QString title = kcalav::s(kjson::at(page, "title"));
     if (auto *bar = findChild<KAppBar *>(QStringLiteral("res-app-bar")))
-        bar->setTitle(title.isEmpty() ? tx("title") : title);
-    const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
+        bar->setTitle(page.title.isEmpty() ? tx("title") : page.title);
+    const QHash<QString, QString> &labels = page.labels;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("res-content"));
@@ -892,27 +856,24 @@ void CalendarResourcesScreen::render()
     column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const QString noticeText = kcalav::s(kjson::at(page, "notice"));
-    if (kjson::isTrue(kjson::at(page, "review_fixture")) && !noticeText.isEmpty())
-        column->addWidget(notice(noticeText, calpal::kNotice, QStringLiteral("res-notice")));
+    if (page.reviewFixture && !page.notice.isEmpty())
+        column->addWidget(notice(page.notice, calpal::kNotice, QStringLiteral("res-notice")));
     column->addWidget(modeBar());
     column->addWidget(navBlock());
-    column->addWidget(filters(labels));
+    column->addWidget(filters());
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
-    if (m_mode != u"day" &&
-        kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped")))
-        column->addWidget(notice(kcalav::s(kjson::at(labels, "limit_hint")), calpal::kLimit,
+    if (m_mode != u"day" && page.rangeClamped)
+        column->addWidget(notice(labels.value(QStringLiteral("limit_hint")), calpal::kLimit,
                                  QStringLiteral("res-clamped")));
 
-    const QList<kjson::Object> rows = kcalres::rows(kjson::at(page, "rows"));
-    if (!kjson::isTrue(kjson::at(page, "ready"))) {
+    if (!page.ready) {
         column->addWidget(emptyState(tx("unavailable"), QStringLiteral("event_busy"),
                                      QStringLiteral("res-unavailable")));
-    } else if (!rows.isEmpty()) {
+    } else if (!page.rows.isEmpty()) {
         column->addWidget(legend());
         if (m_mode == u"day") {
-            column->addWidget(dayRows(labels));
+            column->addWidget(dayRows());
         } else if (m_mode == u"period") {
             column->addWidget(periodGrid());
             auto *hint = new KKitLabel(tx("tap_cell"), 12, QFont::Normal, KTheme::kHint);
@@ -922,8 +883,8 @@ void CalendarResourcesScreen::render()
             column->addWidget(monthCards());
         }
     } else {
-        const QString none = kcalav::s(kjson::at(labels, "none"));
-        const QString text = hasWindow() && m_onlyFree ? kcalav::s(kjson::at(labels, "no_match"))
+        const QString none = labels.value(QStringLiteral("none"));
+        const QString text = hasWindow() && m_onlyFree ? labels.value(QStringLiteral("no_match"))
                              : !none.isEmpty()         ? none
                                                        : tx("no_rows");
         column->addWidget(
@@ -1003,17 +964,11 @@ QWidget *CalendarResourcesScreen::modeBar()
         connect(back, &QPushButton::clicked, this, [this] { goBack(); });
         row->addWidget(back);
     }
-    QList<kjson::Object> modes = kcalres::rows(kjson::at(*m_page, "modes"));
-    if (modes.isEmpty()) {
-        static const char *const kResModes[3][2] = {
-            {"day", "Day"}, {"period", "Period"}, {"month", "Month"}};
-        for (const auto &entry : kResModes) {
-            kjson::Object mode;
-            mode["value"] = entry[0];
-            mode["label"] = entry[1];
-            modes << mode;
-        }
-    }
+    QList<ResourceChoice> modes = m_page->modes;
+    if (modes.isEmpty())
+        modes = {{QStringLiteral("day"), QStringLiteral("Day")},
+                 {QStringLiteral("period"), QStringLiteral("Period")},
+                 {QStringLiteral("month"), QStringLiteral("Month")}};
     auto *segments = new QFrame;
     segments->setObjectName(QStringLiteral("res-segments"));
     segments->setStyleSheet(
@@ -1024,9 +979,9 @@ QWidget *CalendarResourcesScreen::modeBar()
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(2, 2, 2, 2);
     segmentRow->setSpacing(2);
-    for (const kjson::Object &mode : modes) {
-        const QString value = kcalav::s(kjson::at(mode, "value"));
-        auto *segment = new QPushButton(kPlainButtonText(kcalav::s(kjson::at(mode, "label"))));
+    for (const ResourceChoice &mode : std::as_const(modes)) {
+        const QString value = mode.value;
+        auto *segment = new QPushButton(kPlainButtonText(mode.label));
         segment->setObjectName(QStringLiteral("res-mode-") + value);
         segment->setCheckable(true);
         segment->setChecked(value == m_mode);
@@ -1050,7 +1005,7 @@ QWidget *CalendarResourcesScreen::modeBar()
 
 QWidget *CalendarResourcesScreen::navBlock()
 {
-    const kjson::Object &page = *m_page;
+    const CalendarResourcesPage &page = *m_page;
     const QString lang = language();
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("res-nav"));
@@ -1078,9 +1033,8 @@ QWidget *CalendarResourcesScreen::navBlock()
     } else if (m_mode == u"month") {
         label = kcalres::monthLabel(m_month, lang);
     } else {
-        const kjson::Object range = kcalav::map(kjson::at(page, "range"));
-        label = kcalres::shortDay(kcalav::s(kjson::at(range, "start")), lang) +
-                QStringLiteral(" – ") + kcalres::shortDay(kcalav::s(kjson::at(range, "end")), lang);
+        label = kcalres::shortDay(page.rangeStart, lang) + QStringLiteral(" – ") +
+                kcalres::shortDay(page.rangeEnd, lang);
     }
     auto *range = new QPushButton(label);
     range->setObjectName(QStringLiteral("res-range"));
@@ -1107,7 +1061,7 @@ QWidget *CalendarResourcesScreen::navBlock()
     row->addWidget(m_next);
     column->addLayout(row);
 
-    const QList<kjson::Object> shortcuts = kcalres::rows(kjson::at(page, "shortcuts"));
+    const QList<ResourceShortcut> &shortcuts = page.shortcuts;
     if (!shortcuts.isEmpty() || m_mode == u"day") {
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("res-shortcuts"));
@@ -1123,31 +1077,31 @@ QWidget *CalendarResourcesScreen::navBlock()
         if (m_mode == u"day")
             connect(chip(QStringLiteral("res-today"), tx("today")), &QPushButton::clicked, this,
                     [this] { goToday(); });
-        for (const kjson::Object &shortcut : shortcuts)
-            connect(chip(QStringLiteral("res-sc-") + kcalav::s(kjson::at(shortcut, "key")),
-                         kcalav::s(kjson::at(shortcut, "label"))),
+        for (const ResourceShortcut &shortcut : shortcuts)
+            connect(chip(QStringLiteral("res-sc-") + shortcut.key, shortcut.label),
                     &QPushButton::clicked, this, [this, shortcut] { useShortcut(shortcut); });
         column->addWidget(chips);
     }
     return block;
 }
 
-QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
+QWidget *CalendarResourcesScreen::filters()
 {
+    const QHash<QString, QString> &labels = m_page->labels;
     QFrame *panel = resCard(QStringLiteral("res-filters"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceS);
-    const QList<kjson::Object> kinds = kcalres::rows(kjson::at(*m_page, "kinds"));
+    const QList<ResourceChoice> &kinds = m_page->kinds;
     if (!kinds.isEmpty()) {
         auto *chips = new QWidget;
         auto *flow = new KFlowLayout(chips, 8, 4);
-        for (const kjson::Object &kind : kinds) {
-            const QString value = kcalav::s(kjson::at(kind, "value"));
+        for (const ResourceChoice &kind : kinds) {
+            const QString value = kind.value;
             const bool selected = m_kinds.contains(value);
             auto *chip = new QPushButton(
                 KIcons::named(kcalres::kindIcon(value), selected ? Qt::white : KTheme::kText),
-                kcalav::s(kjson::at(kind, "label")));
+                kind.label);
             chip->setObjectName(QStringLiteral("res-kind-") + value);
             chip->setCheckable(true);
             chip->setChecked(selected);
@@ -1165,7 +1119,7 @@ QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
         column->addWidget(chips);
     }
     auto *caption =
-        new KKitLabel(kcalav::s(kjson::at(labels, "window")), 12, QFont::DemiBold, KTheme::kMuted);
+        new KKitLabel(labels.value(QStringLiteral("window")), 12, QFont::DemiBold, KTheme::kMuted);
     caption->setObjectName(QStringLiteral("res-window-caption"));
     column->addWidget(caption);
     auto *times = new QHBoxLayout;
@@ -1193,7 +1147,7 @@ QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
     times->addStretch(1);
     column->addLayout(times);
     if (hasWindow()) {
-        auto *onlyFree = new QCheckBox(kPlainButtonText(kcalav::s(kjson::at(labels, "only_free"))));
+        auto *onlyFree = new QCheckBox(kPlainButtonText(labels.value(QStringLiteral("only_free"))));
         onlyFree->setObjectName(QStringLiteral("res-onlyfree"));
         onlyFree->setChecked(m_onlyFree);
         onlyFree->setMinimumHeight(36);
@@ -1208,7 +1162,7 @@ QWidget *CalendarResourcesScreen::legend()
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("res-legend"));
     auto *flow = new KFlowLayout(box, 12, 4);
-    for (const kjson::Object &entry : kcalres::rows(kjson::at(*m_page, "legend"))) {
+    for (const ResourceChoice &entry : m_page->legend) {
         auto *item = new QWidget;
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 0, 0);
@@ -1218,31 +1172,28 @@ QWidget *CalendarResourcesScreen::legend()
         swatch->setStyleSheet(
             QStringLiteral("QFrame { background: %1; border: 1px solid " KCSS_CALENDAR_SWATCH_LINE
                            "; border-radius: 3px; }")
-                .arg(kcalres::legendColor(kcalav::s(kjson::at(entry, "state")))
-                         .name(QColor::HexArgb)));
+                .arg(kcalres::legendColor(entry.value).name(QColor::HexArgb)));
         row->addWidget(swatch);
-        row->addWidget(
-            new KKitLabel(kcalav::s(kjson::at(entry, "label")), 12, QFont::Normal, KTheme::kMuted));
+        row->addWidget(new KKitLabel(entry.label, 12, QFont::Normal, KTheme::kMuted));
         flow->addWidget(item);
     }
     return box;
 }
 
-QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
+QWidget *CalendarResourcesScreen::dayRows()
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object span = kcalav::map(kjson::at(page, "span"));
-    const qint64 fromHour = kcalav::i(kjson::at(span, "from_hour"));
-    const qint64 toHour = kcalav::i(kjson::at(span, "to_hour"));
-    const qint64 nowMin = kcalav::i(kjson::at(page, "now_min"));
-    const kjson::Object verdicts = kcalav::map(kjson::at(labels, "win"));
+    const CalendarResourcesPage &page = *m_page;
+    const QHash<QString, QString> &labels = page.labels;
+    const qint64 fromHour = page.fromHour;
+    const qint64 toHour = page.toHour;
+    const qint64 nowMin = page.nowMin;
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("res-day-rows"));
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    for (const kjson::Object &row : kcalres::rows(kjson::at(page, "rows"))) {
-        const QString key = kcalav::s(kjson::at(row, "key"));
+    for (const ResourceRow &row : page.rows) {
+        const QString &key = row.key;
         QFrame *card = resCard(QStringLiteral("res-row-") + key);
         auto *body = new QVBoxLayout(card);
         body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
@@ -1250,21 +1201,17 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         body->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
         head->addWidget(
-            new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20,
-                          calpal::kResource));
+            new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(
-            new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
-        const QString sub = kcalav::s(kjson::at(row, "sub"));
-        if (!sub.isEmpty())
-            names->addWidget(new KKitLabel(sub, 12, QFont::Normal, KTheme::kMuted));
+        names->addWidget(new KKitLabel(row.label, 14, QFont::Bold, KTheme::kText));
+        if (!row.sub.isEmpty())
+            names->addWidget(new KKitLabel(row.sub, 12, QFont::Normal, KTheme::kMuted));
         head->addLayout(names, 1);
-        const QString verdict = kcalav::s(kjson::at(row, "win"));
+        const QString &verdict = row.win;
         if (!verdict.isEmpty()) {
             const QColor colour = resVerdictColour(verdict);
-            auto *chip = new QLabel(resVerdictGlyph(verdict) + u' ' +
-                                    kcalav::s(kjson::at(verdicts, verdict.toUtf8().constData())));
+            auto *chip = new QLabel(resVerdictGlyph(verdict) + u' ' + page.verdicts.value(verdict));
             chip->setObjectName(QStringLiteral("res-win-") + key);
             chip->setTextFormat(Qt::PlainText);
             chip->setStyleSheet(
@@ -1277,57 +1224,51 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         }
         body->addLayout(head);
         body->addSpacing(KTheme::kSpaceS);
-        const QList<kjson::Object> items = kcalres::rows(kjson::at(row, "items"));
+        const QList<ResourceBooking> &items = row.items;
         auto *bar = new KResDayBar(items, fromHour, toHour, nowMin);
         bar->setObjectName(QStringLiteral("res-bar-") + key);
         body->addWidget(bar);
         body->addSpacing(KTheme::kSpaceS);
-        const QString freeDay = kcalav::s(kjson::at(labels, "free_day"));
-        if (kjson::isTrue(kjson::at(row, "free_all_day")) && !freeDay.isEmpty())
+        const QString freeDay = labels.value(QStringLiteral("free_day"));
+        if (row.freeAllDay && !freeDay.isEmpty())
             body->addWidget(new KKitLabel(freeDay, 13, QFont::Medium, calpal::kFree));
-        for (const kjson::Object &item : items) {
+        for (const ResourceBooking &item : items) {
             auto *line = new QHBoxLayout;
             auto *dot = new QFrame;
             dot->setFixedSize(8, 8);
             dot->setStyleSheet(
                 QStringLiteral("QFrame { background: %1; border-radius: 4px; }")
-                    .arg((kcalav::s(kjson::at(item, "origin")) == u"meeting" ? calpal::kMeeting
-                                                                             : calpal::kBusy)
-                             .name()));
+                    .arg((item.meeting() ? calpal::kMeeting : calpal::kBusy).name()));
             line->addWidget(dot);
-            QString text = kcalav::s(kjson::at(item, "from")) + QStringLiteral("–") +
-                           kcalav::s(kjson::at(item, "to")) + QStringLiteral("  ") +
-                           kcalav::s(kjson::at(item, "title"));
-            const QString user = kcalav::s(kjson::at(item, "user_name"));
-            if (!user.isEmpty())
-                text += QStringLiteral(" · ") + user;
+            QString text =
+                item.from + QStringLiteral("–") + item.to + QStringLiteral("  ") + item.title;
+            if (!item.userName.isEmpty())
+                text += QStringLiteral(" · ") + item.userName;
             auto *label = new KKitLabel(text, 13, QFont::Normal, KTheme::kText);
             label->setWordWrap(true);
             line->addWidget(label, 1);
             body->addLayout(line);
         }
-        const kjson::Value *notes = kjson::at(row, "notes");
-        if (notes && notes->is_array())
-            for (const kjson::Value &note : notes->as_array()) {
-                auto *label = new KKitLabel(QStringLiteral("• ") + kcalav::s(&note), 13,
-                                            QFont::Normal, calpal::kBusy);
-                label->setWordWrap(true);
-                body->addWidget(label);
-            }
-        QList<kjson::Object> shown;
+        for (const QString &note : row.notes) {
+            auto *label =
+                new KKitLabel(QStringLiteral("• ") + note, 13, QFont::Normal, calpal::kBusy);
+            label->setWordWrap(true);
+            body->addWidget(label);
+        }
+        QList<ResourceSlot> shown;
         bool anyPickable = false;
-        for (const kjson::Object &slot : kcalres::rows(kjson::at(row, "slots"))) {
-            if (kjson::isTrue(kjson::at(slot, "past")))
+        for (const ResourceSlot &slot : row.freeSlots) {
+            if (slot.past)
                 continue;
             shown << slot;
-            anyPickable = anyPickable || kjson::isTrue(kjson::at(slot, "can_create"));
+            anyPickable = anyPickable || slot.canCreate;
         }
         if (shown.isEmpty()) {
             auto *none = new KKitLabel(tx("no_slots"), 13, QFont::Normal, KTheme::kMuted);
             none->setObjectName(QStringLiteral("res-no-slots-") + key);
             body->addWidget(none);
         } else {
-            const QString hint = kcalav::s(kjson::at(labels, "click_free"));
+            const QString hint = labels.value(QStringLiteral("click_free"));
             if (!hint.isEmpty() && anyPickable) {
                 auto *label = new KKitLabel(hint, 12, QFont::Normal, KTheme::kHint);
                 label->setObjectName(QStringLiteral("res-hint-") + key);
@@ -1335,20 +1276,16 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
             }
             auto *chips = new QWidget;
             auto *flow = new KFlowLayout(chips, 6, 6);
-            const QString rowLabel = kcalav::s(kjson::at(row, "label"));
-            for (const kjson::Object &slot : shown) {
-                const bool pickable = kjson::isTrue(kjson::at(slot, "can_create"));
-                const kjson::Object create = kcalav::map(kjson::at(slot, "create"));
-                const QString from = kcalres::timeOf(kcalav::s(kjson::at(create, "start")));
-                const QString to = kcalres::timeOf(kcalav::s(kjson::at(create, "end")));
+            const QString &rowLabel = row.label;
+            for (const ResourceSlot &slot : std::as_const(shown)) {
+                const bool pickable = slot.canCreate;
+                const QString from = kcalres::timeOf(slot.createStart);
+                const QString to = kcalres::timeOf(slot.createEnd);
                 const QString times = pickable && !from.isEmpty() && !to.isEmpty()
                                           ? from + QStringLiteral("–") + to
-                                          : kcalav::s(kjson::at(slot, "from")) +
-                                                QStringLiteral("–") +
-                                                kcalav::s(kjson::at(slot, "to"));
+                                          : slot.from + QStringLiteral("–") + slot.to;
                 auto *chip = new QPushButton(times);
-                chip->setObjectName(QStringLiteral("res-slot-") + key + u'-' +
-                                    kcalav::s(kjson::at(slot, "from")));
+                chip->setObjectName(QStringLiteral("res-slot-") + key + u'-' + slot.from);
                 chip->setAccessibleName(rowLabel + u' ' + times);
                 chip->setFixedHeight(32);
                 chip->setCursor(Qt::PointingHandCursor);
@@ -1365,7 +1302,7 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
                                               "0; font-size: 13px; font-weight: 600; }"));
                 if (!pickable)
                     chip->setFocusPolicy(Qt::TabFocus);
-                const QString refused = kcalav::s(kjson::at(labels, "no_create"));
+                const QString refused = labels.value(QStringLiteral("no_create"));
                 connect(chip, &QPushButton::clicked, this, [this, row, slot, pickable, refused] {
                     if (pickable)
                         pickSlot(row, slot);
@@ -1393,17 +1330,15 @@ QWidget *CalendarResourcesScreen::periodGrid()
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(0);
     nameColumn->addSpacing(KResGridCanvas::kHead);
-    for (const kjson::Object &resource : kcalres::rows(kjson::at(*m_page, "rows"))) {
+    for (const ResourceRow &resource : m_page->rows) {
         auto *name = new QWidget;
         name->setFixedHeight(KResGridCanvas::kRow);
         auto *line = new QHBoxLayout(name);
         line->setContentsMargins(6, 0, 4, 0);
         line->setSpacing(KTheme::kSpaceXs);
         line->addWidget(
-            new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(resource, "kind")))),
-                          16, calpal::kResource));
-        auto *label = new KKitLabel(kcalav::s(kjson::at(resource, "label")), 12, QFont::DemiBold,
-                                    KTheme::kText);
+            new KIconView(KIcons::named(kcalres::kindIcon(resource.kind)), 16, calpal::kResource));
+        auto *label = new KKitLabel(resource.label, 12, QFont::DemiBold, KTheme::kText);
         label->setWordWrap(true);
         label->setMaximumHeight(34);
         line->addWidget(label, 1);
@@ -1426,20 +1361,18 @@ QWidget *CalendarResourcesScreen::periodGrid()
 
 QWidget *CalendarResourcesScreen::monthCards()
 {
-    const kjson::Object &page = *m_page;
+    const CalendarResourcesPage &page = *m_page;
     const QString lang = language();
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("res-month-cards"));
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const kjson::Value *header = kjson::at(page, "weekday_header");
-    const kjson::Value *weeks = kjson::at(page, "weeks");
-    for (const kjson::Object &row : kcalres::rows(kjson::at(page, "rows"))) {
-        const QString key = kcalav::s(kjson::at(row, "key"));
-        QHash<QString, kjson::Object> byDate;
-        for (const kjson::Object &cell : kcalres::rows(kjson::at(row, "cells")))
-            byDate.insert(kcalav::s(kjson::at(cell, "date")), cell);
+    for (const ResourceRow &row : page.rows) {
+        const QString &key = row.key;
+        QHash<QString, ResourceCell> byDate;
+        for (const ResourceCell &cell : row.cells)
+            byDate.insert(cell.date, cell);
         QFrame *card = resCard(QStringLiteral("res-month-") + key);
         auto *body = new QVBoxLayout(card);
         body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
@@ -1447,77 +1380,67 @@ QWidget *CalendarResourcesScreen::monthCards()
         body->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
         head->addWidget(
-            new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20,
-                          calpal::kResource));
+            new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(
-            new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
-        const QString sub = kcalav::s(kjson::at(row, "sub"));
-        if (!sub.isEmpty())
-            names->addWidget(new KKitLabel(sub, 12, QFont::Normal, KTheme::kMuted));
+        names->addWidget(new KKitLabel(row.label, 14, QFont::Bold, KTheme::kText));
+        if (!row.sub.isEmpty())
+            names->addWidget(new KKitLabel(row.sub, 12, QFont::Normal, KTheme::kMuted));
         head->addLayout(names, 1);
-        auto *freeDays = new KKitLabel(QString::number(kcalav::i(kjson::at(row, "free_days"))) +
-                                           u' ' + tx("free_days"),
-                                       13, QFont::DemiBold, calpal::kFree);
+        auto *freeDays = new KKitLabel(QString::number(row.freeDays) + u' ' + tx("free_days"), 13,
+                                       QFont::DemiBold, calpal::kFree);
         freeDays->setObjectName(QStringLiteral("res-free-days-") + key);
         head->addWidget(freeDays);
         body->addLayout(head);
         auto *grid = new QGridLayout;
         grid->setSpacing(3);
         int gridRow = 0;
-        if (header && header->is_array()) {
+        if (page.weekdayHeader) {
             int c = 0;
-            for (const kjson::Value &text : header->as_array()) {
-                auto *label = new KKitLabel(kcalav::s(&text), 11, QFont::Normal, KTheme::kMuted);
+            for (const QString &text : *page.weekdayHeader) {
+                auto *label = new KKitLabel(text, 11, QFont::Normal, KTheme::kMuted);
                 label->setAlignment(Qt::AlignCenter);
                 grid->addWidget(label, gridRow, c++);
             }
             ++gridRow;
         }
-        if (weeks && weeks->is_array()) {
-            for (const kjson::Value &week : weeks->as_array()) {
-                if (!week.is_array())
+        for (const QStringList &week : page.weeks) {
+            int c = 0;
+            for (const QString &date : week) {
+                const auto found = date.isEmpty() ? byDate.constEnd() : byDate.constFind(date);
+                if (found == byDate.constEnd()) {
+                    auto *gap = new QWidget;
+                    gap->setFixedHeight(36);
+                    grid->addWidget(gap, gridRow, c++);
                     continue;
-                int c = 0;
-                for (const kjson::Value &dayValue : week.as_array()) {
-                    const QString date = kcalav::s(&dayValue);
-                    const auto found = date.isEmpty() ? byDate.constEnd() : byDate.constFind(date);
-                    if (found == byDate.constEnd()) {
-                        auto *gap = new QWidget;
-                        gap->setFixedHeight(36);
-                        grid->addWidget(gap, gridRow, c++);
-                        continue;
-                    }
-                    const kjson::Object &cell = *found;
-                    const QString state = kcalav::s(kjson::at(cell, "state"));
-                    const kcalres::CellColors colours = kcalres::cellColors(state);
-                    const std::optional<QDate> parsed = kcalav::parse(date);
-                    const QString glyph = resVerdictGlyph(kcalav::s(kjson::at(cell, "win")));
-                    QString text = parsed ? QString::number(parsed->day()) : QString();
-                    if (!glyph.isEmpty())
-                        text += u'\n' + glyph;
-                    auto *button = new QPushButton(text);
-                    button->setObjectName(QStringLiteral("res-cell-") + key + u'-' + date);
-                    button->setAccessibleName(kcalav::s(kjson::at(row, "label")) +
-                                              QStringLiteral(", ") + kcalres::dayLabel(date, lang) +
-                                              QStringLiteral(": ") +
-                                              kcalres::stateLabel(page, state));
-                    button->setFixedHeight(36);
-                    button->setMinimumWidth(0);
-                    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-                    button->setCursor(Qt::PointingHandCursor);
-                    button->setStyleSheet(
-                        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: "
-                                       "%3; border-radius: 6px; font-size: 11px; padding: 0; }")
-                            .arg(colours.background.name(),
-                                 resAlpha(colours.border, 0.6).name(QColor::HexArgb),
-                                 colours.text.name()));
-                    connect(button, &QPushButton::clicked, this, [this, date] { drill(date); });
-                    grid->addWidget(button, gridRow, c++);
                 }
-                ++gridRow;
+                const ResourceCell &cell = *found;
+                const QString &state = cell.state;
+                const kcalres::CellColors colours = kcalres::cellColors(state);
+                const std::optional<QDate> parsed = kcalav::parse(date);
+                const QString glyph = resVerdictGlyph(cell.win);
+                QString text = parsed ? QString::number(parsed->day()) : QString();
+                if (!glyph.isEmpty())
+                    text += u'\n' + glyph;
+                auto *button = new QPushButton(text);
+                button->setObjectName(QStringLiteral("res-cell-") + key + u'-' + date);
+                button->setAccessibleName(row.label + QStringLiteral(", ") +
+                                          kcalres::dayLabel(date, lang) + QStringLiteral(": ") +
+                                          page.stateLabel(state));
+                button->setFixedHeight(36);
+                button->setMinimumWidth(0);
+                button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+                button->setCursor(Qt::PointingHandCursor);
+                button->setStyleSheet(
+                    QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: "
+                                   "%3; border-radius: 6px; font-size: 11px; padding: 0; }")
+                        .arg(colours.background.name(),
+                             resAlpha(colours.border, 0.6).name(QColor::HexArgb),
+                             colours.text.name()));
+                connect(button, &QPushButton::clicked, this, [this, date] { drill(date); });
+                grid->addWidget(button, gridRow, c++);
             }
+            ++gridRow;
         }
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->setColumnStretch(c, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/calendar/model/calendar_resources_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QAbstractButton>
@@ -20,8 +21,6 @@ class QToolButton;
 /// Dates, texts and colours of the resource booking screen. Pure functions.
 namespace kcalres {
 
-/// A tolerant list read: the map entries of a list; anything else none.
-[[nodiscard]] QList<kjson::Object> rows(const kjson::Value *value);
 /// The screen's text of `key` in `lang` ("jp", "pt", "en", "tl"); the key itself when missing.
 [[nodiscard]] QString t(const QString &lang, const QString &key);
 /// "03/05/2024 Fri", or "2024年5月3日(金)" in Japanese; a text that is no "YYYY-MM-DD" as it is.
@@ -43,8 +42,6 @@ struct CellColors {
 [[nodiscard]] QColor legendColor(const QString &state);
 /// The icon name of a resource kind.
 [[nodiscard]] QString kindIcon(const QString &kind);
-/// The legend's label of a state, or the state itself.
-[[nodiscard]] QString stateLabel(const kjson::Object &page, const QString &state);
 /// The "HH:MM" after a "T" or a space, or "".
 [[nodiscard]] QString timeOf(const QString &dateTime);
 
@@ -73,7 +70,7 @@ struct DayBarGeometry {
 class KResDayBar final : public QWidget {
     Q_OBJECT
 public:
-    KResDayBar(QList<kjson::Object> items, qint64 fromHour, qint64 toHour, qint64 nowMin,
+    KResDayBar(QList<ResourceBooking> items, qint64 fromHour, qint64 toHour, qint64 nowMin,
                QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -82,7 +79,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<kjson::Object> m_items;
+    QList<ResourceBooking> m_items;
     qint64 m_from;
     qint64 m_to;
     qint64 m_now;
@@ -98,7 +95,7 @@ public:
     static constexpr int kHead = 55;   ///< 52 px head and margins
     static constexpr int kRow = 51;    ///< 48 px cell and margins
 
-    explicit KResGridCanvas(kjson::Object page, QWidget *parent = nullptr);
+    explicit KResGridCanvas(CalendarResourcesPage page, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] int cellCount() const;
     /// Where the cell "res-cell-<row key>-<date>" lies; empty when there is none.
@@ -120,10 +117,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    kjson::Object m_page;
-    QList<kjson::Object> m_days;
-    QList<kjson::Object> m_rows;
-    QList<QList<kjson::Object>> m_cells;
+    CalendarResourcesPage m_page;
     QList<QPoint> m_index; ///< (row, column) of each cell, row-major
 };
 
@@ -157,7 +151,7 @@ public:
     [[nodiscard]] QString timeTo() const { return m_timeTo; }
     [[nodiscard]] bool onlyFree() const { return m_onlyFree; }
     [[nodiscard]] const std::optional<Back> &backPoint() const { return m_back; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<CalendarResourcesPage> &page() const { return m_page; }
     [[nodiscard]] QString error() const { return m_error; }
     [[nodiscard]] kjson::Object query() const;
     [[nodiscard]] bool hasWindow() const;
@@ -167,7 +161,7 @@ public:
     void startIn(const QString &mode);
     void shift(int direction);
     void goToday();
-    void useShortcut(const kjson::Object &shortcut);
+    void useShortcut(const ResourceShortcut &shortcut);
     void drill(const QString &date);
     /// Returns to the period or month of the back point; false without one.
     bool goBack();
@@ -176,7 +170,7 @@ public:
     void setTime(bool start, const QString &time);
     void clearWindow();
     void setOnlyFree(bool on);
-    void pickSlot(const kjson::Object &row, const kjson::Object &slot);
+    void pickSlot(const ResourceRow &row, const ResourceSlot &slot);
     QCoro::Task<void> pickDate();
     QCoro::Task<void> pickRange();
     QCoro::Task<void> pickTime(bool start);
@@ -186,18 +180,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void apply(const kjson::Object &answer);
+    void apply(CalendarResourcesPage page);
     void render();
     void syncBusy();
     [[nodiscard]] QString tx(const char *key) const;
     [[nodiscard]] QString language() const;
     QWidget *modeBar();
     QWidget *navBlock();
-    QWidget *filters(const kjson::Object &labels);
+    QWidget *filters();
     QWidget *notice(const QString &text, const QColor &colour, const QString &key);
     QWidget *errorBanner();
     QWidget *legend();
-    QWidget *dayRows(const kjson::Object &labels);
+    QWidget *dayRows();
     QWidget *periodGrid();
     QWidget *monthCards();
     QWidget *emptyState(const QString &text, const QString &icon, const QString &key);
@@ -212,7 +206,7 @@ private:
     QString m_timeTo;
     bool m_onlyFree = false;
     std::optional<Back> m_back;
-    std::optional<kjson::Object> m_page;
+    std::optional<CalendarResourcesPage> m_page;
     QString m_error;
     bool m_backInstalled = false;
 

@@ -40,38 +40,18 @@
 
 namespace {
 
-const kjson::Object &historyEmpty()
-{
-    static const kjson::Object empty;
-    return empty;
-}
-
-/// A member object, or an empty one for anything else.
-const kjson::Object &historyMap(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : historyEmpty();
-}
-
 QString slashed(QString day)
 {
     return day.replace(u'-', u'/');
 }
 
-/// A server page with its rows read strictly: an `items` of another type fails the load.
-struct HistoryAnswer {
-    kjson::Object page;
-    QList<kjson::Object> items;
-};
-
-QCoro::Task<HistoryAnswer> fetchHistory(kjson::Object query)
+/// A page of the history, read where it arrives: an `items` of another type fails the load.
+QCoro::Task<RequestHistoryPage> fetchHistory(kjson::Object query)
 {
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::requests::endpoints::kAttendanceHistory.url(), query);
-    HistoryAnswer out;
-    out.page = co_await std::move(request);
-    out.items = KRequestViews::list(kjson::at(out.page, "items"), "items");
-    co_return out;
+    const kjson::Object answer = co_await std::move(request);
+    co_return RequestHistoryPage::fromJson(answer);
 }
 
 /// The tappable header line of the filter panel.
@@ -190,7 +170,7 @@ RequestHistoryScreen::~RequestHistoryScreen() = default;
 
 QString RequestHistoryScreen::title() const
 {
-    const QString text = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString text = m_page ? m_page->title : QString();
     return text.isEmpty() ? S::t(QStringLiteral("att_requests")) : text;
 }
 
@@ -218,10 +198,9 @@ kjson::Object RequestHistoryScreen::query(qint64 page) const
 
 QString RequestHistoryScreen::filterHeader() const
 {
-    const kjson::Object &labels =
-        historyMap(m_page ? historyMap(*m_page, "filters") : historyEmpty(), "labels");
-    return kjson::str(labels, "search") + QStringLiteral(" · ") + slashed(m_from) +
-           QStringLiteral(" – ") + slashed(m_to);
+    const QString search =
+        m_page ? m_page->filterLabels.value(QStringLiteral("search")) : QString();
+    return search + QStringLiteral(" · ") + slashed(m_from) + QStringLiteral(" – ") + slashed(m_to);
 }
 
 // ---- loading
@@ -234,16 +213,15 @@ QCoro::Task<void> RequestHistoryScreen::load(KLoadTicket ticket)
     if (!m_page)
         render();
     const kjson::Object sent = query(1);
-    QCoro::Task<HistoryAnswer> request = fetchHistory(sent);
-    HistoryAnswer answer = co_await std::move(request);
+    QCoro::Task<RequestHistoryPage> request = fetchHistory(sent);
+    RequestHistoryPage answer = co_await std::move(request);
     if (!ticket)
         co_return;
     m_pageNumber = 1;
-    m_page = std::move(answer.page);
-    m_rows = std::move(answer.items);
-    const kjson::Object &filters = historyMap(*m_page, "filters");
-    m_from = kjson::str(filters, "from");
-    m_to = kjson::str(filters, "to");
+    m_rows = std::exchange(answer.items, {});
+    m_from = answer.filterFrom;
+    m_to = answer.filterTo;
+    m_page = std::move(answer);
     render();
 }
 
@@ -261,12 +239,12 @@ QCoro::Task<void> RequestHistoryScreen::runLoadMore(KLoadTicket ticket)
     renderMore();
     const qint64 page = m_pageNumber + 1;
     const kjson::Object sent = query(page);
-    QCoro::Task<HistoryAnswer> request = fetchHistory(sent);
-    KOutcome<HistoryAnswer> outcome = co_await kAttempt(std::move(request));
+    QCoro::Task<RequestHistoryPage> request = fetchHistory(sent);
+    KOutcome<RequestHistoryPage> outcome = co_await kAttempt(std::move(request));
     // A load of page 1 since then owns the list now.
     if (!guard || !ticket)
         co_return;
-    std::optional<HistoryAnswer> answer;
+    std::optional<RequestHistoryPage> answer;
     if (outcome)
         answer = outcome.take();
     else
@@ -278,16 +256,15 @@ QCoro::Task<void> RequestHistoryScreen::runLoadMore(KLoadTicket ticket)
         co_return;
     }
     m_pageNumber = page;
-    m_page = std::move(answer->page);
-    const kjson::Object &filters = historyMap(*m_page, "filters");
-    m_from = kjson::str(filters, "from");
-    m_to = kjson::str(filters, "to");
-    const kjson::Object &columns = historyMap(*m_page, "columns");
+    const QList<RequestHistoryRow> items = std::exchange(answer->items, {});
+    m_from = answer->filterFrom;
+    m_to = answer->filterTo;
+    m_page = std::move(*answer);
     QList<KRecordRowData> added;
-    added.reserve(answer->items.size());
-    for (const kjson::Object &item : std::as_const(answer->items))
-        added.append(recordRow(item, columns, int(m_rows.size() + added.size())));
-    m_rows += answer->items;
+    added.reserve(items.size());
+    for (const RequestHistoryRow &item : items)
+        added.append(recordRow(item, m_page->approverColumn, int(m_rows.size() + added.size())));
+    m_rows += items;
     m_list->appendRows(std::move(added));
     m_list->setVisible(!m_rows.isEmpty());
     m_empty->setVisible(m_rows.isEmpty());
@@ -353,9 +330,8 @@ QCoro::Task<void> RequestHistoryScreen::openRow(int index)
     if (index < 0 || index >= m_rows.size())
         co_return;
     QPointer<RequestHistoryScreen> guard(this);
-    const kjson::Object &row = m_rows.at(index);
-    auto *detail = new AttendanceRequestDetailScreen(kjson::str(row, "kind"),
-                                                     kjson::integer(kjson::at(row, "id")));
+    const RequestHistoryRow &row = m_rows.at(index);
+    auto *detail = new AttendanceRequestDetailScreen(row.kind, row.id);
     QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
     co_await std::move(pushed);
     if (!guard)
@@ -398,42 +374,40 @@ QCoro::Task<void> RequestHistoryScreen::pickDay(bool first)
 
 // ---- drawing
 
-KRecordRowData RequestHistoryScreen::recordRow(const kjson::Object &item,
-                                               const kjson::Object &columns, int index)
+KRecordRowData RequestHistoryScreen::recordRow(const RequestHistoryRow &item,
+                                               const QString &approverColumn, int index)
 {
     KRecordRowData row;
     row.key = QString::number(index);
-    row.leadingImage = kjson::str(item, "subject_photo").trimmed();
-    row.leadingText = kjson::str(item, "subject_initials");
+    row.leadingImage = item.subjectPhoto;
+    row.leadingText = item.subjectInitials;
     if (row.leadingText.isEmpty())
         row.leadingText = QStringLiteral("?");
     row.leadingRound = true;
     row.leadingSide = 38;
     row.leadingColor = KRequestPalette::kIndigo;
     row.leadingGround = KRequestPalette::kIndigoSoft;
-    row.title = kjson::str(item, "type_label") + QStringLiteral(" · ") + kjson::str(item, "date");
-    QStringList lines{kjson::str(item, "subject")};
-    const QString requested = kjson::str(item, "requested");
+    row.title = item.typeLabel + QStringLiteral(" · ") + item.date;
+    QStringList lines{item.subject};
+    const QString &requested = item.requested;
     if (!requested.isEmpty() && requested != u"-") {
-        lines.append(kjson::isTrue(kjson::at(item, "merge_times"))
-                         ? kjson::str(item, "original") + QStringLiteral(" ⇢ ") + requested
-                         : requested);
+        lines.append(item.mergeTimes ? item.original + QStringLiteral(" ⇢ ") + requested
+                                     : requested);
     }
-    const QString reason = kjson::str(item, "reason");
+    const QString &reason = item.reason;
     if (!reason.isEmpty())
         lines.append(reason);
     row.subtitle = lines.join(u'\n');
     row.subtitleLines = qMax(2, int(lines.size()));
     // The status pill of the request views, drawn as a chip of the row.
-    const KRequestViews::KindLook tone = KRequestViews::statusLook(kjson::str(item, "status"));
-    row.chips.append(
-        {kjson::str(item, "status_label"), KIcons::named(tone.icon, tone.color), tone.color});
-    const QString approver = kjson::str(item, "approver");
+    const KRequestViews::KindLook tone = KRequestViews::statusLook(item.status);
+    row.chips.append({item.statusLabel, KIcons::named(tone.icon, tone.color), tone.color});
+    const QString &approver = item.approver;
     if (!approver.isEmpty() && approver != u"-") {
-        row.chips.append({kjson::str(columns, "approver") + QStringLiteral(": ") + approver,
+        row.chips.append({approverColumn + QStringLiteral(": ") + approver,
                           KIcons::named(QStringLiteral("person")), std::nullopt});
     }
-    row.stripe = KRequestViews::kindLook(kjson::str(item, "kind")).color;
+    row.stripe = KRequestViews::kindLook(item.kind).color;
     row.tappable = true;
     return row;
 }
@@ -455,7 +429,7 @@ void RequestHistoryScreen::render()
     m_top->setObjectName(QStringLiteral("hist-top"));
     auto *topColumn = KRequestViews::column(m_top, KTheme::kSpaceM);
     topColumn->addWidget(hero());
-    if (kjson::isTrue(kjson::at(*m_page, "can_see_all"))) {
+    if (m_page->canSeeAll) {
         auto *scope = new KSegmented({{QStringLiteral("mine"), S::t(QStringLiteral("common_mine"))},
                                       {QStringLiteral("all"), S::t(QStringLiteral("common_all"))}},
                                      m_scope);
@@ -466,41 +440,37 @@ void RequestHistoryScreen::render()
     m_topSlot->addWidget(m_top);
     renderFilters();
 
-    const kjson::Object &columns = historyMap(*m_page, "columns");
     QList<KRecordRowData> rows;
     rows.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)
-        rows.append(recordRow(m_rows.at(i), columns, i));
+        rows.append(recordRow(m_rows.at(i), m_page->approverColumn, i));
     m_list->setRows(std::move(rows));
     m_list->setVisible(!m_rows.isEmpty());
     m_empty->setVisible(m_rows.isEmpty());
-    m_emptyText->setText(kjson::str(*m_page, "empty"));
+    m_emptyText->setText(m_page->empty);
     renderMore();
 }
 
 QWidget *RequestHistoryScreen::hero()
 {
-    const kjson::Object &page = *m_page;
-    const kjson::Object &stats = historyMap(page, "stats");
-    const kjson::Object &statLabels = historyMap(stats, "labels");
-    const kjson::Object &newLabels = historyMap(page, "new_labels");
+    const RequestHistoryPage &page = *m_page;
 
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("history"), KRequestPalette::kSlate);
     params.softIcon = true;
     params.accent = KRequestPalette::kSlate;
-    params.title = kjson::str(page, "title");
-    params.subtitle = kjson::str(page, "subtitle");
+    params.title = page.title;
+    params.subtitle = page.subtitle;
     for (const char *kind : {"correction", "overtime", "absence"}) {
         const QString value = QString::fromLatin1(kind);
         params.actions.append(
-            {kjson::str(newLabels, kind), KIcons::named(KRequestViews::kindLook(value).icon),
+            {page.newLabels.value(value), KIcons::named(KRequestViews::kindLook(value).icon),
              [this, value] { kDetach(newRequest(value), "hist-new"); }, KActionKind::Outline});
     }
 
     QList<KStat> stats4;
     KStat total;
-    total.value = kjson::str(stats, "total");
+    total.value = page.stats.value(QStringLiteral("total"));
     if (total.value.isEmpty())
         total.value = QStringLiteral("0");
     total.icon = KIcons::named(QStringLiteral("list"));
@@ -517,9 +487,9 @@ QWidget *RequestHistoryScreen::hero()
                                   StateMark{"rejected", KRequestPalette::kRed, "cancel"}}) {
         const QString value = QString::fromLatin1(chip.key);
         KStat stat;
-        stat.label = kjson::str(statLabels, chip.key);
+        stat.label = page.statLabels.value(value);
         // A count is shown as the server sends it; a missing one as 0.
-        stat.value = kjson::str(stats, chip.key);
+        stat.value = page.stats.value(value);
         if (stat.value.isEmpty())
             stat.value = QStringLiteral("0");
         stat.color = chip.color;
@@ -559,8 +529,10 @@ void RequestHistoryScreen::renderFilters()
 
 QWidget *RequestHistoryScreen::filterPanel()
 {
-    const kjson::Object &filters = historyMap(*m_page, "filters");
-    const kjson::Object &labels = historyMap(filters, "labels");
+    const RequestHistoryPage &page = *m_page;
+    const auto label = [&page](const char *key) {
+        return page.filterLabels.value(QString::fromLatin1(key));
+    };
     auto *body = new QWidget;
     auto *column = KRequestViews::column(body, 0);
     auto *header = new FilterHeader(filterHeader(), m_filtersOpen);
@@ -571,34 +543,32 @@ QWidget *RequestHistoryScreen::filterPanel()
         fields->setObjectName(QStringLiteral("hist-filter-fields"));
         auto *fieldColumn = KRequestViews::column(fields, KTheme::kSpaceM);
         fieldColumn->setContentsMargins(14, 0, 14, 14);
-        fieldColumn->addWidget(dropdown(kjson::str(labels, "type"),
-                                        KRequestViews::listOf(filters, "types"), m_type,
-                                        QStringLiteral("hist-type"), true));
-        fieldColumn->addWidget(dropdown(kjson::str(labels, "status"),
-                                        KRequestViews::listOf(filters, "statuses"), m_status,
+        fieldColumn->addWidget(
+            dropdown(label("type"), page.types, m_type, QStringLiteral("hist-type"), true));
+        fieldColumn->addWidget(dropdown(label("status"), page.statuses, m_status,
                                         QStringLiteral("hist-status"), false));
         auto *search = new QWidget;
         auto *searchColumn = KRequestViews::column(search, KTheme::kSpaceXs);
-        searchColumn->addWidget(new KFieldLabel(kjson::str(labels, "search")));
-        m_search->setPlaceholderText(kjson::str(labels, "search"));
+        searchColumn->addWidget(new KFieldLabel(label("search")));
+        m_search->setPlaceholderText(label("search"));
         searchColumn->addWidget(m_search);
         m_search->show();
         fieldColumn->addWidget(search);
 
         auto *days = new QHBoxLayout;
         days->setSpacing(KTheme::kSpaceS);
-        days->addWidget(dayField(kjson::str(labels, "from"), m_from, true), 1);
-        days->addWidget(dayField(kjson::str(labels, "to"), m_to, false), 1);
+        days->addWidget(dayField(label("from"), m_from, true), 1);
+        days->addWidget(dayField(label("to"), m_to, false), 1);
         fieldColumn->addLayout(days);
 
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(KTheme::kSpaceS);
         QPushButton *applyButton = KRequestViews::styledButton(
-            kjson::str(labels, "apply"), QStringLiteral("filter_list"), KRequestPalette::kSlate,
-            Qt::white, KRequestPalette::kSlate, QStringLiteral("hist-apply"));
+            label("apply"), QStringLiteral("filter_list"), KRequestPalette::kSlate, Qt::white,
+            KRequestPalette::kSlate, QStringLiteral("hist-apply"));
         connect(applyButton, &QPushButton::clicked, this, &RequestHistoryScreen::apply);
         QPushButton *clearButton = KRequestViews::styledButton(
-            kjson::str(labels, "clear"), QStringLiteral("restart_alt"), KTheme::kSurface,
+            label("clear"), QStringLiteral("restart_alt"), KTheme::kSurface,
             KRequestPalette::kSlate, KTheme::kOutline, QStringLiteral("hist-clear"));
         connect(clearButton, &QPushButton::clicked, this, &RequestHistoryScreen::clear);
         KRequestViews::shareRow(applyButton);
@@ -613,7 +583,8 @@ QWidget *RequestHistoryScreen::filterPanel()
     return card;
 }
 
-QWidget *RequestHistoryScreen::dropdown(const QString &label, const QList<kjson::Object> &options,
+QWidget *RequestHistoryScreen::dropdown(const QString &label,
+                                        const QList<RequestHistoryOption> &options,
                                         const QString &value, const QString &key, bool type)
 {
     auto *host = new QWidget;
@@ -622,9 +593,9 @@ QWidget *RequestHistoryScreen::dropdown(const QString &label, const QList<kjson:
     auto *combo = new QComboBox;
     combo->setObjectName(key);
     int chosen = -1;
-    for (const kjson::Object &option : options) {
-        const QString optionValue = kjson::str(option, "value");
-        combo->addItem(kjson::str(option, "label"), optionValue);
+    for (const RequestHistoryOption &option : options) {
+        const QString &optionValue = option.value;
+        combo->addItem(option.label, optionValue);
         if (optionValue == value && chosen < 0)
             chosen = combo->count() - 1;
     }
@@ -663,8 +634,8 @@ QWidget *RequestHistoryScreen::dayField(const QString &label, const QString &val
 
 void RequestHistoryScreen::renderMore()
 {
-    const qint64 page = m_page ? kjson::integer(kjson::at(*m_page, "page"), 1) : 1;
-    const qint64 pages = m_page ? kjson::integer(kjson::at(*m_page, "total_pages"), 1) : 1;
+    const qint64 page = m_page ? m_page->page : 1;
+    const qint64 pages = m_page ? m_page->totalPages : 1;
     const bool more = m_page && page < pages;
     m_more->setVisible(more);
     m_moreButton->setVisible(more && !m_loadingMore);

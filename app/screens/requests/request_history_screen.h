@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/model/request_history_page.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
@@ -36,8 +37,8 @@ public:
     ~RequestHistoryScreen() override;
 
     // What tests and benchmarks read.
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
+    [[nodiscard]] const std::optional<RequestHistoryPage> &page() const { return m_page; }
+    [[nodiscard]] const QList<RequestHistoryRow> &rows() const { return m_rows; }
     [[nodiscard]] qint64 pageNumber() const { return m_pageNumber; }
     [[nodiscard]] bool loadingMore() const { return m_loadingMore; }
     [[nodiscard]] bool filtersOpen() const { return m_filtersOpen; }
@@ -70,9 +71,9 @@ public:
     QCoro::Task<void> openRow(int index);
     QCoro::Task<void> newRequest(QString kind);
 
-    /// One record row of the list from a row of the answer and the answer's `columns`.
-    [[nodiscard]] static KRecordRowData recordRow(const kjson::Object &item,
-                                                  const kjson::Object &columns, int index);
+    /// One record row of the list from a row of the answer and the approver chip's caption.
+    [[nodiscard]] static KRecordRowData recordRow(const RequestHistoryRow &item,
+                                                  const QString &approverColumn, int index);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -88,12 +89,13 @@ private:
     void fitList();
     QWidget *hero();
     QWidget *filterPanel();
-    QWidget *dropdown(const QString &label, const QList<kjson::Object> &options,
+    QWidget *dropdown(const QString &label, const QList<RequestHistoryOption> &options,
                       const QString &value, const QString &key, bool type);
     QWidget *dayField(const QString &label, const QString &value, bool first);
 
-    std::optional<kjson::Object> m_page;
-    QList<kjson::Object> m_rows;
+    /// The last page's answer; its rows are moved into `m_rows`.
+    std::optional<RequestHistoryPage> m_page;
+    QList<RequestHistoryRow> m_rows;
     bool m_loadingMore = false;
     bool m_filtersOpen = false;
     qint64 m_pageNumber = 1;

@@ -1,0 +1,88 @@
+#include "screens/calendar/model/calendar_availability_page.h"
+
+#include "core/json_read.h"
+
+namespace calendar_availability_page {
+
+/// The map entries of a list member; a member that is neither a list nor null fails the load.
+QList<kjson::Object> requiredList(const kjson::Object &parent, std::string_view key)
+{
+    std::optional<QList<kjson::Object>> entries = kjson::objectList(kjson::at(parent, key));
+    if (!entries)
+        throw KCalendarShapeError("a list was expected");
+    return *entries;
+}
+
+QList<AvailabilityRange> ranges(const kjson::Object &row, std::string_view key)
+{
+    QList<AvailabilityRange> out;
+    for (const kjson::Object &range : kjson::objects(row, key))
+        out.append({kjson::str(range, "from"), kjson::str(range, "to"), kjson::str(range, "kind")});
+    return out;
+}
+
+AvailabilityDay day(const kjson::Object &entry)
+{
+    AvailabilityDay out;
+    out.date = kjson::str(entry, "date");
+    out.dowLabel = kjson::str(entry, "dow_label");
+    out.holiday = kjson::str(entry, "holiday");
+    out.weekend = kjson::isTrue(entry, "weekend");
+    out.past = kjson::isTrue(entry, "past");
+    out.candidate = kjson::isTrue(entry, "candidate");
+    for (const kjson::Object &slot : kjson::objects(entry, "free_slots"))
+        out.freeSlots.append({kjson::str(slot, "from"), kjson::str(slot, "to"),
+                              kjson::str(slot, "minutes"), kjson::str(slot, "start"),
+                              kjson::str(slot, "end"), kjson::str(slot, "rb")});
+    for (const kjson::Object &row : kjson::objects(entry, "rows"))
+        out.rows.append(AvailabilityRow::fromJson(row));
+    out.blockedBy = kjson::strings(entry, "blocked_by");
+    return out;
+}
+
+} // namespace calendar_availability_page
+
+AvailabilityRow AvailabilityRow::fromJson(const kjson::Object &row)
+{
+    namespace read = calendar_availability_page;
+    return {kjson::str(row, "type"), kjson::str(row, "name"), kjson::isTrue(row, "free"),
+            read::ranges(row, "free_ranges"), read::ranges(row, "busy_ranges")};
+}
+
+CalendarAvailabilityPage CalendarAvailabilityPage::fromJson(const kjson::Object &answer)
+{
+    namespace read = calendar_availability_page;
+    CalendarAvailabilityPage page;
+    const kjson::Object selection = kjson::object(answer, "selection");
+    for (const kjson::Object &user : read::requiredList(selection, "users"))
+        page.users.append({kjson::integer(user, "id"), {}, kjson::str(user, "name")});
+    for (const kjson::Object &resource : read::requiredList(selection, "resources"))
+        page.resources.append({0, kjson::str(resource, "key"), kjson::str(resource, "label")});
+    page.truncated = kjson::isTrue(selection, "truncated");
+
+    page.title = kjson::str(answer, "title");
+    page.notice = kjson::str(answer, "notice");
+    page.reviewFixture = kjson::isTrue(answer, "review_fixture");
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
+    const kjson::Object range = kjson::object(answer, "range");
+    page.rangeStart = kjson::str(range, "start");
+    page.rangeEnd = kjson::str(range, "end");
+    page.rangeClamped = kjson::isTrue(range, "clamped");
+    page.me = kjson::integer(answer, "me");
+    const kjson::Value *canCreate = kjson::at(answer, "can_create");
+    page.createBlocked = canCreate && canCreate->is_bool() && !canCreate->as_bool();
+    page.maxPeriodDays = kjson::integer(kjson::object(answer, "limits"), "max_period_days");
+    const kjson::Object poll = kjson::object(answer, "schedule_poll");
+    const bool create = kjson::isTrue(poll, "can_create");
+    page.pollLink = kjson::str(poll, create ? "create_url" : "list_url");
+    page.pollText = kjson::str(poll, create ? "create_label" : "list_label");
+    for (const kjson::Object &shortcut : kjson::objects(answer, "shortcuts"))
+        page.shortcuts.append({kjson::str(shortcut, "key"), kjson::str(shortcut, "label"),
+                               kjson::str(shortcut, "start"), kjson::str(shortcut, "end")});
+    for (const kjson::Object &day : kjson::objects(answer, "days"))
+        page.days.append(read::day(day));
+    const kjson::Value *picker = kjson::at(answer, "picker");
+    if (picker && !picker->is_null())
+        page.picker = kjson::object(picker);
+    return page;
+}
