@@ -188,7 +188,7 @@ void OpsV2View::openEvent(int index)
             const QList<kjson::Object> people = list(row, "participants");
             if (!people.isEmpty()) {
                 parts.append(kit.sec(participants));
-                parts.append(peopleChips(kit, people));
+                parts.append(peopleChips(kit, ops_v2::facesOf(people)));
             }
             if (!kjson::textOrJson(row, "description").isEmpty()) {
                 parts.append(kit.sec(description));
