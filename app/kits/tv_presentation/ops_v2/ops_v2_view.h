@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
-#include "kits/tv_presentation/model/ops_v2_operations.h"
+#include "kits/tv_presentation/model/ops_v2_company.h"
 #include "kits/tv_presentation/staff_board.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -129,7 +129,8 @@ public:
                               VaduIcon emptyIcon = VaduIcon{0xF058}, QList<V2Item *> head = {});
     /// The summary strip: rows of 4 cells (2 on frames up to 1400 wide), a short last row
     /// keeping empty places; none without items.
-    [[nodiscard]] static V2Item *summary(const VaduMetrics &m, const QList<kjson::Object> &items,
+    [[nodiscard]] static V2Item *summary(const VaduMetrics &m,
+                                         const QList<ops_v2::SummaryItem> &items,
                                          const ops_v2::ToneMap &tones, qreal width,
                                          bool money = false);
     /// A selectable line of `height` whose row holds `cells`.
@@ -245,6 +246,7 @@ private:
     int m_board = 0;
     // The operations board's blocks of the page shown, decoded as each page arrives.
     ops_v2::OperationsBoard m_ops;
+    ops_v2::CompanyBoard m_company;
     qint64 m_staffMs = 0;
     bool m_auto = true;
     qint64 m_boardMs = 0;
