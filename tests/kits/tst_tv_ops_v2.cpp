@@ -626,11 +626,11 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QList<int>, rows);
         const VaduMetrics m(width, 900);
-        const QList<kjson::Object> items{obj(R"({"key":"a","value":"1","label":"um"})"),
-                                         obj(R"({"key":"b","value":"2","label":"dois"})"),
-                                         obj(R"({"key":"c","value":"3","label":"três"})"),
-                                         obj(R"({"key":"d","value":"4","label":"quatro"})"),
-                                         obj(R"({"key":"e","value":"5","label":"cinco"})")};
+        const QList<ops_v2::SummaryItem> items{{"a", "1", "um"},
+                                               {"b", "2", "dois"},
+                                               {"c", "3", "três"},
+                                               {"d", "4", "quatro"},
+                                               {"e", "5", "cinco"}};
         std::unique_ptr<V2Item> strip(
             OpsV2View::summary(m, items, {{"b", "blue"}, {"c", "green"}}, 400));
         QList<int> places;

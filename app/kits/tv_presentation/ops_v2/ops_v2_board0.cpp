@@ -60,59 +60,10 @@ QList<kjson::Object> list(const kjson::Object &row, std::string_view key)
     return kjson::objects(kjson::at(row, key));
 }
 
-/// The entries of a list value in their text form; any other kind of value reads as none.
-QStringList texts(const kjson::Object &row, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(row, key))) {
-        for (const kjson::Value &item : *items)
-            out << kjson::textOrJson(&item);
-    }
-    return out;
-}
-
 /// The red fade of a line that needs attention: pale red at the left to white at 40 %.
 V2Box::Gradient redFade()
 {
     return V2Box::Gradient{QColor(kRedFade), Qt::white, QPointF(-1, 0), QPointF(-0.2, 0)};
-}
-
-/// The step tag's tone of an order's status.
-QString stepTone(const QString &status)
-{
-    if (status == u"in_progress")
-        return QStringLiteral("cyan");
-    if (status == u"paused")
-        return QStringLiteral("amber");
-    if (status == u"done")
-        return QStringLiteral("green");
-    return QStringLiteral("slate");
-}
-
-/// "text (date)", or the text alone without a date.
-QString dueText(const kjson::Object &deadline)
-{
-    const QString date = kjson::textOrJson(deadline, "date");
-    return kjson::textOrJson(deadline, "text") +
-           (date.isEmpty() ? QString() : QStringLiteral(" (") + date + u')');
-}
-
-/// A percentage as the server sent it: a text as it is, a number in its plain decimal form.
-QString pctText(const kjson::Value *value)
-{
-    if (value && value->is_double())
-        return QString::number(value->get_double(), 'f', QLocale::FloatingPointShortest);
-    return kjson::textOrJson(value);
-}
-
-/// A percentage as a number: a number as it is, a text parsed as a decimal, else 0.
-double pctValue(const kjson::Value *value)
-{
-    if (const std::optional<double> number = kjson::number(value))
-        return *number;
-    bool ok = false;
-    const double parsed = kjson::textOrJson(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(parsed) ? parsed : 0;
 }
 
 /// An element at a fixed width, its child centred in it (or at its left) and narrowed to it.
@@ -170,17 +121,15 @@ qreal flow(QGraphicsItem *parent, const QList<V2Item *> &items, qreal width, qre
 }
 
 /// The day chips of an overtime row's list: the pair's tints, the red ones for a holiday.
-VaduPart dayChips(const QList<kjson::Object> &days, QColor fill, QColor border)
+VaduPart dayChips(const QList<ops_v2::OvertimeDay> &days, QColor fill, QColor border)
 {
     return [days, fill, border](QGraphicsItem *parent, QSizeF box) -> qreal {
         QList<V2Item *> chips;
-        for (const kjson::Object &day : days) {
-            const bool holiday = kjson::isTrue(kjson::at(day, "holiday"));
+        for (const ops_v2::OvertimeDay &day : days) {
+            const bool holiday = day.holiday;
             auto *column = new V2Column;
-            column->add(
-                new V2Text(kjson::textOrJson(day, "date"), textOf(11.2, 800, QColor(kSlate))));
-            column->add(
-                new V2Text(kjson::textOrJson(day, "label"), textOf(13, 800, QColor(kInk), true)));
+            column->add(new V2Text(day.date, textOf(11.2, 800, QColor(kSlate))));
+            column->add(new V2Text(day.label, textOf(13, 800, QColor(kInk), true)));
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-day-chip"));
             chip->fill = holiday ? QColor(kHolidayFill) : fill;
@@ -227,9 +176,7 @@ VaduPart descBox(const QString &text)
 V2Item *OpsV2View::factory(const VaduMetrics &m)
 {
     using namespace ops_parts;
-    const kjson::Object *block = kjson::obj(kjson::at(p(), "factory"));
-    const QList<kjson::Object> orders =
-        block ? kjson::objects(*block, "orders") : QList<kjson::Object>{};
+    const QList<ops_v2::FactoryOrder> orders = m_ops.orders;
     const qreal numW = VaduMetrics::clamp(24, m.vw(1.7), 34);
     const qreal avW = m.av();
     const qreal dueW = VaduMetrics::clamp(76, m.vw(6), 116);
@@ -268,47 +215,43 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
         QColor(0xFFD97706),
         [this, m, orders, numW, avW, dueW, noDue, stepsN](qreal) {
             QList<V2Line> out;
-            for (const kjson::Object &entry : orders) {
-                const qint64 id = kjson::integer(entry, "id");
-                const bool overdue = kjson::isTrue(kjson::at(entry, "overdue"));
-                const QString status = kjson::textOrJson(entry, "status");
+            for (const ops_v2::FactoryOrder &entry : orders) {
+                const qint64 id = entry.id;
+                const bool overdue = entry.overdue;
+                const QString &status = entry.status;
                 const QColor edge = overdue                    ? QColor(kRed)
                                     : status == u"in_progress" ? QColor(kGreen)
                                     : status == u"paused"      ? QColor(kOrange)
                                                                : QColor(Qt::transparent);
                 auto cells = [m, entry, overdue, status, numW, avW, dueW, noDue, stepsN] {
                     QList<V2Item *> row;
-                    row << sized(exec(m, kjson::integer(entry, "exec"), overdue), numW);
-                    const kjson::Object person = kjson::object(kjson::at(entry, "person"));
-                    row << (person.empty() ? v2Gap(avW)
-                                           : sized(avatar(m, kjson::textOrJson(person, "name"),
-                                                          kjson::textOrJson(person, "photo"),
-                                                          kjson::textOrJson(person, "initial")),
-                                                   avW));
+                    row << sized(exec(m, entry.exec, overdue), numW);
+                    const ops_v2::Face &face = entry.face;
+                    row << (entry.person.empty()
+                                ? v2Gap(avW)
+                                : sized(avatar(m, face.name, face.photo, face.initial), avW));
                     V2MainOptions main;
-                    main.code = kjson::textOrJson(entry, "code");
-                    main.sub = v2Join({v2Bold(kjson::textOrJson(entry, "client")),
-                                       v2Plain(kjson::textOrJson(person, "name"))});
-                    V2Item *title = v2Main(m, kjson::textOrJson(entry, "title"), main);
+                    main.code = entry.code;
+                    main.sub = v2Join({v2Bold(entry.client), v2Plain(face.name)});
+                    V2Item *title = v2Main(m, entry.title, main);
                     title->flex = 100;
                     row << title;
                     auto *stageCell = new V2Column;
                     stageCell->setObjectName(QStringLiteral("ops-factory-stage"));
                     stageCell->stretch = false;
-                    const QString step = kjson::textOrJson(entry, "step");
+                    const QString &step = entry.step;
                     stageCell->add(v2Tag(step.isEmpty() ? QStringLiteral("—") : step,
-                                         stepTone(status), VaduMetrics::clamp(11, m.vw(0.74), 15)));
+                                         ops_v2::stepTone(status),
+                                         VaduMetrics::clamp(11, m.vw(0.74), 15)));
                     QString steps = stepsN;
-                    steps.replace(QStringLiteral("{n}"),
-                                  QString::number(kjson::integer(entry, "remaining_count")));
-                    auto *line = new V2Text(kjson::textOrJson(entry, "status_label") +
-                                                QStringLiteral(" · ") + steps,
+                    steps.replace(QStringLiteral("{n}"), QString::number(entry.remainingCount));
+                    auto *line = new V2Text(entry.statusLabel + QStringLiteral(" · ") + steps,
                                             textOf(m.fsXs(), 700, QColor(kSlate)));
                     line->setObjectName(QStringLiteral("ops-factory-steps"));
                     stageCell->add(line, 2);
                     stageCell->flex = 75;
                     row << stageCell;
-                    V2Item *dueCell = v2Due(m, kjson::object(kjson::at(entry, "deadline")), noDue);
+                    V2Item *dueCell = v2Due(m, entry.deadline.cell, noDue);
                     row << sized(dueCell, dueW);
                     return v2Cells(row);
                 };
@@ -334,10 +277,11 @@ QCoro::Task<kjson::Value> loadOrder(TvV2Source *source, qint64 id, QString lang)
 }
 
 /// The first entry of a list whose `id` is `id`.
-std::optional<kjson::Object> byId(const QList<kjson::Object> &entries, qint64 id)
+template <typename T>
+std::optional<T> byId(const QList<T> &entries, qint64 id)
 {
-    for (const kjson::Object &entry : entries) {
-        if (kjson::integer(kjson::at(entry, "id")) == id)
+    for (const T &entry : entries) {
+        if (entry.id == id)
             return entry;
     }
     return std::nullopt;
@@ -349,10 +293,8 @@ void OpsV2View::openOrder(qint64 id)
 {
     using namespace ops_parts;
     // Copies of the entries found now: a reload while the modal is open changes nothing.
-    const kjson::Object *block = kjson::obj(kjson::at(p(), "factory"));
-    const std::optional<kjson::Object> board =
-        block ? byId(kjson::objects(*block, "orders"), id) : std::nullopt;
-    const std::optional<kjson::Object> service = byId(kjson::objects(p(), "os_new"), id);
+    const std::optional<ops_v2::FactoryOrder> board = byId(m_ops.orders, id);
+    const std::optional<ops_v2::NewOrder> service = byId(m_ops.newOrders, id);
     const QString word = t(board ? QStringLiteral("factory") : QStringLiteral("os_flash_title"));
     const QString noDue = t(QStringLiteral("no_due"));
     QHash<QString, QString> copy;
@@ -364,58 +306,56 @@ void OpsV2View::openOrder(qint64 id)
     const QString language = lang();
     VaduV2Ticket ticket;
     ticket.load = [from, id, language] { return loadOrder(from, id, language); };
-    ticket.head = [board, service, word](const kjson::Object *detail,
+    ticket.head = [board, service, word](const kjson::Object *answer,
                                          const kjson::Value &) -> std::optional<VaduV2Head> {
         VaduV2Head head;
         auto kicker = [&word](const QString &code) {
             return code.isEmpty() ? word : word + QStringLiteral(" · ") + code;
         };
-        if (detail) {
-            const kjson::Object person = kjson::object(kjson::at(*detail, "person"));
-            if (!person.empty())
-                head.person = person;
-            head.kicker = kicker(kjson::textOrJson(*detail, "code"));
-            head.title = kjson::textOrJson(*detail, "title");
-            head.lines = {kjson::textOrJson(*detail, "client"), kjson::textOrJson(person, "name"),
-                          dueText(kjson::object(kjson::at(*detail, "deadline")))};
-            head.webUrl = kjson::textOrJson(*detail, "web_url");
+        if (answer) {
+            const ops_v2::OrderDetail detail = ops_v2::OrderDetail::fromJson(*answer);
+            if (!detail.person.empty())
+                head.person = detail.person;
+            head.kicker = kicker(detail.code);
+            head.title = detail.title;
+            head.lines = {detail.client, detail.personName, detail.deadline.line()};
+            head.webUrl = detail.webUrl;
             return head;
         }
         if (board) {
-            const kjson::Object person = kjson::object(kjson::at(*board, "person"));
-            if (!person.empty())
-                head.person = person;
-            head.kicker = kicker(kjson::textOrJson(*board, "code"));
-            head.title = kjson::textOrJson(*board, "title");
-            head.lines = {kjson::textOrJson(*board, "client"),
-                          dueText(kjson::object(kjson::at(*board, "deadline")))};
+            if (!board->person.empty())
+                head.person = board->person;
+            head.kicker = kicker(board->code);
+            head.title = board->title;
+            head.lines = {board->client, board->deadline.line()};
             return head;
         }
         head.icon = VaduIcon{kBell};
         if (service) {
-            head.kicker = kicker(kjson::textOrJson(*service, "code"));
-            head.title = kjson::textOrJson(*service, "title");
-            head.lines = {kjson::textOrJson(*service, "dept") + QStringLiteral(" · ") +
-                          kjson::textOrJson(*service, "time")};
+            head.kicker = kicker(service->code);
+            head.title = service->title;
+            head.lines = {service->dept + QStringLiteral(" · ") + service->time};
         } else {
             head.kicker = word;
         }
         return head;
     };
-    ticket.tabs = [board, copy, noDue](const kjson::Object *detail,
+    ticket.tabs = [board, copy, noDue](const kjson::Object *answer,
                                        const kjson::Value &) -> QList<VaduV2Tab> {
+        const std::optional<ops_v2::OrderDetail> detail =
+            answer ? std::optional(ops_v2::OrderDetail::fromJson(*answer)) : std::nullopt;
         QList<VaduFact> facts;
-        auto dueFact = [&copy, &noDue](const kjson::Object &deadline) {
-            const QString date = kjson::textOrJson(deadline, "date");
-            return VaduFact{copy.value(QStringLiteral("c_due")),
-                            factText((date.isEmpty() ? noDue : date) + QStringLiteral(" · ") +
-                                     kjson::textOrJson(deadline, "text")),
-                            false};
+        auto dueFact = [&copy, &noDue](const ops_v2::Due &deadline) {
+            const QString &date = deadline.date;
+            return VaduFact{
+                copy.value(QStringLiteral("c_due")),
+                factText((date.isEmpty() ? noDue : date) + QStringLiteral(" · ") + deadline.text),
+                false};
         };
         if (board) {
-            const QString step = kjson::textOrJson(*board, "step");
-            const QString tone = stepTone(kjson::textOrJson(*board, "status"));
-            const QString label = kjson::textOrJson(*board, "status_label");
+            const QString step = board->step;
+            const QString tone = ops_v2::stepTone(board->status);
+            const QString label = board->statusLabel;
             facts.append(VaduFact{
                 copy.value(QStringLiteral("c_stage")),
                 [step, tone, label](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -427,9 +367,9 @@ void OpsV2View::openOrder(qint64 id)
                     return row->size().height();
                 },
                 false});
-            facts.append(dueFact(kjson::object(kjson::at(*board, "deadline"))));
+            facts.append(dueFact(board->deadline));
             QList<VaduChipLook> chips;
-            for (const QString &name : texts(*board, "remaining_steps"))
+            for (const QString &name : board->remainingSteps)
                 chips.append(VaduChipLook(name, QStringLiteral("slate")));
             facts.append(VaduFact{copy.value(QStringLiteral("remaining_steps")),
                                   chips.isEmpty() ? factText(QStringLiteral("—"))
@@ -438,16 +378,15 @@ void OpsV2View::openOrder(qint64 id)
         }
         if (detail) {
             if (!board)
-                facts.append(dueFact(kjson::object(kjson::at(*detail, "deadline"))));
+                facts.append(dueFact(detail->deadline));
             facts.append(VaduFact{copy.value(QStringLiteral("m_created")),
-                                  factText(kjson::textOrJson(*detail, "created")), false});
-            const QString client = kjson::textOrJson(*detail, "client");
+                                  factText(detail->created), false});
+            const QString client = detail->client;
             if (!client.isEmpty())
                 facts.append(
                     VaduFact{copy.value(QStringLiteral("c_client")), factText(client), false});
         }
-        const std::optional<kjson::Object> shown =
-            detail ? std::optional<kjson::Object>(*detail) : std::nullopt;
+        const std::optional<ops_v2::OrderDetail> &shown = detail;
         QList<VaduV2Tab> tabs;
         tabs.append({copy.value(QStringLiteral("m_overview")), std::nullopt,
                      [facts, shown, copy](VaduModalKit &kit) {
@@ -456,17 +395,17 @@ void OpsV2View::openOrder(qint64 id)
                              parts.append(kit.facts(facts));
                          if (shown) {
                              parts.append(kit.sec(copy.value(QStringLiteral("m_stages"))));
-                             parts.append(kit.stages(kjson::objects(*shown, "stages")));
+                             parts.append(kit.stages(shown->stages));
                          }
                          if (parts.isEmpty())
                              return kit.empty(QString(), VaduIcon{kBell});
                          return kit.scroll(parts);
                      }});
         if (shown) {
-            const QList<kjson::Object> materials = kjson::objects(*shown, "materials");
+            const QList<kjson::Object> materials = shown->materials;
             tabs.append({copy.value(QStringLiteral("m_bom")), qint64(materials.size()),
                          [materials](VaduModalKit &kit) { return kit.bom(materials); }});
-            const QList<kjson::Object> history = kjson::objects(*shown, "history");
+            const QList<kjson::Object> history = shown->history;
             tabs.append({copy.value(QStringLiteral("m_history")), std::nullopt,
                          [history](VaduModalKit &kit) { return kit.history(history); }});
         }
@@ -478,13 +417,13 @@ void OpsV2View::openOrder(qint64 id)
 
 // ---- cleaning
 
-V2Item *OpsV2View::dept(const VaduMetrics &m, const kjson::Object &row)
+V2Item *OpsV2View::dept(const VaduMetrics &m, const ops_v2::CleaningRow &row)
 {
     using namespace ops_parts;
-    const QString origin = kjson::textOrJson(row, "origin");
-    const QColor colour = vaduHex(kjson::textOrJson(row, "department_color"), QColor(kTeal));
-    auto *text = new V2Text(origin.isEmpty() ? kjson::textOrJson(row, "department") : origin,
-                            textOf(m.fsXs(), 900, Qt::white));
+    const QString &origin = row.origin;
+    const QColor colour = vaduHex(row.departmentColor, QColor(kTeal));
+    auto *text =
+        new V2Text(origin.isEmpty() ? row.department : origin, textOf(m.fsXs(), 900, Qt::white));
     text->flex = 1;
     auto *tag = new V2Box;
     tag->setObjectName(QStringLiteral("ops-dept"));
@@ -502,23 +441,22 @@ V2Item *OpsV2View::dept(const VaduMetrics &m, const kjson::Object &row)
 V2Item *OpsV2View::cleaning(const VaduMetrics &m)
 {
     using namespace ops_parts;
-    const kjson::Object block = o(QStringLiteral("cleaning"));
-    const QList<kjson::Object> entries = rows(QStringLiteral("cleaning"));
-    const QString count = QString::number(kjson::integer(block, "done")) + u'/' +
-                          QString::number(kjson::integer(block, "total"));
+    const QList<ops_v2::CleaningRow> entries = m_ops.cleaning.rows;
+    const QString count =
+        QString::number(m_ops.cleaning.done) + u'/' + QString::number(m_ops.cleaning.total);
     return blk(
         m, QStringLiteral("cleaning"), VaduIcon{kBroom}, t(QStringLiteral("cleaning")),
         QColor(kTeal),
         [this, m, entries](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < entries.size(); ++i) {
-                const kjson::Object &row = entries[i];
-                const QString status = kjson::textOrJson(row, "status");
+                const ops_v2::CleaningRow &row = entries[i];
+                const QString &status = row.status;
                 const bool danger = status == u"danger";
                 const bool active = status == u"active";
                 auto cells = [m, row, danger, active] {
                     QList<V2Item *> items;
-                    V2Item *tag = v2Tag(kjson::textOrJson(row, "detail"),
+                    V2Item *tag = v2Tag(row.detail,
                                         danger   ? QStringLiteral("red")
                                         : active ? QStringLiteral("green")
                                                  : QStringLiteral("slate"),
@@ -526,15 +464,13 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
                     tag->setObjectName(QStringLiteral("ops-cleaning-state"));
                     items << sized(tag, VaduMetrics::clamp(58, m.vw(4.6), 90), false);
                     V2MainOptions main;
-                    const QString meta = kjson::textOrJson(row, "meta");
-                    if (!meta.isEmpty())
-                        main.sub = {V2Span{meta, {}, {}, {}}};
-                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
+                    if (!row.meta.isEmpty())
+                        main.sub = {V2Span{row.meta, {}, {}, {}}};
+                    V2Item *title = v2Main(m, row.title, main);
                     title->flex = 1;
                     items << title << dept(m, row);
-                    const QList<kjson::Object> people = list(row, "participants");
-                    if (!people.isEmpty())
-                        items << v2Faces(m, people, 3);
+                    if (!row.participants.isEmpty())
+                        items << v2Faces(m, row.participants, 3);
                     return v2Cells(items);
                 };
                 out.append(line(
@@ -549,24 +485,20 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
         count, {}, QStringLiteral("—"), VaduIcon{kBroom});
 }
 
-VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<kjson::Object> &participants)
+VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<ops_v2::Face> &participants)
 {
     using namespace ops_parts;
     return [participants](QGraphicsItem *parent, QSizeF box) -> qreal {
         QList<V2Item *> chips;
-        for (const kjson::Object &person : participants) {
-            QString photo = kjson::textOrJson(person, "photo");
-            if (photo.isEmpty())
-                photo = kjson::textOrJson(person, "avatar");
+        for (const ops_v2::Face &person : participants) {
             kjson::Object face;
-            face["name"] = kjson::jstr(kjson::textOrJson(person, "name"));
-            face["photo"] = kjson::jstr(photo);
+            face["name"] = kjson::jstr(person.name);
+            face["photo"] = kjson::jstr(person.photo);
             VaduAvatar::Options options;
             options.ring = QColor(kRing);
             auto *row = new V2Strip;
             row->add(new V2Wrap(new VaduAvatar(&face, 30, options)));
-            row->add(new V2Text(kjson::textOrJson(person, "name"), textOf(13.5, 700, QColor(kInk))),
-                     6);
+            row->add(new V2Text(person.name, textOf(13.5, 700, QColor(kInk))), 6);
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-person-chip"));
             chip->fill = QColor(kChipFill);
@@ -584,44 +516,42 @@ VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<kjson::Object> &part
 void OpsV2View::openCleaning(int index)
 {
     using namespace ops_parts;
-    const QList<kjson::Object> now = rows(QStringLiteral("cleaning"));
+    const QList<ops_v2::CleaningRow> &now = m_ops.cleaning.rows;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
+    const ops_v2::CleaningRow row = now[index];
     const QString state = t(QStringLiteral("m_state"));
     const QString department = t(QStringLiteral("cleaning_department"));
     const QString performed = t(QStringLiteral("cleaning_performed_by"));
-    const QList<kjson::Object> participants = list(row, "participants");
+    const QList<ops_v2::Face> participants = row.people;
     simple(
         [row, state, department, performed, participants](VaduModalKit &kit) {
             QList<VaduPart> parts;
-            parts.append(
-                kit.facts({VaduFact{state, factText(kjson::textOrJson(row, "detail")), false},
-                           VaduFact{department,
-                                    [row](QGraphicsItem *parent, QSizeF) -> qreal {
-                                        // The tag as on the smallest frame.
-                                        V2Item *tag = dept(VaduMetrics(1280, 720), row);
-                                        tag->setParentItem(parent);
-                                        return tag->size().height();
-                                    },
-                                    false}}));
+            parts.append(kit.facts({VaduFact{state, factText(row.detail), false},
+                                    VaduFact{department,
+                                             [row](QGraphicsItem *parent, QSizeF) -> qreal {
+                                                 // The tag as on the smallest frame.
+                                                 V2Item *tag = dept(VaduMetrics(1280, 720), row);
+                                                 tag->setParentItem(parent);
+                                                 return tag->size().height();
+                                             },
+                                             false}}));
             if (!participants.isEmpty()) {
                 parts.append(kit.sec(performed));
                 parts.append(peopleChips(kit, participants));
             }
             return parts;
         },
-        t(QStringLiteral("cleaning")), {kjson::textOrJson(row, "meta")},
-        kjson::textOrJson(row, "title"), VaduIcon{kBroom});
+        t(QStringLiteral("cleaning")), {row.meta}, row.title, VaduIcon{kBroom});
 }
 
 // ---- people
 
-V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const QString &kind,
+V2Item *OpsV2View::tile(const VaduMetrics &m, const ops_v2::Presence &person, const QString &kind,
                         bool selected)
 {
     using namespace ops_parts;
-    const QString name = kjson::textOrJson(person, "name");
+    const QString name = person.name;
     const bool out = kind == u"out";
     const bool absent = kind == u"absent";
     auto *sub = new V2Strip;
@@ -629,19 +559,17 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
     const V2TextStyle subStyle = textOf(m.fsS(), 600, QColor(kSlate));
     if (kind == u"in") {
         sub->add(new V2Glyph(VaduIcon{0xF2F6}, m.fsS(), QColor(kSlate)));
-        sub->add(new V2Text(QStringLiteral(" ") + kjson::textOrJson(person, "in"), subStyle));
+        sub->add(new V2Text(QStringLiteral(" ") + person.in, subStyle));
     } else if (out) {
-        sub->add(new V2Text(kjson::textOrJson(person, "in") + QStringLiteral("–") +
-                                kjson::textOrJson(person, "out"),
-                            subStyle));
+        sub->add(new V2Text(person.in + QStringLiteral("–") + person.out, subStyle));
     } else {
-        if (kjson::isTrue(kjson::at(person, "pending"))) {
+        if (person.pending) {
             VaduChipLook look(t(QStringLiteral("pending_req")), QStringLiteral("amber"));
             look.size = m.fsXs();
             sub->add(v2Chip(look));
             sub->space(4);
         }
-        auto *reason = new V2Text(kjson::textOrJson(person, "reason"), subStyle);
+        auto *reason = new V2Text(person.reason, subStyle);
         reason->flex = 1;
         reason->loose = true;
         sub->add(reason);
@@ -656,7 +584,7 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
     column->flex = 1;
 
     V2Row::Config row;
-    row.child = v2Cells({avatar(m, name, kjson::textOrJson(person, "photo"), {}, out), column});
+    row.child = v2Cells({avatar(m, name, person.photo, {}, out), column});
     row.child->flex = 1;
     row.selected = selected;
     row.divider = true;
@@ -672,22 +600,19 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const kjson::Object &person, const
 V2Item *OpsV2View::people(const VaduMetrics &m)
 {
     using namespace ops_parts;
-    const kjson::Object block = o(QStringLiteral("people"));
     struct Group {
-        const char *key;
         const char *header;
         char32_t glyph;
         QRgb colour;
         const char *kind;
     };
     static constexpr Group kGroups[] = {
-        {"present", "h_present", 0xF111, 0xFF047857, "in"},
-        {"departed", "h_departed", 0xF2F5, 0xFF475569, "out"},
-        {"absent", "h_absent", 0xF506, 0xFFB45309, "absent"},
+        {"h_present", 0xF111, 0xFF047857, "in"},
+        {"h_departed", 0xF2F5, 0xFF475569, "out"},
+        {"h_absent", 0xF506, 0xFFB45309, "absent"},
     };
-    QList<QList<kjson::Object>> groups;
-    for (const Group &group : kGroups)
-        groups << list(block, group.key);
+    const QList<QList<ops_v2::Presence>> groups{m_ops.people.present, m_ops.people.departed,
+                                                m_ops.people.absent};
     const QString count = QString::number(groups[0].size()) + QStringLiteral(" / ") +
                           QString::number(groups[0].size() + groups[1].size());
     QStringList headers;
@@ -701,7 +626,7 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
             const int perRow = std::max(1, int(std::floor(width / tileW)));
             QList<V2Line> out;
             for (int g = 0; g < 3; ++g) {
-                const QList<kjson::Object> &members = groups[g];
+                const QList<ops_v2::Presence> &members = groups[g];
                 if (members.isEmpty())
                     continue;
                 const Group &group = kGroups[g];
@@ -733,11 +658,11 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
                 };
                 out.append(header);
                 for (int start = 0; start < members.size(); start += perRow) {
-                    const QList<kjson::Object> chunk = members.mid(start, perRow);
+                    const QList<ops_v2::Presence> chunk = members.mid(start, perRow);
                     V2Line tiles;
                     tiles.height = m.row();
-                    for (const kjson::Object &person : chunk) {
-                        const QString name = kjson::textOrJson(person, "name");
+                    for (const ops_v2::Presence &person : chunk) {
+                        const QString name = person.name;
                         tiles.cells.append([this, name] { openPerson(name); });
                     }
                     tiles.builder = [this, m, chunk, perRow,
@@ -769,29 +694,25 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
 V2Item *OpsV2View::timeTask(const VaduMetrics &m)
 {
     using namespace ops_parts;
-    const QList<kjson::Object> list = rows(QStringLiteral("time_task"));
+    const QList<ops_v2::TimeTaskRow> list = m_ops.timeTask;
     const QString pending = t(QStringLiteral("time_task_pending"));
     return blk(
         m, QStringLiteral("time_task"), VaduIcon{0xF1DA}, t(QStringLiteral("time_task")),
         QColor(0xFF9333EA),
         [this, m, list, pending](qreal) {
             QList<V2Line> out;
-            for (const kjson::Object &row : list) {
-                const QString name = kjson::textOrJson(row, "name");
+            for (const ops_v2::TimeTaskRow &row : list) {
+                const QString name = row.name;
                 auto cells = [m, row, name, pending] {
                     V2MainOptions main;
-                    const QString dates = texts(row, "dates").join(QStringLiteral(" · "));
+                    const QString dates = row.dates.join(QStringLiteral(" · "));
                     if (!dates.isEmpty())
                         main.sub = {V2Span{dates, {}, {}, {}}};
                     V2Item *title = v2Main(m, name, main);
                     title->flex = 1;
                     auto *text = new V2Text(
-                        QList<V2Span>{
-                            V2Span{QString::number(kjson::integer(row, "days_count")) + u' ',
-                                   {},
-                                   {},
-                                   {}},
-                            V2Span{pending, {}, 800, m.fsXs()}},
+                        QList<V2Span>{V2Span{QString::number(row.daysCount) + u' ', {}, {}, {}},
+                                      V2Span{pending, {}, 800, m.fsXs()}},
                         textOf(m.fs(), 900, QColor(kPillText)));
                     auto *pill = new V2Box;
                     pill->setObjectName(QStringLiteral("ops-time-task-pill"));
@@ -800,7 +721,7 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
                     pill->padding = QMarginsF(10, 2, 10, 2);
                     pill->setChild(text);
                     pill->fit();
-                    return v2Cells({avatar(m, name, kjson::textOrJson(row, "photo")), title, pill});
+                    return v2Cells({avatar(m, name, row.photo), title, pill});
                 };
                 out.append(line(
                     m, [this, name] { openPerson(name); }, cells, m.row(), QColor(kRed),
@@ -813,12 +734,12 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
 
 // ---- overtime
 
-V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const kjson::Value *pct, QColor colour)
+V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const ops_v2::Percent &pct, QColor colour)
 {
     using namespace ops_parts;
     const qreal width = VaduMetrics::clamp(70, m.vw(5.6), 110);
     const qreal height = VaduMetrics::clamp(18, m.h * 2.4 / 100, 26);
-    const double share = std::clamp(pctValue(pct) / 100, 0.0, 1.0);
+    const double share = std::clamp(pct.value / 100, 0.0, 1.0);
     auto *bar = new V2Box;
     bar->setObjectName(QStringLiteral("ops-zangyo-bar"));
     bar->fill = QColor(kTrack);
@@ -831,8 +752,7 @@ V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const kjson::Value *pct, QCol
     fill->setObjectName(QStringLiteral("ops-zangyo-fill"));
     fill->fill = colour;
     fill->resize({width * share, height});
-    auto *label =
-        new V2Text(pctText(pct) + u'%', textOf(m.fsXs(), 900, QColor(kBarText), true), bar);
+    auto *label = new V2Text(pct.text + u'%', textOf(m.fsXs(), 900, QColor(kBarText), true), bar);
     label->setObjectName(QStringLiteral("ops-zangyo-pct"));
     label->setPos((width - label->size().width()) / 2, (height - label->size().height()) / 2);
     return bar;
@@ -841,10 +761,9 @@ V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const kjson::Value *pct, QCol
 V2Item *OpsV2View::zangyo(const VaduMetrics &m)
 {
     using namespace ops_parts;
-    const kjson::Object block = o(QStringLiteral("zangyo"));
-    const QList<kjson::Object> list = rows(QStringLiteral("zangyo"));
-    const QString limit = kjson::textOrJson(block, "limit_label");
-    auto *cap = new V2Text(kjson::textOrJson(block, "month_label") + QStringLiteral(" · ") +
+    const QList<ops_v2::OvertimeRow> list = m_ops.overtime.rows;
+    const QString limit = m_ops.overtime.limitLabel;
+    auto *cap = new V2Text(m_ops.overtime.monthLabel + QStringLiteral(" · ") +
                                t(QStringLiteral("zangyo_month_cap")) + u' ' + limit,
                            textOf(m.fsXs(), 800, QColor(kSlate)));
     cap->setObjectName(QStringLiteral("ops-zangyo-cap"));
@@ -858,9 +777,9 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
         QColor(0xFFEA580C),
         [this, m, list, limit, exceeded, pendingWord, daysWord](qreal) {
             QList<V2Line> out;
-            for (const kjson::Object &row : list) {
-                const QString name = kjson::textOrJson(row, "name");
-                const QString status = kjson::textOrJson(row, "status");
+            for (const ops_v2::OvertimeRow &row : list) {
+                const QString name = row.name;
+                const QString &status = row.status;
                 const bool over = status == u"over";
                 const bool nearLimit = status == u"near";
                 const QColor barColour = over        ? QColor(kRed)
@@ -869,11 +788,10 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
                 auto cells = [m, row, name, over, barColour, limit, exceeded, pendingWord,
                               daysWord] {
                     V2MainOptions main;
-                    const qint64 pending = kjson::integer(row, "pending_count");
+                    const qint64 pending = row.pendingCount;
                     if (over || pending >= 1) {
                         VaduChipLook look =
-                            over ? VaduChipLook(exceeded + u' ' +
-                                                    kjson::textOrJson(row, "over_label"),
+                            over ? VaduChipLook(exceeded + u' ' + row.overLabel,
                                                 QStringLiteral("red"))
                                  : VaduChipLook(pendingWord, QStringLiteral("amber"), pending);
                         look.size = m.fsXs();
@@ -881,17 +799,16 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
                         main.trailing->setObjectName(over ? QStringLiteral("ops-zangyo-over")
                                                           : QStringLiteral("ops-zangyo-pending"));
                     }
-                    main.sub = {
-                        V2Span{kjson::textOrJson(row, "minutes_label"), QColor(kStrong), 800, {}},
-                        V2Span{QStringLiteral(" / ") + limit + QStringLiteral(" · ") +
-                                   QString::number(kjson::integer(row, "days")) + u' ' + daysWord,
-                               {},
-                               {},
-                               {}}};
+                    main.sub = {V2Span{row.minutesLabel, QColor(kStrong), 800, {}},
+                                V2Span{QStringLiteral(" / ") + limit + QStringLiteral(" · ") +
+                                           QString::number(row.days) + u' ' + daysWord,
+                                       {},
+                                       {},
+                                       {}}};
                     V2Item *title = v2Main(m, name, main);
                     title->flex = 1;
-                    return v2Cells({avatar(m, name, kjson::textOrJson(row, "photo")), title,
-                                    zangyoBar(m, kjson::at(row, "pct"), barColour)});
+                    return v2Cells(
+                        {avatar(m, name, row.photo), title, zangyoBar(m, row.pct, barColour)});
                 };
                 out.append(line(
                     m, [this, name] { openPerson(name); }, cells, m.row(),
@@ -911,9 +828,7 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
 V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
 {
     using namespace ops_parts;
-    const kjson::Object block = o(QStringLiteral("tasks"));
-    const QList<kjson::Object> list =
-        kjson::objects(block, byPeople ? "by_people" : "by_department");
+    const QList<ops_v2::TaskLoad> list = byPeople ? m_ops.tasksByPeople : m_ops.tasksByDepartment;
     const qreal countW = VaduMetrics::clamp(30, m.vw(2.6), 52);
     const QString id = byPeople ? QStringLiteral("tasks_people") : QStringLiteral("tasks_dept");
 
@@ -961,18 +876,16 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
         QColor(kRed),
         [this, m, list, byPeople, num](qreal) {
             QList<V2Line> out;
-            for (const kjson::Object &row : list) {
-                const QString name = kjson::textOrJson(row, "name");
-                const bool hot = kjson::integer(row, "overdue") > 0;
+            for (const ops_v2::TaskLoad &row : list) {
+                const QString name = row.name;
+                const bool hot = row.overdue > 0;
                 auto cells = [m, row, name, byPeople, num] {
                     QList<V2Item *> items;
                     if (byPeople)
-                        items << avatar(m, name, kjson::textOrJson(row, "photo"));
+                        items << avatar(m, name, row.photo);
                     V2Item *title = v2Main(m, name);
                     title->flex = 1;
-                    items << title << num(kjson::integer(row, "open"), 0)
-                          << num(kjson::integer(row, "today"), 1)
-                          << num(kjson::integer(row, "overdue"), 2);
+                    items << title << num(row.open, 0) << num(row.today, 1) << num(row.overdue, 2);
                     return v2Cells(items);
                 };
                 const qreal height = 0.82 * m.row();
@@ -1012,35 +925,37 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
 void OpsV2View::openPerson(const QString &name)
 {
     using namespace ops_parts;
-    auto find = [&name](const QList<kjson::Object> &entries) -> std::optional<kjson::Object> {
-        for (const kjson::Object &entry : entries) {
-            if (kjson::textOrJson(entry, "name") == name)
-                return entry;
+    auto find = [&name](const auto &entries) {
+        for (const auto &entry : entries) {
+            if (entry.name == name)
+                return std::optional(entry);
         }
-        return std::nullopt;
+        return std::optional<typename std::decay_t<decltype(entries)>::value_type>();
     };
-    const kjson::Object people = o(QStringLiteral("people"));
-    std::optional<kjson::Object> presence;
+    std::optional<ops_v2::Presence> presence;
     QString status;
-    for (const char *key : {"present", "departed", "absent"}) {
-        presence = find(list(people, key));
+    const std::pair<const char *, const QList<ops_v2::Presence> *> groups[] = {
+        {"present", &m_ops.people.present},
+        {"departed", &m_ops.people.departed},
+        {"absent", &m_ops.people.absent}};
+    for (const auto &[key, members] : groups) {
+        presence = find(*members);
         if (presence) {
             status = QLatin1String(key);
             break;
         }
     }
-    const std::optional<kjson::Object> task =
-        find(kjson::objects(o(QStringLiteral("tasks")), "by_people"));
-    const kjson::Object zangyoBlock = o(QStringLiteral("zangyo"));
-    const std::optional<kjson::Object> overtime = find(rows(QStringLiteral("zangyo")));
-    const std::optional<kjson::Object> days = find(rows(QStringLiteral("time_task")));
+    const std::optional<ops_v2::TaskLoad> task = find(m_ops.tasksByPeople);
+    const std::optional<ops_v2::OvertimeRow> overtime = find(m_ops.overtime.rows);
+    const std::optional<ops_v2::TimeTaskRow> days = find(m_ops.timeTask);
 
     QString photo;
-    const std::initializer_list<const std::optional<kjson::Object> *> found{&presence, &task,
-                                                                            &overtime, &days};
-    for (const std::optional<kjson::Object> *entry : found) {
-        if (*entry && photo.isEmpty())
-            photo = kjson::textOrJson(**entry, "photo");
+    const std::initializer_list<const QString *> photos{
+        presence ? &presence->photo : nullptr, task ? &task->photo : nullptr,
+        overtime ? &overtime->photo : nullptr, days ? &days->photo : nullptr};
+    for (const QString *own : photos) {
+        if (own && photo.isEmpty())
+            photo = *own;
     }
     QStringList lines;
     if (presence)
@@ -1053,8 +968,8 @@ void OpsV2View::openPerson(const QString &name)
                             "zangyo_exceeded", "zangyo_remaining", "zangyo_days", "m_daily",
                             "m_requests", "time_task", "time_task_pending", "dates"})
         copy.insert(QLatin1String(key), t(QLatin1String(key)));
-    const QString month = kjson::textOrJson(zangyoBlock, "month_label");
-    const QString limit = kjson::textOrJson(zangyoBlock, "limit_label");
+    const QString month = m_ops.overtime.monthLabel;
+    const QString limit = m_ops.overtime.limitLabel;
     auto c = [copy](const char *key) { return copy.value(QLatin1String(key)); };
 
     kjson::Object person;
@@ -1069,8 +984,8 @@ void OpsV2View::openPerson(const QString &name)
             if (presence) {
                 parts.append(kit.sec(c("m_presence")));
                 if (status == u"absent") {
-                    const QString reason = orDash(kjson::textOrJson(*presence, "reason"));
-                    const bool pending = kjson::isTrue(kjson::at(*presence, "pending"));
+                    const QString reason = orDash(presence->reason);
+                    const bool pending = presence->pending;
                     const QString chip = c("pending_req");
                     parts.append(kit.facts({VaduFact{
                         c("h_absent"),
@@ -1093,20 +1008,16 @@ void OpsV2View::openPerson(const QString &name)
                         true}}));
                 } else {
                     parts.append(kit.facts(
-                        {VaduFact{c("clock_in"),
-                                  factText(orDash(kjson::textOrJson(*presence, "in"))), false},
-                         VaduFact{c("left_company"),
-                                  factText(orDash(kjson::textOrJson(*presence, "out"))), false}}));
+                        {VaduFact{c("clock_in"), factText(orDash(presence->in)), false},
+                         VaduFact{c("left_company"), factText(orDash(presence->out)), false}}));
                 }
             }
             if (task) {
-                const qint64 late = kjson::integer(*task, "overdue");
+                const qint64 late = task->overdue;
                 parts.append(kit.sec(c("tasks")));
                 parts.append(kit.facts(
-                    {VaduFact{c("c_open"), factText(QString::number(kjson::integer(*task, "open"))),
-                              false},
-                     VaduFact{c("c_today"),
-                              factText(QString::number(kjson::integer(*task, "today"))), false},
+                    {VaduFact{c("c_open"), factText(QString::number(task->open)), false},
+                     VaduFact{c("c_today"), factText(QString::number(task->today)), false},
                      VaduFact{
                          c("c_late"),
                          factText(QString::number(late),
@@ -1115,27 +1026,25 @@ void OpsV2View::openPerson(const QString &name)
             }
             if (overtime) {
                 parts.append(kit.sec(c("zangyo_limit") + QStringLiteral(" · ") + month));
-                const QString overLabel = kjson::textOrJson(*overtime, "over_label");
-                parts.append(kit.facts(
-                    {VaduFact{c("zangyo_total"),
-                              factText(kjson::textOrJson(*overtime, "minutes_label") +
-                                       QStringLiteral(" / ") + limit + QStringLiteral(" (") +
-                                       pctText(kjson::at(*overtime, "pct")) + QStringLiteral("%)")),
-                              false},
-                     overLabel.isEmpty()
-                         ? VaduFact{c("zangyo_remaining"),
-                                    factText(kjson::textOrJson(*overtime, "remaining_label")),
-                                    false}
-                         : VaduFact{c("zangyo_exceeded"), factText(overLabel), false},
-                     VaduFact{c("zangyo_days"),
-                              factText(QString::number(kjson::integer(*overtime, "days"))),
-                              false}}));
-                const QList<kjson::Object> daily = list(*overtime, "daily");
+                const QString overLabel = overtime->overLabel;
+                parts.append(
+                    kit.facts({VaduFact{c("zangyo_total"),
+                                        factText(overtime->minutesLabel + QStringLiteral(" / ") +
+                                                 limit + QStringLiteral(" (") + overtime->pct.text +
+                                                 QStringLiteral("%)")),
+                                        false},
+                               overLabel.isEmpty()
+                                   ? VaduFact{c("zangyo_remaining"),
+                                              factText(overtime->remainingLabel), false}
+                                   : VaduFact{c("zangyo_exceeded"), factText(overLabel), false},
+                               VaduFact{c("zangyo_days"), factText(QString::number(overtime->days)),
+                                        false}}));
+                const QList<ops_v2::OvertimeDay> &daily = overtime->daily;
                 if (!daily.isEmpty()) {
                     parts.append(kit.sec(c("m_daily")));
                     parts.append(dayChips(daily, QColor(kDailyFill), QColor(kDailyBorder)));
                 }
-                const QList<kjson::Object> pending = list(*overtime, "pending");
+                const QList<ops_v2::OvertimeDay> &pending = overtime->pending;
                 if (!pending.isEmpty()) {
                     parts.append(kit.sec(c("m_requests")));
                     parts.append(dayChips(pending, QColor(kRequestFill), QColor(kRequestBorder)));
@@ -1144,12 +1053,10 @@ void OpsV2View::openPerson(const QString &name)
             if (days) {
                 parts.append(kit.sec(c("time_task")));
                 parts.append(kit.facts(
-                    {VaduFact{c("time_task_pending"),
-                              factText(QString::number(kjson::integer(*days, "days_count"))),
+                    {VaduFact{c("time_task_pending"), factText(QString::number(days->daysCount)),
                               false},
                      VaduFact{c("dates"),
-                              factText(texts(*days, "dates").join(QStringLiteral(" · ")),
-                                       std::nullopt, true),
+                              factText(days->dates.join(QStringLiteral(" · ")), std::nullopt, true),
                               true}}));
             }
             return parts;

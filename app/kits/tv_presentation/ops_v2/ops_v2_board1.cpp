@@ -13,7 +13,6 @@ namespace ops_board1 {
 
 using ops_parts::descBox;
 using ops_parts::factText;
-using ops_parts::list;
 using ops_parts::redFade;
 using ops_parts::sized;
 using ops_parts::textOf;
@@ -66,10 +65,9 @@ QString orDash(const QString &text)
 }
 
 /// A panel's summary strip over the block's `summary` with its tones.
-QList<V2Item *> summaryOf(const VaduMetrics &m, const kjson::Object &block,
+QList<V2Item *> summaryOf(const VaduMetrics &m, const QList<ops_v2::SummaryItem> &items,
                           const ops_v2::ToneMap &tones, qreal width, bool money = false)
 {
-    const QList<kjson::Object> items = list(block, "summary");
     if (items.isEmpty())
         return {};
     return {OpsV2View::summary(m, items, tones, std::max<qreal>(0, width - 2 * m.padX()), money)};
@@ -110,7 +108,7 @@ private:
 V2Item *OpsV2View::calendar(const VaduMetrics &m)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> events = rows(QStringLiteral("calendar"));
+    const QList<ops_v2::CalendarEvent> events = m_company.calendar;
     const QString today = t(QStringLiteral("events_today"));
     return blk(
         m, QStringLiteral("calendar"), VaduIcon{kCalendarGlyph}, t(QStringLiteral("calendar")),
@@ -118,20 +116,19 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
         [this, m, events, today](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < events.size(); ++i) {
-                const kjson::Object &row = events[i];
-                const bool isToday = kjson::isTrue(kjson::at(row, "today"));
+                const ops_v2::CalendarEvent &row = events[i];
+                const bool isToday = row.today;
                 auto cells = [m, row, isToday, today] {
                     V2Item *day =
-                        when(m, isToday ? today : kjson::textOrJson(row, "day_label"),
-                             kjson::textOrJson(row, "time"),
+                        when(m, isToday ? today : row.dayLabel, row.time,
                              isToday ? std::optional<QColor>(QColor(kGreenText)) : std::nullopt);
                     day->setObjectName(QStringLiteral("ops-event-when"));
                     QList<V2Item *> items{sized(day, VaduMetrics::clamp(64, m.vw(5), 96))};
                     auto *sub = new V2Strip;
                     sub->setObjectName(QStringLiteral("ops-event-sub"));
                     const V2TextStyle subStyle = textOf(m.fsS(), 600, QColor(kMutedText));
-                    const QString location = kjson::textOrJson(row, "location");
-                    const QString owner = kjson::textOrJson(row, "owner");
+                    const QString &location = row.location;
+                    const QString &owner = row.owner;
                     if (!location.isEmpty()) {
                         sub->add(new V2Glyph(VaduIcon{0xF3C5}, m.fsS(), QColor(kMutedText)));
                         sub->add(new V2Text(QStringLiteral(" ") + location, subStyle));
@@ -140,13 +137,12 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                         sub->add(new V2Text(
                             location.isEmpty() ? owner : QStringLiteral(" · ") + owner, subStyle));
                     auto *main = new V2Column;
-                    main->add(v2Main(m, kjson::textOrJson(row, "title")));
+                    main->add(v2Main(m, row.title));
                     main->add(sub);
                     main->flex = 1;
                     items << main;
-                    const QList<kjson::Object> people = list(row, "participants");
-                    if (!people.isEmpty())
-                        items << v2Faces(m, people, 4);
+                    if (!row.participants.isEmpty())
+                        items << v2Faces(m, row.participants, 4);
                     return v2Cells(items);
                 };
                 out.append(line(
@@ -164,11 +160,11 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
 void OpsV2View::openEvent(int index)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> now = rows(QStringLiteral("calendar"));
+    const QList<ops_v2::CalendarEvent> &now = m_company.calendar;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
-    const bool isToday = kjson::isTrue(kjson::at(row, "today"));
+    const ops_v2::CalendarEvent row = now[index];
+    const bool isToday = row.today;
     const QString when = t(QStringLiteral("m_when"));
     const QString where = t(QStringLiteral("m_location"));
     const QString owner = t(QStringLiteral("m_owner"));
@@ -176,30 +172,24 @@ void OpsV2View::openEvent(int index)
     const QString description = t(QStringLiteral("m_description"));
     simple(
         [row, when, where, owner, participants, description](VaduModalKit &kit) {
-            QList<VaduFact> facts{
-                VaduFact{when,
-                         factText(kjson::textOrJson(row, "day_label") + u' ' +
-                                  kjson::textOrJson(row, "time")),
-                         false},
-                VaduFact{where, factText(orDash(kjson::textOrJson(row, "location"))), false}};
-            if (!kjson::textOrJson(row, "owner").isEmpty())
-                facts.append(VaduFact{owner, factText(kjson::textOrJson(row, "owner")), false});
+            QList<VaduFact> facts{VaduFact{when, factText(row.dayLabel + u' ' + row.time), false},
+                                  VaduFact{where, factText(orDash(row.location)), false}};
+            if (!row.owner.isEmpty())
+                facts.append(VaduFact{owner, factText(row.owner), false});
             QList<VaduPart> parts{kit.facts(facts)};
-            const QList<kjson::Object> people = list(row, "participants");
-            if (!people.isEmpty()) {
+            if (!row.people.isEmpty()) {
                 parts.append(kit.sec(participants));
-                parts.append(peopleChips(kit, people));
+                parts.append(peopleChips(kit, row.people));
             }
-            if (!kjson::textOrJson(row, "description").isEmpty()) {
+            if (!row.description.isEmpty()) {
                 parts.append(kit.sec(description));
-                parts.append(descBox(kjson::textOrJson(row, "description")));
+                parts.append(descBox(row.description));
             }
             return parts;
         },
         t(QStringLiteral("calendar")) + QStringLiteral(" · ") +
-            (isToday ? t(QStringLiteral("events_today")) : kjson::textOrJson(row, "day_label")),
-        {kjson::textOrJson(row, "time"), kjson::textOrJson(row, "location")},
-        kjson::textOrJson(row, "title"), VaduIcon{kCalendarGlyph});
+            (isToday ? t(QStringLiteral("events_today")) : row.dayLabel),
+        {row.time, row.location}, row.title, VaduIcon{kCalendarGlyph});
 }
 
 // ---- announcements
@@ -207,14 +197,14 @@ void OpsV2View::openEvent(int index)
 V2Item *OpsV2View::announcements(const VaduMetrics &m)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> items = rows(QStringLiteral("announcements"));
+    const QList<ops_v2::Announcement> items = m_company.announcements;
     return blk(
         m, QStringLiteral("announcements"), VaduIcon{0xF0A1}, t(QStringLiteral("announcements")),
         QColor(kViolet),
         [this, m, items](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
-                const kjson::Object &row = items[i];
+                const ops_v2::Announcement &row = items[i];
                 auto cells = [m, row] {
                     auto *tile = new V2Box;
                     tile->setObjectName(QStringLiteral("ops-ann-tile"));
@@ -224,14 +214,11 @@ V2Item *OpsV2View::announcements(const VaduMetrics &m)
                     tile->setChild(new V2Glyph(VaduIcon{0xF0A1}, m.av() / 2, QColor(kViolet)));
                     tile->fit();
                     V2MainOptions main;
-                    const QString body = kjson::textOrJson(row, "body");
-                    if (!body.isEmpty())
-                        main.sub = {V2Span{body, {}, {}, {}}};
-                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
+                    if (!row.body.isEmpty())
+                        main.sub = {V2Span{row.body, {}, {}, {}}};
+                    V2Item *title = v2Main(m, row.title, main);
                     title->flex = 1;
-                    return v2Cells({tile, title,
-                                    avatar(m, kjson::textOrJson(row, "author"),
-                                           kjson::textOrJson(row, "author_photo"))});
+                    return v2Cells({tile, title, avatar(m, row.author, row.authorPhoto)});
                 };
                 out.append(line(
                     m, [this, i] { openAnn(i); }, cells, m.row()));
@@ -245,30 +232,25 @@ V2Item *OpsV2View::announcements(const VaduMetrics &m)
 void OpsV2View::openAnn(int index)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> now = rows(QStringLiteral("announcements"));
+    const QList<ops_v2::Announcement> &now = m_company.announcements;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
+    const ops_v2::Announcement row = now[index];
     const QString author = t(QStringLiteral("m_author"));
     const QString expires = t(QStringLiteral("m_expires"));
     std::optional<kjson::Object> person;
-    if (!kjson::textOrJson(row, "author").isEmpty() ||
-        !kjson::textOrJson(row, "author_photo").isEmpty())
-        person = kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "author"))},
-                               {"photo", kjson::jstr(kjson::textOrJson(row, "author_photo"))}};
+    if (!row.author.isEmpty() || !row.authorPhoto.isEmpty())
+        person = kjson::Object{{"name", kjson::jstr(row.author)},
+                               {"photo", kjson::jstr(row.authorPhoto)}};
     simple(
         [row, author, expires](VaduModalKit &kit) {
             return QList<VaduPart>{
-                descBox(kjson::textOrJson(row, "body")),
-                [](QGraphicsItem *, QSizeF) -> qreal { return 12; },
-                kit.facts(
-                    {VaduFact{author, factText(orDash(kjson::textOrJson(row, "author"))), false},
-                     VaduFact{expires, factText(orDash(kjson::textOrJson(row, "expires"))),
-                              false}})};
+                descBox(row.body), [](QGraphicsItem *, QSizeF) -> qreal { return 12; },
+                kit.facts({VaduFact{author, factText(orDash(row.author)), false},
+                           VaduFact{expires, factText(orDash(row.expires)), false}})};
         },
-        t(QStringLiteral("announcements")) + QStringLiteral(" · ") +
-            kjson::textOrJson(row, "created"),
-        {kjson::textOrJson(row, "author")}, kjson::textOrJson(row, "title"), std::nullopt, person);
+        t(QStringLiteral("announcements")) + QStringLiteral(" · ") + row.created, {row.author},
+        row.title, std::nullopt, person);
 }
 
 // ---- reports
@@ -298,8 +280,7 @@ const ops_v2::ToneMap &agentStates()
 V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
 {
     using namespace ops_board1;
-    const kjson::Object block = o(QStringLiteral("reports"));
-    const QList<kjson::Object> items = rows(QStringLiteral("reports"));
+    const QList<ops_v2::IncidentReport> items = m_company.reports;
     static const ops_v2::ToneMap kSummary{{"in_progress", "cyan"},
                                           {"queue", "red"},
                                           {"awaiting_confirmation", "violet"},
@@ -310,24 +291,18 @@ V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
         [this, m, items](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
-                const kjson::Object &row = items[i];
-                const QString status = kjson::textOrJson(row, "status");
+                const ops_v2::IncidentReport &row = items[i];
+                const QString status = row.status;
                 auto cells = [m, row, status] {
                     V2MainOptions main;
-                    main.code = QStringLiteral("#") + QString::number(kjson::integer(row, "id"));
-                    main.sub = {V2Span{kjson::textOrJson(row, "reporter") + QStringLiteral(" · ") +
-                                           kjson::textOrJson(row, "updated"),
-                                       {},
-                                       {},
-                                       {}}};
-                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
+                    main.code = QStringLiteral("#") + QString::number(row.id);
+                    main.sub = {
+                        V2Span{row.reporter + QStringLiteral(" · ") + row.updated, {}, {}, {}}};
+                    V2Item *title = v2Main(m, row.title, main);
                     title->flex = 1;
-                    return v2Cells({avatar(m, kjson::textOrJson(row, "reporter"),
-                                           kjson::textOrJson(row, "photo")),
-                                    title,
-                                    stateTag(kjson::textOrJson(row, "status_label"),
-                                             toneOf(reportStates(), status), m.fsXs(),
-                                             VaduMetrics::clamp(80, m.vw(7), 150))});
+                    return v2Cells({avatar(m, row.reporter, row.photo), title,
+                                    stateTag(row.statusLabel, toneOf(reportStates(), status),
+                                             m.fsXs(), VaduMetrics::clamp(80, m.vw(7), 150))});
                 };
                 const bool fresh = status == u"new";
                 out.append(line(
@@ -337,38 +312,37 @@ V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
             }
             return out;
         },
-        QString::number(kjson::integer(block, "total")), summaryOf(m, block, kSummary, width));
+        QString::number(m_company.reportsTotal),
+        summaryOf(m, m_company.reportsSummary, kSummary, width));
 }
 
 void OpsV2View::openReport(int index)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> now = rows(QStringLiteral("reports"));
+    const QList<ops_v2::IncidentReport> &now = m_company.reports;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
-    const QString id = QString::number(kjson::integer(row, "id"));
+    const ops_v2::IncidentReport row = now[index];
+    const QString id = QString::number(row.id);
     const QString reporter = t(QStringLiteral("m_reporter"));
     const QString state = t(QStringLiteral("m_state"));
     const QString updated = t(QStringLiteral("updated"));
     simple(
         [row, id, reporter, state, updated](VaduModalKit &kit) {
-            const QString label = kjson::textOrJson(row, "status_label");
-            const QString tone = toneOf(reportStates(), kjson::textOrJson(row, "status"));
-            return QList<VaduPart>{
-                kit.facts({VaduFact{reporter, factText(kjson::textOrJson(row, "reporter")), false},
-                           VaduFact{state, itemFact([label, tone] {
-                                        return stateTag(label, tone, 12.5, 1e6);
-                                    }),
-                                    false},
-                           VaduFact{updated, factText(kjson::textOrJson(row, "updated")), false},
-                           VaduFact{QStringLiteral("#"), factText(id), false}}),
-                descBox(kjson::textOrJson(row, "title"))};
+            const QString label = row.statusLabel;
+            const QString tone = toneOf(reportStates(), row.status);
+            return QList<VaduPart>{kit.facts({VaduFact{reporter, factText(row.reporter), false},
+                                              VaduFact{state, itemFact([label, tone] {
+                                                           return stateTag(label, tone, 12.5, 1e6);
+                                                       }),
+                                                       false},
+                                              VaduFact{updated, factText(row.updated), false},
+                                              VaduFact{QStringLiteral("#"), factText(id), false}}),
+                                   descBox(row.title)};
         },
-        t(QStringLiteral("dx_reports")) + QStringLiteral(" · #") + id,
-        {kjson::textOrJson(row, "status_label")}, kjson::textOrJson(row, "title"), std::nullopt,
-        kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "reporter"))},
-                      {"photo", kjson::jstr(kjson::textOrJson(row, "photo"))}});
+        t(QStringLiteral("dx_reports")) + QStringLiteral(" · #") + id, {row.statusLabel}, row.title,
+        std::nullopt,
+        kjson::Object{{"name", kjson::jstr(row.reporter)}, {"photo", kjson::jstr(row.photo)}});
 }
 
 // ---- agents
@@ -376,40 +350,34 @@ void OpsV2View::openReport(int index)
 V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
 {
     using namespace ops_board1;
-    const kjson::Object block = o(QStringLiteral("agents"));
-    const QList<kjson::Object> items = rows(QStringLiteral("agents"));
-    const kjson::Object counts = kjson::object(kjson::at(block, "counts"));
-    const QString count = counts.empty()
+    const QList<ops_v2::Agent> items = m_company.agents;
+    const QString count = !m_company.agentsCounted
                               ? QString::number(items.size())
-                              : QString::number(kjson::integer(counts, "running")) +
-                                    QStringLiteral(" / ") + QString::number(items.size());
+                              : QString::number(m_company.agentsRunning) + QStringLiteral(" / ") +
+                                    QString::number(items.size());
     return blk(
         m, QStringLiteral("agents"), VaduIcon{0xF544}, t(QStringLiteral("agents")),
         QColor(0xFF0891B2),
         [this, m, items](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
-                const kjson::Object &row = items[i];
-                const QString state = kjson::textOrJson(row, "state");
+                const ops_v2::Agent &row = items[i];
+                const QString state = row.state;
                 auto cells = [m, row, state] {
-                    const QString requester = kjson::textOrJson(row, "requester");
+                    const QString &requester = row.requester;
                     QList<V2Item *> cellItems{
-                        avatar(m, requester.isEmpty() ? kjson::textOrJson(row, "name") : requester,
-                               kjson::textOrJson(row, "photo"), kjson::textOrJson(row, "icon"))};
+                        avatar(m, requester.isEmpty() ? row.name : requester, row.photo, row.icon)};
                     V2MainOptions main;
-                    // The detail when the row has the key at all, even as null.
-                    const QString sub = kjson::at(row, "detail") ? kjson::textOrJson(row, "detail")
-                                                                 : kjson::textOrJson(row, "task");
-                    if (!sub.isEmpty())
-                        main.sub = {V2Span{sub, {}, {}, {}}};
-                    V2Item *title = v2Main(m, kjson::textOrJson(row, "name"), main);
+                    if (!row.subLine.isEmpty())
+                        main.sub = {V2Span{row.subLine, {}, {}, {}}};
+                    V2Item *title = v2Main(m, row.name, main);
                     title->flex = 1;
                     cellItems << title;
-                    const QString label = kjson::textOrJson(row, "state_label");
+                    const QString &label = row.stateLabel;
                     if (!label.isEmpty())
                         cellItems << stateTag(label, toneOf(agentStates(), state), m.fsXs(),
                                               VaduMetrics::clamp(70, m.vw(7), 150));
-                    cellItems << when(m, kjson::textOrJson(row, "since"), orDash(requester));
+                    cellItems << when(m, row.since, orDash(requester));
                     return v2Cells(cellItems);
                 };
                 const QColor edge = state.isEmpty() || state == u"running" ? QColor(kOnTrack)
@@ -420,17 +388,17 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
             }
             return out;
         },
-        count, summaryOf(m, block, agentStates(), width), t(QStringLiteral("empty_agents")),
-        VaduIcon{0xF544});
+        count, summaryOf(m, m_company.agentsSummary, agentStates(), width),
+        t(QStringLiteral("empty_agents")), VaduIcon{0xF544});
 }
 
 void OpsV2View::openAgent(int index)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> now = rows(QStringLiteral("agents"));
+    const QList<ops_v2::Agent> &now = m_company.agents;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
+    const ops_v2::Agent row = now[index];
     QHash<QString, QString> copy;
     for (const char *key :
          {"m_state_ag", "m_kind", "m_wait", "m_task", "since", "forecast", "requester"})
@@ -439,34 +407,31 @@ void OpsV2View::openAgent(int index)
         [row, copy](VaduModalKit &kit) {
             auto c = [&copy](const char *key) { return copy.value(QLatin1String(key)); };
             QList<VaduFact> facts;
-            const QString label = kjson::textOrJson(row, "state_label");
-            const QString state = kjson::textOrJson(row, "state");
+            const QString &label = row.stateLabel;
+            const QString &state = row.state;
             if (!label.isEmpty()) {
                 const QString tone = toneOf(agentStates(), state);
                 facts.append(VaduFact{
                     c("m_state_ag"),
                     itemFact([label, tone] { return stateTag(label, tone, 12.5, 1e6); }), false});
-                facts.append(VaduFact{
-                    c(state == u"running" ? "m_kind" : "m_wait"),
-                    factText(orDash(kjson::textOrJson(row, "detail")), std::nullopt, true), true});
+                facts.append(VaduFact{c(state == u"running" ? "m_kind" : "m_wait"),
+                                      factText(orDash(row.detail), std::nullopt, true), true});
             } else {
-                facts.append(VaduFact{
-                    c("m_task"),
-                    factText(orDash(kjson::textOrJson(row, "task")), std::nullopt, true), true});
+                facts.append(
+                    VaduFact{c("m_task"), factText(orDash(row.task), std::nullopt, true), true});
             }
-            const QString since = kjson::textOrJson(row, "since");
-            const QString at = kjson::textOrJson(row, "since_at");
+            const QString &since = row.since;
+            const QString &at = row.sinceAt;
             facts.append(VaduFact{
                 c("since"),
                 factText(since.isEmpty()
                              ? QStringLiteral("—")
                              : since + (at.isEmpty() ? QString() : QStringLiteral(" · ") + at)),
                 false});
-            facts.append(VaduFact{c("forecast"),
-                                  factText(orDash(kjson::textOrJson(row, "forecast"))), false});
-            const QString requester = kjson::textOrJson(row, "requester");
+            facts.append(VaduFact{c("forecast"), factText(orDash(row.forecast)), false});
+            const QString requester = row.requester;
             if (!requester.isEmpty()) {
-                const QString photo = kjson::textOrJson(row, "requester_photo");
+                const QString photo = row.requesterPhoto;
                 facts.append(VaduFact{
                     c("requester"), itemFact([requester, photo] {
                         kjson::Object face{{"name", kjson::jstr(requester)},
@@ -481,11 +446,10 @@ void OpsV2View::openAgent(int index)
             }
             return QList<VaduPart>{kit.facts(facts)};
         },
-        t(QStringLiteral("agents")), {kjson::textOrJson(row, "specialty")},
-        kjson::textOrJson(row, "name"), std::nullopt,
-        kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "name"))},
-                      {"photo", kjson::jstr(kjson::textOrJson(row, "photo"))},
-                      {"initial", kjson::jstr(kjson::textOrJson(row, "icon"))}});
+        t(QStringLiteral("agents")), {row.specialty}, row.name, std::nullopt,
+        kjson::Object{{"name", kjson::jstr(row.name)},
+                      {"photo", kjson::jstr(row.photo)},
+                      {"initial", kjson::jstr(row.icon)}});
 }
 
 // ---- finance
@@ -493,21 +457,16 @@ void OpsV2View::openAgent(int index)
 V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
 {
     using namespace ops_board1;
-    const kjson::Object block = o(QStringLiteral("finance"));
-    const QList<kjson::Object> items = rows(QStringLiteral("finance"));
+    const QList<ops_v2::FinanceRow> items = m_company.finance;
     const ops_v2::ToneMap tones{
         {"finance_inflow", "green"},
         {"finance_outflow", "red"},
-        {"finance_net", kjson::textOrJson(block, "value").startsWith(u'-') ? "red" : "green"},
+        {"finance_net", m_company.financeValue.startsWith(u'-') ? "red" : "green"},
         {"finance_pending_in", "amber"}};
-    QList<V2Item *> above = summaryOf(m, block, tones, width, true);
-    const kjson::Object chart = kjson::object(kjson::at(block, "chart"));
-    if (!kjson::textOrJson(chart, "inflow").isEmpty()) {
-        // Numbers only (a numeric text is no number here); a scale below 1 counts as 1.
-        const auto dv = [&chart](std::string_view key) {
-            return kjson::number(kjson::at(chart, key)).value_or(0);
-        };
-        const double scale = std::max(1.0, dv("scale"));
+    QList<V2Item *> above = summaryOf(m, m_company.financeSummary, tones, width, true);
+    const ops_v2::FinanceChart &chart = m_company.financeChart;
+    if (chart.shown) {
+        const double scale = chart.scale;
         const qreal inner = std::max<qreal>(0, width - 2 * m.padX());
         auto bar = [&m, inner, scale](const QString &label, double value, const QString &text,
                                       QColor colour) {
@@ -523,11 +482,8 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
         };
         auto *bars = new V2Column;
         bars->setObjectName(QStringLiteral("ops-finance-bars"));
-        bars->add(bar(kjson::textOrJson(chart, "inflow_label"), dv("inflow_value"),
-                      kjson::textOrJson(chart, "inflow"), QColor(kInflow)));
-        bars->add(bar(kjson::textOrJson(chart, "outflow_label"), dv("outflow_value"),
-                      kjson::textOrJson(chart, "outflow"), QColor(kLate)),
-                  2);
+        bars->add(bar(chart.inflowLabel, chart.inflowValue, chart.inflow, QColor(kInflow)));
+        bars->add(bar(chart.outflowLabel, chart.outflowValue, chart.outflow, QColor(kLate)), 2);
         auto *rule = new V2Box;
         rule->fill = QColor(kRuleLine);
         rule->minSize = {inner, 1};
@@ -576,20 +532,17 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
         [this, m, items, money](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
-                const kjson::Object &row = items[i];
-                const bool negative = kjson::number(kjson::at(row, "net_value")).value_or(0) < 0;
+                const ops_v2::FinanceRow &row = items[i];
+                const bool negative = row.negative;
                 auto cells = [m, row, negative, money] {
                     V2MainOptions main;
-                    const QString pending = kjson::textOrJson(row, "pending");
-                    if (!pending.isEmpty())
-                        main.sub = {V2Span{pending, {}, {}, {}}};
-                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
+                    if (!row.pending.isEmpty())
+                        main.sub = {V2Span{row.pending, {}, {}, {}}};
+                    V2Item *title = v2Main(m, row.title, main);
                     title->flex = 1;
-                    return v2Cells(
-                        {title,
-                         money(kjson::textOrJson(row, "inflow"), QColor(kGreenText), false, false),
-                         money(kjson::textOrJson(row, "outflow"), QColor(kRose), false, false),
-                         money(kjson::textOrJson(row, "net"), QColor(kNavyText), negative, true)});
+                    return v2Cells({title, money(row.inflow, QColor(kGreenText), false, false),
+                                    money(row.outflow, QColor(kRose), false, false),
+                                    money(row.net, QColor(kNavyText), negative, true)});
                 };
                 out.append(line(
                     m, [this, i] { openFinance(i); }, cells, m.row(),
@@ -604,33 +557,23 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
 void OpsV2View::openFinance(int index)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> now = rows(QStringLiteral("finance"));
+    const QList<ops_v2::FinanceRow> &now = m_company.finance;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
+    const ops_v2::FinanceRow row = now[index];
     simple(
         [row](VaduModalKit &kit) {
             return QList<VaduPart>{kit.facts(
-                {VaduFact{kjson::textOrJson(row, "inflow_label"),
-                          factText(kjson::textOrJson(row, "inflow"), QColor(kGreenText)), false},
-                 VaduFact{kjson::textOrJson(row, "outflow_label"),
-                          factText(kjson::textOrJson(row, "outflow"), QColor(kLate)), false},
-                 VaduFact{kjson::textOrJson(row, "net_label"),
-                          factText(kjson::textOrJson(row, "net")), false},
-                 VaduFact{kjson::textOrJson(row, "pending_in_label") + QStringLiteral(" / ") +
-                              kjson::textOrJson(row, "pending_out_label"),
-                          factText(kjson::textOrJson(row, "pending_in") + QStringLiteral(" / ") +
-                                   kjson::textOrJson(row, "pending_out")),
-                          false},
-                 VaduFact{
-                     QString(),
-                     factText(kjson::textOrJson(row, "pending_not_cash_label"), std::nullopt, true),
-                     true}})};
+                {VaduFact{row.inflowLabel, factText(row.inflow, QColor(kGreenText)), false},
+                 VaduFact{row.outflowLabel, factText(row.outflow, QColor(kLate)), false},
+                 VaduFact{row.netLabel, factText(row.net), false},
+                 VaduFact{row.pendingInLabel + QStringLiteral(" / ") + row.pendingOutLabel,
+                          factText(row.pendingIn + QStringLiteral(" / ") + row.pendingOut), false},
+                 VaduFact{QString(), factText(row.pendingNotCashLabel, std::nullopt, true),
+                          true}})};
         },
-        t(QStringLiteral("finance_month")) + QStringLiteral(" · ") +
-            kjson::textOrJson(o(QStringLiteral("finance")), "metric"),
-        {kjson::textOrJson(row, "net_label") + u' ' + kjson::textOrJson(row, "net")},
-        kjson::textOrJson(row, "title"), VaduIcon{kChartGlyph});
+        t(QStringLiteral("finance_month")) + QStringLiteral(" · ") + m_company.financeMetric,
+        {row.netLabel + u' ' + row.net}, row.title, VaduIcon{kChartGlyph});
 }
 
 // ---- AI usage
@@ -638,8 +581,7 @@ void OpsV2View::openFinance(int index)
 V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
 {
     using namespace ops_board1;
-    const kjson::Object block = o(QStringLiteral("ai"));
-    const QList<kjson::Object> items = rows(QStringLiteral("ai"));
+    const QList<ops_v2::AiUsageRow> items = m_company.ai;
     static const ops_v2::ToneMap kTones{
         {"ai_calls", "blue"}, {"ai_users", "cyan"}, {"ai_tokens", "violet"}, {"ai_cost", "amber"}};
     const QString callsWord = t(QStringLiteral("ai_calls"));
@@ -661,41 +603,36 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
         [this, m, items, callsWord, tokensWord, money](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
-                const kjson::Object &row = items[i];
+                const ops_v2::AiUsageRow &row = items[i];
                 auto cells = [m, row, callsWord, tokensWord, money] {
                     V2MainOptions main;
-                    main.sub = {V2Span{kjson::textOrJson(row, "department") +
-                                           QStringLiteral(" · ") + kjson::textOrJson(row, "calls") +
-                                           u' ' + callsWord,
+                    main.sub = {V2Span{row.department + QStringLiteral(" · ") + row.calls + u' ' +
+                                           callsWord,
                                        {},
                                        {},
                                        {}}};
-                    V2Item *title = v2Main(m, kjson::textOrJson(row, "title"), main);
+                    V2Item *title = v2Main(m, row.title, main);
                     title->flex = 1;
-                    return v2Cells({exec(m, kjson::integer(row, "rank")),
-                                    avatar(m, kjson::textOrJson(row, "title"),
-                                           kjson::textOrJson(row, "avatar")),
-                                    title,
-                                    money(kjson::textOrJson(row, "tokens"), tokensWord, false),
-                                    money(kjson::textOrJson(row, "cost"),
-                                          kjson::textOrJson(row, "share"), true)});
+                    return v2Cells({exec(m, row.rank), avatar(m, row.title, row.avatar), title,
+                                    money(row.tokens, tokensWord, false),
+                                    money(row.cost, row.share, true)});
                 };
                 out.append(line(
                     m, [this, i] { openAi(i); }, cells, m.row()));
             }
             return out;
         },
-        QString::number(items.size()), summaryOf(m, block, kTones, width), QStringLiteral("—"),
-        VaduIcon{0xF5DC});
+        QString::number(items.size()), summaryOf(m, m_company.aiSummary, kTones, width),
+        QStringLiteral("—"), VaduIcon{0xF5DC});
 }
 
 void OpsV2View::openAi(int index)
 {
     using namespace ops_board1;
-    const QList<kjson::Object> now = rows(QStringLiteral("ai"));
+    const QList<ops_v2::AiUsageRow> &now = m_company.ai;
     if (index < 0 || index >= now.size())
         return;
-    const kjson::Object row = now[index];
+    const ops_v2::AiUsageRow row = now[index];
     QHash<QString, QString> copy;
     for (const char *key : {"ai_rank", "ai_calls", "ai_tokens", "ai_cost"})
         copy.insert(QLatin1String(key), t(QLatin1String(key)));
@@ -703,22 +640,16 @@ void OpsV2View::openAi(int index)
         [row, copy](VaduModalKit &kit) {
             auto c = [&copy](const char *key) { return copy.value(QLatin1String(key)); };
             return QList<VaduPart>{kit.facts(
-                {VaduFact{
-                     c("ai_rank"),
-                     factText(QStringLiteral("#") + QString::number(kjson::integer(row, "rank"))),
-                     false},
-                 VaduFact{c("ai_calls"), factText(kjson::textOrJson(row, "calls")), false},
-                 VaduFact{c("ai_tokens"),
-                          factText(kjson::textOrJson(row, "tokens") + QStringLiteral(" (") +
-                                   kjson::textOrJson(row, "share") + u')'),
+                {VaduFact{c("ai_rank"), factText(QStringLiteral("#") + QString::number(row.rank)),
                           false},
-                 VaduFact{c("ai_cost"), factText(kjson::textOrJson(row, "cost")), false}})};
+                 VaduFact{c("ai_calls"), factText(row.calls), false},
+                 VaduFact{c("ai_tokens"),
+                          factText(row.tokens + QStringLiteral(" (") + row.share + u')'), false},
+                 VaduFact{c("ai_cost"), factText(row.cost), false}})};
         },
-        t(QStringLiteral("ai_usage")) + QStringLiteral(" · ") +
-            kjson::textOrJson(o(QStringLiteral("ai")), "metric"),
-        {kjson::textOrJson(row, "department")}, kjson::textOrJson(row, "title"), std::nullopt,
-        kjson::Object{{"name", kjson::jstr(kjson::textOrJson(row, "title"))},
-                      {"photo", kjson::jstr(kjson::textOrJson(row, "avatar"))}});
+        t(QStringLiteral("ai_usage")) + QStringLiteral(" · ") + m_company.aiMetric,
+        {row.department}, row.title, std::nullopt,
+        kjson::Object{{"name", kjson::jstr(row.title)}, {"photo", kjson::jstr(row.avatar)}});
 }
 
 // ---- the board

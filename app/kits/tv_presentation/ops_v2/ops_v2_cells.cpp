@@ -43,7 +43,7 @@ V2Item *OpsV2View::blk(const VaduMetrics &m, const QString &id, VaduIcon icon, c
     return card;
 }
 
-V2Item *OpsV2View::summary(const VaduMetrics &m, const QList<kjson::Object> &items,
+V2Item *OpsV2View::summary(const VaduMetrics &m, const QList<ops_v2::SummaryItem> &items,
                            const ops_v2::ToneMap &tones, qreal width, bool money)
 {
     auto *strip = new V2Column;
@@ -62,8 +62,8 @@ V2Item *OpsV2View::summary(const VaduMetrics &m, const QList<kjson::Object> &ite
         for (int i = 0; i < perRow; ++i) {
             V2Item *cell = nullptr;
             if (start + i < items.size()) {
-                const kjson::Object &item = items[start + i];
-                const QString tone = tones.value(kjson::textOrJson(kjson::at(item, "key")));
+                const ops_v2::SummaryItem &item = items[start + i];
+                const QString tone = tones.value(item.key);
                 QColor back;
                 QColor ink;
                 if (tone == QLatin1String("blue")) {
@@ -79,15 +79,13 @@ V2Item *OpsV2View::summary(const VaduMetrics &m, const QList<kjson::Object> &ite
                 box->padding = QMarginsF(8, 4, 8, 4);
                 box->centre = false;
                 auto *column = new V2Column;
-                auto *value = new V2Text(kjson::textOrJson(kjson::at(item, "value")),
-                                         v2Style(figure, 900, ink, true));
+                auto *value = new V2Text(item.value, v2Style(figure, 900, ink, true));
                 value->setObjectName(QStringLiteral("ops-summary-value"));
                 value->setShrink(true);
                 column->add(value);
                 QColor faded = ink;
                 faded.setAlphaF(ink.alphaF() * 0.85);
-                auto *label = new V2Text(kjson::textOrJson(kjson::at(item, "label")),
-                                         v2Style(caption, 800, faded));
+                auto *label = new V2Text(item.label, v2Style(caption, 800, faded));
                 column->add(label);
                 box->setChild(column);
                 box->fit();

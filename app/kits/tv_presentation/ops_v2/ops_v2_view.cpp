@@ -270,6 +270,8 @@ QString OpsV2View::nav(const QString &block, VaduKey key) const
 
 void OpsV2View::onData()
 {
+    m_ops = ops_v2::OperationsBoard::fromJson(p());
+    m_company = ops_v2::CompanyBoard::fromJson(p());
     // The view's own copy of the staff block; a reload brings the server's afresh.
     m_staff = kjson::object(kjson::at(*response(), "staff_map"));
     if (m_board >= boardCount())

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/ops_v2_company.h"
 #include "kits/tv_presentation/staff_board.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -128,7 +129,8 @@ public:
                               VaduIcon emptyIcon = VaduIcon{0xF058}, QList<V2Item *> head = {});
     /// The summary strip: rows of 4 cells (2 on frames up to 1400 wide), a short last row
     /// keeping empty places; none without items.
-    [[nodiscard]] static V2Item *summary(const VaduMetrics &m, const QList<kjson::Object> &items,
+    [[nodiscard]] static V2Item *summary(const VaduMetrics &m,
+                                         const QList<ops_v2::SummaryItem> &items,
                                          const ops_v2::ToneMap &tones, qreal width,
                                          bool money = false);
     /// A selectable line of `height` whose row holds `cells`.
@@ -159,16 +161,16 @@ public:
     /// The day's cleaning tasks, done of total.
     [[nodiscard]] V2Item *cleaning(const VaduMetrics &m);
     /// A cleaning row's department tag (its origin when it has one).
-    [[nodiscard]] static V2Item *dept(const VaduMetrics &m, const kjson::Object &row);
+    [[nodiscard]] static V2Item *dept(const VaduMetrics &m, const ops_v2::CleaningRow &row);
     /// Opens the cleaning row at `index` of the rows as they are now; nothing when gone.
     void openCleaning(int index);
-    /// The person chips of a list of people (`name`, `photo` or else `avatar`).
+    /// The person chips of a list of people.
     [[nodiscard]] static VaduPart peopleChips(VaduModalKit &kit,
-                                              const QList<kjson::Object> &participants);
+                                              const QList<ops_v2::Face> &participants);
     /// The people present, departed and absent as rows of tiles under their group headers.
     [[nodiscard]] V2Item *people(const VaduMetrics &m);
     /// One person's tile of kind "in", "out" or "absent".
-    [[nodiscard]] V2Item *tile(const VaduMetrics &m, const kjson::Object &person,
+    [[nodiscard]] V2Item *tile(const VaduMetrics &m, const ops_v2::Presence &person,
                                const QString &kind, bool selected);
     /// The people with pending time-task days.
     [[nodiscard]] V2Item *timeTask(const VaduMetrics &m);
@@ -177,7 +179,7 @@ public:
     /// The month's overtime against the monthly limit.
     [[nodiscard]] V2Item *zangyo(const VaduMetrics &m);
     /// The limit bar of a share in percent, labelled with the share as sent.
-    [[nodiscard]] static V2Item *zangyoBar(const VaduMetrics &m, const kjson::Value *pct,
+    [[nodiscard]] static V2Item *zangyoBar(const VaduMetrics &m, const ops_v2::Percent &pct,
                                            QColor colour);
     /// The task load per person (`byPeople`) or per department.
     [[nodiscard]] V2Item *tasks(const VaduMetrics &m, bool byPeople);
@@ -242,6 +244,9 @@ private:
     [[nodiscard]] V2Item *staffBoard(const VaduMetrics &m, QSizeF size, qreal gap);
 
     int m_board = 0;
+    // The operations board's blocks of the page shown, decoded as each page arrives.
+    ops_v2::OperationsBoard m_ops;
+    ops_v2::CompanyBoard m_company;
     qint64 m_staffMs = 0;
     bool m_auto = true;
     qint64 m_boardMs = 0;
