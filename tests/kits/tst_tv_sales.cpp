@@ -473,10 +473,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, blockers);
         QFETCH(double, width);
         QFETCH(QStringList, labels);
-        kjson::Object row = json(QByteArray("{\"b\":") + blockers + "}");
+        const sales_design::Row row = sales_design::Row::fromJson(
+            json(QByteArray("{\"blockers\":") + blockers + "}"), QStringLiteral("orders"));
+        QVERIFY(row.blockers);
         const QList<sales_design::Chip> chips =
-            sales_design::blockerChips(kjson::requireObjects<VaduTypeError>(kjson::at(row, "b")),
-                                       width, QStringLiteral("Ready"));
+            sales_design::blockerChips(*row.blockers, width, QStringLiteral("Ready"));
         QStringList got;
         for (const sales_design::Chip &c : chips)
             got << c.label;
@@ -515,7 +516,8 @@ private Q_SLOTS:
         QFETCH(QString, block);
         QFETCH(QByteArray, row);
         QFETCH(quint32, bar);
-        QCOMPARE(sales_design::rowBar(block, json(row)).rgba(), bar);
+        QCOMPARE(sales_design::rowBar(block, sales_design::Row::fromJson(json(row), block)).rgba(),
+                 bar);
     }
 
     void aClientsAmountShowsWhole()

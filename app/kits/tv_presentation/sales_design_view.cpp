@@ -11,25 +11,16 @@
 
 namespace sdv {
 
-const QString kQuotes = QStringLiteral("quotes");
-const QString kMeetings = QStringLiteral("meetings");
-const QString kClients = QStringLiteral("clients");
-const QString kOrders = QStringLiteral("orders");
-const QString kMatBuy = QStringLiteral("mat_buy");
-const QString kMatIn = QStringLiteral("mat_in");
+using sales_design::kClients;
+using sales_design::kMatBuy;
+using sales_design::kMatIn;
+using sales_design::kMeetings;
+using sales_design::kOrders;
+using sales_design::kQuotes;
 
 constexpr QRgb kRed = 0xFFDC2626;
 constexpr QRgb kGreyText = 0xFF64748B;
 constexpr QRgb kDark = 0xFF14213A;
-
-const kjson::Value *at(const kjson::Object &o, const char *key)
-{
-    return kjson::at(o, key);
-}
-kjson::Object obj(const kjson::Object &o, const char *key)
-{
-    return kjson::object(at(o, key));
-}
 
 V2TextStyle ts(qreal size, int weight = 400, QColor color = QColor(kDark))
 {
@@ -127,11 +118,11 @@ V2Item *mainCell(const VaduMetrics &m, const QString &code, const QString &title
 }
 
 /// The due cell: text by tone over the date (or the "no due" text).
-V2Item *dueCell(const VaduMetrics &m, const kjson::Object &deadline, const QString &noDue)
+V2Item *dueCell(const VaduMetrics &m, const sales_design::Deadline &deadline, const QString &noDue)
 {
     auto *column = new V2Column;
-    const QString tone = kjson::textOrJson(deadline, "tone");
-    QString line = kjson::textOrJson(deadline, "text");
+    const QString &tone = deadline.tone;
+    QString line = deadline.text;
     if (line.isEmpty())
         line = QStringLiteral("—");
     if (tone == QLatin1String("late")) {
@@ -149,7 +140,7 @@ V2Item *dueCell(const VaduMetrics &m, const kjson::Object &deadline, const QStri
         first->setShrink(true);
         column->add(first);
     }
-    const QString date = kjson::textOrJson(deadline, "date");
+    const QString &date = deadline.date;
     column->add(tx(date.isEmpty() ? noDue : date, ts(m.fsXs(), 400, QColor(kGreyText))));
     return column;
 }
@@ -197,58 +188,6 @@ double qAmount(const VaduMetrics &m)
 double qDue(const VaduMetrics &m)
 {
     return VaduMetrics::clamp(76, m.vw(6.2), 120);
-}
-
-QString arrival(const QString &eta)
-{
-    using namespace sdv;
-    if (eta.isEmpty())
-        return QStringLiteral("—");
-    return eta.size() > 5 ? eta.mid(5) : eta;
-}
-
-QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const QString &readyLabel)
-{
-    using namespace sdv;
-    QList<kjson::Object> left;
-    for (const kjson::Object &b : blockers) {
-        if (kjson::textOrJson(b, "key") != QLatin1String("overdue"))
-            left.append(b);
-    }
-    if (left.isEmpty())
-        return {Chip{readyLabel, QStringLiteral("ready"), 0}};
-    const int n = w >= 1700 ? 3 : 2;
-    QList<Chip> out;
-    const int shown = left.size() > n ? n - 1 : int(left.size());
-    for (int i = 0; i < shown; ++i)
-        out.append(Chip{kjson::textOrJson(left[i], "label"), kjson::textOrJson(left[i], "tone"),
-                        kjson::integerOrHex(left[i], "n")});
-    if (left.size() > n)
-        out.append(
-            Chip{QStringLiteral("+%1").arg(left.size() - n + 1), QStringLiteral("slate"), 0});
-    return out;
-}
-
-QColor rowBar(const QString &id, const kjson::Object &row)
-{
-    using namespace sdv;
-    const bool late = kjson::isTrue(obj(row, "deadline"), "overdue") ||
-                      (id == kMatIn && kjson::textOrJson(row, "eta_tone") == QLatin1String("late"));
-    if (late)
-        return QColor(kRed);
-    if (id == kMatBuy)
-        return kjson::isTrue(row, "released") ? QColor(0xFFF59E0B) : QColor(kRed);
-    if (id == kMatIn)
-        return QColor(0xFF0E7490);
-    if (id == kMeetings && kjson::isTrue(row, "live"))
-        return QColor(0xFF22C55E);
-    if (id == kOrders) {
-        if (kjson::isTrue(row, "blocked"))
-            return QColor(0xFFF97316);
-        if (kjson::isTrue(row, "ready"))
-            return QColor(0xFF22C55E);
-    }
-    return Qt::transparent;
 }
 
 } // namespace sales_design
@@ -339,56 +278,18 @@ SalesDesignTvView::~SalesDesignTvView() = default;
 
 // ---- data
 
-kjson::Object SalesDesignTvView::sales() const
+QList<sales_design::Row> SalesDesignTvView::items(const QString &id) const
 {
-    return sdv::obj(p(), "sales");
-}
-kjson::Object SalesDesignTvView::design() const
-{
-    return sdv::obj(p(), "design");
-}
-
-QList<kjson::Object> SalesDesignTvView::items(const QString &id) const
-{
-    using namespace sdv;
-    using namespace sales_design;
-    static const kjson::Object none;
-    if (id == kQuotes || id == kMeetings || id == kClients) {
-        const kjson::Object *s = kjson::obj(at(p(), "sales"));
-        return kjson::requireObjects<VaduTypeError>(kjson::at(s ? *s : none, id.toStdString()));
-    }
-    const kjson::Object *side = kjson::obj(at(p(), "design"));
-    const kjson::Object &d = side ? *side : none;
-    if (id == kOrders)
-        return kjson::requireObjects<VaduTypeError>(at(d, "orders"));
-    if (id == kMatBuy || id == kMatIn) {
-        const bool buy = id == kMatBuy;
-        const char *own = buy ? "to_buy" : "incoming";
-        // The key alone decides, whatever its value: a null list is an empty one.
-        if (d.find(own) != d.end())
-            return kjson::requireObjects<VaduTypeError>(at(d, own));
-        QList<kjson::Object> out;
-        for (const kjson::Object &row : kjson::requireObjects<VaduTypeError>(at(d, "materials"))) {
-            if ((kjson::textOrJson(row, "state") == QLatin1String("purchase_wait")) == buy)
-                out.append(row);
-        }
-        return out;
-    }
-    return {};
+    return m_page.rows.value(id);
 }
 
 void SalesDesignTvView::onData()
 {
-    using namespace sdv;
-    using namespace sales_design;
     // Lists that are not lists refuse the page here, so that building the screen never throws.
-    // The rows are read once per page: every build shares them.
-    QHash<QString, QList<kjson::Object>> rows;
-    for (const QString &id : blockIds())
-        rows[id] = items(id);
-    m_rows = std::move(rows);
+    // The page is read once: every build shares it.
+    m_page = sales_design::SalesDesignPage::fromJson(p());
     // A cursor past the end of its shortened block goes.
-    if (cursor() && cursor()->line >= m_rows.value(cursor()->block).size())
+    if (cursor() && cursor()->line >= m_page.rows.value(cursor()->block).size())
         clearCursor();
 }
 
@@ -428,24 +329,19 @@ void SalesDesignTvView::openRow(const QString &id, int index)
 {
     using namespace sdv;
     using namespace sales_design;
-    QList<kjson::Object> rows;
-    try {
-        rows = items(id);
-    } catch (const std::exception &) {
-        return;
-    }
+    const QList<Row> rows = items(id);
     if (index < 0 || index >= rows.size())
         return;
-    const kjson::Object &row = rows[index];
+    const Row &row = rows[index];
     VaduModalRequest::Ptr request;
     if (id == kMeetings)
-        request = VaduModalRequest::event(kjson::integerOrHex(row, "id"));
+        request = VaduModalRequest::event(row.id);
     else if (id == kClients)
-        request = VaduModalRequest::client(row);
+        request = VaduModalRequest::client(row.raw);
     else if (id == kMatBuy || id == kMatIn)
-        request = VaduModalRequest::ticket(kjson::integerOrHex(row, "ticket_id"));
+        request = VaduModalRequest::ticket(row.ticketId);
     else
-        request = VaduModalRequest::ticket(kjson::integerOrHex(row, "id"));
+        request = VaduModalRequest::ticket(row.id);
     openModal(std::move(request));
 }
 
@@ -454,11 +350,9 @@ void SalesDesignTvView::modalSetup(VaduModalConfig &config)
     using namespace sdv;
     using namespace sales_design;
     config.source = m_vadu;
-    try {
-        config.orders = items(kOrders);
-    } catch (const std::exception &) {
-        config.orders.clear();
-    }
+    config.orders.clear();
+    for (const Row &row : items(kOrders))
+        config.orders.append(row.raw);
 }
 
 // ---- screen
@@ -498,10 +392,9 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
     QList<V2Item *> heroItems = heroLead();
     V2Item *title = heroTitle(m, t(QStringLiteral("kicker")), t(QStringLiteral("title")));
     if (m.tall()) {
-        QStringList labels;
-        for (const kjson::Object &d :
-             kjson::requireObjects<VaduTypeError>(at(obj(p(), "scope"), "departments")))
-            labels << kjson::textOrJson(d, "label");
+        if (!m_page.departments)
+            throw VaduTypeError("expected a list");
+        const QStringList &labels = *m_page.departments;
         auto *scope = iconText(VaduIcon{0xF0C0},
                                t(QStringLiteral("scope")) + QStringLiteral(": ") +
                                    labels.join(QStringLiteral(" ＋ ")),
@@ -555,8 +448,7 @@ V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, boo
 {
     using namespace sdv;
     using namespace sales_design;
-    const kjson::Object *side = kjson::obj(at(p(), salesSide ? "sales" : "design"));
-    const kjson::Object k = side ? obj(*side, "kpi") : kjson::Object{};
+    const Kpi &k = salesSide ? m_page.sales : m_page.design;
     const QColor accent(salesSide ? 0xFF1468E8 : 0xFF6D28D9);
     const QColor iconBg(salesSide ? 0xFFE8F1FF : 0xFFEDE9FE);
     // In the scene from the start: lines kept from the last build move in without leaving it.
@@ -590,25 +482,22 @@ V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, boo
     head->add(titles, 10);
     QList<V2Item *> tiles;
     if (salesSide) {
-        const qint64 sent = kjson::integerOrHex(k, "quotes_sent");
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "quotes")),
-                     t(QStringLiteral("k_quotes")), QColor(0xFF10264C),
+        const qint64 sent = k.quotesSent;
+        tiles << kpi(m, QString::number(k.quotes), t(QStringLiteral("k_quotes")),
+                     QColor(0xFF10264C),
                      sent >= 1 ? fmt(QStringLiteral("k_sent"), sent) : QString());
-        tiles << kpi(m, kjson::textOrJson(k, "amount"), t(QStringLiteral("k_amount")),
-                     QColor(0xFF10264C), {}, true);
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "meetings_today")),
-                     t(QStringLiteral("k_meetings")), QColor(0xFF0E7490));
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "clients")),
-                     t(QStringLiteral("k_clients")), QColor(0xFF6D28D9));
+        tiles << kpi(m, k.amount, t(QStringLiteral("k_amount")), QColor(0xFF10264C), {}, true);
+        tiles << kpi(m, QString::number(k.meetingsToday), t(QStringLiteral("k_meetings")),
+                     QColor(0xFF0E7490));
+        tiles << kpi(m, QString::number(k.clients), t(QStringLiteral("k_clients")),
+                     QColor(0xFF6D28D9));
     } else {
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "orders")),
-                     t(QStringLiteral("k_orders")));
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "in_design")),
-                     t(QStringLiteral("k_in_design")), QColor(0xFF6D28D9));
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "blocked")),
-                     t(QStringLiteral("k_blocked")), QColor(kRed));
-        tiles << kpi(m, QString::number(kjson::integerOrHex(k, "to_buy")),
-                     t(QStringLiteral("k_to_buy")), QColor(0xFFB45309));
+        tiles << kpi(m, QString::number(k.orders), t(QStringLiteral("k_orders")));
+        tiles << kpi(m, QString::number(k.inDesign), t(QStringLiteral("k_in_design")),
+                     QColor(0xFF6D28D9));
+        tiles << kpi(m, QString::number(k.blocked), t(QStringLiteral("k_blocked")), QColor(kRed));
+        tiles << kpi(m, QString::number(k.toBuy), t(QStringLiteral("k_to_buy")),
+                     QColor(0xFFB45309));
     }
     auto *tileRow = new V2Strip;
     tileRow->addAll(tiles, 6);
@@ -674,7 +563,7 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
     };
     const Look look = looks.value(id);
     // Read when the page came (a page that got here has lists).
-    const QList<kjson::Object> rows = m_rows.value(id);
+    const QList<Row> rows = m_page.rows.value(id);
     V2BlockOptions options;
     options.countColor = QColor(look.count);
     options.topWidth = 0;
@@ -724,7 +613,7 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                                                             QGraphicsItem *) -> QGraphicsItem * {
                     if (!self)
                         return new V2Item;
-                    const kjson::Object &row = rows.at(i);
+                    const Row &row = rows.at(i);
                     V2Row::Config config;
                     config.child = self->rowContent(m, id, row);
                     config.child->flex = 1;
@@ -732,10 +621,8 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                     config.onTap = open;
                     config.accent = rowBar(id, row);
                     config.padding = QMarginsF(m.padX(), 3, m.padX(), 3);
-                    const bool late = kjson::isTrue(obj(row, "deadline"), "overdue") ||
-                                      (id == kMatIn &&
-                                       kjson::textOrJson(row, "eta_tone") == QLatin1String("late"));
-                    const bool live = id == kMeetings && kjson::isTrue(row, "live");
+                    const bool late = isLate(id, row);
+                    const bool live = id == kMeetings && row.live;
                     if (live)
                         config.gradient =
                             V2Box::Gradient{QColor(0xFFECFDF5), Qt::white, {-1, 0}, {0, 0}};
@@ -758,7 +645,7 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
 // ---- rows
 
 V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
-                                      const kjson::Object &row)
+                                      const sales_design::Row &row)
 {
     using namespace sdv;
     using namespace sales_design;
@@ -767,7 +654,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     // `whole`: the cell grows to the amount's width, where it ends the row and so keeps the
     // amounts of the rows aligned on their right edge.
     const auto amountCell = [&](qreal width, bool whole = false) {
-        const QString amount = kjson::textOrJson(row, "amount");
+        const QString &amount = row.amount;
         V2Text *label = amount.isEmpty()
                             ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
                             : tx(amount, ts(m.fs(), 900, QColor(kDark)));
@@ -776,24 +663,21 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         return fixedCell(label, whole ? std::max(width, std::ceil(label->naturalWidth())) : width);
     };
     const auto face = [&] {
-        kjson::Object person = obj(row, "photo_person");
-        if (person.empty())
-            person = obj(row, "person");
-        V2Item *item = avatar(person, m.av() * 0.85);
-        const QString name = kjson::textOrJson(person, "name");
+        const bool photo = !row.photoPerson.empty();
+        V2Item *item = avatar(photo ? row.photoPerson : row.person, m.av() * 0.85);
+        const QString &name = photo ? row.photoPersonName : row.personName;
         if (!name.isEmpty()) {
-            const QString tip =
-                kjson::textOrJson(row, "requester").isEmpty()
-                    ? name
-                    : t(QStringLiteral("requested_by")) + QStringLiteral(": ") + name;
+            const QString tip = row.requester.isEmpty() ? name
+                                                        : t(QStringLiteral("requested_by")) +
+                                                              QStringLiteral(": ") + name;
             item->setToolTip(tip.toHtmlEscaped());
         }
         item->setObjectName(QStringLiteral("tv-sd-face"));
         return item;
     };
     const auto matTitle = [&] {
-        const QString name = kjson::textOrJson(row, "name");
-        const QString spec = kjson::textOrJson(row, "spec");
+        const QString &name = row.name;
+        const QString &spec = row.spec;
         QList<V2Span> spans{V2Span{name, {}, {}, {}}};
         if (!spec.isEmpty() && spec != name)
             spans << V2Span{QStringLiteral("  ") + spec, QColor(kGreyText), 600, m.fsS()};
@@ -824,38 +708,34 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     };
 
     if (id == kOrders) {
-        const bool overdue = kjson::isTrue(obj(row, "deadline"), "overdue");
+        const bool overdue = row.deadline.overdue;
         auto *badge = new V2Box;
         badge->fill = overdue ? QColor(kRed) : QColor(0xFF10264C);
         badge->radius = 7;
         badge->minSize = {m.exec(), m.exec()};
-        badge->setChild(
-            tx(QString::number(kjson::integerOrHex(row, "exec")), ts(m.fsS(), 900, Qt::white)));
+        badge->setChild(tx(QString::number(row.exec), ts(m.fsS(), 900, Qt::white)));
         badge->fit();
         badge->setObjectName(QStringLiteral("tv-sd-exec"));
-        cells << badge << avatar(obj(row, "person"), m.av());
+        cells << badge << avatar(row.person, m.av());
         cells << flexCell(
-            mainCell(m, kjson::textOrJson(row, "code"), kjson::textOrJson(row, "title"),
-                     v2Join({v2Bold(kjson::textOrJson(row, "client")),
-                             v2Plain(kjson::textOrJson(obj(row, "person"), "name"))})),
+            mainCell(m, row.code, row.title, v2Join({v2Bold(row.client), v2Plain(row.personName)})),
             100);
         // Stage chip and the materials line.
         auto *stage = new V2Column;
         stage->stretch = false;
-        const QString stageName = kjson::textOrJson(row, "stage");
-        const QString colorText = kjson::textOrJson(row, "stage_color");
+        const QString &stageName = row.stage;
+        const QString &colorText = row.stageColor;
         const QColor fg = vaduHex(colorText, stageTone(stageName));
         QColor bg = vaduTone(stageToneName(stageName)).first;
         if (!colorText.isEmpty()) {
             bg = fg;
             bg.setAlphaF(0.12);
         }
-        V2Item *stageChip = chip(kjson::textOrJson(row, "stage_label"), bg, fg, m.fsS());
+        V2Item *stageChip = chip(row.stageLabel, bg, fg, m.fsS());
         stageChip->setObjectName(QStringLiteral("tv-sd-stage"));
         stage->add(stageChip);
-        const QString sub = kjson::textOrJson(row, "sub_status");
-        const kjson::Object mats = obj(row, "materials");
-        const qint64 total = kjson::integerOrHex(mats, "total");
+        const QString &sub = row.subStatus;
+        const qint64 total = row.materialsTotal;
         if (!sub.isEmpty() || total > 0) {
             const V2TextStyle lineStyle = ts(m.fsXs(), 600, QColor(kGreyText));
             auto *line = new V2Strip;
@@ -863,16 +743,17 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
                 line->add(tx(total > 0 ? sub + QStringLiteral(" · ") : sub, lineStyle));
             if (total > 0)
                 line->add(iconText(VaduIcon{0xF1B2},
-                                   QString::number(kjson::integerOrHex(mats, "received")) +
-                                       QLatin1Char('/') + QString::number(total),
+                                   QString::number(row.materialsReceived) + QLatin1Char('/') +
+                                       QString::number(total),
                                    lineStyle));
             stage->add(line, 2);
         }
         cells << fixedCell(stage, oStage(m));
-        cells << fixedCell(dueCell(m, obj(row, "deadline"), noDue), oDue(m));
+        cells << fixedCell(dueCell(m, row.deadline, noDue), oDue(m));
         auto *blockers = new V2Strip;
-        for (const Chip &c : blockerChips(kjson::requireObjects<VaduTypeError>(at(row, "blockers")),
-                                          m.w, t(QStringLiteral("ready")))) {
+        if (!row.blockers)
+            throw VaduTypeError("expected a list");
+        for (const Chip &c : blockerChips(*row.blockers, m.w, t(QStringLiteral("ready")))) {
             V2Item *item = nullptr;
             if (c.tone == QLatin1String("ready")) {
                 item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});
@@ -892,38 +773,34 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         clip->setObjectName(QStringLiteral("tv-sd-blockers"));
         cells << clip;
     } else if (id == kQuotes) {
-        cells << avatar(obj(row, "person"), m.av());
-        V2Item *tag = kjson::isTrue(row, "draft_kept") ? toneChip(t(QStringLiteral("draft_kept")),
-                                                                  QStringLiteral("slate"), m.fsXs())
-                                                       : nullptr;
-        cells << flexCell(mainCell(m, kjson::textOrJson(row, "code"),
-                                   kjson::textOrJson(row, "title"),
-                                   v2Join({v2Bold(kjson::textOrJson(row, "client")),
-                                           v2Plain(kjson::textOrJson(row, "end_user")),
-                                           v2Plain(kjson::textOrJson(obj(row, "person"), "name")),
-                                           v2Plain(kjson::textOrJson(row, "age"))}),
+        cells << avatar(row.person, m.av());
+        V2Item *tag = row.draftKept ? toneChip(t(QStringLiteral("draft_kept")),
+                                               QStringLiteral("slate"), m.fsXs())
+                                    : nullptr;
+        cells << flexCell(mainCell(m, row.code, row.title,
+                                   v2Join({v2Bold(row.client), v2Plain(row.endUser),
+                                           v2Plain(row.personName), v2Plain(row.age)}),
                                    tag),
                           100);
         cells << amountCell(qAmount(m));
-        const kjson::Object status = obj(row, "status");
-        const QColor color = vaduHex(kjson::textOrJson(status, "color"), QColor(0xFF475569));
+        const QuoteStatus &status = row.status;
+        const QColor color = vaduHex(status.color, QColor(0xFF475569));
         auto *statusColumn = new V2Column;
         statusColumn->stretch = false;
         auto *pill = new V2Box;
-        pill->fill = vaduHex(kjson::textOrJson(status, "bg"), QColor(0xFFE2E8F0));
+        pill->fill = vaduHex(status.bg, QColor(0xFFE2E8F0));
         pill->padding = QMarginsF(8, 2, 8, 2);
-        pill->setChild(iconText(vaduIcon(kjson::textOrJson(status, "icon")),
-                                kjson::textOrJson(status, "label"), ts(m.fsS(), 800, color)));
+        pill->setChild(iconText(vaduIcon(status.icon), status.label, ts(m.fsS(), 800, color)));
         pill->fit();
         pill->radius = pill->size().height() / 2;
         statusColumn->add(pill);
-        const QString blocked = kjson::textOrJson(status, "blocked");
+        const QString &blocked = status.blocked;
         if (!blocked.isEmpty())
             statusColumn->add(tx(blocked, ts(m.fsXs(), 600, QColor(kGreyText))), 2);
         cells << flexCell(statusColumn, 95);
-        cells << fixedCell(dueCell(m, obj(row, "deadline"), noDue), qDue(m));
+        cells << fixedCell(dueCell(m, row.deadline, noDue), qDue(m));
     } else if (id == kClients) {
-        const QString next = kjson::textOrJson(row, "next_due");
+        const QString &next = row.nextDue;
         QList<V2Span> spans;
         if (!next.isEmpty()) {
             spans << V2Span{t(QStringLiteral("c_next")) + QLatin1Char(' '), {}, {}, {}}
@@ -931,31 +808,30 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         } else {
             spans << V2Span{noDue, {}, {}, {}};
         }
-        cells << flexCell(mainCell(m, {}, kjson::textOrJson(row, "name"), spans), 1);
+        cells << flexCell(mainCell(m, {}, row.name, spans), 1);
         auto *counters = new V2Strip;
-        if (kjson::integerOrHex(row, "quotes") > 0)
+        if (row.quotes > 0)
             counters->add(toneChip(t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
-                                       QString::number(kjson::integerOrHex(row, "quotes")),
+                                       QString::number(row.quotes),
                                    QStringLiteral("amber"), m.fsXs()));
-        if (kjson::integerOrHex(row, "orders") > 0)
+        if (row.orders > 0)
             counters->add(toneChip(t(QStringLiteral("c_os_n")) + QLatin1Char(' ') +
-                                       QString::number(kjson::integerOrHex(row, "orders")),
+                                       QString::number(row.orders),
                                    QStringLiteral("violet"), m.fsXs()),
                           counters->items().isEmpty() ? 0 : 4);
         counters->setObjectName(QStringLiteral("tv-sd-counters"));
         cells << counters;
         cells << amountCell(VaduMetrics::clamp(68, m.vw(5.4), 104), true);
     } else if (id == kMeetings) {
-        const bool live = kjson::isTrue(row, "live");
+        const bool live = row.live;
         auto *day = new V2Column;
-        day->add(tx(kjson::textOrJson(row, "day_label"),
-                    ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
-        day->add(tx(kjson::textOrJson(row, "time"), ts(m.fsXs(), 600, QColor(kGreyText))));
+        day->add(tx(row.dayLabel, ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
+        day->add(tx(row.time, ts(m.fsXs(), 600, QColor(kGreyText))));
         cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
-        QStringList names;
-        const QList<kjson::Object> people = kjson::requireObjects<VaduTypeError>(at(row, "people"));
-        for (const kjson::Object &person : people)
-            names << kjson::textOrJson(person, "name");
+        if (!row.people)
+            throw VaduTypeError("expected a list");
+        const QList<kjson::Object> &people = *row.people;
+        const QStringList &names = row.peopleNames;
         // Second line: type · location (with its pin) · people.
         const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));
         auto *line2 = new V2Strip;
@@ -966,14 +842,14 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
             part->loose = true;
             line2->add(part);
         };
-        if (const QString type = kjson::textOrJson(row, "type_label"); !type.isEmpty())
+        if (const QString &type = row.typeLabel; !type.isEmpty())
             addPart(tx(type, subStyle));
-        if (const QString location = kjson::textOrJson(row, "location"); !location.isEmpty())
+        if (const QString &location = row.location; !location.isEmpty())
             addPart(iconText(VaduIcon{0xF3C5}, location, subStyle));
         if (!names.isEmpty() && !names.join(QString()).isEmpty())
             addPart(tx(names.join(QStringLiteral("、")), subStyle));
         auto *main = new V2Column;
-        main->add(tx(kjson::textOrJson(row, "title"), ts(m.fs(), 800)));
+        main->add(tx(row.title, ts(m.fs(), 800)));
         main->add(line2, 2);
         cells << flexCell(main, 1);
         // Up to four overlapping faces, each person map as it came.
@@ -990,17 +866,16 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         }
         cells << faces;
     } else if (id == kMatBuy) {
-        const bool released = kjson::isTrue(row, "released");
+        const bool released = row.released;
         const QString tone = released ? QStringLiteral("amber") : QStringLiteral("red");
-        cells << matLeft(kjson::textOrJson(row, "qty"), kjson::textOrJson(row, "unit"), true,
-                         std::nullopt, QColor(kDark), QColor(kGreyText));
-        QString state = kjson::textOrJson(row, "state_text");
+        cells << matLeft(row.qty, row.unit, true, std::nullopt, QColor(kDark), QColor(kGreyText));
+        QString state = row.stateText;
         if (state.isEmpty())
             state = t(released ? QStringLiteral("b_to_order") : QStringLiteral("b_not_released"));
         auto *line2 = new V2Strip;
         line2->add(toneChip(state, tone, m.fsXs()));
-        QList<V2Span> rest{codeSpan(kjson::textOrJson(row, "code"))};
-        const QString who = kjson::textOrJson(obj(row, "photo_person"), "name");
+        QList<V2Span> rest{codeSpan(row.code)};
+        const QString &who = row.photoPersonName;
         if (!who.isEmpty())
             rest << V2Span{QStringLiteral("· ") + who, {}, {}, {}};
         auto *restText = new V2Text(rest, ts(m.fsS(), 600, QColor(kGreyText)));
@@ -1011,23 +886,20 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         main->add(line2, 2);
         cells << flexCell(main, 1) << face();
     } else if (id == kMatIn) {
-        QString tone = kjson::textOrJson(row, "eta_tone");
+        QString tone = row.etaTone;
         if (tone.isEmpty())
             tone = QStringLiteral("none");
-        const QString top = arrival(kjson::textOrJson(row, "eta"));
+        const QString top = arrival(row.eta);
         if (tone == QLatin1String("late"))
-            cells << matLeft(top, kjson::textOrJson(row, "eta_text"), false, QColor(kRed),
-                             Qt::white, QColor(kRed));
+            cells << matLeft(top, row.etaText, false, QColor(kRed), Qt::white, QColor(kRed));
         else
-            cells << matLeft(top, kjson::textOrJson(row, "eta_text"), false, std::nullopt,
+            cells << matLeft(top, row.etaText, false, std::nullopt,
                              tone == QLatin1String("none") ? QColor(0xFF94A3B8)
                                                            : QColor(0xFF0E7490),
                              QColor(kGreyText));
-        QList<V2Span> line2{codeSpan(kjson::textOrJson(row, "code"))};
-        line2 << v2Join({v2Bold(kjson::textOrJson(row, "supplier")),
-                         v2Plain((kjson::textOrJson(row, "qty") + QLatin1Char(' ') +
-                                  kjson::textOrJson(row, "unit"))
-                                     .trimmed())});
+        QList<V2Span> line2{codeSpan(row.code)};
+        line2 << v2Join(
+            {v2Bold(row.supplier), v2Plain((row.qty + QLatin1Char(' ') + row.unit).trimmed())});
         auto *main = new V2Column;
         main->add(matTitle());
         main->add(new V2Text(line2, ts(m.fsS(), 600, QColor(kGreyText))), 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_presentation/model/sales_design_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -11,8 +12,9 @@
 /// blocked, ready and live states; long lists page and rotate; the remote cursor walks the six
 /// blocks by a fixed neighbour map and OK or a tap opens the row in the detail modal.
 ///
-/// Runs the V2 frame's loop with an 8-second change check. A page whose lists are not lists is
-/// refused (a failed load: offline mark or the retry pane). Only five texts are built in (the
+/// Runs the V2 frame's loop with an 8-second change check. Each page is read once, when it
+/// arrives, into a `sales_design::SalesDesignPage`; a page whose lists are not lists is refused
+/// (a failed load: offline mark or the retry pane). Only five texts are built in (the
 /// detail modal's hints); every other text comes from the page's `copy`. The source belongs to
 /// the host and outlives the view. UI thread.
 class SalesDesignTvView final : public V2View {
@@ -24,11 +26,10 @@ public:
     SalesDesignTvView(VaduSource *source, QString lang, VaduHost host, QWidget *parent = nullptr);
     ~SalesDesignTvView() override;
 
-    /// The rows of a block of the shown page (see `blockIds`); throws `VaduTypeError` when the
-    /// page's value is not a list.
-    [[nodiscard]] QList<kjson::Object> items(const QString &id) const;
-    [[nodiscard]] kjson::Object sales() const;
-    [[nodiscard]] kjson::Object design() const;
+    /// The rows of a block of the shown page (see `blockIds`); none for another id.
+    [[nodiscard]] QList<sales_design::Row> items(const QString &id) const;
+    /// The shown page as read when it arrived (empty before the first page).
+    [[nodiscard]] const sales_design::SalesDesignPage &page() const { return m_page; }
     /// Opens the detail modal for row `index` of block `id`; nothing outside the block's rows.
     void openRow(const QString &id, int index);
 
@@ -54,14 +55,14 @@ private:
     V2Item *half(QGraphicsItem *parent, const VaduMetrics &m, bool salesSide, qreal width,
                  qreal height);
     V2Item *block(const VaduMetrics &m, const QString &id);
-    V2Item *rowContent(const VaduMetrics &m, const QString &id, const kjson::Object &row);
+    V2Item *rowContent(const VaduMetrics &m, const QString &id, const sales_design::Row &row);
     V2Item *kpi(const VaduMetrics &m, const QString &value, const QString &label,
                 QColor color = QColor(0xFF10264C), const QString &tip = {}, bool wide = false);
 
     VaduSource *m_vadu;
     std::unique_ptr<Adapter> m_adapter;
-    // The rows of each block of the shown page.
-    QHash<QString, QList<kjson::Object>> m_rows;
+    // The shown page, read once when it arrived.
+    sales_design::SalesDesignPage m_page;
 };
 
 /// Widths of the board's table columns for the frame width.
@@ -70,18 +71,4 @@ namespace sales_design {
 [[nodiscard]] double oDue(const VaduMetrics &m);
 [[nodiscard]] double qAmount(const VaduMetrics &m);
 [[nodiscard]] double qDue(const VaduMetrics &m);
-/// The arrival text of an incoming material: from the sixth character on when longer than
-/// five ("2025-03-14" → "03-14"), "—" when empty.
-[[nodiscard]] QString arrival(const QString &eta);
-/// The blocker chips an order shows at frame width `w`: (label, tone, n); a lone ready chip
-/// (empty tone "ready") when none is left once the "overdue" ones are dropped.
-struct Chip {
-    QString label;
-    QString tone;
-    qint64 n = 0;
-};
-[[nodiscard]] QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w,
-                                       const QString &readyLabel);
-/// The left bar of a row of block `id` (transparent: none).
-[[nodiscard]] QColor rowBar(const QString &id, const kjson::Object &row);
 } // namespace sales_design
