@@ -474,11 +474,11 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(QStringList, labels);
         kjson::Object row = json(QByteArray("{\"b\":") + blockers + "}");
-        const QList<sales_design::Chip> chips =
+        const QList<sales_design::BlockerMark> chips =
             sales_design::blockerChips(kjson::requireObjects<VaduTypeError>(kjson::at(row, "b")),
                                        width, QStringLiteral("Ready"));
         QStringList got;
-        for (const sales_design::Chip &c : chips)
+        for (const sales_design::BlockerMark &c : chips)
             got << c.label;
         QCOMPARE(got, labels);
         if (blockers.contains("\"n\":2"))

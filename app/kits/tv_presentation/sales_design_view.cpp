@@ -207,7 +207,8 @@ QString arrival(const QString &eta)
     return eta.size() > 5 ? eta.mid(5) : eta;
 }
 
-QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const QString &readyLabel)
+QList<BlockerMark> blockerChips(const QList<kjson::Object> &blockers, double w,
+                                const QString &readyLabel)
 {
     using namespace sdv;
     QList<kjson::Object> left;
@@ -216,16 +217,17 @@ QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const Q
             left.append(b);
     }
     if (left.isEmpty())
-        return {Chip{readyLabel, QStringLiteral("ready"), 0}};
+        return {BlockerMark{readyLabel, QStringLiteral("ready"), 0}};
     const int n = w >= 1700 ? 3 : 2;
-    QList<Chip> out;
+    QList<BlockerMark> out;
     const int shown = left.size() > n ? n - 1 : int(left.size());
     for (int i = 0; i < shown; ++i)
-        out.append(Chip{kjson::textOrJson(left[i], "label"), kjson::textOrJson(left[i], "tone"),
-                        kjson::integerOrHex(left[i], "n")});
+        out.append(BlockerMark{kjson::textOrJson(left[i], "label"),
+                               kjson::textOrJson(left[i], "tone"),
+                               kjson::integerOrHex(left[i], "n")});
     if (left.size() > n)
-        out.append(
-            Chip{QStringLiteral("+%1").arg(left.size() - n + 1), QStringLiteral("slate"), 0});
+        out.append(BlockerMark{QStringLiteral("+%1").arg(left.size() - n + 1),
+                               QStringLiteral("slate"), 0});
     return out;
 }
 
@@ -871,8 +873,9 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << fixedCell(stage, oStage(m));
         cells << fixedCell(dueCell(m, obj(row, "deadline"), noDue), oDue(m));
         auto *blockers = new V2Strip;
-        for (const Chip &c : blockerChips(kjson::requireObjects<VaduTypeError>(at(row, "blockers")),
-                                          m.w, t(QStringLiteral("ready")))) {
+        for (const BlockerMark &c :
+             blockerChips(kjson::requireObjects<VaduTypeError>(at(row, "blockers")), m.w,
+                          t(QStringLiteral("ready")))) {
             V2Item *item = nullptr;
             if (c.tone == QLatin1String("ready")) {
                 item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});

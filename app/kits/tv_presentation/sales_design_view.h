@@ -75,13 +75,13 @@ namespace sales_design {
 [[nodiscard]] QString arrival(const QString &eta);
 /// The blocker chips an order shows at frame width `w`: (label, tone, n); a lone ready chip
 /// (empty tone "ready") when none is left once the "overdue" ones are dropped.
-struct Chip {
+struct BlockerMark {
     QString label;
     QString tone;
     qint64 n = 0;
 };
-[[nodiscard]] QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w,
-                                       const QString &readyLabel);
+[[nodiscard]] QList<BlockerMark> blockerChips(const QList<kjson::Object> &blockers, double w,
+                                              const QString &readyLabel);
 /// The left bar of a row of block `id` (transparent: none).
 [[nodiscard]] QColor rowBar(const QString &id, const kjson::Object &row);
 } // namespace sales_design
