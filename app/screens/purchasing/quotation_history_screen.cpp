@@ -850,19 +850,22 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     flow->setContentsMargins(14, 12, 14, 12);
 
     const bool archived = m_view == u"archived";
-    struct Chip {
+    struct FilterChoice {
         QString value;
         const char *label;
         const char *count;
         QColor color;
     };
-    const QList<Chip> chips =
+    const QList<FilterChoice> chips =
         archived
-            ? QList<Chip>{{QString(), "gyq_filter_all", "all", Qt::transparent},
-                          {QStringLiteral("quote"), "gyq_badge_quote", "quote", pupal::kQhQuote},
-                          {QStringLiteral("order"), "gyq_badge_order", "order", pupal::kQhOrder},
-                          {QStringLiteral("other"), "gyq_filter_other", "other", Qt::transparent}}
-            : QList<Chip>{
+            ? QList<FilterChoice>{{QString(), "gyq_filter_all", "all", Qt::transparent},
+                                  {QStringLiteral("quote"), "gyq_badge_quote", "quote",
+                                   pupal::kQhQuote},
+                                  {QStringLiteral("order"), "gyq_badge_order", "order",
+                                   pupal::kQhOrder},
+                                  {QStringLiteral("other"), "gyq_filter_other", "other",
+                                   Qt::transparent}}
+            : QList<FilterChoice>{
                   {QString(), "gyq_filter_all", "all", Qt::transparent},
                   {QStringLiteral("answered"), "qhr_kpi_answered", "answered", Qt::transparent},
                   {QStringLiteral("waiting"), "qhr_kpi_waiting", "waiting", Qt::transparent}};
@@ -871,7 +874,7 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     auto *chipRow = new QWidget;
     auto *chipFlow = new KFlowLayout(chipRow, 6, 6);
     chipFlow->setContentsMargins(0, 0, 0, 0);
-    for (const Chip &chip : chips) {
+    for (const FilterChoice &chip : chips) {
         const bool selected = chip.value == chosen;
         qh::Panel::Look cl;
         cl.radius = 16;
