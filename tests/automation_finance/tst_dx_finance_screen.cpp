@@ -1198,14 +1198,16 @@ private Q_SLOTS:
     void serviceCells()
     {
         QVERIFY(openCosts(costs(), "{'fintab':'costs'}"));
-        const QList<DxfPayPill *> pills = screen()->findChildren<DxfPayPill *>();
+        const QList<KChipLabel *> pills =
+            screen()->findChildren<KChipLabel *>(QStringLiteral("dxf-pay-pill"));
         QCOMPARE(pills.size(), 5);
         const QStringList tones = {"ok", "", "", "bad", "warn"};
         const QStringList icons = {"check_circle", "event_busy", "event_busy", "warning_amber",
                                    "schedule"};
         for (qsizetype i = 0; i < pills.size(); ++i) {
-            QCOMPARE(pills[i]->tone(), tones[i]);
-            QCOMPARE(pills[i]->iconName(), icons[i]);
+            QCOMPARE(pills[i]->property("tone").toString(), tones[i]);
+            QCOMPARE(pills[i]->property("iconName").toString(), icons[i]);
+            QCOMPARE(pills[i]->chipStyle().tone, dxfPayPill(tones[i]).tone);
         }
         const QList<DxfServiceIcon *> marks = screen()->findChildren<DxfServiceIcon *>();
         QCOMPARE(marks.size(), 5);

@@ -350,7 +350,7 @@ private Q_SLOTS:
         // The first on its feet, the second below, the third two rows down (right and left
         // overlap the first); the bare dots find nothing free; two get no tag.
         QList<int> places;
-        for (const AiOfficeTag &tag : plan.tags)
+        for (const AiOfficeLabel &tag : plan.tags)
             places.append(tag.place);
         QCOMPARE(places, (QList<int>{0, 1, 4}));
         QCOMPARE(plan.crowded, 2);
@@ -365,13 +365,13 @@ private Q_SLOTS:
             agents[std::size_t(i)]->name = QString();
         plan = officeLabelPlan(*view, QSizeF(1920, 1080), 0, 0, 1);
         places.clear();
-        for (const AiOfficeTag &tag : plan.tags)
+        for (const AiOfficeLabel &tag : plan.tags)
             places.append(tag.place);
         // Without a name every figure goes as a dot: places 5 to 9.
         QCOMPARE(places.first(), 0);
         for (int i = 1; i < places.size(); ++i)
             QVERIFY(places[i] >= 5);
-        for (const AiOfficeTag &tag : plan.tags) {
+        for (const AiOfficeLabel &tag : plan.tags) {
             if (tag.place >= 5) {
                 QVERIFY(tag.name.isEmpty());
                 QCOMPARE(tag.letter, QString("?"));
@@ -388,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(plan.tags.size(), std::size_t(2));
         QCOMPARE(plan.tags[0].place, 5);
         QCOMPARE(plan.tags[1].place, 6);
-        for (const AiOfficeTag &tag : plan.tags) {
+        for (const AiOfficeLabel &tag : plan.tags) {
             QVERIFY(tag.name.isEmpty());
             QVERIFY(tag.letter.isEmpty());
             QCOMPARE(tag.box.width(), 9.0);
@@ -417,7 +417,7 @@ private Q_SLOTS:
         ada->data["color"] = "#00ff00";
         const AiOfficeLabelPlan plan = officeLabelPlan(*view, QSizeF(1920, 1080), 0, 0, 1);
         QCOMPARE(plan.tags.size(), std::size_t(2));
-        for (const AiOfficeTag &tag : plan.tags) {
+        for (const AiOfficeLabel &tag : plan.tags) {
             if (tag.actor == kenji) {
                 // The world answer's nickname, cut after 8.
                 QCOMPARE(tag.name, QString("Kenjiro-…"));
@@ -461,7 +461,7 @@ private Q_SLOTS:
                 // Each distinct label and tag stamped from one cached image.
                 for (const AiOfficeRoomLabel &label : plan.labels)
                     QVERIFY(view->v3State().hasSprite(label.key, 1));
-                for (const AiOfficeTag &tag : plan.tags)
+                for (const AiOfficeLabel &tag : plan.tags)
                     QVERIFY(view->v3State().hasSprite(tag.key, 1));
                 const std::size_t sprites = view->v3State().spriteCount();
                 canvas.begin(size, 1, 0xFF000000);

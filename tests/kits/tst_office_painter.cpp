@@ -191,7 +191,7 @@ private Q_SLOTS:
             QList<QRectF> names;
             for (const AiOfficeRoomLabel &label : p.labelPlan().labels)
                 names.append(QRectF(label.at, label.box).adjusted(-1, -1, 1, 1));
-            for (const AiOfficeTag &tag : p.labelPlan().tags)
+            for (const AiOfficeLabel &tag : p.labelPlan().tags)
                 names.append(tag.box.adjusted(-1, -1, 1, 1));
             auto named = [&](int x, int y) {
                 return std::any_of(names.begin(), names.end(),

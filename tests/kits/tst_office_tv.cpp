@@ -123,7 +123,7 @@ private Q_SLOTS:
         const AiOfficeScreenModel::Content c = shown(view);
         QCOMPARE(c.status, std::optional<QString>("…"));
         QCOMPARE(c.chips.size(), std::size_t(5));
-        for (const AiOfficeScreenModel::Chip &chip : c.chips)
+        for (const AiOfficeScreenModel::Figure &chip : c.chips)
             QCOMPARE(chip.value, QString("0"));
         QVERIFY(!c.online);
         QCOMPARE(c.live, QString("offline"));

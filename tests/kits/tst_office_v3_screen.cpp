@@ -924,8 +924,8 @@ private Q_SLOTS:
         AiOfficeV2View *view = quietView();
         QVERIFY(view);
         OV3Layer &layer = *view->v3Layer();
-        auto chip = [&](const QString &id) -> std::optional<AiOfficeHudChip> {
-            for (const AiOfficeHudChip &c : view->v3Ui()->hud().chips) {
+        auto chip = [&](const QString &id) -> std::optional<AiOfficeHudFigure> {
+            for (const AiOfficeHudFigure &c : view->v3Ui()->hud().chips) {
                 if (c.id == id)
                     return c;
             }
@@ -953,7 +953,7 @@ private Q_SLOTS:
                  Case{R"({"available":true,"freio":"paused","quota":[true]})", "0/0", "VPS", false},
              }) {
             layer.vps = parsed(c.vps);
-            const std::optional<AiOfficeHudChip> vps = chip("vps");
+            const std::optional<AiOfficeHudFigure> vps = chip("vps");
             QVERIFY2(vps, c.vps);
             QCOMPARE(vps->value, QString(c.value));
             QCOMPARE(vps->label, QString(c.label));
@@ -993,7 +993,7 @@ private Q_SLOTS:
         paintFrame(*view);
         AiViewSurface *surface = view->surface();
         auto hasFps = [&] {
-            for (const AiOfficeHudChip &chip : view->v3Ui()->hud().chips) {
+            for (const AiOfficeHudFigure &chip : view->v3Ui()->hud().chips) {
                 if (chip.id == u"fps")
                     return true;
             }
@@ -1003,7 +1003,7 @@ private Q_SLOTS:
         surface->press(hitIndex(*surface, "FPS"));
         kDrainEvents();
         QVERIFY(hasFps());
-        const AiOfficeHudChip fps = view->v3Ui()->hud().chips.last();
+        const AiOfficeHudFigure fps = view->v3Ui()->hud().chips.last();
         QVERIFY(fps.label.startsWith("FPS · "));
         QVERIFY(fps.label.endsWith(" ms"));
         QCOMPARE(fps.label.count('/'), 1);

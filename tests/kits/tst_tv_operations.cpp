@@ -428,15 +428,15 @@ private Q_SLOTS:
                 {"date", kjson::jstr(QStringLiteral("2025-03-0%1").arg(i))}, {"minutes", 30}});
         for (int i = 1; i <= 5; ++i)
             pending.push_back(kjson::Object{{"date", "2025-03-20"}, {"minutes", "90"}});
-        const QList<tvo::DayTag> tags =
+        const QList<tvo::DayMark> tags =
             tvo::overtimeTags(kjson::Object{{"daily", daily}, {"pending", pending}});
         QCOMPARE(tags.size(), 8);
         QCOMPARE(tags[0].text, QStringLiteral("\u2713 03/03 0h30"));
         QCOMPARE(tags[3].text, QStringLiteral("\u2713 03/06 0h30"));
         QCOMPARE(tags[4].text, QStringLiteral("! 03/20 1h30"));
-        QCOMPARE(tags[6].kind, tvo::DayTag::Kind::Pending);
+        QCOMPARE(tags[6].kind, tvo::DayMark::Kind::Pending);
         QCOMPARE(tags[7].text, QStringLiteral("+4"));
-        QCOMPARE(tags[7].kind, tvo::DayTag::Kind::More);
+        QCOMPARE(tags[7].kind, tvo::DayMark::Kind::More);
         QVERIFY(tvo::overtimeTags(kjson::Object{{"daily", "x"}}).isEmpty());
         QCOMPARE(QString(tvo::overtimePendingLabel(1)), QString("zangyoPending"));
         QCOMPARE(QString(tvo::overtimePendingLabel(2)), QString("zangyoPendingPlural"));

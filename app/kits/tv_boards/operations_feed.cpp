@@ -309,9 +309,9 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         lines->resize({w, 13});
         c->add(lines, 2);
         QList<V2Item *> days;
-        for (const tvo::DayTag &day : tvo::overtimeTags(item)) {
-            const bool done = day.kind == tvo::DayTag::Kind::Done;
-            const bool more = day.kind == tvo::DayTag::Kind::More;
+        for (const tvo::DayMark &day : tvo::overtimeTags(item)) {
+            const bool done = day.kind == tvo::DayMark::Kind::Done;
+            const bool more = day.kind == tvo::DayMark::Kind::More;
             V2Box *t = tag(day.text,
                            done   ? QColor(0xDC, 0xFC, 0xE7)
                            : more ? tob::kRule

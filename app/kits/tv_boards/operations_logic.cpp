@@ -249,11 +249,11 @@ QString tvb::operations::overtimeDuration(double minutes)
     return QString::number(whole / 60) + QLatin1Char('h') + tvb::two(whole % 60);
 }
 
-QList<tvb::operations::DayTag> tvb::operations::overtimeTags(const kjson::Object &item)
+QList<tvb::operations::DayMark> tvb::operations::overtimeTags(const kjson::Object &item)
 {
-    QList<DayTag> tags;
+    QList<DayMark> tags;
     qsizetype dropped = 0;
-    const auto add = [&](const char *key, qsizetype keep, DayTag::Kind kind, const char *mark) {
+    const auto add = [&](const char *key, qsizetype keep, DayMark::Kind kind, const char *mark) {
         const QList<kjson::Object> entries = tvb::maps(kjson::at(item, key));
         const qsizetype from = std::max<qsizetype>(0, entries.size() - keep);
         dropped += from;
@@ -263,10 +263,10 @@ QList<tvb::operations::DayTag> tvb::operations::overtimeTags(const kjson::Object
                              overtimeDuration(tvb::num0(kjson::at(entries[i], "minutes"))),
                          kind});
     };
-    add("daily", 4, DayTag::Kind::Done, "\u2713 ");
-    add("pending", 3, DayTag::Kind::Pending, "! ");
+    add("daily", 4, DayMark::Kind::Done, "\u2713 ");
+    add("pending", 3, DayMark::Kind::Pending, "! ");
     if (dropped > 0)
-        tags.append({QLatin1Char('+') + QString::number(dropped), DayTag::Kind::More});
+        tags.append({QLatin1Char('+') + QString::number(dropped), DayMark::Kind::More});
     return tags;
 }
 

@@ -69,7 +69,7 @@ struct Shown {
 
 /// An overtime day tag of a feed card: its text and whether it is a pending request (amber),
 /// a day done (green) or the count of dropped entries (grey).
-struct DayTag {
+struct DayMark {
     enum class Kind { Done, Pending, More };
     QString text;
     Kind kind = Kind::Done;
@@ -80,7 +80,7 @@ struct DayTag {
 [[nodiscard]] QString overtimeDuration(double minutes);
 /// The day tags of an overtime item: the last 4 of `daily`, the last 3 of `pending`, then
 /// "+N" for the entries dropped.
-[[nodiscard]] QList<DayTag> overtimeTags(const kjson::Object &item);
+[[nodiscard]] QList<DayMark> overtimeTags(const kjson::Object &item);
 /// The pending tag's label key: "zangyoPending" for exactly one request, else the plural.
 [[nodiscard]] const char *overtimePendingLabel(qint64 count);
 /// The "+N" of a factory card's remaining steps: `remaining_count` above the listed entries,

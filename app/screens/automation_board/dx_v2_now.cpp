@@ -537,7 +537,7 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
             item.chips.reserve(face.chips.size());
             for (qsizetype c = 0; c < face.chips.size(); ++c) {
                 const auto &[text, color] = face.chips[c];
-                item.chips.append(DxNowItem::Chip{place(measures.chips[c]), text, color});
+                item.chips.append(DxNowItem::Caption{place(measures.chips[c]), text, color});
             }
             if (!face.time.isEmpty()) {
                 item.time = face.time;
@@ -575,10 +575,10 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
             if (face.trailing) {
                 const QSizeF size = *m_measures[i].trailing;
                 const double cw = std::min(size.width(), w / 2);
-                item.trailing =
-                    DxNowItem::Chip{QRectF(w - kRowPad - cw, y + (kRowHeight - size.height()) / 2,
-                                           cw, size.height()),
-                                    face.trailing->first, face.trailing->second};
+                item.trailing = DxNowItem::Caption{QRectF(w - kRowPad - cw,
+                                                          y + (kRowHeight - size.height()) / 2, cw,
+                                                          size.height()),
+                                                   face.trailing->first, face.trailing->second};
             }
             if (!face.time.isEmpty()) {
                 const double right = item.trailing ? item.trailing->rect.left() - 6 : w - kRowPad;
@@ -689,7 +689,7 @@ void DxNowList::paintCard(QPainter &p, const DxNowItem &item) const
         p.drawText(QPointF(left, baseline), line);
         baseline += titleFm.lineSpacing();
     }
-    for (const DxNowItem::Chip &chip : item.chips)
+    for (const DxNowItem::Caption &chip : item.chips)
         dxPaintChip(p, chip.rect, chip.text, chip.color, m_families);
     if (!item.time.isEmpty()) {
         const DxStyle time = timeStyle(m_fallback);

@@ -76,12 +76,12 @@ struct DxNowItem {
     QRgb accent = 0;
     // Card.
     QStringList titleLines;
-    struct Chip {
+    struct Caption {
         QRectF rect;
         QString text;
         QRgb color = 0;
     };
-    QList<Chip> chips;
+    QList<Caption> chips;
     QRectF timeRect;
     QString time;
     QRectF progressRect;
@@ -92,7 +92,7 @@ struct DxNowItem {
     QString pos;
     QRgb posColor = 0;
     QString text;
-    std::optional<Chip> trailing;
+    std::optional<Caption> trailing;
 };
 
 /// What a card shows of a task, before layout (`_taskCard`'s rules): title, accent, chips in

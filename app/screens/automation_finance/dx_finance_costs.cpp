@@ -32,10 +32,6 @@ constexpr int kDot = 8;
 constexpr int kCellMargin = 10;
 constexpr int kFirstColumnMin = 240;
 constexpr qreal kTermText = 15;
-constexpr int kPayText = 11;
-constexpr int kPayIcon = 13;
-constexpr int kPayPad = 8;
-constexpr int kPayHeight = 22;
 constexpr qreal kTotalText = 19;
 inline const QString kHidden = QStringLiteral("••••••");
 
@@ -300,45 +296,6 @@ void DxfServiceIcon::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), dfc::kServiceRadius, dfc::kServiceRadius);
     constexpr int kGlyph = 16;
     m_icon.paint(&p, QRect((width() - kGlyph) / 2, (height() - kGlyph) / 2, kGlyph, kGlyph));
-}
-
-DxfPayPill::DxfPayPill(QString text, QString tone, QString icon, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_tone(std::move(tone)), m_icon(std::move(icon))
-{
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize DxfPayPill::sizeHint() const
-{
-    QFont f = font();
-    f.setPixelSize(dfc::kPayText);
-    f.setWeight(QFont::Bold);
-    return {QFontMetrics(f).horizontalAdvance(m_text) + dfc::kPayIcon + 4 + 2 * dfc::kPayPad,
-            dfc::kPayHeight};
-}
-
-void DxfPayPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const palette::DxfTone tone = palette::toneOf(m_tone);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor border = tone.fg;
-    border.setAlphaF(0.3F);
-    p.setPen(QPen(border, 1));
-    p.setBrush(tone.bg);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    const int y = (height() - dfc::kPayIcon) / 2;
-    KIcons::named(m_icon, tone.fg).paint(&p, QRect(dfc::kPayPad, y, dfc::kPayIcon, dfc::kPayIcon));
-    QFont f = font();
-    f.setPixelSize(dfc::kPayText);
-    f.setWeight(QFont::Bold);
-    p.setFont(f);
-    p.setPen(tone.fg);
-    const qreal x = dfc::kPayPad + dfc::kPayIcon + 4;
-    p.drawText(QRectF(x, 0, width() - x - dfc::kPayPad + 1, height()),
-               Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -768,7 +725,7 @@ QWidget *DxFinanceScreen::payCell(const DxfService &s)
         tone = QStringLiteral("warn");
         iconName = QStringLiteral("schedule");
     }
-    auto *pill = new DxfPayPill(s.payLabel, tone, iconName);
+    auto *pill = dxfPayPillLabel(s.payLabel, tone, iconName);
     pill->setObjectName(QStringLiteral("dxf-pay-pill"));
     QWidget *note =
         s.paidNote.isEmpty() ? nullptr : dxfLabel(s.paidNote, 11, QFont::Normal, palette::kMuted);

@@ -174,18 +174,18 @@ QWidget *DxFinanceScreen::invoices(int w)
     chips->setObjectName(QStringLiteral("dxf-inv-chips"));
     auto *chipRow = new QWidget;
     auto *chipFlow = new KFlowLayout(chipRow, 6, 6);
-    struct Chip {
+    struct SubTabChoice {
         const char *sub;
         const char *icon;
         const char *label;
     };
-    const Chip chipList[] = {
+    const SubTabChoice chipList[] = {
         {"all", "list", "all"},
         {"open", "hourglass_empty", "dx_fin_invoice_sub_open"},
         {"overdue", "warning_amber", "dx_fin_invoice_sub_overdue"},
         {"analysis", "shield", "dx_fin_invoice_sub_analysis"},
     };
-    for (const Chip &c : chipList) {
+    for (const SubTabChoice &c : chipList) {
         const QString sub = QString::fromLatin1(c.sub);
         auto *chip = new DxfTabButton(DxfTabButton::Shape::Chip, QString::fromLatin1(c.icon),
                                       t(c.label), inv.count(c.sub), m_invSub == sub);

@@ -3,6 +3,7 @@
 #include "screens/automation_finance/model/dx_finance_page.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -21,6 +22,10 @@ using namespace area::automation_finance;
 constexpr qreal kPillText = 11;
 constexpr int kPillPadX = 8;
 constexpr int kPillHeight = 20;
+constexpr int kPayText = 11;
+constexpr int kPayIcon = 13;
+constexpr int kPayPad = 8;
+constexpr int kPayHeight = 22;
 constexpr int kIconSquare = 32;
 constexpr int kIconSquareRadius = 9;
 constexpr int kTileIcon = 16;
@@ -154,6 +159,34 @@ KChipStyle area::automation_finance::dxfPill(QStringView tone, bool dot)
                            .withTone(KToneColors{colors.fg, colors.bg, colors.bg});
     style.elide = Qt::ElideNone;
     return dot ? style.withDot(colors.fg, kPillDot, 5) : style;
+}
+
+KChipStyle area::automation_finance::dxfPayPill(QStringView tone)
+{
+    const palette::DxfTone colors = palette::toneOf(tone);
+    QColor line = colors.fg;
+    line.setAlphaF(0.3F);
+    return kChip.withFont(dfp::kPayText, QFont::Bold)
+        .withHeight(dfp::kPayHeight)
+        .withPadding(QMargins(dfp::kPayPad, 0, dfp::kPayPad, 0))
+        .withIcon(dfp::kPayIcon, 4)
+        .withSlack(0)
+        .withTextAtStart()
+        .withTextOverPadding()
+        .withBorder()
+        .withInset()
+        .withTone(KToneColors{colors.fg, colors.bg, line});
+}
+
+KChipLabel *area::automation_finance::dxfPayPillLabel(const QString &text, const QString &tone,
+                                                      const QString &icon, QWidget *parent)
+{
+    const KChipStyle style = dxfPayPill(tone);
+    auto *pill = new KChipLabel(text, style, KIcons::named(icon, style.tone.fg), parent);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pill->setProperty("tone", tone);
+    pill->setProperty("iconName", icon);
+    return pill;
 }
 
 KChipLabel *area::automation_finance::dxfPillLabel(const QString &text, QStringView tone, bool dot,

@@ -43,6 +43,16 @@ inline constexpr int kPillDot = 6;
 [[nodiscard]] KChipLabel *dxfPillLabel(const QString &text, QStringView tone, bool dot = true,
                                        QWidget *parent = nullptr);
 
+/// A payment pill: 11-pixel bold text after a 13-pixel icon (4 before the text) in a tone of
+/// `tone` (`palette::toneOf`) on its pale ground, a 1-pixel border in the text's colour at 30 %
+/// half a pixel inside, 22 high, padding 8, measured to the text exactly.
+[[nodiscard]] KChipStyle dxfPayPill(QStringView tone);
+/// A pill of `dxfPayPill(tone)` showing the line icon `icon` as a widget of a fixed size, its
+/// text the accessible name; its tone word and icon name are properties ("tone", "iconName")
+/// for whoever looks for them.
+[[nodiscard]] KChipLabel *dxfPayPillLabel(const QString &text, const QString &tone,
+                                          const QString &icon, QWidget *parent = nullptr);
+
 /// A plain-text label of `px` in `weight` and `color`; wrapping unless `oneLine`.
 [[nodiscard]] KKitLabel *dxfLabel(const QString &text, qreal px, QFont::Weight weight,
                                   const QColor &color, bool oneLine = false);
@@ -314,26 +324,6 @@ protected:
 private:
     QIcon m_icon;
     QColor m_color;
-};
-
-/// A payment pill: fully rounded in a tone's colours with a 1 px border in the text colour
-/// at 30 %, an icon and the bold label.
-class DxfPayPill final : public QWidget {
-    Q_OBJECT
-public:
-    DxfPayPill(QString text, QString tone, QString icon, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &tone() const { return m_tone; }
-    [[nodiscard]] const QString &iconName() const { return m_icon; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QString m_tone;
-    QString m_icon;
 };
 
 } // namespace area::automation_finance

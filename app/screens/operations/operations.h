@@ -25,13 +25,13 @@ public:
     explicit TicketRow(const kjson::Object &ticket, QWidget *parent = nullptr);
 
     /// One chip of the chip line: its text and CSS colour (an empty colour: the muted person).
-    struct Chip {
+    struct Mark {
         QString text;
         QString css;
-        bool operator==(const Chip &) const = default;
+        bool operator==(const Mark &) const = default;
     };
     /// The chip line of `ticket`, in order: stage, due date, "· person".
-    [[nodiscard]] static QList<Chip> chips(const kjson::Object &ticket);
+    [[nodiscard]] static QList<Mark> chips(const kjson::Object &ticket);
 
     [[nodiscard]] qint64 ticketId() const { return m_id; }
     [[nodiscard]] KCard *card() const { return m_card; }

@@ -19,9 +19,9 @@ namespace {
 
 } // namespace
 
-QList<TicketRow::Chip> TicketRow::chips(const kjson::Object &ticket)
+QList<TicketRow::Mark> TicketRow::chips(const kjson::Object &ticket)
 {
-    QList<Chip> out;
+    QList<Mark> out;
     const QString stage = kjson::str(ticket, "stage_label");
     if (!stage.isEmpty())
         out.append({stage, QString::fromLatin1(ops::kStageCss)});
@@ -82,7 +82,7 @@ TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(par
     auto *chipHost = new QWidget;
     chipHost->setObjectName(QStringLiteral("ticket-row-chips"));
     auto *flow = new KFlowLayout(chipHost, 6, 4);
-    for (const Chip &chip : chips(ticket)) {
+    for (const Mark &chip : chips(ticket)) {
         if (chip.css.isEmpty()) {
             auto *person = new KKitLabel(chip.text, 12, QFont::Normal, ops::kRowMuted);
             flow->addWidget(person);

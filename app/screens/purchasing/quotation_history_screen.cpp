@@ -850,21 +850,21 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
 
     const bool archived = m_view == u"archived";
     using Counts = QuotationHistoryCounts;
-    struct Chip {
+    struct FilterChoice {
         QString value;
         const char *label;
         qint64 Counts::*count;
         QColor color;
     };
-    const QList<Chip> chips =
-        archived ? QList<Chip>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
+    const QList<FilterChoice> chips =
+        archived ? QList<FilterChoice>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
                                {QStringLiteral("quote"), "gyq_badge_quote", &Counts::quote,
                                 pupal::kQhQuote},
                                {QStringLiteral("order"), "gyq_badge_order", &Counts::order,
                                 pupal::kQhOrder},
                                {QStringLiteral("other"), "gyq_filter_other", &Counts::other,
                                 Qt::transparent}}
-                 : QList<Chip>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
+                 : QList<FilterChoice>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
                                {QStringLiteral("answered"), "qhr_kpi_answered", &Counts::answered,
                                 Qt::transparent},
                                {QStringLiteral("waiting"), "qhr_kpi_waiting", &Counts::waiting,
@@ -874,7 +874,7 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     auto *chipRow = new QWidget;
     auto *chipFlow = new KFlowLayout(chipRow, 6, 6);
     chipFlow->setContentsMargins(0, 0, 0, 0);
-    for (const Chip &chip : chips) {
+    for (const FilterChoice &chip : chips) {
         const bool selected = chip.value == chosen;
         qh::Panel::Look cl;
         cl.radius = 16;

@@ -652,13 +652,13 @@ QWidget *LeadDetailScreen::hero()
     auto *flow = new KFlowLayout(chips, 6, 6);
     const QString email = l.email;
     const QString phone = l.phone;
-    struct Chip {
+    struct ContactAction {
         const char *name;
         QString icon;
         QString text;
         std::function<void()> run;
     };
-    const Chip list[] = {
+    const ContactAction list[] = {
         {"email", QStringLiteral("mail_outline"), leaddetail::orDash(email),
          email.contains(QLatin1Char('@')) ? std::function<void()>([email] { kMail(email); })
                                           : std::function<void()>()},
@@ -671,7 +671,7 @@ QWidget *LeadDetailScreen::hero()
          {}},
         {"id", QStringLiteral("fingerprint"), l.id, {}},
     };
-    for (const Chip &c : list) {
+    for (const ContactAction &c : list) {
         auto *pillBox =
             new leaddetail::ToneBox(KKitStyle::withAlpha(leaddetail::kOnDark, 0.14),
                                     KKitStyle::withAlpha(leaddetail::kOnDark, 0.22), 14);

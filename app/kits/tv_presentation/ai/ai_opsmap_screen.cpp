@@ -42,11 +42,11 @@ constexpr QRgb kOvBannerFill = 0xE6050B18;
 constexpr double kOvNowCardFrom = 900;
 constexpr double kOvInsetFrom = 1100;
 
-struct OvLangPill {
+struct OvLangChoice {
     const char *code;
     const char *name;
 };
-constexpr std::array<OvLangPill, 4> kOvPills{{
+constexpr std::array<OvLangChoice, 4> kOvPills{{
     {"pt", "Português"},
     {"jp", "日本語"},
     {"en", "English"},
@@ -372,7 +372,7 @@ void AiOpsMapView::layTop(AiOpsOverlays &out, QPainter *painter)
     double pillsWidth = 0;
     std::vector<double> pillWidths;
     if (pills) {
-        for (const OvLangPill &pill : kOvPills) {
+        for (const OvLangChoice &pill : kOvPills) {
             const double w =
                 ovMeasure(m_labels, QString::fromLatin1(pill.code).toUpper(), 13 * s, 700).width() +
                 20 * s;
@@ -474,7 +474,7 @@ void AiOpsMapView::layTop(AiOpsOverlays &out, QPainter *painter)
         const double pillY = twoRows ? 96 * s - 13 * s : mid - 13 * s;
         const QString current = m_state->_lang();
         for (int i = int(kOvPills.size()) - 1; i >= 0; --i) {
-            const OvLangPill &pill = kOvPills[std::size_t(i)];
+            const OvLangChoice &pill = kOvPills[std::size_t(i)];
             const QString code = QString::fromLatin1(pill.code);
             const double w = pillWidths[std::size_t(i)];
             const QRectF rect(r - w, pillY, w, 26 * s);
@@ -571,9 +571,9 @@ QString AiOpsMapView::cleanLabel(const QString &label)
     return out;
 }
 
-AiOpsOverlays::Chip AiOpsMapView::chip(const kjson::Object &account, const QString &inUse)
+AiOpsOverlays::AccountMark AiOpsMapView::chip(const kjson::Object &account, const QString &inUse)
 {
-    AiOpsOverlays::Chip out;
+    AiOpsOverlays::AccountMark out;
     out.text = cleanLabel(ovText(kjson::at(account, "label")));
     const bool used = !inUse.isEmpty() && ovText(kjson::at(account, "engine_id")) == inUse;
     const bool exhausted = kjson::isTrue(kjson::at(account, "exhausted"));
@@ -623,7 +623,7 @@ void AiOpsMapView::layNowCard(AiOpsOverlays &out, QPainter *painter)
     const QSizeF cascadeSize = ovMeasure(m_labels, cascadeLabel, 14 * s, 400, inner);
     std::vector<double> chipWidths;
     double chipsWidth = 0;
-    for (const AiOpsOverlays::Chip &c : out.chips) {
+    for (const AiOpsOverlays::AccountMark &c : out.chips) {
         chipWidths.push_back(
             std::min(inner, ovMeasure(m_labels, c.text, 13 * s, 600).width() + 16 * s));
         chipsWidth += chipWidths.back() + (chipWidths.size() > 1 ? 5 * s : 0);
@@ -736,7 +736,7 @@ void AiOpsMapView::layNowCard(AiOpsOverlays &out, QPainter *painter)
             ovLabel(m_labels, painter, line.label, 14 * s, kOvText, 400, QPointF(x, labelTop),
                     labelRoom);
             for (std::size_t i = 0; i < out.chips.size(); ++i) {
-                const AiOpsOverlays::Chip &c = out.chips[i];
+                const AiOpsOverlays::AccountMark &c = out.chips[i];
                 const QRectF rect(QPointF(x, y) + chipAt[i], QSizeF(chipWidths[i], chipHeight));
                 if (painter) {
                     painter->setPen(QPen(QColor::fromRgba(c.border), 1));

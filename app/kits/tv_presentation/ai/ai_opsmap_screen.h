@@ -22,7 +22,7 @@
 
 /// The laid-out overlays of one rebuild: what each part shows and where (logical pixels).
 struct AiOpsOverlays {
-    struct Chip {
+    struct AccountMark {
         QString text;
         QRgb border = 0;
         QRgb color = 0;
@@ -33,7 +33,7 @@ struct AiOpsOverlays {
         QString text;
         QString time;
     };
-    struct Pill {
+    struct LangMark {
         QString code; ///< "pt", "jp", "en", "tl"
         QRectF rect;
         bool active = false;
@@ -51,7 +51,7 @@ struct AiOpsOverlays {
     QString eventsCaption; ///< "events · 15 min"
     QRgb liveDot = 0;
     QString clock;
-    std::vector<Pill> pills;
+    std::vector<LangMark> pills;
 
     /// Where the layer card and the banner are centred.
     QRectF centerArea;
@@ -64,7 +64,7 @@ struct AiOpsOverlays {
 
     bool nowCard = false;
     QRectF nowRect;
-    std::vector<Chip> chips;
+    std::vector<AccountMark> chips;
     QString resolver;
     QString delegate;
     QStringList running; ///< the agent lines, or the one "none running" line
@@ -118,8 +118,8 @@ public:
     /// A cascade account's label without a leading "Claude " and a trailing " Velmar".
     [[nodiscard]] static QString cleanLabel(const QString &label);
     /// The look of a cascade account's chip.
-    [[nodiscard]] static AiOpsOverlays::Chip chip(const kjson::Object &account,
-                                                  const QString &inUse);
+    [[nodiscard]] static AiOpsOverlays::AccountMark chip(const kjson::Object &account,
+                                                         const QString &inUse);
 
     /// Paints the background gradient of `size` (for the surface's frames and checks).
     [[nodiscard]] static QImage background(QSize devicePixels, qreal dpr);

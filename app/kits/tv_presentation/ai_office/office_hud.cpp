@@ -256,7 +256,7 @@ AiOfficeHudModel AiOfficeV3Ui::hud() const
     const OV3Layer *layer = m_view.v3Layer();
     if (layer && kjson::isTrue(kjson::at(layer->vps, "available"))) {
         const OV3Layer::VpsCounts counts = layer->vpsCounts();
-        AiOfficeHudChip chip{
+        AiOfficeHudFigure chip{
             QStringLiteral("vps"),
             QStringLiteral("dns"),
             QString::number(counts.used) + QLatin1Char('/') + QString::number(counts.total),
@@ -587,7 +587,7 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
     const QFontMetricsF labelMetrics(labelFont);
     double chipsW = 0;
     QList<double> chipW;
-    for (const AiOfficeHudChip &chip : model.chips) {
+    for (const AiOfficeHudFigure &chip : model.chips) {
         double w = 8 * s + 14 * s + 4 * s + valueMetrics.horizontalAdvance(chip.value) + 8 * s;
         if (!chip.label.isEmpty())
             w += 4 * s + labelMetrics.horizontalAdvance(chip.label);
@@ -601,7 +601,7 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
     double x = m_chipsRect.left() - m_chipScroll;
     const double chipH = 6 * s + valueMetrics.height();
     for (int i = 0; i < model.chips.size(); ++i) {
-        const AiOfficeHudChip &chip = model.chips.at(i);
+        const AiOfficeHudFigure &chip = model.chips.at(i);
         const QRectF box(x, centred(row1, chipH), chipW.at(i), chipH);
         roundedBox(painter, box, 7 * s, 0xD92A2438, chip.warn ? hud::kWarnBorder : hud::kChipBorder,
                    1);

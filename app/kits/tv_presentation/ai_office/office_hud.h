@@ -59,7 +59,7 @@ struct AiOfficeLoadModel {
 
 // --- The head-up display ---------------------------------------------------------------------
 
-struct AiOfficeHudChip {
+struct AiOfficeHudFigure {
     QString id; ///< "vps", "builds", "working", "onsite", "fps"
     QString icon;
     QString value;
@@ -86,7 +86,7 @@ struct AiOfficeHudFloor {
 
 struct AiOfficeHudModel {
     bool back = false;
-    QList<AiOfficeHudChip> chips;
+    QList<AiOfficeHudFigure> chips;
     QString camTip;
     QList<AiOfficeHudSegment> segments;
     QString badge;

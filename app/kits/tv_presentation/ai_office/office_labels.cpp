@@ -221,7 +221,7 @@ void planTags(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, 
             continue;
         }
         placed.push_back(*found);
-        AiOfficeTag tag;
+        AiOfficeLabel tag;
         tag.actor = &actor;
         tag.box = *found;
         tag.place = place;
@@ -258,7 +258,7 @@ void drawRoomLabel(AiLabelCache &labels, QPainter &p, const AiOfficeRoomLabel &l
     }
 }
 
-void drawTag(AiLabelCache &labels, QPainter &p, const AiOfficeTag &tag,
+void drawTag(AiLabelCache &labels, QPainter &p, const AiOfficeLabel &tag,
              const AiOfficeLabelPlan &plan, QPointF at)
 {
     const double dot = plan.dot;
@@ -348,7 +348,7 @@ void paintOfficeLabels(AiOfficeV2View &view, QPainter &painter, const AiOfficeLa
     if (!view.isV3()) {
         for (const AiOfficeRoomLabel &label : plan.labels)
             drawRoomLabel(labels, painter, label, s, label.at);
-        for (const AiOfficeTag &tag : plan.tags)
+        for (const AiOfficeLabel &tag : plan.tags)
             drawTag(labels, painter, tag, plan, tag.box.topLeft());
         return;
     }
@@ -362,7 +362,7 @@ void paintOfficeLabels(AiOfficeV2View &view, QPainter &painter, const AiOfficeLa
             label.box.width(), label.box.height(), dpr);
         painter.drawImage(QRectF(label.at, QSizeF(image.size()) / dpr), image);
     }
-    for (const AiOfficeTag &tag : plan.tags) {
+    for (const AiOfficeLabel &tag : plan.tags) {
         const QImage &image = state.sprite(
             tag.key, [&](QPainter &p) { drawTag(labels, p, tag, plan, QPointF(0, 0)); },
             tag.box.width(), tag.box.height(), dpr);

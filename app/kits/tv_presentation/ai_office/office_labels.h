@@ -44,7 +44,7 @@ struct AiOfficeRoomLabel {
 };
 
 /// One figure's tag of a frame.
-struct AiOfficeTag {
+struct AiOfficeLabel {
     const office_world::OActor *actor = nullptr;
     QRectF box;
     /// The name shown ("" when none: compact, no name, or only the bare dot found room).
@@ -69,7 +69,7 @@ struct AiOfficeLabelPlan {
     double fs = 13;
     double dot = 18.85;
     std::vector<AiOfficeRoomLabel> labels;
-    std::vector<AiOfficeTag> tags;
+    std::vector<AiOfficeLabel> tags;
     /// Figures in view that got no tag because every place was taken.
     int crowded = 0;
 };

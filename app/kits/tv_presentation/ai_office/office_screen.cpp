@@ -36,11 +36,11 @@ constexpr QRgb kLegend = 0xFFE6E0F5;
 constexpr QRgb kReal = 0xFFFF9F43;
 const QString kCardDefault = QStringLiteral("#ffd08a");
 
-struct LangChip {
+struct LangChoice {
     const char *code;
     const char *name;
 };
-constexpr std::array<LangChip, 4> kLangs{{
+constexpr std::array<LangChoice, 4> kLangs{{
     {"jp", "日本語"},
     {"pt", "Português"},
     {"en", "English"},
@@ -265,7 +265,7 @@ AiOfficeScreenModel::Content AiOfficeScreen::describe(QSizeF size, double dpr) c
     c.live = v.text(c.online ? QStringLiteral("live") : QStringLiteral("offline"));
     if (host.onLang) {
         const QString current = aiLangCode(v.input().lang);
-        for (const LangChip &chip : kLangs) {
+        for (const LangChoice &chip : kLangs) {
             const QString code = QString::fromLatin1(chip.code);
             c.langs.push_back({code, code == current});
         }
@@ -387,7 +387,7 @@ void AiOfficeScreen::layTop(AiOfficeScreenModel &model, QPainter &painter)
     };
     std::vector<ChipSize> chipSizes;
     double chipsWidth = 0;
-    for (const AiOfficeScreenModel::Chip &chip : c.chips) {
+    for (const AiOfficeScreenModel::Figure &chip : c.chips) {
         ChipSize size;
         size.value = measure(labels, chip.value, 17 * s, 700);
         size.label = measure(labels, chip.label, 13 * s, 400);
@@ -501,7 +501,7 @@ void AiOfficeScreen::layTop(AiOfficeScreenModel &model, QPainter &painter)
     painter.setClipRect(model.chipsRow);
     double cx = model.chipsRow.left();
     for (std::size_t i = 0; i < c.chips.size(); ++i) {
-        const AiOfficeScreenModel::Chip &chip = c.chips[i];
+        const AiOfficeScreenModel::Figure &chip = c.chips[i];
         const ChipSize &size = chipSizes[i];
         const QRectF rect(cx, model.chipsRow.top(), size.width, model.chipsRow.height());
         model.chipRects.push_back(rect);

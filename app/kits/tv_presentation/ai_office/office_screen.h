@@ -81,12 +81,12 @@ struct AiOfficeCounters {
 
 /// What the screen shows over the scene, and where.
 struct AiOfficeScreenModel {
-    struct Chip {
+    struct Figure {
         QString icon;
         QString value;
         QString label;
         QRgb colour = 0;
-        bool operator==(const Chip &) const = default;
+        bool operator==(const Figure &) const = default;
     };
     struct Lang {
         QString code;
@@ -109,7 +109,7 @@ struct AiOfficeScreenModel {
         bool back = false;
         QString title;
         QString tagline;
-        std::vector<Chip> chips;
+        std::vector<Figure> chips;
         QString clock;
         bool online = false;
         QString live;

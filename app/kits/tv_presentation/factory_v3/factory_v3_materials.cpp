@@ -134,7 +134,7 @@ QStringList pillLines(const QString &text, const QFont &font, qreal width, int m
 
 } // namespace factory_v3
 
-factory_v3::MatPill FactoryV3View::matPill(const kjson::Object &summary) const
+factory_v3::MatMark FactoryV3View::matPill(const kjson::Object &summary) const
 {
     if (kjson::integer(kjson::at(summary, "late")) >= 1) {
         // The most days any item is late, at least 1.
@@ -203,7 +203,7 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
     const qint64 notReleased = kjson::integer(kjson::at(summary, "not_released"));
     const qint64 toOrder = kjson::integer(kjson::at(summary, "to_order"));
     const qint64 total = kjson::integer(kjson::at(summary, "total"));
-    const factory_v3::MatPill pill = matPill(summary);
+    const factory_v3::MatMark pill = matPill(summary);
     const fv3_mat::Tone tone = fv3_mat::toneOf(pill.tone);
 
     const QString bucket = kjson::textOrJson(material, "bucket");

@@ -174,10 +174,10 @@ struct ChipFit {
 
 /// A material line's pill: its text and tone ("late", "soon", "day", "ok", "none" or the
 /// server's word).
-struct MatPill {
+struct MatMark {
     QString text;
     QString tone;
-    bool operator==(const MatPill &) const = default;
+    bool operator==(const MatMark &) const = default;
 };
 
 /// The lines a pill text takes in `font` and `width` (at most `maxLines`, the last cut with an
@@ -364,7 +364,7 @@ public:
 
     // ---- the material block
     /// The pill of a ticket summary.
-    [[nodiscard]] factory_v3::MatPill matPill(const kjson::Object &summary) const;
+    [[nodiscard]] factory_v3::MatMark matPill(const kjson::Object &summary) const;
     /// The height of a material line showing `pill`.
     [[nodiscard]] qreal matH(const VaduMetrics &m, const QString &pill) const;
     /// The line of one material entry of a process and its ticket summary. With `pills` the

@@ -35,17 +35,17 @@ QString orDashes(const QString &text)
 /// row is clipped to the cell.
 class ActPills final : public V2Item {
 public:
-    struct Pill {
+    struct Entry {
         V2Box *box;
         qreal natural;
         bool shrinkable;
     };
-    ActPills(QList<Pill> pills, qreal fsS) : m_pills(std::move(pills)), m_fsS(fsS)
+    ActPills(QList<Entry> pills, qreal fsS) : m_pills(std::move(pills)), m_fsS(fsS)
     {
         setObjectName(QStringLiteral("tv-pv2-acts"));
         setFlag(ItemClipsChildrenToShape, true);
         qreal height = 0;
-        for (const Pill &pill : m_pills) {
+        for (const Entry &pill : m_pills) {
             pill.box->setParentItem(this);
             height = std::max(height, pill.box->size().height());
         }
@@ -55,7 +55,7 @@ public:
     [[nodiscard]] qreal naturalWidth() const override
     {
         qreal sum = 0;
-        for (const Pill &pill : m_pills)
+        for (const Entry &pill : m_pills)
             sum += pill.natural;
         return sum + kPillGap * std::max<qsizetype>(0, m_pills.size() - 1);
     }
@@ -76,7 +76,7 @@ private:
     {
         QList<qreal> natural;
         QList<bool> shrinkable;
-        for (const Pill &pill : m_pills) {
+        for (const Entry &pill : m_pills) {
             natural.append(pill.natural);
             shrinkable.append(pill.shrinkable);
         }
@@ -90,7 +90,7 @@ private:
         }
     }
 
-    QList<Pill> m_pills;
+    QList<Entry> m_pills;
     qreal m_fsS;
 };
 
@@ -264,7 +264,7 @@ V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const kjson::Object &person
     const qreal s = m.fsS();
     const QList<kjson::Object> kept =
         people_v2::shownActs(people_v2::listOf(kjson::at(person, "acts")));
-    QList<pst::ActPills::Pill> pills;
+    QList<pst::ActPills::Entry> pills;
     if (kept.isEmpty()) {
         V2Item *dash = m_blocks.pill(m, QStringLiteral("—"), c.chip, c.sub);
         auto *box = static_cast<V2Box *>(dash);
