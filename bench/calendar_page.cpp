@@ -64,8 +64,10 @@ void BM_MonthPageToBody(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         VelmarCalendarInputs inputs = start;
-        inputs.items = kcalpage::items(page, filters);
-        inputs.marks = kcalpage::marks(page);
+        // The answer is read into the page where it arrives, then into the kit's items.
+        const CalendarPage read = CalendarPage::fromJson(page);
+        inputs.items = kcalpage::items(read, filters);
+        inputs.marks = kcalpage::marks(read);
         body.setInputs(std::move(inputs));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchmark::DoNotOptimize(body.current());

@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/attendance_admin/model/attendance_control_page.h"
 #include "screens/attendance_admin/model/edit_record_page.h"
 #include "screens/attendance_admin/model/work_schedule_rules_page.h"
 
@@ -60,6 +61,50 @@ QString describe(const WorkScheduleRulesPage &page)
                          .arg(QString(r.active ? u'A' : u'-'), r.profileRoute, r.profileUrl,
                               QString::fromUtf8(kjson::serialize(r.profileArgs)));
     return parts.join(u" | ");
+}
+
+/// The control page in one line: title, period and status, P when privileged, page of pages and
+/// count, the labels (sorted), the quick periods ("~" for none), statuses, figures, who is
+/// missing, the absences and the records as sent.
+QString describe(const AttendanceControlPage &page)
+{
+    QStringList labels;
+    for (auto it = page.labels.cbegin(); it != page.labels.cend(); ++it)
+        labels << it.key() + u'=' + it.value();
+    labels.sort();
+    QStringList ranges;
+    for (const std::optional<AttendanceControlRange> *range :
+         {&page.today, &page.yesterday, &page.week, &page.month})
+        ranges << (*range ? (*range)->from + u'~' + (*range)->to : QStringLiteral("~"));
+    QStringList statuses;
+    for (const AttendanceControlStatus &status : page.statuses)
+        statuses << status.key + u'=' + status.label;
+    QStringList missing;
+    for (const AttendanceControlMissing &person : page.missingToday)
+        missing << person.name + u'@' + person.workStart + u'+' + QString::number(person.late);
+    QStringList absences;
+    for (const AttendanceControlAbsence &absence : page.absences)
+        absences << absence.name + u'/' + absence.date + u'/' + absence.type + u'/' +
+                        absence.reason;
+    QStringList rows;
+    for (const kjson::Object &row : page.rows)
+        rows << QString::fromUtf8(kjson::serialize(row));
+    return QStringList{page.title,
+                       page.from + u'~' + page.to + u' ' + page.status,
+                       QString(page.privileged ? u'P' : u'-'),
+                       QStringLiteral("%1/%2 %3").arg(page.page).arg(page.pages).arg(page.count),
+                       labels.join(u','),
+                       ranges.join(u','),
+                       statuses.join(u','),
+                       QStringLiteral("%1/%2/%3/%4")
+                           .arg(page.total)
+                           .arg(page.late)
+                           .arg(page.absence)
+                           .arg(page.open),
+                       missing.join(u','),
+                       absences.join(u','),
+                       rows.join(u',')}
+        .join(u" | ");
 }
 
 } // namespace
@@ -132,6 +177,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(WorkScheduleRulesPage::fromJson(answerOf(json))), expected);
+    }
+
+    void attendanceControlReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   R"({"title":"Ponto","from":"2026-03-01","to":"2026-03-31","status":"late",
+            "privileged":true,"page":"1","pages":2,"count":31.5,
+            "labels":{"records":"Registos","missing":"Sem ponto"},
+            "chips":{"today":{"from":"2026-03-31","to":"2026-03-31"},"week":"x",
+                "month":{"from":"2026-03-01"}},
+            "statuses":[{"key":"all","label":"Todos"},"x"],
+            "stats":{"total":31,"late":"2","absence":null,"open":1.9},
+            "missing_today":[{"name":"Ana","work_start":"08:00","late":"15"}],
+            "absences":[{"name":"Bo","date":"2026-03-31","reason":"Férias"}],
+            "rows":[{"id":1,"name":"Ana"},5]})")
+            << QStringLiteral("Ponto | 2026-03-01~2026-03-31 late | P | 1/2 31 | "
+                              "missing=Sem ponto,records=Registos | "
+                              "2026-03-31~2026-03-31,~,~,2026-03-01~ | all=Todos | "
+                              "31/2/0/1 | Ana@08:00+15 | Bo/2026-03-31//Férias | "
+                              "{\"id\":1,\"name\":\"Ana\"}");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral(" | ~  | - | 0/0 0 |  | ~,~,~,~ |  | 0/0/0/0 |  |  | ");
+        QTest::newRow("broken: blocks of another kind")
+            << QByteArray(R"({"chips":[1],"stats":"x","labels":5,"rows":{"id":1},
+                "missing_today":"Ana","absences":{},"statuses":null,"privileged":"true",
+                "pages":"many"})")
+            << QStringLiteral(" | ~  | - | 0/0 0 |  | ~,~,~,~ |  | 0/0/0/0 |  |  | ");
+    }
+    void attendanceControlReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceControlPage::fromJson(answerOf(json))), expected);
     }
 };
 

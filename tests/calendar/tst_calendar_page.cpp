@@ -70,7 +70,8 @@ private Q_SLOTS:
         QFETCH(QDateTime, start);
         QFETCH(bool, allDay);
         QFETCH(bool, timed);
-        const KCalItem item = kcalpage::itemOf(kjson::parse(json)->as_object(), kDay);
+        const KCalItem item =
+            kcalpage::itemOf(CalendarPageItem::fromJson(kjson::parse(json)->as_object()), kDay);
         QCOMPARE(item.start, start);
         QCOMPARE(item.allDay, allDay);
         QCOMPARE(item.timed, timed);
@@ -100,7 +101,7 @@ private Q_SLOTS:
         kjson::Object raw;
         raw["type"] = "event";
         raw["span_end"] = kjson::jstr(spanEnd);
-        const KCalItem item = kcalpage::itemOf(raw, kDay);
+        const KCalItem item = kcalpage::itemOf(CalendarPageItem::fromJson(raw), kDay);
         QCOMPARE(item.end.value_or(QDateTime()), end);
     }
 
@@ -109,7 +110,7 @@ private Q_SLOTS:
         const kjson::Object raw = object(
             R"({"type":"event","title":"Visita","accent":"nonsense","type_label":"Visita","subtitle":"Sala A",)"
             R"("scope":"visitor","closed":true,"icon":"fa-solid fa-handshake","route":"event"})");
-        const KCalItem item = kcalpage::itemOf(raw, kDay);
+        const KCalItem item = kcalpage::itemOf(CalendarPageItem::fromJson(raw), kDay);
         QCOMPARE(item.id, QStringLiteral("event_null_2024-05-01"));
         QCOMPARE(item.title, QStringLiteral("Visita"));
         QCOMPARE(item.accent, QColor(0x1E, 0x5D, 0xC8));
@@ -117,11 +118,10 @@ private Q_SLOTS:
         QCOMPARE(item.scope, QStringLiteral("visitor"));
         QVERIFY(item.closed);
         QCOMPARE(kjson::str(item.raw, "route"), QStringLiteral("event"));
-        QCOMPARE(kcalpage::itemOf(object(R"({"type":"task","id":42,"subtitle":"Bo"})"), kDay).id,
-                 QStringLiteral("task_42_2024-05-01"));
-        QCOMPARE(
-            kcalpage::itemOf(object(R"({"type":"task","id":42,"subtitle":"Bo"})"), kDay).subtitle,
-            QStringLiteral("Bo"));
+        const CalendarPageItem task =
+            CalendarPageItem::fromJson(object(R"({"type":"task","id":42,"subtitle":"Bo"})"));
+        QCOMPARE(kcalpage::itemOf(task, kDay).id, QStringLiteral("task_42_2024-05-01"));
+        QCOMPARE(kcalpage::itemOf(task, kDay).subtitle, QStringLiteral("Bo"));
     }
 
     void visitorCounts_data()
@@ -140,7 +140,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(int, count);
         const kjson::Value value = *kjson::parse(json);
-        QCOMPARE(kcalpage::visitorCount(kjson::at(value, "v")), count);
+        kjson::Object item;
+        if (const kjson::Value *v = kjson::at(value, "v"))
+            item["visitor_count"] = *v;
+        QCOMPARE(CalendarPageItem::fromJson(item).visitorCount, count);
     }
 
     void itemsKeepTheDaysOrderAndTheFilters()
@@ -156,7 +159,7 @@ private Q_SLOTS:
             {"date":"2024-05-02","items":[{"type":"ticket","id":6,"title":"Ticket"}]}]})");
         const auto titles = [&page](const KCalFilters &filters) {
             QStringList out;
-            for (const KCalItem &item : kcalpage::items(page, filters))
+            for (const KCalItem &item : kcalpage::items(CalendarPage::fromJson(page), filters))
                 out << item.title;
             return out;
         };
@@ -179,14 +182,15 @@ private Q_SLOTS:
             {"date":"2024-05-05","holiday":"no map"}],
             "year":{"holidays":{"2024-05-03":{"name":"Constitution Day"},"2024-05-06":"no map"},
                     "counts":{"2024-05-01":4.9,"2024-05-02":null}}})");
-        const QHash<QString, KCalDayMark> marks = kcalpage::marks(page);
+        const CalendarPage read = CalendarPage::fromJson(page);
+        const QHash<QString, KCalDayMark> marks = kcalpage::marks(read);
         QCOMPARE(marks.size(), 2);
         QCOMPARE(marks.value("2024-05-03").name, QStringLiteral("Constitution Day"));
         QVERIFY(marks.value("2024-05-03").holiday);
         QCOMPARE(marks.value("2024-05-03").color, QColor(0xDC, 0x26, 0x26));
         QCOMPARE(marks.value("2024-05-04").name, QStringLiteral("Company"));
         QVERIFY(!marks.value("2024-05-04").holiday);
-        const QHash<QString, int> counts = kcalpage::yearCounts(page);
+        const QHash<QString, int> counts = read.yearCounts;
         QCOMPARE(counts.value("2024-05-01"), 4);
         QCOMPARE(counts.value("2024-05-02", -1), 0);
     }
@@ -314,7 +318,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, group);
-        QCOMPARE(kCalItemGroup(kjson::parse(json)->as_object()), group);
+        QCOMPARE(CalendarPageItem::fromJson(kjson::parse(json)->as_object()).group(), group);
     }
 
     void texts()

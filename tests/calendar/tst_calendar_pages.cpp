@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "screens/calendar/model/calendar_availability_page.h"
+#include "screens/calendar/model/calendar_page.h"
 #include "screens/calendar/model/calendar_resources_page.h"
 #include "screens/calendar/model/driver_shift_calendar_page.h"
 
@@ -193,6 +194,52 @@ QString describeAvailabilityDays(const CalendarAvailabilityPage &page)
                     .join(u' ');
     }
     return days.join(u" || ");
+}
+
+/// The company calendar's page in one line: focus, flags (review, create), notice, web
+/// address, the live range ("~" for none), the blocks kept as sent ("~" for none), each day
+/// with its mark and items, the year's marks and counts (sorted).
+QString describeCalendar(const CalendarPage &page)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); };
+    const auto block = [](const std::optional<kjson::Object> &value) {
+        return value ? QString::fromUtf8(kjson::serialize(*value)) : QStringLiteral("~");
+    };
+    const auto mark = [&flag](const CalendarHoliday &holiday) {
+        return holiday.name + u'/' + flag(holiday.holiday) + u'/' + holiday.color;
+    };
+    QStringList days;
+    for (const CalendarPageDay &day : page.days) {
+        QStringList items;
+        for (const CalendarPageItem &item : day.items)
+            items << item.type + u'#' + item.id + u':' + item.title + u'[' + item.group() + u']' +
+                         flag(item.explicitTime) + item.time + u'>' + item.spanEnd + u' ' +
+                         item.accent + u' ' + item.icon + u' ' + flag(item.closed) + u' ' +
+                         item.subtitle + u' ' + item.scope + u' ' +
+                         QString::number(item.visitorCount);
+        days << day.date + (day.holiday ? u'(' + mark(*day.holiday) + u')' : QString()) + u'{' +
+                    items.join(u';') + u'}';
+    }
+    QStringList year;
+    for (const auto &[date, holiday] : page.yearHolidays)
+        year << date + u'=' + mark(holiday);
+    QStringList counts;
+    for (auto it = page.yearCounts.constBegin(); it != page.yearCounts.constEnd(); ++it)
+        counts << it.key() + u'=' + QString::number(it.value());
+    counts.sort();
+    QStringList tools;
+    for (const kjson::Object &tool : page.tools)
+        tools << QString::fromUtf8(kjson::serialize(tool));
+    return QStringList{page.focus,
+                       flag(page.reviewFixture) + flag(page.canCreate) + u':' + page.notice,
+                       page.webUrl,
+                       page.live ? page.live->from + u'~' + page.live->to + u'@' + page.live->stamp
+                                 : QStringLiteral("~"),
+                       block(page.form) + u' ' + block(page.peopleFilter) + u' ' + tools.join(u','),
+                       days.join(u','),
+                       year.join(u','),
+                       counts.join(u',')}
+        .join(u" | ");
 }
 
 } // namespace
@@ -437,6 +484,48 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describeAvailabilityDays(CalendarAvailabilityPage::fromJson(answerOf(json))),
                  expected);
+    }
+
+    void calendarReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   R"({"focus":"2024-05-01","notice":"Demo","review_fixture":true,"can_create":true,
+            "web_url":"/cal","live":{"from":"2024-04-28","to":"2024-05-04","stamp":"s1"},
+            "form":{"calendars":[]},"people_filter":{"me":7},"tools":[{"key":"guide"},"x"],
+            "days":[{"date":"2024-05-01","holiday":{"name":"Feriado","color":"red"},
+                "items":[{"type":"event","event_type":"meeting","id":3,"title":"Reunião",
+                    "explicit_time":true,"time":"9:00","span_end":"2024-05-02","accent":"blue",
+                    "icon":"i","closed":false,"type_label":"Reunião","subtitle":"Sala",
+                    "scope":"team","visitor_count":"2"},"x",{"type":"task_x","id":null}]},
+                {"date":"2024-05-02","holiday":{"name":"Empresa","is_holiday":false}},"x"],
+            "year":{"holidays":{"2024-05-03":{"name":"Constituição"},"2024-05-06":"x"},
+                "counts":{"2024-05-01":4.9,"2024-05-02":"3","2024-05-03":null}}})")
+            << QStringLiteral("2024-05-01 | yy:Demo | /cal | 2024-04-28~2024-05-04@s1 | "
+                              "{\"calendars\":[]} {\"me\":7} {\"key\":\"guide\"} | "
+                              "2024-05-01(Feriado/y/red){event#3:Reunião[meeting]y9:00>"
+                              "2024-05-02 blue i n Reunião · Sala team 2;task_x#null:"
+                              "[task]n>   n   0},2024-05-02(Empresa/n/){} | "
+                              "2024-05-03=Constituição/y/ | "
+                              "2024-05-01=4,2024-05-02=0,2024-05-03=0");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | nn: |  | ~ | ~ ~  |  |  | ");
+        QTest::newRow("broken: blocks of another kind")
+            << QByteArray(R"({"live":"on","form":[1],"people_filter":"x","tools":{"a":1},
+                "days":{"date":"2024-05-01"},"year":[1],"can_create":"true"})")
+            << QStringLiteral(" | nn: |  | ~ | ~ ~  |  |  | ");
+        QTest::newRow("days with items and marks of another kind")
+            << QByteArray(R"({"days":[{"date":"d","items":{"type":"event"},"holiday":"x"}],
+                "year":{"holidays":[1],"counts":"x"}})")
+            << QStringLiteral(" | nn: |  | ~ | ~ ~  | d{} |  | ");
+    }
+    void calendarReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeCalendar(CalendarPage::fromJson(answerOf(json))), expected);
     }
 };
 

@@ -68,12 +68,10 @@ private Q_SLOTS:
         }
         QVERIFY(kinds.contains("event") && kinds.contains("ticket") && kinds.contains("absence"));
         QVERIFY(shown.marks.value(kcalpage::ymd(sunday.addDays(5))).holiday);
-        const kjson::Object people = kjson::obj(kjson::at(*screen->page(), "people_filter"))
-                                         ? *kjson::obj(kjson::at(*screen->page(), "people_filter"))
-                                         : kjson::Object();
+        const kjson::Object people = screen->page()->peopleFilter.value_or(kjson::Object());
         QCOMPARE(kjson::integer(people, "me"), 7);
         QVERIFY(kjson::objects(kjson::at(people, "options")).size() >= 30);
-        QVERIFY(kjson::isTrue(kjson::at(*screen->page(), "can_create")));
+        QVERIFY(screen->page()->canCreate);
     }
 
     void nextWeekHasTheWorkingSaturdayAndTheYearItsCounts()
@@ -113,7 +111,7 @@ private Q_SLOTS:
     void addingAnEvent()
     {
         CalendarScreen *screen = open();
-        const kjson::Object *form = kjson::obj(kjson::at(*screen->page(), "form"));
+        const std::optional<kjson::Object> &form = screen->page()->form;
         QVERIFY(form);
         QCOMPARE(kjson::objects(kjson::at(*form, "calendars")).size(), 2);
         QVERIFY(kjson::isTrue(kjson::at(*form, "can_set_type")));

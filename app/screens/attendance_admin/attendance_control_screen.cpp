@@ -36,12 +36,6 @@
 
 namespace attendance_control {
 
-/// A map member, or an empty map when it is absent or of another kind.
-kjson::Object map(const kjson::Object &object, std::string_view key)
-{
-    return kjson::object(kjson::at(object, key));
-}
-
 KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
                  bool wrap = true)
 {
@@ -162,14 +156,13 @@ kjson::Object AttendanceControlScreen::query(const QString &from, const QString 
 
 QString AttendanceControlScreen::titleText() const
 {
-    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
+    const QString title = m_page ? m_page->title : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_attendance_control")) : title;
 }
 
 bool AttendanceControlScreen::offersMore() const
 {
-    return m_page &&
-           attmanage::mi(kjson::at(*m_page, "page")) < attmanage::mi(kjson::at(*m_page, "pages"));
+    return m_page && m_page->page < m_page->pages;
 }
 
 QCoro::Task<void> AttendanceControlScreen::load(KLoadTicket ticket)
@@ -208,25 +201,24 @@ QCoro::Task<void> AttendanceControlScreen::fetch(KLoadTicket ticket, bool next)
     }
     if (!guard || !ticket)
         co_return;
-    apply(std::move(answer), asked, next);
-    if (!m_metaAsked && kjson::isTrue(kjson::at(*m_page, "privileged"))) {
+    apply(AttendanceControlPage::fromJson(answer), asked, next);
+    if (!m_metaAsked && m_page->privileged) {
         // Asked for at most once in the life of the screen, whatever the answer.
         m_metaAsked = true;
         kDetach(loadMeta(), QStringLiteral("loading the attendance management meta"));
     }
 }
 
-void AttendanceControlScreen::apply(kjson::Object answer, int pageNo, bool next)
+void AttendanceControlScreen::apply(AttendanceControlPage answer, int pageNo, bool next)
 {
+    const QList<kjson::Object> rows = std::exchange(answer.rows, {});
     m_page = std::move(answer);
     m_pageNo = pageNo;
     m_loadingMore = false;
-    m_from = kjson::str(*m_page, "from");
-    m_to = kjson::str(*m_page, "to");
-    const QString status = kjson::str(*m_page, "status");
-    if (!status.isEmpty())
-        m_status = status;
-    const QList<kjson::Object> rows = attmanage::ml(kjson::at(*m_page, "rows"));
+    m_from = m_page->from;
+    m_to = m_page->to;
+    if (!m_page->status.isEmpty())
+        m_status = m_page->status;
     if (next && m_records) {
         m_rows += rows;
         m_records->recordModel()->appendRows(rows);
@@ -266,10 +258,10 @@ void AttendanceControlScreen::loadMore()
     reloadWith([this](KLoadTicket ticket) { return loadNext(ticket); });
 }
 
-void AttendanceControlScreen::chooseRange(const kjson::Object &chip)
+void AttendanceControlScreen::chooseRange(const AttendanceControlRange &range)
 {
-    m_from = kjson::str(chip, "from");
-    m_to = kjson::str(chip, "to");
+    m_from = range.from;
+    m_to = range.to;
     reload();
 }
 
@@ -401,11 +393,10 @@ void AttendanceControlScreen::render()
     if (QWidget *absences = buildAbsences())
         column->addWidget(absences);
 
-    const kjson::Object labels = ac::map(*m_page, "labels");
-    KKitLabel *heading = ac::label(kjson::str(labels, "records") + QStringLiteral(" (") +
-                                       QString::number(attmanage::mi(kjson::at(*m_page, "count"))) +
-                                       QLatin1Char(')'),
-                                   15, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *heading =
+        ac::label(m_page->labels.value(QStringLiteral("records")) + QStringLiteral(" (") +
+                      QString::number(m_page->count) + QLatin1Char(')'),
+                  15, QFont::ExtraBold, aapal::kInk);
     heading->setObjectName(QStringLiteral("attendance-control-heading"));
     column->addWidget(heading);
 
@@ -475,20 +466,23 @@ QWidget *AttendanceControlScreen::buildChips()
     host->setObjectName(QStringLiteral("attendance-control-chips"));
     auto *row = new KFlowLayout(host, 8, 8);
     row->setContentsMargins(0, 0, 0, 0);
-    const kjson::Object chips = ac::map(*m_page, "chips");
-    for (const char *period : {"today", "yesterday", "week", "month"}) {
-        const kjson::Object *chip = kjson::obj(kjson::at(chips, period));
-        if (!chip)
+    const std::pair<const char *, const std::optional<AttendanceControlRange> *> periods[] = {
+        {"today", &m_page->today},
+        {"yesterday", &m_page->yesterday},
+        {"week", &m_page->week},
+        {"month", &m_page->month}};
+    for (const auto &[period, chip] : periods) {
+        if (!*chip)
             continue;
         const QString name = QStringLiteral("attendance-chip-") + QLatin1String(period);
         auto *button = new QPushButton(S::t(QStringLiteral("attc_") + QLatin1String(period)));
         button->setObjectName(name);
         button->setCheckable(true);
-        button->setChecked(kjson::str(*chip, "from") == m_from && kjson::str(*chip, "to") == m_to);
+        button->setChecked((*chip)->from == m_from && (*chip)->to == m_to);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(32);
         button->setStyleSheet(ac::chipSheet(name));
-        const kjson::Object range = *chip;
+        const AttendanceControlRange range = **chip;
         connect(button, &QPushButton::clicked, this, [this, range] { chooseRange(range); });
         row->addWidget(button);
     }
@@ -505,10 +499,10 @@ QWidget *AttendanceControlScreen::buildFilters()
     row->addWidget(m_search, 1);
 
     QString current;
-    const QList<kjson::Object> statuses = attmanage::ml(kjson::at(*m_page, "statuses"));
-    for (const kjson::Object &entry : statuses)
-        if (kjson::str(entry, "key") == m_status)
-            current = kjson::str(entry, "label");
+    const QList<AttendanceControlStatus> statuses = m_page->statuses;
+    for (const AttendanceControlStatus &entry : statuses)
+        if (entry.key == m_status)
+            current = entry.label;
     auto *button =
         new QPushButton(KIcons::named(QStringLiteral("filter_list"), aapal::kInk), current);
     button->setObjectName(QStringLiteral("attendance-control-status"));
@@ -526,9 +520,9 @@ QWidget *AttendanceControlScreen::buildFilters()
         auto *menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("attendance-control-status-menu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const kjson::Object &entry : statuses) {
-            const QString key = kjson::str(entry, "key");
-            QString shown = kjson::str(entry, "label");
+        for (const AttendanceControlStatus &entry : statuses) {
+            const QString key = entry.key;
+            QString shown = entry.label;
             QAction *action = menu->addAction(shown.replace(u'&', QStringLiteral("&&")));
             action->setCheckable(true);
             action->setChecked(key == m_status);
@@ -543,19 +537,17 @@ QWidget *AttendanceControlScreen::buildFilters()
 
 QWidget *AttendanceControlScreen::buildFigures()
 {
-    const kjson::Object stats = ac::map(*m_page, "stats");
-    const auto figure = [&stats](const char *key) {
-        return QString::number(attmanage::mi(kjson::at(stats, key)));
-    };
+    const AttendanceControlPage &page = *m_page;
+    const auto figure = [](qint64 count) { return QString::number(count); };
     auto *grid = new KKpiGrid({
         new KKpiTile(KIcons::named(QStringLiteral("list"), aapal::kBlue),
-                     S::t(QStringLiteral("attc_records")), figure("total"), aapal::kBlue),
+                     S::t(QStringLiteral("attc_records")), figure(page.total), aapal::kBlue),
         new KKpiTile(KIcons::named(QStringLiteral("alarm"), aapal::kAmber),
-                     S::t(QStringLiteral("attc_late")), figure("late"), aapal::kAmber),
+                     S::t(QStringLiteral("attc_late")), figure(page.late), aapal::kAmber),
         new KKpiTile(KIcons::named(QStringLiteral("event_busy"), aapal::kRed),
-                     S::t(QStringLiteral("attc_absence")), figure("absence"), aapal::kRed),
+                     S::t(QStringLiteral("attc_absence")), figure(page.absence), aapal::kRed),
         new KKpiTile(KIcons::named(QStringLiteral("login"), aapal::kTeal),
-                     S::t(QStringLiteral("attc_open")), figure("open"), aapal::kTeal),
+                     S::t(QStringLiteral("attc_open")), figure(page.open), aapal::kTeal),
     });
     grid->setObjectName(QStringLiteral("attendance-control-figures"));
     return grid;
@@ -563,24 +555,22 @@ QWidget *AttendanceControlScreen::buildFigures()
 
 QWidget *AttendanceControlScreen::buildMissing()
 {
-    const QList<kjson::Object> people = attmanage::ml(kjson::at(*m_page, "missing_today"));
+    const QList<AttendanceControlMissing> &people = m_page->missingToday;
     if (people.isEmpty())
         return nullptr;
     auto *body = new QWidget;
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
-    for (const kjson::Object &person : people) {
-        const qint64 late = attmanage::mi(kjson::at(person, "late"));
-        list->addWidget(ac::personLine(kjson::str(person, "name"),
-                                       KIcons::named(QStringLiteral("person"), aapal::kAmber),
-                                       aapal::kAmber,
-                                       S::t(QStringLiteral("attc_start")) + QLatin1Char(' ') +
-                                           kjson::str(person, "work_start"),
-                                       late >= 1 ? QStringLiteral("+") + kHm(late) : QString()));
+    for (const AttendanceControlMissing &person : people) {
+        const qint64 late = person.late;
+        list->addWidget(ac::personLine(
+            person.name, KIcons::named(QStringLiteral("person"), aapal::kAmber), aapal::kAmber,
+            S::t(QStringLiteral("attc_start")) + QLatin1Char(' ') + person.workStart,
+            late >= 1 ? QStringLiteral("+") + kHm(late) : QString()));
     }
     KPanelParams params;
-    params.title = kjson::str(ac::map(*m_page, "labels"), "missing") + QStringLiteral(" (") +
+    params.title = m_page->labels.value(QStringLiteral("missing")) + QStringLiteral(" (") +
                    QString::number(people.size()) + QLatin1Char(')');
     params.icon = KIcons::named(QStringLiteral("person_search"), aapal::kAmber);
     params.child = body;
@@ -591,27 +581,25 @@ QWidget *AttendanceControlScreen::buildMissing()
 
 QWidget *AttendanceControlScreen::buildAbsences()
 {
-    const QList<kjson::Object> absences = attmanage::ml(kjson::at(*m_page, "absences"));
+    const QList<AttendanceControlAbsence> &absences = m_page->absences;
     if (absences.isEmpty())
         return nullptr;
     auto *body = new QWidget;
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
-    for (const kjson::Object &absence : absences) {
+    for (const AttendanceControlAbsence &absence : absences) {
         QStringList parts;
-        for (const char *key : {"date", "type", "reason"}) {
-            const QString part = kjson::str(absence, key);
+        for (const QString &part : {absence.date, absence.type, absence.reason}) {
             if (!part.isEmpty())
                 parts.append(part);
         }
-        list->addWidget(ac::personLine(kjson::str(absence, "name"),
-                                       KIcons::named(QStringLiteral("event_busy"), aapal::kPurple),
-                                       aapal::kPurple, parts.join(QStringLiteral(" · ")),
-                                       QString()));
+        list->addWidget(ac::personLine(
+            absence.name, KIcons::named(QStringLiteral("event_busy"), aapal::kPurple),
+            aapal::kPurple, parts.join(QStringLiteral(" · ")), QString()));
     }
     KPanelParams params;
-    params.title = kjson::str(ac::map(*m_page, "labels"), "absences") + QStringLiteral(" (") +
+    params.title = m_page->labels.value(QStringLiteral("absences")) + QStringLiteral(" (") +
                    QString::number(absences.size()) + QLatin1Char(')');
     params.icon = KIcons::named(QStringLiteral("beach_access"), aapal::kPurple);
     params.child = body;

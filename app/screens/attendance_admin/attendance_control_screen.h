@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/attendance_admin/att_manage.h"
+#include "screens/attendance_admin/model/attendance_control_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -41,7 +42,7 @@ public:
                                              const QString &status, const QString &search,
                                              int page);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<AttendanceControlPage> &page() const { return m_page; }
     [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
     [[nodiscard]] const std::shared_ptr<const KAttManage> &meta() const { return m_meta; }
     [[nodiscard]] const QString &from() const { return m_from; }
@@ -68,7 +69,7 @@ public:
 
     /// The user's actions, as the controls run them.
     void loadMore();
-    void chooseRange(const kjson::Object &chip);
+    void chooseRange(const AttendanceControlRange &range);
     void chooseStatus(const QString &key);
     void submitSearch();
     QCoro::Task<void> openRecord(int row);
@@ -86,7 +87,7 @@ private:
     QCoro::Task<void> fetch(KLoadTicket ticket, bool next);
     QCoro::Task<void> loadMeta();
     QCoro::Task<void> openPage(QWidget *page);
-    void apply(kjson::Object answer, int pageNo, bool next);
+    void apply(AttendanceControlPage answer, int pageNo, bool next);
     void render();
     void renderFooter();
     void showRegisterMenu();
@@ -99,7 +100,8 @@ private:
     QString m_from;
     QString m_to;
     QString m_status;
-    std::optional<kjson::Object> m_page;
+    /// The last page's answer; its records are moved into `m_rows`.
+    std::optional<AttendanceControlPage> m_page;
     QList<kjson::Object> m_rows;
     int m_pageNo = 1;
     bool m_loadingMore = false;

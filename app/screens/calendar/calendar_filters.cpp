@@ -106,25 +106,6 @@ void KCalFilters::setHidden(const QString &group, bool hide)
         hidden.removeAll(group);
 }
 
-QString kCalItemGroup(const kjson::Object &item)
-{
-    const QString type = kjson::str(item, "type");
-    const QString eventType = kjson::str(item, "event_type");
-    if (type == u"event" || type == u"absence" || type == u"meeting" || type == u"visit" ||
-        type == u"external") {
-        if (eventType == u"meeting" || type == u"meeting")
-            return QStringLiteral("meeting");
-        if (eventType == u"visit" || type == u"visit")
-            return QStringLiteral("visit");
-        return QStringLiteral("event");
-    }
-    if (type == u"demand" || type == u"ticket")
-        return QStringLiteral("demand");
-    if (type.startsWith(u"task"))
-        return QStringLiteral("task");
-    return QStringLiteral("event");
-}
-
 QString kCalFilterText(const QString &lang, const QString &key)
 {
     return calendar_filters::tableText(lang, QStringLiteral("calf_"), key).value_or(key);

@@ -43,10 +43,6 @@ struct KCalFilters {
 };
 Q_DECLARE_METATYPE(KCalFilters)
 
-/// The filter group of a calendar item: "meeting", "visit", "event", "task" or "demand", from
-/// its `type` and `event_type`.
-[[nodiscard]] QString kCalItemGroup(const kjson::Object &item);
-
 // The texts of the calendar's views live in the interface tables (l10n/data/calendar_views.json,
 // in Portuguese, Japanese, English and Tagalog) and fall back as every interface text does:
 // the other languages show the English text.

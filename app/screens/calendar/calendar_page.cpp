@@ -11,25 +11,13 @@ namespace kcalpage {
 
 namespace {
 
-KCalDayMark markOf(const kjson::Object &holiday)
+KCalDayMark markOf(const CalendarHoliday &holiday)
 {
     KCalDayMark mark;
-    mark.name = kjson::str(holiday, "name");
-    const kjson::Value *flag = kjson::at(holiday, "is_holiday");
-    mark.holiday = !(flag && flag->is_bool() && !flag->as_bool());
-    mark.color = KTheme::fromCss(kjson::str(holiday, "color"), calpal::kHoliday);
+    mark.name = holiday.name;
+    mark.holiday = holiday.holiday;
+    mark.color = KTheme::fromCss(holiday.color, calpal::kHoliday);
     return mark;
-}
-
-QString joinedSubtitle(const kjson::Object &item)
-{
-    QStringList parts;
-    for (const char *key : {"type_label", "subtitle"}) {
-        const QString part = kjson::str(item, key);
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace
@@ -128,22 +116,6 @@ std::optional<int> minutesOfDay(const QString &time)
     return hour * 60 + minute;
 }
 
-int visitorCount(const kjson::Value *value)
-{
-    if (const std::optional<double> n = kjson::number(value)) {
-        if (*n >= double(std::numeric_limits<int>::max()) ||
-            *n <= double(std::numeric_limits<int>::min()))
-            return 0;
-        return int(*n);
-    }
-    if (value && value->is_string()) {
-        bool ok = false;
-        const int n = kjson::str(value).toInt(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
-
 namespace {
 
 // The wall-clock moments and times of day of one page's items, each worked out once: a page
@@ -175,107 +147,70 @@ private:
     QHash<QString, std::optional<int>> m_minutes;
 };
 
-KCalItem itemIn(const kjson::Object &item, QDate day, PageMoments &moments)
+KCalItem itemIn(const CalendarPageItem &item, QDate day, PageMoments &moments)
 {
     KCalItem out;
-    const QString type = kjson::str(item, "type");
-    const kjson::Value *id = kjson::at(item, "id");
-    out.id = type + QLatin1Char('_') +
-             (id && !id->is_null() ? kjson::str(id) : QStringLiteral("null")) + QLatin1Char('_') +
-             ymd(day);
-    out.title = kjson::str(item, "title");
+    out.id = item.type + QLatin1Char('_') + item.id + QLatin1Char('_') + ymd(day);
+    out.title = item.title;
 
     const QDateTime midnight = moments.at(day, 0);
-    out.timed = kjson::isTrue(kjson::at(item, "explicit_time"));
+    out.timed = item.explicitTime;
     out.start = midnight;
     if (out.timed) {
-        if (const std::optional<int> minutes = moments.minutes(kjson::str(item, "time")))
+        if (const std::optional<int> minutes = moments.minutes(item.time))
             out.start = moments.at(day, *minutes);
     }
-    if (const std::optional<QDateTime> spanEnd = parseMoment(kjson::str(item, "span_end"));
+    if (const std::optional<QDateTime> spanEnd = parseMoment(item.spanEnd);
         spanEnd && *spanEnd > midnight)
         out.end = QDateTime(spanEnd->date(), QTime(23, 59));
 
-    out.task = type.startsWith(u"task") || type == u"demand" || type == u"ticket";
+    out.task = item.type.startsWith(u"task") || item.type == u"demand" || item.type == u"ticket";
     out.allDay = !out.task && !out.timed;
-    out.accent = KTheme::fromCss(kjson::str(item, "accent"), calpal::kChosen);
-    out.icon = kjson::str(item, "icon");
-    out.closed = kjson::isTrue(kjson::at(item, "closed"));
-    out.subtitle = joinedSubtitle(item);
-    out.scope = kjson::str(item, "scope");
-    out.visitorCount = visitorCount(kjson::at(item, "visitor_count"));
-    out.raw = item;
+    out.accent = KTheme::fromCss(item.accent, calpal::kChosen);
+    out.icon = item.icon;
+    out.closed = item.closed;
+    out.subtitle = item.subtitle;
+    out.scope = item.scope;
+    out.visitorCount = item.visitorCount;
+    out.raw = item.raw;
     return out;
 }
 
 } // namespace
 
-KCalItem itemOf(const kjson::Object &item, QDate day)
+KCalItem itemOf(const CalendarPageItem &item, QDate day)
 {
     PageMoments moments;
     return itemIn(item, day, moments);
 }
 
-QList<KCalItem> items(const kjson::Object &page, const KCalFilters &filters)
+QList<KCalItem> items(const CalendarPage &page, const KCalFilters &filters)
 {
     QList<KCalItem> out;
-    const kjson::Array *days = kjson::arr(kjson::at(page, "days"));
-    if (!days)
-        return out;
     PageMoments moments;
-    for (const kjson::Value &dayValue : *days) {
-        const kjson::Object *dayMap = kjson::obj(&dayValue);
-        if (!dayMap)
-            continue;
-        const QDate day = QDate::fromString(kjson::str(*dayMap, "date"), Qt::ISODate);
+    for (const CalendarPageDay &entry : page.days) {
+        const QDate day = QDate::fromString(entry.date, Qt::ISODate);
         if (!day.isValid())
             continue;
-        const kjson::Array *entries = kjson::arr(kjson::at(*dayMap, "items"));
-        if (!entries)
-            continue;
-        for (const kjson::Value &entry : *entries) {
-            const kjson::Object *item = kjson::obj(&entry);
-            if (!item || filters.isHidden(kCalItemGroup(*item)))
+        for (const CalendarPageItem &item : entry.items) {
+            if (filters.isHidden(item.group()))
                 continue;
-            if (filters.hideClosed && kjson::isTrue(kjson::at(*item, "closed")))
+            if (filters.hideClosed && item.closed)
                 continue;
-            out.append(itemIn(*item, day, moments));
+            out.append(itemIn(item, day, moments));
         }
     }
     return out;
 }
 
-QHash<QString, KCalDayMark> marks(const kjson::Object &page)
+QHash<QString, KCalDayMark> marks(const CalendarPage &page)
 {
     QHash<QString, KCalDayMark> out;
-    if (const kjson::Array *days = kjson::arr(kjson::at(page, "days"))) {
-        for (const kjson::Value &dayValue : *days) {
-            const kjson::Object *dayMap = kjson::obj(&dayValue);
-            if (const kjson::Object *holiday =
-                    dayMap ? kjson::obj(kjson::at(*dayMap, "holiday")) : nullptr)
-                out.insert(kjson::str(*dayMap, "date"), markOf(*holiday));
-        }
-    }
-    const kjson::Object *year = kjson::obj(kjson::at(page, "year"));
-    const kjson::Object *holidays = year ? kjson::obj(kjson::at(*year, "holidays")) : nullptr;
-    if (holidays) {
-        for (const auto &[date, value] : *holidays) {
-            if (const kjson::Object *holiday = kjson::obj(&value))
-                out.insert(kjson::qstr(date), markOf(*holiday));
-        }
-    }
-    return out;
-}
-
-QHash<QString, int> yearCounts(const kjson::Object &page)
-{
-    QHash<QString, int> out;
-    const kjson::Object *year = kjson::obj(kjson::at(page, "year"));
-    const kjson::Object *counts = year ? kjson::obj(kjson::at(*year, "counts")) : nullptr;
-    if (!counts)
-        return out;
-    for (const auto &[date, value] : *counts)
-        out.insert(kjson::qstr(date), int(kjson::number(&value).value_or(0)));
+    for (const CalendarPageDay &day : page.days)
+        if (day.holiday)
+            out.insert(day.date, markOf(*day.holiday));
+    for (const auto &[date, holiday] : page.yearHolidays)
+        out.insert(date, markOf(holiday));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/calendar/calendar.h"
+#include "screens/calendar/model/calendar_page.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,8 +14,8 @@
 
 struct KCalFilters;
 
-/// Reading the company calendar's page (`calendar_page.php`) into what the calendar kit draws,
-/// and the calendar's date arithmetic. Pure functions; any thread.
+/// The company calendar's page (`CalendarPage`) as what the calendar kit draws, and the
+/// calendar's date arithmetic. Pure functions; any thread.
 namespace kcalpage {
 
 /// The view's text as the server knows it ("today", "week", "month", "list", "year") and
@@ -41,20 +42,15 @@ namespace kcalpage {
 /// 00:30), as minutes after midnight; none without an "h:mm" in it.
 [[nodiscard]] std::optional<int> minutesOfDay(const QString &time);
 
-/// A whole number of visitors: a number's whole part, a text holding a decimal integer, else 0.
-[[nodiscard]] int visitorCount(const kjson::Value *value);
-
-/// One item of a day as the kit's item.
-[[nodiscard]] KCalItem itemOf(const kjson::Object &item, QDate day);
+/// One item of a day as the kit's item (an accent that is no colour reads as the calendar's
+/// blue).
+[[nodiscard]] KCalItem itemOf(const CalendarPageItem &item, QDate day);
 
 /// The shown items of the page's days, in order, without the groups and finished items that
-/// `filters` hide.
-[[nodiscard]] QList<KCalItem> items(const kjson::Object &page, const KCalFilters &filters);
+/// `filters` hide; a day whose date does not parse shows nothing.
+[[nodiscard]] QList<KCalItem> items(const CalendarPage &page, const KCalFilters &filters);
 
 /// The day marks: the days' holidays, then the year's holidays (which replace a day's mark).
-[[nodiscard]] QHash<QString, KCalDayMark> marks(const kjson::Object &page);
-
-/// The year view's item counts by date.
-[[nodiscard]] QHash<QString, int> yearCounts(const kjson::Object &page);
+[[nodiscard]] QHash<QString, KCalDayMark> marks(const CalendarPage &page);
 
 } // namespace kcalpage

@@ -221,15 +221,16 @@ QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
     query["people"] = kjson::jstr(m_filters.peopleQuery());
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::calendar::endpoints::kCalendarPage.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_focus = kjson::str(page, "focus");
+    CalendarPage page = CalendarPage::fromJson(answer);
+    m_focus = page.focus;
     m_page = std::move(page);
     render();
     if (m_liveSynced)
         syncLive();
-    if (std::exchange(m_createWhenLoaded, false) && kjson::isTrue(kjson::at(*m_page, "can_create")))
+    if (std::exchange(m_createWhenLoaded, false) && m_page->canCreate)
         kDetach(create(), QStringLiteral("new event"));
 }
 
@@ -269,7 +270,7 @@ QCoro::Task<void> CalendarScreen::checkStamp()
 {
     if (m_closing || !m_appActive || !m_tickerOn || !m_page)
         co_return;
-    const kjson::Object *live = kjson::obj(kjson::at(*m_page, "live"));
+    const std::optional<CalendarLiveRange> live = m_page->live;
     if (!live)
         co_return; // a page without a range stamp changes only through the user's actions
     if (m_loadsInFlight > 0 || m_checking) {
@@ -284,10 +285,10 @@ QCoro::Task<void> CalendarScreen::checkStamp()
     m_pendingCheck = false;
     m_lastCheck = KCalendarLive::now();
     // The stamp the answer is held against is the one of the range asked about.
-    const QString known = kjson::str(*live, "stamp");
+    const QString known = live->stamp;
     kjson::Object query;
-    query["from"] = kjson::jstr(kjson::str(*live, "from"));
-    query["to"] = kjson::jstr(kjson::str(*live, "to"));
+    query["from"] = kjson::jstr(live->from);
+    query["to"] = kjson::jstr(live->to);
 
     QPointer<CalendarScreen> self(this);
     bool changed = false;
@@ -344,7 +345,7 @@ void CalendarScreen::syncLive()
 {
     m_liveSynced = true;
     // Only a page with a range stamp has anything for the stream to keep current.
-    const bool stamped = m_page && kjson::obj(kjson::at(*m_page, "live"));
+    const bool stamped = m_page && m_page->live;
     if (m_appActive && m_tickerOn && stamped) {
         if (!m_live)
             m_live = new KCalendarLive([this] { onLiveSignal(); },
@@ -477,9 +478,9 @@ QCoro::Task<void> CalendarScreen::showEventSheet(kjson::Object item)
 QCoro::Task<void> CalendarScreen::create(QString start, QString end, QString rb, QString rbLabel)
 {
     QPointer<CalendarScreen> self(this);
-    const kjson::Object *form = m_page ? kjson::obj(kjson::at(*m_page, "form")) : nullptr;
-    QCoro::Task<QVariant> pushed = kPushScreen(
-        CalendarEventCreateArgs{form ? *form : kjson::Object(), start, end, rb, rbLabel});
+    kjson::Object form = m_page ? m_page->form.value_or(kjson::Object()) : kjson::Object();
+    QCoro::Task<QVariant> pushed =
+        kPushScreen(CalendarEventCreateArgs{std::move(form), start, end, rb, rbLabel});
     const QVariant saved = co_await std::move(pushed);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
         self->reload();
@@ -494,8 +495,7 @@ QCoro::Task<void> CalendarScreen::openAvailability(QString screenClass)
         KNav::instance().push(KScreenRegistry::make(screenClass, values));
     const QVariant result = co_await std::move(pushed);
     const QVariantMap slot = slotOf(result);
-    if (!self || slot.isEmpty() || !self->m_page ||
-        !kjson::isTrue(kjson::at(*self->m_page, "can_create")))
+    if (!self || slot.isEmpty() || !self->m_page || !self->m_page->canCreate)
         co_return;
     QCoro::Task<void> creating = self->create(slot.value(QStringLiteral("start")).toString(),
                                               slot.value(QStringLiteral("end")).toString(),
@@ -510,9 +510,8 @@ QCoro::Task<void> CalendarScreen::openFilters()
     std::optional<kjson::Object> peopleFilter;
     QList<kjson::Object> tools;
     if (m_page) {
-        if (const kjson::Object *people = kjson::obj(kjson::at(*m_page, "people_filter")))
-            peopleFilter = *people;
-        tools = kjson::objects(kjson::at(*m_page, "tools"));
+        peopleFilter = m_page->peopleFilter;
+        tools = m_page->tools;
     }
     const auto onTool = [self](kjson::Object tool) {
         if (self)
@@ -605,7 +604,7 @@ void CalendarScreen::render()
         m_add->hide();
         return;
     }
-    const kjson::Object &page = *m_page;
+    const CalendarPage &page = *m_page;
     m_stack->setCurrentWidget(m_content);
 
     while (QLayoutItem *item = m_noticeSlot->takeAt(0)) {
@@ -613,8 +612,8 @@ void CalendarScreen::render()
             old->deleteLater();
         delete item;
     }
-    const QString notice = kjson::str(page, "notice");
-    if (kjson::isTrue(kjson::at(page, "review_fixture")) && !notice.isEmpty()) {
+    const QString &notice = page.notice;
+    if (page.reviewFixture && !notice.isEmpty()) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("cal-notice"));
         auto *row = new QHBoxLayout(line);
@@ -639,13 +638,13 @@ void CalendarScreen::render()
     inputs.items = kcalpage::items(page, m_filters);
     inputs.labels = labels;
     inputs.marks = kcalpage::marks(page);
-    inputs.yearCounts = kcalpage::yearCounts(page);
+    inputs.yearCounts = page.yearCounts;
     inputs.onItem = [this](const KCalItem &item) { openItem(item.raw); };
     inputs.onDay = [this](QDate day) { setKView(KCalView::Day, day); };
     inputs.onMonth = [this](QDate first) { setKView(KCalView::Month, first); };
     m_body->setInputs(std::move(inputs));
 
-    m_add->setVisible(kjson::isTrue(kjson::at(page, "can_create")));
+    m_add->setVisible(page.canCreate);
     placeAddButton();
     if (BriselWorkHabits::hasInstance())
         BriselWorkHabits::instance().ready(this, HabitPage::calendar);
@@ -693,7 +692,7 @@ void CalendarScreen::renderToolbar()
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
         bar.trailing.append(refresh);
     }
-    const QString webUrl = m_page ? kjson::str(*m_page, "web_url") : QString();
+    const QString webUrl = m_page ? m_page->webUrl : QString();
     if (!webUrl.isEmpty()) {
         auto *web =
             toolbarButton(QStringLiteral("open_in_new"), S::t(QStringLiteral("common_open_web")),

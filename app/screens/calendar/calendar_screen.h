@@ -4,6 +4,7 @@
 #include "core/single_instance.h"
 #include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/calendar_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QObject>
@@ -67,7 +68,7 @@ public:
     explicit CalendarScreen(const QString &view = {}, QWidget *parent = nullptr);
     ~CalendarScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<CalendarPage> &page() const { return m_page; }
     [[nodiscard]] QString viewText() const { return m_view; }
     [[nodiscard]] QString focus() const { return m_focus; }
     [[nodiscard]] const KCalFilters &filters() const { return m_filters; }
@@ -138,7 +139,7 @@ private:
     QString m_view = QStringLiteral("week");
     QString m_focus;
     KCalFilters m_filters;
-    std::optional<kjson::Object> m_page;
+    std::optional<CalendarPage> m_page;
     int m_loadsInFlight = 0;
     bool m_compactLegend = false;
     bool m_createWhenLoaded = false;
