@@ -1083,7 +1083,9 @@ private Q_SLOTS:
         QFETCH(QColor, pill);
         QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
                      "{\"sig\":\"s1\",\"order\":[1],\"items\":{\"1\":" + task + "}}"));
-        QCOMPARE(PeopleOpsBoards::tfClass(kjson::parse(task)->as_object()), cls);
+        QCOMPARE(PeopleOpsBoards::tfClass(
+                     people_v2::TaskRecord::fromJson(kjson::parse(task)->as_object())),
+                 cls);
         const QList<V2Row *> rows = under<V2Row>(blockCard("tf_queue"), "tv-pv2-row");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first()->property("edge").value<QColor>(), edge);

@@ -288,6 +288,8 @@ void PeopleV2View::onData()
         m_card = 0;
     if (m_kind == pvv::kTime)
         m_timeTasking = people_v2::TimeTaskingPage::fromJson(payload);
+    if (m_kind == pvv::kTasks)
+        m_taskFlow = people_v2::TaskFlowPage::fromJson(payload);
     if (m_kind == pvv::kStock) {
         m_stockFlow = people_v2::StockFlowPage::fromJson(payload);
         // A new newest move marks the moves block for six seconds, from its first page.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_presentation/model/people_v2/stock_flow.h"
+#include "kits/tv_presentation/model/people_v2/task_flow.h"
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/people_v2/people_header.h"
@@ -70,6 +71,8 @@ public:
     [[nodiscard]] const people_v2::StockFlowPage &stockFlow() const { return m_stockFlow; }
     /// The time tasking board's page, read when the page arrives (empty for the other kinds).
     [[nodiscard]] const people_v2::TimeTaskingPage &timeTasking() const { return m_timeTasking; }
+    /// The task flow board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::TaskFlowPage &taskFlow() const { return m_taskFlow; }
     /// The page's `labels`, every member as its text, read when the page arrives ("" for a
     /// missing one).
     [[nodiscard]] QString label(const QString &key) const { return m_labels.value(key); }
@@ -145,6 +148,7 @@ private:
     std::optional<QString> m_lastMoveId;
     people_v2::StockFlowPage m_stockFlow;
     people_v2::TimeTaskingPage m_timeTasking;
+    people_v2::TaskFlowPage m_taskFlow;
     QHash<QString, QString> m_labels;
     int m_flashMs = 0;
     int m_pulse = 0;
