@@ -6,6 +6,7 @@
 // pulse and repaint only themselves.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/services_page.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -90,9 +91,9 @@ public:
     [[nodiscard]] QList<people_v2::Column> columns(const VaduMetrics &m) const;
     /// The time cell of a service: the waiting pill, or the running time made again at each
     /// clock pulse.
-    V2Item *svTime(const VaduMetrics &m, const kjson::Object &item);
-    void openService(const kjson::Object &item);
-    void openSvPerson(const kjson::Object &person);
+    V2Item *svTime(const VaduMetrics &m, const people_v2::ServiceRecord &item);
+    void openService(const people_v2::ServiceRecord &item);
+    void openSvPerson(const people_v2::ServicePerson &person);
     /// The edge colour of a service state.
     [[nodiscard]] static QColor stateColor(const QString &state);
 

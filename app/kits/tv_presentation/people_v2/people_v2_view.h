@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_presentation/model/people_v2/services_page.h"
 #include "kits/tv_presentation/model/people_v2/stock_flow.h"
 #include "kits/tv_presentation/model/people_v2/task_flow.h"
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
@@ -73,6 +74,8 @@ public:
     [[nodiscard]] const people_v2::TimeTaskingPage &timeTasking() const { return m_timeTasking; }
     /// The task flow board's page, read when the page arrives (empty for the other kinds).
     [[nodiscard]] const people_v2::TaskFlowPage &taskFlow() const { return m_taskFlow; }
+    /// The services board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::ServicesPage &services() const { return m_services; }
     /// The page's `labels`, every member as its text, read when the page arrives ("" for a
     /// missing one).
     [[nodiscard]] QString label(const QString &key) const { return m_labels.value(key); }
@@ -149,6 +152,7 @@ private:
     people_v2::StockFlowPage m_stockFlow;
     people_v2::TimeTaskingPage m_timeTasking;
     people_v2::TaskFlowPage m_taskFlow;
+    people_v2::ServicesPage m_services;
     QHash<QString, QString> m_labels;
     int m_flashMs = 0;
     int m_pulse = 0;
