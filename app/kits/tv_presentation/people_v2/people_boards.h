@@ -6,6 +6,7 @@
 // pulse and repaint only themselves.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/mural_page.h"
 #include "kits/tv_presentation/model/people_v2/services_page.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -114,10 +115,10 @@ public:
 
     V2Item *mural(const VaduMetrics &m);
     /// The featured card (the focus block "feature"); `card` none for the empty state.
-    V2Item *feature(const VaduMetrics &m, const std::optional<kjson::Object> &card);
-    void openCard(const kjson::Object &card);
-    /// The featured card of the payload, if any.
-    [[nodiscard]] std::optional<kjson::Object> featured() const;
+    V2Item *feature(const VaduMetrics &m, const std::optional<people_v2::MuralCard> &card);
+    void openCard(const people_v2::MuralCard &card);
+    /// The featured card of the page, if any.
+    [[nodiscard]] std::optional<people_v2::MuralCard> featured() const;
     /// The translation tiles per run for `count` blocks in `width`.
     [[nodiscard]] static int tilesPerRun(int count, qreal width);
 
