@@ -1979,9 +1979,9 @@ private Q_SLOTS:
         QCOMPARE(cards[1]->border, QColor(0xFF93C5FD));
         QCOMPARE(texts(under<V2Text>(cards[0], "tv-pv2-gb-kv-value")), QStringList{"15:00"});
 
-        const QList<kjson::Object> boxes = people_v2::listOf(kjson::at(m_view->p(), "boxes"));
-        PeopleRudazoBoard(*m_view).openRudazo(
-            people_v2::mapOf(kjson::at(people_v2::mapOf(kjson::at(m_view->p(), "items")), "b")));
+        const QList<people_v2::RudazoBox> boxes = m_view->rudazo().boxes;
+        QVERIFY(m_view->rudazo().find(QStringLiteral("b")));
+        PeopleRudazoBoard(*m_view).openRudazo(*m_view->rudazo().find(QStringLiteral("b")));
         m_view->modal()->flush();
         cards = under<V2Box>(m_view->modal(), "tv-pv2-gb-card");
         QCOMPARE(cards.size(), 2);

@@ -290,6 +290,8 @@ void PeopleV2View::onData()
         m_timeTasking = people_v2::TimeTaskingPage::fromJson(payload);
     if (m_kind == pvv::kTasks)
         m_taskFlow = people_v2::TaskFlowPage::fromJson(payload);
+    if (m_kind == pvv::kRudazo)
+        m_rudazo = people_v2::RudazoPage::fromJson(payload);
     if (m_kind == pvv::kMural)
         m_mural = people_v2::MuralPage::fromJson(payload);
     if (pvv::tableKind(m_kind).isEmpty())
