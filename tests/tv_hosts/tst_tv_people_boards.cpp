@@ -1083,7 +1083,9 @@ private Q_SLOTS:
         QFETCH(QColor, pill);
         QVERIFY(open(QStringLiteral("tasks_flow_v2_tv"),
                      "{\"sig\":\"s1\",\"order\":[1],\"items\":{\"1\":" + task + "}}"));
-        QCOMPARE(PeopleOpsBoards::tfClass(kjson::parse(task)->as_object()), cls);
+        QCOMPARE(PeopleOpsBoards::tfClass(
+                     people_v2::TaskRecord::fromJson(kjson::parse(task)->as_object())),
+                 cls);
         const QList<V2Row *> rows = under<V2Row>(blockCard("tf_queue"), "tv-pv2-row");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first()->property("edge").value<QColor>(), edge);
@@ -1977,9 +1979,9 @@ private Q_SLOTS:
         QCOMPARE(cards[1]->border, QColor(0xFF93C5FD));
         QCOMPARE(texts(under<V2Text>(cards[0], "tv-pv2-gb-kv-value")), QStringList{"15:00"});
 
-        const QList<kjson::Object> boxes = people_v2::listOf(kjson::at(m_view->p(), "boxes"));
-        PeopleRudazoBoard(*m_view).openRudazo(
-            people_v2::mapOf(kjson::at(people_v2::mapOf(kjson::at(m_view->p(), "items")), "b")));
+        const QList<people_v2::RudazoBox> boxes = m_view->rudazo().boxes;
+        QVERIFY(m_view->rudazo().find(QStringLiteral("b")));
+        PeopleRudazoBoard(*m_view).openRudazo(*m_view->rudazo().find(QStringLiteral("b")));
         m_view->modal()->flush();
         cards = under<V2Box>(m_view->modal(), "tv-pv2-gb-card");
         QCOMPARE(cards.size(), 2);

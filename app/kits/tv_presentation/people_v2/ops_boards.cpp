@@ -1054,16 +1054,6 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
 
 // ---- sheets
 
-kjson::Object PeopleOpsBoards::person(const kjson::Object &map)
-{
-    kjson::Object out;
-    const QString name = kjson::str(map, "name");
-    out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
-    out["photo"] = kjson::jstr(kjson::str(map, "photo"));
-    out["initial"] = kjson::jstr(kjson::str(map, "initial"));
-    return out;
-}
-
 kjson::Object PeopleOpsBoards::person(const people_v2::StockWho &who)
 {
     return person(who.name, who.photo, who.initial);

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/model/people_v2/stock_flow.h"
+#include "kits/tv_presentation/model/people_v2/task_flow.h"
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -31,15 +32,6 @@ public:
     V2Item *stock(const VaduMetrics &m);
     V2Item *tasks(const VaduMetrics &m);
     V2Item *time(const VaduMetrics &m);
-
-    using RowOf = V2Item *(PeopleOpsBoards::*)(const VaduMetrics &, const kjson::Object &, bool);
-    using OpenOf = void (PeopleOpsBoards::*)(const kjson::Object &);
-    /// A block's lines of `list`: each built by `rowOf` (selected on the cursor's cell), opened
-    /// by `openOf`, as high as `height` gives for its record; nothing once the view is gone.
-    [[nodiscard]] static QList<V2Line>
-    recordLines(QPointer<PeopleV2View> view, const VaduMetrics &m, const QList<kjson::Object> &list,
-                RowOf rowOf, OpenOf openOf,
-                const std::function<qreal(const kjson::Object &)> &height);
 
     // ---- rows
     V2Item *skMoveRow(const VaduMetrics &m, const people_v2::StockMove &move, bool fresh,
@@ -79,27 +71,27 @@ public:
     V2Item *panel(const VaduMetrics &m, VaduIcon icon, const QString &title, V2Item *content);
     /// The in and out chart of `flow` with its legend row.
     V2Item *tfChart(const VaduMetrics &m);
-    V2Item *tfRow(const VaduMetrics &m, const kjson::Object &task, bool selected);
-    V2Item *tfDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected);
-    V2Item *tfPersonRow(const VaduMetrics &m, const kjson::Object &person, bool selected);
-    V2Item *tfDoneRow(const VaduMetrics &m, const kjson::Object &done, bool selected);
+    V2Item *tfRow(const VaduMetrics &m, const people_v2::TaskRecord &task, bool selected);
+    V2Item *tfDeptRow(const VaduMetrics &m, const people_v2::TaskGroup &dept, bool selected);
+    V2Item *tfPersonRow(const VaduMetrics &m, const people_v2::TaskGroup &person, bool selected);
+    V2Item *tfDoneRow(const VaduMetrics &m, const people_v2::TaskDone &done, bool selected);
     /// The status pill of a task, right-aligned in its cell.
-    V2Item *tfStatus(const VaduMetrics &m, const kjson::Object &task);
+    V2Item *tfStatus(const VaduMetrics &m, const people_v2::TaskRecord &task);
     /// A fully rounded pill: an optional icon, then the text, which may shrink.
     V2Item *toPill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
                    std::optional<VaduIcon> icon = {});
     /// The count bubble at the end of a department or person row (red when `alert`).
     V2Item *bubble(const VaduMetrics &m, qint64 count, bool alert);
     /// The class word of a task ("late", "doing", "high" or its due tone) and its edge colour.
-    [[nodiscard]] static QString tfClass(const kjson::Object &task);
+    [[nodiscard]] static QString tfClass(const people_v2::TaskRecord &task);
     [[nodiscard]] static QColor tfEdge(const QString &cls);
-    void openTfTask(const kjson::Object &task);
-    void openTfDone(const kjson::Object &done);
-    void openTfDept(const kjson::Object &dept);
-    void openTfPerson(const kjson::Object &person);
-    /// The compact items of the tasks of `ids` found in the current payload; each closes the
+    void openTfTask(const people_v2::TaskRecord &task);
+    void openTfDone(const people_v2::TaskDone &done);
+    void openTfDept(const people_v2::TaskGroup &dept);
+    void openTfPerson(const people_v2::TaskGroup &person);
+    /// The compact items of the tasks of `ids` found in the current page; each closes the
     /// sheet and opens the task's.
-    [[nodiscard]] QList<VaduPart> tfMini(VaduModalKit &kit, const kjson::Array &ids) const;
+    [[nodiscard]] QList<VaduPart> tfMini(VaduModalKit &kit, const QStringList &ids) const;
 
     // ---- time tasking
     /// The main block's geometry: fixed widths of the avatar, timer and day columns, flexes of
@@ -208,7 +200,6 @@ public:
     [[nodiscard]] QList<VaduPart> skItemMoves(const QString &itemId) const;
     [[nodiscard]] static VaduV2Head iconHead(VaduIcon glyph, const QString &kicker,
                                              const QString &name, const QString &info);
-    [[nodiscard]] static kjson::Object person(const kjson::Object &map);
     [[nodiscard]] static kjson::Object person(const people_v2::StockWho &who);
     /// An avatar's map of a name, photo and initial ("?" for a blank name).
     [[nodiscard]] static kjson::Object person(const QString &name, const QString &photo,

@@ -43,13 +43,14 @@ VaduIcon named(const char *name, VaduIcon fallback)
     return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
 }
 
-using people_v2::sub;
-
-/// The ids of a list key; anything else holds none.
-kjson::Array idsOf(const kjson::Object &map, std::string_view key)
+/// The due cell's map of a task's due state.
+kjson::Object dueMap(const people_v2::TaskDue &due)
 {
-    const kjson::Array *list = kjson::arr(kjson::at(map, key));
-    return list ? *list : kjson::Array();
+    kjson::Object out;
+    out["tone"] = kjson::jstr(due.tone);
+    out["text"] = kjson::jstr(due.text);
+    out["date"] = kjson::jstr(due.date);
+    return out;
 }
 
 /// A child of its own width placed at the left or right end of the width given; narrower than
@@ -288,15 +289,15 @@ qreal PeopleOpsBoards::tfDeptHeight(const VaduMetrics &m)
     return toRowH(m, 3);
 }
 
-QString PeopleOpsBoards::tfClass(const kjson::Object &task)
+QString PeopleOpsBoards::tfClass(const people_v2::TaskRecord &task)
 {
-    if (kjson::isTrue(kjson::at(task, "late")))
+    if (task.late)
         return QStringLiteral("late");
-    if (kjson::str(task, "status") == QLatin1String("doing"))
+    if (task.status == QLatin1String("doing"))
         return QStringLiteral("doing");
-    if (kjson::isTrue(kjson::at(task, "high")))
+    if (task.high)
         return QStringLiteral("high");
-    return kjson::str(pot::sub(task, "due"), "tone");
+    return task.due.tone;
 }
 
 QColor PeopleOpsBoards::tfEdge(const QString &cls)
@@ -346,9 +347,9 @@ V2Item *PeopleOpsBoards::toPill(const VaduMetrics &m, const QString &text, QColo
     return pill;
 }
 
-V2Item *PeopleOpsBoards::tfStatus(const VaduMetrics &m, const kjson::Object &task)
+V2Item *PeopleOpsBoards::tfStatus(const VaduMetrics &m, const people_v2::TaskRecord &task)
 {
-    const QString status = kjson::str(task, "status");
+    const QString &status = task.status;
     const bool dark = m_view.dark();
     QColor bg = m_view.c().chip;
     QColor fg = m_view.c().sub;
@@ -359,7 +360,7 @@ V2Item *PeopleOpsBoards::tfStatus(const VaduMetrics &m, const kjson::Object &tas
         bg = QColor::fromRgba(dark ? 0xFF2E1F5E : 0xFFEDE9FE);
         fg = QColor::fromRgba(dark ? 0xFFC4B5FD : 0xFF6D28D9);
     }
-    return alignIn(toPill(m, kjson::str(task, "status_label"), bg, fg), Qt::AlignRight);
+    return alignIn(toPill(m, task.statusLabel, bg, fg), Qt::AlignRight);
 }
 
 V2Item *PeopleOpsBoards::bubble(const VaduMetrics &m, qint64 count, bool alert)
@@ -417,19 +418,18 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
 {
     const PeoplePalette &c = m_view.c();
     const bool dark = m_view.dark();
-    const QList<kjson::Object> days = people_v2::listOf(kjson::at(m_view.p(), "flow"));
+    const QList<people_v2::TaskFlowDay> &days = m_view.taskFlow().flow;
     double most = 1;
-    for (const kjson::Object &day : days) {
-        most = std::max<double>(most, double(people_v2::intOf(kjson::at(day, "in"))));
-        most = std::max<double>(most, double(people_v2::intOf(kjson::at(day, "out"))));
+    for (const people_v2::TaskFlowDay &day : days) {
+        most = std::max<double>(most, double(day.in));
+        most = std::max<double>(most, double(day.out));
     }
     const QColor valueInk = QColor::fromRgba(dark ? 0xFFE2E8F0 : 0xFF10264C);
     QList<V2Item *> columns;
-    for (const kjson::Object &day : days) {
+    for (const people_v2::TaskFlowDay &day : days) {
         QList<pot::ChartDay::Bar> bars;
-        for (const auto &[key, color] :
-             {std::pair{"in", pot::kAmber}, std::pair{"out", pot::kGreen}}) {
-            const qint64 value = people_v2::intOf(kjson::at(day, key));
+        for (const auto &[value, color] :
+             {std::pair{day.in, pot::kAmber}, std::pair{day.out, pot::kGreen}}) {
             V2TextStyle style = people_v2::style(m.fsXs(), valueInk, 900, true);
             style.lineHeight = 1.3;
             auto *text = new V2Text(QString::number(value), style);
@@ -438,12 +438,11 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
             bars.append({text, new pot::ChartBar(QColor::fromRgba(color), 2),
                          people_v2::pctOf(double(value), most)});
         }
-        const bool today = kjson::isTrue(kjson::at(day, "today"));
+        const bool today = day.today;
         const QColor labelInk = today ? QColor::fromRgba(pot::kTodayInk) : c.muted;
         QList<V2Text *> labels;
-        for (const char *key : {"label", "dow"}) {
-            V2Text *label =
-                people_v2::line(kjson::str(day, key), m.fsXs(), labelInk, 800, Qt::AlignHCenter);
+        for (const QString &text : {day.label, day.dow}) {
+            V2Text *label = people_v2::line(text, m.fsXs(), labelInk, 800, Qt::AlignHCenter);
             label->setObjectName(QStringLiteral("tv-pv2-tf-label"));
             labels.append(label);
         }
@@ -480,8 +479,7 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
         legend->add(label, 4);
         legend->space(12);
     }
-    const QString done7 =
-        people_v2::textOf(kjson::at(people_v2::mapOf(kjson::at(m_view.p(), "kpis")), "done7"));
+    const QString done7 = m_view.taskFlow().done7;
     auto *week = new V2Text(
         QList<V2Span>{V2Span{m_view.t(QStringLiteral("tf_k_done7")) + QLatin1Char(' '), {}, {}, {}},
                       V2Span{done7, QColor::fromRgba(pot::kDoneLight), 900, m.fsS()}},
@@ -497,42 +495,44 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
 
 // ---- rows
 
-V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const kjson::Object &task, bool selected)
+V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const people_v2::TaskRecord &task,
+                               bool selected)
 {
     const PeoplePalette &c = m_view.c();
     const TfCols cols = tfCols(m);
-    const kjson::Object resp = pot::sub(task, "resp");
+    const people_v2::TaskWho &resp = task.resp;
 
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, kjson::str(task, "code")));
-    V2Text *title = people_v2::line(kjson::str(task, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, task.code));
+    V2Text *title = people_v2::line(task.title, m.fs(), c.ink, 800);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-tf-title"));
     top->add(title);
     top->flex = 1;
     QList<V2Item *> pieces;
-    if (kjson::isTrue(kjson::at(task, "high")))
-        pieces << flag(m, kjson::str(task, "priority_label"), QStringLiteral("high"), pot::kFire);
-    const qint64 stalled = people_v2::intOf(kjson::at(task, "stalled"));
+    if (task.high)
+        pieces << flag(m, task.priorityLabel, QStringLiteral("high"), pot::kFire);
+    const qint64 stalled = task.stalled;
     if (stalled > 0)
         pieces << flag(m, m_view.fmt(QStringLiteral("tf_stalled"), stalled),
                        QStringLiteral("stalled"), pot::kPause);
-    V2Text *dept = inlineText(m, kjson::str(task, "dept"));
+    V2Text *dept = inlineText(m, task.dept);
     dept->setObjectName(QStringLiteral("tv-pv2-tf-dept"));
     pieces << dept;
 
-    QString name = kjson::str(resp, "name");
+    QString name = resp.name;
     if (name.isEmpty())
         name = m_view.t(QStringLiteral("tf_no_resp"));
     V2Text *who = people_v2::line(name, m.fsS(), c.ink, 800);
     who->setObjectName(QStringLiteral("tv-pv2-tf-resp"));
 
     PeopleBlocks::RowArgs row;
-    row.cells = m_blocks.cells({{0, cols.avatar, m_blocks.av(m, person(resp))},
-                                {cols.task, 0, m_blocks.main(top, inlineLine(m, pieces))},
-                                {cols.person, 0, who},
-                                {0, cols.due, m_blocks.due(m, pot::sub(task, "due"))},
-                                {0, cols.status, tfStatus(m, task)}});
+    row.cells = m_blocks.cells(
+        {{0, cols.avatar, m_blocks.av(m, person(resp.name, resp.photo, resp.initial))},
+         {cols.task, 0, m_blocks.main(top, inlineLine(m, pieces))},
+         {cols.person, 0, who},
+         {0, cols.due, m_blocks.due(m, pot::dueMap(task.due))},
+         {0, cols.status, tfStatus(m, task)}});
     row.selected = selected;
     const QString cls = tfClass(task);
     row.edge = tfEdge(cls);
@@ -547,12 +547,13 @@ V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const kjson::Object &task, 
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const kjson::Object &dept, bool selected)
+V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const people_v2::TaskGroup &dept,
+                                   bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const qint64 late = people_v2::intOf(kjson::at(dept, "late"));
-    const qint64 doing = people_v2::intOf(kjson::at(dept, "doing"));
-    V2Text *name = people_v2::line(kjson::str(dept, "name"), m.fs(), c.ink, 800);
+    const qint64 late = dept.late;
+    const qint64 doing = dept.doing;
+    V2Text *name = people_v2::line(dept.name, m.fs(), c.ink, 800);
     QList<V2Span> spans{V2Span{m_view.fmt(QStringLiteral("tf_n_doing"), doing),
                                QColor::fromRgba(pot::kDoingInk),
                                800,
@@ -570,12 +571,11 @@ V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const kjson::Object &de
     column->stretch = true;
     column->add(name);
     column->add(counts);
-    column->add(toBar(late < 1 ? QStringLiteral("blue") : QStringLiteral("red"),
-                      people_v2::numOf(kjson::at(dept, "pct"))));
+    column->add(toBar(late < 1 ? QStringLiteral("blue") : QStringLiteral("red"), dept.pct));
     column->flex = 1;
     auto *strip = new V2Strip;
     strip->add(column);
-    strip->add(bubble(m, qint64(pot::idsOf(dept, "items").size()), late > 0), 8);
+    strip->add(bubble(m, qint64(dept.items.size()), late > 0), 8);
     strip->flex = 1;
     PeopleBlocks::RowArgs row;
     row.cells = strip;
@@ -588,14 +588,15 @@ V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const kjson::Object &de
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const kjson::Object &who, bool selected)
+V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const people_v2::TaskGroup &who,
+                                     bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const qint64 late = people_v2::intOf(kjson::at(who, "late"));
-    const qint64 doing = people_v2::intOf(kjson::at(who, "doing"));
-    const qint64 count = qint64(pot::idsOf(who, "items").size());
-    const bool bottleneck = kjson::isTrue(kjson::at(who, "bottleneck"));
-    QString label = kjson::str(who, "name");
+    const qint64 late = who.late;
+    const qint64 doing = who.doing;
+    const qint64 count = qint64(who.items.size());
+    const bool bottleneck = who.bottleneck;
+    QString label = who.name;
     if (label.isEmpty())
         label = m_view.t(QStringLiteral("tf_no_resp"));
     auto *top = new V2Strip;
@@ -628,7 +629,7 @@ V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const kjson::Object &
     auto *avatar = new V2Box;
     avatar->centre = false;
     avatar->minSize = {m.av() + 6, 0};
-    avatar->setChild(m_blocks.av(m, person(who)));
+    avatar->setChild(m_blocks.av(m, person(who.name, who.photo, who.initial)));
     avatar->fit();
     auto *strip = new V2Strip;
     strip->add(avatar);
@@ -651,18 +652,19 @@ V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const kjson::Object &
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const kjson::Object &done, bool selected)
+V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const people_v2::TaskDone &done,
+                                   bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const kjson::Object resp = pot::sub(done, "resp");
+    const people_v2::TaskWho &resp = done.resp;
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, kjson::str(done, "code")));
-    V2Text *title = people_v2::line(kjson::str(done, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, done.code));
+    V2Text *title = people_v2::line(done.title, m.fs(), c.ink, 800);
     title->flex = 1;
     top->add(title);
     top->flex = 1;
     QStringList parts;
-    for (const QString &part : {kjson::str(resp, "name"), kjson::str(done, "dept")}) {
+    for (const QString &part : {resp.name, done.dept}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -671,14 +673,14 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const kjson::Object &do
     const QColor green = QColor::fromRgba(m_view.dark() ? pot::kDoneDark : pot::kDoneLight);
     auto *time = new V2Strip;
     time->add(new V2Glyph(pot::kCheck, 0.9 * m.fs(), green));
-    auto *at = new V2Text(kjson::str(done, "at"), people_v2::style(m.fs(), green, 900, true));
+    auto *at = new V2Text(done.at, people_v2::style(m.fs(), green, 900, true));
     at->setObjectName(QStringLiteral("tv-pv2-tf-done-at"));
     time->add(at, 5);
     auto *strip = new V2Strip;
     auto *avatar = new V2Box;
     avatar->centre = false;
     avatar->minSize = {m.av() + 6, 0};
-    avatar->setChild(m_blocks.av(m, person(resp)));
+    avatar->setChild(m_blocks.av(m, person(resp.name, resp.photo, resp.initial)));
     avatar->fit();
     strip->add(avatar);
     V2Item *column = m_blocks.main(top, second);
@@ -699,44 +701,40 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const kjson::Object &do
 
 // ---- board
 
-QList<V2Line>
-PeopleOpsBoards::recordLines(QPointer<PeopleV2View> view, const VaduMetrics &m,
-                             const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf,
-                             const std::function<qreal(const kjson::Object &)> &height)
-{
-    QList<V2Line> lines;
-    for (const kjson::Object &record : list) {
-        V2Line line;
-        line.height = height(record);
-        line.cells = {[view, record, openOf] {
-            if (view)
-                (PeopleOpsBoards(*view).*openOf)(record);
-        }};
-        line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                QGraphicsItem *) -> QGraphicsItem * {
-            if (!view)
-                return new V2Item;
-            PeopleOpsBoards board(*view);
-            return (board.*rowOf)(m, record, cell == 0);
-        };
-        lines.append(std::move(line));
-    }
-    return lines;
-}
-
 V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
+    const people_v2::TaskFlowPage &p = m_view.taskFlow();
     QPointer<PeopleV2View> view(&m_view);
-    const kjson::Array order = pot::idsOf(p, "order");
-    const QList<kjson::Object> people = people_v2::listOf(kjson::at(p, "people"));
-    const QList<kjson::Object> depts = people_v2::listOf(kjson::at(p, "depts"));
-    const QList<kjson::Object> done = people_v2::listOf(kjson::at(p, "done"));
+    const QStringList order = p.order;
+    const QList<people_v2::TaskGroup> people = p.people;
+    const QList<people_v2::TaskGroup> depts = p.depts;
+    const QList<people_v2::TaskDone> done = p.done;
 
-    const auto linesOf = [view, m](const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf,
-                                   qreal height) {
-        return recordLines(view, m, list, rowOf, openOf,
-                           [height](const kjson::Object &) { return height; });
+    // A block's lines: each built by `rowOf` (selected on the cursor's cell), opened by
+    // `openOf`, `height` high; nothing once the view is gone.
+    const auto linesOf = [view, m]<typename Record>(const QList<Record> &list,
+                                                    V2Item *(PeopleOpsBoards::*rowOf)(
+                                                        const VaduMetrics &, const Record &, bool),
+                                                    void (PeopleOpsBoards::*openOf)(const Record &),
+                                                    qreal height) {
+        QList<V2Line> lines;
+        for (const Record &record : list) {
+            V2Line line;
+            line.height = height;
+            line.cells = {[view, record, openOf] {
+                if (view)
+                    (PeopleOpsBoards(*view).*openOf)(record);
+            }};
+            line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
+                                                    QGraphicsItem *) -> QGraphicsItem * {
+                if (!view)
+                    return new V2Item;
+                PeopleOpsBoards board(*view);
+                return (board.*rowOf)(m, record, cell == 0);
+            };
+            lines.append(std::move(line));
+        }
+        return lines;
     };
 
     const TfCols cols = tfCols(m);
@@ -761,12 +759,10 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
     queue.lines = [view, m, order, linesOf](qreal) {
         if (!view)
             return QList<V2Line>();
-        PeopleBlocks blocks(*view);
-        QList<kjson::Object> known;
-        for (const kjson::Value &id : order) {
-            kjson::Object task = blocks.item(&id);
-            if (!task.empty())
-                known.append(std::move(task));
+        QList<people_v2::TaskRecord> known;
+        for (const QString &id : order) {
+            if (const people_v2::TaskRecord *task = view->taskFlow().task(id))
+                known.append(*task);
         }
         return linesOf(known, &PeopleOpsBoards::tfRow, &PeopleOpsBoards::openTfTask, m.row());
     };
@@ -820,43 +816,42 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
 
 // ---- sheets
 
-void PeopleOpsBoards::openTfTask(const kjson::Object &task)
+void PeopleOpsBoards::openTfTask(const people_v2::TaskRecord &task)
 {
-    const kjson::Object resp = pot::sub(task, "resp");
-    const kjson::Object due = pot::sub(task, "due");
+    const people_v2::TaskWho &resp = task.resp;
+    const people_v2::TaskDue &due = task.due;
     VaduV2Head head;
-    head.person = person(resp);
-    head.kicker = m_view.t(QStringLiteral("tf_m_kicker")) + QStringLiteral(" · ") +
-                  kjson::str(task, "code") + QStringLiteral(" · ") +
-                  kjson::str(task, "status_label");
-    head.title = kjson::str(task, "title");
-    head.lines = {kjson::str(task, "dept")};
-    head.webUrl = kjson::str(task, "url");
+    head.person = person(resp.name, resp.photo, resp.initial);
+    head.kicker = m_view.t(QStringLiteral("tf_m_kicker")) + QStringLiteral(" · ") + task.code +
+                  QStringLiteral(" · ") + task.statusLabel;
+    head.title = task.title;
+    head.lines = {task.dept};
+    head.webUrl = task.url;
 
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
-    QString dueText = kjson::str(due, "text");
+    QString dueText = due.text;
     if (dueText.isEmpty())
         dueText = QStringLiteral("—");
-    QString who = kjson::str(resp, "name");
+    QString who = resp.name;
     if (who.isEmpty())
         who = t("tf_no_resp");
-    const qint64 stalled = people_v2::intOf(kjson::at(task, "stalled"));
+    const qint64 stalled = task.stalled;
     QList<PeopleBlocks::Fact> facts{
-        {t("tf_m_due"), PeopleBlocks::fv(dueText, kjson::str(due, "date"))},
+        {t("tf_m_due"), PeopleBlocks::fv(dueText, due.date)},
         {t("tf_m_resp"), PeopleBlocks::fv(who)},
-        {t("tf_m_priority"), PeopleBlocks::fv(kjson::str(task, "priority_label"))},
-        {t("tf_col_status"), PeopleBlocks::fv(kjson::str(task, "status_label"))},
-        {t("tf_m_created"), PeopleBlocks::fv(kjson::str(task, "created"))},
+        {t("tf_m_priority"), PeopleBlocks::fv(task.priorityLabel)},
+        {t("tf_col_status"), PeopleBlocks::fv(task.statusLabel)},
+        {t("tf_m_created"), PeopleBlocks::fv(task.created)},
         {t("tf_m_updated"),
-         PeopleBlocks::fv(kjson::str(task, "updated"),
-                          stalled >= 1 ? m_view.fmt(QStringLiteral("tf_stalled"), stalled)
-                                       : QString())},
+         PeopleBlocks::fv(task.updated, stalled >= 1
+                                            ? m_view.fmt(QStringLiteral("tf_stalled"), stalled)
+                                            : QString())},
     };
-    const QString estimate = kjson::str(task, "estimate");
+    const QString &estimate = task.estimate;
     if (!estimate.isEmpty())
         facts.append({t("tf_m_estimate"), PeopleBlocks::fv(estimate)});
-    facts.append({t("tf_m_dept"), PeopleBlocks::fv(kjson::str(task, "dept"))});
-    const QString text = kjson::str(task, "desc");
+    facts.append({t("tf_m_dept"), PeopleBlocks::fv(task.dept)});
+    const QString text = task.desc;
     const QString heading = t("tf_m_desc");
     m_blocks.info(std::move(head), [facts, text, heading](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts)};
@@ -866,46 +861,46 @@ void PeopleOpsBoards::openTfTask(const kjson::Object &task)
     });
 }
 
-void PeopleOpsBoards::openTfDone(const kjson::Object &done)
+void PeopleOpsBoards::openTfDone(const people_v2::TaskDone &done)
 {
-    const kjson::Object resp = pot::sub(done, "resp");
+    const people_v2::TaskWho &resp = done.resp;
     VaduV2Head head;
-    head.person = person(resp);
-    head.kicker = m_view.t(QStringLiteral("tf_done_today")) + QStringLiteral(" · ") +
-                  kjson::str(done, "code");
-    head.title = kjson::str(done, "title");
-    head.lines = {kjson::str(done, "dept")};
-    QString who = kjson::str(resp, "name");
+    head.person = person(resp.name, resp.photo, resp.initial);
+    head.kicker = m_view.t(QStringLiteral("tf_done_today")) + QStringLiteral(" · ") + done.code;
+    head.title = done.title;
+    head.lines = {done.dept};
+    QString who = resp.name;
     if (who.isEmpty())
         who = m_view.t(QStringLiteral("tf_no_resp"));
     const QList<PeopleBlocks::Fact> facts{
-        {m_view.t(QStringLiteral("tf_m_done")), PeopleBlocks::fv(kjson::str(done, "at"))},
+        {m_view.t(QStringLiteral("tf_m_done")), PeopleBlocks::fv(done.at)},
         {m_view.t(QStringLiteral("tf_m_resp")), PeopleBlocks::fv(who)},
-        {m_view.t(QStringLiteral("tf_m_dept")), PeopleBlocks::fv(kjson::str(done, "dept"))},
+        {m_view.t(QStringLiteral("tf_m_dept")), PeopleBlocks::fv(done.dept)},
     };
     m_blocks.info(std::move(head),
                   [facts](VaduModalKit &) { return QList<VaduPart>{PeopleBlocks::facts(facts)}; });
 }
 
-QList<VaduPart> PeopleOpsBoards::tfMini(VaduModalKit &kit, const kjson::Array &ids) const
+QList<VaduPart> PeopleOpsBoards::tfMini(VaduModalKit &kit, const QStringList &ids) const
 {
     Q_UNUSED(kit)
     QList<VaduPart> parts;
     QPointer<PeopleV2View> view(&m_view);
-    for (const kjson::Value &id : ids) {
-        const kjson::Object task = m_blocks.item(&id);
-        if (task.empty())
+    for (const QString &id : ids) {
+        const people_v2::TaskRecord *found = m_view.taskFlow().task(id);
+        if (!found)
             continue;
+        const people_v2::TaskRecord task = *found;
         PeopleBlocks::ItemArgs item;
-        const QString code = kjson::str(task, "code");
+        const QString code = task.code;
         item.lead = [code]() -> V2Item * {
             auto *text =
                 new V2Text(code, people_v2::style(15, QColor::fromRgba(pot::kMiniLead), 900, true));
             text->setObjectName(QStringLiteral("tv-pv2-tf-mini-code"));
             return text;
         };
-        item.title = kjson::str(task, "title");
-        item.trailing = kjson::str(pot::sub(task, "due"), "text");
+        item.title = task.title;
+        item.trailing = task.due.text;
         item.edge = tfEdge(tfClass(task));
         item.onTap = [view, task] {
             if (!view)
@@ -918,16 +913,15 @@ QList<VaduPart> PeopleOpsBoards::tfMini(VaduModalKit &kit, const kjson::Array &i
     return parts;
 }
 
-void PeopleOpsBoards::openTfDept(const kjson::Object &dept)
+void PeopleOpsBoards::openTfDept(const people_v2::TaskGroup &dept)
 {
-    const kjson::Array ids = pot::idsOf(dept, "items");
+    const QStringList ids = dept.items;
     QString info = m_view.fmt(QStringLiteral("tf_n_open"), qint64(ids.size()));
-    const qint64 late = people_v2::intOf(kjson::at(dept, "late"));
+    const qint64 late = dept.late;
     if (late >= 1)
         info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tf_n_late"), late);
-    VaduV2Head head =
-        iconHead(pot::named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tf_depts")),
-                 kjson::str(dept, "name"), info);
+    VaduV2Head head = iconHead(pot::named("sitemap", VaduIcon{0xF0E8}),
+                               m_view.t(QStringLiteral("tf_depts")), dept.name, info);
     QPointer<PeopleV2View> view(&m_view);
     const QString heading = m_view.t(QStringLiteral("tf_m_list"));
     m_blocks.info(std::move(head), [view, ids, heading](VaduModalKit &kit) {
@@ -938,20 +932,20 @@ void PeopleOpsBoards::openTfDept(const kjson::Object &dept)
     });
 }
 
-void PeopleOpsBoards::openTfPerson(const kjson::Object &who)
+void PeopleOpsBoards::openTfPerson(const people_v2::TaskGroup &who)
 {
-    const kjson::Array ids = pot::idsOf(who, "items");
+    const QStringList ids = who.items;
     QString info = m_view.fmt(QStringLiteral("tf_n_open"), qint64(ids.size()));
-    const qint64 late = people_v2::intOf(kjson::at(who, "late"));
-    const qint64 doing = people_v2::intOf(kjson::at(who, "doing"));
+    const qint64 late = who.late;
+    const qint64 doing = who.doing;
     if (late >= 1)
         info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tf_n_late"), late);
     if (doing >= 1)
         info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tf_n_doing"), doing);
     VaduV2Head head;
-    head.person = person(who);
+    head.person = person(who.name, who.photo, who.initial);
     head.kicker = m_view.t(QStringLiteral("tf_people"));
-    head.title = kjson::str(who, "name");
+    head.title = who.name;
     if (head.title.isEmpty())
         head.title = m_view.t(QStringLiteral("tf_no_resp"));
     head.lines = {info};

@@ -235,9 +235,14 @@ kjson::Object mapOf(const kjson::Value *value)
 
 QString elapsedText(const kjson::Object &item, qint64 nowSec)
 {
-    const qint64 start = intOf(kjson::at(item, "started_ts"));
+    return elapsedText(intOf(kjson::at(item, "started_ts")), textOf(kjson::at(item, "elapsed")),
+                       nowSec);
+}
+
+QString elapsedText(qint64 start, const QString &elapsed, qint64 nowSec)
+{
     if (start < 1)
-        return textOf(kjson::at(item, "elapsed"));
+        return elapsed;
     const qint64 minutes = std::max<qint64>(0, (nowSec - start) / 60);
     if (minutes < 60)
         return QString::number(minutes) + QStringLiteral(" min");

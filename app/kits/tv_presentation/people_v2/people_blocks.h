@@ -19,6 +19,8 @@ namespace people_v2 {
 /// `started_ts` (Unix seconds) against `nowSec`: "N min" below an hour, else "Hh" or "HhMM";
 /// a start in the future is "0 min"; without a start the item's `elapsed` text as sent.
 [[nodiscard]] QString elapsedText(const kjson::Object &item, qint64 nowSec);
+/// The same from a start in Unix seconds (below 1 for none) and the elapsed text as sent.
+[[nodiscard]] QString elapsedText(qint64 startedTs, const QString &elapsed, qint64 nowSec);
 /// Minutes as "H" "h" "MM" (floored, at least 0).
 [[nodiscard]] QString minText(double minutes);
 /// A date "YYYY-MM-DD…" as "MM/DD…"; shorter texts unchanged.

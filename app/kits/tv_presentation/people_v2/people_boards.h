@@ -6,6 +6,9 @@
 // pulse and repaint only themselves.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/mural_page.h"
+#include "kits/tv_presentation/model/people_v2/rudazo_page.h"
+#include "kits/tv_presentation/model/people_v2/services_page.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -90,9 +93,9 @@ public:
     [[nodiscard]] QList<people_v2::Column> columns(const VaduMetrics &m) const;
     /// The time cell of a service: the waiting pill, or the running time made again at each
     /// clock pulse.
-    V2Item *svTime(const VaduMetrics &m, const kjson::Object &item);
-    void openService(const kjson::Object &item);
-    void openSvPerson(const kjson::Object &person);
+    V2Item *svTime(const VaduMetrics &m, const people_v2::ServiceRecord &item);
+    void openService(const people_v2::ServiceRecord &item);
+    void openSvPerson(const people_v2::ServicePerson &person);
     /// The edge colour of a service state.
     [[nodiscard]] static QColor stateColor(const QString &state);
 
@@ -113,10 +116,10 @@ public:
 
     V2Item *mural(const VaduMetrics &m);
     /// The featured card (the focus block "feature"); `card` none for the empty state.
-    V2Item *feature(const VaduMetrics &m, const std::optional<kjson::Object> &card);
-    void openCard(const kjson::Object &card);
-    /// The featured card of the payload, if any.
-    [[nodiscard]] std::optional<kjson::Object> featured() const;
+    V2Item *feature(const VaduMetrics &m, const std::optional<people_v2::MuralCard> &card);
+    void openCard(const people_v2::MuralCard &card);
+    /// The featured card of the page, if any.
+    [[nodiscard]] std::optional<people_v2::MuralCard> featured() const;
     /// The translation tiles per run for `count` blocks in `width`.
     [[nodiscard]] static int tilesPerRun(int count, qreal width);
 
@@ -176,11 +179,11 @@ public:
     V2Item *rudazo(const VaduMetrics &m);
     /// The queue's column specs (narrow up to 1400 wide).
     [[nodiscard]] QList<people_v2::Column> columns(const VaduMetrics &m) const;
-    V2Item *queueRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
-    V2Item *installRow(const VaduMetrics &m, const kjson::Object &order, bool selected);
-    V2Item *boxRow(const VaduMetrics &m, const kjson::Object &box, bool selected);
+    V2Item *queueRow(const VaduMetrics &m, const people_v2::RudazoOrder &order, bool selected);
+    V2Item *installRow(const VaduMetrics &m, const people_v2::RudazoOrder &order, bool selected);
+    V2Item *boxRow(const VaduMetrics &m, const people_v2::RudazoBox &box, bool selected);
     /// The status pill of an order.
-    V2Item *gbStatus(const VaduMetrics &m, const kjson::Object &order);
+    V2Item *gbStatus(const VaduMetrics &m, const people_v2::RudazoOrder &order);
     /// The step chips fitted into the width their cell gives (laid out when resized).
     V2Item *stepsFit(const VaduMetrics &m, const QStringList &steps, bool narrow);
     /// How many of the steps take a chip in `width`; the first always does.
@@ -189,10 +192,10 @@ public:
     /// One step chip, in the done look when `on`.
     V2Item *step(const VaduMetrics &m, const QString &label, bool icon, bool on = true);
     /// The edge colour of an order: its `accent`, else #94A3B8.
-    [[nodiscard]] static QColor accent(const kjson::Object &order,
+    [[nodiscard]] static QColor accent(const people_v2::RudazoOrder &order,
                                        QColor fallback = QColor(0xFF94A3B8));
-    void openBox(const kjson::Object &box);
-    void openRudazo(const kjson::Object &order);
+    void openBox(const people_v2::RudazoBox &box);
+    void openRudazo(const people_v2::RudazoOrder &order);
 
 private:
     PeopleV2View &m_view;

@@ -35,15 +35,14 @@ constexpr qreal kTileGap = 8;
 const VaduIcon kPin{0xF08D};
 const VaduIcon kLayers{0xF5FD};
 
-VaduIcon cardIcon(const kjson::Object &card)
+VaduIcon cardIcon(const people_v2::MuralCard &card)
 {
-    return people_v2::faIcon(kjson::str(card, "icon"), kPin);
+    return people_v2::faIcon(card.icon, kPin);
 }
 
-QString period(const kjson::Object &card)
+QString period(const people_v2::MuralCard &card)
 {
-    return people_v2::mdText(kjson::str(card, "starts_on")) + QStringLiteral("–") +
-           people_v2::mdText(kjson::str(card, "ends_on"));
+    return people_v2::mdText(card.startsOn) + QStringLiteral("–") + people_v2::mdText(card.endsOn);
 }
 
 /// The pieces of the featured card's content column, laid out for the height given: the head
@@ -141,7 +140,7 @@ private:
 /// the body, wrapped at the tile's width; at least as high as it is given.
 class Tile final : public V2Box {
 public:
-    Tile(const VaduMetrics &m, const PeoplePalette &c, const kjson::Object &block)
+    Tile(const VaduMetrics &m, const PeoplePalette &c, const people_v2::MuralBlock &block)
     {
         fill = c.cellSoft;
         border = c.line;
@@ -152,12 +151,11 @@ public:
         m_badge->fill = c.chip;
         m_badge->radius = 6;
         m_badge->padding = QMarginsF(7, 0, 7, 0);
-        m_badge->setChild(new V2Text(kjson::str(block, "lang").toUpper(),
-                                     people_v2::style(m.fsXs(), c.sub, 900)));
-        m_title = people_v2::line(kjson::str(block, "title"), m.fs(), c.heading, 900);
+        m_badge->setChild(new V2Text(block.lang.toUpper(), people_v2::style(m.fsXs(), c.sub, 900)));
+        m_title = people_v2::line(block.title, m.fs(), c.heading, 900);
         m_title->setParentItem(this);
-        m_body = new PeopleParagraph(kjson::str(block, "body"),
-                                     people_v2::style(m.fsS(), c.muted, 700), 2, false, this);
+        m_body = new PeopleParagraph(block.body, people_v2::style(m.fsS(), c.muted, 700), 2, false,
+                                     this);
         resize({kTileMin, 0});
     }
     void resize(QSizeF size) override
@@ -366,9 +364,9 @@ int PeopleMuralBoard::tilesPerRun(int count, qreal width)
     return std::max(1, std::min(count, fit));
 }
 
-std::optional<kjson::Object> PeopleMuralBoard::featured() const
+std::optional<people_v2::MuralCard> PeopleMuralBoard::featured() const
 {
-    const QList<kjson::Object> cards = people_v2::listOf(kjson::at(m_view.p(), "cards"));
+    const QList<people_v2::MuralCard> &cards = m_view.mural().cards;
     if (cards.isEmpty())
         return std::nullopt;
     return cards[std::clamp(m_view.card(), 0, int(cards.size()) - 1)];
@@ -376,9 +374,9 @@ std::optional<kjson::Object> PeopleMuralBoard::featured() const
 
 V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
 {
-    const QList<kjson::Object> cards = people_v2::listOf(kjson::at(m_view.p(), "cards"));
-    const std::optional<kjson::Object> shown = featured();
-    const QString featuredId = shown ? kjson::str(*shown, "id") : QString();
+    const QList<people_v2::MuralCard> cards = m_view.mural().cards;
+    const std::optional<people_v2::MuralCard> shown = featured();
+    const QString featuredId = shown ? shown->id : QString();
     const QSizeF thumb(VaduMetrics::clamp(46, m.vw(3.6), 70),
                        VaduMetrics::clamp(36, m.vw(2.8), 54));
     QPointer<PeopleV2View> view(&m_view);
@@ -392,14 +390,14 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
     list.emptyIcon = pmu::kPin;
     list.lines = [view, m, cards, thumb, featuredId, hasFeatured = shown.has_value()](qreal) {
         QList<V2Line> lines;
-        for (const kjson::Object &card : cards) {
+        for (const people_v2::MuralCard &card : cards) {
             V2Line line;
             line.height = std::max(m.row(), thumb.height() + 8);
             line.cells = {[view, card] {
                 if (view)
                     PeopleMuralBoard(*view).openCard(card);
             }};
-            const bool marked = hasFeatured && kjson::str(card, "id") == featuredId;
+            const bool marked = hasFeatured && card.id == featuredId;
             line.builder = [view, m, card, thumb, marked](std::optional<int> cell, QSizeF,
                                                           QGraphicsItem *) -> QGraphicsItem * {
                 if (!view)
@@ -411,7 +409,7 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                 frame->fill = c.violetSoft;
                 frame->radius = 8;
                 frame->minSize = thumb;
-                const QString image = kjson::str(card, "image");
+                const QString &image = card.image;
                 V2Item *content = nullptr;
                 if (image.isEmpty()) {
                     content = new V2Glyph(pmu::cardIcon(card), thumb.height() / 2, violet);
@@ -427,11 +425,11 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                 frame->setClip(true);
                 frame->setObjectName(QStringLiteral("tv-pv2-mu-thumb"));
                 QStringList subParts;
-                const QString author = kjson::str(card, "author");
+                const QString &author = card.author;
                 if (!author.isEmpty())
                     subParts << author;
                 subParts << pmu::period(card);
-                V2Text *title = people_v2::line(kjson::str(card, "title"), m.fs(), c.ink, 800);
+                V2Text *title = people_v2::line(card.title, m.fs(), c.ink, 800);
                 title->setObjectName(QStringLiteral("tv-pv2-mu-title"));
                 V2Text *sub =
                     people_v2::line(subParts.join(QStringLiteral(" · ")), m.fsS(), c.muted, 600);
@@ -465,14 +463,15 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
     return m_blocks.grid(featureCard, m_blocks.side({{1, listBlock}}), 2.1);
 }
 
-V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjson::Object> &card)
+V2Item *PeopleMuralBoard::feature(const VaduMetrics &m,
+                                  const std::optional<people_v2::MuralCard> &card)
 {
     const PeoplePalette &c = m_view.c();
     const QColor violet = QColor::fromRgba(people_colors::kViolet);
     QPointer<PeopleV2View> view(&m_view);
     QList<std::function<void()>> cells;
     if (card) {
-        const kjson::Object shown = *card;
+        const people_v2::MuralCard shown = *card;
         cells.append([view, shown] {
             if (view)
                 PeopleMuralBoard(*view).openCard(shown);
@@ -506,7 +505,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         column->add(text, 12);
         content = column;
     } else {
-        const kjson::Object &shown = *card;
+        const people_v2::MuralCard &shown = *card;
         const qreal g = VaduMetrics::clamp(8, m.h * 1.4 / 100, 16);
         const QMarginsF inset(
             VaduMetrics::clamp(18, m.vw(1.8), 38), VaduMetrics::clamp(16, m.h * 2.6 / 100, 34),
@@ -519,11 +518,11 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         square->minSize = {s, s};
         square->setChild(new V2Glyph(pmu::cardIcon(shown), s / 2, violet));
         square->fit();
-        const kjson::Object week = people_v2::mapOf(kjson::at(m_view.p(), "week"));
-        V2Text *weekText = people_v2::line(m_view.t(QStringLiteral("mu_k_week")) +
-                                               QLatin1Char(' ') + kjson::str(week, "from") +
-                                               QStringLiteral("–") + kjson::str(week, "to"),
-                                           m.fsS(), violet, 900);
+        const people_v2::MuralPage &page = m_view.mural();
+        V2Text *weekText =
+            people_v2::line(m_view.t(QStringLiteral("mu_k_week")) + QLatin1Char(' ') +
+                                page.weekFrom + QStringLiteral("–") + page.weekTo,
+                            m.fsS(), violet, 900);
         weekText->flex = 1;
         weekText->setObjectName(QStringLiteral("tv-pv2-mu-week"));
         auto *head = new V2Strip;
@@ -534,10 +533,10 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         V2TextStyle titleStyle =
             people_v2::style(VaduMetrics::clamp(27.2, m.vw(3), 54.4), c.heading, 900);
         titleStyle.lineHeight = 1.15;
-        auto *title = new PeopleParagraph(kjson::str(shown, "title"), titleStyle, 3);
+        auto *title = new PeopleParagraph(shown.title, titleStyle, 3);
         title->setObjectName(QStringLiteral("tv-pv2-mu-feature-title"));
         PeopleParagraph *body = nullptr;
-        const QString bodyText = kjson::str(shown, "body");
+        const QString bodyText = shown.body;
         if (!bodyText.isEmpty()) {
             V2TextStyle bodyStyle = people_v2::style(
                 VaduMetrics::clamp(18.4, m.vw(1.75), 33.6),
@@ -547,18 +546,18 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
             body->setObjectName(QStringLiteral("tv-pv2-mu-feature-body"));
         }
         QList<V2Item *> tiles;
-        const QString contentLang = people_v2::textOf(kjson::at(m_view.p(), "content_lang"));
-        for (const kjson::Object &block : people_v2::listOf(kjson::at(shown, "blocks"))) {
-            if (kjson::str(block, "lang") != contentLang)
+        const QString &contentLang = page.contentLang;
+        for (const people_v2::MuralBlock &block : shown.blocks) {
+            if (block.lang != contentLang)
                 tiles.append(new pmu::Tile(m, c, block));
         }
         // Foot line: author, role, free space, period.
         auto *foot = new V2Strip;
-        const QString author = kjson::str(shown, "author");
+        const QString author = shown.author;
         if (!author.isEmpty()) {
             kjson::Object face;
             face["name"] = kjson::jstr(author);
-            face["photo"] = kjson::jstr(kjson::str(shown, "photo"));
+            face["photo"] = kjson::jstr(shown.photo);
             VaduAvatar::Options options;
             options.ring = QColor::fromRgba(pmu::kAuthorRing);
             foot->add(new V2Wrap(new VaduAvatar(&face, 1.1 * m.av(), options)));
@@ -567,10 +566,9 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
             foot->add(name, 10);
             foot->space(10);
         }
-        const kjson::Object role = people_v2::mapOf(kjson::at(shown, "role"));
-        if (!role.empty()) {
-            const auto [bg, fg] = people_v2::toneOf(c, kjson::str(role, "tone"));
-            V2Item *pill = m_blocks.pill(m, kjson::str(role, "label"), bg, fg, {}, m.fsXs());
+        if (shown.hasRole) {
+            const auto [bg, fg] = people_v2::toneOf(c, shown.roleTone);
+            V2Item *pill = m_blocks.pill(m, shown.roleLabel, bg, fg, {}, m.fsXs());
             pill->setObjectName(QStringLiteral("tv-pv2-mu-role"));
             foot->add(pill);
         }
@@ -586,7 +584,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
         content = new pmu::FeatureColumn(head, title, body, tiles, foot, g, inset);
         content->setObjectName(QStringLiteral("tv-pv2-mu-content"));
 
-        const QString image = kjson::str(shown, "image");
+        const QString image = shown.image;
         if (!image.isEmpty()) {
             auto *picture = new PeoplePicture(image, pmu::kFeatureWidth, false);
             picture->background =
@@ -636,22 +634,22 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m, const std::optional<kjso
     return laid;
 }
 
-void PeopleMuralBoard::openCard(const kjson::Object &card)
+void PeopleMuralBoard::openCard(const people_v2::MuralCard &card)
 {
     VaduV2Head head;
     head.icon = pmu::cardIcon(card);
     head.accent = QColor::fromRgba(people_colors::kViolet);
     head.kicker = m_view.t(QStringLiteral("mu_title"));
-    head.title = kjson::str(card, "title");
+    head.title = card.title;
     QStringList info;
-    const QString author = kjson::str(card, "author");
+    const QString &author = card.author;
     if (!author.isEmpty())
         info << author;
-    info << m_view.t(QStringLiteral("mu_period")) + QLatin1Char(' ') +
-                kjson::str(card, "starts_on") + QStringLiteral(" – ") + kjson::str(card, "ends_on");
+    info << m_view.t(QStringLiteral("mu_period")) + QLatin1Char(' ') + card.startsOn +
+                QStringLiteral(" – ") + card.endsOn;
     head.lines = {info.join(QStringLiteral(" · "))};
-    const QString image = kjson::str(card, "image");
-    const QList<kjson::Object> blocks = people_v2::listOf(kjson::at(card, "blocks"));
+    const QString image = card.image;
+    const QList<people_v2::MuralBlock> blocks = card.blocks;
     m_blocks.info(std::move(head), [image, blocks](VaduModalKit &) {
         QList<VaduPart> parts;
         if (!image.isEmpty()) {
@@ -676,7 +674,7 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
                     QList<V2Box *> run;
                     qreal height = 0;
                     for (qsizetype j = i; j < std::min(blocks.size(), i + 2); ++j) {
-                        const kjson::Object &block = blocks[j];
+                        const people_v2::MuralBlock &block = blocks[j];
                         auto *tile = new V2Box(parent);
                         tile->border = QColor::fromRgba(people_colors::kSheetRule);
                         tile->borderWidth = 1;
@@ -688,12 +686,12 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
                         badge->radius = 6;
                         badge->padding = QMarginsF(8, 0, 8, 0);
                         badge->setChild(new V2Text(
-                            kjson::str(block, "lang").toUpper(),
+                            block.lang.toUpper(),
                             people_v2::style(12.8, QColor::fromRgba(pmu::kSheetBadgeInk), 900)));
                         badge->setPos(16, 12);
                         qreal at = 12 + badge->size().height() + 6;
                         auto *title = new V2Text(
-                            kjson::str(block, "title"),
+                            block.title,
                             people_v2::style(20, QColor::fromRgba(people_colors::kSheetValue), 800),
                             tile);
                         title->resize({inner, title->size().height()});
@@ -702,8 +700,7 @@ void PeopleMuralBoard::openCard(const kjson::Object &card)
                         V2TextStyle bodyStyle = people_v2::style(
                             16.8, QColor::fromRgba(people_colors::kSheetValue), 400);
                         bodyStyle.lineHeight = 1.6;
-                        auto *body = new PeopleParagraph(kjson::str(block, "body"), bodyStyle, 0,
-                                                         false, tile);
+                        auto *body = new PeopleParagraph(block.body, bodyStyle, 0, false, tile);
                         body->resize({inner, 0});
                         body->setPos(16, at);
                         at += body->size().height() + 12;

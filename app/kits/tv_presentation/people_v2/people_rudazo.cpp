@@ -32,18 +32,13 @@ const VaduIcon kCircle{0xF111};
 const VaduIcon kCheck{0xF00C};
 const VaduIcon kMinus{0xF068};
 
-kjson::Array idsOf(const kjson::Object &map, std::string_view key)
+/// The due cell's map of an order.
+kjson::Object dueMap(const people_v2::RudazoOrder &order)
 {
-    const kjson::Array *list = kjson::arr(kjson::at(map, key));
-    return list ? *list : kjson::Array();
-}
-
-/// The entries of a list key as texts (anything else holds none).
-QStringList textsOf(const kjson::Object &map, std::string_view key)
-{
-    QStringList out;
-    for (const kjson::Value &entry : idsOf(map, key))
-        out << people_v2::textOf(&entry);
+    kjson::Object out;
+    out["tone"] = kjson::jstr(order.dueTone);
+    out["text"] = kjson::jstr(order.dueText);
+    out["date"] = kjson::jstr(order.dueDate);
     return out;
 }
 
@@ -81,9 +76,9 @@ namespace prz = people_rudazo;
 
 // ---- pieces
 
-QColor PeopleRudazoBoard::accent(const kjson::Object &order, QColor fallback)
+QColor PeopleRudazoBoard::accent(const people_v2::RudazoOrder &order, QColor fallback)
 {
-    return vaduHex(kjson::str(order, "accent"), fallback);
+    return vaduHex(order.accent, fallback);
 }
 
 QList<people_v2::Column> PeopleRudazoBoard::columns(const VaduMetrics &m) const
@@ -103,10 +98,10 @@ QList<people_v2::Column> PeopleRudazoBoard::columns(const VaduMetrics &m) const
     };
 }
 
-V2Item *PeopleRudazoBoard::gbStatus(const VaduMetrics &m, const kjson::Object &order)
+V2Item *PeopleRudazoBoard::gbStatus(const VaduMetrics &m, const people_v2::RudazoOrder &order)
 {
     const PeoplePalette &c = m_view.c();
-    const QString status = kjson::str(order, "status");
+    const QString status = order.status;
     QColor bg = c.chip;
     QColor fg = c.sub;
     VaduIcon icon = prz::kCircle;
@@ -125,7 +120,7 @@ V2Item *PeopleRudazoBoard::gbStatus(const VaduMetrics &m, const kjson::Object &o
     } else if (status == QLatin1String("pending")) {
         icon = prz::kHourglass;
     }
-    V2Item *pill = m_blocks.pill(m, kjson::str(order, "status_label"), bg, fg, icon, m.fsS());
+    V2Item *pill = m_blocks.pill(m, order.statusLabel, bg, fg, icon, m.fsS());
     pill->setObjectName(QStringLiteral("tv-pv2-gb-status"));
     return pill;
 }
@@ -212,27 +207,27 @@ V2Item *PeopleRudazoBoard::stepsFit(const VaduMetrics &m, const QStringList &ste
 
 // ---- rows
 
-V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &order, bool selected)
+V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const people_v2::RudazoOrder &order,
+                                    bool selected)
 {
     const PeoplePalette &c = m_view.c();
     const bool narrow = m.w <= 1400;
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, kjson::str(order, "ref")));
-    V2Text *title = people_v2::line(kjson::str(order, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, order.ref));
+    V2Text *title = people_v2::line(order.title, m.fs(), c.ink, 800);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-gb-title"));
     top->add(title);
     top->flex = 1;
-    const QString client = kjson::str(order, "client");
+    const QString client = order.client;
     auto *second = new V2Strip;
     V2Text *clientText =
         people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, m.fsS(), c.muted, 600);
     second->add(clientText);
-    if (!kjson::str(order, "install").isEmpty()) {
+    if (!order.install.isEmpty()) {
         second->add(people_v2::line(QStringLiteral(" · "), m.fsS(), c.muted, 600));
         second->add(new V2Glyph(prz::kCalendar, 0.9 * m.fsS(), QColor::fromRgba(prz::kBlue)));
-        V2Text *install =
-            people_v2::line(kjson::str(order, "install_label"), m.fsS(), c.muted, 600);
+        V2Text *install = people_v2::line(order.installLabel, m.fsS(), c.muted, 600);
         install->flex = 1;
         second->add(install, 3);
     } else {
@@ -240,7 +235,7 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &o
     }
     second->flex = 1;
 
-    const QStringList steps = prz::textsOf(order, "steps");
+    const QStringList steps = order.steps;
     V2Item *stepsCell = nullptr;
     if (steps.isEmpty())
         stepsCell =
@@ -248,12 +243,10 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &o
     else
         stepsCell = stepsFit(m, steps, narrow);
 
-    const QStringList boxes = prz::textsOf(order, "boxes");
+    const QStringList boxes = order.boxes;
     V2TextStyle countStyle = people_v2::style(m.fs(), boxes.isEmpty() ? c.muted : c.ink, 900);
     countStyle.lineHeight = 1.1;
-    auto *count = new V2Text(
-        QString::number(boxes.isEmpty() ? 0 : people_v2::intOf(kjson::at(order, "box_count"))),
-        countStyle);
+    auto *count = new V2Text(QString::number(boxes.isEmpty() ? 0 : order.boxCount), countStyle);
     count->setAlignment(Qt::AlignHCenter);
     count->setObjectName(QStringLiteral("tv-pv2-gb-box-count"));
     auto *boxColumn = new V2Column;
@@ -266,13 +259,13 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &o
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells(
         {{cols[0].flex, 0, m_blocks.main(top, second)},
-         {0, cols[1].width, m_blocks.due(m, people_v2::mapOf(kjson::at(order, "due")))},
+         {0, cols[1].width, m_blocks.due(m, prz::dueMap(order))},
          {cols[2].flex, 0, stepsCell},
          {0, cols[3].width, boxColumn},
          {0, cols[4].width, PeopleOpsBoards::alignIn(gbStatus(m, order), Qt::AlignRight)}});
     row.selected = selected;
     row.edge = accent(order);
-    if (kjson::str(order, "status") == QLatin1String("open")) {
+    if (order.status == QLatin1String("open")) {
         V2Box::Gradient wash;
         wash.from = c.openRow;
         wash.to = c.surface;
@@ -288,11 +281,11 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const kjson::Object &o
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const kjson::Object &order,
+V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const people_v2::RudazoOrder &order,
                                       bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    auto *date = new V2Text(people_v2::mdText(kjson::str(order, "install")),
+    auto *date = new V2Text(people_v2::mdText(order.install),
                             people_v2::style(m.fs(), QColor::fromRgba(prz::kBlue), 900, true));
     date->setAlignment(Qt::AlignHCenter);
     date->setObjectName(QStringLiteral("tv-pv2-gb-date"));
@@ -305,12 +298,12 @@ V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const kjson::Object 
     badge->fit();
     badge->resize({VaduMetrics::clamp(54, m.vw(4.2), 80), badge->size().height()});
     auto *top = new V2Strip;
-    top->add(m_blocks.ref(m, kjson::str(order, "ref")));
-    V2Text *title = people_v2::line(kjson::str(order, "title"), m.fs(), c.ink, 800);
+    top->add(m_blocks.ref(m, order.ref));
+    V2Text *title = people_v2::line(order.title, m.fs(), c.ink, 800);
     title->flex = 1;
     top->add(title);
     top->flex = 1;
-    const QString client = kjson::str(order, "client");
+    const QString client = order.client;
     V2Text *second =
         people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, m.fsS(), c.muted, 600);
     auto *strip = new V2Strip;
@@ -330,7 +323,8 @@ V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const kjson::Object 
     return m_blocks.row(std::move(row));
 }
 
-V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const kjson::Object &box, bool selected)
+V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const people_v2::RudazoBox &box,
+                                  bool selected)
 {
     const PeoplePalette &c = m_view.c();
     auto *tile = new V2Box;
@@ -339,14 +333,13 @@ V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const kjson::Object &box
     tile->minSize = {m.av(), m.av()};
     tile->setChild(new V2Glyph(prz::kBox, m.av() / 2, QColor::fromRgba(prz::kBlue)));
     tile->fit();
-    V2Text *label = people_v2::line(kjson::str(box, "label"), m.fs(), c.ink, 800);
+    V2Text *label = people_v2::line(box.label, m.fs(), c.ink, 800);
     label->flex = 1;
     auto *strip = new V2Strip;
     strip->add(tile);
     strip->add(label, 12);
     V2Item *pill = m_blocks.pill(
-        m, m_view.fmt(QStringLiteral("gb_os_count"), qint64(prz::idsOf(box, "items").size())),
-        c.chip, c.sub);
+        m, m_view.fmt(QStringLiteral("gb_os_count"), qint64(box.items.size())), c.chip, c.sub);
     pill->setObjectName(QStringLiteral("tv-pv2-gb-box-pill"));
     strip->add(pill, 8);
     strip->flex = 1;
@@ -365,44 +358,37 @@ V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const kjson::Object &box
 
 V2Item *PeopleRudazoBoard::rudazo(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
+    const people_v2::RudazoPage &p = m_view.rudazo();
     QPointer<PeopleV2View> view(&m_view);
-    using RowOf = V2Item *(PeopleRudazoBoard::*)(const VaduMetrics &, const kjson::Object &, bool);
-    using OpenOf = void (PeopleRudazoBoard::*)(const kjson::Object &);
-    const auto linesOf = [view, m](const QList<kjson::Object> &list, RowOf rowOf, OpenOf openOf) {
-        QList<V2Line> lines;
-        for (const kjson::Object &record : list) {
-            V2Line line;
-            line.height = m.row();
-            line.cells = {[view, record, openOf] {
-                if (view)
-                    (PeopleRudazoBoard(*view).*openOf)(record);
-            }};
-            line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                    QGraphicsItem *) -> QGraphicsItem * {
-                if (!view)
-                    return new V2Item;
-                PeopleRudazoBoard board(*view);
-                return (board.*rowOf)(m, record, cell == 0);
-            };
-            lines.append(std::move(line));
-        }
-        return lines;
-    };
-    const auto known = [view](const kjson::Array &ids) {
-        QList<kjson::Object> out;
-        if (!view)
-            return out;
-        PeopleBlocks blocks(*view);
-        for (const kjson::Value &id : ids) {
-            kjson::Object order = blocks.item(&id);
-            if (!order.empty())
-                out.append(std::move(order));
-        }
-        return out;
+    const auto linesOf =
+        [view, m]<typename Record>(
+            const QList<Record> &list,
+            V2Item *(PeopleRudazoBoard::*rowOf)(const VaduMetrics &, const Record &, bool),
+            void (PeopleRudazoBoard::*openOf)(const Record &)) {
+            QList<V2Line> lines;
+            for (const Record &record : list) {
+                V2Line line;
+                line.height = m.row();
+                line.cells = {[view, record, openOf] {
+                    if (view)
+                        (PeopleRudazoBoard(*view).*openOf)(record);
+                }};
+                line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
+                                                        QGraphicsItem *) -> QGraphicsItem * {
+                    if (!view)
+                        return new V2Item;
+                    PeopleRudazoBoard board(*view);
+                    return (board.*rowOf)(m, record, cell == 0);
+                };
+                lines.append(std::move(line));
+            }
+            return lines;
+        };
+    const auto known = [view](const QStringList &ids) {
+        return view ? view->rudazo().known(ids) : QList<people_v2::RudazoOrder>();
     };
 
-    const kjson::Array order = prz::idsOf(p, "order");
+    const QStringList order = p.order;
     PeopleBlocks::BlockArgs queue;
     queue.id = QStringLiteral("gb_queue");
     queue.title = m_view.t(QStringLiteral("gb_queue"));
@@ -422,7 +408,7 @@ V2Item *PeopleRudazoBoard::rudazo(const VaduMetrics &m)
         return linesOf(known(order), &PeopleRudazoBoard::queueRow, &PeopleRudazoBoard::openRudazo);
     };
 
-    const kjson::Array installs = prz::idsOf(p, "install_list");
+    const QStringList installs = p.installs;
     PeopleBlocks::BlockArgs install;
     install.id = QStringLiteral("gb_install");
     install.title = m_view.t(QStringLiteral("gb_install"));
@@ -435,7 +421,7 @@ V2Item *PeopleRudazoBoard::rudazo(const VaduMetrics &m)
                        &PeopleRudazoBoard::openRudazo);
     };
 
-    const QList<kjson::Object> boxes = people_v2::listOf(kjson::at(p, "boxes"));
+    const QList<people_v2::RudazoBox> boxes = p.boxes;
     PeopleBlocks::BlockArgs boxBlock;
     boxBlock.id = QStringLiteral("gb_boxes");
     boxBlock.title = m_view.t(QStringLiteral("gb_boxes"));
@@ -454,14 +440,14 @@ V2Item *PeopleRudazoBoard::rudazo(const VaduMetrics &m)
 
 // ---- sheets
 
-void PeopleRudazoBoard::openBox(const kjson::Object &box)
+void PeopleRudazoBoard::openBox(const people_v2::RudazoBox &box)
 {
-    const kjson::Array ids = prz::idsOf(box, "items");
+    const QStringList ids = box.items;
     VaduV2Head head;
     head.icon = prz::kBox;
     head.accent = QColor::fromRgba(prz::kBoxAccent);
     head.kicker = m_view.t(QStringLiteral("gb_boxes"));
-    head.title = kjson::str(box, "label");
+    head.title = box.label;
     head.lines = {m_view.fmt(QStringLiteral("gb_os_count"), qint64(ids.size()))};
     const QString heading = m_view.t(QStringLiteral("gb_box_os"));
     QPointer<PeopleV2View> view(&m_view);
@@ -469,21 +455,21 @@ void PeopleRudazoBoard::openBox(const kjson::Object &box)
         QList<VaduPart> parts{PeopleBlocks::mh(heading)};
         if (!view)
             return parts;
-        PeopleBlocks blocks(*view);
-        for (const kjson::Value &id : ids) {
-            const kjson::Object order = blocks.item(&id);
-            if (order.empty())
+        for (const QString &id : ids) {
+            const people_v2::RudazoOrder *found = view->rudazo().find(id);
+            if (!found)
                 continue;
+            const people_v2::RudazoOrder order = *found;
             PeopleBlocks::ItemArgs item;
-            const QString ref = kjson::str(order, "ref");
+            const QString ref = order.ref;
             item.lead = [ref]() -> V2Item * {
                 auto *text =
                     new V2Text(ref, people_v2::style(15, QColor::fromRgba(prz::kRefInk), 900));
                 text->setObjectName(QStringLiteral("tv-pv2-gb-box-ref"));
                 return text;
             };
-            item.title = kjson::str(order, "title");
-            item.trailing = kjson::str(order, "status_label");
+            item.title = order.title;
+            item.trailing = order.statusLabel;
             item.edge = accent(order, QColor::fromRgba(prz::kBoxEdge));
             item.onTap = [view, order] {
                 if (!view)
@@ -562,9 +548,9 @@ VaduPart chips(QList<VaduPart> parts)
 
 } // namespace people_rudazo
 
-void PeopleRudazoBoard::openRudazo(const kjson::Object &order)
+void PeopleRudazoBoard::openRudazo(const people_v2::RudazoOrder &order)
 {
-    const QString status = kjson::str(order, "status");
+    const QString status = order.status;
     VaduV2Head head;
     head.icon = prz::kCircle;
     head.accent = QColor::fromRgba(prz::kBoxAccent);
@@ -580,57 +566,54 @@ void PeopleRudazoBoard::openRudazo(const kjson::Object &order)
         head.icon = prz::kCheckCircle;
         head.accent = QColor::fromRgba(0xFF22C55E);
     }
-    head.kicker = m_view.t(QStringLiteral("gb_m_kicker")) + QStringLiteral(" · ") +
-                  kjson::str(order, "status_label");
-    head.title = kjson::str(order, "ref") + QStringLiteral("  ") + kjson::str(order, "title");
-    head.lines = {kjson::str(order, "client")};
-    head.webUrl = kjson::str(order, "url");
+    head.kicker =
+        m_view.t(QStringLiteral("gb_m_kicker")) + QStringLiteral(" · ") + order.statusLabel;
+    head.title = order.ref + QStringLiteral("  ") + order.title;
+    head.lines = {order.client};
+    head.webUrl = order.url;
 
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
-    const QString dueText = kjson::str(people_v2::mapOf(kjson::at(order, "due")), "text");
+    const QString dueText = order.dueText;
     const QList<PeopleBlocks::Fact> facts{
         {t("gb_col_due"), PeopleBlocks::fv(dueText)},
-        {t("gb_m_install"), PeopleBlocks::fv(kjson::str(order, "install_label"))},
-        {t("gb_col_steps"),
-         PeopleBlocks::fv(QString::number(people_v2::intOf(kjson::at(order, "step_count"))))},
-        {t("gb_col_boxes"),
-         PeopleBlocks::fv(QString::number(people_v2::intOf(kjson::at(order, "box_count"))))},
+        {t("gb_m_install"), PeopleBlocks::fv(order.installLabel)},
+        {t("gb_col_steps"), PeopleBlocks::fv(QString::number(order.stepCount))},
+        {t("gb_col_boxes"), PeopleBlocks::fv(QString::number(order.boxCount))},
     };
     QList<VaduPart> steps;
-    for (const kjson::Object &entry : people_v2::listOf(kjson::at(order, "all_steps"))) {
-        const bool on = kjson::isTrue(kjson::at(entry, "on"));
-        steps << PeopleBlocks::mchip(kjson::str(entry, "label"), on ? prz::kCheck : prz::kMinus,
+    for (const people_v2::RudazoStep &entry : order.allSteps) {
+        const bool on = entry.on;
+        steps << PeopleBlocks::mchip(entry.label, on ? prz::kCheck : prz::kMinus,
                                      QColor::fromRgba(on ? 0xFFDCFCE7 : 0xFFE2E8F0),
                                      QColor::fromRgba(on ? 0xFF047857 : 0xFF5B6B82));
     }
     QList<VaduPart> boxes;
-    for (const QString &box : prz::textsOf(order, "boxes"))
+    for (const QString &box : order.boxes)
         boxes << PeopleBlocks::mchip(box, prz::kBox, QColor::fromRgba(0xFFE8F1FF),
                                      QColor::fromRgba(prz::kBlue));
-    const kjson::Object *reservation = kjson::obj(kjson::at(order, "reservation"));
-    const kjson::Object *checkout = kjson::obj(kjson::at(order, "checkout"));
+    const std::optional<people_v2::RudazoReservation> &reservation = order.reservation;
+    const std::optional<people_v2::RudazoCheckout> &checkout = order.checkout;
     std::optional<VaduPart> left;
     std::optional<VaduPart> right;
     if (reservation) {
         QStringList period;
-        for (const char *key : {"start", "end"}) {
-            const QString part = kjson::str(*reservation, key);
+        for (const QString &part : {reservation->start, reservation->end}) {
             if (!part.isEmpty())
                 period << part;
         }
-        left = prz::card({{t("gb_col_status"), kjson::str(*reservation, "status_label")},
-                          {t("gb_m_resp"), kjson::str(*reservation, "resp")},
+        left = prz::card({{t("gb_col_status"), reservation->statusLabel},
+                          {t("gb_m_resp"), reservation->resp},
                           {t("gb_m_period"), period.join(QStringLiteral(" – "))},
-                          {t("gb_m_slot"), kjson::str(*reservation, "slot")},
-                          {t("gb_m_notes"), kjson::str(*reservation, "notes")}},
+                          {t("gb_m_slot"), reservation->slot},
+                          {t("gb_m_notes"), reservation->notes}},
                          false);
     }
     if (checkout) {
-        right = prz::card({{t("gb_m_resp"), kjson::str(*checkout, "resp")},
-                           {t("gb_m_started"), kjson::str(*checkout, "started")},
-                           {t("gb_m_closed"), kjson::str(*checkout, "closed")},
-                           {t("gb_m_notes"), kjson::str(*checkout, "notes")}},
-                          kjson::isTrue(kjson::at(*checkout, "open")));
+        right = prz::card({{t("gb_m_resp"), checkout->resp},
+                           {t("gb_m_started"), checkout->started},
+                           {t("gb_m_closed"), checkout->closed},
+                           {t("gb_m_notes"), checkout->notes}},
+                          checkout->open);
     }
     const QString none = t("gb_m_none");
     const QString stepsHeading = t("gb_m_steps");

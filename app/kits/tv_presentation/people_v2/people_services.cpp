@@ -25,24 +25,22 @@ const VaduIcon kStopwatch{0xF2F2};
 const VaduIcon kBuilding{0xF1AD};
 
 /// The person map of an avatar: the name ("?" when empty), the photo and the initial.
-kjson::Object face(const kjson::Object &person)
+kjson::Object face(const people_v2::ServiceFace &person)
 {
     kjson::Object out;
-    const QString name = kjson::str(person, "name");
-    out["name"] = kjson::jstr(name.isEmpty() ? QStringLiteral("?") : name);
-    out["photo"] = kjson::jstr(kjson::str(person, "photo"));
-    out["initial"] = kjson::jstr(kjson::str(person, "initial"));
+    out["name"] = kjson::jstr(person.name.isEmpty() ? QStringLiteral("?") : person.name);
+    out["photo"] = kjson::jstr(person.photo);
+    out["initial"] = kjson::jstr(person.initial);
     return out;
 }
 
-/// The ids of a list value as texts (a value that is not a list holds none).
-QList<const kjson::Value *> ids(const kjson::Value *value)
+/// The due cell's map of a service.
+kjson::Object dueMap(const people_v2::ServiceRecord &item)
 {
-    QList<const kjson::Value *> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &id : *list)
-            out.append(&id);
-    }
+    kjson::Object out;
+    out["tone"] = kjson::jstr(item.dueTone);
+    out["text"] = kjson::jstr(item.dueText);
+    out["date"] = kjson::jstr(item.dueDate);
     return out;
 }
 
@@ -50,7 +48,7 @@ QList<const kjson::Value *> ids(const kjson::Value *value)
 /// repainted alone at each clock pulse; centred in its width and scaled down to fit.
 class RunningTime final : public V2Item {
 public:
-    RunningTime(PeopleV2View &view, kjson::Object item, qreal size)
+    RunningTime(PeopleV2View &view, people_v2::ServiceRecord item, qreal size)
         : m_view(&view), m_item(std::move(item)), m_size(size)
     {
         setObjectName(QStringLiteral("tv-pv2-running"));
@@ -78,8 +76,10 @@ private:
         m_strip = new V2Strip(this);
         const QColor ink = QColor::fromRgba(kRunInk);
         m_strip->add(new V2Glyph(kStopwatch, m_size, ink));
-        m_text = new V2Text(m_view ? people_v2::elapsedText(m_item, m_view->nowSec()) : QString(),
-                            people_v2::style(m_size, ink, 900, true));
+        m_text = new V2Text(
+            m_view ? people_v2::elapsedText(m_item.startedTs, m_item.elapsed, m_view->nowSec())
+                   : QString(),
+            people_v2::style(m_size, ink, 900, true));
         m_text->setObjectName(QStringLiteral("tv-pv2-running-text"));
         m_strip->add(m_text, 6);
     }
@@ -94,7 +94,7 @@ private:
     }
 
     QPointer<PeopleV2View> m_view;
-    kjson::Object m_item;
+    people_v2::ServiceRecord m_item;
     qreal m_size;
     V2Strip *m_strip = nullptr;
     V2Text *m_text = nullptr;
@@ -156,9 +156,9 @@ QList<people_v2::Column> PeopleServicesBoard::columns(const VaduMetrics &m) cons
             {0, time, m_view.t(QStringLiteral("sv_col_time")), Qt::AlignHCenter}};
 }
 
-V2Item *PeopleServicesBoard::svTime(const VaduMetrics &m, const kjson::Object &item)
+V2Item *PeopleServicesBoard::svTime(const VaduMetrics &m, const people_v2::ServiceRecord &item)
 {
-    const QString waiting = kjson::str(item, "waiting");
+    const QString &waiting = item.waiting;
     if (!waiting.isEmpty()) {
         V2Item *pill = m_blocks.pill(m, waiting, m_view.c().amberSoft,
                                      QColor::fromRgba(psv::kWaitInk), psv::kHourglass);
@@ -173,10 +173,11 @@ QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
     const QList<people_v2::Column> cols = columns(m);
     QPointer<PeopleV2View> view(&m_view);
     QList<V2Line> lines;
-    for (const kjson::Value *id : psv::ids(kjson::at(m_view.p(), "order"))) {
-        const kjson::Object item = m_blocks.item(id);
-        if (item.empty())
+    for (const QString &id : m_view.services().order) {
+        const people_v2::ServiceRecord *found = m_view.services().service(id);
+        if (!found)
             continue;
+        const people_v2::ServiceRecord item = *found;
         V2Line line;
         line.height = m.row();
         line.cells = {[view, item] {
@@ -191,38 +192,37 @@ QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
             PeopleBlocks blocks(*view);
             const PeoplePalette &c = view->c();
             const qreal s = m.fsS();
-            const kjson::Object resp = people_v2::mapOf(kjson::at(item, "resp"));
+            const people_v2::ServiceFace &resp = item.resp;
 
             auto *top = new V2Strip;
-            top->add(blocks.ref(m, kjson::str(item, "ref")));
-            V2Text *title = people_v2::line(kjson::str(item, "title"), m.fs(), c.ink, 800);
+            top->add(blocks.ref(m, item.ref));
+            V2Text *title = people_v2::line(item.title, m.fs(), c.ink, 800);
             title->flex = 1;
             title->setObjectName(QStringLiteral("tv-pv2-sv-title"));
             top->add(title);
             top->flex = 1;
             auto *bottom = new V2Strip;
             bottom->add(new V2Glyph(psv::kBuilding, 0.9 * s, c.muted));
-            QString client = kjson::str(item, "client");
+            QString client = item.client;
             V2Text *clientText =
                 people_v2::line(client.isEmpty() ? QStringLiteral("—") : client, s, c.muted, 600);
             clientText->flex = 1;
             bottom->add(clientText, 4);
             bottom->flex = 1;
 
-            QString respName = kjson::str(resp, "name");
+            QString respName = resp.name;
             if (respName.isEmpty())
                 respName = view->t(QStringLiteral("sv_no_resp"));
             V2Text *respText = people_v2::line(respName, s, c.ink, 800);
             respText->setObjectName(QStringLiteral("tv-pv2-sv-resp"));
 
-            const QString state = kjson::str(item, "state");
+            const QString &state = item.state;
             PeopleBlocks::RowArgs row;
-            row.cells = blocks.cells(
-                {{0, cols[0].width, blocks.av(m, psv::face(resp))},
-                 {cols[1].flex, 0, blocks.main(top, bottom)},
-                 {cols[2].flex, 0, respText},
-                 {0, cols[3].width, blocks.due(m, people_v2::mapOf(kjson::at(item, "due")))},
-                 {0, cols[4].width, board.svTime(m, item)}});
+            row.cells = blocks.cells({{0, cols[0].width, blocks.av(m, psv::face(resp))},
+                                      {cols[1].flex, 0, blocks.main(top, bottom)},
+                                      {cols[2].flex, 0, respText},
+                                      {0, cols[3].width, blocks.due(m, psv::dueMap(item))},
+                                      {0, cols[4].width, board.svTime(m, item)}});
             row.selected = cell == 0;
             row.onTap = [view, item] {
                 if (view)
@@ -249,7 +249,7 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
 {
     QPointer<PeopleV2View> view(&m_view);
     QList<V2Line> lines;
-    for (const kjson::Object &person : people_v2::listOf(kjson::at(m_view.p(), "people"))) {
+    for (const people_v2::ServicePerson &person : m_view.services().people) {
         V2Line line;
         line.height = m.row();
         line.cells = {[view, person] {
@@ -264,16 +264,16 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
             const PeoplePalette &c = view->c();
             const qreal f = m.fs();
             const qreal s = m.fsS();
-            const qint64 n = psv::ids(kjson::at(person, "items")).size();
-            const qint64 late = people_v2::intOf(kjson::at(person, "late"));
+            const qint64 n = person.items.size();
+            const qint64 late = person.late;
 
             auto *avatarBox = new V2Box;
             avatarBox->centre = false;
             avatarBox->minSize = {m.av() + 6, m.av()};
-            avatarBox->setChild(blocks.av(m, psv::face(person)));
+            avatarBox->setChild(blocks.av(m, psv::face(person.face)));
             avatarBox->fit();
 
-            QString name = kjson::str(person, "name");
+            QString name = person.face.name;
             if (name.isEmpty())
                 name = view->t(QStringLiteral("sv_no_resp"));
             V2Text *nameText = people_v2::line(name, f, c.ink, 800);
@@ -324,14 +324,14 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
 
 V2Item *PeopleServicesBoard::services(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
+    const people_v2::ServicesPage &p = m_view.services();
     QPointer<PeopleV2View> view(&m_view);
 
     PeopleBlocks::BlockArgs list;
     list.id = QStringLiteral("sv_list");
     list.title = m_view.t(QStringLiteral("sv_list"));
     list.icon = psv::kWrench;
-    list.count = psv::ids(kjson::at(p, "order")).size();
+    list.count = p.order.size();
     list.cols = columns(m);
     list.lines = [view, m](qreal) {
         return view ? PeopleServicesBoard(*view).serviceLines(m) : QList<V2Line>();
@@ -352,7 +352,7 @@ V2Item *PeopleServicesBoard::services(const VaduMetrics &m)
     people.id = QStringLiteral("sv_people");
     people.title = m_view.t(QStringLiteral("sv_people"));
     people.icon = psv::kUserClock;
-    people.count = people_v2::listOf(kjson::at(p, "people")).size();
+    people.count = p.people.size();
     people.empty = m_view.t(QStringLiteral("sv_empty_people"));
     people.emptyIcon = psv::kUserCheck;
     people.lines = [view, m](qreal) {
@@ -361,31 +361,30 @@ V2Item *PeopleServicesBoard::services(const VaduMetrics &m)
     return m_blocks.grid(listBlock, m_blocks.side({{1, m_blocks.block(m, std::move(people))}}));
 }
 
-void PeopleServicesBoard::openService(const kjson::Object &item)
+void PeopleServicesBoard::openService(const people_v2::ServiceRecord &item)
 {
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
-    const kjson::Object resp = people_v2::mapOf(kjson::at(item, "resp"));
+    const people_v2::ServiceFace &resp = item.resp;
     VaduV2Head head;
     head.person = psv::face(resp);
-    head.kicker = t("sv_m_kicker") + QStringLiteral(" · ") + kjson::str(item, "ref");
-    head.title = kjson::str(item, "title");
-    head.webUrl = kjson::str(item, "url");
-    head.lines = {kjson::str(item, "client")};
-    const kjson::Object due = people_v2::mapOf(kjson::at(item, "due"));
-    const QString waiting = kjson::str(item, "waiting");
-    QString respName = kjson::str(resp, "name");
+    head.kicker = t("sv_m_kicker") + QStringLiteral(" · ") + item.ref;
+    head.title = item.title;
+    head.webUrl = item.url;
+    head.lines = {item.client};
+    const QString &waiting = item.waiting;
+    QString respName = resp.name;
     if (respName.isEmpty())
         respName = t("sv_no_resp");
     const QList<PeopleBlocks::Fact> facts{
-        {t("sv_m_due"), PeopleBlocks::fv(kjson::str(due, "text"), kjson::str(due, "date"))},
-        {t("sv_m_started"), PeopleBlocks::fv(kjson::str(item, "started"))},
+        {t("sv_m_due"), PeopleBlocks::fv(item.dueText, item.dueDate)},
+        {t("sv_m_started"), PeopleBlocks::fv(item.started)},
         {t("sv_m_elapsed"),
-         PeopleBlocks::fv(waiting.isEmpty() ? people_v2::elapsedText(item, m_view.nowSec())
+         PeopleBlocks::fv(waiting.isEmpty() ? people_v2::elapsedText(item.startedTs, item.elapsed,
+                                                                     m_view.nowSec())
                                             : waiting)},
         {t("sv_m_resp"), PeopleBlocks::fv(respName)},
     };
-    const QString hint =
-        kjson::str(people_v2::mapOf(kjson::at(m_view.p(), "labels")), "not_started_hint");
+    const QString hint = m_view.label(QStringLiteral("not_started_hint"));
     m_blocks.info(std::move(head), [facts, waiting, hint](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts)};
         if (!waiting.isEmpty()) {
@@ -412,39 +411,38 @@ void PeopleServicesBoard::openService(const kjson::Object &item)
     });
 }
 
-void PeopleServicesBoard::openSvPerson(const kjson::Object &person)
+void PeopleServicesBoard::openSvPerson(const people_v2::ServicePerson &person)
 {
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
-    const QList<const kjson::Value *> list = psv::ids(kjson::at(person, "items"));
-    const qint64 late = people_v2::intOf(kjson::at(person, "late"));
+    const QStringList &list = person.items;
+    const qint64 late = person.late;
     VaduV2Head head;
-    head.person = psv::face(person);
+    head.person = psv::face(person.face);
     head.kicker = t("sv_people");
-    const QString name = kjson::str(person, "name");
+    const QString &name = person.face.name;
     head.title = name.isEmpty() ? t("sv_no_resp") : name;
     QString info = m_view.fmt(QStringLiteral("sv_n_services"), qint64(list.size()));
     if (late >= 1)
         info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("sv_n_late"), late);
     head.lines = {info};
-    QList<kjson::Object> items;
-    for (const kjson::Value *id : list) {
-        kjson::Object item = m_blocks.item(id);
-        if (!item.empty())
-            items.append(std::move(item));
+    QList<people_v2::ServiceRecord> items;
+    for (const QString &id : list) {
+        if (const people_v2::ServiceRecord *item = m_view.services().service(id))
+            items.append(*item);
     }
     QPointer<PeopleV2View> view(&m_view);
     const QString heading = t("sv_m_person_list");
     m_blocks.info(std::move(head), [view, items, heading](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::mh(heading)};
-        for (const kjson::Object &item : items) {
+        for (const people_v2::ServiceRecord &item : items) {
             PeopleBlocks::ItemArgs line;
-            line.trailing = kjson::str(people_v2::mapOf(kjson::at(item, "due")), "text");
-            line.title = kjson::str(item, "title");
-            const QString ref = kjson::str(item, "ref");
+            line.trailing = item.dueText;
+            line.title = item.title;
+            const QString ref = item.ref;
             line.lead = [ref] {
                 return people_v2::line(ref, 15, QColor::fromRgba(psv::kRefInk), 900);
             };
-            line.edge = stateColor(kjson::str(item, "state"));
+            line.edge = stateColor(item.state);
             // The service's sheet takes the person sheet's place.
             line.onTap = [view, item] {
                 if (view)

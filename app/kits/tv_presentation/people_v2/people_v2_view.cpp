@@ -288,6 +288,14 @@ void PeopleV2View::onData()
         m_card = 0;
     if (m_kind == pvv::kTime)
         m_timeTasking = people_v2::TimeTaskingPage::fromJson(payload);
+    if (m_kind == pvv::kTasks)
+        m_taskFlow = people_v2::TaskFlowPage::fromJson(payload);
+    if (m_kind == pvv::kRudazo)
+        m_rudazo = people_v2::RudazoPage::fromJson(payload);
+    if (m_kind == pvv::kMural)
+        m_mural = people_v2::MuralPage::fromJson(payload);
+    if (pvv::tableKind(m_kind).isEmpty())
+        m_services = people_v2::ServicesPage::fromJson(payload);
     if (m_kind == pvv::kStock) {
         m_stockFlow = people_v2::StockFlowPage::fromJson(payload);
         // A new newest move marks the moves block for six seconds, from its first page.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kits/tv_presentation/model/people_v2/mural_page.h"
+#include "kits/tv_presentation/model/people_v2/rudazo_page.h"
+#include "kits/tv_presentation/model/people_v2/services_page.h"
 #include "kits/tv_presentation/model/people_v2/stock_flow.h"
+#include "kits/tv_presentation/model/people_v2/task_flow.h"
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 #include "kits/tv_presentation/people_v2/people_header.h"
@@ -70,6 +74,14 @@ public:
     [[nodiscard]] const people_v2::StockFlowPage &stockFlow() const { return m_stockFlow; }
     /// The time tasking board's page, read when the page arrives (empty for the other kinds).
     [[nodiscard]] const people_v2::TimeTaskingPage &timeTasking() const { return m_timeTasking; }
+    /// The task flow board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::TaskFlowPage &taskFlow() const { return m_taskFlow; }
+    /// The services board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::ServicesPage &services() const { return m_services; }
+    /// The mural board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::MuralPage &mural() const { return m_mural; }
+    /// The site-install board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::RudazoPage &rudazo() const { return m_rudazo; }
     /// The page's `labels`, every member as its text, read when the page arrives ("" for a
     /// missing one).
     [[nodiscard]] QString label(const QString &key) const { return m_labels.value(key); }
@@ -145,6 +157,10 @@ private:
     std::optional<QString> m_lastMoveId;
     people_v2::StockFlowPage m_stockFlow;
     people_v2::TimeTaskingPage m_timeTasking;
+    people_v2::TaskFlowPage m_taskFlow;
+    people_v2::ServicesPage m_services;
+    people_v2::MuralPage m_mural;
+    people_v2::RudazoPage m_rudazo;
     QHash<QString, QString> m_labels;
     int m_flashMs = 0;
     int m_pulse = 0;
