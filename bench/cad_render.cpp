@@ -214,7 +214,9 @@ BENCHMARK(BM_Allocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 /// The fill alone (the picture cleared and the frame filled) of one frame of the
 /// 120,000-triangle plate, zoomed in, in `bands` bands on as many threads, as the 3D view fills
 /// it. Fifteen repetitions each (their median), as a second thread's figure on a shared machine
-/// varies from run to run.
+/// varies from run to run. The two bands are shown beside one band without a goal: how much of a
+/// core the second thread gets is the host's scheduling, not the fill's work, and on a loaded
+/// machine the same build ranged from 0.58 to 0.82 of one band's time.
 void fillBands(benchmark::State &state, int bands)
 {
     CadRenderer renderer(plate120k());
