@@ -5,6 +5,7 @@
 
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_presentation/model/office_world/office_v3_parts.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -297,7 +298,7 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
     }
     case Who::Client:
     case Who::Attendant: {
-        const kjson::Object totals = kjson::object(in.part("reception"), "totals");
+        const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
         AiOfficeBlocks details;
         if (who == Who::Client) {
             const kjson::Object &data = OV3Layer::v3of(*actor)->data;
@@ -312,10 +313,9 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
         details.append(dim(in.text(QStringLiteral("ov3_recep_src"))));
         return fourTabs(
             {statusLine(in, *actor),
-             AiOfficeModalBuild::_kpis({{count(kjson::integer(kjson::at(totals, "waiting"))),
-                                         in.text(QStringLiteral("ov3_k_waiting"))},
-                                        {count(kjson::integer(kjson::at(totals, "serving"))),
-                                         in.text(QStringLiteral("ov3_k_serving"))}})},
+             AiOfficeModalBuild::_kpis(
+                 {{count(reception.totalWaiting), in.text(QStringLiteral("ov3_k_waiting"))},
+                  {count(reception.totalServing), in.text(QStringLiteral("ov3_k_serving"))}})},
             detailRecepList(in), {detailRecepChart(in)}, std::move(details));
     }
     case Who::Presence:

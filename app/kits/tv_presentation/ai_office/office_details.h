@@ -63,6 +63,9 @@ struct AiOfficeDetailInput {
     /// Today's hour chart of `series` (raw rows).
     [[nodiscard]] AiOfficeBlock hours(const QList<std::pair<QString, kjson::Value>> &series,
                                       const QString &caption) const;
+    /// Today's hour chart of decoded rows.
+    [[nodiscard]] AiOfficeBlock hourRows(const QList<AiOfficeHoursRow> &rows,
+                                         const QString &caption) const;
 };
 
 /// The input of a build of the detail window.
@@ -93,8 +96,6 @@ struct AiOfficeDetailRow {
                                      std::function<void()> tap, QWidget *parent);
 
 // --- Shared parts ---
-/// The sum of a row of 24 (0 for any other value).
-[[nodiscard]] qint64 detailRowSum(const kjson::Value *raw);
 /// The reception's visitors.
 [[nodiscard]] AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in);
 /// The current tasks, or today's (`recent`).

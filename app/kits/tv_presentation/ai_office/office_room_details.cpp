@@ -4,6 +4,7 @@
 
 #include "kits/tv_presentation/ai_office/office_card.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_presentation/model/office_world/office_v3_parts.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -107,6 +108,12 @@ AiOfficeBlock AiOfficeDetailInput::hours(const QList<std::pair<QString, kjson::V
     QList<AiOfficeHoursRow> rows;
     for (const auto &[label, raw] : series)
         rows.append({label, AiOfficeModalBuild::_h(&raw)});
+    return hourRows(rows, caption);
+}
+
+AiOfficeBlock AiOfficeDetailInput::hourRows(const QList<AiOfficeHoursRow> &rows,
+                                            const QString &caption) const
+{
     if (build)
         return build->_hours(rows, caption);
     AiOfficeBlock block;
@@ -146,70 +153,62 @@ AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build)
     return in;
 }
 
-qint64 detailRowSum(const kjson::Value *raw)
-{
-    qint64 sum = 0;
-    for (int n : AiOfficeModalBuild::_h(raw))
-        sum += n;
-    return sum;
-}
-
 // --- Charts ----------------------------------------------------------------------------------
 
 AiOfficeBlock detailTasksChart(const AiOfficeDetailInput &in)
 {
-    const kjson::Object hours = kjson::object(in.part("vps"), "hours");
-    return in.hours({{in.text(QStringLiteral("ov3_lg_started")), rawOf(hours, "started")},
-                     {in.text(QStringLiteral("ov3_lg_done")), rawOf(hours, "done")},
-                     {in.text(QStringLiteral("ov3_lg_failed")), rawOf(hours, "failed")}},
-                    in.text(QStringLiteral("ov3_today_tasks")));
+    const OV3Tasks tasks = OV3Tasks::fromJson(in.part("vps"));
+    return in.hourRows(
+        QList<AiOfficeHoursRow>{{in.text(QStringLiteral("ov3_lg_started")), tasks.started},
+                                {in.text(QStringLiteral("ov3_lg_done")), tasks.done},
+                                {in.text(QStringLiteral("ov3_lg_failed")), tasks.failed}},
+        in.text(QStringLiteral("ov3_today_tasks")));
 }
 
 AiOfficeBlock detailBuildsChart(const AiOfficeDetailInput &in)
 {
-    const kjson::Object hours = kjson::object(in.part("builds"), "hours");
-    return in.hours({{in.text(QStringLiteral("ov3_lg_ok")), rawOf(hours, "ok")},
-                     {in.text(QStringLiteral("ov3_lg_fail")), rawOf(hours, "fail")}},
-                    in.text(QStringLiteral("ov3_today_builds")));
+    const OV3Builds builds = OV3Builds::fromJson(in.part("builds"));
+    return in.hourRows(
+        QList<AiOfficeHoursRow>{{in.text(QStringLiteral("ov3_lg_ok")), builds.ok},
+                                {in.text(QStringLiteral("ov3_lg_fail")), builds.fail}},
+        in.text(QStringLiteral("ov3_today_builds")));
 }
 
 AiOfficeBlock detailRecepChart(const AiOfficeDetailInput &in)
 {
-    const kjson::Object hours = kjson::object(in.part("reception"), "hours");
-    return in.hours({{in.text(QStringLiteral("ov3_lg_new")), rawOf(hours, "new")},
-                     {in.text(QStringLiteral("ov3_lg_msgs")), rawOf(hours, "msgs")}},
-                    in.text(QStringLiteral("ov3_today_recep")));
+    const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
+    return in.hourRows(
+        QList<AiOfficeHoursRow>{{in.text(QStringLiteral("ov3_lg_new")), reception.fresh},
+                                {in.text(QStringLiteral("ov3_lg_msgs")), reception.messages}},
+        in.text(QStringLiteral("ov3_today_recep")));
 }
 
 // --- The reception list ----------------------------------------------------------------------
 
 AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
 {
-    const kjson::Object reception = in.part("reception");
-    if (!in.layer || !kjson::isTrue(kjson::at(reception, "available")))
+    const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
+    if (!in.layer || !reception.available)
         return {dim(QStringLiteral("—"))};
     AiOfficeBlocks out;
-    auto row = [&](const kjson::Object &visitor, const QString &badge) {
+    auto row = [&](const OV3Visitor &visitor, const QString &badge) {
         AiOfficeBlock block;
         block.kind = AiOfficeBlock::Kind::Row;
         block.badge = badge;
-        const qint64 since =
-            kjson::at(visitor, "since") ? kjson::integer(kjson::at(visitor, "since")) : in.now;
-        const QString kind = kjson::str(visitor, "kind") == u"report"
-                                 ? in.text(QStringLiteral("ov3_recep_report"))
-                                 : in.text(QStringLiteral("ov3_recep_chat"));
-        block.text = in.layer->clientName(visitor) + QStringLiteral(" · ") +
-                     kjson::str(visitor, "product") + QStringLiteral(" · ") + kind +
-                     QStringLiteral(" · ") +
+        const qint64 since = visitor.since.value_or(in.now);
+        const QString kind = visitor.report ? in.text(QStringLiteral("ov3_recep_report"))
+                                            : in.text(QStringLiteral("ov3_recep_chat"));
+        block.text = in.layer->clientName(visitor.raw) + QStringLiteral(" · ") + visitor.product +
+                     QStringLiteral(" · ") + kind + QStringLiteral(" · ") +
                      in.text(QStringLiteral("ov3_recep_wait_for"),
                              {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - since)}});
         out.append(std::move(block));
     };
-    for (const kjson::Object &visitor : kjson::objects(kjson::at(reception, "serving")))
+    for (const OV3Visitor &visitor : reception.serving)
         row(visitor, QStringLiteral("💬"));
-    const QList<kjson::Object> waiting = kjson::objects(kjson::at(reception, "waiting"));
+    const QList<OV3Visitor> &waiting = reception.waiting;
     for (qsizetype i = 0; i < waiting.size() && i < 12; ++i)
-        row(waiting.at(i), QLatin1Char('#') + kjson::str(waiting.at(i), "pos"));
+        row(waiting.at(i), QLatin1Char('#') + waiting.at(i).pos);
     if (out.empty())
         return {dim(in.text(QStringLiteral("ov3_recep_none")))};
     if (waiting.size() > 12)
@@ -244,22 +243,15 @@ QString reasonText(const AiOfficeDetailInput &in, const QString &reason)
 
 AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
 {
-    const kjson::Object vps = in.part("vps");
-    QList<kjson::Object> entries;
-    if (!recent)
-        entries = kjson::objects(kjson::at(vps, "tasks"));
-    else if (kjson::at(vps, "today"))
-        entries = kjson::objects(kjson::at(vps, "today"));
-    else
-        entries = kjson::objects(kjson::at(vps, "recent"));
+    const OV3Tasks tasks = OV3Tasks::fromJson(in.part("vps"));
+    const QList<OV3TaskRow> &entries = recent ? tasks.recent : tasks.tasks;
     if (!in.layer || entries.isEmpty())
         return {dim(in.text(QStringLiteral("ov3_now_none")))};
     const bool full = in.full();
     AiOfficeBlocks out;
-    for (const kjson::Object &entry : entries) {
-        const kjson::Object work = kjson::object(entry, "work");
-        const QString key = kjson::str(entry, "key");
-        const QString state = kjson::str(entry, "state");
+    for (const OV3TaskRow &entry : entries) {
+        const QString &key = entry.key;
+        const QString &state = entry.state;
         const std::shared_ptr<OActor> actor = taskActor(in, key);
         AiOfficeDetailRow row;
         row.pic = AiOfficeDetailRow::Pic::Task;
@@ -267,58 +259,51 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
         row.key = key;
         row.size = 42;
         row.selects = actor != nullptr;
-        if (full) {
-            for (const char *name : {"title", "short", "name"}) {
-                row.title = kjson::str(entry, name);
-                if (!row.title.isEmpty())
-                    break;
-            }
-        } else {
-            row.title = in.layer->displayName(entry);
-        }
-        const QString now = kjson::str(work, "now");
+        if (full)
+            row.title = entry.title;
+        else
+            row.title = in.layer->displayName(entry.raw);
+        const QString &now = entry.workNow;
         if (recent) {
             row.subtitle =
-                kjson::str(entry, "outcome") == u"done"
+                entry.outcome == u"done"
                     ? in.text(QStringLiteral("ov3_done"), {{QStringLiteral("name"), QString()}})
                     : in.text(QStringLiteral("ov3_feed_fail"),
                               {{QStringLiteral("name"), QString()},
-                               {QStringLiteral("r"), reasonText(in, kjson::str(entry, "reason"))}});
+                               {QStringLiteral("r"), reasonText(in, entry.reason)}});
         } else if (state == u"queue") {
             row.subtitle =
                 in.text(QStringLiteral("ov3_queue_pos"),
-                        {{QStringLiteral("n"),
-                          orMark(kjson::str(entry, "queue_pos"), QStringLiteral("?"))}}) +
+                        {{QStringLiteral("n"), orMark(entry.queuePos, QStringLiteral("?"))}}) +
                 QStringLiteral(" · ") +
-                (kjson::str(entry, "reason") == u"folder" && full
+                (entry.reason == u"folder" && full
                      ? in.text(QStringLiteral("ov3_wait_for"),
-                               {{QStringLiteral("name"), kjson::str(entry, "reason_arg")}})
+                               {{QStringLiteral("name"), entry.reasonArg}})
                      : in.text(QStringLiteral("ov3_account_wait")));
         } else if (!now.isEmpty()) {
-            row.subtitle =
-                kjson::str(work, "phase") == u"editing"
-                    ? in.text(QStringLiteral("ov3_editing"), {{QStringLiteral("f"), now}})
-                    : now;
+            row.subtitle = entry.workPhase == u"editing" ? in.text(QStringLiteral("ov3_editing"),
+                                                                   {{QStringLiteral("f"), now}})
+                                                         : now;
         } else {
             row.subtitle = in.text(QStringLiteral("ov3_phase_") +
-                                   orMark(kjson::str(work, "phase"), QStringLiteral("working")));
+                                   orMark(entry.workPhase, QStringLiteral("working")));
         }
         if (full) {
-            QString account = kjson::str(work, "account");
+            QString account = entry.workAccount;
             if (account.isEmpty())
                 account = in.text(state == u"queue" ? QStringLiteral("ov3_account_wait")
                                                     : QStringLiteral("ov3_account_unknown"));
-            QString model = kjson::str(work, "model");
+            QString model = entry.workModel;
             if (model.isEmpty())
-                model = kjson::str(entry, "model");
+                model = entry.model;
             if (model.isEmpty())
                 model = in.text(QStringLiteral("ov3_model_unknown"));
             row.lines.append(account + QStringLiteral(" · ") + model);
-            const QString who = kjson::str(entry, "who");
+            const QString &who = entry.who;
             QString requester = who.isEmpty() ? in.text(QStringLiteral("ov3_requester_unknown"))
                                               : in.text(QStringLiteral("ov3_requested_by"),
                                                         {{QStringLiteral("name"), who}});
-            const qint64 started = kjson::integer(kjson::at(entry, "started"));
+            const qint64 started = entry.started;
             if (started >= 1)
                 requester +=
                     QStringLiteral(" · ") +
@@ -335,8 +320,8 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
 
 std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
 {
-    const kjson::Object builds = in.part("builds");
-    if (!in.layer || !kjson::isTrue(kjson::at(builds, "available")))
+    const OV3Builds builds = OV3Builds::fromJson(in.part("builds"));
+    if (!in.layer || !builds.available)
         return std::nullopt;
     const bool full = in.full();
     const std::map<QString, qint64> totals = in.layer->buildTotals();
@@ -353,50 +338,40 @@ std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
              in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
              QStringLiteral(" · ") +
              in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
-    for (const kjson::Object &machine : kjson::objects(kjson::at(builds, "machines"))) {
-        QString title = kjson::str(machine, "label");
-        if (!kjson::isTrue(kjson::at(machine, "online")))
+    for (const OV3Machine &machine : builds.machines) {
+        QString title = machine.label;
+        if (!machine.online)
             title += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_b_offline"));
         AiOfficeBlocks lines;
-        const kjson::Object build = kjson::object(machine, "build");
-        if (kjson::integer(kjson::at(build, "total")) > 0)
+        if (machine.buildTotal > 0)
             lines.append(line(in.text(QStringLiteral("ov3_b_build")) + QStringLiteral(": ") +
-                              count(kjson::integer(kjson::at(build, "used"))) + QLatin1Char('/') +
-                              count(kjson::integer(kjson::at(build, "total")))));
+                              count(machine.buildUsed) + QLatin1Char('/') +
+                              count(machine.buildTotal)));
         // A slot count the machine leaves out shows as 0.
-        const kjson::Object emu = kjson::object(machine, "emu");
         lines.append(line(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
-                          count(kjson::integer(kjson::at(emu, "used"))) + QLatin1Char('/') +
-                          count(kjson::integer(kjson::at(emu, "total")))));
-        if (full && kjson::at(machine, "cpu_pct")) {
-            auto orDash = [&](const char *name) {
-                return orMark(kjson::str(machine, name), QStringLiteral("—"));
-            };
+                          count(machine.emuUsed) + QLatin1Char('/') + count(machine.emuTotal)));
+        if (full && machine.hasCpu) {
+            auto orDash = [](const QString &text) { return orMark(text, QStringLiteral("—")); };
             lines.append(dim(in.text(QStringLiteral("ov3_b_cpu"),
-                                     {{QStringLiteral("c"), orDash("cpu_pct")},
-                                      {QStringLiteral("m"), orDash("mem_used_pct")},
-                                      {QStringLiteral("d"), orDash("disk_free_gb")}})));
+                                     {{QStringLiteral("c"), orDash(machine.cpuPct)},
+                                      {QStringLiteral("m"), orDash(machine.memUsedPct)},
+                                      {QStringLiteral("d"), orDash(machine.diskFreeGb)}})));
         }
-        for (const kjson::Object &job : kjson::objects(kjson::at(machine, "running")))
-            lines.append(
-                line(QStringLiteral("🔨 ") +
-                     (full ? kjson::str(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
-        for (const kjson::Object &job : kjson::objects(kjson::at(machine, "emulators")))
-            lines.append(
-                line(QStringLiteral("📱 ") + (full ? kjson::str(job, "name")
-                                                   : in.text(QStringLiteral("ov3_b_emu_actor")))));
-        if (kjson::str(machine, "kind") == u"vps")
+        for (const QString &name : machine.running)
+            lines.append(line(QStringLiteral("🔨 ") +
+                              (full ? name : in.text(QStringLiteral("ov3_b_builder")))));
+        for (const QString &name : machine.emulators)
+            lines.append(line(QStringLiteral("📱 ") +
+                              (full ? name : in.text(QStringLiteral("ov3_b_emu_actor")))));
+        if (machine.kind == u"vps")
             lines.append(dim(in.text(QStringLiteral("ov3_b_vps_note"))));
         out.append(AiOfficeModalBuild::_sec(title, std::move(lines)));
     }
-    const QList<kjson::Object> recent = kjson::objects(kjson::at(builds, "recent"));
-    if (!recent.isEmpty()) {
+    if (!builds.recent.isEmpty()) {
         AiOfficeBlocks lines;
-        for (const kjson::Object &job : recent)
-            lines.append(line(
-                (kjson::isTrue(kjson::at(job, "ok")) ? QStringLiteral("✔") : QStringLiteral("✖")) +
-                QLatin1Char(' ') +
-                (full ? kjson::str(job, "name") : in.text(QStringLiteral("ov3_b_builder")))));
+        for (const auto &[ok, name] : builds.recent)
+            lines.append(line((ok ? QStringLiteral("✔") : QStringLiteral("✖")) + QLatin1Char(' ') +
+                              (full ? name : in.text(QStringLiteral("ov3_b_builder")))));
         out.append(
             AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_b_recent")), std::move(lines)));
     }
@@ -455,13 +430,12 @@ AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in, const ORoom &room)
 
 AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
 {
-    const kjson::Object totals = kjson::object(in.part("reception"), "totals");
+    const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
     AiOfficeBlocks summary;
     summary.append(line(in.layer ? in.layer->receptionSign() : QString(), tone::kAccent));
-    summary.append(AiOfficeModalBuild::_kpis({{count(kjson::integer(kjson::at(totals, "waiting"))),
-                                               in.text(QStringLiteral("ov3_k_waiting"))},
-                                              {count(kjson::integer(kjson::at(totals, "serving"))),
-                                               in.text(QStringLiteral("ov3_k_serving"))}}));
+    summary.append(AiOfficeModalBuild::_kpis(
+        {{count(reception.totalWaiting), in.text(QStringLiteral("ov3_k_waiting"))},
+         {count(reception.totalServing), in.text(QStringLiteral("ov3_k_serving"))}}));
     return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
                     {dim(in.text(QStringLiteral("roomnote_lobby"))),
                      dim(in.text(QStringLiteral("ov3_recep_src")))});
@@ -469,25 +443,22 @@ AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
 
 AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
 {
-    const kjson::Object vps = in.part("vps");
+    const OV3Tasks tasks = OV3Tasks::fromJson(in.part("vps"));
     qint64 queued = 0;
     qint64 running = 0;
-    for (const kjson::Object &task : kjson::objects(kjson::at(vps, "tasks"))) {
-        if (kjson::str(task, "state") == u"running")
+    for (const OV3TaskRow &task : tasks.tasks) {
+        if (task.state == u"running")
             ++running;
         else
             ++queued;
     }
-    const kjson::Object hours = kjson::object(vps, "hours");
     AiOfficeBlocks summary;
     summary.append(line(suffixOf(in, room), tone::kAccent));
-    summary.append(
-        AiOfficeModalBuild::_kpis({{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
-                                   {count(running), in.text(QStringLiteral("ov3_k_running"))},
-                                   {count(detailRowSum(kjson::at(hours, "done"))),
-                                    in.text(QStringLiteral("ov3_k_done_today"))},
-                                   {count(detailRowSum(kjson::at(hours, "failed"))),
-                                    in.text(QStringLiteral("ov3_k_failed_today"))}}));
+    summary.append(AiOfficeModalBuild::_kpis(
+        {{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
+         {count(running), in.text(QStringLiteral("ov3_k_running"))},
+         {count(hourSum(tasks.done)), in.text(QStringLiteral("ov3_k_done_today"))},
+         {count(hourSum(tasks.failed)), in.text(QStringLiteral("ov3_k_failed_today"))}}));
     AiOfficeBlocks today{detailTasksChart(in)};
     for (AiOfficeBlock &block : detailTaskList(in, true))
         today.append(std::move(block));

@@ -1,0 +1,151 @@
+#include "kits/tv_presentation/model/office_world/office_v3_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace office_world {
+
+QList<int> hourRow(const kjson::Value *raw)
+{
+    const kjson::Array *list = kjson::arr(raw);
+    if (!list || list->size() != 24)
+        return {};
+    QList<int> counts;
+    counts.reserve(24);
+    for (const kjson::Value &entry : *list) {
+        const std::optional<double> value = kjson::number(&entry);
+        counts.append(value ? int(std::clamp(std::trunc(*value), -2.0e9, 2.0e9)) : 0);
+    }
+    return counts;
+}
+
+qint64 hourSum(const QList<int> &row)
+{
+    qint64 sum = 0;
+    for (int n : row)
+        sum += n;
+    return sum;
+}
+
+OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
+{
+    OV3TaskRow out;
+    out.raw = entry;
+    out.key = kjson::str(entry, "key");
+    out.state = kjson::str(entry, "state");
+    for (const char *name : {"title", "short", "name"}) {
+        out.title = kjson::str(entry, name);
+        if (!out.title.isEmpty())
+            break;
+    }
+    out.outcome = kjson::str(entry, "outcome");
+    out.reason = kjson::str(entry, "reason");
+    out.reasonArg = kjson::str(entry, "reason_arg");
+    out.queuePos = kjson::str(entry, "queue_pos");
+    out.who = kjson::str(entry, "who");
+    out.model = kjson::str(entry, "model");
+    out.started = kjson::integer(kjson::at(entry, "started"));
+    const kjson::Object work = kjson::object(entry, "work");
+    out.workNow = kjson::str(work, "now");
+    out.workPhase = kjson::str(work, "phase");
+    out.workAccount = kjson::str(work, "account");
+    out.workModel = kjson::str(work, "model");
+    return out;
+}
+
+namespace office_v3_parts {
+
+QList<OV3TaskRow> tasksOf(const kjson::Value *list)
+{
+    QList<OV3TaskRow> out;
+    for (const kjson::Object &entry : kjson::objects(list))
+        out.append(OV3TaskRow::fromJson(entry));
+    return out;
+}
+
+QList<OV3Visitor> visitorsOf(const kjson::Value *list)
+{
+    QList<OV3Visitor> out;
+    for (const kjson::Object &visitor : kjson::objects(list)) {
+        OV3Visitor v;
+        v.raw = visitor;
+        if (kjson::at(visitor, "since"))
+            v.since = kjson::integer(kjson::at(visitor, "since"));
+        v.report = kjson::str(visitor, "kind") == u"report";
+        v.product = kjson::str(visitor, "product");
+        v.pos = kjson::str(visitor, "pos");
+        out.append(std::move(v));
+    }
+    return out;
+}
+
+QStringList namesOf(const kjson::Value *list)
+{
+    QStringList out;
+    for (const kjson::Object &job : kjson::objects(list))
+        out.append(kjson::str(job, "name"));
+    return out;
+}
+
+} // namespace office_v3_parts
+
+OV3Tasks OV3Tasks::fromJson(const kjson::Object &vps)
+{
+    OV3Tasks out;
+    out.tasks = office_v3_parts::tasksOf(kjson::at(vps, "tasks"));
+    out.recent = office_v3_parts::tasksOf(kjson::at(vps, "today") ? kjson::at(vps, "today")
+                                                                  : kjson::at(vps, "recent"));
+    const kjson::Object hours = kjson::object(vps, "hours");
+    out.started = hourRow(kjson::at(hours, "started"));
+    out.done = hourRow(kjson::at(hours, "done"));
+    out.failed = hourRow(kjson::at(hours, "failed"));
+    return out;
+}
+
+OV3Builds OV3Builds::fromJson(const kjson::Object &builds)
+{
+    OV3Builds out;
+    out.available = kjson::isTrue(kjson::at(builds, "available"));
+    for (const kjson::Object &machine : kjson::objects(kjson::at(builds, "machines"))) {
+        OV3Machine m;
+        m.label = kjson::str(machine, "label");
+        m.kind = kjson::str(machine, "kind");
+        m.online = kjson::isTrue(kjson::at(machine, "online"));
+        const kjson::Object build = kjson::object(machine, "build");
+        m.buildUsed = kjson::integer(kjson::at(build, "used"));
+        m.buildTotal = kjson::integer(kjson::at(build, "total"));
+        const kjson::Object emu = kjson::object(machine, "emu");
+        m.emuUsed = kjson::integer(kjson::at(emu, "used"));
+        m.emuTotal = kjson::integer(kjson::at(emu, "total"));
+        m.hasCpu = kjson::at(machine, "cpu_pct") != nullptr;
+        m.cpuPct = kjson::str(machine, "cpu_pct");
+        m.memUsedPct = kjson::str(machine, "mem_used_pct");
+        m.diskFreeGb = kjson::str(machine, "disk_free_gb");
+        m.running = office_v3_parts::namesOf(kjson::at(machine, "running"));
+        m.emulators = office_v3_parts::namesOf(kjson::at(machine, "emulators"));
+        out.machines.append(std::move(m));
+    }
+    for (const kjson::Object &job : kjson::objects(kjson::at(builds, "recent")))
+        out.recent.append({kjson::isTrue(kjson::at(job, "ok")), kjson::str(job, "name")});
+    const kjson::Object hours = kjson::object(builds, "hours");
+    out.ok = hourRow(kjson::at(hours, "ok"));
+    out.fail = hourRow(kjson::at(hours, "fail"));
+    return out;
+}
+
+OV3Reception OV3Reception::fromJson(const kjson::Object &reception)
+{
+    OV3Reception out;
+    out.available = kjson::isTrue(kjson::at(reception, "available"));
+    out.serving = office_v3_parts::visitorsOf(kjson::at(reception, "serving"));
+    out.waiting = office_v3_parts::visitorsOf(kjson::at(reception, "waiting"));
+    const kjson::Object totals = kjson::object(reception, "totals");
+    out.totalWaiting = kjson::integer(kjson::at(totals, "waiting"));
+    out.totalServing = kjson::integer(kjson::at(totals, "serving"));
+    const kjson::Object hours = kjson::object(reception, "hours");
+    out.fresh = hourRow(kjson::at(hours, "new"));
+    out.messages = hourRow(kjson::at(hours, "msgs"));
+    return out;
+}
+
+} // namespace office_world

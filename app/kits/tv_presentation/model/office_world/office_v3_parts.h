@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+/// The V3 layer's task, build and reception parts as the detail window's server room, task hub
+/// and reception lobby show them, decoded from the layer's payloads when a window is built.
+/// Value types, widget-free; any thread.
+///
+/// Reading rules: nothing throws. A part or member that is not a map reads as empty, a list
+/// that is not a list as no entries (members that are not maps left out); texts through
+/// `kjson::str`, whole numbers through `kjson::integer` (0 when missing or not one), flags only
+/// for JSON true. An hour row is 24 numbers (each truncated, kept to ±2·10⁹, another value 0);
+/// a row of another length, or not a list, reads as none.
+namespace office_world {
+
+/// An hour row as the charts show it (see the namespace comment).
+[[nodiscard]] QList<int> hourRow(const kjson::Value *raw);
+/// The sum of an hour row (0 for none).
+[[nodiscard]] qint64 hourSum(const QList<int> &row);
+
+/// A task of the hub's lists (`vps.tasks`, `vps.today` or `vps.recent`). `raw` is the entry as
+/// sent: the layer's display name reads it.
+struct OV3TaskRow {
+    kjson::Object raw;
+    QString key;
+    QString state;
+    /// The first of `title`, `short` and `name` that is not blank.
+    QString title;
+    QString outcome;
+    QString reason;
+    QString reasonArg;
+    QString queuePos;
+    QString who;
+    QString model;
+    qint64 started = 0;
+    QString workNow;
+    QString workPhase;
+    QString workAccount;
+    QString workModel;
+
+    [[nodiscard]] static OV3TaskRow fromJson(const kjson::Object &entry);
+};
+
+/// The task hub's part (`vps`): the tasks now, the day's (`today` when the part has the key at
+/// all, else `recent`) and the hour rows.
+struct OV3Tasks {
+    QList<OV3TaskRow> tasks;
+    QList<OV3TaskRow> recent;
+    QList<int> started;
+    QList<int> done;
+    QList<int> failed;
+
+    [[nodiscard]] static OV3Tasks fromJson(const kjson::Object &vps);
+};
+
+/// A build machine (`builds.machines`). `hasCpu` while the machine sends `cpu_pct` at all.
+struct OV3Machine {
+    QString label;
+    QString kind;
+    bool online = false;
+    qint64 buildUsed = 0;
+    qint64 buildTotal = 0;
+    qint64 emuUsed = 0;
+    qint64 emuTotal = 0;
+    bool hasCpu = false;
+    QString cpuPct;
+    QString memUsedPct;
+    QString diskFreeGb;
+    QStringList running;
+    QStringList emulators;
+};
+
+/// The server room's part (`builds`): machines, the recent jobs (ok, name) and the hour rows.
+struct OV3Builds {
+    bool available = false;
+    QList<OV3Machine> machines;
+    QList<std::pair<bool, QString>> recent;
+    QList<int> ok;
+    QList<int> fail;
+
+    [[nodiscard]] static OV3Builds fromJson(const kjson::Object &builds);
+};
+
+/// A visitor of the reception (`serving`, `waiting`). `raw` is the visitor as sent: the
+/// layer's client name reads it. `since` is none without the key.
+struct OV3Visitor {
+    kjson::Object raw;
+    std::optional<qint64> since;
+    bool report = false;
+    QString product;
+    QString pos;
+};
+
+/// The reception's part (`reception`): visitors served and waiting, the totals and the hour
+/// rows.
+struct OV3Reception {
+    bool available = false;
+    QList<OV3Visitor> serving;
+    QList<OV3Visitor> waiting;
+    qint64 totalWaiting = 0;
+    qint64 totalServing = 0;
+    QList<int> fresh;
+    QList<int> messages;
+
+    [[nodiscard]] static OV3Reception fromJson(const kjson::Object &reception);
+};
+
+} // namespace office_world

@@ -1,0 +1,185 @@
+#include "json_fixture.h"
+
+#include "kits/tv_presentation/model/office_world/office_v3_parts.h"
+
+#include <QTest>
+
+using namespace office_world;
+
+namespace {
+
+QString rowText(const QList<int> &row)
+{
+    if (row.isEmpty())
+        return QStringLiteral("-");
+    return QString::number(hourSum(row)) + u'/' + QString::number(row.first());
+}
+
+QString visitorsText(const QList<OV3Visitor> &visitors)
+{
+    QStringList out;
+    for (const OV3Visitor &v : visitors)
+        out << QStringList{v.since ? QString::number(*v.since) : QStringLiteral("now"),
+                           v.report ? QStringLiteral("report") : QStringLiteral("chat"), v.product,
+                           v.pos, QString::number(v.raw.size())}
+                   .join(u',');
+    return out.join(u';');
+}
+
+QString tasksText(const QList<OV3TaskRow> &rows)
+{
+    QStringList out;
+    for (const OV3TaskRow &t : rows)
+        out << QStringList{t.key,         t.state,
+                           t.title,       t.outcome,
+                           t.reason,      t.reasonArg,
+                           t.queuePos,    t.who,
+                           t.model,       QString::number(t.started),
+                           t.workNow,     t.workPhase,
+                           t.workAccount, t.workModel}
+                   .join(u',');
+    return out.join(u';');
+}
+
+} // namespace
+
+/// The V3 layer's parts as the detail window reads them, without a widget: full parts, empty
+/// ones, members of another kind (nothing throws, a broken part reads as empty) and the hour
+/// rows' rules.
+class TstOfficeV3Parts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsHourRows_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("24 numbers")
+            << QByteArray(R"({"r":[1,2.9,-3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5]})")
+            << QStringLiteral("5/1");
+        QTest::newRow("others read 0")
+            << QByteArray(R"({"r":["7",null,{},0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,4e12]})")
+            << QStringLiteral("2000000000/0");
+        QTest::newRow("another length") << QByteArray(R"({"r":[1,2,3]})") << QStringLiteral("-");
+        QTest::newRow("not a list") << QByteArray(R"({"r":"1,2"})") << QStringLiteral("-");
+        QTest::newRow("missing") << QByteArray("{}") << QStringLiteral("-");
+    }
+    void readsHourRows()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        QCOMPARE(rowText(hourRow(kjson::at(answer, "r"))), expected);
+    }
+
+    void readsTasks_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tasks, today and hours")
+            << QByteArray(R"({"tasks":[{"key":"t1","state":"queue","short":"Report",
+                "reason":"folder","reason_arg":"docs","queue_pos":2,"who":"Ana","model":"m1",
+                "started":1772420000,"work":{"now":"a.txt","phase":"editing","account":"acc",
+                "model":"m2"}},"x"],"today":[{"key":"t2","title":"","name":"Menu",
+                "outcome":"done"}],"recent":[{"key":"old"}],
+                "hours":{"done":[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2]}})")
+            << QStringLiteral("t1,queue,Report,,folder,docs,2,Ana,m1,1772420000,a.txt,editing,"
+                              "acc,m2 | t2,,Menu,done,,,,,,0,,,, | - 3/1 -");
+        QTest::newRow("today as null still wins over recent")
+            << QByteArray(R"({"today":null,"recent":[{"key":"old"}]})")
+            << QStringLiteral(" |  | - - -");
+        QTest::newRow("recent without today") << QByteArray(R"({"recent":[{"key":"old"}]})")
+                                              << QStringLiteral(" | old,,,,,,,,,0,,,, | - - -");
+        QTest::newRow("empty part") << QByteArray("{}") << QStringLiteral(" |  | - - -");
+        QTest::newRow("members of another kind")
+            << QByteArray(
+                   R"({"tasks":{"key":"t"},"hours":[1],"today":[{"work":"x","started":"y"}]})")
+            << QStringLiteral(" | ,,,,,,,,,0,,,, | - - -");
+    }
+    void readsTasks()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3Tasks tasks = OV3Tasks::fromJson(answerOf(json));
+        QCOMPARE(tasksText(tasks.tasks) + QStringLiteral(" | ") + tasksText(tasks.recent) +
+                     QStringLiteral(" | ") + rowText(tasks.started) + u' ' + rowText(tasks.done) +
+                     u' ' + rowText(tasks.failed),
+                 expected);
+    }
+
+    void readsBuilds_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("machines and recent jobs")
+            << QByteArray(R"({"available":true,"machines":[{"label":"Mac","kind":"mac",
+                "online":true,"build":{"used":1,"total":2},"emu":{"used":0},"cpu_pct":null,
+                "mem_used_pct":40,"running":[{"name":"ios"},"x"],"emulators":[{"name":"pix"}]},
+                {"label":"VPS","kind":"vps"}],"recent":[{"ok":true,"name":"a"},{"name":"b"}]})")
+            << QStringLiteral("1 Mac,mac,on,1/2,0/0,cpu,,40,,ios,pix;VPS,vps,off,0/0,0/0,,,,,, "
+                              "| ok:a,fail:b | - -");
+        QTest::newRow("not available")
+            << QByteArray(R"({"available":"yes"})") << QStringLiteral("0  |  | - -");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"available":true,"machines":{"label":"Mac"},"recent":"a",
+                "hours":{"ok":"1"}})")
+            << QStringLiteral("1  |  | - -");
+    }
+    void readsBuilds()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3Builds builds = OV3Builds::fromJson(answerOf(json));
+        QStringList machines;
+        for (const OV3Machine &m : builds.machines)
+            machines << QStringList{m.label,
+                                    m.kind,
+                                    m.online ? QStringLiteral("on") : QStringLiteral("off"),
+                                    QString::number(m.buildUsed) + u'/' +
+                                        QString::number(m.buildTotal),
+                                    QString::number(m.emuUsed) + u'/' + QString::number(m.emuTotal),
+                                    m.hasCpu ? QStringLiteral("cpu") : QString(),
+                                    m.cpuPct,
+                                    m.memUsedPct,
+                                    m.diskFreeGb,
+                                    m.running.join(u'+'),
+                                    m.emulators.join(u'+')}
+                            .join(u',');
+        QStringList recent;
+        for (const auto &[ok, name] : builds.recent)
+            recent << (ok ? QStringLiteral("ok:") : QStringLiteral("fail:")) + name;
+        QCOMPARE(QString::number(int(builds.available)) + u' ' + machines.join(u';') +
+                     QStringLiteral(" | ") + recent.join(u',') + QStringLiteral(" | ") +
+                     rowText(builds.ok) + u' ' + rowText(builds.fail),
+                 expected);
+    }
+
+    void readsReception_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("visitors and totals")
+            << QByteArray(R"({"available":true,"serving":[{"key":"s1","first":"Hiroshi",
+                "product":"VelCAD","kind":"report","since":1772420100}],
+                "waiting":[{"key":"w1","product":"VelMail","pos":1,"since":null},3],
+                "totals":{"waiting":"4","serving":1}})")
+            << QStringLiteral("1 1772420100,report,VelCAD,,5 | 0,chat,VelMail,1,4 | 4/1 - -");
+        QTest::newRow("empty part") << QByteArray("{}") << QStringLiteral("0  |  | 0/0 - -");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"available":1,"serving":{"key":"s"},"waiting":"w","totals":[4]})")
+            << QStringLiteral("0  |  | 0/0 - -");
+    }
+    void readsReception()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3Reception r = OV3Reception::fromJson(answerOf(json));
+        QCOMPARE(QString::number(int(r.available)) + u' ' + visitorsText(r.serving) +
+                     QStringLiteral(" | ") + visitorsText(r.waiting) + u' ' + u'|' + u' ' +
+                     QString::number(r.totalWaiting) + u'/' + QString::number(r.totalServing) +
+                     u' ' + rowText(r.fresh) + u' ' + rowText(r.messages),
+                 expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOfficeV3Parts)
+#include "tst_office_v3_parts.moc"
