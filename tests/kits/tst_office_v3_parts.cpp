@@ -179,6 +179,62 @@ private Q_SLOTS:
                      u' ' + rowText(r.fresh) + u' ' + rowText(r.messages),
                  expected);
     }
+
+    void readsFronts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("products and sales")
+            << QByteArray(R"({"products":[{"key":"velmail","total":9,"active_now":"2",
+                "count":{"paid":3,"trial":0,"free":"1","overdue":2},"flow":{"n":[1]}},
+                {"key":"velmail","total":4,"count":{}},{"key":"velcad","flow":"x"}],
+                "sales":[{"at":1772420000,"amount":1500.7,"product":"VelMail","client":"ACME",
+                "room":"saas:velmail"},{"amount":"9"}]})")
+            << QStringLiteral("velmail,9,2,tiers,paid=3+free=1+overdue=2,flow;"
+                              "velmail,4,0,,,;velcad,0,0,,, | "
+                              "1772420000,1500.7,1500,VelMail,ACME,saas:velmail;0,0,0,,, | "
+                              "last velmail total 4 | 1500");
+        QTest::newRow("empty part") << QByteArray("{}") << QStringLiteral(" |  | none | 0");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"products":{"key":"velmail"},"sales":[1,{"amount":1e300},
+                {"amount":-2.5}],"sales_total":[1]})")
+            << QStringLiteral(" | 0,1e+300,0,,,;0,-2.5,-2,,, | none | -2");
+    }
+    void readsFronts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3Fronts fronts = OV3Fronts::fromJson(answerOf(json));
+        QStringList products;
+        for (const OV3Product &p : fronts.products) {
+            QStringList tiers;
+            for (const auto &[tier, n] : p.tiers)
+                tiers << tier + u'=' + QString::number(n);
+            products << QStringList{p.key,
+                                    QString::number(p.total),
+                                    QString::number(p.activeNow),
+                                    p.hasTiers ? QStringLiteral("tiers") : QString(),
+                                    tiers.join(u'+'),
+                                    p.hasFlow ? QStringLiteral("flow") : QString()}
+                            .join(u',');
+        }
+        QStringList sales;
+        for (const OV3Sale &sale : fronts.sales)
+            sales << QStringList{QString::number(sale.at),
+                                 QString::number(sale.amount),
+                                 QString::number(sale.yen),
+                                 sale.product,
+                                 sale.client,
+                                 sale.room}
+                         .join(u',');
+        const std::optional<OV3Product> mail = fronts.product(QStringLiteral("velmail"));
+        QCOMPARE(products.join(u';') + QStringLiteral(" | ") + sales.join(u';') +
+                     QStringLiteral(" | ") +
+                     (mail ? QStringLiteral("last velmail total ") + QString::number(mail->total)
+                           : QStringLiteral("none")) +
+                     QStringLiteral(" | ") + QString::number(yenSum(fronts.sales)),
+                 expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstOfficeV3Parts)
