@@ -106,6 +106,40 @@ private Q_SLOTS:
                  expected);
     }
 
+    void readsTaskWork_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a task's work")
+            << QByteArray(R"({"title":"","short":"Report","work":{"files":"3","actions":[
+                {"ts":"10:01","text":"a.txt"},{"ts":"10:02"},"x"],"median_secs":90.5}})")
+            << QStringLiteral("Report//3/10:01=a.txt+10:02=/90.5");
+        QTest::newRow("no work") << QByteArray("{}") << QStringLiteral("//0//-");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"title":7,"work":{"files":[1],"actions":{"ts":"1"},
+                "median_secs":"90"}})")
+            << QStringLiteral("7/7/0//-");
+    }
+    void readsTaskWork()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3TaskRow t = OV3TaskRow::fromJson(answerOf(json));
+        QStringList actions;
+        for (const auto &[ts, text] : t.workActions)
+            actions << ts + u'=' + text;
+        QCOMPARE(QStringList({t.title, t.ownTitle, QString::number(t.workFiles), actions.join(u'+'),
+                              t.medianSecs ? QString::number(*t.medianSecs) : QStringLiteral("-")})
+                     .join(u'/'),
+                 expected);
+    }
+    void readsSlots()
+    {
+        QCOMPARE(OV3Tasks::fromJson(answerOf(R"({"slots":{"total":4}})")).slotsTotal,
+                 QStringLiteral("4"));
+        QCOMPARE(OV3Tasks::fromJson(answerOf(R"({"slots":[4]})")).slotsTotal, QString());
+    }
+
     void readsBuilds_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -39,6 +39,7 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
         if (!out.title.isEmpty())
             break;
     }
+    out.ownTitle = kjson::str(entry, "title");
     out.outcome = kjson::str(entry, "outcome");
     out.reason = kjson::str(entry, "reason");
     out.reasonArg = kjson::str(entry, "reason_arg");
@@ -51,6 +52,10 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
     out.workPhase = kjson::str(work, "phase");
     out.workAccount = kjson::str(work, "account");
     out.workModel = kjson::str(work, "model");
+    out.workFiles = kjson::integer(kjson::at(work, "files"));
+    for (const kjson::Object &action : kjson::objects(kjson::at(work, "actions")))
+        out.workActions.append({kjson::str(action, "ts"), kjson::str(action, "text")});
+    out.medianSecs = kjson::number(kjson::at(work, "median_secs"));
     return out;
 }
 
@@ -100,6 +105,7 @@ OV3Tasks OV3Tasks::fromJson(const kjson::Object &vps)
     out.started = hourRow(kjson::at(hours, "started"));
     out.done = hourRow(kjson::at(hours, "done"));
     out.failed = hourRow(kjson::at(hours, "failed"));
+    out.slotsTotal = kjson::str(kjson::object(vps, "slots"), "total");
     return out;
 }
 

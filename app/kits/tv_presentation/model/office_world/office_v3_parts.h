@@ -30,8 +30,9 @@ struct OV3TaskRow {
     kjson::Object raw;
     QString key;
     QString state;
-    /// The first of `title`, `short` and `name` that is not blank.
+    /// The first of `title`, `short` and `name` that is not blank; `ownTitle` is `title` alone.
     QString title;
+    QString ownTitle;
     QString outcome;
     QString reason;
     QString reasonArg;
@@ -43,6 +44,11 @@ struct OV3TaskRow {
     QString workPhase;
     QString workAccount;
     QString workModel;
+    qint64 workFiles = 0;
+    /// `work.actions`: each step's time and text.
+    QList<std::pair<QString, QString>> workActions;
+    /// `work.median_secs` when it is a number.
+    std::optional<double> medianSecs;
 
     [[nodiscard]] static OV3TaskRow fromJson(const kjson::Object &entry);
 };
@@ -55,6 +61,8 @@ struct OV3Tasks {
     QList<int> started;
     QList<int> done;
     QList<int> failed;
+    /// `slots.total` as text.
+    QString slotsTotal;
 
     [[nodiscard]] static OV3Tasks fromJson(const kjson::Object &vps);
 };
