@@ -510,16 +510,14 @@ private Q_SLOTS:
 
     void salesTotals()
     {
-        const QList<kjson::Object> sales{parsed(R"({"amount":1.9})"),
-                                         parsed(R"({"amount":-0.9})"),
-                                         parsed(R"({"amount":"5"})"),
-                                         parsed(R"({"amount":1e300})"),
-                                         parsed(R"({"amount":9000000000000000000})"),
-                                         parsed(R"({"amount":9000000000000000000})"),
-                                         parsed(R"({})")};
+        QList<OV3Sale> sales;
+        for (const char *json :
+             {R"({"amount":1.9})", R"({"amount":-0.9})", R"({"amount":"5"})", R"({"amount":1e300})",
+              R"({"amount":9000000000000000000})", R"({"amount":9000000000000000000})", R"({})"})
+            sales.append(OV3Sale::fromJson(parsed(json)));
         // 1 + 0 + 0 (a text) + 0 (out of range) + two large ones, held at the 64-bit limit.
-        QCOMPARE(detailYenSum(sales), std::numeric_limits<qint64>::max());
-        QCOMPARE(detailYenSum(sales.mid(0, 4)), qint64(1));
+        QCOMPARE(yenSum(sales), std::numeric_limits<qint64>::max());
+        QCOMPARE(yenSum(sales.mid(0, 4)), qint64(1));
     }
 
     void gameRooms()

@@ -957,7 +957,7 @@ private Q_SLOTS:
         view->v3Select(agent, 3);
         QVERIFY(kWaitFor([&] {
             auto *chat = qobject_cast<AiOfficeAgentChat *>(view->v3Ui()->talkWindow.data());
-            return chat && !chat->doc().empty() && !chat->loading();
+            return chat && chat->answered() && !chat->loading();
         }));
         shot("chat");
         overlays()->dismissAll();

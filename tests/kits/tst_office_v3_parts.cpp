@@ -106,6 +106,40 @@ private Q_SLOTS:
                  expected);
     }
 
+    void readsTaskWork_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a task's work")
+            << QByteArray(R"({"title":"","short":"Report","work":{"files":"3","actions":[
+                {"ts":"10:01","text":"a.txt"},{"ts":"10:02"},"x"],"median_secs":90.5}})")
+            << QStringLiteral("Report//3/10:01=a.txt+10:02=/90.5");
+        QTest::newRow("no work") << QByteArray("{}") << QStringLiteral("//0//-");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"title":7,"work":{"files":[1],"actions":{"ts":"1"},
+                "median_secs":"90"}})")
+            << QStringLiteral("7/7/0//-");
+    }
+    void readsTaskWork()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3TaskRow t = OV3TaskRow::fromJson(answerOf(json));
+        QStringList actions;
+        for (const auto &[ts, text] : t.workActions)
+            actions << ts + u'=' + text;
+        QCOMPARE(QStringList({t.title, t.ownTitle, QString::number(t.workFiles), actions.join(u'+'),
+                              t.medianSecs ? QString::number(*t.medianSecs) : QStringLiteral("-")})
+                     .join(u'/'),
+                 expected);
+    }
+    void readsSlots()
+    {
+        QCOMPARE(OV3Tasks::fromJson(answerOf(R"({"slots":{"total":4}})")).slotsTotal,
+                 QStringLiteral("4"));
+        QCOMPARE(OV3Tasks::fromJson(answerOf(R"({"slots":[4]})")).slotsTotal, QString());
+    }
+
     void readsBuilds_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -177,6 +211,62 @@ private Q_SLOTS:
                      QStringLiteral(" | ") + visitorsText(r.waiting) + u' ' + u'|' + u' ' +
                      QString::number(r.totalWaiting) + u'/' + QString::number(r.totalServing) +
                      u' ' + rowText(r.fresh) + u' ' + rowText(r.messages),
+                 expected);
+    }
+
+    void readsFronts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("products and sales")
+            << QByteArray(R"({"products":[{"key":"velmail","total":9,"active_now":"2",
+                "count":{"paid":3,"trial":0,"free":"1","overdue":2},"flow":{"n":[1]}},
+                {"key":"velmail","total":4,"count":{}},{"key":"velcad","flow":"x"}],
+                "sales":[{"at":1772420000,"amount":1500.7,"product":"VelMail","client":"ACME",
+                "room":"saas:velmail"},{"amount":"9"}]})")
+            << QStringLiteral("velmail,9,2,tiers,paid=3+free=1+overdue=2,flow;"
+                              "velmail,4,0,,,;velcad,0,0,,, | "
+                              "1772420000,1500.7,1500,VelMail,ACME,saas:velmail;0,0,0,,, | "
+                              "last velmail total 4 | 1500");
+        QTest::newRow("empty part") << QByteArray("{}") << QStringLiteral(" |  | none | 0");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"products":{"key":"velmail"},"sales":[1,{"amount":1e300},
+                {"amount":-2.5}],"sales_total":[1]})")
+            << QStringLiteral(" | 0,1e+300,0,,,;0,-2.5,-2,,, | none | -2");
+    }
+    void readsFronts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OV3Fronts fronts = OV3Fronts::fromJson(answerOf(json));
+        QStringList products;
+        for (const OV3Product &p : fronts.products) {
+            QStringList tiers;
+            for (const auto &[tier, n] : p.tiers)
+                tiers << tier + u'=' + QString::number(n);
+            products << QStringList{p.key,
+                                    QString::number(p.total),
+                                    QString::number(p.activeNow),
+                                    p.hasTiers ? QStringLiteral("tiers") : QString(),
+                                    tiers.join(u'+'),
+                                    p.hasFlow ? QStringLiteral("flow") : QString()}
+                            .join(u',');
+        }
+        QStringList sales;
+        for (const OV3Sale &sale : fronts.sales)
+            sales << QStringList{QString::number(sale.at),
+                                 QString::number(sale.amount),
+                                 QString::number(sale.yen),
+                                 sale.product,
+                                 sale.client,
+                                 sale.room}
+                         .join(u',');
+        const std::optional<OV3Product> mail = fronts.product(QStringLiteral("velmail"));
+        QCOMPARE(products.join(u';') + QStringLiteral(" | ") + sales.join(u';') +
+                     QStringLiteral(" | ") +
+                     (mail ? QStringLiteral("last velmail total ") + QString::number(mail->total)
+                           : QStringLiteral("none")) +
+                     QStringLiteral(" | ") + QString::number(yenSum(fronts.sales)),
                  expected);
     }
 };

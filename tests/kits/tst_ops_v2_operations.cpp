@@ -181,6 +181,34 @@ private Q_SLOTS:
         QCOMPARE(describe(OperationsBoard::fromJson(answerOf(json))), expected);
     }
 
+    void readsKeyFigures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("figures")
+            << QByteArray(R"({"kpis":[{"key":"reports","tone":"red","icon":"bug","label":"DX",
+                "value":12,"sub":"1 new","board":1},{"key":"tasks","board":7},
+                {"key":"x","board":-2},{"board":"1"},"x"]})")
+            << QStringLiteral("reports,red,bug,DX,12,1 new,1;tasks,,,,,,1;x,,,,,,0;,,,,,,1");
+        QTest::newRow("no list") << QByteArray(R"({"kpis":{"key":"a"}})") << QString();
+    }
+    void readsKeyFigures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList out;
+        for (const KeyFigure &f : OperationsBoard::fromJson(answerOf(json)).figures)
+            out << QStringList{f.key,
+                               f.tone,
+                               f.icon,
+                               f.label,
+                               f.value,
+                               f.sub,
+                               QString::number(f.board)}
+                       .join(u',');
+        QCOMPARE(out.join(u';'), expected);
+    }
+
     void readsAnOrderDetail_data()
     {
         QTest::addColumn<QByteArray>("json");

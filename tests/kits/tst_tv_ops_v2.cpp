@@ -487,7 +487,7 @@ private Q_SLOTS:
         QFETCH(QString, flash);
         Rig rig;
         rig.view->showBoard(1 - board);
-        rig.view->kpiTap(kjson::objects(rig.view->p(), "kpis")[index]);
+        rig.view->kpiTap(ops_v2::KeyFigure::fromJson(kjson::objects(rig.view->p(), "kpis")[index]));
         QCOMPARE(rig.view->board(), board);
         QCOMPARE(rig.view->flashKey(), flash);
         QCOMPARE(rig.view->holdMs(), OpsV2View::kUserHoldMs);
@@ -516,10 +516,10 @@ private Q_SLOTS:
         const QList<bool> four{false, true, false, true, false, true, false, true, false};
         const QList<bool> still(9, false);
         // The tap that switches the board blinks too.
-        rig.view->kpiTap(tasks);
+        rig.view->kpiTap(ops_v2::KeyFigure::fromJson(tasks));
         rig.view->flush();
         QCOMPARE(rings(), four);
-        rig.view->kpiTap(tasks);
+        rig.view->kpiTap(ops_v2::KeyFigure::fromJson(tasks));
         rig.view->flush();
         QCOMPARE(rings(), four);
         // Away and back: no blink.

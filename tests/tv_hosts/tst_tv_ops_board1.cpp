@@ -469,7 +469,7 @@ private Q_SLOTS:
         }
         // A key figure of the reports blinks that panel only, from the operations board too.
         rig.view->showBoard(0);
-        rig.view->kpiTap(obj(R"({"key":"reports","board":1})"));
+        rig.view->kpiTap(ops_v2::KeyFigure::fromJson(obj(R"({"key":"reports","board":1})")));
         QCOMPARE(rig.view->board(), 1);
         QVERIFY(rig.view->flashOf(QStringLiteral("reports")) > 0);
         for (const QString &id : ids) {

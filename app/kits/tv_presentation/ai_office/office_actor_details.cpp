@@ -93,42 +93,41 @@ const ORoom *footRoom(const AiOfficeDetailInput &in, const OActor &actor)
 AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const OV3Actor &record)
 {
     const kjson::Object &data = record.data;
-    const kjson::Object work = kjson::object(data, "work");
-    const qint64 started = kjson::integer(kjson::at(data, "started"));
-    const QString state = kjson::str(data, "state");
+    const OV3TaskRow task = OV3TaskRow::fromJson(data);
+    const qint64 started = task.started;
+    const QString &state = task.state;
     const bool full = in.full();
 
     AiOfficeBlocks summary;
     QList<std::pair<QString, QString>> kpis{
         {started >= 1 ? AiOfficeModalBuild::_dur(in.now - started) : QStringLiteral("—"),
          in.text(QStringLiteral("ov3_k_running_for"))},
-        {count(kjson::integer(kjson::at(work, "files"))), in.text(QStringLiteral("ov3_k_files"))}};
+        {count(task.workFiles), in.text(QStringLiteral("ov3_k_files"))}};
     if (state == u"queue") {
-        const QString pos = kjson::str(data, "queue_pos");
+        const QString &pos = task.queuePos;
         kpis.append({QLatin1Char('#') + (pos.isEmpty() ? QStringLiteral("?") : pos),
                      in.text(QStringLiteral("ov3_k_queue"))});
     }
     summary.append(AiOfficeModalBuild::_kpis(kpis));
     summary.append(statusLine(in, actor));
-    const QString title = kjson::str(data, "title");
+    const QString &title = task.ownTitle;
     if (full && !title.isEmpty())
         summary.append(dim(title));
 
     AiOfficeBlocks now;
-    const QString phase = kjson::str(work, "phase");
+    const QString &phase = task.workPhase;
     QString phaseLine = in.text(QStringLiteral("ov3_phase_") +
                                 (phase.isEmpty() ? QStringLiteral("working") : phase));
-    const QString doing = kjson::str(work, "now");
+    const QString &doing = task.workNow;
     if (!doing.isEmpty())
         phaseLine += QStringLiteral(" · ") + doing;
     now.append(line(phaseLine));
-    const QList<kjson::Object> actions =
-        full ? kjson::objects(kjson::at(work, "actions")) : QList<kjson::Object>();
+    const QList<std::pair<QString, QString>> actions =
+        full ? task.workActions : QList<std::pair<QString, QString>>();
     if (actions.isEmpty())
         now.append(dim(in.text(QStringLiteral("ov3_no_actions"))));
-    for (const kjson::Object &action : actions)
-        now.append(
-            line(kjson::str(action, "ts") + QStringLiteral("  ✎ ") + kjson::str(action, "text")));
+    for (const auto &[ts, text] : actions)
+        now.append(line(ts + QStringLiteral("  ✎ ") + text));
     now.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
 
     AiOfficeBlocks details;
@@ -146,9 +145,8 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
     }
     if (state != u"running") {
         QString queueLine;
-        if (kjson::str(data, "reason") == u"slot") {
-            const kjson::Object slotMap = kjson::object(in.part("vps"), "slots");
-            const QString total = kjson::str(slotMap, "total");
+        if (task.reason == u"slot") {
+            const QString total = OV3Tasks::fromJson(in.part("vps")).slotsTotal;
             queueLine =
                 in.text(QStringLiteral("ov3_reason_slot"),
                         {{QStringLiteral("n"), total.isEmpty() ? QStringLiteral("?") : total}});
@@ -163,23 +161,23 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
     }
     if (full) {
         AiOfficeBlocks engine;
-        const QString account = kjson::str(work, "account");
+        const QString &account = task.workAccount;
         if (!account.isEmpty())
             engine.append(
                 line(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") + account));
-        const QString model = kjson::str(work, "model");
+        const QString &model = task.workModel;
         if (!model.isEmpty())
             engine.append(
                 line(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
         engine.append(dim(in.text(QStringLiteral("ov3_note_cost"))));
         details.append(
             AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_engine")), std::move(engine)));
-        const QString who = kjson::str(data, "who");
+        const QString &who = task.who;
         if (!who.isEmpty())
             details.append(
                 AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_who")), {line(who)}));
     }
-    const std::optional<double> median = kjson::number(kjson::at(work, "median_secs"));
+    const std::optional<double> median = task.medianSecs;
     if (median && std::isfinite(*median) && *median > 0 && *median < 1e15)
         details.append(
             dim(in.text(QStringLiteral("ov3_median"),

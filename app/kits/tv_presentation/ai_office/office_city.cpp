@@ -66,12 +66,6 @@ QWidget *card(QRgb colour, QWidget *parent)
     return box;
 }
 
-QString sizeText(const kjson::Value *size)
-{
-    const std::optional<double> n = kjson::number(size);
-    return n ? QString::number(qint64(*n)) : kjson::str(size);
-}
-
 } // namespace
 
 kjson::Object cityMap(const kjson::Value *value)
@@ -211,8 +205,7 @@ QString AiOfficeAgentChat::text(const QString &key) const
 
 bool AiOfficeAgentChat::turnActive() const
 {
-    const QString state = kjson::str(kjson::at(cityMap(kjson::at(m_doc, "turn")), "state"));
-    return !state.isEmpty() && state != u"done";
+    return m_doc.turn.active();
 }
 
 std::optional<std::chrono::milliseconds> AiOfficeAgentChat::nextLoad() const
@@ -295,17 +288,14 @@ QCoro::Task<void> AiOfficeAgentChat::load()
         kjson::Object answer = co_await std::move(reading);
         if (!self)
             co_return;
-        m_doc = std::move(answer);
-        if (m_talkV2) {
-            const kjson::Value *thread = kjson::at(m_doc, "thread");
-            if (thread && thread->is_string())
-                m_thread = kjson::str(thread);
-        }
+        m_doc = office_world::OTalkDoc::fromJson(answer);
+        m_answered = !answer.empty();
+        if (m_talkV2 && m_doc.thread)
+            m_thread = *m_doc.thread;
         m_error.clear();
-        if (const kjson::Object *receipt = kjson::obj(kjson::at(m_doc, "receipt"))) {
-            const QString status = kjson::str(kjson::at(*receipt, "status"));
-            m_receiptStatus = status.isEmpty() ? QStringLiteral("pending") : status;
-        }
+        if (m_doc.receiptStatus)
+            m_receiptStatus =
+                m_doc.receiptStatus->isEmpty() ? QStringLiteral("pending") : *m_doc.receiptStatus;
     } catch (...) {
         if (!self)
             co_return;
@@ -358,8 +348,7 @@ QCoro::Task<void> AiOfficeAgentChat::send()
             co_return;
         m_receipt = kjson::str(kjson::at(answer, "receipt"));
         if (m_talkV2) {
-            const kjson::Value *turn = kjson::at(answer, "turn");
-            m_doc["turn"] = turn ? *turn : kjson::Value();
+            m_doc.turn = office_world::OTalkTurn::fromJson(kjson::at(answer, "turn"));
         }
         m_settingInput = true;
         m_input->clear();
@@ -417,47 +406,43 @@ QCoro::Task<void> AiOfficeAgentChat::proposal(qint64 messageId, QString mode)
 
 bool AiOfficeAgentChat::mayWrite() const
 {
-    const kjson::Object caps = cityMap(kjson::at(m_doc, "capabilities"));
     if (m_talkV2)
-        return kjson::isTrue(kjson::at(caps, "can_talk"));
+        return m_doc.canTalk;
     return canConfirm();
 }
 
 bool AiOfficeAgentChat::canConfirm() const
 {
-    const kjson::Object caps = cityMap(kjson::at(m_doc, "capabilities"));
-    return kjson::isTrue(kjson::at(caps, "can_delegate")) &&
-           kjson::isTrue(kjson::at(cityMap(kjson::at(caps, "bridge")), "available"));
+    return m_doc.canDelegate && m_doc.bridge;
 }
 
-QWidget *AiOfficeAgentChat::talkMessage(const kjson::Object &message, bool confirm, QWidget *parent)
+QWidget *AiOfficeAgentChat::talkMessage(const office_world::OTalkMessage &message, bool confirm,
+                                        QWidget *parent)
 {
-    const bool own = kjson::str(kjson::at(message, "role")) == u"user";
+    const bool own = message.own;
     QWidget *box = card(own ? kOwnCard : kCard, parent);
     auto *column = static_cast<QVBoxLayout *>(box->layout());
     QString who;
     if (own) {
         who = text(QStringLiteral("write"));
     } else {
-        who = kjson::str(kjson::at(cityMap(kjson::at(m_doc, "subject")), "name"));
+        who = m_doc.subjectName;
         if (who.isEmpty())
             who = kjson::str(kjson::at(m_subject, "title"));
         if (who.isEmpty())
             who = text(QStringLiteral("conversation"));
     }
     column->addWidget(plainLabel(who, box, kSmall, 11));
-    QLabel *body = plainLabel(kjson::str(kjson::at(message, "text")), box, 0xFFFFFFFF, 14, true);
+    QLabel *body = plainLabel(message.text, box, 0xFFFFFFFF, 14, true);
     body->setObjectName(QStringLiteral("office-chat-text"));
     column->addWidget(body);
-    for (const kjson::Object &file : cityList(kjson::at(message, "files"))) {
-        column->addWidget(plainLabel(kjson::str(kjson::at(file, "name")) + QStringLiteral(" · ") +
-                                         sizeText(kjson::at(file, "size")) + QStringLiteral(" B"),
-                                     box, kFiles, 12));
+    for (const office_world::OTalkFile &file : message.files) {
+        column->addWidget(plainLabel(
+            file.name + QStringLiteral(" · ") + file.size + QStringLiteral(" B"), box, kFiles, 12));
     }
-    const kjson::Object offer = cityMap(kjson::at(message, "proposal"));
-    if (kjson::str(kjson::at(offer, "status")) == u"open") {
-        const qint64 id = kjson::integer(kjson::at(message, "id"));
-        const bool note = kjson::isTrue(kjson::at(offer, "can_note"));
+    if (message.proposal) {
+        const qint64 id = message.id;
+        const bool note = message.canNote;
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         auto add = [&](const QString &key, const QString &mode) {
@@ -501,7 +486,7 @@ void AiOfficeAgentChat::render()
     m_proposalButtons.clear();
     QWidget *items = m_items;
     if (m_talkV2) {
-        const QList<kjson::Object> messages = cityList(kjson::at(m_doc, "messages"));
+        const QList<office_world::OTalkMessage> &messages = m_doc.messages;
         const bool turn = turnActive();
         if (messages.isEmpty() && !turn)
             column->addWidget(plainLabel(text(QStringLiteral("thread_empty")), items, kEmpty));
@@ -509,25 +494,21 @@ void AiOfficeAgentChat::render()
         const qsizetype first = std::max<qsizetype>(0, messages.size() - kMaxMessages);
         for (qsizetype i = first; i < messages.size(); ++i)
             column->addWidget(talkMessage(messages.at(i), confirm, items));
-        const QString live = kjson::str(kjson::at(cityMap(kjson::at(m_doc, "live")), "label"));
+        const QString &live = m_doc.live;
         if (!live.isEmpty())
             column->addWidget(plainLabel(live, items, kAmber, 13));
         if (turn) {
-            const kjson::Object state = cityMap(kjson::at(m_doc, "turn"));
-            QString line = kjson::str(kjson::at(state, "text"));
+            QString line = m_doc.turn.text;
             if (line.isEmpty())
-                line = text(QStringLiteral("st_") + kjson::str(kjson::at(state, "state")));
+                line = text(QStringLiteral("st_") + m_doc.turn.state);
             QLabel *label = plainLabel(line, items, 0xFFFFFFFF, 13);
             label->setObjectName(QStringLiteral("office-chat-turn"));
             column->addWidget(label);
         }
     } else {
-        const kjson::Object agent = cityMap(kjson::at(m_doc, "agent"));
-        const kjson::Value *lines = kjson::at(agent, "messages");
         QStringList shown;
-        if (const kjson::Array *list = kjson::arr(lines)) {
-            for (const kjson::Value &line : *list)
-                shown.append(line.is_object() ? kjson::str(line, "text") : kjson::str(&line));
+        if (m_doc.agentLines) {
+            shown = *m_doc.agentLines;
         } else {
             QString one = kjson::str(kjson::at(m_subject, "progress"));
             if (one.isEmpty())
@@ -566,8 +547,7 @@ void AiOfficeAgentChat::renderFooter()
     for (QPushButton *button : std::as_const(m_proposalButtons))
         button->setEnabled(!m_busy);
     if (!write) {
-        const bool delegate =
-            kjson::isTrue(kjson::at(cityMap(kjson::at(m_doc, "capabilities")), "can_delegate"));
+        const bool delegate = m_doc.canDelegate;
         m_footerLine->setText(
             text(delegate ? QStringLiteral("host") : QStringLiteral("permission")));
     }

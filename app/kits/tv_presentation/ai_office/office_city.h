@@ -9,6 +9,7 @@
 // UI thread.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/office_world/office_talk.h"
 
 #include <QPointer>
 #include <QString>
@@ -60,7 +61,9 @@ public:
     void detach();
 
     // --- State, for the view's tests ---
-    [[nodiscard]] const kjson::Object &doc() const { return m_doc; }
+    [[nodiscard]] const office_world::OTalkDoc &doc() const { return m_doc; }
+    /// Whether an answer came that was not an empty map.
+    [[nodiscard]] bool answered() const { return m_answered; }
     [[nodiscard]] bool talkV2() const { return m_talkV2; }
     [[nodiscard]] const QString &thread() const { return m_thread; }
     [[nodiscard]] const QString &nonce() const { return m_nonce; }
@@ -83,7 +86,8 @@ private:
     void renderFooter();
     [[nodiscard]] bool mayWrite() const;
     [[nodiscard]] bool canConfirm() const;
-    [[nodiscard]] QWidget *talkMessage(const kjson::Object &message, bool confirm, QWidget *parent);
+    [[nodiscard]] QWidget *talkMessage(const office_world::OTalkMessage &message, bool confirm,
+                                       QWidget *parent);
     void schedule();
     void fitInput();
 
@@ -100,7 +104,9 @@ private:
     QString m_nonce;
     QString m_thread;
     QString m_receiptStatus = QStringLiteral("pending");
-    kjson::Object m_doc;
+    // The last conversation answer, decoded as it arrives.
+    office_world::OTalkDoc m_doc;
+    bool m_answered = false;
     kjson::Object m_texts;
     bool m_settingInput = false;
 

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "kits/tv_presentation/ai_office/office_modal.h"
 #include "kits/tv_presentation/model/office_world/office_v3.h"
+#include "kits/tv_presentation/model/office_world/office_v3_parts.h"
 
 #include <QPointer>
 #include <QString>
@@ -124,10 +125,7 @@ struct AiOfficeDetailRow {
                                            const kjson::Object *game);
 /// The sales tab's content.
 [[nodiscard]] AiOfficeBlocks detailSales(const AiOfficeDetailInput &in,
-                                         const QList<kjson::Object> &sales);
-/// Whole yen of a sum of amounts: each cut to an integer, a non-finite or out-of-range amount
-/// 0, the sum held within 64 bits.
-[[nodiscard]] qint64 detailYenSum(const QList<kjson::Object> &sales);
+                                         const QList<office_world::OV3Sale> &sales);
 
 // --- Figures ---
 /// The info list of a presence user, staff member, agent or build job (empty for the others).

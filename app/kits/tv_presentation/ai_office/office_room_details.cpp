@@ -29,12 +29,6 @@ AiOfficeBlock dim(const QString &text)
     return AiOfficeModalBuild::_line(text, std::nullopt, true);
 }
 
-kjson::Value rawOf(const kjson::Object &map, const char *name)
-{
-    const kjson::Value *value = kjson::at(map, name);
-    return value ? *value : kjson::Value();
-}
-
 kjson::Value row24(const QList<int> &counts)
 {
     kjson::Array row;
@@ -397,18 +391,6 @@ QString suffixOf(const AiOfficeDetailInput &in, const ORoom &room)
     return in.layer ? in.layer->roomSuffix(room) : QString();
 }
 
-/// Whole yen of an amount; a non-finite or out-of-range amount counts 0.
-qint64 yenOf(const kjson::Value *amount)
-{
-    const std::optional<double> n = kjson::number(amount);
-    if (!n || !std::isfinite(*n))
-        return 0;
-    const double whole = std::trunc(*n);
-    if (whole >= 9.2e18 || whole <= -9.2e18)
-        return 0;
-    return qint64(whole);
-}
-
 } // namespace
 
 AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in, const ORoom &room)
@@ -501,21 +483,16 @@ AiOfficeBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
 AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
 {
     const QString key = room.key;
-    const kjson::Object fronts = in.part("fronts");
+    const OV3Fronts fronts = OV3Fronts::fromJson(in.part("fronts"));
     const bool full = in.full();
     const QString productKey = key.startsWith(QLatin1String("saas:")) ? key.mid(5) : QString();
-    std::optional<kjson::Object> product;
-    if (!productKey.isEmpty()) {
-        for (const kjson::Object &entry : kjson::objects(kjson::at(fronts, "products"))) {
-            if (kjson::str(entry, "key") == productKey)
-                product = entry;
-        }
-    }
+    const std::optional<OV3Product> product =
+        productKey.isEmpty() ? std::nullopt : fronts.product(productKey);
     const bool salesRoom =
         !productKey.isEmpty() || key == u"saaslobby" || key.startsWith(QLatin1String("dx:"));
-    QList<kjson::Object> sales;
-    for (const kjson::Object &sale : kjson::objects(kjson::at(fronts, "sales"))) {
-        if (key == u"saaslobby" || kjson::str(sale, "room") == key)
+    QList<OV3Sale> sales;
+    for (const OV3Sale &sale : fronts.sales) {
+        if (key == u"saaslobby" || sale.room == key)
             sales.append(sale);
     }
     const kjson::Object *game = nullptr;
@@ -530,23 +507,16 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
     QList<std::pair<QString, QString>> kpis{
         {count(qint64(occupants.size())), in.text(QStringLiteral("ov3_k_people"))}};
     if (product) {
-        kpis.append({count(kjson::integer(kjson::at(*product, "total"))),
-                     in.text(QStringLiteral("ov3_k_clients"))});
-        kpis.append({count(kjson::integer(kjson::at(*product, "active_now"))),
-                     in.text(QStringLiteral("ov3_k_active"))});
+        kpis.append({count(product->total), in.text(QStringLiteral("ov3_k_clients"))});
+        kpis.append({count(product->activeNow), in.text(QStringLiteral("ov3_k_active"))});
     }
     if (salesRoom && full)
         kpis.append({count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))});
     summary.append(AiOfficeModalBuild::_kpis(kpis));
-    const kjson::Object tiers = product ? kjson::object(*product, "count") : kjson::Object();
-    if (!tiers.empty()) {
+    if (product && product->hasTiers) {
         QList<std::pair<QString, QString>> tierKpis;
-        for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
-            const qint64 n = kjson::integer(kjson::at(tiers, tier));
-            if (n > 0)
-                tierKpis.append(
-                    {count(n), in.text(QStringLiteral("ov3_tier_") + QString::fromLatin1(tier))});
-        }
+        for (const auto &[tier, n] : product->tiers)
+            tierKpis.append({count(n), in.text(QStringLiteral("ov3_tier_") + tier)});
         summary.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_tiers")),
                                                 {AiOfficeModalBuild::_kpis(tierKpis)}));
     }
@@ -559,17 +529,13 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
 
     AiOfficeBlock chart;
     if (product) {
-        QList<std::pair<QString, kjson::Value>> series{
-            {in.text(QStringLiteral("ov3_lg_active")),
-             rawOf(kjson::object(*product, "series"), "active")}};
-        const kjson::Value *flow = kjson::at(*product, "flow");
-        if (full && kjson::obj(flow))
-            series.append({in.text(QStringLiteral("ov3_lg_sales")), rawOf(*kjson::obj(flow), "n")});
-        chart = in.hours(series, in.text(QStringLiteral("ov3_today_sampling")));
+        QList<AiOfficeHoursRow> series{{in.text(QStringLiteral("ov3_lg_active")), product->active}};
+        if (full && product->hasFlow)
+            series.append({in.text(QStringLiteral("ov3_lg_sales")), product->flow});
+        chart = in.hourRows(series, in.text(QStringLiteral("ov3_today_sampling")));
     } else if (key == u"saaslobby" && full) {
-        chart = in.hours({{in.text(QStringLiteral("ov3_lg_sales")),
-                           rawOf(kjson::object(fronts, "sales_total"), "flow")}},
-                         in.text(QStringLiteral("ov3_today_sales")));
+        chart = in.hourRows({{in.text(QStringLiteral("ov3_lg_sales")), fronts.salesFlow}},
+                            in.text(QStringLiteral("ov3_today_sales")));
     } else {
         chart = in.hours({{in.text(QStringLiteral("ov3_lg_events")),
                            row24(detailRoomEvHours(in.worldData, key))}},
@@ -737,29 +703,13 @@ AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object 
     }
     return {
         AiOfficeModalBuild::_sec(QStringLiteral("🎮 ") + in.text(QStringLiteral("ov3_g_playing"),
-                                                                {{QStringLiteral("n"), count(n)}}),
+                                                                 {{QStringLiteral("n"), count(n)}}),
                                  std::move(rows))};
 }
 
-qint64 detailYenSum(const QList<kjson::Object> &sales)
+AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<OV3Sale> &sales)
 {
-    qint64 sum = 0;
-    for (const kjson::Object &sale : sales) {
-        const qint64 yen = yenOf(kjson::at(sale, "amount"));
-        // Saturating: a hostile list cannot overflow the total.
-        if (yen > 0 && sum > std::numeric_limits<qint64>::max() - yen)
-            sum = std::numeric_limits<qint64>::max();
-        else if (yen < 0 && sum < std::numeric_limits<qint64>::min() - yen)
-            sum = std::numeric_limits<qint64>::min();
-        else
-            sum += yen;
-    }
-    return sum;
-}
-
-AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjson::Object> &sales)
-{
-    const qint64 sum = detailYenSum(sales);
+    const qint64 sum = yenSum(sales);
     AiOfficeBlocks out;
     out.append(AiOfficeModalBuild::_kpis(
         {{count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))},
@@ -767,12 +717,10 @@ AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<kjson::Obj
     if (sales.isEmpty())
         out.append(dim(in.text(QStringLiteral("ov3_sales_none"))));
     for (qsizetype i = 0; i < sales.size() && i < 12; ++i) {
-        const kjson::Object &sale = sales.at(i);
-        QString text = AiOfficeModalBuild::_hm(kjson::integer(kjson::at(sale, "at"))) +
-                       QStringLiteral("  ") +
-                       v3Yen(kjson::number(kjson::at(sale, "amount")).value_or(0)) +
-                       QStringLiteral("  ") + kjson::str(sale, "product");
-        const QString client = kjson::str(sale, "client");
+        const OV3Sale &sale = sales.at(i);
+        QString text = AiOfficeModalBuild::_hm(sale.at) + QStringLiteral("  ") +
+                       v3Yen(sale.amount) + QStringLiteral("  ") + sale.product;
+        const QString &client = sale.client;
         if (!client.isEmpty())
             text += QStringLiteral(" · ") + client;
         out.append(line(text));

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ops_v2 {
@@ -91,6 +92,19 @@ FactoryOrder FactoryOrder::fromJson(const kjson::Object &entry)
     out.face.photo = kjson::textOrJson(out.person, "photo");
     out.face.initial = kjson::textOrJson(out.person, "initial");
     out.deadline = Due::fromJson(kjson::object(kjson::at(entry, "deadline")));
+    return out;
+}
+
+KeyFigure KeyFigure::fromJson(const kjson::Object &figure)
+{
+    KeyFigure out;
+    out.key = kjson::textOrJson(kjson::at(figure, "key"));
+    out.tone = kjson::textOrJson(kjson::at(figure, "tone"));
+    out.icon = kjson::textOrJson(kjson::at(figure, "icon"));
+    out.label = kjson::textOrJson(kjson::at(figure, "label"));
+    out.value = kjson::textOrJson(kjson::at(figure, "value"));
+    out.sub = kjson::textOrJson(kjson::at(figure, "sub"));
+    out.board = int(std::clamp<qint64>(kjson::integer(kjson::at(figure, "board")), 0, 1));
     return out;
 }
 
@@ -222,6 +236,7 @@ OperationsBoard OperationsBoard::fromJson(const kjson::Object &page)
     using ops_v2_operations::decoded;
     using ops_v2_operations::rowsOf;
     OperationsBoard out;
+    out.figures = decoded<KeyFigure>(kjson::objects(page, "kpis"));
     const kjson::Object factory = kjson::object(kjson::at(page, "factory"));
     out.orders = decoded<FactoryOrder>(kjson::objects(factory, "orders"));
     out.newOrders = decoded<NewOrder>(kjson::objects(page, "os_new"));

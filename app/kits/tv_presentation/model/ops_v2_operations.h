@@ -78,6 +78,20 @@ struct FactoryOrder {
     [[nodiscard]] static FactoryOrder fromJson(const kjson::Object &entry);
 };
 
+/// A key figure of the strip (`kpis`): its key (the panel its tap blinks), tone word, icon
+/// name, label, value and sub-line; `board` the board its tap shows (kept to 0 or 1).
+struct KeyFigure {
+    QString key;
+    QString tone;
+    QString icon;
+    QString label;
+    QString value;
+    QString sub;
+    int board = 0;
+
+    [[nodiscard]] static KeyFigure fromJson(const kjson::Object &figure);
+};
+
 /// One new service order (`os_new`).
 struct NewOrder {
     qint64 id = 0;
@@ -203,6 +217,7 @@ struct TaskLoad {
 
 /// The operations board's blocks of one page (see the namespace comment for the reading rules).
 struct OperationsBoard {
+    QList<KeyFigure> figures;
     QList<FactoryOrder> orders;
     QList<NewOrder> newOrders;
     Cleaning cleaning;

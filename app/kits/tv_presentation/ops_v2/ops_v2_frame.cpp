@@ -190,10 +190,10 @@ V2Item *OpsV2View::hero(const VaduMetrics &m)
 
 // ---- key figures
 
-V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool selected,
+V2Item *OpsV2View::kpi(const VaduMetrics &m, const ops_v2::KeyFigure &figure, bool selected,
                        qreal width)
 {
-    const QString tone = kjson::textOrJson(kjson::at(figure, "tone"));
+    const QString &tone = figure.tone;
     const OpsTone colours = opsTone(tone);
     auto *card = new V2Box;
     card->setObjectName(QStringLiteral("ops-kpi"));
@@ -223,8 +223,7 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool s
         square->fill = colours.background;
         square->radius = side / 4;
         square->minSize = {side, side};
-        auto *glyph = new V2Glyph(ops_v2::faIcon(kjson::textOrJson(kjson::at(figure, "icon"))),
-                                  side * 0.55, colours.text);
+        auto *glyph = new V2Glyph(ops_v2::faIcon(figure.icon), side * 0.55, colours.text);
         glyph->setObjectName(QStringLiteral("ops-kpi-glyph"));
         square->setChild(glyph);
         square->fit();
@@ -236,19 +235,17 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool s
     const qreal labelW = std::max<qreal>(
         0, width - 2 * padX - 2 - (m.tall() ? VaduMetrics::clamp(18, m.vw(1.25), 26) + 6 : 0));
     V2Item *label = ops_frame::twoLines(
-        kjson::textOrJson(kjson::at(figure, "label")),
+        figure.label,
         v2Style(VaduMetrics::clamp(10, m.vw(0.64), 13), 800, QColor(ops_frame::kMuted)), labelW);
     first->add(label);
     content->add(first);
-    auto *value =
-        new V2Text(kjson::textOrJson(kjson::at(figure, "value")),
-                   v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, colours.text, true));
+    auto *value = new V2Text(
+        figure.value, v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, colours.text, true));
     value->setObjectName(QStringLiteral("ops-kpi-value"));
     value->setShrink(true);
     content->add(value, 1);
-    auto *sub =
-        new V2Text(kjson::textOrJson(kjson::at(figure, "sub")),
-                   v2Style(VaduMetrics::clamp(9, m.vw(0.58), 12), 700, QColor(ops_frame::kMuted)));
+    auto *sub = new V2Text(
+        figure.sub, v2Style(VaduMetrics::clamp(9, m.vw(0.58), 12), 700, QColor(ops_frame::kMuted)));
     content->add(sub);
     auto *inner = new V2Box;
     inner->padding =
@@ -265,9 +262,9 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const kjson::Object &figure, bool s
 
 V2Item *OpsV2View::kpis(const VaduMetrics &m, qreal width)
 {
-    const QList<kjson::Object> figures = kjson::objects(p(), "kpis");
+    const QList<ops_v2::KeyFigure> figures = m_ops.figures;
     QList<std::function<void()>> actions;
-    for (const kjson::Object &figure : figures)
+    for (const ops_v2::KeyFigure &figure : figures)
         actions.append([this, figure] { kpiTap(figure); });
     const std::optional<int> cursor = staticLine(kKpis, actions);
     auto *strip = new V2Strip;
@@ -292,11 +289,11 @@ V2Item *OpsV2View::kpis(const VaduMetrics &m, qreal width)
 
 // ---- new service orders
 
-V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<kjson::Object> &entries, qreal width)
+V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<ops_v2::NewOrder> &entries, qreal width)
 {
     QList<std::function<void()>> actions;
-    for (const kjson::Object &entry : entries) {
-        const qint64 id = kjson::integer(kjson::at(entry, "id"));
+    for (const ops_v2::NewOrder &entry : entries) {
+        const qint64 id = entry.id;
         actions.append([this, id] { openOrder(id); });
     }
     const std::optional<int> cursor = staticLine(kOsNew, actions);
@@ -315,7 +312,7 @@ V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<kjson::Object> &entri
                            ? 0
                            : std::min(m.vw(34), (rest - 8 * (entries.size() - 1)) / entries.size());
     for (int i = 0; i < entries.size(); ++i) {
-        const kjson::Object &entry = entries[i];
+        const ops_v2::NewOrder &entry = entries[i];
         auto *chip = new V2Box;
         chip->setObjectName(QStringLiteral("ops-osnew-chip"));
         chip->fill = QColor(ops_frame::kChip);
@@ -327,16 +324,9 @@ V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<kjson::Object> &entri
         chip->centre = false;
         auto *text = new V2Text(
             QList<V2Span>{
-                V2Span{kjson::textOrJson(kjson::at(entry, "code")) + QStringLiteral("  "),
-                       QColor(ops_frame::kAmberText),
-                       900,
-                       {}},
-                V2Span{kjson::textOrJson(kjson::at(entry, "title")),
-                       QColor(ops_frame::kChipTitle),
-                       {},
-                       {}},
-                V2Span{QStringLiteral("  ") + kjson::textOrJson(kjson::at(entry, "dept")) +
-                           QStringLiteral(" · ") + kjson::textOrJson(kjson::at(entry, "time")),
+                V2Span{entry.code + QStringLiteral("  "), QColor(ops_frame::kAmberText), 900, {}},
+                V2Span{entry.title, QColor(ops_frame::kChipTitle), {}, {}},
+                V2Span{QStringLiteral("  ") + entry.dept + QStringLiteral(" · ") + entry.time,
                        QColor(ops_frame::kGreyBlue),
                        {},
                        {}}},
@@ -345,7 +335,7 @@ V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<kjson::Object> &entri
         chip->fit();
         chip->resize({std::max<qreal>(0, each), chip->size().height()});
         text->resize({std::max<qreal>(0, each - 16), text->size().height()});
-        const qint64 id = kjson::integer(kjson::at(entry, "id"));
+        const qint64 id = entry.id;
         chip->setOnTap([this, id] { openOrder(id); });
         row->add(chip, i == 0 ? 12 : 8);
     }
@@ -478,7 +468,7 @@ void OpsV2View::screen(QGraphicsItem *parent, const QRectF &box, const VaduMetri
     column->add(strip, gap);
     used += gap + strip->size().height();
 
-    const QList<kjson::Object> orders = kjson::objects(p(), "os_new");
+    const QList<ops_v2::NewOrder> &orders = m_ops.newOrders;
     if (!orders.isEmpty()) {
         V2Item *band = osNew(m, orders, box.width());
         column->add(band, gap);

@@ -395,11 +395,10 @@ QString OpsV2View::flashTarget(const QString &key)
     return kTargets.value(key);
 }
 
-void OpsV2View::kpiTap(const kjson::Object &figure)
+void OpsV2View::kpiTap(const ops_v2::KeyFigure &figure)
 {
-    const qint64 board = std::clamp<qint64>(kjson::integer(kjson::at(figure, "board")), 0, 1);
-    showBoard(int(board), true);
-    m_flashKey = flashTarget(kjson::textOrJson(kjson::at(figure, "key")));
+    showBoard(figure.board, true);
+    m_flashKey = flashTarget(figure.key);
     ++m_flashGen;
     updateStatus();
     rebuild();

@@ -109,7 +109,7 @@ public:
 
     // ---- key figures and flashes
     /// A key figure's tap: its board (0 or 1) as a viewer's switch, its panel blinks.
-    void kpiTap(const kjson::Object &figure);
+    void kpiTap(const ops_v2::KeyFigure &figure);
     /// The blink value of a block: the tap count while it is the last tap's target, else 0.
     [[nodiscard]] int flashOf(const QString &id) const;
     [[nodiscard]] const QString &flashKey() const { return m_flashKey; }
@@ -233,9 +233,9 @@ private:
     [[nodiscard]] V2Item *boardTab(const VaduMetrics &m, int index, VaduIcon glyph,
                                    const QString &label, bool compact);
     [[nodiscard]] V2Item *kpis(const VaduMetrics &m, qreal width);
-    [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const kjson::Object &figure, bool selected,
+    [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const ops_v2::KeyFigure &figure, bool selected,
                               qreal width);
-    [[nodiscard]] V2Item *osNew(const VaduMetrics &m, const QList<kjson::Object> &entries,
+    [[nodiscard]] V2Item *osNew(const VaduMetrics &m, const QList<ops_v2::NewOrder> &entries,
                                 qreal width);
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
     /// The shown board's row at `size`.

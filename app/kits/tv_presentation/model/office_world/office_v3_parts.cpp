@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace office_world {
 
@@ -38,6 +39,7 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
         if (!out.title.isEmpty())
             break;
     }
+    out.ownTitle = kjson::str(entry, "title");
     out.outcome = kjson::str(entry, "outcome");
     out.reason = kjson::str(entry, "reason");
     out.reasonArg = kjson::str(entry, "reason_arg");
@@ -50,6 +52,10 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
     out.workPhase = kjson::str(work, "phase");
     out.workAccount = kjson::str(work, "account");
     out.workModel = kjson::str(work, "model");
+    out.workFiles = kjson::integer(kjson::at(work, "files"));
+    for (const kjson::Object &action : kjson::objects(kjson::at(work, "actions")))
+        out.workActions.append({kjson::str(action, "ts"), kjson::str(action, "text")});
+    out.medianSecs = kjson::number(kjson::at(work, "median_secs"));
     return out;
 }
 
@@ -99,6 +105,7 @@ OV3Tasks OV3Tasks::fromJson(const kjson::Object &vps)
     out.started = hourRow(kjson::at(hours, "started"));
     out.done = hourRow(kjson::at(hours, "done"));
     out.failed = hourRow(kjson::at(hours, "failed"));
+    out.slotsTotal = kjson::str(kjson::object(vps, "slots"), "total");
     return out;
 }
 
@@ -145,6 +152,76 @@ OV3Reception OV3Reception::fromJson(const kjson::Object &reception)
     const kjson::Object hours = kjson::object(reception, "hours");
     out.fresh = hourRow(kjson::at(hours, "new"));
     out.messages = hourRow(kjson::at(hours, "msgs"));
+    return out;
+}
+
+OV3Sale OV3Sale::fromJson(const kjson::Object &sale)
+{
+    OV3Sale out;
+    out.at = kjson::integer(kjson::at(sale, "at"));
+    const std::optional<double> amount = kjson::number(kjson::at(sale, "amount"));
+    out.amount = amount.value_or(0);
+    if (amount && std::isfinite(*amount)) {
+        const double whole = std::trunc(*amount);
+        if (whole < 9.2e18 && whole > -9.2e18)
+            out.yen = qint64(whole);
+    }
+    out.product = kjson::str(sale, "product");
+    out.client = kjson::str(sale, "client");
+    out.room = kjson::str(sale, "room");
+    return out;
+}
+
+qint64 yenSum(const QList<OV3Sale> &sales)
+{
+    qint64 sum = 0;
+    for (const OV3Sale &sale : sales) {
+        const qint64 yen = sale.yen;
+        if (yen > 0 && sum > std::numeric_limits<qint64>::max() - yen)
+            sum = std::numeric_limits<qint64>::max();
+        else if (yen < 0 && sum < std::numeric_limits<qint64>::min() - yen)
+            sum = std::numeric_limits<qint64>::min();
+        else
+            sum += yen;
+    }
+    return sum;
+}
+
+std::optional<OV3Product> OV3Fronts::product(const QString &key) const
+{
+    std::optional<OV3Product> found;
+    for (const OV3Product &entry : products) {
+        if (entry.key == key)
+            found = entry;
+    }
+    return found;
+}
+
+OV3Fronts OV3Fronts::fromJson(const kjson::Object &fronts)
+{
+    OV3Fronts out;
+    for (const kjson::Object &entry : kjson::objects(kjson::at(fronts, "products"))) {
+        OV3Product p;
+        p.key = kjson::str(entry, "key");
+        p.total = kjson::integer(kjson::at(entry, "total"));
+        p.activeNow = kjson::integer(kjson::at(entry, "active_now"));
+        const kjson::Object tiers = kjson::object(entry, "count");
+        p.hasTiers = !tiers.empty();
+        for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
+            const qint64 n = kjson::integer(kjson::at(tiers, tier));
+            if (n > 0)
+                p.tiers.append({QString::fromLatin1(tier), n});
+        }
+        p.active = hourRow(kjson::at(kjson::object(entry, "series"), "active"));
+        if (const kjson::Object *flow = kjson::obj(kjson::at(entry, "flow"))) {
+            p.hasFlow = true;
+            p.flow = hourRow(kjson::at(*flow, "n"));
+        }
+        out.products.append(std::move(p));
+    }
+    for (const kjson::Object &sale : kjson::objects(kjson::at(fronts, "sales")))
+        out.sales.append(OV3Sale::fromJson(sale));
+    out.salesFlow = hourRow(kjson::at(kjson::object(fronts, "sales_total"), "flow"));
     return out;
 }
 

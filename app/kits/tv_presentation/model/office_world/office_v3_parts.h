@@ -30,8 +30,9 @@ struct OV3TaskRow {
     kjson::Object raw;
     QString key;
     QString state;
-    /// The first of `title`, `short` and `name` that is not blank.
+    /// The first of `title`, `short` and `name` that is not blank; `ownTitle` is `title` alone.
     QString title;
+    QString ownTitle;
     QString outcome;
     QString reason;
     QString reasonArg;
@@ -43,6 +44,11 @@ struct OV3TaskRow {
     QString workPhase;
     QString workAccount;
     QString workModel;
+    qint64 workFiles = 0;
+    /// `work.actions`: each step's time and text.
+    QList<std::pair<QString, QString>> workActions;
+    /// `work.median_secs` when it is a number.
+    std::optional<double> medianSecs;
 
     [[nodiscard]] static OV3TaskRow fromJson(const kjson::Object &entry);
 };
@@ -55,6 +61,8 @@ struct OV3Tasks {
     QList<int> started;
     QList<int> done;
     QList<int> failed;
+    /// `slots.total` as text.
+    QString slotsTotal;
 
     [[nodiscard]] static OV3Tasks fromJson(const kjson::Object &vps);
 };
@@ -109,6 +117,48 @@ struct OV3Reception {
     QList<int> messages;
 
     [[nodiscard]] static OV3Reception fromJson(const kjson::Object &reception);
+};
+
+/// A sale of the fronts (`fronts.sales`). `amount` is a JSON number (else 0); `yen` its whole
+/// yen, 0 when it is not finite or beyond ±9.2·10¹⁸.
+struct OV3Sale {
+    qint64 at = 0;
+    double amount = 0;
+    qint64 yen = 0;
+    QString product;
+    QString client;
+    QString room;
+
+    [[nodiscard]] static OV3Sale fromJson(const kjson::Object &sale);
+};
+
+/// The whole yen of sales, held at the 64-bit limits (a hostile list cannot overflow it).
+[[nodiscard]] qint64 yenSum(const QList<OV3Sale> &sales);
+
+/// A product of the fronts (`fronts.products`): its clients, the ones active now, the tier
+/// counts above 0 in the order paid, trial, free, pending, overdue (`hasTiers` while `count`
+/// is a map with members), the active hour row and, while `flow` is a map, its sales row.
+struct OV3Product {
+    QString key;
+    qint64 total = 0;
+    qint64 activeNow = 0;
+    bool hasTiers = false;
+    QList<std::pair<QString, qint64>> tiers;
+    QList<int> active;
+    bool hasFlow = false;
+    QList<int> flow;
+};
+
+/// The product rooms' part (`fronts`): products, the day's sales and the sales hour row
+/// (`sales_total.flow`).
+struct OV3Fronts {
+    QList<OV3Product> products;
+    QList<OV3Sale> sales;
+    QList<int> salesFlow;
+
+    /// The last product of that key, or none.
+    [[nodiscard]] std::optional<OV3Product> product(const QString &key) const;
+    [[nodiscard]] static OV3Fronts fromJson(const kjson::Object &fronts);
 };
 
 } // namespace office_world
