@@ -61,6 +61,11 @@ private Q_SLOTS:
         QTest::newRow("materials text") << QByteArray(R"({"design":{"materials":"x"}})");
         QTest::newRow("materials beside one own key")
             << QByteArray(R"({"design":{"to_buy":[],"materials":{}}})");
+        QTest::newRow("an order's blockers text")
+            << QByteArray(R"({"design":{"orders":[{},{"blockers":"x"}]}})");
+        QTest::newRow("a meeting's people map")
+            << QByteArray(R"({"sales":{"meetings":[{"people":{}}]}})");
+        QTest::newRow("departments text") << QByteArray(R"({"scope":{"departments":"all"}})");
     }
     void brokenListsFailTheLoad()
     {
@@ -77,7 +82,7 @@ private Q_SLOTS:
               QByteArray(R"({"design":{"to_buy":[],"incoming":[],"materials":"x"}})")}) {
             const SalesDesignPage page = SalesDesignPage::fromJson(answerOf(text));
             QCOMPARE(page.rows.value(kMatBuy).size(), 0);
-            QVERIFY(page.departments);
+            QVERIFY(page.departments.isEmpty());
         }
     }
 
@@ -102,25 +107,19 @@ private Q_SLOTS:
     void departments_data()
     {
         QTest::addColumn<QByteArray>("payload");
-        QTest::addColumn<bool>("present");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("labels")
             << QByteArray(R"({"scope":{"departments":[{"label":"Sales"},{"label":7},{},"x"]}})")
-            << true << QStringList{"Sales", "7", ""};
-        QTest::newRow("none") << QByteArray("{}") << true << QStringList{};
-        QTest::newRow("scope no map") << QByteArray(R"({"scope":[1]})") << true << QStringList{};
-        QTest::newRow("broken") << QByteArray(R"({"scope":{"departments":"all"}})") << false
-                                << QStringList{};
+            << QStringList{"Sales", "7", ""};
+        QTest::newRow("none") << QByteArray("{}") << QStringList{};
+        QTest::newRow("null") << QByteArray(R"({"scope":{"departments":null}})") << QStringList{};
+        QTest::newRow("scope no map") << QByteArray(R"({"scope":[1]})") << QStringList{};
     }
     void departments()
     {
         QFETCH(QByteArray, payload);
-        QFETCH(bool, present);
         QFETCH(QStringList, labels);
-        const SalesDesignPage page = SalesDesignPage::fromJson(answerOf(payload));
-        QCOMPARE(page.departments.has_value(), present);
-        if (present)
-            QCOMPARE(*page.departments, labels);
+        QCOMPARE(SalesDesignPage::fromJson(answerOf(payload)).departments, labels);
     }
 
     void rowFields()
@@ -146,18 +145,14 @@ private Q_SLOTS:
         QVERIFY(order.deadline.overdue);
         QVERIFY(order.blocked);
         QVERIFY(!order.ready); // the literal true only
-        QVERIFY(order.blockers);
-        QCOMPARE(order.blockers->size(), 1);
-        QCOMPARE(order.blockers->first().n, 2);
-        QVERIFY(!order.people); // read for meetings only
+        QCOMPARE(order.blockers.size(), 1);
+        QCOMPARE(order.blockers.first().n, 2);
         QVERIFY(order.raw.contains("stage_color"));
 
         const Row meeting = page.rows.value(kMeetings).value(0);
         QVERIFY(meeting.live);
-        QVERIFY(meeting.people);
-        QCOMPARE(meeting.people->size(), 2);
+        QCOMPARE(meeting.people.size(), 2);
         QCOMPARE(meeting.peopleNames, (QStringList{"A", ""}));
-        QVERIFY(!meeting.blockers); // read for orders only
 
         const Row quote = page.rows.value(kQuotes).value(0);
         QCOMPARE(quote.status.color, QLatin1Char(0x23) + QStringLiteral("ff0000"));
@@ -168,17 +163,16 @@ private Q_SLOTS:
         QCOMPARE(quote.amount, QStringLiteral("1500"));
     }
 
-    void brokenNestedLists()
+    void nestedListsByBlock()
     {
-        // An order's blockers or a meeting's people that are no list read as none: the row
-        // refuses to build.
+        // Blockers are an order's and people a meeting's: another block's row never reads
+        // them, so they may be anything there; null reads as empty.
         const SalesDesignPage page = SalesDesignPage::fromJson(
-            answerOf(R"({"design":{"orders":[{"blockers":"x"},{"blockers":null}]},
-                "sales":{"meetings":[{"people":{}},{}]}})"));
-        QVERIFY(!page.rows.value(kOrders).at(0).blockers);
-        QVERIFY(page.rows.value(kOrders).at(1).blockers);
-        QVERIFY(!page.rows.value(kMeetings).at(0).people);
-        QVERIFY(page.rows.value(kMeetings).at(1).people);
+            answerOf(R"({"design":{"orders":[{"blockers":null,"people":"x"}]},
+                "sales":{"meetings":[{"blockers":"x"}],"quotes":[{"blockers":1,"people":2}]}})"));
+        QVERIFY(page.rows.value(kOrders).at(0).blockers.isEmpty());
+        QVERIFY(page.rows.value(kMeetings).at(0).people.isEmpty());
+        QCOMPARE(page.rows.value(kQuotes).size(), 1);
     }
 
     void rowLate_data()

@@ -154,6 +154,28 @@ private Q_SLOTS:
         f.view->flush();
     }
 
+    void nestedListsThatAreNotListsFailTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("departments") << QByteArray(R"({"scope":{"departments":"all"}})");
+        QTest::newRow("an order's blockers")
+            << QByteArray(R"({"design":{"orders":[{"id":1,"blockers":{}}]}})");
+        QTest::newRow("a meeting's people")
+            << QByteArray(R"({"sales":{"meetings":[{"id":2,"people":"A"}]}})");
+    }
+    void nestedListsThatAreNotListsFailTheLoad()
+    {
+        // Refused when the page arrives, so that the tall frame's build never meets them.
+        QFETCH(QByteArray, payload);
+        kjson::Object page = json(R"({"payload":{"ok":true,"sig":"a"}})");
+        for (const auto &member : json(payload))
+            page["payload"].as_object()[member.key()] = member.value();
+        Fixture f(page);
+        f.show();
+        QVERIFY(!f.view->response());
+        QVERIFY(f.view->loop()->error());
+    }
+
     void checkPeriod_data()
     {
         QTest::addColumn<QByteArray>("top");
@@ -475,9 +497,8 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         const sales_design::Row row = sales_design::Row::fromJson(
             json(QByteArray("{\"blockers\":") + blockers + "}"), QStringLiteral("orders"));
-        QVERIFY(row.blockers);
         const QList<sales_design::Chip> chips =
-            sales_design::blockerChips(*row.blockers, width, QStringLiteral("Ready"));
+            sales_design::blockerChips(row.blockers, width, QStringLiteral("Ready"));
         QStringList got;
         for (const sales_design::Chip &c : chips)
             got << c.label;

@@ -289,10 +289,10 @@ private Q_SLOTS:
         // An unknown route department: all departments after the first data.
         QCOMPARE(view.dept(), QString());
         // "4" appears once, named and coloured by "groups".
-        const QList<kjson::Object> depts = view.depts();
+        const QList<team_map::Dept> depts = view.depts();
         QCOMPARE(depts.size(), 3);
-        QCOMPARE(kjson::textOrJson(depts[0], "name"), QString("Install"));
-        QCOMPARE(kjson::textOrJson(depts[0], "color"), QString("#0e7490"));
+        QCOMPARE(depts[0].name, QString("Install"));
+        QCOMPARE(depts[0].color, QColor(0xFF0E7490));
         // Chip counts: unfiltered, 0 included; the all-departments chip has none.
         view.board().staffSetLoc(QStringLiteral("home"));
         view.flush();

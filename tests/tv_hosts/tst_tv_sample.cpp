@@ -372,9 +372,9 @@ private Q_SLOTS:
         const V2Block *list = view->findBlock(StaffBoard::kListBlock);
         QVERIFY(list);
         QCOMPARE(list->lines.size(), qsizetype(3 + derived.shown.size()));
-        const QList<kjson::Object> depts = view->depts();
+        const QList<team_map::Dept> depts = view->depts();
         QVERIFY(depts.size() >= 5);
-        QCOMPARE(kjson::textOrJson(depts.first(), "key"), QString("4"));
+        QCOMPARE(depts.first().key, QString("4"));
         QCOMPARE(view->deptCount(QStringLiteral("4")), int(derived.shown.size()));
         // The map lays out its people once it is ready, and a pin opens the person sheet.
         StaffMapState &map = board.mapState();

@@ -98,6 +98,9 @@ private:
     std::function<void()> m_onData;
     qint64 m_sigDefaultMs;
     std::optional<kjson::Object> m_response;
+    // The accepted page's payload as it came. Free-form: beside "ok", "sig" and "now_ms" its
+    // shape is the board kind's, and the board's view reads it (into its own page type, where
+    // it has one, in its data hook).
     kjson::Object m_payload;
     std::optional<QString> m_error;
     bool m_offline = false;

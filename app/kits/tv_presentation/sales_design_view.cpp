@@ -392,9 +392,7 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
     QList<V2Item *> heroItems = heroLead();
     V2Item *title = heroTitle(m, t(QStringLiteral("kicker")), t(QStringLiteral("title")));
     if (m.tall()) {
-        if (!m_page.departments)
-            throw VaduTypeError("expected a list");
-        const QStringList &labels = *m_page.departments;
+        const QStringList &labels = m_page.departments;
         auto *scope = iconText(VaduIcon{0xF0C0},
                                t(QStringLiteral("scope")) + QStringLiteral(": ") +
                                    labels.join(QStringLiteral(" ＋ ")),
@@ -751,9 +749,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << fixedCell(stage, oStage(m));
         cells << fixedCell(dueCell(m, row.deadline, noDue), oDue(m));
         auto *blockers = new V2Strip;
-        if (!row.blockers)
-            throw VaduTypeError("expected a list");
-        for (const Chip &c : blockerChips(*row.blockers, m.w, t(QStringLiteral("ready")))) {
+        for (const Chip &c : blockerChips(row.blockers, m.w, t(QStringLiteral("ready")))) {
             V2Item *item = nullptr;
             if (c.tone == QLatin1String("ready")) {
                 item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});
@@ -828,9 +824,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         day->add(tx(row.dayLabel, ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
         day->add(tx(row.time, ts(m.fsXs(), 600, QColor(kGreyText))));
         cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
-        if (!row.people)
-            throw VaduTypeError("expected a list");
-        const QList<kjson::Object> &people = *row.people;
+        const QList<kjson::Object> &people = row.people;
         const QStringList &names = row.peopleNames;
         // Second line: type · location (with its pin) · people.
         const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));

@@ -10,8 +10,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QSet>
 
 // ---- the team map source as the frame sees it
 
@@ -64,15 +62,6 @@ const QColor kRule(0xFFDCE6F2);
 const QColor kMuted(0xFF5B6B82);
 const QColor kNavy(0xFF10264C);
 const QColor kRed(0xFFDC2626);
-const QColor kSlate(0xFF475569);
-
-/// A department's colour: "#" and six hexadecimal digits, else slate.
-QColor deptColor(const kjson::Object &dept)
-{
-    static const QRegularExpression kHex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    const QString text = kjson::textOrJson(dept, "color");
-    return kHex.match(text).hasMatch() ? QColor(text) : kSlate;
-}
 
 struct Tile {
     const char *key;
@@ -307,23 +296,6 @@ void TeamMapView::beforeClear()
     }
 }
 
-QList<kjson::Object> TeamMapView::depts() const
-{
-    const kjson::Object payload = m_board->payload();
-    QList<kjson::Object> out;
-    QSet<QString> seen;
-    for (const char *list : {"groups", "departments", "app_departments"}) {
-        for (const kjson::Object &dept : kjson::objects(payload, list)) {
-            const QString key = kjson::textOrJson(dept, "key");
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            out << dept;
-        }
-    }
-    return out;
-}
-
 int TeamMapView::deptCount(const QString &key) const
 {
     int count = 0;
@@ -367,13 +339,9 @@ void TeamMapView::setChipScroll(qreal offset)
 void TeamMapView::onData()
 {
     m_board->staffOnData();
-    if (m_dept.isEmpty())
-        return;
-    for (const kjson::Object &dept : depts()) {
-        if (kjson::textOrJson(dept, "key") == m_dept)
-            return;
-    }
-    m_dept.clear();
+    m_data = team_map::TeamMapData::fromJson(m_board->payload());
+    if (!m_dept.isEmpty() && !m_data.hasDept(m_dept))
+        m_dept.clear();
 }
 
 bool TeamMapView::onTick()
@@ -401,8 +369,8 @@ bool TeamMapView::sideKey(VaduKey key)
     if (key != VaduKey::left && key != VaduKey::right)
         return false;
     QStringList keys{QString()};
-    for (const kjson::Object &dept : depts())
-        keys << kjson::textOrJson(dept, "key");
+    for (const team_map::Dept &dept : depts())
+        keys << dept.key;
     const int at = std::max<qsizetype>(0, keys.indexOf(m_dept));
     const int n = int(keys.size());
     const int next = key == VaduKey::right ? (at + 1) % n : (at + n - 1) % n;
@@ -541,8 +509,8 @@ V2Item *TeamMapView::chip(const VaduMetrics &m, int index, const QString &label,
     box->fit();
     box->radius = box->size().height() / 2;
     box->setOnTap([this, index] {
-        const QList<kjson::Object> all = depts();
-        setDept(index == 0 ? m_dept : kjson::textOrJson(all.value(index - 1), "key"));
+        const QList<team_map::Dept> all = depts();
+        setDept(index == 0 ? m_dept : all.value(index - 1).key);
     });
     return box;
 }
@@ -551,11 +519,11 @@ V2Item *TeamMapView::chips(const VaduMetrics &m, qreal width, V2Item **searchSlo
 {
     const qreal height = m.tall() ? 32 : 26;
     const qreal c = VaduMetrics::clamp(11, m.vw(0.74), 15);
-    const QList<kjson::Object> all = depts();
+    const QList<team_map::Dept> all = depts();
     QList<std::function<void()>> cells;
     cells << [this] { setDept(m_dept); };
-    for (const kjson::Object &dept : all) {
-        const QString key = kjson::textOrJson(dept, "key");
+    for (const team_map::Dept &dept : all) {
+        const QString key = dept.key;
         cells << [this, key] { setDept(key); };
     }
     const std::optional<int> cursor = staticLine(kDepts, cells);
@@ -565,12 +533,12 @@ V2Item *TeamMapView::chips(const VaduMetrics &m, qreal width, V2Item **searchSlo
     add(chip(m, 0, m_board->ts(QStringLiteral("all_departments")), tmv::kTeal, QString(),
              m_dept.isEmpty(), cursor));
     for (int i = 0; i < all.size(); ++i) {
-        const kjson::Object &dept = all.at(i);
-        const QString key = kjson::textOrJson(dept, "key");
-        QString label = kjson::textOrJson(dept, "name");
+        const team_map::Dept &dept = all.at(i);
+        const QString &key = dept.key;
+        QString label = dept.name;
         if (label.isEmpty())
             label = m_board->ts(QStringLiteral("no_dept"));
-        add(chip(m, i + 1, label, tmv::deptColor(dept), QString::number(deptCount(key)),
+        add(chip(m, i + 1, label, dept.color, QString::number(deptCount(key)),
                  !m_dept.isEmpty() && m_dept == key, cursor));
     }
     content->resize({content->naturalWidth(), content->size().height()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_presentation/model/team_map_data.h"
 #include "kits/tv_presentation/staff_board.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -35,9 +36,8 @@ public:
     [[nodiscard]] const StaffBoard &board() const { return *m_board; }
     /// The selected department ("" for all).
     [[nodiscard]] const QString &dept() const { return m_dept; }
-    /// The departments of the page: "groups", "departments" and "app_departments", the first
-    /// map of each key (as text) in order of first appearance.
-    [[nodiscard]] QList<kjson::Object> depts() const;
+    /// The departments of the page (see `team_map::TeamMapData`), read when it arrived.
+    [[nodiscard]] const QList<team_map::Dept> &depts() const { return m_data.depts; }
     /// A chip's tap: all departments when `key` is the selected one, else `key`; holds the
     /// view and puts the list on its first page.
     void setDept(const QString &key);
@@ -75,6 +75,8 @@ private:
 
     std::unique_ptr<Bridge> m_bridge;
     QString m_dept;
+    // The shown page's departments, read once when it arrived.
+    team_map::TeamMapData m_data;
     qint64 m_tickMs = 0;
     KTimer *m_pokeTimer = nullptr;
     KTimer *m_searchTimer = nullptr;

@@ -234,7 +234,6 @@ V2Item *FactoryV2View::kpis(const VaduMetrics &m)
         actions.append([this, key] { setStatusFilter(key); });
     }
     const std::optional<int> cursor = staticLine(kKpis, actions);
-    const kjson::Object values = kjson::object(kjson::at(p(), "kpi"));
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("fv2-kpis"));
     const qreal gap = m.tall() ? 8 : 6;
@@ -243,9 +242,8 @@ V2Item *FactoryV2View::kpis(const VaduMetrics &m)
         const QString key = QLatin1String(tile.key);
         const bool filter = i < kFilterTiles;
         V2Item *item =
-            kpi(m, t(QLatin1String(tile.label)), kjson::integer(kjson::at(values, tile.key)),
-                VaduIcon{tile.glyph}, QLatin1String(tile.tone), filter && m_status == key,
-                filter && cursor == i,
+            kpi(m, t(QLatin1String(tile.label)), m_page.figure(key), VaduIcon{tile.glyph},
+                QLatin1String(tile.tone), filter && m_status == key, filter && cursor == i,
                 filter ? std::function<void()>([this, key] { setStatusFilter(key); })
                        : std::function<void()>());
         item->setObjectName(QStringLiteral("fv2-tile-") + key);
@@ -263,13 +261,13 @@ V2Item *FactoryV2View::kpis(const VaduMetrics &m)
 
 // ---- notices
 
-V2Item *FactoryV2View::notice(const VaduMetrics &m, const kjson::Object &entry)
+V2Item *FactoryV2View::notice(const VaduMetrics &m, const factory_v2::Notice &entry)
 {
-    const QString type = kjson::textOrJson(entry, "type");
+    const QString &type = entry.type;
     const bool urgent = type == QLatin1String("urgent");
     const QString copy = t(type);
     const QString label = copy.isEmpty() ? type : copy;
-    const QString message = kjson::textOrJson(entry, "message");
+    const QString &message = entry.message;
     const qreal size = VaduMetrics::clamp(13, m.vw(0.95), 19);
     const QColor ink = urgent ? QColor(Qt::white) : QColor(kNoticeInk);
     auto bar = [size, ink, urgent, label, message](std::optional<QColor> fill) {
@@ -317,14 +315,7 @@ QString FactoryV2View::filterSummary() const
             parts << m_status;
     }
     if (m_process != kAll) {
-        QString label = m_process;
-        for (const kjson::Object &process : kjson::objects(p(), "processes")) {
-            if (kjson::textOrJson(process, "key") == m_process) {
-                label = kjson::textOrJson(process, "label");
-                break;
-            }
-        }
-        parts << label;
+        parts << m_page.processLabel(m_process);
     }
     const QString query = searchText();
     if (!query.isEmpty())
@@ -554,7 +545,7 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
 
 V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
 {
-    const QList<kjson::Object> working = kjson::objects(p(), "now_working");
+    const QList<WorkingEntry> working = m_page.nowWorking;
     V2BlockOptions options;
     options.emptyIcon = VaduIcon{0xF7B6};
     options.topWidth = 5;
@@ -562,48 +553,42 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
         m, QString::number(working.size()), t(QStringLiteral("no_active")), VaduIcon{0xF807}, kNow,
         [this, m, working](qreal) {
             QList<V2Line> lines;
-            for (const kjson::Object &entry : working) {
-                const qint64 id = kjson::integer(kjson::at(entry, "id"));
+            for (const WorkingEntry &entry : working) {
+                const qint64 id = entry.id;
                 V2Line line;
                 line.height = m.row();
                 line.cells = {[this, id] { openOrder(id); }};
                 line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
                                                     QGraphicsItem *owner) -> QGraphicsItem * {
-                    const kjson::Object person = kjson::object(kjson::at(entry, "person"));
-                    V2Item *face = fAvatar(person, VaduMetrics::clamp(28, m.h * 0.029, 40));
+                    V2Item *face = fAvatar(entry.person, VaduMetrics::clamp(28, m.h * 0.029, 40));
                     // Second line: the order's code, then the stage with its glyph.
                     const V2TextStyle subStyle = fStyle(m.fsS(), 600, QColor(kSlate));
                     auto *second = new V2Strip;
-                    second->add(new V2Text(
-                        QList<V2Span>{
-                            V2Span{kjson::textOrJson(entry, "code"), QColor(kStrong), 800, {}},
-                            V2Span{QStringLiteral(" · "), {}, {}, {}}},
-                        subStyle));
+                    second->add(
+                        new V2Text(QList<V2Span>{V2Span{entry.code, QColor(kStrong), 800, {}},
+                                                 V2Span{QStringLiteral(" · "), {}, {}, {}}},
+                                   subStyle));
                     V2Item *glyph = factory_common::stageGlyphItem(
-                        factory_common::stageGlyph(kjson::textOrJson(entry, "icon")), m.fsS(),
-                        QColor(kStageSlate));
+                        factory_common::stageGlyph(entry.icon), m.fsS(), QColor(kStageSlate));
                     glyph->setObjectName(QStringLiteral("fv2-now-stage-glyph"));
                     second->add(glyph);
-                    auto *stage = new V2Text(
-                        QStringLiteral(" ") + kjson::textOrJson(entry, "stage"), subStyle);
+                    auto *stage = new V2Text(QStringLiteral(" ") + entry.stage, subStyle);
                     stage->setObjectName(QStringLiteral("fv2-now-stage"));
                     stage->flex = 1;
                     stage->loose = true;
                     second->add(stage);
                     auto *title = new V2Column;
-                    title->add(v2Main(m, kjson::textOrJson(person, "name")));
+                    title->add(v2Main(m, entry.personName));
                     title->add(second);
                     title->flex = 1;
                     auto *right = new V2Column;
                     right->stretch = false;
                     right->alignment = Qt::AlignRight;
-                    right->add(clockChip(*this, VaduIcon{0xF2F2}, QColor(kBlue),
-                                         kjson::integer(kjson::at(entry, "since_ms")),
-                                         VaduMetrics::clamp(13, m.vw(0.95), 19),
-                                         kjson::textOrJson(entry, "since_hm"), true));
-                    auto *since =
-                        new V2Text(kjson::textOrJson(entry, "since_hm") + QStringLiteral("〜"),
-                                   fStyle(m.fsXs(), 700, QColor(kSlate)));
+                    right->add(clockChip(*this, VaduIcon{0xF2F2}, QColor(kBlue), entry.sinceMs,
+                                         VaduMetrics::clamp(13, m.vw(0.95), 19), entry.sinceHm,
+                                         true));
+                    auto *since = new V2Text(entry.sinceHm + QStringLiteral("〜"),
+                                             fStyle(m.fsXs(), 700, QColor(kSlate)));
                     since->setObjectName(QStringLiteral("fv2-since"));
                     right->add(since);
                     right->resize({right->naturalWidth(), right->size().height()});
@@ -630,7 +615,7 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
 
 V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
 {
-    const QList<kjson::Object> attention = kjson::objects(p(), "attention");
+    const QList<AttentionEntry> attention = m_page.attention;
     V2BlockOptions options;
     options.countColor = QColor(kRed);
     options.topWidth = 5;
@@ -639,35 +624,32 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
         kAttention,
         [this, m, attention](qreal) {
             QList<V2Line> lines;
-            for (const kjson::Object &entry : attention) {
-                const qint64 id = kjson::integer(kjson::at(entry, "id"));
+            for (const AttentionEntry &entry : attention) {
+                const qint64 id = entry.id;
                 V2Line line;
                 line.height = m.row();
                 line.cells = {[this, id] { openOrder(id); }};
                 line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
                                                     QGraphicsItem *owner) -> QGraphicsItem * {
-                    const bool problem = kjson::isTrue(entry, "problem");
-                    const bool red = problem || kjson::isTrue(entry, "overdue");
+                    const bool problem = entry.problem;
+                    const bool red = problem || entry.overdue;
                     const Cols c = cols(m);
-                    V2Item *badge =
-                        exec(m, kjson::integer(kjson::at(entry, "exec")), red, c.exec, false);
+                    V2Item *badge = exec(m, entry.exec, red, c.exec, false);
                     auto *second = new V2Strip;
-                    second->add(flags(m, kjson::objects(entry, "flags")));
-                    const QString stageIcon = kjson::textOrJson(entry, "stage_icon");
+                    second->add(flags(m, entry.flags));
+                    const QString &stageIcon = entry.stageIcon;
                     if (!stageIcon.isEmpty())
                         second->add(factory_common::stageGlyphItem(
                             factory_common::stageGlyph(stageIcon), m.fsXs(), QColor(kStageSlate)));
                     // The stage name gives way (ellipsis) before the clock does.
                     auto *stage =
-                        new V2Text(QStringLiteral(" ") + kjson::textOrJson(entry, "stage") +
-                                       QStringLiteral(" "),
+                        new V2Text(QStringLiteral(" ") + entry.stage + QStringLiteral(" "),
                                    fStyle(m.fsXs(), 600, QColor(kSlate)));
                     stage->flex = 1;
                     stage->loose = true;
                     second->add(stage);
-                    const qint64 problemSince =
-                        kjson::integer(kjson::at(entry, "problem_since_ms"));
-                    const qint64 pausedSince = kjson::integer(kjson::at(entry, "paused_since_ms"));
+                    const qint64 problemSince = entry.problemSinceMs;
+                    const qint64 pausedSince = entry.pausedSinceMs;
                     const qreal chipSize = VaduMetrics::clamp(10, m.vw(0.64), 13);
                     if (problemSince >= 1)
                         second->add(clockChip(*this, VaduIcon{0xF071}, QColor(kRed), problemSince,
@@ -676,14 +658,13 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                         second->add(clockChip(*this, VaduIcon{0xF04C}, QColor(kPausedAmber),
                                               pausedSince, chipSize));
                     V2MainOptions main;
-                    main.code = kjson::textOrJson(entry, "code");
-                    V2Item *title = v2Main(m, kjson::textOrJson(entry, "title"), main);
+                    main.code = entry.code;
+                    V2Item *title = v2Main(m, entry.title, main);
                     auto *mainCol = new V2Column;
                     mainCol->add(title);
                     mainCol->add(second, 2);
                     mainCol->flex = 1;
-                    V2Item *due = v2Due(m, kjson::object(kjson::at(entry, "deadline")),
-                                        t(QStringLiteral("no_due")));
+                    V2Item *due = v2Due(m, entry.deadline, t(QStringLiteral("no_due")));
                     due->setWidth(VaduMetrics::clamp(70, m.vw(5.6), 104));
                     V2Row::Config row;
                     row.child = v2Cells({badge, mainCol, due});
@@ -802,7 +783,7 @@ void FactoryV2View::screen(QGraphicsItem *parent, const QRectF &box, const VaduM
     column->add(header);
     used += header->size().height();
 
-    for (const kjson::Object &entry : kjson::objects(p(), "notices")) {
+    for (const factory_v2::Notice &entry : m_page.notices) {
         V2Item *bar = notice(m, entry);
         bar->resize({box.width(), bar->size().height()});
         column->add(bar, 5);

@@ -256,7 +256,8 @@ std::shared_ptr<const QList<kjson::Object>> FactoryV2View::orderList() const
 
 void FactoryV2View::onData()
 {
-    // A new page: its orders are copied when next asked for.
+    // A new page: read once beside its orders, which are copied when next asked for.
+    m_page = factory_v2::FactoryV2Page::fromJson(p());
     m_orderList.reset();
 }
 
@@ -448,9 +449,9 @@ void FactoryV2View::fillPicker()
     m_picker->clear();
     m_picker->addItem(t(QStringLiteral("process")), kAll);
     int shown = 0;
-    for (const kjson::Object &process : kjson::objects(p(), "processes")) {
-        const QString key = kjson::textOrJson(kjson::at(process, "key"));
-        m_picker->addItem(kjson::textOrJson(kjson::at(process, "label")), key);
+    for (const factory_v2::Process &process : m_page.processes) {
+        const QString &key = process.key;
+        m_picker->addItem(process.label, key);
         if (key == m_process)
             shown = m_picker->count() - 1;
     }

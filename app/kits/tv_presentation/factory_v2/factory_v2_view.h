@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_live.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/factory_v2_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -132,7 +133,7 @@ private:
     [[nodiscard]] V2Item *kpi(const VaduMetrics &m, const QString &label, qint64 value,
                               VaduIcon icon, const QString &tone, bool active, bool cursor,
                               std::function<void()> onTap);
-    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const kjson::Object &notice);
+    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const factory_v2::Notice &notice);
     [[nodiscard]] V2Item *orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot);
     [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
     [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
@@ -152,6 +153,8 @@ private:
     QPointer<QGraphicsProxyWidget> m_searchProxy;
     QPointer<QComboBox> m_picker;
     QPointer<QGraphicsProxyWidget> m_pickerProxy;
+    // The shown page beside its orders, read once when it arrived.
+    factory_v2::FactoryV2Page m_page;
     mutable std::shared_ptr<const QList<kjson::Object>> m_orderList;
     // The searched text of each order of `m_orderList`, lower-cased: a key typed into the
     // search box looks through these rather than through every order's stages again.

@@ -93,18 +93,13 @@ Row Row::fromJson(const kjson::Object &row, const QString &block)
     r.materialsTotal = kjson::integerOrHex(materials, "total");
     r.materialsReceived = kjson::integerOrHex(materials, "received");
     if (block == kOrders) {
-        if (const std::optional<QList<kjson::Object>> list =
-                kjson::objectList(kjson::at(row, "blockers"))) {
-            QList<Blocker> blockers;
-            for (const kjson::Object &b : *list)
-                blockers.append(Blocker{kjson::textOrJson(b, "key"), kjson::textOrJson(b, "label"),
-                                        kjson::textOrJson(b, "tone"), kjson::integerOrHex(b, "n")});
-            r.blockers = std::move(blockers);
-        }
+        for (const kjson::Object &b : kjson::requireObjects<PageError>(kjson::at(row, "blockers")))
+            r.blockers.append(Blocker{kjson::textOrJson(b, "key"), kjson::textOrJson(b, "label"),
+                                      kjson::textOrJson(b, "tone"), kjson::integerOrHex(b, "n")});
     }
     if (block == kMeetings) {
-        r.people = kjson::objectList(kjson::at(row, "people"));
-        for (const kjson::Object &person : r.people.value_or(QList<kjson::Object>()))
+        r.people = kjson::requireObjects<PageError>(kjson::at(row, "people"));
+        for (const kjson::Object &person : r.people)
             r.peopleNames << kjson::textOrJson(person, "name");
     }
     return r;
@@ -140,13 +135,9 @@ SalesDesignPage SalesDesignPage::fromJson(const kjson::Object &payload)
     page.sales = kpiOf(s);
     page.design = kpiOf(d);
     const kjson::Object scope = kjson::object(kjson::at(payload, "scope"));
-    if (const std::optional<QList<kjson::Object>> departments =
-            kjson::objectList(kjson::at(scope, "departments"))) {
-        QStringList labels;
-        for (const kjson::Object &department : *departments)
-            labels << kjson::textOrJson(department, "label");
-        page.departments = labels;
-    }
+    for (const kjson::Object &department :
+         kjson::requireObjects<PageError>(kjson::at(scope, "departments")))
+        page.departments << kjson::textOrJson(department, "label");
     return page;
 }
 

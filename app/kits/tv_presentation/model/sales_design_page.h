@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <stdexcept>
 
 /// The sales-and-design board's page, without widgets: the rows of its six blocks, the two
@@ -109,15 +108,15 @@ struct Row {
     QString photoPersonName;
     qint64 materialsTotal = 0;
     qint64 materialsReceived = 0;
-    /// An order's blockers; none when "blockers" is no list (the row refuses to build then).
-    std::optional<QList<Blocker>> blockers;
-    /// A meeting's people, each person map as it came; none when "people" is no list (the row
-    /// refuses to build then).
-    std::optional<QList<kjson::Object>> people;
+    /// An order's blockers.
+    QList<Blocker> blockers;
+    /// A meeting's people, each person map as it came.
+    QList<kjson::Object> people;
     /// The meeting's people's names, in order.
     QStringList peopleNames;
 
-    /// A row of block `block`: blockers are read for an order, people for a meeting.
+    /// A row of block `block`: blockers are read for an order, people for a meeting; either of
+    /// any other kind than a list (null and missing read as empty) throws `PageError`.
     [[nodiscard]] static Row fromJson(const kjson::Object &row, const QString &block);
 };
 
@@ -139,15 +138,15 @@ struct Kpi {
 /// "incoming" when the key is there (whatever its value: a null list is an empty one), else
 /// "materials" split by "state" ("purchase_wait" to buy, the rest incoming). A half that is no
 /// map reads as empty; a list field of any other kind than a list (null and missing read as
-/// empty) throws `PageError`, and the board's load fails.
+/// empty) throws `PageError`, and the board's load fails: a block's list, an order's
+/// "blockers", a meeting's "people" and "scope" "departments" alike.
 struct SalesDesignPage {
     /// The rows by block id (all six always present).
     QHash<QString, QList<Row>> rows;
     Kpi sales;
     Kpi design;
-    /// The labels of "scope" "departments"; none when that is no list (the tall header refuses
-    /// to build then).
-    std::optional<QStringList> departments;
+    /// The labels of "scope" "departments".
+    QStringList departments;
 
     [[nodiscard]] static SalesDesignPage fromJson(const kjson::Object &payload);
 };

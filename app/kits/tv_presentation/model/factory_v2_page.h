@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+/// The factory V2 board's page, without widgets: what the board shows beside its orders (the
+/// key figures, the notices, the processes of the picker, the people working now and the
+/// orders that need attention), read once when a page arrives. Any thread.
+namespace factory_v2 {
+
+/// A notice bar ("notices"): its type ("urgent" blinks) and message, as texts.
+struct Notice {
+    QString type;
+    QString message;
+};
+
+/// A process of the picker ("processes"): key and label, as texts.
+struct Process {
+    QString key;
+    QString label;
+};
+
+/// A person at work ("now_working"): the order's id and code, the stage and its glyph name,
+/// since when (server ms, and "since_hm" as text) and the person.
+struct WorkingEntry {
+    qint64 id = 0;
+    QString code;
+    QString icon;
+    QString stage;
+    qint64 sinceMs = 0;
+    QString sinceHm;
+    /// The person map as it came (an empty map for a value that is no map): the kit's avatar
+    /// reads its name, photo and colours from it.
+    kjson::Object person;
+    QString personName;
+};
+
+/// An order that needs attention ("attention").
+struct AttentionEntry {
+    qint64 id = 0;
+    qint64 exec = 0;
+    QString code;
+    QString title;
+    QString stage;
+    QString stageIcon;
+    bool problem = false;
+    bool overdue = false;
+    qint64 problemSinceMs = 0;
+    qint64 pausedSinceMs = 0;
+    /// The flag chips and the deadline as they came (the map entries of "flags"; "deadline" as
+    /// a map, empty for another value): the board's flag strip and the kit's due cell read
+    /// them, as they read an order's.
+    QList<kjson::Object> flags;
+    kjson::Object deadline;
+};
+
+/// The page (the answer's payload) without its orders ("cards", which the board's filters,
+/// lines and order modal read from the payload). Nothing fails: a list that is not a list
+/// reads as empty, its entries that are no maps are left out; texts read any value as text
+/// ("" for none or null), numbers as whole numbers (0 when they do not read), flags as the
+/// JSON literal true only.
+struct FactoryV2Page {
+    /// The "kpi" figures by key (a key that is missing, or no whole number, reads as 0).
+    QHash<QString, qint64> kpi;
+    QList<Notice> notices;
+    QList<Process> processes;
+    QList<WorkingEntry> nowWorking;
+    QList<AttentionEntry> attention;
+
+    /// The key figure `key` (0 when missing).
+    [[nodiscard]] qint64 figure(const QString &key) const { return kpi.value(key); }
+    /// The label of process `key`; `key` itself when no process has it.
+    [[nodiscard]] QString processLabel(const QString &key) const;
+
+    [[nodiscard]] static FactoryV2Page fromJson(const kjson::Object &payload);
+};
+
+} // namespace factory_v2
