@@ -497,10 +497,10 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         const sales_design::Row row = sales_design::Row::fromJson(
             json(QByteArray("{\"blockers\":") + blockers + "}"), QStringLiteral("orders"));
-        const QList<sales_design::Chip> chips =
+        const QList<sales_design::BlockerMark> chips =
             sales_design::blockerChips(row.blockers, width, QStringLiteral("Ready"));
         QStringList got;
-        for (const sales_design::Chip &c : chips)
+        for (const sales_design::BlockerMark &c : chips)
             got << c.label;
         QCOMPARE(got, labels);
         if (blockers.contains("\"n\":2"))

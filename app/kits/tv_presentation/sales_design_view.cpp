@@ -749,7 +749,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << fixedCell(stage, oStage(m));
         cells << fixedCell(dueCell(m, row.deadline, noDue), oDue(m));
         auto *blockers = new V2Strip;
-        for (const Chip &c : blockerChips(row.blockers, m.w, t(QStringLiteral("ready")))) {
+        for (const BlockerMark &c : blockerChips(row.blockers, m.w, t(QStringLiteral("ready")))) {
             V2Item *item = nullptr;
             if (c.tone == QLatin1String("ready")) {
                 item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});

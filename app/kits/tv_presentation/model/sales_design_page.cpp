@@ -148,7 +148,7 @@ QString arrival(const QString &eta)
     return eta.size() > 5 ? eta.mid(5) : eta;
 }
 
-QList<Chip> blockerChips(const QList<Blocker> &blockers, double w, const QString &readyLabel)
+QList<BlockerMark> blockerChips(const QList<Blocker> &blockers, double w, const QString &readyLabel)
 {
     QList<Blocker> left;
     for (const Blocker &b : blockers) {
@@ -156,15 +156,15 @@ QList<Chip> blockerChips(const QList<Blocker> &blockers, double w, const QString
             left.append(b);
     }
     if (left.isEmpty())
-        return {Chip{readyLabel, QStringLiteral("ready"), 0}};
+        return {BlockerMark{readyLabel, QStringLiteral("ready"), 0}};
     const int n = w >= 1700 ? 3 : 2;
-    QList<Chip> out;
+    QList<BlockerMark> out;
     const int shown = left.size() > n ? n - 1 : int(left.size());
     for (int i = 0; i < shown; ++i)
-        out.append(Chip{left[i].label, left[i].tone, left[i].n});
+        out.append(BlockerMark{left[i].label, left[i].tone, left[i].n});
     if (left.size() > n)
-        out.append(
-            Chip{QStringLiteral("+%1").arg(left.size() - n + 1), QStringLiteral("slate"), 0});
+        out.append(BlockerMark{QStringLiteral("+%1").arg(left.size() - n + 1),
+                               QStringLiteral("slate"), 0});
     return out;
 }
 

@@ -156,13 +156,13 @@ struct SalesDesignPage {
 [[nodiscard]] QString arrival(const QString &eta);
 /// The blocker chips an order shows at frame width `w`: (label, tone, n); a lone ready chip
 /// (empty tone "ready") when none is left once the "overdue" ones are dropped.
-struct Chip {
+struct BlockerMark {
     QString label;
     QString tone;
     qint64 n = 0;
 };
-[[nodiscard]] QList<Chip> blockerChips(const QList<Blocker> &blockers, double w,
-                                       const QString &readyLabel);
+[[nodiscard]] QList<BlockerMark> blockerChips(const QList<Blocker> &blockers, double w,
+                                              const QString &readyLabel);
 /// Whether a row of block `id` is late: an overdue deadline, or an incoming material whose
 /// "eta_tone" is "late".
 [[nodiscard]] bool isLate(const QString &id, const Row &row);
