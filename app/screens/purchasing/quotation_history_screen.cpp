@@ -858,17 +858,17 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     };
     const QList<FilterChoice> chips =
         archived ? QList<FilterChoice>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
-                               {QStringLiteral("quote"), "gyq_badge_quote", &Counts::quote,
-                                pupal::kQhQuote},
-                               {QStringLiteral("order"), "gyq_badge_order", &Counts::order,
-                                pupal::kQhOrder},
-                               {QStringLiteral("other"), "gyq_filter_other", &Counts::other,
-                                Qt::transparent}}
+                                       {QStringLiteral("quote"), "gyq_badge_quote", &Counts::quote,
+                                        pupal::kQhQuote},
+                                       {QStringLiteral("order"), "gyq_badge_order", &Counts::order,
+                                        pupal::kQhOrder},
+                                       {QStringLiteral("other"), "gyq_filter_other", &Counts::other,
+                                        Qt::transparent}}
                  : QList<FilterChoice>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
-                               {QStringLiteral("answered"), "qhr_kpi_answered", &Counts::answered,
-                                Qt::transparent},
-                               {QStringLiteral("waiting"), "qhr_kpi_waiting", &Counts::waiting,
-                                Qt::transparent}};
+                                       {QStringLiteral("answered"), "qhr_kpi_answered",
+                                        &Counts::answered, Qt::transparent},
+                                       {QStringLiteral("waiting"), "qhr_kpi_waiting",
+                                        &Counts::waiting, Qt::transparent}};
     const QString &chosen = archived ? m_kind : m_state;
     const Counts &numbers = counts();
     auto *chipRow = new QWidget;
