@@ -219,7 +219,8 @@ private:
     std::optional<qint64> m_lastProcessSound;
     int m_previewCount = 0;
 
-    kjson::Object m_clockConfig;
+    /// The last clock block, read when it arrived.
+    TvOverlayClockConfig m_clockConfig;
     qint64 m_clockOffsetMs = 0;
     std::optional<qint64> m_nextClockAt; ///< on `KTimers::now`
     KTimer *m_clockTimer = nullptr;
