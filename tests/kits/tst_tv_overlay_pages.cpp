@@ -1,9 +1,10 @@
-// The overlay feed's blocks as the controller reads them: the clock block from complete,
+// The overlay feed's blocks as the controller reads them: the clock and rules blocks from complete,
 // partial, wrongly typed and broken answers, each described in one line, without widgets.
 #include "json_fixture.h"
 #include "test_support.h"
 
 #include "kits/tv_overlays/model/clock_config.h"
+#include "kits/tv_overlays/model/overlay_rules.h"
 
 #include <QTest>
 
@@ -21,6 +22,24 @@ QString describe(const TvOverlayClockConfig &c)
         .arg(c.nowMs ? QString::number(*c.nowMs) : QStringLiteral("~"))
         .arg(c.copy.months.join(u','), c.copy.weekdays.join(u','), c.copy.monthFormat,
              c.copy.dateFormat);
+}
+
+/// A rules block in one line: present, the kinds shown (p, m, r), badges, the process limit,
+/// time and filter, the sound and its address, the clock.
+QString describe(const TvOverlayRules &r)
+{
+    return QStringLiteral("%1 %2%3%4 %5 max=%6 %7ms %8 sound=%9@%10 clock=%11")
+        .arg(r.present ? QStringLiteral("rules") : QStringLiteral("none"))
+        .arg(QChar(r.punch ? u'p' : u'-'))
+        .arg(QChar(r.material ? u'm' : u'-'))
+        .arg(QChar(r.process ? u'r' : u'-'))
+        .arg(r.badges ? QStringLiteral("badges") : QStringLiteral("cards"))
+        .arg(r.processMax)
+        .arg(r.processTime.count())
+        .arg(r.filterByColumns ? QStringLiteral("columns") : QStringLiteral("all"))
+        .arg(r.processSound ? QStringLiteral("on") : QStringLiteral("off"))
+        .arg(r.processSoundUrl)
+        .arg(r.clockOff ? QStringLiteral("off") : QStringLiteral("on"));
 }
 
 } // namespace
@@ -60,6 +79,39 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(TvOverlayClockConfig::fromJson(answerOf(json))), expected);
+    }
+
+    void rulesBlock_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString none = QStringLiteral("none --- cards max=3 8000ms all sound=off@ clock=on");
+        QTest::newRow("no json") << QByteArray("nul") << none;
+        QTest::newRow("empty") << QByteArray("{}") << none;
+        QTest::newRow("complete")
+            << QByteArray("{\"punch\": true, \"material\": true, \"process\": true, "
+                          "\"punch_style\": \"badge\", \"process_max\": \"4\", "
+                          "\"process_ms\": 12000.7, \"process_filter\": \"columns\", "
+                          "\"process_sound\": true, \"process_sound_url\": \"/s.mp3\", "
+                          "\"clock\": false}")
+            << QStringLiteral("rules pmr badges max=4 12000ms columns sound=on@/s.mp3 clock=off");
+        QTest::newRow("loose flags and words")
+            << QByteArray("{\"punch\": 1, \"material\": \"true\", \"process\": false, "
+                          "\"punch_style\": \"Badge\", \"process_filter\": \"all\", "
+                          "\"process_sound\": \"1\", \"clock\": 0}")
+            << QStringLiteral("rules --- cards max=3 8000ms all sound=off@ clock=on");
+        QTest::newRow("out of range")
+            << QByteArray("{\"process_max\": 99, \"process_ms\": 10}")
+            << QStringLiteral("rules --- cards max=5 4000ms all sound=off@ clock=on");
+        QTest::newRow("hostile numbers")
+            << QByteArray("{\"process_max\": -1e300, \"process_ms\": \"1e300\"}")
+            << QStringLiteral("rules --- cards max=1 20000ms all sound=off@ clock=on");
+    }
+    void rulesBlock()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(TvOverlayRules::fromJson(answerOf(json))), expected);
     }
 };
 

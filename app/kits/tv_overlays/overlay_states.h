@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/media_cache.h"
 #include "kits/tv_overlays/model/clock_config.h"
+#include "kits/tv_overlays/model/overlay_rules.h"
 
 #include <QDateTime>
 #include <QList>
