@@ -6,6 +6,7 @@
 #include "kits/tv_boards/model/capacity_page.h"
 #include "kits/tv_boards/model/department_page.h"
 #include "kits/tv_boards/model/factory_page.h"
+#include "kits/tv_boards/model/stock_page.h"
 
 #include <QTest>
 
@@ -143,6 +144,53 @@ QString describe(const tvb::DepartmentPage &page)
                              .arg(t.thumbs.join(u','))
                              .arg(t.itemsCount)
                              .arg(t.itemsQty);
+    }
+    return parts.join(u" | ");
+}
+
+/// A stock row in one line: name, photo, person, unit, order, the movement's time, direction and
+/// id, level, state, arrival, due day, the four quantities and the flags.
+QString describe(const tvb::StockRow &r)
+{
+    return QStringLiteral("%1@%2 %3 %4 #%5 %6 %7 %8 %9")
+               .arg(r.name, r.photo, r.person, r.unit, r.order, r.at, r.direction, r.eventId,
+                    r.level) +
+           QStringLiteral(" %1 %2 %3 %4/%5/%6/%7 %8%9%10")
+               .arg(r.state, r.eta, r.due)
+               .arg(r.quantity)
+               .arg(r.after)
+               .arg(r.balance)
+               .arg(r.minimum)
+               .arg(r.overdue ? QStringLiteral("O") : QStringLiteral("-"),
+                    r.shortage ? QStringLiteral("S") : QStringLiteral("-"),
+                    r.sameUnit ? QStringLiteral("U") : QStringLiteral("-"));
+}
+
+/// A stock page in one line: logo, language, period, texts, figures and stages sorted, data
+/// time, the spotlight ("~" for none), then each list's rows.
+QString describe(const tvb::StockPage &page)
+{
+    const auto sorted = [](const auto &map) {
+        QStringList keys = map.keys();
+        keys.sort();
+        QStringList out;
+        for (const QString &key : keys)
+            out << key + u'=' + QVariant(map.value(key)).toString();
+        return u'{' + out.join(u',') + u'}';
+    };
+    QStringList parts{page.logo,
+                      page.lang,
+                      QString::number(page.pageMs) + QStringLiteral("ms"),
+                      sorted(page.copy),
+                      sorted(page.kpi),
+                      sorted(page.stages),
+                      page.at};
+    parts << (page.latest ? describe(*page.latest) : QStringLiteral("~"));
+    for (int list = 0; list < 4; ++list) {
+        QStringList rows;
+        for (const tvb::StockRow &row : page.lists[size_t(list)])
+            rows << describe(row);
+        parts << QString::number(list) + QStringLiteral(": ") + rows.join(QStringLiteral(" ; "));
     }
     return parts.join(u" | ");
 }
@@ -306,6 +354,53 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(tvb::DepartmentPage::fromJson(answerOf(json))), expected);
+    }
+
+    void stockPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" |  | 12000ms | {} | {} | {} |  | ~ | 0:  | 1:  | "
+                                             "2:  | 3: ");
+        QTest::newRow("no json") << QByteArray("}") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"data\": {\"copy\": [1], \"kpi\": 3, \"stages\": \"x\", "
+                          "\"movements\": {\"a\": 1}, \"alerts\": 4, \"orders\": null}}")
+            << empty;
+        QTest::newRow("one movement: the spotlight alone")
+            << QByteArray("{\"lang\": \"pt\", \"page_ms\": 1000, \"data\": {\"movements\": "
+                          "[7, {\"event_id\": 91, \"name\": \"Disco\", \"direction\": "
+                          "\"out\", \"quantity\": \"2.5\"}]}}")
+            << QStringLiteral(
+                   " | pt | 4000ms | {} | {} | {} |  | Disco@   #  out 91     2.5/0/0/0 --- "
+                   "| 0:  | 1:  | 2:  | 3: ");
+        QTest::newRow("complete")
+            << QByteArray(
+                   "{\"logo\": \"/l.png\", \"lang\": \"en\", \"page_ms\": 20000, "
+                   "\"data\": {\"copy\": {\"title\": \"Stock\", \"n\": 5}, \"kpi\": "
+                   "{\"in\": 12, \"low\": \"3\", \"zero\": true}, \"stages\": "
+                   "{\"buying\": 2.5}, \"at\": \"2024-05-03\", \"movements\": [{\"event_id\": "
+                   "\"e1\", \"name\": \"A\"}, {\"name\": \"B\", \"person\": \"Ana\", "
+                   "\"at\": \"2024-05-03T08:00:00\", \"order\": 17, \"unit\": \"kg\", "
+                   "\"after\": -1}], \"alerts\": [{\"name\": \"C\", \"level\": \"zero\", "
+                   "\"balance\": -2, \"minimum\": \"4\"}], \"purchases\": [{\"name\": "
+                   "\"D\", \"state\": \"transit\", \"eta\": \"2024-05-06\", \"overdue\": "
+                   "true}], \"orders\": [{\"name\": \"E\", \"due\": \"2024-05-07\", "
+                   "\"shortage\": true, \"same_unit\": 1, \"photo\": \"/e.png\"}]}}")
+            << QStringLiteral(
+                   "/l.png | en | 20000ms | {n=5,title=Stock} | {in=12,low=3,zero=0} | "
+                   "{buying=2.5} | 2024-05-03 | A@   #   e1     0/0/0/0 --- | "
+                   "0: B@ Ana kg #17 2024-05-03T08:00:00       0/-1/0/0 --- | "
+                   "1: C@   #    zero    0/0/-2/4 --- | 2: D@   #     transit 2024-05-06  "
+                   "0/0/0/0 O-- | 3: E@/e.png   #       2024-05-07 0/0/0/0 -S-");
+    }
+    void stockPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::StockPage::fromJson(answerOf(json))), expected);
     }
 };
 
