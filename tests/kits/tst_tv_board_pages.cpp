@@ -6,6 +6,8 @@
 #include "kits/tv_boards/model/capacity_page.h"
 #include "kits/tv_boards/model/department_page.h"
 #include "kits/tv_boards/model/factory_page.h"
+#include "kits/tv_boards/model/stock_page.h"
+#include "kits/tv_boards/model/workload_page.h"
 
 #include <QTest>
 
@@ -143,6 +145,108 @@ QString describe(const tvb::DepartmentPage &page)
                              .arg(t.thumbs.join(u','))
                              .arg(t.itemsCount)
                              .arg(t.itemsQty);
+    }
+    return parts.join(u" | ");
+}
+
+/// A stock row in one line: name, photo, person, unit, order, the movement's time, direction and
+/// id, level, state, arrival, due day, the four quantities and the flags.
+QString describe(const tvb::StockRow &r)
+{
+    return QStringLiteral("%1@%2 %3 %4 #%5 %6 %7 %8 %9")
+               .arg(r.name, r.photo, r.person, r.unit, r.order, r.at, r.direction, r.eventId,
+                    r.level) +
+           QStringLiteral(" %1 %2 %3 %4/%5/%6/%7 %8%9%10")
+               .arg(r.state, r.eta, r.due)
+               .arg(r.quantity)
+               .arg(r.after)
+               .arg(r.balance)
+               .arg(r.minimum)
+               .arg(r.overdue ? QStringLiteral("O") : QStringLiteral("-"),
+                    r.shortage ? QStringLiteral("S") : QStringLiteral("-"),
+                    r.sameUnit ? QStringLiteral("U") : QStringLiteral("-"));
+}
+
+/// A stock page in one line: logo, language, period, texts, figures and stages sorted, data
+/// time, the spotlight ("~" for none), then each list's rows.
+QString describe(const tvb::StockPage &page)
+{
+    const auto sorted = [](const auto &map) {
+        QStringList keys = map.keys();
+        keys.sort();
+        QStringList out;
+        for (const QString &key : keys)
+            out << key + u'=' + QVariant(map.value(key)).toString();
+        return u'{' + out.join(u',') + u'}';
+    };
+    QStringList parts{page.logo,
+                      page.lang,
+                      QString::number(page.pageMs) + QStringLiteral("ms"),
+                      sorted(page.copy),
+                      sorted(page.kpi),
+                      sorted(page.stages),
+                      page.at};
+    parts << (page.latest ? describe(*page.latest) : QStringLiteral("~"));
+    for (int list = 0; list < 4; ++list) {
+        QStringList rows;
+        for (const tvb::StockRow &row : page.lists[size_t(list)])
+            rows << describe(row);
+        parts << QString::number(list) + QStringLiteral(": ") + rows.join(QStringLiteral(" ; "));
+    }
+    return parts.join(u" | ");
+}
+
+/// A workload page in one line: variant, language, logo, texts sorted, colours, period and
+/// production-only mark, the periods with their days, today and the data time, then each group
+/// with its blocks (sorted), days, orders and sources.
+QString describe(const tvb::WorkloadPage &page)
+{
+    QStringList keys = page.copy.keys();
+    keys.sort();
+    QStringList texts;
+    for (const QString &key : keys)
+        texts << key + u'=' + page.copy.value(key);
+    QStringList parts{page.production ? QStringLiteral("production") : QStringLiteral("standard"),
+                      page.lang, page.logo, u'{' + texts.join(u',') + u'}'};
+    parts << QStringLiteral("[%1] %2ms%3")
+                 .arg(page.colors.join(u','))
+                 .arg(page.rotateMs)
+                 .arg(page.productionOnly ? QStringLiteral(" only") : QString());
+    QStringList periods;
+    for (const tvb::WorkloadPeriod &p : page.periods)
+        periods << p.key + u'=' + p.days.join(u'~');
+    parts << periods.join(u',') << page.today << page.updated;
+    for (const tvb::WorkloadGroup &g : page.groups) {
+        QStringList blocks;
+        QStringList names = g.metrics.keys();
+        names.sort();
+        for (const QString &name : names) {
+            const tvb::WorkloadBlock b = g.metric(name);
+            blocks << QStringLiteral("%1:%2/%3/%4/%5/%6")
+                          .arg(name)
+                          .arg(b.minutes)
+                          .arg(b.totalMinutes)
+                          .arg(b.workedMinutes)
+                          .arg(b.count)
+                          .arg(b.missing);
+        }
+        QStringList days;
+        QStringList dayKeys = g.days.keys();
+        dayKeys.sort();
+        for (const QString &d : dayKeys)
+            days << d + u'=' + QString::number(g.days.value(d)) + u'+' +
+                        QString::number(g.daysWorked.value(d));
+        QStringList orders;
+        for (const tvb::WorkloadOrder &o : g.orders)
+            orders << QStringLiteral("%1 %2%3 %4/%5/%6")
+                          .arg(o.code, o.due, o.missing ? QStringLiteral("!") : QString())
+                          .arg(o.plannedMinutes)
+                          .arg(o.workedMinutes)
+                          .arg(o.remainingMinutes);
+        parts << QStringLiteral("g %1 %2%3 {%4} {%5} [%6] %7/%8")
+                     .arg(g.key, g.label, g.blank ? QStringLiteral(" blank") : QString(),
+                          blocks.join(u','), days.join(u','), orders.join(u';'), g.sourceOrders,
+                          g.sourceTasks);
     }
     return parts.join(u" | ");
 }
@@ -306,6 +410,92 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(tvb::DepartmentPage::fromJson(answerOf(json))), expected);
+    }
+
+    void stockPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" |  | 12000ms | {} | {} | {} |  | ~ | 0:  | 1:  | "
+                                             "2:  | 3: ");
+        QTest::newRow("no json") << QByteArray("}") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"data\": {\"copy\": [1], \"kpi\": 3, \"stages\": \"x\", "
+                          "\"movements\": {\"a\": 1}, \"alerts\": 4, \"orders\": null}}")
+            << empty;
+        QTest::newRow("one movement: the spotlight alone")
+            << QByteArray("{\"lang\": \"pt\", \"page_ms\": 1000, \"data\": {\"movements\": "
+                          "[7, {\"event_id\": 91, \"name\": \"Disco\", \"direction\": "
+                          "\"out\", \"quantity\": \"2.5\"}]}}")
+            << QStringLiteral(
+                   " | pt | 4000ms | {} | {} | {} |  | Disco@   #  out 91     2.5/0/0/0 --- "
+                   "| 0:  | 1:  | 2:  | 3: ");
+        QTest::newRow("complete")
+            << QByteArray(
+                   "{\"logo\": \"/l.png\", \"lang\": \"en\", \"page_ms\": 20000, "
+                   "\"data\": {\"copy\": {\"title\": \"Stock\", \"n\": 5}, \"kpi\": "
+                   "{\"in\": 12, \"low\": \"3\", \"zero\": true}, \"stages\": "
+                   "{\"buying\": 2.5}, \"at\": \"2024-05-03\", \"movements\": [{\"event_id\": "
+                   "\"e1\", \"name\": \"A\"}, {\"name\": \"B\", \"person\": \"Ana\", "
+                   "\"at\": \"2024-05-03T08:00:00\", \"order\": 17, \"unit\": \"kg\", "
+                   "\"after\": -1}], \"alerts\": [{\"name\": \"C\", \"level\": \"zero\", "
+                   "\"balance\": -2, \"minimum\": \"4\"}], \"purchases\": [{\"name\": "
+                   "\"D\", \"state\": \"transit\", \"eta\": \"2024-05-06\", \"overdue\": "
+                   "true}], \"orders\": [{\"name\": \"E\", \"due\": \"2024-05-07\", "
+                   "\"shortage\": true, \"same_unit\": 1, \"photo\": \"/e.png\"}]}}")
+            << QStringLiteral(
+                   "/l.png | en | 20000ms | {n=5,title=Stock} | {in=12,low=3,zero=0} | "
+                   "{buying=2.5} | 2024-05-03 | A@   #   e1     0/0/0/0 --- | "
+                   "0: B@ Ana kg #17 2024-05-03T08:00:00       0/-1/0/0 --- | "
+                   "1: C@   #    zero    0/0/-2/4 --- | 2: D@   #     transit 2024-05-06  "
+                   "0/0/0/0 O-- | 3: E@/e.png   #       2024-05-07 0/0/0/0 -S-");
+    }
+    void stockPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::StockPage::fromJson(answerOf(json))), expected);
+    }
+
+    void workloadPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral("standard |  |  | {} | [] 15000ms |  |  | ");
+        QTest::newRow("no json") << QByteArray("{]") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"copy\": 3, \"config\": [1], \"payload\": \"x\"}") << empty;
+        QTest::newRow("complete")
+            << QByteArray(
+                   "{\"variant\": \"production\", \"lang\": \"pt\", \"logo\": \"/l.png\", "
+                   "\"copy\": {\"all\": \"Todos\"}, \"config\": {\"colors\": [\"#0E9885\", "
+                   "5], \"rotateMs\": \"20000\", \"productionOnly\": true}, \"payload\": "
+                   "{\"today\": \"2025-03-07\", \"updated\": \"21:04\", \"periods\": "
+                   "{\"week\": [\"2025-03-03\", \"2025-03-09\"], \"month\": \"x\", "
+                   "\"today\": [\"2025-03-07\"]}, \"groups\": [{\"key\": \"all\", "
+                   "\"metrics\": {\"week\": {\"minutes\": 60, \"total_minutes\": \"90\", "
+                   "\"worked_minutes\": 30, \"count\": 4, \"missing\": 1}, \"backlog\": 7}, "
+                   "\"days\": {\"2025-03-03\": 120, \"2025-03-04\": \"x\"}, \"days_worked\": "
+                   "{\"2025-03-03\": 30}, \"orders\": [{\"code\": \"OS 1\", \"due\": "
+                   "\"2025-03-01\", \"missing\": true, \"planned_minutes\": 600, "
+                   "\"worked_minutes\": \"90\"}, 4], \"sources\": {\"orders\": 3, "
+                   "\"tasks\": \"2\"}}, {}, 9]}}")
+            << QStringLiteral(
+                   "production | pt | /l.png | {all=Todos} | [#0E9885,5] 20000ms only | "
+                   "week=2025-03-03~2025-03-09,month=,today=2025-03-07 | 2025-03-07 | 21:04 | "
+                   "g all  {backlog:0/0/0/0/0,week:60/90/30/4/1} "
+                   "{2025-03-03=120+30,2025-03-04=0+0} [OS 1 2025-03-01! 600/90/0] 3/2 | "
+                   "g   blank {} {} [] /");
+    }
+    void workloadPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::WorkloadPage::fromJson(answerOf(json))), expected);
     }
 };
 

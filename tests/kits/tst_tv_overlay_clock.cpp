@@ -214,7 +214,8 @@ private Q_SLOTS:
         QFETCH(QString, weekday);
         QFETCH(QString, date);
         QFETCH(int, weekdayNumber);
-        const VudClockState state = VudClockState::at(wall, kJ(copy.constData()));
+        const VudClockState state =
+            VudClockState::at(wall, TvOverlayClockCopy::fromJson(kJ(copy.constData())));
         QCOMPARE(state.monthLabel, month);
         QCOMPARE(state.weekdayName, weekday);
         QCOMPARE(state.dateLabel, date);

@@ -276,7 +276,7 @@ private Q_SLOTS:
         late["punch"] = punches(1, 2);
         m_source->calls.at(0)->reply(late);
         kDrainEvents();
-        QVERIFY(m_c->rules().empty());
+        QVERIFY(!m_c->rules().present);
         QCOMPARE(m_c->punchQueued(), 0);
         QVERIFY(!m_c->punch().value());
         QCOMPARE(m_c->punchSeen().size(), 0);
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(calls(), 2);
         m_source->calls.at(1)->reply(kJ(kAllOn));
         kDrainEvents();
-        QVERIFY(!m_c->rules().empty());
+        QVERIFY(m_c->rules().present);
         m_clock->advance(6s);
         kDrainEvents();
         QCOMPARE(calls(), 3);
@@ -470,7 +470,7 @@ private Q_SLOTS:
         QVERIFY(!m_c->punch().value());
         QVERIFY(!m_c->streaming());
         QVERIFY(!m_c->live().value());
-        QVERIFY(m_c->rules().empty());
+        QVERIFY(!m_c->rules().present);
         const qsizetype before = calls();
         m_clock->advance(5min);
         kDrainEvents();

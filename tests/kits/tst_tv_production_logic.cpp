@@ -297,10 +297,11 @@ private Q_SLOTS:
 
     void stockRowHeights()
     {
-        const kjson::Object shortName{{"name", "Disco"}};
+        const tvb::StockRow shortName = tvb::StockRow::fromJson(kjson::Object{{"name", "Disco"}});
         const QString longText = QStringLiteral("Eletrodo de solda E7018 3,2 mm para estruturas "
                                                 "de aço carbono em obras de grande porte");
-        const kjson::Object movement{{"name", kjson::jstr(longText)}, {"person", "Ana Lima"}};
+        const tvb::StockRow movement = tvb::StockRow::fromJson(
+            kjson::Object{{"name", kjson::jstr(longText)}, {"person", "Ana Lima"}});
         QCOMPARE(tvp::rowHeight(tvp::Panel::Alerts, shortName, 366), 80.0);
         QCOMPARE(tvp::rowHeight(tvp::Panel::Movements, shortName, 425), 80.0);
         QVERIFY(qFuzzyCompare(tvp::rowHeight(tvp::Panel::Movements, movement, 425), 107.3));
@@ -358,7 +359,8 @@ private Q_SLOTS:
             {QStringLiteral("Chapa de aço\u2028SS400"), 40},
         };
         for (const auto &[text, width] : cases) {
-            const kjson::Object row{{"name", kjson::jstr(text)}};
+            const tvb::StockRow row =
+                tvb::StockRow::fromJson(kjson::Object{{"name", kjson::jstr(text)}});
             const qreal expected = wrapped(text, width) == 1 ? 80.0 : 86.8;
             const qreal cell = width + 219 >= 342 ? width + 219 : (width + 89) / 0.62;
             QVERIFY2(qFuzzyCompare(tvp::rowHeight(tvp::Panel::Alerts, row, cell), expected),

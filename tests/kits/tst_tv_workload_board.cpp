@@ -152,9 +152,13 @@ private Q_SLOTS:
         QCOMPARE(twl::num(0, "en"), QString("0"));
         QCOMPARE(twl::num(-2.5, "en"), QString("-2.5"));
         QCOMPARE(twl::num(std::numeric_limits<double>::infinity(), "en"), QString("0"));
-        QVERIFY(twl::dashed(kjson::Object{{"minutes", 0}, {"missing", 2}}));
-        QVERIFY(!twl::dashed(kjson::Object{{"minutes", 90}, {"missing", 2}}));
-        QVERIFY(!twl::dashed(kjson::Object{{"minutes", 0}, {"missing", 0}}));
+        const auto block = [](const kjson::Object &json) {
+            return tvb::WorkloadBlock::fromJson(json);
+        };
+        QVERIFY(twl::dashed(block({{"minutes", 0}, {"missing", 2}})));
+        QVERIFY(!twl::dashed(block({{"minutes", 90}, {"missing", 2}})));
+        QVERIFY(!twl::dashed(block({{"minutes", 0}, {"missing", 0}})));
+        QVERIFY(twl::dashed(block({{"minutes", 90}, {"total_minutes", 0}, {"missing", 2}}), true));
         QCOMPARE(twl::shortDate("2025-03-07", "pt"), QString("07/03"));
         QCOMPARE(twl::shortDate("2025-03-07", "jp"), QString("03/07"));
         QCOMPARE(twl::shortDate("2025-03-07T10:00:00Z", "en"), QString("03/07"));
@@ -165,19 +169,15 @@ private Q_SLOTS:
         QCOMPARE(twl::clockDate(tuesday, "pt"), QString("terça-feira, 15 de dez. · JST"));
         QCOMPARE(twl::clockDate(tuesday, "en"), QString("Tuesday, Dec 15 · JST"));
         QCOMPARE(twl::clockDate(tuesday, "tl"), QString("Tuesday, Dec 15 · JST"));
-        const kjson::Value same = kjson::Array{"2025-03-07", "2025-03-07"};
-        const kjson::Value two = kjson::Array{"2025-03-03", "2025-03-09"};
-        const kjson::Value one = kjson::Array{"2025-03-07"};
-        QCOMPARE(twl::range(&same, "pt"), QString("07/03"));
-        QCOMPARE(twl::range(&two, "en"), QString("03/03 – 03/09"));
-        QCOMPARE(twl::range(&one, "en"), QString());
-        QCOMPARE(twl::range(nullptr, "en"), QString());
-        QCOMPARE(twl::coverage(kjson::Object{{"count", 10}, {"missing", 3}}, "en"),
+        QCOMPARE(twl::range({"2025-03-07", "2025-03-07"}, "pt"), QString("07/03"));
+        QCOMPARE(twl::range({"2025-03-03", "2025-03-09"}, "en"), QString("03/03 – 03/09"));
+        QCOMPARE(twl::range({"2025-03-07"}, "en"), QString());
+        QCOMPARE(twl::range({}, "en"), QString());
+        QCOMPARE(twl::coverage(block({{"count", 10}, {"missing", 3}}), "en"),
                  (std::pair<double, QString>{70, "70%"}));
-        QCOMPARE(twl::coverage(kjson::Object{{"count", 0}}, "en").second, QString("—"));
-        QCOMPARE(twl::coverage(kjson::Object{{"count", 0}}, "en").first, 100.0);
-        const QList<QColor> colors =
-            twl::palette(kjson::Object{{"colors", kjson::Array{"#0E9885", "12345"}}});
+        QCOMPARE(twl::coverage(block({{"count", 0}}), "en").second, QString("—"));
+        QCOMPARE(twl::coverage(block({{"count", 0}}), "en").first, 100.0);
+        const QList<QColor> colors = twl::palette({"#0E9885", "12345"});
         QCOMPARE(colors, (QList<QColor>{QColor("#0E9885"), QColor("#2563EB")}));
         QCOMPARE(twl::palette({}).size(), 7);
         QCOMPARE(twl::chartDates({}).first(), QString("2000-01-01"));
@@ -192,12 +192,15 @@ private Q_SLOTS:
         QCOMPARE(twl::groupDuration(true, 10000, 3, 12), 10000);
         QCOMPARE(twl::groupDuration(false, 10000, 30, 1), 10000);
         // Ties keep the list order; "all" is never compared.
-        const QList<kjson::Object> order = twl::compared(
-            {group("all", 0, week(900, 9)), group("a", 0, week(60, 2)), group("b", 0, week(120, 1)),
-             group("c", 0, week(60, 2)), group("d", 0, week(60, 3))});
+        const QList<tvb::WorkloadGroup> groups =
+            tvb::WorkloadPage::fromJson(
+                boardMap({group("all", 0, week(900, 9)), group("a", 0, week(60, 2)),
+                          group("b", 0, week(120, 1)), group("c", 0, week(60, 2)),
+                          group("d", 0, week(60, 3))}))
+                .groups;
         QStringList keys;
-        for (const kjson::Object &g : order)
-            keys.append(tvb::s(kjson::at(g, "key")));
+        for (const tvb::WorkloadGroup *g : twl::compared(groups))
+            keys.append(g->key);
         QCOMPARE(keys, (QStringList{"b", "d", "a", "c"}));
     }
 

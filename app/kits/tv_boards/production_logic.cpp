@@ -295,11 +295,6 @@ QString tvp::focusPeople(const tvb::FactoryStage &stage, const QHash<QString, QS
 
 // ---- stock board ----------------------------------------------------------------------------
 
-QString tvp::stockNum(const kjson::Value *value, const QString &lang)
-{
-    return stockNum(tvb::num0(value), lang);
-}
-
 QString tvp::stockNum(double value, const QString &lang)
 {
     if (!std::isfinite(value))
@@ -390,11 +385,6 @@ QString tvp::clockDate(const QDateTime &jst, const QString &lang)
            QString::fromUtf8(days[weekday]) + QLatin1Char(')');
 }
 
-qint64 tvp::stockPageMs(const kjson::Object &map)
-{
-    return tvp::clampedPeriod(tvb::num0(kjson::at(map, "page_ms")), 12000, 4000, 120000);
-}
-
 tvb::Style tvp::bc(int weight, qreal size, QColor color, qreal height, qreal letterSpacing,
                    bool tabular)
 {
@@ -472,26 +462,25 @@ int nameLines(const QString &text, const QFont &font, qreal width)
 
 } // namespace
 
-qreal tvp::rowHeight(Panel panel, const kjson::Object &row, qreal width)
+qreal tvp::rowHeight(Panel panel, const tvb::StockRow &row, qreal width)
 {
-    const bool person = !tvb::s(kjson::at(row, "person")).isEmpty();
+    const bool person = !row.person.isEmpty();
     const int meta = panel == Panel::Alerts || (panel == Panel::Movements && !person) ? 1 : 2;
     const qreal side = std::min<qreal>(0.38 * width, 130);
     const qreal nameWidth = width - 89 - side;
     ++tpg::g_measures;
     const QFont font = tvb::font(stockTitle());
-    const int lines = nameLines(tvb::s(kjson::at(row, "name")), font, nameWidth);
+    const int lines = nameLines(row.name, font, nameWidth);
     const qreal extra = meta == 1 ? 23 : panel == Panel::Movements ? 43.5 : 45.5;
     return std::max<qreal>(80, std::max<qreal>(52, 20.4 * lines + 5 + extra) + 18);
 }
 
-qreal tvp::spotRowHeight(const kjson::Object &row, qreal width)
+qreal tvp::spotRowHeight(const tvb::StockRow &row, qreal width)
 {
-    const bool person = !tvb::s(kjson::at(row, "person")).isEmpty();
+    const bool person = !row.person.isEmpty();
     const qreal side = std::min<qreal>(0.38 * width, 130);
     ++tpg::g_measures;
-    const int lines =
-        tvb::groups::lineCount(tvb::s(kjson::at(row, "name")), stockSpotTitle(), width - 76 - side);
+    const int lines = tvb::groups::lineCount(row.name, stockSpotTitle(), width - 76 - side);
     return std::max<qreal>(60, 25.2 * lines + 5 + (person ? 43.5 : 23)) + 2;
 }
 

@@ -5,6 +5,7 @@
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/model/capacity_page.h"
 #include "kits/tv_boards/model/factory_page.h"
+#include "kits/tv_boards/model/stock_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -78,7 +79,6 @@ struct ScenarioLook {
 // ---- stock board ----------------------------------------------------------------------------
 
 /// Two decimals at most, grouped ("." and "," for "pt"), "−" (U+2212) below zero.
-[[nodiscard]] QString stockNum(const kjson::Value *value, const QString &lang);
 [[nodiscard]] QString stockNum(double value, const QString &lang);
 /// A data time as the Japan wall clock: a bare 10-character date is noon in Japan; a time
 /// without offset is read in the machine's zone; none when empty or unreadable.
@@ -87,8 +87,7 @@ struct ScenarioLook {
 [[nodiscard]] QString stamp(const QString &text, const QString &lang, bool time);
 /// The header's date line of a Japan wall-clock time.
 [[nodiscard]] QString clockDate(const QDateTime &jst, const QString &lang);
-/// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
-[[nodiscard]] qint64 stockPageMs(const kjson::Object &map);
+// The paging period is read with the board's page (model/stock_page.h).
 
 /// The stock board's text style (Barlow Condensed, default colour #12283E).
 [[nodiscard]] tvb::Style bc(int weight, qreal size, QColor color = QColor(0x12, 0x28, 0x3E),
@@ -100,8 +99,8 @@ struct ScenarioLook {
 /// Panel keys in their order.
 enum class Panel { Movements, Alerts, Purchases, Orders };
 /// The row height of a list row of a panel at a width, and the spotlight row's.
-[[nodiscard]] qreal rowHeight(Panel panel, const kjson::Object &row, qreal width);
-[[nodiscard]] qreal spotRowHeight(const kjson::Object &row, qreal width);
+[[nodiscard]] qreal rowHeight(Panel panel, const tvb::StockRow &row, qreal width);
+[[nodiscard]] qreal spotRowHeight(const tvb::StockRow &row, qreal width);
 /// How many names the row heights measured (tests: unchanged data measures nothing).
 [[nodiscard]] qint64 measures();
 

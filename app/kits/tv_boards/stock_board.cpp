@@ -55,8 +55,8 @@ qreal heightOf(const QList<std::pair<V2Item *, qreal>> &items)
 namespace tsb = tvb_stock_board;
 
 StockBoard::StockBoard(const TvBoardContext &context, QWidget *parent)
-    : BoardBase(context, tsb::kGround, parent), m_timer(KTimers::make(this)),
-      m_pageMs(tvp::stockPageMs(data()))
+    : BoardBase(context, tsb::kGround, parent), m_page(tvb::StockPage::fromJson(data())),
+      m_timer(KTimers::make(this)), m_pageMs(m_page.pageMs)
 {
     setObjectName(QStringLiteral("tv-board-stock"));
     m_state.latest = latestId();
@@ -99,6 +99,7 @@ void StockBoard::contextChanged(bool newMap)
 {
     if (!newMap)
         return;
+    m_page = tvb::StockPage::fromJson(data());
     const QString id = latestId();
     if (id != m_state.latest) {
         m_state.latest = id;
@@ -121,48 +122,17 @@ QList<qreal> StockBoard::lineHeights(Panel panel) const
     return layout ? layout->pages.heights : QList<qreal>();
 }
 
-const kjson::Object &StockBoard::x() const
-{
-    static const kjson::Object none;
-    const kjson::Object *inner = kjson::obj(kjson::at(data(), "data"));
-    return inner ? *inner : none;
-}
-
-QString StockBoard::t(const QString &key) const
-{
-    const kjson::Object *copy = kjson::obj(kjson::at(x(), "copy"));
-    return copy ? tvb::s(kjson::at(*copy, key.toStdString())) : QString();
-}
-
-QString StockBoard::lang() const
-{
-    return tvb::s(kjson::at(data(), "lang"));
-}
-
 QString StockBoard::latestId() const
 {
-    const kjson::Object *first = firstMovement();
-    return first ? tvb::s(kjson::at(*first, "event_id")) : QString();
+    return m_page.latest ? m_page.latest->eventId : QString();
 }
 
-const kjson::Object *StockBoard::firstMovement() const
-{
-    const kjson::Array *movements = kjson::arr(kjson::at(x(), "movements"));
-    if (!movements)
-        return nullptr;
-    for (const kjson::Value &value : *movements) {
-        if (const kjson::Object *object = kjson::obj(&value))
-            return object;
-    }
-    return nullptr;
-}
-
-QString StockBoard::num(const kjson::Value *value) const
+QString StockBoard::num(double value) const
 {
     return tvp::stockNum(value, lang());
 }
 
-std::shared_ptr<const QList<kjson::Object>> StockBoard::rows(Panel panel)
+std::shared_ptr<const QList<tvb::StockRow>> StockBoard::rows(Panel panel)
 {
     if (m_state.rowSource != dataObject()) {
         m_state.rowCache = {};
@@ -170,16 +140,8 @@ std::shared_ptr<const QList<kjson::Object>> StockBoard::rows(Panel panel)
         m_state.rowSource = dataObject();
     }
     auto &cached = m_state.rowCache[int(panel)];
-    if (!cached) {
-        QList<kjson::Object> list = tvb::maps(kjson::at(x(), tsb::kPanelKeys[int(panel)]));
-        if (panel == Panel::Movements) {
-            if (list.size() >= 2)
-                list.removeFirst();
-            else
-                list.clear();
-        }
-        cached = std::make_shared<const QList<kjson::Object>>(std::move(list));
-    }
+    if (!cached)
+        cached = std::make_shared<const QList<tvb::StockRow>>(m_page.lists[size_t(panel)]);
     return cached;
 }
 
@@ -214,7 +176,7 @@ V2Item *StockBoard::header(qreal width)
     V2Item *band = tvp::holder({width, 55});
     band->setObjectName(QStringLiteral("header"));
     qreal left = 0;
-    const QString logo = tvb::s(kjson::at(data(), "logo"));
+    const QString &logo = m_page.logo;
     if (!logo.isEmpty()) {
         tvb::Avatar::Config picture;
         picture.photo = logo;
@@ -276,9 +238,6 @@ V2Item *StockBoard::header(qreal width)
 V2Item *StockBoard::kpis(qreal width)
 {
     V2Item *band = tvp::holder({width, 70});
-    static const kjson::Object none;
-    const kjson::Object *kpiObject = kjson::obj(kjson::at(x(), "kpi"));
-    const kjson::Object &kpi = kpiObject ? *kpiObject : none;
     const struct {
         const char *value;
         const char *caption;
@@ -306,7 +265,7 @@ V2Item *StockBoard::kpis(qreal width)
         const qreal cw = content->size().width();
         const qreal ch = content->size().height();
         auto *value =
-            new tvb::Line(num(kjson::at(kpi, tiles[i].value)),
+            new tvb::Line(num(m_page.kpi.value(QLatin1String(tiles[i].value))),
                           tvp::bc(700, 34.6, tiles[i].color, 1.1, 0, true), Qt::AlignRight);
         const qreal valueWidth = std::min(value->naturalWidth() + 2, cw * 0.6);
         tvp::place(value, content, cw - valueWidth, (ch - value->size().height()) / 2, valueWidth);
@@ -324,7 +283,7 @@ V2Item *StockBoard::footer(qreal width)
     V2Item *band = tvp::holder({width, 30});
     tvp::place(tsb::dot(10, QColor(0x94, 0xA3, 0xB8)), band, 0, 10, 10);
     QString note = t(QStringLiteral("polling"));
-    const std::optional<QDateTime> at = tvp::jst(tvb::s(kjson::at(x(), "at")));
+    const std::optional<QDateTime> at = tvp::jst(m_page.at);
     auto *polling = new tvb::Line(note, tvp::bc(500, 15, tsb::kGrey));
     qreal left = 18;
     const qreal pollingWidth = std::min(polling->naturalWidth() + 2, width * 0.4);
@@ -365,7 +324,7 @@ V2Item *StockBoard::board(QSizeF size)
     };
 
     // Movements: the spotlight of the latest, then the others.
-    const kjson::Object *latest = firstMovement();
+    const std::optional<tvb::StockRow> &latest = m_page.latest;
     const qreal mw = 1.15 * u;
     qreal spotRow = 0;
     if (latest) {
@@ -436,19 +395,17 @@ V2Item *StockBoard::board(QSizeF size)
         V2Box *panel = card(QStringLiteral("panel-purchases"), bx + u + 10, 0, u, T);
         tvp::place(panelHead(t(QStringLiteral("pipeline")), Panel::Purchases, u - 26), panel, 13,
                    13, u - 26, 27);
-        static const kjson::Object none;
-        const kjson::Object *stagesObject = kjson::obj(kjson::at(x(), "stages"));
-        const kjson::Object &stages = stagesObject ? *stagesObject : none;
+        const QHash<QString, double> &stages = m_page.stages;
         const qreal each = (u - 26 - 10) / 3;
         const struct {
             const char *caption;
             double figure;
             QColor color;
         } tiles[] = {
-            {"analysis", tvb::num0(kjson::at(stages, "analysis")), QColor(0xE5, 0xB6, 0x40)},
-            {"buying", tvb::num0(kjson::at(stages, "buying")), QColor(0x97, 0x68, 0xE1)},
+            {"analysis", stages.value(QStringLiteral("analysis")), QColor(0xE5, 0xB6, 0x40)},
+            {"buying", stages.value(QStringLiteral("buying")), QColor(0x97, 0x68, 0xE1)},
             {"transit",
-             tvb::num0(kjson::at(stages, "transit")) + tvb::num0(kjson::at(stages, "partial")),
+             stages.value(QStringLiteral("transit")) + stages.value(QStringLiteral("partial")),
              QColor(0x51, 0x89, 0xE8)}};
         for (int i = 0; i < 3; ++i) {
             tvb::EdgeBox::Config look;
@@ -507,7 +464,7 @@ V2Item *StockBoard::panelHead(const QString &title, Panel panel, qreal width, bo
 V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
 {
     const int p = int(panel);
-    const std::shared_ptr<const QList<kjson::Object>> items = rows(panel);
+    const std::shared_ptr<const QList<tvb::StockRow>> items = rows(panel);
     Built &built = m_lists[p];
     const auto fresh = [&] {
         delete built.item.data();
@@ -538,7 +495,7 @@ V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
     if (!cache || cache->rows != items || cache->box != box) {
         QList<qreal> heights;
         heights.reserve(items->size());
-        for (const kjson::Object &item : *items)
+        for (const tvb::StockRow &item : *items)
             heights.append(tvp::rowHeight(panel, item, cell));
         cache = _StockBoardState::Layout{box, tvp::layoutPages(heights, cols, box.height()), items};
     }
@@ -619,10 +576,9 @@ V2Item *StockBoard::badge(const QString &kind, const std::optional<QString> &lab
     return pill;
 }
 
-V2Item *StockBoard::row(Panel panel, const kjson::Object &item, QSizeF size, qreal photoSize,
+V2Item *StockBoard::row(Panel panel, const tvb::StockRow &item, QSizeF size, qreal photoSize,
                         bool spot)
 {
-    const auto field = [&](const char *key) { return tvb::s(kjson::at(item, key)); };
     QString kind;
     QList<V2Item *> meta1;
     QString meta1Text;
@@ -632,59 +588,57 @@ V2Item *StockBoard::row(Panel panel, const kjson::Object &item, QSizeF size, qre
     QString caption;
     switch (panel) {
     case Panel::Movements: {
-        kind = field("direction") == u"out" ? QStringLiteral("out") : QStringLiteral("in");
+        kind = item.direction == u"out" ? QStringLiteral("out") : QStringLiteral("in");
         meta1.append(badge(kind));
-        meta1Text = tvp::stamp(field("at"), lang(), true);
-        if (!field("order").isEmpty())
-            meta1Text += QStringLiteral(" · ") + field("order");
-        meta2 = field("person");
-        figure = (kind == u"out" ? QString(QChar(0x2212)) : QStringLiteral("+")) +
-                 num(kjson::at(item, "quantity"));
-        unitBeside = field("unit");
-        caption = t(QStringLiteral("after")) + QLatin1Char(' ') + num(kjson::at(item, "after"));
+        meta1Text = tvp::stamp(item.at, lang(), true);
+        if (!item.order.isEmpty())
+            meta1Text += QStringLiteral(" · ") + item.order;
+        meta2 = item.person;
+        figure =
+            (kind == u"out" ? QString(QChar(0x2212)) : QStringLiteral("+")) + num(item.quantity);
+        unitBeside = item.unit;
+        caption = t(QStringLiteral("after")) + QLatin1Char(' ') + num(item.after);
         break;
     }
     case Panel::Alerts: {
-        kind = field("level");
-        const bool negative = tvb::num0(kjson::at(item, "balance")) < 0;
+        kind = item.level;
+        const bool negative = item.balance < 0;
         meta1.append(badge(kind, negative ? t(QStringLiteral("negative")) : t(kind)));
         meta1Text = QStringLiteral("· ") + t(QStringLiteral("minimum")) + QLatin1Char(' ') +
-                    num(kjson::at(item, "minimum")) + QLatin1Char(' ') + field("unit");
-        figure = num(kjson::at(item, "balance"));
-        caption = field("unit");
+                    num(item.minimum) + QLatin1Char(' ') + item.unit;
+        figure = num(item.balance);
+        caption = item.unit;
         break;
     }
     case Panel::Purchases: {
-        kind = field("state");
+        kind = item.state;
         meta1.append(badge(kind));
-        if (kjson::isTrue(kjson::at(item, "overdue")))
+        if (item.overdue)
             meta1.append(badge(QStringLiteral("late")));
-        const QString eta = field("eta");
+        const QString &eta = item.eta;
         meta2 = eta.isEmpty()
                     ? t(QStringLiteral("no_eta"))
                     : t(QStringLiteral("eta")) + QLatin1Char(' ') + tvp::stamp(eta, lang(), false);
-        if (!field("order").isEmpty())
-            meta2 += QStringLiteral(" · ") + field("order");
-        figure = num(kjson::at(item, "quantity"));
-        caption = t(QStringLiteral("remaining")) + QStringLiteral(" · ") + field("unit");
+        if (!item.order.isEmpty())
+            meta2 += QStringLiteral(" · ") + item.order;
+        figure = num(item.quantity);
+        caption = t(QStringLiteral("remaining")) + QStringLiteral(" · ") + item.unit;
         break;
     }
     case Panel::Orders: {
-        const bool shortage = kjson::isTrue(kjson::at(item, "shortage"));
+        const bool shortage = item.shortage;
         kind = shortage ? QStringLiteral("shortage") : QStringLiteral("linked");
-        meta1.append(badge(kind, field("order")));
+        meta1.append(badge(kind, item.order));
         if (shortage)
             meta1.append(badge(QStringLiteral("shortage")));
-        const QString due = field("due");
+        const QString &due = item.due;
         meta2 = due.isEmpty()
                     ? t(QStringLiteral("linked"))
                     : t(QStringLiteral("due")) + QLatin1Char(' ') + tvp::stamp(due, lang(), false);
         meta2 += QStringLiteral(" · ");
-        meta2 +=
-            kjson::isTrue(kjson::at(item, "same_unit"))
-                ? t(QStringLiteral("balance")) + QLatin1Char(' ') + num(kjson::at(item, "balance"))
-                : t(QStringLiteral("units_check"));
-        figure = num(kjson::at(item, "quantity"));
+        meta2 += item.sameUnit ? t(QStringLiteral("balance")) + QLatin1Char(' ') + num(item.balance)
+                               : t(QStringLiteral("units_check"));
+        figure = num(item.quantity);
         caption = t(QStringLiteral("required"));
         break;
     }
@@ -722,9 +676,9 @@ V2Item *StockBoard::row(Panel panel, const kjson::Object &item, QSizeF size, qre
 
     const qreal side = std::min<qreal>(0.38 * size.width(), 130);
     const qreal nameWidth = std::max<qreal>(0, size.width() - (spot ? 76 : 89) - side);
-    tvp::place(photo(field("photo"), photoSize), host, 0, (innerH - photoSize) / 2, photoSize);
+    tvp::place(photo(item.photo, photoSize), host, 0, (innerH - photoSize) / 2, photoSize);
 
-    auto *name = new tvb::Txt(field("name"), spot ? tvp::stockSpotTitle() : tvp::stockTitle(), 2);
+    auto *name = new tvb::Txt(item.name, spot ? tvp::stockSpotTitle() : tvp::stockTitle(), 2);
     name->setObjectName(QStringLiteral("name"));
     name->resize({nameWidth, 0});
     V2Item *firstLine = tvp::holder({nameWidth, 23});

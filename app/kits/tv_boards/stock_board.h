@@ -18,13 +18,13 @@ struct _StockBoardState {
     struct Layout {
         QSizeF box;
         tvb::production::PageLayout pages;
-        std::shared_ptr<const QList<kjson::Object>> rows;
+        std::shared_ptr<const QList<tvb::StockRow>> rows;
     };
     std::array<int, 4> pageOf{0, 0, 0, 0};
     std::array<int, 4> pageCount{1, 1, 1, 1};
     std::array<QString, 4> countText{};
     std::array<std::optional<Layout>, 4> layoutCache{};
-    std::array<std::shared_ptr<const QList<kjson::Object>>, 4> rowCache{};
+    std::array<std::shared_ptr<const QList<tvb::StockRow>>, 4> rowCache{};
     std::shared_ptr<const kjson::Object> rowSource{};
     /// The spotlight row's height for the map and width it was measured at.
     std::optional<std::pair<qreal, qreal>> spotCache{};
@@ -35,7 +35,8 @@ struct _StockBoardState {
 /// the Japan clock and date; five key figures; the movements with the latest in a spotlight,
 /// the stock alerts, the purchase pipeline and the orders that need stock (two columns), each
 /// list cut into pages that fit its panel, all four turning together; the footer with the
-/// polling note and the data time. Every label comes from the map's `data.copy`.
+/// polling note and the data time. Every label comes from the map's `data.copy`. It draws from
+/// the map decoded once per map object (`tvb::StockPage`, where the reading rules are).
 ///
 /// Made once per run of its kind; its state lives on across the frame's builds. The frame's
 /// page tick with the same map and host builds nothing (the picture would be the same); a new
@@ -74,14 +75,11 @@ protected:
 
 private:
     void turn();
-    [[nodiscard]] const kjson::Object &x() const;
-    [[nodiscard]] QString t(const QString &key) const;
-    [[nodiscard]] QString lang() const;
+    [[nodiscard]] QString t(const QString &key) const { return m_page.text(key); }
+    [[nodiscard]] const QString &lang() const { return m_page.lang; }
     [[nodiscard]] QString latestId() const;
-    /// The latest movement of the map, or nullptr.
-    [[nodiscard]] const kjson::Object *firstMovement() const;
-    [[nodiscard]] QString num(const kjson::Value *value) const;
-    [[nodiscard]] std::shared_ptr<const QList<kjson::Object>> rows(Panel panel);
+    [[nodiscard]] QString num(double value) const;
+    [[nodiscard]] std::shared_ptr<const QList<tvb::StockRow>> rows(Panel panel);
 
     V2Item *header(qreal width);
     V2Item *kpis(qreal width);
@@ -89,7 +87,7 @@ private:
     V2Item *board(QSizeF size);
     V2Item *panelHead(const QString &title, Panel panel, qreal width, bool dot = false);
     V2Item *list(Panel panel, QSizeF box, int cols = 1);
-    V2Item *row(Panel panel, const kjson::Object &row, QSizeF size, qreal photo = 52,
+    V2Item *row(Panel panel, const tvb::StockRow &row, QSizeF size, qreal photo = 52,
                 bool spot = false);
     V2Item *photo(const QString &path, qreal size);
     /// Takes the lists and the spotlight row of the last build out of the root before the
@@ -100,13 +98,14 @@ private:
     /// A built list of a panel's page, with what it was built from.
     struct Built {
         QPointer<V2Item> item;
-        std::shared_ptr<const QList<kjson::Object>> rows;
+        std::shared_ptr<const QList<tvb::StockRow>> rows;
         QSizeF box;
         int page = -1;
         /// The workspace its pictures come from.
         QString baseUrl;
     };
 
+    tvb::StockPage m_page;
     KTimer *m_timer;
     std::array<Built, 4> m_lists{};
     /// The spotlight row, built from `rows` (the movements) at `box`.

@@ -29,7 +29,9 @@ qreal paintDot(QPainter &painter, QPointF at, const QColor &color);
 
 /// What a board of the TV boards kit is built with: the board map (the same object for as
 /// long as the frame keeps it: a board tells new data from a new map object), the host, the
-/// time of the last answer, the page tick and when the next load is due.
+/// time of the last answer, the page tick and when the next load is due. The map stays the
+/// server's free-form object here, since its shape is the one its `kind` decides; a board reads
+/// it into its own page type once per map object (kits/tv_boards/model/).
 struct TvBoardContext {
     std::shared_ptr<const kjson::Object> data{};
     BoardHost host{};

@@ -16,13 +16,11 @@ namespace twl = tvb::workload;
 
 // ---- rules ----------------------------------------------------------------------------------
 
-QList<QColor> twl::palette(const kjson::Object &config)
+QList<QColor> twl::palette(const QStringList &texts)
 {
     QList<QColor> colors;
-    if (const kjson::Value *list = kjson::at(config, "colors"); list && list->is_array()) {
-        for (const kjson::Value &entry : list->as_array())
-            colors.append(tvb::hexColor(tvb::s(&entry)));
-    }
+    for (const QString &text : texts)
+        colors.append(tvb::hexColor(text));
     if (colors.isEmpty())
         colors = {QColor(0x1E, 0x74, 0xD8), QColor(0x0E, 0x98, 0x85), QColor(0x84, 0x62, 0xCE),
                   QColor(0xD6, 0x87, 0x23), QColor(0xD9, 0x54, 0x77), QColor(0x42, 0x8C, 0xBB),
@@ -102,74 +100,59 @@ QString twl::clockDate(const QDateTime &jst, const QString &lang)
     return QStringLiteral("%1, %2 %3 · JST").arg(day, QLatin1String(months[m])).arg(d.day());
 }
 
-QString twl::range(const kjson::Value *period, const QString &lang)
+QString twl::range(const QStringList &days, const QString &lang)
 {
-    if (!period || !period->is_array() || period->as_array().size() < 2)
+    if (days.size() < 2)
         return {};
-    const QString first = tvb::s(&period->as_array().at(0));
-    const QString second = tvb::s(&period->as_array().at(1));
+    const QString &first = days.at(0);
+    const QString &second = days.at(1);
     if (first == second)
         return shortDate(first, lang);
     return shortDate(first, lang) + QStringLiteral(" – ") + shortDate(second, lang);
 }
 
-bool twl::dashed(const kjson::Object &block, const char *minutesKey)
+bool twl::dashed(const tvb::WorkloadBlock &block, bool total)
 {
-    return tvb::num0(kjson::at(block, minutesKey)) == 0 &&
-           tvb::num0(kjson::at(block, "missing")) > 0;
+    return (total ? block.totalMinutes : block.minutes) == 0 && block.missing > 0;
 }
 
-std::pair<double, QString> twl::coverage(const kjson::Object &backlog, const QString &lang)
+std::pair<double, QString> twl::coverage(const tvb::WorkloadBlock &backlog, const QString &lang)
 {
-    const double count = tvb::num0(kjson::at(backlog, "count"));
-    const double missing = tvb::num0(kjson::at(backlog, "missing"));
+    const double count = backlog.count;
+    const double missing = backlog.missing;
     if (!(count > 0))
         return {100, QStringLiteral("—")};
     const double share = (count - missing) / count * 100;
     return {share, num(share, lang) + u'%'};
 }
 
-QStringList twl::chartDates(const kjson::Object &periods)
+QStringList twl::chartDates(const QStringList &weekDays)
 {
     QDate start(2000, 1, 1);
-    if (const kjson::Value *week = kjson::at(periods, "week");
-        week && week->is_array() && !week->as_array().empty())
-        start = date(tvb::s(&week->as_array().at(0)));
+    if (!weekDays.isEmpty())
+        start = date(weekDays.first());
     QStringList dates;
     for (int i = 0; i < 14; ++i)
         dates.append(start.addDays(i).toString(QStringLiteral("yyyy-MM-dd")));
     return dates;
 }
 
-QList<kjson::Object> twl::compared(const QList<kjson::Object> &groups)
+QList<const tvb::WorkloadGroup *> twl::compared(const QList<tvb::WorkloadGroup> &groups)
 {
-    QList<const kjson::Object *> refs;
-    for (const kjson::Object &group : groups)
-        refs.append(&group);
-    QList<kjson::Object> list;
-    for (const kjson::Object *group : compared(refs))
-        list.append(*group);
-    return list;
-}
-
-QList<const kjson::Object *> twl::compared(const QList<const kjson::Object *> &groups)
-{
-    QList<const kjson::Object *> list;
-    for (const kjson::Object *group : groups) {
-        if (tvb::s(kjson::at(*group, "key")) != u"all")
-            list.append(group);
+    QList<const tvb::WorkloadGroup *> list;
+    for (const tvb::WorkloadGroup &group : groups) {
+        if (group.key != u"all")
+            list.append(&group);
     }
-    const auto week = [](const kjson::Object &group, const char *key) {
-        return tvb::num0(
-            kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week")), key));
-    };
-    std::stable_sort(list.begin(), list.end(), [&](const kjson::Object *a, const kjson::Object *b) {
-        const double ta = week(*a, "total_minutes");
-        const double tb = week(*b, "total_minutes");
-        if (ta != tb)
-            return ta > tb;
-        return week(*a, "count") > week(*b, "count");
-    });
+    const QString week = QStringLiteral("week");
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const tvb::WorkloadGroup *a, const tvb::WorkloadGroup *b) {
+                         const tvb::WorkloadBlock wa = a->metric(week);
+                         const tvb::WorkloadBlock wb = b->metric(week);
+                         if (wa.totalMinutes != wb.totalMinutes)
+                             return wa.totalMinutes > wb.totalMinutes;
+                         return wa.count > wb.count;
+                     });
     return list;
 }
 
@@ -270,18 +253,6 @@ V2Item *bar(qreal width, qreal height, QColor track, QList<std::pair<qreal, QCol
     });
 }
 
-/// The maps of a list, in place (the board map outlives each build).
-QList<const kjson::Object *> objectsOf(const kjson::Value *value)
-{
-    QList<const kjson::Object *> list;
-    if (value && value->is_array()) {
-        for (const kjson::Value &item : value->as_array())
-            if (const kjson::Object *object = item.if_object())
-                list.append(object);
-    }
-    return list;
-}
-
 /// A centred line in a smaller size when it would not fit `width` (never below 6).
 tvb::Line *fitted(const QString &text, tvb::Style style, qreal width)
 {
@@ -309,9 +280,12 @@ namespace twb = tvb_workload_board;
 // ---- board ----------------------------------------------------------------------------------
 
 WorkloadBoard::WorkloadBoard(const TvBoardContext &context, QWidget *parent)
-    : BoardBase(context,
-                twb::Theme{tvb::s(kjson::at(*context.data, "variant")) == u"production"}.ground(),
-                parent),
+    : WorkloadBoard(context, tvb::WorkloadPage::fromJson(*context.data), parent)
+{
+}
+
+WorkloadBoard::WorkloadBoard(const TvBoardContext &context, tvb::WorkloadPage page, QWidget *parent)
+    : BoardBase(context, twb::Theme{page.production}.ground(), parent), m_data(std::move(page)),
       m_groupTimer(KTimers::make(this)), m_groupStart(tvb::nowMs())
 {
     setObjectName(QStringLiteral("tv-board-workload"));
@@ -334,67 +308,45 @@ WorkloadBoard::~WorkloadBoard()
 
 bool WorkloadBoard::production() const
 {
-    return tvb::s(kjson::at(data(), "variant")) == u"production";
+    return m_data.production;
 }
 
-const kjson::Object &WorkloadBoard::member(const char *key) const
+void WorkloadBoard::contextChanged(bool newMap)
 {
-    static const kjson::Object empty;
-    const kjson::Object *found = kjson::obj(kjson::at(data(), key));
-    return found ? *found : empty;
+    if (newMap)
+        m_data = tvb::WorkloadPage::fromJson(data());
 }
 
-const kjson::Object &WorkloadBoard::payload() const
+const tvb::WorkloadGroup *WorkloadBoard::current() const
 {
-    return member("payload");
-}
-
-const kjson::Object &WorkloadBoard::copyMap() const
-{
-    return member("copy");
-}
-
-QString WorkloadBoard::copy(const char *key) const
-{
-    return tvb::s(kjson::at(copyMap(), key));
-}
-
-QString WorkloadBoard::lang() const
-{
-    return tvb::s(kjson::at(data(), "lang"));
-}
-
-QList<const kjson::Object *> WorkloadBoard::groups() const
-{
-    return twb::objectsOf(kjson::at(payload(), "groups"));
-}
-
-const kjson::Object &WorkloadBoard::current() const
-{
-    static const kjson::Object empty;
-    const QList<const kjson::Object *> all = groups();
-    for (const kjson::Object *group : all) {
-        if (tvb::s(kjson::at(*group, "key")) == m_currentKey)
-            return *group;
+    const QList<tvb::WorkloadGroup> &all = groups();
+    for (const tvb::WorkloadGroup &group : all) {
+        if (group.key == m_currentKey)
+            return &group;
     }
-    return all.isEmpty() ? empty : *all.first();
+    return all.isEmpty() ? nullptr : &all.first();
 }
 
-QString WorkloadBoard::name(const kjson::Object &group) const
+QString WorkloadBoard::shownKey() const
 {
-    const QString key = tvb::s(kjson::at(group, "key"));
-    if (key == u"all")
+    const tvb::WorkloadGroup *group = current();
+    return group ? group->key : QString();
+}
+
+QString WorkloadBoard::name(const tvb::WorkloadGroup &group) const
+{
+    if (group.key == u"all")
         return copy("all");
-    if (key == u"none")
+    if (group.key == u"none")
         return copy("none");
-    return tvb::s(kjson::at(group, "label"));
+    return group.label;
 }
 
 qint64 WorkloadBoard::groupDuration() const
 {
-    const qsizetype orders = twb::objectsOf(kjson::at(current(), "orders")).size();
-    return twl::groupDuration(production(), tvp::rotateMs(tvb::map(kjson::at(data(), "config"))),
-                              orders, m_ordersRows);
+    const tvb::WorkloadGroup *group = current();
+    const qsizetype orders = group ? group->orders.size() : 0;
+    return twl::groupDuration(production(), m_data.rotateMs, orders, m_ordersRows);
 }
 
 tvb::Style WorkloadBoard::st(qreal size, int weight, QColor color, qreal height) const
@@ -416,19 +368,19 @@ V2Item *WorkloadBoard::hours(double minutes, const tvb::Style &style, qreal smal
     return strip;
 }
 
-V2Item *WorkloadBoard::metricHours(const kjson::Object &block, const tvb::Style &style,
+V2Item *WorkloadBoard::metricHours(const tvb::WorkloadBlock &block, const tvb::Style &style,
                                    qreal small) const
 {
     if (twl::dashed(block))
         return new tvb::Line(QStringLiteral("—"), style);
-    return hours(tvb::num0(kjson::at(block, "minutes")), style, small);
+    return hours(block.minutes, style, small);
 }
 
-V2Item *WorkloadBoard::totalHours(const kjson::Object &block, const tvb::Style &style) const
+V2Item *WorkloadBoard::totalHours(const tvb::WorkloadBlock &block, const tvb::Style &style) const
 {
-    if (twl::dashed(block, "total_minutes"))
+    if (twl::dashed(block, true))
         return new tvb::Line(QStringLiteral("—"), style);
-    return hours(tvb::num0(kjson::at(block, "total_minutes")), style, 11);
+    return hours(block.totalMinutes, style, 11);
 }
 
 // ---- rotation -------------------------------------------------------------------------------
@@ -474,7 +426,7 @@ void WorkloadBoard::step()
 {
     if (!running())
         return;
-    const QList<const kjson::Object *> all = groups();
+    const QList<tvb::WorkloadGroup> &all = groups();
     if (all.isEmpty()) {
         // Nothing to rotate through now; look again after the same period, so the rotation
         // resumes once groups come back.
@@ -483,13 +435,13 @@ void WorkloadBoard::step()
     }
     qsizetype index = -1;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        if (tvb::s(kjson::at(*all.at(i), "key")) == m_currentKey) {
+        if (all.at(i).key == m_currentKey) {
             index = i;
             break;
         }
     }
     const qsizetype next = (std::max<qsizetype>(index, 0) + 1) % all.size();
-    m_currentKey = tvb::s(kjson::at(*all.at(next), "key"));
+    m_currentKey = all.at(next).key;
     ++m_steps;
     m_pageTick = 0;
     // Each group's first page stays a whole tick.
@@ -515,8 +467,9 @@ void WorkloadBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     const qreal mainHeight = std::max<qreal>(0, footerTop - 10 - mainTop);
     const qreal side = production() ? 230 : 180;
     tvp::place(sidebar({side, mainHeight}), root, 15, mainTop, side, mainHeight);
-    const kjson::Object &group = current();
-    if (!group.empty()) {
+    const tvb::WorkloadGroup *shown = current();
+    if (shown && !shown->blank) {
+        const tvb::WorkloadGroup &group = *shown;
         const qreal contentWidth = std::max<qreal>(0, inner - side - 12);
         tvp::place(content(group, {contentWidth, mainHeight}), root, 15 + side + 12, mainTop,
                    contentWidth, mainHeight);
@@ -549,7 +502,7 @@ V2Item *WorkloadBoard::hero(qreal width)
     });
     bar->setObjectName(QStringLiteral("hero"));
     qreal x = 20;
-    const QString logo = tvb::s(kjson::at(data(), "logo"));
+    const QString &logo = m_data.logo;
     if (!logo.isEmpty()) {
         tvb::Avatar::Config picture;
         picture.photo = logo;
@@ -621,7 +574,7 @@ V2Item *WorkloadBoard::sidebar(QSizeF size)
     V2Box *tabs = tvp::plate(Qt::transparent, 0);
     tabs->setClip(true);
     tvp::place(tabs, area, 0, tabsTop, size.width(), free);
-    const QList<const kjson::Object *> all = groups();
+    const QList<tvb::WorkloadGroup> &all = groups();
     const int n = int(all.size());
     if (n > 0) {
         if (production()) {
@@ -632,13 +585,13 @@ V2Item *WorkloadBoard::sidebar(QSizeF size)
                 const int row = i == 0 ? 0 : (i + 1) / 2;
                 const bool wide = i == 0;
                 const qreal x = wide || i % 2 == 1 ? 0 : half + 6;
-                tvp::place(tab(*all.at(i), i, {wide ? size.width() : half, rowHeight}), tabs, x,
+                tvp::place(tab(all.at(i), i, {wide ? size.width() : half, rowHeight}), tabs, x,
                            row * (rowHeight + 6), wide ? size.width() : half, rowHeight);
             }
         } else {
             const qreal each = (free - (n - 1) * 7) / n;
             for (int i = 0; i < n; ++i)
-                tvp::place(tab(*all.at(i), i, {size.width(), each}), tabs, 0, i * (each + 7),
+                tvp::place(tab(all.at(i), i, {size.width(), each}), tabs, 0, i * (each + 7),
                            size.width(), each);
         }
     }
@@ -666,12 +619,12 @@ V2Item *WorkloadBoard::sidebar(QSizeF size)
     return area;
 }
 
-V2Item *WorkloadBoard::tab(const kjson::Object &group, int index, QSizeF size)
+V2Item *WorkloadBoard::tab(const tvb::WorkloadGroup &group, int index, QSizeF size)
 {
     const bool prod = production();
     // The current group is the first one while the current key is missing from the data.
-    const bool on = tvb::s(kjson::at(group, "key")) == tvb::s(kjson::at(current(), "key"));
-    const QList<QColor> colors = twl::palette(tvb::map(kjson::at(data(), "config")));
+    const bool on = group.key == shownKey();
+    const QList<QColor> colors = twl::palette(m_data.colors);
     const QColor strip = on ? (prod ? QColor(0xC7, 0xA7, 0x6C) : QColor(0x91, 0xC4, 0xFF))
                             : colors.at(index % colors.size());
     V2Item *card = new twb::Painted(size, [=](QPainter &p, const QSizeF &s) {
@@ -700,14 +653,12 @@ V2Item *WorkloadBoard::tab(const kjson::Object &group, int index, QSizeF size)
     card->setObjectName(on ? QStringLiteral("tab-current") : QStringLiteral("tab"));
     const QColor ink = on ? QColor(Qt::white) : twb::Theme{prod}.ink();
     const QColor light = on ? QColor(0xDC, 0xEB, 0xFF) : twb::Theme{prod}.muted();
-    const kjson::Object backlog =
-        tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "backlog"));
+    const tvb::WorkloadBlock backlog = group.metric(QStringLiteral("backlog"));
     auto *title = new tvb::Line(name(group), st(13, 700, ink));
     const qreal blockHeight = title->size().height() + 20;
     const qreal y = std::max<qreal>(4, (size.height() - blockHeight) / 2);
     tvp::place(title, card, 12, y, size.width() - 20);
-    auto *count = new tvb::Line(twl::num(tvb::num0(kjson::at(backlog, "count")), lang()) + u' ' +
-                                    copy("items"),
+    auto *count = new tvb::Line(twl::num(backlog.count, lang()) + u' ' + copy("items"),
                                 st(10, on ? 400 : 600, light), Qt::AlignRight);
     V2Item *countItem = twb::atRight(count, card, size.width() - 8, y + title->size().height() + 4,
                                      (size.width() - 20) / 2);
@@ -717,17 +668,16 @@ V2Item *WorkloadBoard::tab(const kjson::Object &group, int index, QSizeF size)
     return card;
 }
 
-V2Item *WorkloadBoard::content(const kjson::Object &group, QSizeF size)
+V2Item *WorkloadBoard::content(const tvb::WorkloadGroup &group, QSizeF size)
 {
     const bool prod = production();
     const twb::Theme th{prod};
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("content"));
-    const kjson::Object metrics = tvb::map(kjson::at(group, "metrics"));
-    const kjson::Object backlog = tvb::map(kjson::at(metrics, "backlog"));
+    const tvb::WorkloadBlock backlog = group.metric(QStringLiteral("backlog"));
     const qreal headline = 48;
-    auto *count = new tvb::Line(twl::num(tvb::num0(kjson::at(backlog, "count")), lang()),
-                                st(24, 800, th.ink(), 1.0), Qt::AlignRight);
+    auto *count =
+        new tvb::Line(twl::num(backlog.count, lang()), st(24, 800, th.ink(), 1.0), Qt::AlignRight);
     auto *countCaption = new tvb::Line(copy("items"), st(11, 600, th.muted()), Qt::AlignRight);
     const qreal countWidth = std::max(count->naturalWidth(), countCaption->naturalWidth()) + 2;
     tvp::place(countCaption, area, size.width() - countWidth, 0, countWidth);
@@ -758,25 +708,24 @@ V2Item *WorkloadBoard::content(const kjson::Object &group, QSizeF size)
     return area;
 }
 
-V2Item *WorkloadBoard::periods(const kjson::Object &group, qreal width, qreal height)
+V2Item *WorkloadBoard::periods(const tvb::WorkloadGroup &group, qreal width, qreal height)
 {
     const bool prod = production();
     const twb::Theme th{prod};
     V2Item *row = tvp::holder({width, height});
-    const kjson::Object periodMap = tvb::map(kjson::at(payload(), "periods"));
-    const kjson::Object metrics = tvb::map(kjson::at(group, "metrics"));
-    const qsizetype n = qsizetype(periodMap.size());
+    const QList<tvb::WorkloadPeriod> &periodList = m_data.periods;
+    const qsizetype n = periodList.size();
     if (n == 0)
         return row;
     const qreal each = (width - (n - 1) * 10) / n;
     const QString items = copy("pending_items").isEmpty() ? copy("items") : copy("pending_items");
     const QString language = lang();
     int k = 0;
-    for (const auto &entry : periodMap) {
-        const std::string key(entry.key());
-        const kjson::Object block = tvb::map(kjson::at(metrics, key));
-        const bool week = key == "week";
-        const bool next = key == "next_week";
+    for (const tvb::WorkloadPeriod &period : periodList) {
+        const QString &key = period.key;
+        const tvb::WorkloadBlock block = group.metric(key);
+        const bool week = key == u"week";
+        const bool next = key == u"next_week";
         V2Item *card = new twb::Painted({each, height}, [=](QPainter &p, const QSizeF &s) {
             const QRectF box(QPointF(), s);
             if (week && prod) {
@@ -803,12 +752,11 @@ V2Item *WorkloadBoard::periods(const kjson::Object &group, qreal width, qreal he
                                   prod ? 12 : 14);
             }
         });
-        card->setObjectName(QStringLiteral("period-") + QString::fromStdString(key));
+        card->setObjectName(QStringLiteral("period-") + key);
         tvp::place(card, row, k * (each + 10), 0, each, height);
         const qreal inner = each - 28;
         qreal y = 10;
-        tvp::place(new tvb::Line(tvb::s(kjson::at(copyMap(), key)), st(14, 800)), card, 14, y,
-                   inner);
+        tvp::place(new tvb::Line(m_data.text(key), st(14, 800)), card, 14, y, inner);
         y += 22;
         const auto line = [&](const QString &caption, V2Item *value, QColor color, bool bold,
                               bool top) {
@@ -825,21 +773,18 @@ V2Item *WorkloadBoard::periods(const kjson::Object &group, qreal width, qreal he
         };
         line(copy("total"), totalHours(block, st(17, 800, th.total(), 1.1)), th.total(), true,
              true);
-        line(copy("worked"),
-             hours(tvb::num0(kjson::at(block, "worked_minutes")), st(15, 700, th.worked(), 1.1)),
-             th.worked(), false, false);
+        line(copy("worked"), hours(block.workedMinutes, st(15, 700, th.worked(), 1.1)), th.worked(),
+             false, false);
         line(copy("remaining"), metricHours(block, st(15, 700, th.remaining(), 1.1)),
              th.remaining(), false, false);
         y += 2;
-        tvp::place(
-            new tvb::Line(twl::range(kjson::at(periodMap, key), language), st(11, 600, th.muted())),
-            card, 14, y, inner);
+        tvp::place(new tvb::Line(twl::range(period.days, language), st(11, 600, th.muted())), card,
+                   14, y, inner);
         y += 15;
         auto *countLine = new V2Strip;
         countLine->add(
-            new tvb::Line(twl::num(tvb::num0(kjson::at(block, "count")), language) + u' ' + items,
-                          st(11, 600, th.muted())));
-        const qint64 missing = tvp::whole(tvb::num0(kjson::at(block, "missing")));
+            new tvb::Line(twl::num(block.count, language) + u' ' + items, st(11, 600, th.muted())));
+        const qint64 missing = tvp::whole(block.missing);
         if (missing > 0) {
             tvb::IconItem *warn = tvp::icon(0xF06A, 11, QColor(0xC2, 0x8C, 0x2B));
             warn->setObjectName(QStringLiteral("warning"));
@@ -878,12 +823,12 @@ V2Item *WorkloadBoard::article(V2Item *headerItem, const QString &title, QSizeF 
     return card;
 }
 
-V2Item *WorkloadBoard::panels(const kjson::Object &group, QSizeF size)
+V2Item *WorkloadBoard::panels(const tvb::WorkloadGroup &group, QSizeF size)
 {
     const bool prod = production();
     const twb::Theme th{prod};
     V2Item *row = tvp::holder(size);
-    const QStringList dates = twl::chartDates(tvb::map(kjson::at(payload(), "periods")));
+    const QStringList dates = twl::chartDates(m_data.periodDays(QStringLiteral("week")));
     const QString language = lang();
     const QString chartRange = twl::shortDate(dates.first(), language) + QStringLiteral(" – ") +
                                twl::shortDate(dates.last(), language);
@@ -912,7 +857,7 @@ V2Item *WorkloadBoard::panels(const kjson::Object &group, QSizeF size)
     compareCard->setObjectName(QStringLiteral("panel-comparison"));
     tvp::place(compareCard, row, chartWidth + 14, 0, compareWidth, size.height());
     if (prod) {
-        const qsizetype n = tvb::maps(kjson::at(group, "orders")).size();
+        const qsizetype n = group.orders.size();
         auto *count =
             tvb::pill(new tvb::Line(twl::num(double(n), language), st(10, 800, Qt::white)),
                       QColor(0x22, 0x7C, 0x60), QMarginsF(8, 2, 8, 2));
@@ -924,22 +869,19 @@ V2Item *WorkloadBoard::panels(const kjson::Object &group, QSizeF size)
     return row;
 }
 
-V2Item *WorkloadBoard::chart(const kjson::Object &group, QSizeF size)
+V2Item *WorkloadBoard::chart(const tvb::WorkloadGroup &group, QSizeF size)
 {
     const bool prod = production();
     const twb::Theme th{prod};
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("chart"));
-    const QStringList dates = twl::chartDates(tvb::map(kjson::at(payload(), "periods")));
-    const QString today = tvb::s(kjson::at(payload(), "today"));
-    const kjson::Object days = tvb::map(kjson::at(group, "days"));
-    const kjson::Object worked = tvb::map(kjson::at(group, "days_worked"));
+    const QStringList dates = twl::chartDates(m_data.periodDays(QStringLiteral("week")));
+    const QString &today = m_data.today;
     QList<double> r, w;
     double scale = 60;
     for (const QString &d : dates) {
-        const std::string key = d.toStdString();
-        r.append(tvb::num0(kjson::at(days, key)));
-        w.append(tvb::num0(kjson::at(worked, key)));
+        r.append(group.days.value(d));
+        w.append(group.daysWorked.value(d));
         scale = std::max(scale, r.last() + w.last());
     }
     const qreal legendHeight = 14;
@@ -1038,18 +980,15 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
     const twb::Theme th{prod};
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("comparison"));
-    const QList<const kjson::Object *> list = twl::compared(groups());
-    const QString currentKey = tvb::s(kjson::at(current(), "key"));
+    const QList<const tvb::WorkloadGroup *> list = twl::compared(groups());
+    const QString currentKey = shownKey();
     const int rows = twl::compareRows(size.height());
     m_compareRows = rows;
     const int pages = tvp::pagesOf(list.size(), rows);
     const int page = int(m_steps % pages);
     double scale = 1;
-    for (const kjson::Object *group : list)
-        scale = std::max(
-            scale,
-            tvb::num0(kjson::at(tvb::map(kjson::at(tvb::map(kjson::at(*group, "metrics")), "week")),
-                                "total_minutes")));
+    for (const tvb::WorkloadGroup *group : list)
+        scale = std::max(scale, group->metric(QStringLiteral("week")).totalMinutes);
     const qreal rowHeight = std::max<qreal>(0, (size.height() - 17) / rows);
     const QString language = lang();
     const QString pending = copy("pending_items");
@@ -1057,10 +996,9 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         const qsizetype index = qsizetype(page) * rows + i;
         if (index >= list.size())
             break;
-        const kjson::Object &group = *list.at(index);
-        const kjson::Object week =
-            tvb::map(kjson::at(tvb::map(kjson::at(group, "metrics")), "week"));
-        const bool on = tvb::s(kjson::at(group, "key")) == currentKey;
+        const tvb::WorkloadGroup &group = *list.at(index);
+        const tvb::WorkloadBlock week = group.metric(QStringLiteral("week"));
+        const bool on = group.key == currentKey;
         V2Item *row;
         if (prod && on)
             row = tvp::plate(QColor(0xEF, 0xF6, 0xED), 8);
@@ -1079,8 +1017,8 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         const qreal top = std::max<qreal>(2, (rowHeight - 45) / 2);
         twb::atRight(total, row, inset + w, top);
         tvp::place(groupName, row, inset, top, std::max<qreal>(0, w - total->size().width() - 8));
-        QString sub = twl::num(tvb::num0(kjson::at(week, "count")), language) + u' ' + pending;
-        const qint64 partial = tvp::whole(tvb::num0(kjson::at(week, "missing")));
+        QString sub = twl::num(week.count, language) + u' ' + pending;
+        const qint64 partial = tvp::whole(week.missing);
         if (partial >= 1)
             sub += QStringLiteral(" · ") + QString::number(partial) + u' ' + copy("partial");
         auto *subLine = new tvb::Line(sub, st(10, 500, th.muted()));
@@ -1088,8 +1026,7 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         figures->add(new twb::Painted({8, 8}, [c = th.worked()](QPainter &p, const QSizeF &) {
             tvb::paintDot(p, QPointF(0, 4), c);
         }));
-        figures->add(
-            hours(tvb::num0(kjson::at(week, "worked_minutes")), st(11, 700, th.worked()), 10));
+        figures->add(hours(week.workedMinutes, st(11, 700, th.worked()), 10));
         figures->add(new twb::Painted({8, 8},
                                       [c = th.remaining()](QPainter &p, const QSizeF &) {
                                           tvb::paintDot(p, QPointF(0, 4), c);
@@ -1103,8 +1040,8 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         const qreal barTop =
             line2 + std::max(subLine->size().height(), figures->size().height()) + 6;
         tvp::place(twb::bar(w, 5, QColor(0xF0, 0xF4, 0xFA),
-                            {{tvb::num0(kjson::at(week, "worked_minutes")) / scale, th.worked()},
-                             {tvb::num0(kjson::at(week, "minutes")) / scale, th.remaining()}}),
+                            {{week.workedMinutes / scale, th.worked()},
+                             {week.minutes / scale, th.remaining()}}),
                    row, inset, barTop, w, 5);
     }
     auto *pagerLine =
@@ -1119,14 +1056,15 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
     const twb::Theme th{true};
     V2Item *area = tvp::holder(size);
     area->setObjectName(QStringLiteral("orders"));
-    const QList<const kjson::Object *> orders = twb::objectsOf(kjson::at(current(), "orders"));
+    const tvb::WorkloadGroup *shown = current();
+    const QList<tvb::WorkloadOrder> orders = shown ? shown->orders : QList<tvb::WorkloadOrder>();
     const int rows = twl::orderRows(size.height());
     // Read by the rotation from the next group on; the list is already drawn with it.
     m_ordersRows = rows;
     const int pages = tvp::pagesOf(orders.size(), rows);
     const int page = int(m_pageTick % pages);
     const QString language = lang();
-    const QString today = tvb::s(kjson::at(payload(), "today"));
+    const QString &today = m_data.today;
     const qreal gap = 6;
     const qreal unit = std::max<qreal>(0, size.width() - 4 * gap) / 47;
     const qreal widths[] = {unit * 9, unit * 8, unit * 10, unit * 10, unit * 10};
@@ -1155,8 +1093,8 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
         const qsizetype index = qsizetype(page) * rows + i;
         if (index >= orders.size())
             break;
-        const kjson::Object &order = *orders.at(index);
-        const bool missing = kjson::isTrue(kjson::at(order, "missing"));
+        const tvb::WorkloadOrder &order = orders.at(index);
+        const bool missing = order.missing;
         V2Item *row = i % 2 == 1 ? static_cast<V2Item *>(tvp::plate(QColor(0xF5, 0xF9, 0xF6), 0))
                                  : tvp::holder({size.width(), 26});
         row->setObjectName(QStringLiteral("order"));
@@ -1165,7 +1103,7 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
         {
             const auto [x, w] = cols(0);
             auto *code = new V2Strip;
-            code->add(new tvb::Line(tvb::s(kjson::at(order, "code")), b(th.ink())));
+            code->add(new tvb::Line(order.code, b(th.ink())));
             if (missing) {
                 auto *mark = new tvb::Line(QStringLiteral("!"), b(QColor(0xA8, 0x77, 0x29)));
                 mark->setObjectName(QStringLiteral("order-missing"));
@@ -1176,7 +1114,7 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
         }
         {
             const auto [x, w] = cols(1);
-            const QString due = tvb::s(kjson::at(order, "due"));
+            const QString &due = order.due;
             const bool late = !due.isEmpty() && due < today;
             auto *dueLine = new tvb::Line(
                 due.isEmpty() ? QStringLiteral("—") : twl::shortDate(due, language),
@@ -1185,19 +1123,18 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
                                         : QStringLiteral("order-due"));
             tvp::place(dueLine, row, x, 5, w);
         }
-        const auto hrs = [&](const char *key, QColor color, bool dashable) -> V2Item * {
-            const double value = tvb::num0(kjson::at(order, key));
+        const auto hrs = [&](double value, QColor color, bool dashable) -> V2Item * {
             if (dashable && missing && value == 0)
                 return new tvb::Line(QStringLiteral("—"), b(color));
             return hours(value, b(color), 9);
         };
-        const std::tuple<int, const char *, QColor, bool> figures[] = {
-            {2, "planned_minutes", th.total(), true},
-            {3, "worked_minutes", th.worked(), false},
-            {4, "remaining_minutes", th.remaining(), true}};
-        for (const auto &[c, key, color, dashable] : figures) {
+        const std::tuple<int, const char *, double, QColor, bool> figures[] = {
+            {2, "planned_minutes", order.plannedMinutes, th.total(), true},
+            {3, "worked_minutes", order.workedMinutes, th.worked(), false},
+            {4, "remaining_minutes", order.remainingMinutes, th.remaining(), true}};
+        for (const auto &[c, key, value, color, dashable] : figures) {
             const auto [x, w] = cols(c);
-            V2Item *figure = hrs(key, color, dashable);
+            V2Item *figure = hrs(value, color, dashable);
             figure->setObjectName(QLatin1String(key));
             twb::atRight(figure, row, x + w, 5, w);
         }
@@ -1209,16 +1146,14 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
     return area;
 }
 
-V2Item *WorkloadBoard::quality(const kjson::Object &group, qreal width)
+V2Item *WorkloadBoard::quality(const tvb::WorkloadGroup &group, qreal width)
 {
     const bool prod = production();
     const twb::Theme th{prod};
     V2Item *row = tvp::holder({width, 96});
-    const kjson::Object metrics = tvb::map(kjson::at(group, "metrics"));
-    const kjson::Object backlog = tvb::map(kjson::at(metrics, "backlog"));
-    const kjson::Object overdue = tvb::map(kjson::at(metrics, "overdue"));
-    const kjson::Object noDue = tvb::map(kjson::at(metrics, "no_due"));
-    const kjson::Object sources = tvb::map(kjson::at(group, "sources"));
+    const tvb::WorkloadBlock backlog = group.metric(QStringLiteral("backlog"));
+    const tvb::WorkloadBlock overdue = group.metric(QStringLiteral("overdue"));
+    const tvb::WorkloadBlock noDue = group.metric(QStringLiteral("no_due"));
     const QString language = lang();
     const qreal unit = std::max<qreal>(0, width - 30) / 46;
     const qreal widths[] = {unit * 12, unit * 10, unit * 10, unit * 14};
@@ -1244,10 +1179,9 @@ V2Item *WorkloadBoard::quality(const kjson::Object &group, qreal width)
             fill->setObjectName(QStringLiteral("coverage-bar"));
             fill->setData(0, std::clamp<qreal>(share / 100, 0, 1));
             tvp::place(fill, stat, 12, 42, inner, 5);
-            QString sourcesLine = tvb::s(kjson::at(sources, "orders")) + u' ' + copy("orders");
-            if (!kjson::isTrue(kjson::at(tvb::map(kjson::at(data(), "config")), "productionOnly")))
-                sourcesLine += QStringLiteral(" · ") + tvb::s(kjson::at(sources, "tasks")) + u' ' +
-                               copy("tasks");
+            QString sourcesLine = group.sourceOrders + u' ' + copy("orders");
+            if (!m_data.productionOnly)
+                sourcesLine += QStringLiteral(" · ") + group.sourceTasks + u' ' + copy("tasks");
             auto *note = new tvb::Txt(sourcesLine, st(11, 500, th.muted()), 2);
             note->setObjectName(QStringLiteral("sources"));
             tvp::place(note, stat, 12, 56, inner);
@@ -1257,19 +1191,15 @@ V2Item *WorkloadBoard::quality(const kjson::Object &group, qreal width)
             if (i == 1) {
                 caption = copy("overdue");
                 figure = metricHours(overdue, st(20, 800, QColor(0xBA, 0x4C, 0x4C), 1.0), 13);
-                note = twl::num(tvb::num0(kjson::at(overdue, "count")), language) + u' ' +
-                       copy("items");
+                note = twl::num(overdue.count, language) + u' ' + copy("items");
             } else if (i == 2) {
                 caption = copy("no_due");
                 figure = metricHours(noDue, st(20, 800, th.ink(), 1.0), 13);
-                note =
-                    twl::num(tvb::num0(kjson::at(noDue, "count")), language) + u' ' + copy("items");
+                note = twl::num(noDue.count, language) + u' ' + copy("items");
             } else {
                 caption = copy("missing");
-                figure =
-                    new tvb::Line(twl::num(tvb::num0(kjson::at(backlog, "missing")), language) +
-                                      u' ' + copy("items"),
-                                  st(20, 800, QColor(0xA7, 0x7D, 0x2E), 1.0));
+                figure = new tvb::Line(twl::num(backlog.missing, language) + u' ' + copy("items"),
+                                       st(20, 800, QColor(0xA7, 0x7D, 0x2E), 1.0));
                 note = copy("quality_note");
             }
             tvp::place(new tvb::Line(caption, st(12, 700, th.muted())), stat, 12, 10, inner);
@@ -1292,8 +1222,7 @@ V2Item *WorkloadBoard::footer(qreal width)
     auto *live = new tvb::Line(copy("live"), st(11, 800, QColor(0x1F, 0x9D, 0x55)));
     const qreal liveWidth = live->naturalWidth() + 1;
     tvp::place(live, bar, 10, 5, liveWidth);
-    auto *updated = new tvb::Line(copy("updated") + u' ' + tvb::s(kjson::at(payload(), "updated")) +
-                                      QStringLiteral(" JST"),
+    auto *updated = new tvb::Line(copy("updated") + u' ' + m_data.updated + QStringLiteral(" JST"),
                                   st(11, 600, th.muted()), Qt::AlignRight);
     updated->setObjectName(QStringLiteral("updated"));
     V2Item *placed = twb::atRight(updated, bar, width, 5, width / 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/model/workload_page.h"
 #include "kits/tv_boards/production_parts.h"
 
 #include <QDate>
@@ -10,8 +11,9 @@ class KTimer;
 /// Pure functions of the board map; UI thread.
 namespace tvb::workload {
 
-/// The default group palette (used when `config.colors` is not a non-empty list).
-[[nodiscard]] QList<QColor> palette(const kjson::Object &config);
+/// The group palette: each of `config.colors` as a "#RRGGBB" colour (another text reads the
+/// default blue); the default palette when there are none.
+[[nodiscard]] QList<QColor> palette(const QStringList &colors);
 /// How long a group stays: the rotation period, or in the production variant at least one
 /// five-second tick per page of the group's orders.
 [[nodiscard]] qint64 groupDuration(bool production, qint64 rotateMs, qsizetype orders,
@@ -25,19 +27,18 @@ namespace tvb::workload {
 [[nodiscard]] QString weekday(const QDate &date, const QString &lang, bool longForm = false);
 /// The header's date line of a Japan wall-clock time.
 [[nodiscard]] QString clockDate(const QDateTime &jst, const QString &lang);
-/// The short dates of a period entry ([first, last]); empty unless it has two items.
-[[nodiscard]] QString range(const kjson::Value *period, const QString &lang);
-/// A figure block's remaining hours: "—" when nothing is left to read and items lack times;
-/// none for the hours figure.
-[[nodiscard]] bool dashed(const kjson::Object &block, const char *minutesKey = "minutes");
+/// The short dates of a period's days ([first, last]); empty unless it has two.
+[[nodiscard]] QString range(const QStringList &days, const QString &lang);
+/// A figure block's remaining hours (its total with `total`): "—" when nothing is left to read
+/// and items lack times; none for the hours figure.
+[[nodiscard]] bool dashed(const tvb::WorkloadBlock &block, bool total = false);
 /// The coverage of a backlog: (share 0..100 for the bar, text).
-[[nodiscard]] std::pair<double, QString> coverage(const kjson::Object &backlog,
+[[nodiscard]] std::pair<double, QString> coverage(const tvb::WorkloadBlock &backlog,
                                                   const QString &lang);
-/// The 14 chart dates from the first day of `periods.week`.
-[[nodiscard]] QStringList chartDates(const kjson::Object &periods);
+/// The 14 chart dates from the first of the week's days.
+[[nodiscard]] QStringList chartDates(const QStringList &weekDays);
 /// The groups compared for the week: all but "all", by total minutes, then count (stable).
-[[nodiscard]] QList<kjson::Object> compared(const QList<kjson::Object> &groups);
-[[nodiscard]] QList<const kjson::Object *> compared(const QList<const kjson::Object *> &groups);
+[[nodiscard]] QList<const tvb::WorkloadGroup *> compared(const QList<tvb::WorkloadGroup> &groups);
 /// Rows a page of the comparison (1..7) and of the orders list (1..30) in a body height.
 [[nodiscard]] int compareRows(qreal height);
 [[nodiscard]] int orderRows(qreal height);
@@ -55,9 +56,10 @@ namespace tvb::workload {
 /// "production", green), the paged list of the group's orders; four data-quality boxes and the
 /// footer. The standard variant is blue and has no orders list.
 ///
-/// Made once per run of its kind: the current group, the counters and the timers go on across
-/// new maps. The group timer and the 5-second page timer run while it is shown; showing it again
-/// starts the current group afresh. Owned by the frame; UI thread.
+/// It draws from the map decoded once per map object (`tvb::WorkloadPage`, where the reading
+/// rules are). Made once per run of its kind: the current group, the counters and the timers go on
+/// across new maps. The group timer and the 5-second page timer run while it is shown; showing it
+/// again starts the current group afresh. Owned by the frame; UI thread.
 class WorkloadBoard final : public tvb::production::BoardBase {
     Q_OBJECT
 public:
@@ -87,39 +89,42 @@ public:
 
 protected:
     void build(QGraphicsWidget *root, const VaduMetrics &metrics) override;
+    void contextChanged(bool newMap) override;
     void runningChanged(bool running) override;
 
 private:
-    [[nodiscard]] const kjson::Object &member(const char *key) const;
-    [[nodiscard]] const kjson::Object &payload() const;
-    [[nodiscard]] const kjson::Object &copyMap() const;
-    [[nodiscard]] QString copy(const char *key) const;
-    [[nodiscard]] QString lang() const;
-    [[nodiscard]] QList<const kjson::Object *> groups() const;
-    [[nodiscard]] const kjson::Object &current() const;
-    [[nodiscard]] QString name(const kjson::Object &group) const;
+    WorkloadBoard(const TvBoardContext &context, tvb::WorkloadPage page, QWidget *parent);
+
+    [[nodiscard]] QString copy(const char *key) const { return m_data.text(QLatin1String(key)); }
+    [[nodiscard]] const QString &lang() const { return m_data.lang; }
+    [[nodiscard]] const QList<tvb::WorkloadGroup> &groups() const { return m_data.groups; }
+    /// The group shown: the current key's, else the first; none without groups.
+    [[nodiscard]] const tvb::WorkloadGroup *current() const;
+    [[nodiscard]] QString shownKey() const;
+    [[nodiscard]] QString name(const tvb::WorkloadGroup &group) const;
     [[nodiscard]] tvb::Style st(qreal size, int weight = 400, QColor color = {},
                                 qreal height = 1.2) const;
     V2Item *hours(double minutes, const tvb::Style &style, qreal small = 11) const;
-    V2Item *metricHours(const kjson::Object &block, const tvb::Style &style,
+    V2Item *metricHours(const tvb::WorkloadBlock &block, const tvb::Style &style,
                         qreal small = 11) const;
-    V2Item *totalHours(const kjson::Object &block, const tvb::Style &style) const;
+    V2Item *totalHours(const tvb::WorkloadBlock &block, const tvb::Style &style) const;
 
     void schedule();
     void step();
 
     V2Item *hero(qreal width);
     V2Item *sidebar(QSizeF size);
-    V2Item *tab(const kjson::Object &group, int index, QSizeF size);
-    V2Item *content(const kjson::Object &group, QSizeF size);
-    V2Item *periods(const kjson::Object &group, qreal width, qreal height);
-    V2Item *panels(const kjson::Object &group, QSizeF size);
+    V2Item *tab(const tvb::WorkloadGroup &group, int index, QSizeF size);
+    V2Item *content(const tvb::WorkloadGroup &group, QSizeF size);
+    V2Item *periods(const tvb::WorkloadGroup &group, qreal width, qreal height);
+    V2Item *panels(const tvb::WorkloadGroup &group, QSizeF size);
     V2Item *article(V2Item *headerItem, const QString &title, QSizeF size,
                     const std::function<V2Item *(QSizeF)> &body);
-    V2Item *chart(const kjson::Object &group, QSizeF size);
-    V2Item *quality(const kjson::Object &group, qreal width);
+    V2Item *chart(const tvb::WorkloadGroup &group, QSizeF size);
+    V2Item *quality(const tvb::WorkloadGroup &group, qreal width);
     V2Item *footer(qreal width);
 
+    tvb::WorkloadPage m_data;
     KTimer *m_groupTimer;
     KTimer *m_pageTimer = nullptr;
     QString m_currentKey = QStringLiteral("all");

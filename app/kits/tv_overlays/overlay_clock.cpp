@@ -17,26 +17,6 @@ constexpr milliseconds kPostpone{10'000};
 /// The kit's wall clock seam (empty: the system clock).
 vud::WallClock g_wallClock;
 
-/// A clock value read as a number (a number or a text holding one), else `fallback`,
-/// kept between `lo` and `hi`.
-qint64 seconds(const kjson::Object &config, std::string_view key, qint64 fallback, qint64 lo,
-               qint64 hi)
-{
-    const std::optional<double> value = kjson::finiteNum(kjson::at(config, key));
-    const qint64 read = value ? qint64(std::clamp(*value, -1e12, 1e12)) : fallback;
-    return std::clamp(read, lo, hi);
-}
-
-/// The entries of a list value as texts; anything else is an empty list.
-QStringList texts(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value))
-        for (const kjson::Value &entry : *list)
-            out.append(kjson::str(&entry));
-    return out;
-}
-
 /// Fills "{name}" placeholders (letters, digits, underscores); unknown names give nothing.
 QString fill(const QString &format, const QHash<QString, QString> &values)
 {
@@ -67,12 +47,12 @@ qint64 vud::wallMs()
     return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-VudClockState VudClockState::at(const QDateTime &wall, const kjson::Object &copy)
+VudClockState VudClockState::at(const QDateTime &wall, const TvOverlayClockCopy &copy)
 {
     const QDateTime utc = wall.toUTC();
     const QDate date = utc.date();
-    const QStringList months = vud_clock::texts(kjson::at(copy, "months"));
-    const QStringList weekdays = vud_clock::texts(kjson::at(copy, "weekdays"));
+    const QStringList &months = copy.months;
+    const QStringList &weekdays = copy.weekdays;
     const int month = date.month();
     const int weekday = date.dayOfWeek() % 7;
     const QHash<QString, QString> values{
@@ -83,8 +63,8 @@ VudClockState VudClockState::at(const QDateTime &wall, const kjson::Object &copy
         {QStringLiteral("M"),
          month <= months.size() ? months.at(month - 1) : QString::number(month)},
     };
-    const QString monthFmt = kjson::str(kjson::at(copy, "month_fmt"));
-    const QString dateFmt = kjson::str(kjson::at(copy, "date_fmt"));
+    const QString &monthFmt = copy.monthFormat;
+    const QString &dateFmt = copy.dateFormat;
     VudClockState state;
     state.monthLabel =
         vud_clock::fill(monthFmt.isEmpty() ? QStringLiteral("{y}年{m}月") : monthFmt, values);
@@ -106,28 +86,26 @@ VudClockState VudClockState::leave() const
 
 std::chrono::milliseconds TvOverlayController::clockEvery() const
 {
-    return std::chrono::seconds(vud_clock::seconds(m_clockConfig, "every_s", 120, 30, 3600));
+    return std::chrono::seconds(m_clockConfig.everyS);
 }
 
 std::chrono::milliseconds TvOverlayController::clockShow() const
 {
-    return std::chrono::seconds(vud_clock::seconds(m_clockConfig, "show_s", 5, 3, 30));
+    return std::chrono::seconds(m_clockConfig.showS);
 }
 
 QDateTime TvOverlayController::serverWallClock() const
 {
-    const std::optional<double> tz = kjson::finiteNum(kjson::at(m_clockConfig, "tz_min"));
-    const qint64 tzMin = tz ? qint64(std::clamp(*tz, -1e6, 1e6)) : 540;
+    const qint64 tzMin = m_clockConfig.tzMin;
     return QDateTime::fromMSecsSinceEpoch(vud::wallMs() + m_clockOffsetMs + tzMin * 60'000,
                                           Qt::UTC);
 }
 
 void TvOverlayController::setupClock(const kjson::Object &block)
 {
-    m_clockConfig = block;
-    const std::optional<double> now = kjson::finiteNum(kjson::at(block, "now_ms"));
-    if (now && qint64(*now) > 0)
-        m_clockOffsetMs = qint64(*now) - vud::wallMs();
+    m_clockConfig = TvOverlayClockConfig::fromJson(block);
+    if (m_clockConfig.nowMs)
+        m_clockOffsetMs = *m_clockConfig.nowMs - vud::wallMs();
     if (!m_nextClockAt)
         m_nextClockAt = KTimers::now() + clockEvery().count();
     if (!m_clockTimer->isActive())
@@ -137,7 +115,7 @@ void TvOverlayController::setupClock(const kjson::Object &block)
 void TvOverlayController::armClock()
 {
     m_clockTimer->stop();
-    if (!m_nextClockAt || m_clockConfig.empty())
+    if (!m_nextClockAt || !m_clockConfig.configured)
         return;
     m_clockTimer->start(
         std::chrono::milliseconds(std::max<qint64>(0, *m_nextClockAt - KTimers::now())));
@@ -145,12 +123,11 @@ void TvOverlayController::armClock()
 
 void TvOverlayController::showClock()
 {
-    if (!m_screen || m_clockConfig.empty())
+    if (!m_screen || !m_clockConfig.configured)
         return;
     if (!m_punch.value() && !m_material.value() && !m_call.value()) {
-        const kjson::Object copy = kjson::object(kjson::at(m_clockConfig, "copy"));
-        m_clock.set(
-            std::make_shared<const VudClockState>(VudClockState::at(serverWallClock(), copy)));
+        m_clock.set(std::make_shared<const VudClockState>(
+            VudClockState::at(serverWallClock(), m_clockConfig.copy)));
         m_nextClockAt = KTimers::now() + clockEvery().count();
         m_clockHideTimer->start(clockShow());
     } else {
@@ -168,7 +145,7 @@ void TvOverlayController::stopClock()
 
 bool TvOverlayController::previewClock()
 {
-    if (!m_screen || m_clockConfig.empty())
+    if (!m_screen || !m_clockConfig.configured)
         return false;
     const std::optional<qint64> due = m_nextClockAt;
     m_clockTimer->stop();

@@ -230,7 +230,11 @@ void TvOverlayController::stopAll(bool keepCall)
 
 bool TvOverlayController::kindOn(std::string_view kind) const
 {
-    return kjson::isTrue(kjson::at(m_rules, kind));
+    if (kind == "punch")
+        return m_rules.punch;
+    if (kind == "material")
+        return m_rules.material;
+    return kind == "process" && m_rules.process;
 }
 
 bool TvOverlayController::anyKindOn() const
@@ -240,26 +244,22 @@ bool TvOverlayController::anyKindOn() const
 
 bool TvOverlayController::badgeMode() const
 {
-    return kjson::str(m_rules, "punch_style") == u"badge";
+    return m_rules.badges;
 }
 
 int TvOverlayController::procMax() const
 {
-    const std::optional<double> value = kjson::num(kjson::at(m_rules, "process_max"));
-    const int max = value ? int(std::clamp(*value, -1e9, 1e9)) : 3;
-    return std::clamp(max, 1, 5);
+    return m_rules.processMax;
 }
 
 std::chrono::milliseconds TvOverlayController::procTime() const
 {
-    const std::optional<double> value = kjson::num(kjson::at(m_rules, "process_ms"));
-    const qint64 ms = value ? qint64(std::clamp(*value, -1e12, 1e12)) : 8000;
-    return milliseconds(std::clamp<qint64>(ms, 4000, 20'000));
+    return m_rules.processTime;
 }
 
 std::optional<QStringList> TvOverlayController::processFilter() const
 {
-    if (kjson::str(m_rules, "process_filter") != u"columns" || !m_columns)
+    if (!m_rules.filterByColumns || !m_columns)
         return std::nullopt;
     return static_cast<VudProcessColumns *>(m_columns.data())->value();
 }
@@ -349,15 +349,14 @@ QCoro::Task<void> TvOverlayController::fetchFeed(KLoadTicket run, bool first)
 void TvOverlayController::applyAnswer(const kjson::Object &answer)
 {
     if (const kjson::Object *rules = kjson::obj(kjson::at(answer, "rules")))
-        m_rules = *rules;
+        m_rules = TvOverlayRules::fromJson(*rules);
     if (const std::optional<double> poll = kjson::number(kjson::at(answer, "poll_ms")))
         m_pollMs = milliseconds(std::clamp<qint64>(qint64(std::clamp(*poll, -1e12, 1e12)),
                                                    vud_controller::kPollMin.count(),
                                                    vud_controller::kPollMax.count()));
     if (const kjson::Object *clock = kjson::obj(kjson::at(answer, "clock"))) {
-        const kjson::Object *rules = kjson::obj(kjson::at(answer, "rules"));
-        const kjson::Value *clockRule = rules ? kjson::at(*rules, "clock") : nullptr;
-        const bool off = clockRule && clockRule->is_bool() && !clockRule->as_bool();
+        // The answer's own rules decide: an answer without rules keeps the clock on.
+        const bool off = kjson::obj(kjson::at(answer, "rules")) && m_rules.clockOff;
         if (!off)
             setupClock(*clock);
     }
@@ -517,7 +516,7 @@ void TvOverlayController::scheduleFeed(const KLoadTicket &run)
     milliseconds delay{0};
     if (!anyKindOn()) {
         // With rules present the server switched everything off: the feed stays idle.
-        if (!m_rules.empty())
+        if (m_rules.present)
             return;
         first = true;
         delay = kNoRulesRetry;
@@ -828,8 +827,8 @@ void TvOverlayController::dropProcess(VudEvent event)
 
 void TvOverlayController::processSound()
 {
-    const QString url = kjson::str(kjson::at(m_rules, "process_sound_url"));
-    if (!kjson::isTrue(kjson::at(m_rules, "process_sound")) || url.isEmpty() || m_call.value())
+    const QString &url = m_rules.processSoundUrl;
+    if (!m_rules.processSound || url.isEmpty() || m_call.value())
         return;
     const qint64 now = KTimers::now();
     if (m_lastProcessSound && now - *m_lastProcessSound < vud_controller::kSoundGap.count())

@@ -107,7 +107,7 @@ public:
     // The feed state, read by the host and tests.
     [[nodiscard]] const std::optional<QString> &screen() const { return m_screen; }
     [[nodiscard]] const QString &lang() const { return m_lang; }
-    [[nodiscard]] const kjson::Object &rules() const { return m_rules; }
+    [[nodiscard]] const TvOverlayRules &rules() const { return m_rules; }
     [[nodiscard]] std::chrono::milliseconds pollPeriod() const { return m_pollMs; }
     [[nodiscard]] const kjson::Object &punchCopy() const { return m_punchCopy; }
     [[nodiscard]] qsizetype punchQueued() const { return m_punchQueue.size(); }
@@ -189,7 +189,8 @@ private:
     KTicketSource m_runs;
     KLoadTicket m_run;
     std::optional<int> m_fetching; ///< the number of the run whose request waits
-    kjson::Object m_rules;
+    /// The last rules block, read when it arrived.
+    TvOverlayRules m_rules;
     std::chrono::milliseconds m_pollMs = kDefaultPoll;
     std::optional<qint64> m_punchCursor, m_materialCursor, m_processCursor;
     kjson::Object m_punchCopy, m_materialCopy, m_processCopy;
@@ -219,7 +220,8 @@ private:
     std::optional<qint64> m_lastProcessSound;
     int m_previewCount = 0;
 
-    kjson::Object m_clockConfig;
+    /// The last clock block, read when it arrived.
+    TvOverlayClockConfig m_clockConfig;
     qint64 m_clockOffsetMs = 0;
     std::optional<qint64> m_nextClockAt; ///< on `KTimers::now`
     KTimer *m_clockTimer = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 #include "core/media_cache.h"
+#include "kits/tv_overlays/model/clock_config.h"
+#include "kits/tv_overlays/model/overlay_rules.h"
 
 #include <QDateTime>
 #include <QList>
@@ -117,9 +119,8 @@ struct VudClockState {
     int weekday = 0;
     bool leaving = false;
 
-    /// The record of `wall` (read in UTC: the displayed zone's time) with the clock copy
-    /// (`months`, `weekdays`, `month_fmt`, `date_fmt`).
-    [[nodiscard]] static VudClockState at(const QDateTime &wall, const kjson::Object &copy);
+    /// The record of `wall` (read in UTC: the displayed zone's time) with the clock's texts.
+    [[nodiscard]] static VudClockState at(const QDateTime &wall, const TvOverlayClockCopy &copy);
     /// This record with `leaving` set.
     [[nodiscard]] VudClockState leave() const;
 };
