@@ -95,6 +95,84 @@ private Q_SLOTS:
         QCOMPARE(describe(DirectorFinancePage::fromJson(answerOf(json))), expected);
     }
 
+    void readsThePeoplePage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full dashboard")
+            << QByteArray(R"({"title":"People","kana":"Jinji","subtitle":"Today",
+                "hero_actions":[{"label":"Staff","destination":{"route":"web","url":"https:/w"}}],
+                "kpis":[{"value":42,"label":"Active"}],
+                "headcount":[{"label":"Plant","count":30,"percent":70},"x"],
+                "roster":[{"name":"Ana","department":"Plant","role":"—","employment":"Full",
+                  "nationality":"BR","contact":"ana@x","photo":"/p.jpg","initial":"A",
+                  "nickname":"Aninha"},{"name":7}],
+                "labels":{"columns":["N","D","R","E","Na","C","extra"],"empty":"None",
+                  "department_eyebrow":"Dept","headcount":"Headcount","roster":"Roster",
+                  "active":"active","disclaimer":"Estimates"}})")
+            << QStringLiteral("People | Jinji | Today | /Staff>web#0@https:/w W | //42/Active | "
+                              "Plant=·30(0.7) | Ana,Plant,—,Full,BR,ana@x,/p.jpg,A,Aninha;"
+                              "7,,,,,,,, |  | N,D,R,E,Na,C | None/Dept/Headcount/Roster/active/"
+                              "Estimates");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  |  |  |  |  | ,,,,, | /////");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"title":[1],"headcount":{"label":"a"},"roster":"Ana",
+                "labels":{"columns":"N"}})")
+            << QStringLiteral(" |  |  |  |  |  |  |  | ,,,,, | /////");
+    }
+    void readsThePeoplePage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DirectorPeoplePage page = DirectorPeoplePage::fromJson(answerOf(json));
+        QStringList parts{page.title, page.kana, page.subtitle};
+        QStringList list;
+        for (const DirectorLinkItem &l : page.heroActions)
+            list << describe(l);
+        parts << list.join(u',');
+        list.clear();
+        for (const DirectorFigure &f : page.kpis)
+            list << QStringList{f.color, f.icon, f.value, f.label}.join(u'/');
+        parts << list.join(u',');
+        list.clear();
+        for (const DirectorBar &b : page.headcount)
+            list << QStringLiteral("%1=%2·%3(%4)").arg(b.label, b.value, b.count).arg(b.fraction);
+        parts << list.join(u',');
+        list.clear();
+        for (const DirectorPerson &p : page.roster)
+            list << QStringList{p.name,    p.department, p.role,    p.employment, p.nationality,
+                                p.contact, p.photo,      p.initial, p.nickname}
+                        .join(u',');
+        parts << list.join(u';');
+        list.clear();
+        for (const DirectorLinkItem &l : page.links)
+            list << describe(l);
+        parts << list.join(u',') << page.headings.join(u',')
+              << QStringList{page.emptyText,   page.departmentEyebrow, page.headcountTitle,
+                             page.rosterTitle, page.activeText,        page.disclaimer}
+                     .join(u'/');
+        QCOMPARE(parts.join(u" | "), expected);
+    }
+
+    /// The roster sorts by a column's lower-cased text, stably; outside the columns it stays
+    /// as sent.
+    void sortsTheRoster()
+    {
+        const DirectorPeoplePage page = DirectorPeoplePage::fromJson(answerOf(
+            R"({"roster":[{"name":"b","role":"Z"},{"name":"a","role":"y"},{"name":"c","role":"z"}]})"));
+        const auto names = [](const QList<DirectorPerson> &roster) {
+            QStringList out;
+            for (const DirectorPerson &p : roster)
+                out << p.name;
+            return out.join(u',');
+        };
+        QCOMPARE(names(people::sorted(page.roster, 2, true)), QStringLiteral("a,b,c"));
+        QCOMPARE(names(people::sorted(page.roster, 2, false)), QStringLiteral("b,c,a"));
+        QCOMPARE(names(people::sorted(page.roster, 9, true)), QStringLiteral("b,a,c"));
+        QCOMPARE(names(people::sorted(page.roster, std::nullopt, true)), QStringLiteral("b,a,c"));
+    }
+
     void barFill_data()
     {
         QTest::addColumn<QByteArray>("json");

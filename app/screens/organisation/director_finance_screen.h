@@ -35,10 +35,6 @@ class DirectorTile final : public QWidget {
     Q_OBJECT
 public:
     explicit DirectorTile(const DirectorFigure &item, QWidget *parent = nullptr);
-    explicit DirectorTile(const kjson::Object &item, QWidget *parent = nullptr)
-        : DirectorTile(DirectorFigure::fromJson(item), parent)
-    {
-    }
     [[nodiscard]] QColor tone() const { return m_tone; }
     void setTileWidth(int width);
     /// The width the tile's content needs.
@@ -117,10 +113,6 @@ class DirectorLink final : public KTappable {
     Q_OBJECT
 public:
     explicit DirectorLink(DirectorLinkItem link, QWidget *parent = nullptr);
-    explicit DirectorLink(const kjson::Object &link, QWidget *parent = nullptr)
-        : DirectorLink(DirectorLinkItem::fromJson(link), parent)
-    {
-    }
     [[nodiscard]] bool showsWebMark() const { return m_web; }
     [[nodiscard]] const DirectorLinkItem &link() const { return m_link; }
     /// The people dashboard's looks: filled blue (primary), or white with a grey border.

@@ -1,6 +1,7 @@
 #include "screens/organisation/model/director_page.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace director {
 
@@ -77,3 +78,90 @@ DirectorFinancePage DirectorFinancePage::fromJson(const kjson::Object &answer)
     page.disclaimer = kjson::str(labels, "disclaimer");
     return page;
 }
+
+QString DirectorPerson::column(int column) const
+{
+    const QString *texts[] = {&name, &department, &role, &employment, &nationality, &contact};
+    return column >= 0 && column < int(std::size(texts)) ? *texts[column] : QString();
+}
+
+DirectorPerson DirectorPerson::fromJson(const kjson::Object &person)
+{
+    DirectorPerson out;
+    out.name = kjson::str(person, "name");
+    out.department = kjson::str(person, "department");
+    out.role = kjson::str(person, "role");
+    out.employment = kjson::str(person, "employment");
+    out.nationality = kjson::str(person, "nationality");
+    out.contact = kjson::str(person, "contact");
+    out.photo = kjson::str(person, "photo");
+    out.initial = kjson::str(person, "initial");
+    out.nickname = kjson::str(person, "nickname");
+    return out;
+}
+
+DirectorPeoplePage DirectorPeoplePage::fromJson(const kjson::Object &answer)
+{
+    DirectorPeoplePage page;
+    page.title = kjson::str(answer, "title");
+    page.kana = kjson::str(answer, "kana");
+    page.subtitle = kjson::str(answer, "subtitle");
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "hero_actions")))
+        page.heroActions.append(DirectorLinkItem::fromJson(link));
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "kpis")))
+        page.kpis.append(DirectorFigure::fromJson(item));
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "headcount")))
+        page.headcount.append(DirectorBar::fromJson(item));
+    for (const kjson::Object &person : kjson::objects(kjson::at(answer, "roster")))
+        page.roster.append(DirectorPerson::fromJson(person));
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
+        page.links.append(DirectorLinkItem::fromJson(link));
+    const kjson::Object labels = kjson::object(kjson::at(answer, "labels"));
+    page.headings = people::headings(labels);
+    page.emptyText = kjson::str(labels, "empty");
+    page.departmentEyebrow = kjson::str(labels, "department_eyebrow");
+    page.headcountTitle = kjson::str(labels, "headcount");
+    page.rosterTitle = kjson::str(labels, "roster");
+    page.activeText = kjson::str(labels, "active");
+    page.disclaimer = kjson::str(labels, "disclaimer");
+    return page;
+}
+
+namespace people {
+
+QStringList headings(const kjson::Object &labels)
+{
+    const kjson::Value *columns = kjson::at(labels, "columns");
+    QStringList texts;
+    if (columns && columns->is_array()) {
+        for (const kjson::Value &v : columns->as_array())
+            texts.append(kjson::str(&v));
+    }
+    if (texts.size() < 6)
+        return QStringList(6, QString());
+    return texts.mid(0, 6);
+}
+
+QList<DirectorPerson> sorted(QList<DirectorPerson> roster, std::optional<int> column,
+                             bool ascending)
+{
+    if (!column || *column < 0 || *column >= int(kColumns.size()))
+        return roster;
+    QList<std::pair<QString, DirectorPerson>> keyed;
+    keyed.reserve(roster.size());
+    for (DirectorPerson &person : roster) {
+        QString key = person.column(*column).toLower();
+        keyed.append({std::move(key), std::move(person)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
+        const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    QList<DirectorPerson> out;
+    out.reserve(keyed.size());
+    for (auto &entry : keyed)
+        out.append(std::move(entry.second));
+    return out;
+}
+
+} // namespace people

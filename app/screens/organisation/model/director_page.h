@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 /// One key figure of the directors' dashboards: its colour and icon as sent, value and label.
 /// Texts as they come (a number as its digits, another kind as ""). Value type.
 struct DirectorFigure {
@@ -82,6 +86,62 @@ struct DirectorFinancePage {
 
     [[nodiscard]] static DirectorFinancePage fromJson(const kjson::Object &answer);
 };
+
+/// One person of the people dashboard's roster. Texts as they come (a number as its digits,
+/// another kind as ""). Value type.
+struct DirectorPerson {
+    QString name;
+    QString department;
+    QString role;
+    QString employment;
+    QString nationality;
+    QString contact;
+    QString photo;
+    QString initial;
+    QString nickname;
+
+    /// The text of roster column `column` (`people::kColumns`); "" outside them.
+    [[nodiscard]] QString column(int column) const;
+
+    [[nodiscard]] static DirectorPerson fromJson(const kjson::Object &person);
+};
+
+/// The answer of the directors' people dashboard (`director_people_page.php`), composed by the
+/// server and shown as sent. Nothing fails the load: members of another kind read as empty
+/// (texts as `kjson::str`, lists that are not lists as none, their entries that are not maps
+/// skipped); `headings` are `people::headings` of `labels`. A label the page lacks reads as
+/// "". Value type.
+struct DirectorPeoplePage {
+    QString title;
+    QString kana;
+    QString subtitle;
+    QList<DirectorLinkItem> heroActions;
+    QList<DirectorFigure> kpis;
+    QList<DirectorBar> headcount;
+    QList<DirectorPerson> roster;
+    QList<DirectorLinkItem> links;
+    QStringList headings;
+    QString emptyText;
+    QString departmentEyebrow;
+    QString headcountTitle;
+    QString rosterTitle;
+    QString activeText;
+    QString disclaimer;
+
+    [[nodiscard]] static DirectorPeoplePage fromJson(const kjson::Object &answer);
+};
+
+namespace people {
+/// The roster's columns, in order.
+inline constexpr std::array<std::string_view, 6> kColumns{"name",       "department",  "role",
+                                                          "employment", "nationality", "contact"};
+/// The six roster headings: `labels.columns` when it holds six or more, else six empty texts.
+[[nodiscard]] QStringList headings(const kjson::Object &labels);
+/// The roster sorted by column `column` (none: as sent), by the lower-cased text forms
+/// compared by code units; stable, so equal values keep the server's order.
+[[nodiscard]] QList<DirectorPerson> sorted(QList<DirectorPerson> roster, std::optional<int> column,
+                                           bool ascending);
+} // namespace people
 
 namespace director {
 /// A bar's fill, 0 to 1: its `percent` (a number, or a text that reads as one) over 100.
