@@ -188,8 +188,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&browser] { return !browser.urls.isEmpty(); }));
         QCOMPARE(browser.urls.last().path(), QStringLiteral("/modules/finance/statement.php"));
 
-        const OrgDestination none = orgpage::destination(
-            kjson::object(kjson::at(link(3)->link(), "destination")), QStringLiteral("x"));
+        const OrgDestination none = link(3)->link().to;
         QCOMPARE(none.route, QString());
         QCOMPARE(none.params.id, 0);
         QVERIFY(none.params.webUrl.isEmpty() && none.params.args.empty());

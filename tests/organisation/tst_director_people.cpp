@@ -34,11 +34,11 @@ boost::json::object person(const char *name, const char *department, const char 
     return boost::json::object{{"name", name}, {"department", department}, {"role", role}};
 }
 
-QStringList names(const QList<kjson::Object> &roster)
+QStringList names(const QList<DirectorPerson> &roster)
 {
     QStringList out;
-    for (const kjson::Object &p : roster)
-        out << kjson::str(p, "name");
+    for (const DirectorPerson &p : roster)
+        out << p.name;
     return out;
 }
 
@@ -94,9 +94,11 @@ private Q_SLOTS:
         QCOMPARE(people::headings(kjson::parse(R"({"columns":"x"})")->as_object()),
                  QStringList(6, QString()));
 
-        const QList<kjson::Object> roster{person("1", "Bravo", "b"), person("2", "alpha", "c"),
-                                          person("3", "bravo", "a"), person("4", "ALPHA", "d"),
-                                          person("5", "", "e")};
+        QList<DirectorPerson> roster;
+        for (const boost::json::object &p :
+             {person("1", "Bravo", "b"), person("2", "alpha", "c"), person("3", "bravo", "a"),
+              person("4", "ALPHA", "d"), person("5", "", "e")})
+            roster.append(DirectorPerson::fromJson(p));
         QCOMPARE(names(people::sorted(roster, 1, true)), QStringList({"5", "2", "4", "1", "3"}));
         QCOMPARE(names(people::sorted(roster, 1, false)), QStringList({"1", "3", "2", "4", "5"}));
         QCOMPARE(names(people::sorted(roster, 2, true)), QStringList({"3", "1", "2", "4", "5"}));
@@ -168,9 +170,9 @@ private Q_SLOTS:
 
         // Role "—" is plain text, "Líder" a chip, an empty role an empty chip.
         auto *table = screen->findChild<QTableWidget *>();
-        const QList<kjson::Object> shown = screen->roster();
+        const QList<DirectorPerson> shown = screen->roster();
         for (int r = 0; r < 8; ++r) {
-            const QString role = kjson::str(shown[r], "role");
+            const QString role = shown[r].role;
             auto *chip = table->cellWidget(r, 2)->findChild<KChipLabel *>(
                 QStringLiteral("people-role-chip"));
             QCOMPARE(chip != nullptr, role != u"—");

@@ -126,11 +126,11 @@ private:
             out.append(chip->accessibleName());
         return out;
     }
-    static QStringList codes(const QList<kjson::Object> &boxes)
+    static QStringList codes(const QList<RudazoBox> &boxes)
     {
         QStringList out;
-        for (const kjson::Object &b : boxes)
-            out.append(kjson::str(b, "code"));
+        for (const RudazoBox &b : boxes)
+            out.append(b.code);
         return out;
     }
 
@@ -174,9 +174,10 @@ private Q_SLOTS:
                          "\"shortage_count\":\"2\"}")
                 ->as_object();
         QCOMPARE(rudazo::quantityText(odd), QStringLiteral("0/5 pcs"));
-        QVERIFY(rudazo::passes(odd, QStringLiteral("ok"), QStringLiteral("without")));
-        QVERIFY(!rudazo::passes(odd, QStringLiteral("OK"), QStringLiteral("all")));
-        QVERIFY(!rudazo::passes(odd, QStringLiteral("ok"), QStringLiteral("only")));
+        const RudazoBox oddBox = RudazoBox::fromJson(odd);
+        QVERIFY(rudazo::passes(oddBox, QStringLiteral("ok"), QStringLiteral("without")));
+        QVERIFY(!rudazo::passes(oddBox, QStringLiteral("OK"), QStringLiteral("all")));
+        QVERIFY(!rudazo::passes(oddBox, QStringLiteral("ok"), QStringLiteral("only")));
     }
 
     void listFiltersOnTheDevice()

@@ -54,12 +54,6 @@ QColor tileColor(const QString &text)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-double fraction(const kjson::Object &bar)
-{
-    const double percent = kjson::finiteNum(kjson::at(bar, "percent")).value_or(0.0);
-    return std::clamp(percent, 0.0, 100.0) / 100.0;
-}
-
 QIcon icon(const QString &classes, const QColor &color)
 {
     // The dashboards' own icons for the classes they send, before the general table.
@@ -77,18 +71,6 @@ QIcon icon(const QString &classes, const QColor &color)
             return KIcons::named(name, color);
     }
     return KIcons::of(classes, color);
-}
-
-bool opensWeb(const kjson::Object &link)
-{
-    const QString route = kjson::str(kjson::object(kjson::at(link, "destination")), "route");
-    return route == u"web" || route == u"browser";
-}
-
-void openLink(const kjson::Object &link)
-{
-    orgpage::open(orgpage::destination(kjson::object(kjson::at(link, "destination")),
-                                       kjson::str(link, "label")));
 }
 
 } // namespace director
@@ -161,12 +143,12 @@ KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QCol
 
 // ---- tile
 
-DirectorTile::DirectorTile(const kjson::Object &item, QWidget *parent) : QWidget(parent)
+DirectorTile::DirectorTile(const DirectorFigure &item, QWidget *parent) : QWidget(parent)
 {
-    m_tone = director::tileColor(kjson::str(item, "color"));
-    m_icon = director::icon(kjson::str(item, "icon"), m_tone);
-    m_value = kjson::str(item, "value");
-    m_label = kjson::str(item, "label");
+    m_tone = director::tileColor(item.color);
+    m_icon = director::icon(item.icon, m_tone);
+    m_value = item.value;
+    m_label = item.label;
     setAccessibleName(m_value + u' ' + m_label);
     // The row sets the tile's width (`setTileWidth`); it may shrink with the window.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -236,14 +218,11 @@ void DirectorTile::paintEvent(QPaintEvent *)
 
 // ---- bars
 
-DirectorBars::DirectorBars(QList<kjson::Object> bars, QColor from, QColor to, QWidget *parent)
+DirectorBars::DirectorBars(const QList<DirectorBar> &bars, QColor from, QColor to, QWidget *parent)
     : QWidget(parent), m_from(from), m_to(to)
 {
-    for (const kjson::Object &bar : bars) {
-        m_bars.append({kjson::str(bar, "label"),
-                       kjson::str(bar, "value") + QStringLiteral(" · ") + kjson::str(bar, "count"),
-                       director::fraction(bar)});
-    }
+    for (const DirectorBar &bar : bars)
+        m_bars.append({bar.label, bar.value + QStringLiteral(" · ") + bar.count, bar.fraction});
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     KKitStyle::followTextScale(this);
 }
@@ -335,16 +314,15 @@ void DirectorBars::paintEvent(QPaintEvent *)
 
 // ---- payees
 
-DirectorPayees::DirectorPayees(QStringList headings, QList<kjson::Object> rows, QWidget *parent)
+DirectorPayees::DirectorPayees(QStringList headings, const QList<DirectorPayee> &rows,
+                               QWidget *parent)
     : QWidget(parent), m_headings(std::move(headings))
 {
     while (m_headings.size() < 3)
         m_headings.append(QString());
     m_headings = m_headings.mid(0, 3);
-    for (const kjson::Object &row : rows) {
-        m_rows.append(
-            {kjson::str(row, "name"), kjson::str(row, "count"), kjson::str(row, "value")});
-    }
+    for (const DirectorPayee &row : rows)
+        m_rows.append({row.name, row.count, row.value});
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     KKitStyle::followTextScale(this);
 }
@@ -395,15 +373,15 @@ void DirectorPayees::paintEvent(QPaintEvent *)
 
 // ---- link
 
-DirectorLink::DirectorLink(const kjson::Object &link, QWidget *parent)
-    : KTappable(parent), m_link(link)
+DirectorLink::DirectorLink(DirectorLinkItem link, QWidget *parent)
+    : KTappable(parent), m_link(std::move(link))
 {
-    m_icon = director::icon(kjson::str(link, "icon"), orgpal::kDirBlue);
-    m_label = kjson::str(link, "label");
-    m_web = director::opensWeb(link);
+    m_icon = director::icon(m_link.icon, orgpal::kDirBlue);
+    m_label = m_link.label;
+    m_web = m_link.opensWeb;
     setAccessibleName(m_label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { director::openLink(m_link); });
+    connect(this, &QAbstractButton::clicked, this, [this] { orgpage::open(m_link.to); });
     KKitStyle::followTextScale(this);
 }
 
@@ -471,7 +449,7 @@ DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
 
 QString DirectorFinanceScreen::title() const
 {
-    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("director_finance_title"));
+    return m_page ? m_page->title : S::t(QStringLiteral("director_finance_title"));
 }
 
 QList<DirectorTile *> DirectorFinanceScreen::tiles() const
@@ -484,24 +462,24 @@ QCoro::Task<void> DirectorFinanceScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kDirectorFinancePage.url());
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = DirectorFinancePage::fromJson(page);
     render();
     Q_EMIT pageShown();
 }
 
-QWidget *DirectorFinanceScreen::hero(const kjson::Object &page)
+QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)
 {
     auto *bottom = new QWidget;
     auto *column = new QVBoxLayout(bottom);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString subtitle = kjson::str(page, "subtitle");
+    const QString &subtitle = page.subtitle;
     if (!subtitle.isEmpty())
         column->addWidget(plain(subtitle, 13, QFont::Normal, orgpal::kInk));
-    const QList<kjson::Object> actions = kjson::objects(kjson::at(page, "hero_actions"));
+    const QList<DirectorLinkItem> &actions = page.heroActions;
     if (!actions.isEmpty()) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dfin_hero_actions"));
@@ -518,15 +496,15 @@ QWidget *DirectorFinanceScreen::hero(const kjson::Object &page)
     params.icon = KIcons::named(QStringLiteral("savings"), orgpal::kDirBlue);
     params.softIcon = true;
     params.accent = orgpal::kDirBlue;
-    params.title = kjson::str(page, "title");
-    params.subtitle = kjson::str(page, "kana");
+    params.title = page.title;
+    params.subtitle = page.kana;
     params.bottom = bottom;
     auto *view = new KPageHero(std::move(params));
     view->setObjectName(QStringLiteral("dfin_hero"));
     return view;
 }
 
-QWidget *DirectorFinanceScreen::panel(const kjson::Object &block, QWidget *body, const QString &key,
+QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body, const QString &key,
                                       const QString &chip)
 {
     auto *card = new CardBox;
@@ -539,8 +517,8 @@ QWidget *DirectorFinanceScreen::panel(const kjson::Object &block, QWidget *body,
     bandRow->setContentsMargins(14, 10, 14, 10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plain(kjson::str(block, "eyebrow"), 11, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(plain(kjson::str(block, "title"), 15, QFont::Bold, orgpal::kInk));
+    texts->addWidget(plain(block.eyebrow, 11, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(plain(block.title, 15, QFont::Bold, orgpal::kInk));
     bandRow->addLayout(texts, 1);
     if (!chip.isEmpty()) {
         auto *pill = new KKitLabel(chip, 11.5, QFont::Bold, orgpal::kDirBlue);
@@ -557,7 +535,7 @@ QWidget *DirectorFinanceScreen::panel(const kjson::Object &block, QWidget *body,
     inner->setContentsMargins(14, 12, 14, 12);
     inner->setSpacing(10);
     inner->addWidget(body);
-    const QString note = kjson::str(block, "note");
+    const QString &note = block.note;
     if (!note.isEmpty()) {
         auto *box = new CardBox;
         box->setObjectName(key + QStringLiteral("_note"));
@@ -581,9 +559,8 @@ void DirectorFinanceScreen::render()
         m_frame.showLoading();
         return;
     }
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(kjson::at(page, "labels"));
-    const QString emptyText = kjson::str(labels, "empty");
+    const DirectorFinancePage &page = *m_page;
+    const QString &emptyText = page.emptyText;
     const auto empty = [&emptyText](const QString &name) {
         auto *label = plain(emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         label->setObjectName(name);
@@ -603,48 +580,41 @@ void DirectorFinanceScreen::render()
     tiles->setObjectName(QStringLiteral("dfin_kpis"));
     auto *tileFlow = new KFlowLayout(tiles, 8, 8);
     tileFlow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &item : kjson::objects(kjson::at(page, "kpis")))
+    for (const DirectorFigure &item : page.kpis)
         tileFlow->addWidget(new DirectorTile(item, tiles));
     m_tiles = tiles;
     tiles->installEventFilter(this);
     column->addWidget(tiles);
     column->addSpacing(14);
 
-    const auto barsBody = [&](const kjson::Object &block, const QString &key, QColor from,
+    const auto barsBody = [&](const DirectorPanel &block, const QString &key, QColor from,
                               QColor to) -> QWidget * {
-        const QList<kjson::Object> bars = kjson::objects(kjson::at(block, "bars"));
+        const QList<DirectorBar> &bars = block.bars;
         if (bars.isEmpty())
             return empty(key + QStringLiteral("_empty"));
         auto *view = new DirectorBars(bars, from, to);
         view->setObjectName(key + QStringLiteral("_bars"));
         return view;
     };
-    const kjson::Object revenue = kjson::object(kjson::at(page, "revenue"));
+    const DirectorPanel &revenue = page.revenue;
     column->addWidget(panel(revenue,
                             barsBody(revenue, QStringLiteral("dfin_revenue"),
                                      orgpal::kDirRevenueFrom, orgpal::kDirRevenueTo),
-                            QStringLiteral("dfin_revenue"), kjson::str(revenue, "chip")));
+                            QStringLiteral("dfin_revenue"), revenue.chip));
     column->addSpacing(14);
 
-    const kjson::Object logistics = kjson::object(kjson::at(page, "logistics"));
-    const kjson::Object payees = kjson::object(kjson::at(page, "payees"));
-    QWidget *logisticsPanel =
-        panel(logistics,
-              barsBody(logistics, QStringLiteral("dfin_logistics"), orgpal::kDirLogisticsFrom,
-                       orgpal::kDirLogisticsTo),
-              QStringLiteral("dfin_logistics"), kjson::str(logistics, "chip"));
-    const QList<kjson::Object> payeeRows = kjson::objects(kjson::at(payees, "rows"));
+    const DirectorPanel &logistics = page.logistics;
+    const DirectorPanel &payees = page.payees;
+    QWidget *logisticsPanel = panel(logistics,
+                                    barsBody(logistics, QStringLiteral("dfin_logistics"),
+                                             orgpal::kDirLogisticsFrom, orgpal::kDirLogisticsTo),
+                                    QStringLiteral("dfin_logistics"), logistics.chip);
+    const QList<DirectorPayee> &payeeRows = page.payeeRows;
     QWidget *payeeBody = nullptr;
     if (payeeRows.isEmpty()) {
         payeeBody = empty(QStringLiteral("dfin_payees_empty"));
     } else {
-        QStringList headings;
-        const kjson::Value *columns = kjson::at(payees, "columns");
-        if (columns && columns->is_array()) {
-            for (const boost::json::value &heading : columns->as_array())
-                headings.append(kjson::str(&heading));
-        }
-        payeeBody = new DirectorPayees(headings, payeeRows);
+        payeeBody = new DirectorPayees(page.payeeColumns, payeeRows);
         payeeBody->setObjectName(QStringLiteral("dfin_payees_table"));
     }
     QWidget *payeePanel = panel(payees, payeeBody, QStringLiteral("dfin_payees"), {});
@@ -662,7 +632,7 @@ void DirectorFinanceScreen::render()
     links->setObjectName(QStringLiteral("dfin_links"));
     auto *linkFlow = new KFlowLayout(links, 8, 8);
     linkFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<kjson::Object> linkItems = kjson::objects(kjson::at(page, "links"));
+    const QList<DirectorLinkItem> &linkItems = page.links;
     for (qsizetype i = 0; i < linkItems.size(); ++i) {
         auto *link = new DirectorLink(linkItems[i], links);
         link->setObjectName(QStringLiteral("dfin_link_%1").arg(i));
@@ -680,8 +650,7 @@ void DirectorFinanceScreen::render()
     info->setPixmap(
         KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
     disclaimerRow->addWidget(info, 0, Qt::AlignTop);
-    disclaimerRow->addWidget(
-        plain(kjson::str(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
+    disclaimerRow->addWidget(plain(page.disclaimer, 11.5, QFont::Normal, orgpal::kMuted), 1);
     column->addWidget(disclaimer);
     column->addStretch(1);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/director_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -24,14 +25,8 @@ namespace director {
 [[nodiscard]] double tileWidth(double width);
 /// A tile colour: "#" and six hexadecimal digits (the "#" optional); anything else #165DFF.
 [[nodiscard]] QColor tileColor(const QString &text);
-/// A bar's fill, 0 to 1: its `percent` (a number, or a text that reads as one) over 100.
-[[nodiscard]] double fraction(const kjson::Object &bar);
 /// A link icon: the dashboards' own table, then `KIcons::of`.
 [[nodiscard]] QIcon icon(const QString &classes, const QColor &color);
-/// Whether a link's destination route is "web" or "browser".
-[[nodiscard]] bool opensWeb(const kjson::Object &link);
-/// Opens a link item's `destination` through `KNav::open`.
-void openLink(const kjson::Object &link);
 } // namespace director
 
 /// One key figure: a card with the tone's badge and icon, the value (scaled down to fit) over
@@ -39,7 +34,7 @@ void openLink(const kjson::Object &link);
 class DirectorTile final : public QWidget {
     Q_OBJECT
 public:
-    explicit DirectorTile(const kjson::Object &item, QWidget *parent = nullptr);
+    explicit DirectorTile(const DirectorFigure &item, QWidget *parent = nullptr);
     [[nodiscard]] QColor tone() const { return m_tone; }
     void setTileWidth(int width);
     /// The width the tile's content needs.
@@ -63,7 +58,7 @@ private:
 class DirectorBars final : public QWidget {
     Q_OBJECT
 public:
-    DirectorBars(QList<kjson::Object> bars, QColor from, QColor to, QWidget *parent = nullptr);
+    DirectorBars(const QList<DirectorBar> &bars, QColor from, QColor to, QWidget *parent = nullptr);
     [[nodiscard]] qsizetype count() const { return m_bars.size(); }
     /// Where bar `index`'s track and fill are at the widget's width.
     [[nodiscard]] QRectF trackRect(qsizetype index) const;
@@ -97,7 +92,8 @@ private:
 class DirectorPayees final : public QWidget {
     Q_OBJECT
 public:
-    DirectorPayees(QStringList headings, QList<kjson::Object> rows, QWidget *parent = nullptr);
+    DirectorPayees(QStringList headings, const QList<DirectorPayee> &rows,
+                   QWidget *parent = nullptr);
     [[nodiscard]] const QStringList &headings() const { return m_headings; }
     [[nodiscard]] qsizetype rowCount() const { return m_rows.size(); }
     [[nodiscard]] QSize sizeHint() const override;
@@ -116,9 +112,9 @@ private:
 class DirectorLink final : public KTappable {
     Q_OBJECT
 public:
-    explicit DirectorLink(const kjson::Object &link, QWidget *parent = nullptr);
+    explicit DirectorLink(DirectorLinkItem link, QWidget *parent = nullptr);
     [[nodiscard]] bool showsWebMark() const { return m_web; }
-    [[nodiscard]] const kjson::Object &link() const { return m_link; }
+    [[nodiscard]] const DirectorLinkItem &link() const { return m_link; }
     /// The people dashboard's looks: filled blue (primary), or white with a grey border.
     void setPrimary(bool primary);
     void setGreyBorder(bool grey);
@@ -131,7 +127,7 @@ protected:
     [[nodiscard]] QPainterPath tapShape() const override;
 
 private:
-    kjson::Object m_link;
+    DirectorLinkItem m_link;
     QIcon m_icon;
     QString m_label;
     bool m_web = false;
@@ -151,7 +147,7 @@ class DirectorFinanceScreen final : public KScreen {
 public:
     explicit DirectorFinanceScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<DirectorFinancePage> &page() const { return m_page; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] int padding() const { return m_padding; }
     [[nodiscard]] QList<DirectorTile *> tiles() const;
@@ -170,11 +166,11 @@ private:
     void render();
     void relayout();
     void placeTiles();
-    QWidget *hero(const kjson::Object &page);
-    QWidget *panel(const kjson::Object &block, QWidget *body, const QString &key,
+    QWidget *hero(const DirectorFinancePage &page);
+    QWidget *panel(const DirectorPanel &block, QWidget *body, const QString &key,
                    const QString &chip);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<DirectorFinancePage> m_page;
     KScreenFrame m_frame;
     QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_tiles;

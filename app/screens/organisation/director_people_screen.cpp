@@ -48,39 +48,6 @@ int labelColumn(int width)
     return int(std::min(0.42 * width, double(std::max(width - 70, 0))));
 }
 
-QStringList headings(const kjson::Object &labels)
-{
-    const kjson::Value *columns = kjson::at(labels, "columns");
-    QStringList texts;
-    if (columns && columns->is_array()) {
-        for (const boost::json::value &v : columns->as_array())
-            texts.append(kjson::str(&v));
-    }
-    if (texts.size() < 6)
-        return QStringList(6, QString());
-    return texts.mid(0, 6);
-}
-
-QList<kjson::Object> sorted(QList<kjson::Object> roster, std::optional<int> column, bool ascending)
-{
-    if (!column || *column < 0 || *column >= int(kColumns.size()))
-        return roster;
-    const std::string_view key = kColumns[std::size_t(*column)];
-    QList<std::pair<QString, kjson::Object>> keyed;
-    keyed.reserve(roster.size());
-    for (kjson::Object &person : roster)
-        keyed.append({kjson::str(person, key).toLower(), std::move(person)});
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
-        const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
-        return ascending ? c < 0 : c > 0;
-    });
-    QList<kjson::Object> out;
-    out.reserve(keyed.size());
-    for (auto &entry : keyed)
-        out.append(std::move(entry.second));
-    return out;
-}
-
 } // namespace people
 
 namespace people_view {
@@ -124,40 +91,39 @@ QWidget *chip(const QString &text, bool employment)
 }
 
 /// The person line: avatar, name and nickname.
-QWidget *personLine(const kjson::Object &person)
+QWidget *personLine(const DirectorPerson &person)
 {
     auto *line = new QWidget;
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *avatar = new KPersonAvatar(kjson::str(person, "photo"), kjson::str(person, "initial"), 34,
-                                     orgpal::kDirBlue, orgpal::kPeopleBlueFill);
-    avatar->setObjectName(QStringLiteral("people_avatar_") + kjson::str(person, "name"));
+    auto *avatar = new KPersonAvatar(person.photo, person.initial, 34, orgpal::kDirBlue,
+                                     orgpal::kPeopleBlueFill);
+    avatar->setObjectName(QStringLiteral("people_avatar_") + person.name);
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(wrapped(kjson::str(person, "name"), 13, QFont::Bold, orgpal::kInk));
-    const QString nickname = kjson::str(person, "nickname");
+    texts->addWidget(wrapped(person.name, 13, QFont::Bold, orgpal::kInk));
+    const QString &nickname = person.nickname;
     if (!nickname.isEmpty())
         texts->addWidget(wrapped(nickname, 11.5, QFont::Normal, orgpal::kMuted));
     row->addLayout(texts, 1);
     return line;
 }
 
-QWidget *cell(const kjson::Object &person, int column)
+QWidget *cell(const DirectorPerson &person, int column)
 {
-    const std::string_view key = people::kColumns[std::size_t(column)];
     if (column == 0)
         return personLine(person);
     if (column == 2 || column == 3) {
         auto *host = new QWidget;
         auto *row = new QHBoxLayout(host);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(chip(kjson::str(person, key), column == 3), 0, Qt::AlignVCenter);
+        row->addWidget(chip(person.column(column), column == 3), 0, Qt::AlignVCenter);
         row->addStretch(1);
         return host;
     }
-    return wrapped(kjson::str(person, key), 12, QFont::Normal, orgpal::kMuted);
+    return wrapped(person.column(column), 12, QFont::Normal, orgpal::kMuted);
 }
 
 } // namespace people_view
@@ -166,7 +132,7 @@ using namespace people_view;
 
 // ---- headcount
 
-PeopleHeadcount::PeopleHeadcount(QList<kjson::Object> items, QWidget *parent)
+PeopleHeadcount::PeopleHeadcount(QList<DirectorBar> items, QWidget *parent)
     : QWidget(parent), m_items(std::move(items))
 {
     setMouseTracking(true);
@@ -202,7 +168,7 @@ QRectF PeopleHeadcount::trackRect(qsizetype index) const
 QRectF PeopleHeadcount::fillRect(qsizetype index) const
 {
     QRectF track = trackRect(index);
-    track.setWidth(track.width() * director::fraction(m_items.value(index)));
+    track.setWidth(track.width() * m_items.value(index).fraction);
     return track;
 }
 
@@ -212,7 +178,7 @@ bool PeopleHeadcount::event(QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         const int row = help->pos().y() / (rowHeight() + 8);
         if (row >= 0 && row < m_items.size() && help->pos().x() < people::labelColumn(width()))
-            QToolTip::showText(help->globalPos(), kjson::str(m_items[row], "label"), this);
+            QToolTip::showText(help->globalPos(), m_items[row].label, this);
         else
             QToolTip::hideText();
         return true;
@@ -232,8 +198,7 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
         p.setFont(labelFont);
         p.setPen(orgpal::kInk);
         p.drawText(QRect(0, y, label, rowHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(labelFont).elidedText(kjson::str(m_items[i], "label"),
-                                                      Qt::ElideRight, label));
+                   QFontMetrics(labelFont).elidedText(m_items[i].label, Qt::ElideRight, label));
         const QRectF track = trackRect(i);
         p.setPen(Qt::NoPen);
         p.setBrush(orgpal::kDirTrack);
@@ -252,7 +217,7 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
         p.setFont(countFont);
         p.setPen(orgpal::kInk);
         p.drawText(QRect(width() - kCountColumn, y, kCountColumn, rowHeight()),
-                   Qt::AlignRight | Qt::AlignVCenter, kjson::str(m_items[i], "count"));
+                   Qt::AlignRight | Qt::AlignVCenter, m_items[i].count);
     }
 }
 
@@ -271,14 +236,13 @@ DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
 
 QString DirectorPeopleScreen::title() const
 {
-    return m_page ? kjson::str(*m_page, "title") : S::t(QStringLiteral("director_people_title"));
+    return m_page ? m_page->title : S::t(QStringLiteral("director_people_title"));
 }
 
-QList<kjson::Object> DirectorPeopleScreen::roster() const
+QList<DirectorPerson> DirectorPeopleScreen::roster() const
 {
-    return m_page ? people::sorted(kjson::objects(kjson::at(*m_page, "roster")), m_sortColumn,
-                                   m_ascending)
-                  : QList<kjson::Object>();
+    return m_page ? people::sorted(m_page->roster, m_sortColumn, m_ascending)
+                  : QList<DirectorPerson>();
 }
 
 void DirectorPeopleScreen::sortBy(int column)
@@ -302,10 +266,10 @@ QCoro::Task<void> DirectorPeopleScreen::load(KLoadTicket ticket)
 {
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kDirectorPeoplePage.url());
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = DirectorPeoplePage::fromJson(page);
     render();
     Q_EMIT pageShown();
 }
@@ -318,7 +282,7 @@ void DirectorPeopleScreen::resizeEvent(QResizeEvent *event)
         render();
 }
 
-QWidget *DirectorPeopleScreen::hero(const kjson::Object &page, int window)
+QWidget *DirectorPeopleScreen::hero(const DirectorPeoplePage &page, int window)
 {
     auto *card = new PeopleCard;
     card->setObjectName(QStringLiteral("people_hero"));
@@ -341,9 +305,9 @@ QWidget *DirectorPeopleScreen::hero(const kjson::Object &page, int window)
     head->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(wrapped(kjson::str(page, "title"), 20, QFont::Bold, orgpal::kInk));
-    texts->addWidget(wrapped(kjson::str(page, "kana"), 11.5, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(wrapped(kjson::str(page, "subtitle"), 13, QFont::Normal, orgpal::kInk));
+    texts->addWidget(wrapped(page.title, 20, QFont::Bold, orgpal::kInk));
+    texts->addWidget(wrapped(page.kana, 11.5, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(wrapped(page.subtitle, 13, QFont::Normal, orgpal::kInk));
     head->addLayout(texts, 1);
     layout->addLayout(head, 1);
 
@@ -353,7 +317,7 @@ QWidget *DirectorPeopleScreen::hero(const kjson::Object &page, int window)
     flow->setContentsMargins(0, 0, 0, 0);
     if (beside)
         flow->setRightAligned(true);
-    const QList<kjson::Object> items = kjson::objects(kjson::at(page, "hero_actions"));
+    const QList<DirectorLinkItem> &items = page.heroActions;
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *link = new DirectorLink(items[i], actions);
         link->setObjectName(QStringLiteral("people_hero_action_%1").arg(i));
@@ -365,16 +329,16 @@ QWidget *DirectorPeopleScreen::hero(const kjson::Object &page, int window)
     return card;
 }
 
-QWidget *DirectorPeopleScreen::rosterBody(const kjson::Object &labels)
+QWidget *DirectorPeopleScreen::rosterBody(const DirectorPeoplePage &page)
 {
-    const QList<kjson::Object> people = roster();
+    const QList<DirectorPerson> people = roster();
     if (people.isEmpty()) {
-        auto *empty = wrapped(kjson::str(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = wrapped(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         empty->setObjectName(QStringLiteral("people_roster_empty"));
         empty->setAlignment(Qt::AlignCenter);
         return empty;
     }
-    const QStringList heads = people::headings(labels);
+    const QStringList &heads = page.headings;
     if (m_wide) {
         auto *table = new QTableWidget(int(people.size()), 6);
         table->setObjectName(QStringLiteral("people_table"));
@@ -413,7 +377,7 @@ QWidget *DirectorPeopleScreen::rosterBody(const kjson::Object &labels)
     auto *column = new QVBoxLayout(cards);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    for (const kjson::Object &person : people) {
+    for (const DirectorPerson &person : people) {
         auto *card = new PeopleCard;
         auto *rows = new QVBoxLayout(card);
         rows->setContentsMargins(12, 12, 12, 12);
@@ -440,8 +404,7 @@ void DirectorPeopleScreen::render()
         m_frame.showLoading();
         return;
     }
-    const kjson::Object &page = *m_page;
-    const kjson::Object labels = kjson::object(kjson::at(page, "labels"));
+    const DirectorPeoplePage &page = *m_page;
     const int window = windowWidth();
     const int body = width();
     m_renderedWindow = window;
@@ -462,7 +425,7 @@ void DirectorPeopleScreen::render()
     tiles->setObjectName(QStringLiteral("people_kpis"));
     auto *tileFlow = new KFlowLayout(tiles, window > 640 ? 14 : 6, window > 640 ? 14 : 6);
     tileFlow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &item : kjson::objects(kjson::at(page, "kpis"))) {
+    for (const DirectorFigure &item : page.kpis) {
         auto *tile = new DirectorTile(item, tiles);
         tile->setTileWidth(window > 640 ? tile->naturalWidth() : content);
         tileFlow->addWidget(tile);
@@ -483,23 +446,21 @@ void DirectorPeopleScreen::render()
         inner->addWidget(bodyView);
         return card;
     };
-    const QList<kjson::Object> headcount = kjson::objects(kjson::at(page, "headcount"));
+    const QList<DirectorBar> &headcount = page.headcount;
     QWidget *headcountBody = nullptr;
     if (headcount.isEmpty()) {
-        auto *empty = wrapped(kjson::str(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = wrapped(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         empty->setAlignment(Qt::AlignCenter);
         headcountBody = empty;
     } else {
         headcountBody = new PeopleHeadcount(headcount);
         headcountBody->setObjectName(QStringLiteral("people_headcount_bars"));
     }
-    QWidget *headcountPanel =
-        panel(kjson::str(labels, "department_eyebrow"), kjson::str(labels, "headcount"),
-              headcountBody, QStringLiteral("people_headcount"));
-    const qsizetype count = kjson::objects(kjson::at(page, "roster")).size();
-    QWidget *rosterPanel = panel(kjson::str(labels, "roster"),
-                                 QString::number(count) + u' ' + kjson::str(labels, "active"),
-                                 rosterBody(labels), QStringLiteral("people_roster"));
+    QWidget *headcountPanel = panel(page.departmentEyebrow, page.headcountTitle, headcountBody,
+                                    QStringLiteral("people_headcount"));
+    const qsizetype count = page.roster.size();
+    QWidget *rosterPanel = panel(page.rosterTitle, QString::number(count) + u' ' + page.activeText,
+                                 rosterBody(page), QStringLiteral("people_roster"));
     auto *pair = new QWidget;
     auto *pairLayout =
         new QBoxLayout(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, pair);
@@ -519,7 +480,7 @@ void DirectorPeopleScreen::render()
     links->setObjectName(QStringLiteral("people_links"));
     auto *linkFlow = new KFlowLayout(links, 8, 8);
     linkFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<kjson::Object> linkItems = kjson::objects(kjson::at(page, "links"));
+    const QList<DirectorLinkItem> &linkItems = page.links;
     for (qsizetype i = 0; i < linkItems.size(); ++i) {
         auto *link = new DirectorLink(linkItems[i], links);
         link->setObjectName(QStringLiteral("people_link_%1").arg(i));
@@ -537,8 +498,7 @@ void DirectorPeopleScreen::render()
     info->setPixmap(
         KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
     disclaimerRow->addWidget(info, 0, Qt::AlignTop);
-    disclaimerRow->addWidget(
-        wrapped(kjson::str(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
+    disclaimerRow->addWidget(wrapped(page.disclaimer, 11.5, QFont::Normal, orgpal::kMuted), 1);
     column->addWidget(disclaimer);
     column->addStretch(1);
     m_frame.showContent(root);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/director_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -19,21 +20,12 @@ class QVBoxLayout;
 
 /// The small rules of the people dashboard.
 namespace people {
-/// The roster's columns, in order.
-inline constexpr std::array<std::string_view, 6> kColumns{"name",       "department",  "role",
-                                                          "employment", "nationality", "contact"};
 /// The page padding for a window `window` wide: 18 above 640, else 10.
 [[nodiscard]] int padding(int window);
 /// Whether the page is wide: a window above 900 and content of at least 900.
 [[nodiscard]] bool isWide(int window, int content);
 /// The headcount label column of a row `width` wide: min(0.42 × w, max(w − 70, 0)).
 [[nodiscard]] int labelColumn(int width);
-/// The six roster headings: `labels.columns` when it holds six or more, else six empty texts.
-[[nodiscard]] QStringList headings(const kjson::Object &labels);
-/// The roster sorted by column `column` (none: as sent), by the lower-cased text forms
-/// compared by code units; stable, so equal values keep the server's order.
-[[nodiscard]] QList<kjson::Object> sorted(QList<kjson::Object> roster, std::optional<int> column,
-                                          bool ascending);
 } // namespace people
 
 /// A headcount list: label (one line, ellipsis, tooltip), the blue track and the count.
@@ -41,7 +33,7 @@ inline constexpr std::array<std::string_view, 6> kColumns{"name",       "departm
 class PeopleHeadcount final : public QWidget {
     Q_OBJECT
 public:
-    explicit PeopleHeadcount(QList<kjson::Object> items, QWidget *parent = nullptr);
+    explicit PeopleHeadcount(QList<DirectorBar> items, QWidget *parent = nullptr);
     [[nodiscard]] qsizetype count() const { return m_items.size(); }
     [[nodiscard]] QRectF fillRect(qsizetype index) const;
     [[nodiscard]] QRectF trackRect(qsizetype index) const;
@@ -54,7 +46,7 @@ protected:
 
 private:
     [[nodiscard]] int rowHeight() const;
-    QList<kjson::Object> m_items;
+    QList<DirectorBar> m_items;
 };
 
 /// The directors' people dashboard ("director_people"): the hero with its actions (the second
@@ -70,13 +62,13 @@ class DirectorPeopleScreen final : public KScreen {
 public:
     explicit DirectorPeopleScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<DirectorPeoplePage> &page() const { return m_page; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool isWide() const { return m_wide; }
     [[nodiscard]] std::optional<int> sortColumn() const { return m_sortColumn; }
     [[nodiscard]] bool sortAscending() const { return m_ascending; }
     /// The roster in the order shown.
-    [[nodiscard]] QList<kjson::Object> roster() const;
+    [[nodiscard]] QList<DirectorPerson> roster() const;
     /// What tapping the heading of `column` does.
     void sortBy(int column);
 
@@ -90,10 +82,10 @@ protected:
 private:
     void render();
     [[nodiscard]] int windowWidth() const;
-    QWidget *hero(const kjson::Object &page, int window);
-    QWidget *rosterBody(const kjson::Object &labels);
+    QWidget *hero(const DirectorPeoplePage &page, int window);
+    QWidget *rosterBody(const DirectorPeoplePage &page);
 
-    std::optional<kjson::Object> m_page;
+    std::optional<DirectorPeoplePage> m_page;
     std::optional<int> m_sortColumn;
     bool m_ascending = true;
     bool m_wide = false;

@@ -44,11 +44,11 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-bool passes(const kjson::Object &box, const QString &status, const QString &shortage)
+bool passes(const RudazoBox &box, const QString &status, const QString &shortage)
 {
-    if (status != u"all" && kjson::str(box, "status").toLower() != status)
+    if (status != u"all" && box.status.toLower() != status)
         return false;
-    const bool short_ = qint64(kjson::number(box, "shortage_count").value_or(0.0)) > 0;
+    const bool short_ = qint64(box.shortageCount) > 0;
     if (shortage == u"only")
         return short_;
     if (shortage == u"without")
@@ -127,12 +127,6 @@ KChipLabel *countChip(double value, const QString &text, const char *css)
 {
     return kStatusChip(QString::number(qint64(value)) + u' ' + text, QString::fromLatin1(css));
 }
-
-/// The box list's failure for an `items` entry that is not an object.
-class BadBoxList final : public std::runtime_error {
-public:
-    BadBoxList() : std::runtime_error("rudazo: an items entry is not an object") {}
-};
 
 /// One line of text cut with an ellipsis at the width it gets.
 class ElidedText final : public QWidget {
@@ -265,10 +259,10 @@ RudazoScreen::RudazoScreen(QWidget *parent) : KScreen(parent)
     render();
 }
 
-QList<kjson::Object> RudazoScreen::shownBoxes() const
+QList<RudazoBox> RudazoScreen::shownBoxes() const
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &box : m_items) {
+    QList<RudazoBox> out;
+    for (const RudazoBox &box : m_page.boxes) {
         if (rudazo::passes(box, m_status, m_shortage))
             out.append(box);
     }
@@ -281,19 +275,10 @@ QCoro::Task<void> RudazoScreen::load(KLoadTicket ticket)
     query["q"] = kjson::jstr(m_search->text().trimmed());
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kRudazo.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
-    QList<kjson::Object> items;
-    if (const kjson::Array *list = kjson::arr(kjson::at(page, "items"))) {
-        for (const kjson::Value &entry : *list) {
-            if (!entry.is_object())
-                throw rzview::BadBoxList();
-            items.append(entry.as_object());
-        }
-    }
-    m_page = std::move(page);
-    m_items = std::move(items);
+    m_page = RudazoPage::fromJson(page);
     render();
     Q_EMIT pageShown();
 }
@@ -301,7 +286,7 @@ QCoro::Task<void> RudazoScreen::load(KLoadTicket ticket)
 void RudazoScreen::render()
 {
     const bool loading = loadCycle().isLoading();
-    if (loading && m_items.isEmpty()) {
+    if (loading && m_page.boxes.isEmpty()) {
         m_frame.showLoading();
         return;
     }
@@ -311,31 +296,22 @@ void RudazoScreen::render()
 
     KPageHeroParams hero;
     hero.icon = rzview::boxIcon(KRole::kOnAccent);
-    hero.title = kjson::str(m_page, "title");
-    if (!kjson::at(m_page, "title"))
-        hero.title = S::t(QStringLiteral("mod_rudazo"));
-    hero.eyebrow = kjson::str(m_page, "eyebrow");
+    hero.title = m_page.title.value_or(S::t(QStringLiteral("mod_rudazo")));
+    hero.eyebrow = m_page.eyebrow;
     hero.accent = orgpal::kBoxAccent;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("rudazo-hero"));
     column->addWidget(heroView);
     column->addSpacing(12);
 
-    if (const kjson::Array *stats = kjson::arr(kjson::at(m_page, "stats"))) {
+    if (m_page.stats) {
         QList<QWidget *> tiles;
-        for (const kjson::Value &entry : *stats) {
-            if (!entry.is_object())
-                continue;
-            const kjson::Object &stat = entry.as_object();
-            const QString key = kjson::str(stat, "key");
+        for (const RudazoStat &stat : *m_page.stats) {
+            const QString &key = stat.key;
             const rzview::Figure look = rzview::figure(key);
-            const kjson::Value *value = kjson::at(stat, "value");
-            const QString shown =
-                value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
             const bool shortages = key == u"shortages";
-            auto *tile =
-                new KKpiTile(KIcons::named(look.icon, look.color), kjson::str(stat, "label"), shown,
-                             look.color, std::nullopt, shortages);
+            auto *tile = new KKpiTile(KIcons::named(look.icon, look.color), stat.label, stat.value,
+                                      look.color, std::nullopt, shortages);
             tile->setObjectName(QStringLiteral("rudazo-stat-") + key);
             if (shortages) {
                 connect(tile, &QAbstractButton::clicked, this, [this] {
@@ -356,17 +332,16 @@ void RudazoScreen::render()
     filterColumn->setContentsMargins(0, 0, 0, 0);
     filterColumn->setSpacing(8);
     filterColumn->addWidget(m_search);
-    const kjson::Object labels = kjson::object(m_page, "labels");
-    const QList<kjson::Object> statuses = kjson::objects(m_page, "statuses");
+    const QList<RudazoOption> &statuses = m_page.statuses;
     if (!statuses.isEmpty()) {
-        filterColumn->addWidget(new KFieldLabel(kjson::str(labels, "status")));
+        filterColumn->addWidget(new KFieldLabel(m_page.statusCaption));
         auto *menu = new QComboBox;
         menu->setObjectName(QStringLiteral("rudazo-status"));
-        menu->setAccessibleName(kjson::str(labels, "status"));
+        menu->setAccessibleName(m_page.statusCaption);
         menu->setMinimumHeight(40);
         menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        for (const kjson::Object &option : statuses)
-            menu->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+        for (const RudazoOption &option : statuses)
+            menu->addItem(option.label, option.value);
         menu->setCurrentIndex(menu->findData(m_status));
         connect(menu, &QComboBox::activated, this, [this, menu](int index) {
             m_status = menu->itemData(index).toString();
@@ -374,12 +349,12 @@ void RudazoScreen::render()
         });
         filterColumn->addWidget(menu);
     }
-    const QList<kjson::Object> shortageOptions = kjson::objects(m_page, "shortage_filters");
+    const QList<RudazoOption> &shortageOptions = m_page.shortageFilters;
     if (!shortageOptions.isEmpty()) {
-        filterColumn->addWidget(new KFieldLabel(kjson::str(labels, "shortage")));
+        filterColumn->addWidget(new KFieldLabel(m_page.shortageCaption));
         QList<KSegmented::Segment> segments;
-        for (const kjson::Object &option : shortageOptions)
-            segments.append({kjson::str(option, "value"), kjson::str(option, "label")});
+        for (const RudazoOption &option : shortageOptions)
+            segments.append({option.value, option.label});
         auto *segmented = new KSegmented(segments, m_shortage);
         segmented->setObjectName(QStringLiteral("rudazo-shortage"));
         connect(segmented, &KSegmented::changed, this, [this](const QString &value) {
@@ -401,7 +376,7 @@ void RudazoScreen::render()
         spinner->setMinimumHeight(120);
         column->addWidget(spinner);
     } else {
-        const QList<kjson::Object> shown = shownBoxes();
+        const QList<RudazoBox> shown = shownBoxes();
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (i > 0)
                 column->addSpacing(8);
@@ -418,13 +393,13 @@ void RudazoScreen::render()
     m_frame.showContent(content);
 }
 
-QWidget *RudazoScreen::boxCard(const kjson::Object &box)
+QWidget *RudazoScreen::boxCard(const RudazoBox &box)
 {
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new RudazoThumb(kjson::str(box, "photo_url"), 60), 0, Qt::AlignTop);
+    row->addWidget(new RudazoThumb(box.photoUrl, 60), 0, Qt::AlignTop);
 
     auto *texts = new QWidget;
     auto *textColumn = new QVBoxLayout(texts);
@@ -434,10 +409,10 @@ QWidget *RudazoScreen::boxCard(const kjson::Object &box)
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(8);
-    auto *code = new KKitLabel(kjson::str(box, "code"), 14, QFont::ExtraBold, orgpal::kBoxCode);
+    auto *code = new KKitLabel(box.code, 14, QFont::ExtraBold, orgpal::kBoxCode);
     headRow->addWidget(code);
-    auto *name = new rzview::ElidedText(kjson::str(box, "name"),
-                                        KKitStyle::font(14, QFont::DemiBold), orgpal::kInk);
+    auto *name =
+        new rzview::ElidedText(box.name, KKitStyle::font(14, QFont::DemiBold), orgpal::kInk);
     headRow->addWidget(name, 1);
     textColumn->addWidget(head);
 
@@ -445,28 +420,26 @@ QWidget *RudazoScreen::boxCard(const kjson::Object &box)
     chips->setObjectName(QStringLiteral("rudazo-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(kStatusChip(box.statusLabel, QString::fromLatin1(orgpal::kBoxStatusCss)));
     flow->addWidget(
-        kStatusChip(kjson::str(box, "status_label"), QString::fromLatin1(orgpal::kBoxStatusCss)));
-    flow->addWidget(rzview::countChip(kjson::number(box, "items_count").value_or(0.0),
-                                      S::t(QStringLiteral("gb_items")), orgpal::kBoxCountCss));
-    const std::tuple<const char *, const char *, const char *> extras[] = {
-        {"shortage_count", "gb_shortage", orgpal::kBoxShortageCss},
-        {"pending_replenishments", "gb_replenish", orgpal::kBoxRestockCss},
-        {"upcoming_reservations", "gb_reservations", orgpal::kBoxReservationsCss},
+        rzview::countChip(box.itemsCount, S::t(QStringLiteral("gb_items")), orgpal::kBoxCountCss));
+    const std::tuple<double, const char *, const char *> extras[] = {
+        {box.shortageCount, "gb_shortage", orgpal::kBoxShortageCss},
+        {box.pendingReplenishments, "gb_replenish", orgpal::kBoxRestockCss},
+        {box.upcomingReservations, "gb_reservations", orgpal::kBoxReservationsCss},
     };
-    for (const auto &[key, text, css] : extras) {
-        const double value = kjson::number(box, key).value_or(0.0);
+    for (const auto &[value, text, css] : extras) {
         if (qint64(value) > 0)
             flow->addWidget(rzview::countChip(value, S::t(QString::fromLatin1(text)), css));
     }
     textColumn->addWidget(chips);
     row->addWidget(texts, 1);
 
-    const qint64 id = kjson::integer(box, "id");
+    const qint64 id = box.id;
     auto *card = new KCard(body, QMargins(12, 12, 12, 12), true);
     card->setObjectName(QStringLiteral("rudazo-box-%1").arg(id));
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    card->setAccessibleName(kjson::str(box, "code") + u' ' + kjson::str(box, "name"));
+    card->setAccessibleName(box.code + u' ' + box.name);
     connect(card, &QAbstractButton::clicked, this, [id] {
         if (id < 1)
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/rudazo_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -17,7 +18,7 @@ namespace rudazo {
 [[nodiscard]] QString numberText(double value);
 /// Whether `box` passes the status filter (the box's status lower-cased against the option
 /// value as given; "all" passes all) and the shortage filter ("only", "without", else all).
-[[nodiscard]] bool passes(const kjson::Object &box, const QString &status, const QString &shortage);
+[[nodiscard]] bool passes(const RudazoBox &box, const QString &status, const QString &shortage);
 /// An item's quantity line: `current`, "/" and `expected` when that is above 0, a blank and
 /// `unit`.
 [[nodiscard]] QString quantityText(const kjson::Object &item);
@@ -60,12 +61,12 @@ class RudazoScreen final : public KScreen {
 public:
     explicit RudazoScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
+    [[nodiscard]] const QList<RudazoBox> &items() const { return m_page.boxes; }
     [[nodiscard]] QString statusFilter() const { return m_status; }
     [[nodiscard]] QString shortageFilter() const { return m_shortage; }
     [[nodiscard]] KSearchField *searchField() const { return m_search; }
     /// The boxes shown, in order.
-    [[nodiscard]] QList<kjson::Object> shownBoxes() const;
+    [[nodiscard]] QList<RudazoBox> shownBoxes() const;
 
 Q_SIGNALS:
     void pageShown();
@@ -75,12 +76,11 @@ protected:
 
 private:
     void render();
-    [[nodiscard]] QWidget *boxCard(const kjson::Object &box);
+    [[nodiscard]] QWidget *boxCard(const RudazoBox &box);
 
     KScreenFrame m_frame;
     KSearchField *m_search = nullptr;
-    kjson::Object m_page;
-    QList<kjson::Object> m_items;
+    RudazoPage m_page;
     QString m_status = QStringLiteral("all");
     QString m_shortage = QStringLiteral("all");
 };

@@ -77,87 +77,70 @@ QString fillFirst(QString text, const QString &name)
     return text;
 }
 
-QList<KStat> counters(const kjson::Object &page)
+QList<KStat> counters(const SystemUsersPage &page)
 {
-    const kjson::Object kpis = kjson::object(page, "kpis");
-    const auto count = [&kpis](const char *key) { return kjson::integer(kpis, key); };
+    const SystemUsersKpis &kpis = page.kpis;
     const auto stat = [&page](const char *key, qint64 value, std::optional<QColor> color) {
         KStat out;
-        out.label = kjson::label(kjson::at(page, "t"), QString::fromLatin1(key));
+        out.label = page.labels.label(QString::fromLatin1(key));
         out.value = QString::number(value);
         out.color = color;
         return out;
     };
-    return {stat("settings_users_kpi_total", count("active") + count("inactive"), std::nullopt),
-            stat("settings_users_kpi_active", count("active"), orgpal::kStaffActive),
-            stat("inactive", count("inactive"), orgpal::kUserMuted),
-            stat("settings_users_kpi_onboarding", count("onboarding"), orgpal::kUserPending),
-            stat("settings_user_filter_link_unlinked", count("unlinked"), orgpal::kLinkNone)};
+    return {stat("settings_users_kpi_total", kpis.active + kpis.inactive, std::nullopt),
+            stat("settings_users_kpi_active", kpis.active, orgpal::kStaffActive),
+            stat("inactive", kpis.inactive, orgpal::kUserMuted),
+            stat("settings_users_kpi_onboarding", kpis.onboarding, orgpal::kUserPending),
+            stat("settings_user_filter_link_unlinked", kpis.unlinked, orgpal::kLinkNone)};
 }
 
-User user(const kjson::Object &record, const kjson::Object &page, bool archived)
+User user(const SystemUserRecord &record, const SystemUsersPage &page, bool archived)
 {
+    const auto label = [&page](QStringView key) { return page.labels.label(key); };
     User out;
     out.record = record;
-    out.id = kjson::integer(record, "id");
-    out.name = kjson::str(record, "name");
-    const QString romaji = kjson::str(record, "romaji");
-    out.romaji = romaji == out.name ? QString() : romaji;
-    out.email = kjson::str(record, "email");
-    const QString avatar = kjson::str(record, "avatar");
-    out.avatar = kMediaUrlOk(avatar) ? avatar : QString();
+    out.id = record.id;
+    out.name = record.name;
+    out.romaji = record.romaji == out.name ? QString() : record.romaji;
+    out.email = record.email;
+    out.avatar = kMediaUrlOk(record.avatar) ? record.avatar : QString();
     out.initial = initial(out.name);
 
-    const kjson::Object role = kjson::object(record, "role");
-    out.tags.append({kjson::str(role, "label"), roleColor(kjson::str(role, "variant"))});
-    const kjson::Object kind = kjson::object(record, "kind");
-    if (kjson::str(kind, "key") == u"person") {
-        const kjson::Object link = kjson::object(record, "link");
-        out.tags.append({kjson::str(link, "label"), linkColor(kjson::str(link, "type"))});
-    } else {
-        out.tags.append({kjson::str(kind, "label"), orgpal::kKindTag});
-    }
-    const QString employment = kjson::str(record, "employment");
-    if (!employment.isEmpty())
-        out.tags.append({employment, orgpal::kRoleOther});
-
-    const bool active = kjson::isTrue(kjson::at(record, "is_active"));
-    if (archived)
-        out.statusTags.append({kjson::label(kjson::at(page, "t"), u"settings_users_scope_archived"),
-                               orgpal::kUserMuted});
-    else if (active)
-        out.statusTags.append(
-            {kjson::label(kjson::at(page, "t"), u"active"), orgpal::kStaffActive});
+    out.tags.append({record.roleLabel, roleColor(record.roleVariant)});
+    if (record.kindKey == u"person")
+        out.tags.append({record.linkLabel, linkColor(record.linkType)});
     else
-        out.statusTags.append(
-            {kjson::label(kjson::at(page, "t"), u"inactive"), orgpal::kUserMuted});
-    if (kjson::isTrue(kjson::at(record, "onboarding")))
-        out.statusTags.append(
-            {kjson::label(kjson::at(page, "t"), u"settings_user_first_access_pending"),
-             orgpal::kUserPending});
+        out.tags.append({record.kindLabel, orgpal::kKindTag});
+    if (!record.employment.isEmpty())
+        out.tags.append({record.employment, orgpal::kRoleOther});
 
-    const bool locked =
-        kjson::isTrue(kjson::at(record, "protected")) || kjson::isTrue(kjson::at(record, "self"));
-    const kjson::Object detail = kjson::object(record, "detail");
-    if (kjson::str(detail, "route") == u"native_page")
+    const bool active = record.active;
+    if (archived)
+        out.statusTags.append({label(u"settings_users_scope_archived"), orgpal::kUserMuted});
+    else if (active)
+        out.statusTags.append({label(u"active"), orgpal::kStaffActive});
+    else
+        out.statusTags.append({label(u"inactive"), orgpal::kUserMuted});
+    if (record.onboarding)
+        out.statusTags.append({label(u"settings_user_first_access_pending"), orgpal::kUserPending});
+
+    const bool locked = record.locked;
+    if (record.detail.route == u"native_page")
         out.buttons.append({QStringLiteral("detail"), QStringLiteral("badge"), orgpal::kAdminNavy,
-                            kjson::str(detail, "label"), true});
-    if (kIsTrustedWebUrl(kjson::str(record, "edit_url")))
+                            record.detail.label, true});
+    if (kIsTrustedWebUrl(record.editUrl))
         out.buttons.append({QStringLiteral("edit"), QStringLiteral("edit"), orgpal::kRecordBlue,
-                            kjson::label(kjson::at(page, "t"), u"edit"), true});
+                            label(u"edit"), true});
     if (!archived) {
         out.buttons.append({QStringLiteral("toggle"),
                             active ? QStringLiteral("toggle_on") : QStringLiteral("toggle_off"),
                             active ? orgpal::kStaffActive : orgpal::kUserMuted,
-                            kjson::label(kjson::at(page, "t"), u"settings_users_action_toggle"),
-                            !locked});
-        out.buttons.append(
-            {QStringLiteral("archive"), QStringLiteral("archive"), orgpal::kUserMuted,
-             kjson::label(kjson::at(page, "t"), u"settings_users_action_archive"), !locked});
+                            label(u"settings_users_action_toggle"), !locked});
+        out.buttons.append({QStringLiteral("archive"), QStringLiteral("archive"),
+                            orgpal::kUserMuted, label(u"settings_users_action_archive"), !locked});
     } else {
-        out.buttons.append(
-            {QStringLiteral("restore"), QStringLiteral("restore"), orgpal::kRecordBlue,
-             kjson::label(kjson::at(page, "t"), u"settings_users_action_restore"), !locked});
+        out.buttons.append({QStringLiteral("restore"), QStringLiteral("restore"),
+                            orgpal::kRecordBlue, label(u"settings_users_action_restore"), !locked});
     }
     return out;
 }
@@ -666,7 +649,7 @@ SystemUsersScreen::SystemUsersScreen(QWidget *parent) : KScreen(parent)
 
 QString SystemUsersScreen::t(const QString &key) const
 {
-    return m_page ? kjson::label(kjson::at(*m_page, "t"), key) : key;
+    return m_page ? m_page->labels.label(key) : key;
 }
 
 QString SystemUsersScreen::titleText() const
@@ -690,10 +673,10 @@ QCoro::Task<void> SystemUsersScreen::load(KLoadTicket ticket)
         query["q"] = kjson::jstr(search);
     QCoro::Task<kjson::Object> pending = KApi::instance().get(
         area::organisation::endpoints::kSystemUsersPage.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(page);
+    m_page = SystemUsersPage::fromJson(page);
     render();
     Q_EMIT pageShown();
 }
@@ -725,39 +708,39 @@ void SystemUsersScreen::press(const QString &action, int row)
     const QList<sysusers::User> &users = m_view->usersModel()->users();
     if (row < 0 || row >= users.size())
         return;
-    const kjson::Object record = users.at(row).record;
+    const SystemUserRecord record = users.at(row).record;
     if (action == u"detail") {
-        kDetach(openDetail(kjson::object(record, "detail")), QStringLiteral("opening a user"));
+        kDetach(openDetail(record.detail), QStringLiteral("opening a user"));
     } else if (action == u"edit") {
-        kOpenWeb(kjson::str(record, "edit_url"));
+        kOpenWeb(record.editUrl);
     } else {
         kDetach(confirmAndPost(record, action), QStringLiteral("changing a user"));
     }
 }
 
-QCoro::Task<void> SystemUsersScreen::openDetail(kjson::Object detail)
+QCoro::Task<void> SystemUsersScreen::openDetail(SystemUserDetail detail)
 {
     QPointer<SystemUsersScreen> self(this);
     KOpenParams params;
-    params.id = kjson::integer(detail, "id");
-    params.args = kjson::object(detail, "args");
-    params.label = kjson::str(detail, "label");
+    params.id = detail.id;
+    params.args = detail.args;
+    params.label = detail.label;
     QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("native_page"), params);
     co_await std::move(opened);
     if (self)
         self->reload();
 }
 
-QCoro::Task<void> SystemUsersScreen::confirmAndPost(kjson::Object record, QString action)
+QCoro::Task<void> SystemUsersScreen::confirmAndPost(SystemUserRecord record, QString action)
 {
     QPointer<SystemUsersScreen> self(this);
-    const QString name = kjson::str(record, "name");
-    const qint64 id = kjson::integer(record, "id");
+    const QString name = record.name;
+    const qint64 id = record.id;
     kjson::Object body;
     QString text;
     bool danger = false;
     if (action == u"toggle") {
-        const bool activate = !kjson::isTrue(kjson::at(record, "is_active"));
+        const bool activate = !record.active;
         const QString message = sysusers::fillFirst(
             t(activate ? QStringLiteral("settings_user_toggle_activate_message")
                        : QStringLiteral("settings_user_toggle_deactivate_message")),
@@ -822,7 +805,7 @@ void SystemUsersScreen::render()
         return;
     }
     m_frame.body->setCurrentWidget(m_frame.scroll);
-    const kjson::Object &page = *m_page;
+    const SystemUsersPage &page = *m_page;
 
     while (QLayoutItem *item = m_headSlot->takeAt(0)) {
         delete item->widget();
@@ -833,11 +816,11 @@ void SystemUsersScreen::render()
     params.softIcon = true;
     params.accent = orgpal::kAdminNavy;
     params.title = t(QStringLiteral("settings_users_title"));
-    params.subtitle = kjson::str(page, "subtitle");
+    params.subtitle = page.subtitle;
     auto *chips = new KStatChips(sysusers::counters(page));
     chips->setObjectName(QStringLiteral("su-kpis"));
     params.bottom = chips;
-    const QString newUrl = kjson::str(page, "new_url");
+    const QString newUrl = page.newUrl;
     if (kIsTrustedWebUrl(newUrl))
         params.actions.append({t(QStringLiteral("settings_user_create_button")),
                                KIcons::named(QStringLiteral("person_add"), Qt::white),
@@ -847,15 +830,14 @@ void SystemUsersScreen::render()
     m_headSlot->addWidget(hero);
 
     QList<KTab> tabs;
-    for (const kjson::Object &tab : kjson::objects(page, "tabs")) {
+    for (const SystemUsersTab &tab : page.tabs) {
         KTab chip;
-        chip.key = kjson::str(tab, "key");
-        chip.label = kjson::str(tab, "label");
+        chip.key = tab.key;
+        chip.label = tab.label;
         const QString icon = tabIcon(chip.key);
         if (!icon.isEmpty())
             chip.icon = KIcons::named(icon, KTheme::kMuted);
-        if (const std::optional<double> count = kjson::number(kjson::at(tab, "count")))
-            chip.count = int(*count);
+        chip.count = tab.count;
         tabs.append(std::move(chip));
     }
     tabs.append({kArchiveTab, t(QStringLiteral("settings_users_scope_archived")),
@@ -876,13 +858,13 @@ void SystemUsersScreen::render()
 
     renderFilters();
 
-    const QList<kjson::Object> rows = kjson::objects(page, "rows");
+    const QList<SystemUserRecord> &rows = page.rows;
     QString results = t(QStringLiteral("settings_user_filter_results_count"));
     results.replace(QLatin1String(":count"), QString::number(rows.size()));
     m_results->setText(results);
 
     QList<sysusers::User> users;
-    for (const kjson::Object &row : rows)
+    for (const SystemUserRecord &row : rows)
         users.append(sysusers::user(row, page, archived()));
     m_view->setUsers(std::move(users));
 
@@ -924,7 +906,7 @@ void SystemUsersScreen::render()
         delete item->widget();
         delete item;
     }
-    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
+    auto *web = new KOpenWebButton(page.webUrl);
     web->setObjectName(QStringLiteral("su-web"));
     m_webSlot->addWidget(web);
     layoutUsers();
@@ -990,9 +972,8 @@ void SystemUsersScreen::renderFilters()
                   {QStringLiteral("all"), t(QStringLiteral("all"))}},
                  m_status);
     QList<std::pair<QString, QString>> roles{{QStringLiteral("all"), t(QStringLiteral("all"))}};
-    for (const kjson::Object &role : kjson::objects(*m_page, "roles"))
-        roles.append({kjson::str(role, "key"), kjson::str(role, "label") + QStringLiteral(" (") +
-                                                   kjson::str(role, "count") + QLatin1Char(')')});
+    for (const SystemUsersRole &role : m_page->roles)
+        roles.append({role.key, role.label + QStringLiteral(" (") + role.count + QLatin1Char(')')});
     dropdown(QStringLiteral("role"), t(QStringLiteral("role")), roles, m_role);
     dropdown(
         QStringLiteral("link"), t(QStringLiteral("settings_users_nav_link_filter")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/organisation/model/system_users_page.h"
 #include "ui/kit/painted_rows_accessible.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -21,8 +22,6 @@ struct KStat;
 
 /// The small rules of the system users page.
 namespace sysusers {
-/// The page's label `key`, or the key itself when the page has none (or an empty one).
-[[nodiscard]] QString label(const kjson::Object &page, const QString &key);
 /// The first code point of `name` (a whole surrogate pair), or "?" for an empty name.
 [[nodiscard]] QString initial(const QString &name);
 /// A role tag's colour by `variant`.
@@ -32,7 +31,7 @@ namespace sysusers {
 /// `text` with its first "%s" replaced by `name`.
 [[nodiscard]] QString fillFirst(QString text, const QString &name);
 /// The hero's five counters from `kpis`.
-[[nodiscard]] QList<KStat> counters(const kjson::Object &page);
+[[nodiscard]] QList<KStat> counters(const SystemUsersPage &page);
 
 /// What a tag shows: its text and colour.
 struct Mark {
@@ -54,7 +53,7 @@ struct Button {
 /// One user as the rows show it.
 struct User {
     qint64 id = 0;
-    kjson::Object record;
+    SystemUserRecord record;
     QString name;
     QString romaji; ///< empty when equal to the name
     QString email;
@@ -65,7 +64,7 @@ struct User {
     QList<Button> buttons;
 };
 /// `record` read for the rows of `page`; `archived` is the archive's scope.
-[[nodiscard]] User user(const kjson::Object &record, const kjson::Object &page, bool archived);
+[[nodiscard]] User user(const SystemUserRecord &record, const SystemUsersPage &page, bool archived);
 
 /// Width of the actions column of the table.
 inline constexpr int kActionsWidth = 160;
@@ -162,7 +161,7 @@ class SystemUsersScreen final : public KScreen {
 public:
     explicit SystemUsersScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<SystemUsersPage> &page() const { return m_page; }
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] QString tab() const { return m_tab; }
     [[nodiscard]] QString scope() const { return m_scope; }
@@ -183,15 +182,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<void> openDetail(kjson::Object detail);
-    QCoro::Task<void> confirmAndPost(kjson::Object record, QString action);
+    QCoro::Task<void> openDetail(SystemUserDetail detail);
+    QCoro::Task<void> confirmAndPost(SystemUserRecord record, QString action);
     [[nodiscard]] QString t(const QString &key) const;
     void render();
     void renderFilters();
     void layoutUsers();
     [[nodiscard]] bool archived() const { return m_scope == u"archived"; }
 
-    std::optional<kjson::Object> m_page;
+    std::optional<SystemUsersPage> m_page;
     QString m_tab = QStringLiteral("list");
     QString m_scope = QStringLiteral("active");
     QString m_status = QStringLiteral("active");

@@ -162,7 +162,7 @@ void DadiStockCatalogScreen::renderScanControls()
         connect(pick, &QPushButton::clicked, this,
                 [this] { kDetach(pickJis(), QStringLiteral("choosing a steel profile")); });
         line->addWidget(pick, 1);
-        if (kjson::isTrue(kjson::at(*m_page, "can_create"))) {
+        if (m_page->canCreate) {
             auto *create = new QPushButton(KIcons::named(QStringLiteral("add"), KTheme::kPrimary),
                                            local("Novo item", "新規品目", "New item"));
             create->setObjectName(QStringLiteral("estock-new-item"));
@@ -269,8 +269,7 @@ QCoro::Task<void> DadiStockCatalogScreen::pickJis()
     // The picker closes this dialog with its choice as a `kjson::Object`: {"item": …} for an
     // existing item, or the create request {"jis_family", "jis_size", "jis_data"}.
     QWidget *picker =
-        dadiStockJisBrowser(QString::fromLatin1(kStockFormsPath),
-                            m_page && kjson::isTrue(kjson::at(*m_page, "can_create")));
+        dadiStockJisBrowser(QString::fromLatin1(kStockFormsPath), m_page && m_page->canCreate);
     auto *body = new QWidget;
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,

@@ -43,35 +43,6 @@ constexpr int kCatalogBackLift = 64;
 constexpr int kCatalogLabelColumn = 130;
 constexpr int kCatalogWideFilters = 600;
 
-/// The map entries of a list member; anything that is not a list reads as empty.
-QList<kjson::Object> catalogList(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
-
-/// A whole number or a text holding one; `fallback` for anything else.
-qint64 catalogWhole(const kjson::Value *value, qint64 fallback)
-{
-    if (!value)
-        return fallback;
-    if (value->is_int64())
-        return value->as_int64();
-    if (value->is_uint64())
-        return value->as_uint64() <= quint64(std::numeric_limits<qint64>::max())
-                   ? qint64(value->as_uint64())
-                   : fallback;
-    if (value->is_double()) {
-        const double d = value->as_double();
-        return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15 ? qint64(d) : fallback;
-    }
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 parsed = kjson::qstr(value->as_string()).trimmed().toLongLong(&ok);
-        return ok ? parsed : fallback;
-    }
-    return fallback;
-}
-
 QString catalogTypeKey(const QString &type)
 {
     return type == u"all" ? QString() : type;
@@ -244,23 +215,17 @@ QString DadiStockCatalogScreen::assetCopy(std::string_view key, const char *pt, 
                                           const char *en) const
 {
     if (m_page) {
-        if (const kjson::Object *copy = kjson::obj(kjson::at(*m_page, "assets_copy"))) {
-            const QString text = kjson::str(*copy, key);
-            if (!text.isEmpty())
-                return text;
-        }
+        const QString text =
+            m_page->assetsCopy.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
+        if (!text.isEmpty())
+            return text;
     }
     return local(pt, jp, en);
 }
 
-QList<kjson::Object> DadiStockCatalogScreen::zones() const
+QList<DadiStockZone> DadiStockCatalogScreen::zones() const
 {
-    QList<kjson::Object> out;
-    if (!m_page)
-        return out;
-    for (const kjson::Object &group : catalogList(*m_page, "zone_groups"))
-        out += catalogList(group, "zones");
-    return out;
+    return m_page ? m_page->zones() : QList<DadiStockZone>();
 }
 
 bool DadiStockCatalogScreen::wideFilters() const
@@ -272,20 +237,20 @@ QString DadiStockCatalogScreen::title() const
 {
     const QString fallback = S::t(QStringLiteral("mod_stock"));
     if (m_zone < 1) {
-        const QString typeLabel = m_page ? kjson::str(*m_page, "type_label") : QString();
+        const QString typeLabel = m_page ? m_page->typeLabel : QString();
         return typeLabel.isEmpty() ? fallback : typeLabel;
     }
     QString text;
     bool found = false;
-    for (const kjson::Object &zone : zones()) {
-        if (catalogWhole(kjson::at(zone, "id"), 0) == m_zone) {
-            text = kjson::str(zone, "label");
+    for (const DadiStockZone &zone : zones()) {
+        if (zone.id == m_zone) {
+            text = zone.label;
             found = true;
             break;
         }
     }
     if (!found && m_page)
-        text = kjson::str(*m_page, "location_label");
+        text = m_page->locationLabel;
     if (!text.isEmpty())
         return text;
     if (m_zone == m_zoneArg && !m_label.isEmpty())
@@ -371,8 +336,9 @@ QCoro::Task<void> DadiStockCatalogScreen::fetchPage(KLoadTicket ticket, int page
 
 void DadiStockCatalogScreen::apply(kjson::Object answer, int page, bool next)
 {
-    QList<kjson::Object> fresh = catalogList(answer, "items");
-    m_page = std::move(answer);
+    DadiStockCatalogPage read = DadiStockCatalogPage::fromJson(answer);
+    QList<kjson::Object> fresh = read.items;
+    m_page = std::move(read);
     m_loadedPage = page;
     m_loading = false;
     m_loadingMore = false;
@@ -446,11 +412,11 @@ QCoro::Task<void> DadiStockCatalogScreen::openItem(kjson::Object item)
 {
     QPointer<DadiStockCatalogScreen> guard(this);
     try {
-        const bool canManage = m_page && kjson::isTrue(kjson::at(*m_page, "can_manage"));
-        const bool canRequest = m_page && kjson::isTrue(kjson::at(*m_page, "can_request"));
+        const bool canManage = m_page && m_page->canManage;
+        const bool canRequest = m_page && m_page->canRequest;
         QList<kjson::Object> reasons;
         if (m_page)
-            reasons = catalogList(*m_page, "output_reasons");
+            reasons = m_page->outputReasons;
         QCoro::Task<bool> sheet =
             showDadiStockItem(this, std::move(item), canManage, std::move(reasons), canRequest);
         const bool changed = co_await std::move(sheet);
@@ -584,15 +550,15 @@ void DadiStockCatalogScreen::render()
                                                   "Search assets (name, code, no.)")
                                           : S::t(QStringLiteral("estock_search")));
 
-    const kjson::Object &page = *m_page;
+    const DadiStockCatalogPage &page = *m_page;
     if (m_assets) {
-        const qsizetype n = catalogList(page, "assets").size();
+        const qsizetype n = page.assets.size();
         const QString count = S::lang() == u"jp" ? QString::number(n) + QStringLiteral("件の資産")
                               : n == 1 ? local("1 bem", "1件の資産", "1 asset")
                                        : QString::number(n) + local(" bens", "件の資産", " assets");
         m_count->setText(count);
     } else {
-        const double total = kjson::real(page, "total", 0);
+        const double total = page.total;
         m_count->setText(S::f(QStringLiteral("estock_count"), {{"n", stock::_num(total)}}));
     }
 
@@ -600,7 +566,7 @@ void DadiStockCatalogScreen::render()
     delete m_empty;
     const int after = m_column->indexOf(m_count) + 1;
     if (m_assets) {
-        m_assetsView = new StockAssetCards(catalogList(page, "assets"), S::lang());
+        m_assetsView = new StockAssetCards(page.assets, S::lang());
         m_assetsView->setObjectName(QStringLiteral("estock-assets"));
         m_column->insertWidget(after, m_assetsView);
     } else if (m_items.isEmpty()) {
@@ -627,8 +593,8 @@ void DadiStockCatalogScreen::renderMore()
 {
     bool more = false;
     if (m_page && !m_assets) {
-        const qint64 page = catalogWhole(kjson::at(*m_page, "page"), 1);
-        const qint64 pages = catalogWhole(kjson::at(*m_page, "pages"), 1);
+        const qint64 page = m_page->page;
+        const qint64 pages = m_page->pages;
         more = page < pages;
     }
     m_more->setVisible(more);
@@ -641,20 +607,20 @@ void DadiStockCatalogScreen::renderMore()
 
 QWidget *DadiStockCatalogScreen::buildFilterBox()
 {
-    const kjson::Object &page = *m_page;
+    const DadiStockCatalogPage &page = *m_page;
     QList<QWidget *> rows;
     bool anyZone = false;
-    for (const kjson::Object &zone : zones())
-        anyZone = anyZone || catalogWhole(kjson::at(zone, "id"), 0) > 0;
+    for (const DadiStockZone &zone : zones())
+        anyZone = anyZone || zone.id > 0;
     if (anyZone)
         rows.append(
             buildFilterRow(S::t(QStringLiteral("estock_filter_location")), buildZoneMenu()));
-    const QList<kjson::Object> types = catalogList(page, "types");
+    const QList<DadiStockChip> &types = page.types;
     if (!m_assets && m_zone > 0 && types.size() >= 2)
         rows.append(
             buildFilterRow(S::t(QStringLiteral("estock_filter_type")),
                            buildChipStrip(QStringLiteral("type"), types, catalogTypeKey(m_type))));
-    const QList<kjson::Object> categories = catalogList(page, "categories");
+    const QList<DadiStockChip> &categories = page.categories;
     if (!m_assets && categories.size() >= 2)
         rows.append(
             buildFilterRow(S::t(QStringLiteral("estock_filter_category")),
@@ -711,7 +677,7 @@ QWidget *DadiStockCatalogScreen::buildFilterRow(const QString &label, QWidget *c
 }
 
 QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
-                                                const QList<kjson::Object> &entries,
+                                                const QList<DadiStockChip> &entries,
                                                 const QString &selected)
 {
     auto *strip = new QScrollArea;
@@ -743,8 +709,8 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
         line->addWidget(chip);
     };
     add(QString(), S::t(QStringLiteral("estock_all")), QString());
-    for (const kjson::Object &entry : entries)
-        add(kjson::str(entry, "key"), kjson::str(entry, "label"), kjson::str(entry, "count"));
+    for (const DadiStockChip &entry : entries)
+        add(entry.key, entry.label, entry.count);
     line->addStretch(1);
     strip->setWidget(chips);
     strip->setFixedHeight(chips->sizeHint().height());
@@ -755,13 +721,13 @@ QWidget *DadiStockCatalogScreen::buildZoneMenu()
 {
     QString name;
     bool chosen = false;
-    for (const kjson::Object &zone : zones()) {
-        const qint64 id = catalogWhole(kjson::at(zone, "id"), 0);
+    for (const DadiStockZone &zone : zones()) {
+        const qint64 id = zone.id;
         if (id > 0 && id == m_zone) {
             chosen = true;
-            name = kjson::str(zone, "label");
+            name = zone.label;
             if (name.isEmpty())
-                name = kjson::str(zone, "name");
+                name = zone.name;
             break;
         }
     }
@@ -796,9 +762,9 @@ void DadiStockCatalogScreen::openZoneMenu(QWidget *anchor)
                 [this, value] { later([this, value] { chooseZone(value); }); });
     };
     entry(S::t(QStringLiteral("estock_all_locations")), 0);
-    for (const kjson::Object &group : catalogList(*m_page, "zone_groups")) {
-        const QList<kjson::Object> groupZones = catalogList(group, "zones");
-        const QString label = kjson::str(group, "label");
+    for (const DadiStockZoneGroup &group : m_page->zoneGroups) {
+        const QList<DadiStockZone> &groupZones = group.zones;
+        const QString &label = group.label;
         if (!label.isEmpty() && !groupZones.isEmpty()) {
             QAction *header = menu->addAction(label);
             header->setEnabled(false);
@@ -806,13 +772,13 @@ void DadiStockCatalogScreen::openZoneMenu(QWidget *anchor)
             bold.setBold(true);
             header->setFont(bold);
         }
-        for (const kjson::Object &zone : groupZones) {
-            const qint64 id = catalogWhole(kjson::at(zone, "id"), 0);
+        for (const DadiStockZone &zone : groupZones) {
+            const qint64 id = zone.id;
             if (id <= 0)
                 continue;
-            QString text = kjson::str(zone, "label");
+            QString text = zone.label;
             if (text.isEmpty())
-                text = kjson::str(zone, "name");
+                text = zone.name;
             entry(text, id);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/dadi_stock_catalog_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>
@@ -86,7 +87,7 @@ public:
     DadiStockCatalogScreen(QString label, QString type, qint64 zone, QWidget *parent = nullptr);
     ~DadiStockCatalogScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<DadiStockCatalogPage> &page() const { return m_page; }
     [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
     [[nodiscard]] int loadedPage() const { return m_loadedPage; }
     [[nodiscard]] bool loadingFirst() const { return m_loading; }
@@ -153,7 +154,7 @@ private:
     void renderMore();
     QWidget *buildFilterBox();
     QWidget *buildFilterRow(const QString &label, QWidget *control);
-    QWidget *buildChipStrip(const QString &kind, const QList<kjson::Object> &entries,
+    QWidget *buildChipStrip(const QString &kind, const QList<DadiStockChip> &entries,
                             const QString &selected);
     QWidget *buildZoneMenu();
     QWidget *buildViewChips();
@@ -161,7 +162,7 @@ private:
     [[nodiscard]] QString local(const char *pt, const char *jp, const char *en) const;
     [[nodiscard]] QString assetCopy(std::string_view key, const char *pt, const char *jp,
                                     const char *en) const;
-    [[nodiscard]] QList<kjson::Object> zones() const;
+    [[nodiscard]] QList<DadiStockZone> zones() const;
     [[nodiscard]] bool wideFilters() const;
 
     // Route arguments, fixed for the screen's life.
@@ -169,7 +170,7 @@ private:
     const QString m_typeArg;
     const qint64 m_zoneArg;
 
-    std::optional<kjson::Object> m_page;
+    std::optional<DadiStockCatalogPage> m_page;
     QList<kjson::Object> m_items;
     bool m_loading = true;
     bool m_loadingMore = false;

@@ -25,12 +25,6 @@ namespace {
 constexpr int kStockCreateSuggestions = 8;
 const char *const kStockCreateDimensionKeys[] = {"thickness", "width", "height", "length"};
 
-kjson::Object stockCreateMap(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : kjson::Object();
-}
-
 } // namespace
 
 StockCreateScreen::StockCreateScreen(QString stockType, QString browserUrl, QWidget *parent)
@@ -46,41 +40,26 @@ StockCreateScreen::~StockCreateScreen() = default;
 
 // ---- what the page says
 
-QList<kjson::Object> StockCreateScreen::pageList(const kjson::Value *value)
+StockCreateMaterial StockCreateScreen::fieldMaterial() const
 {
-    return kjson::objects(value);
+    return m_page ? m_page->material : StockCreateMaterial();
 }
 
-kjson::Object StockCreateScreen::fieldMaterial() const
+QList<StockCreateType> StockCreateScreen::types() const
 {
-    return m_page ? stockCreateMap(*m_page, "field_material") : kjson::Object();
+    return m_page ? m_page->types : QList<StockCreateType>();
 }
 
-QList<kjson::Object> StockCreateScreen::types() const
+QList<StockCreateOption> StockCreateScreen::units() const
 {
-    return m_page ? pageList(kjson::at(*m_page, "types")) : QList<kjson::Object>();
-}
-
-QList<kjson::Object> StockCreateScreen::units() const
-{
-    if (isFieldMaterial()) {
-        const kjson::Object material = fieldMaterial();
-        return pageList(kjson::at(material, "units"));
-    }
-    return m_page ? pageList(kjson::at(*m_page, "units")) : QList<kjson::Object>();
-}
-
-kjson::Object StockCreateScreen::labels() const
-{
-    return m_page ? stockCreateMap(*m_page, "labels") : kjson::Object();
+    if (!m_page)
+        return {};
+    return isFieldMaterial() ? m_page->material.units : m_page->units;
 }
 
 QString StockCreateScreen::label(std::string_view key) const
 {
-    if (!m_page)
-        return {};
-    const kjson::Object *found = kjson::obj(kjson::at(*m_page, "labels"));
-    return found ? kjson::str(*found, key) : QString();
+    return m_page ? m_page->label(QString::fromUtf8(key.data(), qsizetype(key.size()))) : QString();
 }
 
 kjson::Object StockCreateScreen::profile() const
@@ -91,17 +70,15 @@ kjson::Object StockCreateScreen::profile() const
         return fixed;
     }
     QString key = QStringLiteral("unselected");
-    for (const kjson::Object &entry : types()) {
-        if (kjson::str(entry, "value") == m_type) {
-            key = kjson::str(entry, "profile");
+    for (const StockCreateType &entry : types()) {
+        if (entry.value == m_type) {
+            key = entry.profile;
             break;
         }
     }
     if (!m_page)
         return {};
-    const kjson::Object profiles = stockCreateMap(*m_page, "profiles");
-    const QByteArray utf8 = key.toUtf8();
-    return stockCreateMap(profiles, std::string_view(utf8.constData(), size_t(utf8.size())));
+    return m_page->profiles.value(key);
 }
 
 bool StockCreateScreen::profileIs(std::string_view key) const
@@ -123,8 +100,7 @@ bool StockCreateScreen::asksSpec() const
 QString StockCreateScreen::browserUrl() const
 {
     if (isFieldMaterial()) {
-        const kjson::Object material = fieldMaterial();
-        const QString own = kjson::str(material, "web_url");
+        const QString own = fieldMaterial().webUrl;
         if (kIsTrustedWebUrl(own))
             return own;
         if (kIsTrustedWebUrl(m_browserUrl))
@@ -133,7 +109,7 @@ QString StockCreateScreen::browserUrl() const
                QStringLiteral(
                    "/modules/cadastros/material_stock/create.php?stock_type=rudazo_boxes");
     }
-    return m_page ? kjson::str(*m_page, "web_url") : QString();
+    return m_page ? m_page->webUrl : QString();
 }
 
 QStringList StockCreateScreen::modelSuggestions(const QString &typed) const
@@ -142,11 +118,7 @@ QStringList StockCreateScreen::modelSuggestions(const QString &typed) const
     QStringList out;
     if (needle.isEmpty() || !m_page)
         return out;
-    const kjson::Array *list = kjson::arr(kjson::at(*m_page, "models"));
-    if (!list)
-        return out;
-    for (const kjson::Value &model : *list) {
-        const QString text = kjson::str(&model);
+    for (const QString &text : m_page->models) {
         if (text.toLower().contains(needle)) {
             out.append(text);
             if (out.size() == kStockCreateSuggestions)
@@ -160,24 +132,24 @@ QStringList StockCreateScreen::modelSuggestions(const QString &typed) const
 
 void StockCreateScreen::applyTypeDefaults()
 {
-    std::optional<kjson::Object> typeEntry;
-    for (const kjson::Object &entry : types()) {
-        if (kjson::str(entry, "value") == m_type) {
+    std::optional<StockCreateType> typeEntry;
+    for (const StockCreateType &entry : types()) {
+        if (entry.value == m_type) {
             typeEntry = entry;
             break;
         }
     }
     QStringList offered;
-    for (const kjson::Object &entry : units())
-        offered.append(kjson::str(entry, "value"));
-    const kjson::Object material = fieldMaterial();
+    for (const StockCreateOption &entry : units())
+        offered.append(entry.value);
+    const StockCreateMaterial material = fieldMaterial();
     QString wanted;
     if (isFieldMaterial())
-        wanted = kjson::str(material, "default_unit");
+        wanted = material.defaultUnit;
     else if (typeEntry)
-        wanted = kjson::str(*typeEntry, "unit_type");
+        wanted = typeEntry->unitType;
     if (isFieldMaterial() && m_location.isEmpty())
-        m_location = kjson::str(material, "default_location");
+        m_location = material.defaultLocation;
     if (offered.contains(wanted))
         m_unit = wanted;
     else if (!offered.contains(m_unit))
@@ -194,15 +166,11 @@ void StockCreateScreen::applyCategoryZone()
     if (isFieldMaterial() || m_zoneTouched || !m_page)
         return;
     QString candidate;
-    if (const kjson::Object *defaults = kjson::obj(kjson::at(*m_page, "category_zone_defaults"))) {
-        const QByteArray utf8 = m_category.toUtf8();
-        candidate = kjson::str(
-            kjson::at(*defaults, std::string_view(utf8.constData(), size_t(utf8.size()))));
-    }
+    candidate = m_page->categoryZones.value(m_category);
     bool valid = false;
     if (!candidate.isEmpty()) {
-        for (const kjson::Object &zone : pageList(kjson::at(*m_page, "zones"))) {
-            if (kjson::str(zone, "value") == candidate) {
+        for (const StockCreateOption &zone : m_page->zones) {
+            if (zone.value == candidate) {
                 valid = true;
                 break;
             }
@@ -309,11 +277,11 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_page = answer.take();
+    m_page = StockCreatePage::fromJson(answer.take());
     if (!m_type.isEmpty()) {
         bool listed = false;
-        for (const kjson::Object &entry : types())
-            listed = listed || kjson::str(entry, "value") == m_type;
+        for (const StockCreateType &entry : types())
+            listed = listed || entry.value == m_type;
         if (!listed)
             m_type.clear();
     }
@@ -366,7 +334,7 @@ QList<std::pair<QString, QString>> StockCreateScreen::formFields() const
     }
     put("map_zone_id", material ? m_mapZone : m_zone);
     put("notes", m_notes->toPlainText().trimmed());
-    if (m_page && kjson::isTrue(kjson::at(*m_page, "can_manage_status")))
+    if (m_page && m_page->canManageStatus)
         put("status", m_status);
     return fields;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_create_page.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -43,7 +44,7 @@ public:
     ~StockCreateScreen() override;
 
     // The form's state.
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<StockCreatePage> &page() const { return m_page; }
     [[nodiscard]] const QString &type() const { return m_type; }
     [[nodiscard]] const QString &unit() const { return m_unit; }
     [[nodiscard]] const QString &zone() const { return m_zone; }
@@ -65,21 +66,18 @@ public:
     /// opener's trusted one, else the built-in path on the workspace; for other types the
     /// page's "web_url".
     [[nodiscard]] QString browserUrl() const;
-    [[nodiscard]] kjson::Object fieldMaterial() const;
+    /// The field material form's block (empty before the first page).
+    [[nodiscard]] StockCreateMaterial fieldMaterial() const;
     [[nodiscard]] bool isFieldMaterial() const { return m_type == QLatin1String(kFieldMaterial); }
-    [[nodiscard]] QList<kjson::Object> types() const;
-    [[nodiscard]] QList<kjson::Object> units() const;
+    [[nodiscard]] QList<StockCreateType> types() const;
+    [[nodiscard]] QList<StockCreateOption> units() const;
     /// The field profile of the current type (fixed for field material).
     [[nodiscard]] kjson::Object profile() const;
-    [[nodiscard]] kjson::Object labels() const;
     /// The page's model names that contain the trimmed, lower-cased `typed`, in page order,
     /// at most 8; none for a blank text.
     [[nodiscard]] QStringList modelSuggestions(const QString &typed) const;
     /// The text fields a save would post now, in order.
     [[nodiscard]] QList<std::pair<QString, QString>> formFields() const;
-
-    /// The map entries of a page list, each copied; anything but a list reads as empty.
-    [[nodiscard]] static QList<kjson::Object> pageList(const kjson::Value *value);
 
     // The user's choices (the controls call them).
     void chooseType(const QString &type);
@@ -116,7 +114,7 @@ private:
     [[nodiscard]] QWidget *photoArea();
     [[nodiscard]] QWidget *saveButton();
 
-    std::optional<kjson::Object> m_page;
+    std::optional<StockCreatePage> m_page;
     QString m_type;
     QString m_browserUrl;
     QString m_unit;

@@ -74,11 +74,11 @@ void stockCreateFill(QComboBox *box, const QList<std::pair<QString, QString>> &o
     box->setCurrentIndex(box->findData(selected));
 }
 
-QList<std::pair<QString, QString>> stockCreateOptions(const QList<kjson::Object> &entries)
+QList<std::pair<QString, QString>> stockCreateOptions(const QList<StockCreateOption> &entries)
 {
     QList<std::pair<QString, QString>> options;
-    for (const kjson::Object &entry : entries)
-        options.append({kjson::str(entry, "label"), kjson::str(entry, "value")});
+    for (const StockCreateOption &entry : entries)
+        options.append({entry.label, entry.value});
     return options;
 }
 
@@ -240,11 +240,10 @@ void StockCreateScreen::render()
     column->setSpacing(KTheme::kSpaceM);
 
     const bool material = isFieldMaterial();
-    const kjson::Object own = material ? fieldMaterial() : *m_page;
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("add_box"), KStockLook::kForm);
-    hero.title = kjson::str(own, "title");
-    hero.subtitle = kjson::str(own, "subtitle");
+    hero.title = material ? m_page->material.title : m_page->title;
+    hero.subtitle = material ? m_page->material.subtitle : m_page->subtitle;
     hero.accent = KStockLook::kForm;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("stock-create-hero"));
@@ -275,31 +274,33 @@ void StockCreateScreen::render()
 QWidget *StockCreateScreen::firstPanel()
 {
     const bool material = isFieldMaterial();
-    const kjson::Object materialTexts = fieldMaterial();
+    const StockCreateMaterial materialTexts = fieldMaterial();
     auto *body = new QWidget;
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(KTheme::kSpaceM);
 
     QString panelTitle = label("type");
-    const QList<kjson::Object> offered = types();
-    for (const kjson::Object &entry : offered) {
-        if (kjson::str(entry, "value") == m_type && !m_type.isEmpty()) {
-            panelTitle = kjson::str(entry, "label");
+    const QList<StockCreateType> offered = types();
+    for (const StockCreateType &entry : offered) {
+        if (entry.value == m_type && !m_type.isEmpty()) {
+            panelTitle = entry.label;
             break;
         }
     }
 
     auto *typeBox = stockCreateBox(QStringLiteral("stock-create-type"));
-    stockCreateFill(typeBox, stockCreateOptions(offered), m_type, label("type"));
+    QList<std::pair<QString, QString>> typeOptions;
+    for (const StockCreateType &entry : offered)
+        typeOptions.append({entry.label, entry.value});
+    stockCreateFill(typeBox, typeOptions, m_type, label("type"));
     typeBox->setEnabled(!m_saving);
     connect(typeBox, &QComboBox::activated, this,
             [this, typeBox](int index) { chooseType(typeBox->itemData(index).toString()); });
     form->addWidget(stockCreateField(label("type"), typeBox, true));
 
     if (!m_type.isEmpty()) {
-        m_name->setPlaceholderText(material ? kjson::str(materialTexts, "name_placeholder")
-                                            : QString());
+        m_name->setPlaceholderText(material ? materialTexts.namePlaceholder : QString());
         form->addWidget(stockCreateField(label("name"), m_name, true));
         if (profileIs("model")) {
             m_model->setPlaceholderText(label("model_placeholder"));
@@ -323,14 +324,13 @@ QWidget *StockCreateScreen::firstPanel()
                 stockCreateField(label("dimensions"), dims, false, label("dimensions_help")));
         }
         if (asksSpec()) {
-            m_spec->setPlaceholderText(material ? kjson::str(materialTexts, "spec_placeholder")
+            m_spec->setPlaceholderText(material ? materialTexts.specPlaceholder
                                                 : label("spec_placeholder"));
-            form->addWidget(stockCreateField(
-                material ? kjson::str(materialTexts, "spec_label") : label("spec"), m_spec));
+            form->addWidget(
+                stockCreateField(material ? materialTexts.specLabel : label("spec"), m_spec));
         }
-        form->addWidget(
-            stockCreateField(label("photo"), photoArea(), false,
-                             material ? kjson::str(materialTexts, "photo_help") : QString()));
+        form->addWidget(stockCreateField(label("photo"), photoArea(), false,
+                                         material ? materialTexts.photoHelp : QString()));
     }
 
     KPanelParams params;
@@ -393,20 +393,18 @@ QWidget *StockCreateScreen::secondPanel()
 
     if (profileIs("category")) {
         auto *categories = stockCreateBox(QStringLiteral("stock-create-category"));
-        stockCreateFill(categories, stockCreateOptions(pageList(kjson::at(*m_page, "categories"))),
-                        m_category, label("optional"));
+        stockCreateFill(categories, stockCreateOptions(m_page->categories), m_category,
+                        label("optional"));
         connect(categories, &QComboBox::activated, this, [this, categories](int index) {
             chooseCategory(categories->itemData(index).toString());
         });
         form->addWidget(stockCreateField(label("category"), categories));
 
         QList<std::pair<QString, QString>> subs;
-        for (const kjson::Object &entry : pageList(kjson::at(*m_page, "subcategories"))) {
-            if (kjson::str(entry, "category") != m_category)
+        for (const StockCreateOption &entry : m_page->subcategories) {
+            if (entry.category != m_category)
                 continue;
-            subs.append(
-                {kjson::str(entry, "group") + QStringLiteral(" › ") + kjson::str(entry, "label"),
-                 kjson::str(entry, "value")});
+            subs.append({entry.group + QStringLiteral(" › ") + entry.label, entry.value});
         }
         if (!subs.isEmpty()) {
             auto *subBox = stockCreateBox(QStringLiteral("stock-create-subcategory"));
@@ -440,19 +438,17 @@ QWidget *StockCreateScreen::secondPanel()
     form->addLayout(limits);
 
     if (material) {
-        const kjson::Object materialTexts = fieldMaterial();
+        const StockCreateMaterial materialTexts = fieldMaterial();
         auto *locations = stockCreateBox(QStringLiteral("stock-create-location"));
-        stockCreateFill(locations,
-                        stockCreateOptions(pageList(kjson::at(materialTexts, "locations"))),
-                        m_location);
+        stockCreateFill(locations, stockCreateOptions(materialTexts.locations), m_location);
         locations->setEnabled(!m_saving);
         connect(locations, &QComboBox::activated, this, [this, locations](int index) {
             chooseLocation(locations->itemData(index).toString());
         });
-        form->addWidget(stockCreateField(kjson::str(materialTexts, "location_label"), locations));
+        form->addWidget(stockCreateField(materialTexts.locationLabel, locations));
     }
 
-    const QList<kjson::Object> zones = pageList(kjson::at(*m_page, "zones"));
+    const QList<StockCreateOption> &zones = m_page->zones;
     if (!zones.isEmpty()) {
         auto *zoneBox = stockCreateBox(QStringLiteral("stock-create-zone"));
         QList<std::pair<QString, QString>> options{{label("location_none"), QString()}};
@@ -465,7 +461,7 @@ QWidget *StockCreateScreen::secondPanel()
             stockCreateField(label("location"), zoneBox, false, label("location_help")));
     }
 
-    if (kjson::isTrue(kjson::at(*m_page, "can_manage_status"))) {
+    if (m_page->canManageStatus) {
         auto *status = new KSegmented({{QStringLiteral("active"), label("status_active")},
                                        {QStringLiteral("inactive"), label("status_inactive")}},
                                       m_status);
@@ -475,7 +471,7 @@ QWidget *StockCreateScreen::secondPanel()
         form->addWidget(stockCreateField(label("status"), status));
     }
 
-    m_notes->setPlaceholderText(material ? kjson::str(fieldMaterial(), "notes_placeholder")
+    m_notes->setPlaceholderText(material ? fieldMaterial().notesPlaceholder
                                          : label("notes_placeholder"));
     form->addWidget(stockCreateField(label("notes"), m_notes));
 

@@ -27,11 +27,6 @@ const char *const kStockEditDimensionKeys[] = {"dimension_thickness", "dimension
 constexpr int kStockEditPhotoWidth = 1600;
 constexpr int kStockEditPhotoQuality = 85;
 
-QString stockEditKey(boost::json::string_view key)
-{
-    return kjson::qstr(key);
-}
-
 /// A dimension of a catalog entry: its text when it reads as a number above 0 (a comma is not a
 /// decimal point there), else "".
 QString stockEditCatalogDimension(const kjson::Object &entry, std::string_view key)
@@ -122,13 +117,7 @@ void StockEditScreen::setField(const QString &key, const QString &text)
 
 QString StockEditScreen::t(const QString &key) const
 {
-    if (!m_page)
-        return {};
-    const kjson::Object *labels = kjson::obj(kjson::at(*m_page, "labels"));
-    if (!labels)
-        return {};
-    const QByteArray utf8 = key.toUtf8();
-    return kjson::str(kjson::at(*labels, std::string_view(utf8.constData(), size_t(utf8.size()))));
+    return m_page ? m_page->label(key) : QString();
 }
 
 QString StockEditScreen::v(const QString &key) const
@@ -142,21 +131,9 @@ QString StockEditScreen::v(const QString &key) const
     return {};
 }
 
-QList<kjson::Object> StockEditScreen::rows(std::string_view key) const
-{
-    return m_page ? kjson::objects(kjson::at(*m_page, key)) : QList<kjson::Object>();
-}
-
 kjson::Object StockEditScreen::profile() const
 {
-    const QString type = v(QStringLiteral("stock_type"));
-    for (const kjson::Object &row : rows("types")) {
-        if (kjson::str(row, "value") == type) {
-            const kjson::Object *found = kjson::obj(kjson::at(row, "profile"));
-            return found ? *found : kjson::Object();
-        }
-    }
-    return {};
+    return m_page ? m_page->profileOf(v(QStringLiteral("stock_type"))) : kjson::Object();
 }
 
 QString StockEditScreen::dimensionText(const QStringList &dimensions)
@@ -244,34 +221,23 @@ QCoro::Task<void> StockEditScreen::load(KLoadTicket ticket)
     query["id"] = m_id;
     const QString url = area::stock::endpoints::kStockEditPage.url();
     QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
-    kjson::Object answer = co_await std::move(fetching);
+    const kjson::Object answer = co_await std::move(fetching);
     if (!ticket)
         co_return;
-    const kjson::Object *values = kjson::obj(kjson::at(answer, "values"));
-    const kjson::Object *dimensions = kjson::obj(kjson::at(answer, "dimensions"));
-    if (!values || !dimensions)
-        throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_payload"));
+    StockEditPage page = StockEditPage::fromJson(answer);
 
     // The values are read afresh and new fields made from them; the old fields go.
     const QHash<QString, QWidget *> oldFields = m_fields;
     m_fields.clear();
-    m_values.clear();
-    for (const auto &member : *values)
-        setValue(stockEditKey(member.key()), kjson::str(&member.value()));
-    for (const auto &member : *dimensions)
-        setValue(QStringLiteral("dimension_") + stockEditKey(member.key()),
-                 kjson::str(&member.value()));
-    setValue(QStringLiteral("reference_aliases"), kjson::str(answer, "aliases"));
-    setValue(QStringLiteral("linked_material_catalog_id"), kjson::str(answer, "linked_catalog_id"));
-    setValue(QStringLiteral("specification_text"), kjson::str(*values, "specification"));
+    m_values = page.values;
     makeFields();
     for (QWidget *old : oldFields) {
         old->hide();
         old->deleteLater();
     }
-    m_catalogLabel = kjson::str(answer, "linked_catalog_label");
-    m_photoUrl = kjson::str(answer, "photo");
-    m_page = std::move(answer);
+    m_catalogLabel = page.catalogLabel;
+    m_photoUrl = page.photo;
+    m_page = std::move(page);
     loadCycle().setHasContent(true);
     render();
     if (!m_readyReported) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_edit_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -44,7 +45,7 @@ public:
     ~StockEditScreen() override;
 
     [[nodiscard]] qint64 itemId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<StockEditPage> &page() const { return m_page; }
     [[nodiscard]] bool saving() const { return m_saving; }
     /// The form's values, in order (a field's text is read through `v`).
     [[nodiscard]] const QList<std::pair<QString, QString>> &values() const { return m_values; }
@@ -110,7 +111,7 @@ private:
     [[nodiscard]] QWidget *input(const QString &key, const QString &label,
                                  const QString &hint = {});
     [[nodiscard]] QWidget *select(const QString &key, const QString &label,
-                                  const QList<kjson::Object> &rows, bool blank = false,
+                                  const QList<StockEditOption> &options, bool blank = false,
                                   const QString &hint = {});
     [[nodiscard]] QWidget *mainSection();
     [[nodiscard]] QWidget *categorySection();
@@ -118,10 +119,9 @@ private:
     [[nodiscard]] QWidget *photoPreview();
     [[nodiscard]] QWidget *buttonRow();
     [[nodiscard]] QWidget *sideColumn();
-    [[nodiscard]] QList<kjson::Object> rows(std::string_view key) const;
 
     qint64 m_id;
-    std::optional<kjson::Object> m_page;
+    std::optional<StockEditPage> m_page;
     bool m_saving = false;
     bool m_readyReported = false;
     QHash<QString, QWidget *> m_fields;

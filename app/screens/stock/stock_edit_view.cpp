@@ -125,12 +125,10 @@ void StockEditScreen::render()
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
 
-    const kjson::Object *snapshot = kjson::obj(kjson::at(*m_page, "snapshot"));
-    const kjson::Object none;
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("edit"), KStockLook::kBlue);
-    hero.title = kjson::str(snapshot ? *snapshot : none, "name");
-    hero.subtitle = kjson::str(snapshot ? *snapshot : none, "current_stock_label");
+    hero.title = m_page->name;
+    hero.subtitle = m_page->currentStockLabel;
     hero.accent = KStockLook::kBlue;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("stock-edit-hero"));
@@ -164,17 +162,13 @@ void StockEditScreen::render()
         {stockFormField(t(QStringLiteral("notes")), field(QStringLiteral("notes")))});
     notes->setObjectName(QStringLiteral("stock-edit-notes-section"));
     formColumn->addWidget(notes);
-    if (kjson::isTrue(kjson::at(*m_page, "can_status"))) {
-        kjson::Array statusRows;
-        statusRows.push_back(kjson::Object{{"value", "active"},
-                                           {"label", kjson::jstr(t(QStringLiteral("active")))}});
-        statusRows.push_back(kjson::Object{{"value", "inactive"},
-                                           {"label", kjson::jstr(t(QStringLiteral("inactive")))}});
-        const kjson::Value statusValue(statusRows);
-        auto *admin =
-            new StockFormSection(t(QStringLiteral("admin")), KStockLook::kFail,
-                                 {select(QStringLiteral("status"), t(QStringLiteral("status")),
-                                         kjson::objects(&statusValue))});
+    if (m_page->canStatus) {
+        const QList<StockEditOption> statusRows{
+            {QStringLiteral("active"), t(QStringLiteral("active")), {}},
+            {QStringLiteral("inactive"), t(QStringLiteral("inactive")), {}}};
+        auto *admin = new StockFormSection(
+            t(QStringLiteral("admin")), KStockLook::kFail,
+            {select(QStringLiteral("status"), t(QStringLiteral("status")), statusRows)});
         admin->setObjectName(QStringLiteral("stock-edit-admin-section"));
         formColumn->addWidget(admin);
     }
@@ -201,7 +195,7 @@ QWidget *StockEditScreen::input(const QString &key, const QString &label, const 
 }
 
 QWidget *StockEditScreen::select(const QString &key, const QString &label,
-                                 const QList<kjson::Object> &options, bool blank,
+                                 const QList<StockEditOption> &options, bool blank,
                                  const QString &hint)
 {
     auto *box = new QComboBox;
@@ -212,8 +206,8 @@ QWidget *StockEditScreen::select(const QString &key, const QString &label,
     box->setMinimumHeight(KTheme::kButtonMinHeight - 8);
     if (blank)
         box->addItem(t(QStringLiteral("none")), QString());
-    for (const kjson::Object &row : options)
-        box->addItem(kjson::str(row, "label"), kjson::str(row, "value"));
+    for (const StockEditOption &row : options)
+        box->addItem(row.label, row.value);
     // The current value always has an entry, even one the rows do not list.
     const QString current = v(key);
     if (box->findData(current) < 0)
@@ -269,14 +263,13 @@ QWidget *StockEditScreen::mainSection()
         children.append(stockEditRow({picker, clear}, 8));
         children.append(input(QStringLiteral("reference_aliases"), t(QStringLiteral("aliases")),
                               t(QStringLiteral("aliases_hint"))));
-        const QList<kjson::Object> suggestions = rows("alias_suggestions");
+        const QStringList &suggestions = m_page->aliasSuggestions;
         if (!suggestions.isEmpty()) {
             auto *chips = new QWidget;
             chips->setObjectName(QStringLiteral("stock-edit-alias-chips"));
             auto *flow = new KFlowLayout(chips, 6, 6);
             flow->setContentsMargins(0, 0, 0, 0);
-            for (const kjson::Object &row : suggestions) {
-                const QString name = kjson::str(row, "name");
+            for (const QString &name : suggestions) {
                 auto *chip = new QPushButton(kPlainButtonText(name));
                 chip->setObjectName(QStringLiteral("stock-edit-alias-chip"));
                 chip->setProperty("kRole", QStringLiteral("chip"));
@@ -302,7 +295,7 @@ QWidget *StockEditScreen::mainSection()
         children.append(grid);
         children.append(input(QStringLiteral("weight_value"), t(QStringLiteral("weight"))));
         children.append(select(QStringLiteral("weight_unit"), t(QStringLiteral("weight_unit")),
-                               rows("weight_units")));
+                               m_page->weightUnits));
     }
     children.append(new KFieldLabel(t(QStringLiteral("photo"))));
     if (QWidget *preview = photoPreview())
@@ -361,18 +354,18 @@ QWidget *StockEditScreen::categorySection()
 {
     const kjson::Object current = profile();
     QList<QWidget *> children;
-    children.append(select(QStringLiteral("stock_type"), t(QStringLiteral("type")), rows("types"),
-                           false, t(QStringLiteral("type_hint"))));
+    children.append(select(QStringLiteral("stock_type"), t(QStringLiteral("type")),
+                           m_page->typeOptions(), false, t(QStringLiteral("type_hint"))));
     QList<QWidget *> grid{
-        select(QStringLiteral("unit_type"), t(QStringLiteral("unit")), rows("units"))};
+        select(QStringLiteral("unit_type"), t(QStringLiteral("unit")), m_page->units)};
     if (kjson::isTrue(kjson::at(current, "show_category")))
         grid.append(select(QStringLiteral("material_category"), t(QStringLiteral("category")),
-                           rows("categories")));
+                           m_page->categories));
     if (kjson::isTrue(kjson::at(current, "show_subcategory"))) {
         const QString category = v(QStringLiteral("material_category"));
-        QList<kjson::Object> subs;
-        for (const kjson::Object &row : rows("subcategories")) {
-            if (kjson::str(row, "category") == category)
+        QList<StockEditOption> subs;
+        for (const StockEditOption &row : m_page->subcategories) {
+            if (row.category == category)
                 subs.append(row);
         }
         grid.append(select(QStringLiteral("material_subcategory"), t(QStringLiteral("subcategory")),
@@ -394,9 +387,8 @@ QWidget *StockEditScreen::balanceSection()
                        input(QStringLiteral("minimum_stock"), t(QStringLiteral("minimum"))),
                        input(QStringLiteral("unit_cost"), t(QStringLiteral("unit_cost"))),
                        select(QStringLiteral("map_zone_id"), t(QStringLiteral("location")),
-                              rows("zones"), true)}));
-    const kjson::Object *weight = kjson::obj(kjson::at(*m_page, "weight"));
-    const QString calculated = weight ? kjson::str(*weight, "calculated_weight_label") : QString();
+                              m_page->zones, true)}));
+    const QString &calculated = m_page->calculatedWeightLabel;
     if (!calculated.isEmpty()) {
         auto *hint =
             new KHintBar(calculated, KIcons::named(QStringLiteral("scale"), KTheme::kPrimary));
@@ -438,7 +430,7 @@ QWidget *StockEditScreen::buttonRow()
             navigator->pop();
     });
     QList<QWidget *> buttons{save, cancel};
-    if (kjson::isTrue(kjson::at(*m_page, "can_delete"))) {
+    if (m_page->canDelete) {
         auto *remove = stockEditButton(QStringLiteral("stock-edit-delete"), QStringLiteral("text"),
                                        QStringLiteral("delete"), t(QStringLiteral("delete")),
                                        KStockLook::kFail);
@@ -464,8 +456,7 @@ QWidget *StockEditScreen::sideColumn()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
 
-    const kjson::Object *snapshot = kjson::obj(kjson::at(*m_page, "snapshot"));
-    const QString qrUrl = snapshot ? kjson::str(*snapshot, "qr_url") : QString();
+    const QString &qrUrl = m_page->qrUrl;
     if (!qrUrl.isEmpty()) {
         auto *code = new QLabel;
         code->setObjectName(QStringLiteral("stock-edit-qr"));
@@ -498,25 +489,20 @@ QWidget *StockEditScreen::sideColumn()
     }
 
     QList<QWidget *> moves;
-    for (const kjson::Object &row : rows("history")) {
-        const kjson::Value *typeLabel = kjson::at(row, "type_label");
-        const QString type = !typeLabel || typeLabel->is_null() ? kjson::str(row, "movement_type")
-                                                                : kjson::str(typeLabel);
+    for (const StockEditMove &row : m_page->history) {
+        const QString &type = row.type;
         auto *entry = new QWidget;
         entry->setObjectName(QStringLiteral("stock-edit-history-row"));
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 8, 0, 8);
         lines->setSpacing(2);
-        lines->addWidget(
-            stockEditLabel(type + QLatin1Char(' ') + kjson::str(row, "quantity") +
-                               QStringLiteral("   ") + kjson::str(row, "previous_stock") +
-                               QStringLiteral(" → ") + kjson::str(row, "resulting_stock"),
-                           14, QFont::DemiBold, KTheme::kText));
-        lines->addWidget(stockEditLabel(kjson::str(row, "performed_by_name") +
-                                            QStringLiteral(" · ") + kjson::str(row, "created_at"),
-                                        11, QFont::Normal, KTheme::kMuted));
-        lines->addWidget(
-            stockEditLabel(kjson::str(row, "notes"), 13, QFont::Normal, KTheme::kText));
+        lines->addWidget(stockEditLabel(type + QLatin1Char(' ') + row.quantity +
+                                            QStringLiteral("   ") + row.previousStock +
+                                            QStringLiteral(" → ") + row.resultingStock,
+                                        14, QFont::DemiBold, KTheme::kText));
+        lines->addWidget(stockEditLabel(row.performedBy + QStringLiteral(" · ") + row.createdAt, 11,
+                                        QFont::Normal, KTheme::kMuted));
+        lines->addWidget(stockEditLabel(row.notes, 13, QFont::Normal, KTheme::kText));
         moves.append(entry);
     }
     auto *history =
@@ -525,20 +511,17 @@ QWidget *StockEditScreen::sideColumn()
     column->addWidget(history);
 
     QList<QWidget *> purchases;
-    for (const kjson::Object &row : rows("purchase_history")) {
+    for (const StockEditPurchase &row : m_page->purchases) {
         auto *entry = new QWidget;
         entry->setObjectName(QStringLiteral("stock-edit-purchase-row"));
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 6, 0, 6);
         lines->setSpacing(2);
-        lines->addWidget(
-            stockEditLabel(kjson::str(row, "purchase_order_ref"), 14, QFont::Bold, KTheme::kText));
-        lines->addWidget(stockEditLabel(kjson::str(row, "supplier_name") + QStringLiteral(" · ") +
-                                            kjson::str(row, "quantity") + QLatin1Char(' ') +
-                                            kjson::str(row, "unit"),
+        lines->addWidget(stockEditLabel(row.orderRef, 14, QFont::Bold, KTheme::kText));
+        lines->addWidget(stockEditLabel(row.supplier + QStringLiteral(" · ") + row.quantity +
+                                            QLatin1Char(' ') + row.unit,
                                         13, QFont::Normal, KTheme::kText));
-        lines->addWidget(
-            stockEditLabel(kjson::str(row, "order_date"), 13, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(stockEditLabel(row.orderDate, 13, QFont::Normal, KTheme::kMuted));
         purchases.append(entry);
     }
     auto *bought =

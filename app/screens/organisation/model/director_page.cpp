@@ -1,0 +1,167 @@
+#include "screens/organisation/model/director_page.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace director {
+
+double fraction(const kjson::Object &bar)
+{
+    const double percent = kjson::finiteNum(kjson::at(bar, "percent")).value_or(0.0);
+    return std::clamp(percent, 0.0, 100.0) / 100.0;
+}
+
+} // namespace director
+
+DirectorFigure DirectorFigure::fromJson(const kjson::Object &item)
+{
+    return {kjson::str(item, "color"), kjson::str(item, "icon"), kjson::str(item, "value"),
+            kjson::str(item, "label")};
+}
+
+DirectorBar DirectorBar::fromJson(const kjson::Object &bar)
+{
+    return {kjson::str(bar, "label"), kjson::str(bar, "value"), kjson::str(bar, "count"),
+            director::fraction(bar)};
+}
+
+DirectorLinkItem DirectorLinkItem::fromJson(const kjson::Object &link)
+{
+    DirectorLinkItem out;
+    out.icon = kjson::str(link, "icon");
+    out.label = kjson::str(link, "label");
+    const kjson::Object destination = kjson::object(kjson::at(link, "destination"));
+    out.to = orgpage::destination(destination, out.label);
+    const QString route = kjson::str(destination, "route");
+    out.opensWeb = route == u"web" || route == u"browser";
+    return out;
+}
+
+DirectorPanel DirectorPanel::fromJson(const kjson::Object &block)
+{
+    DirectorPanel out;
+    out.eyebrow = kjson::str(block, "eyebrow");
+    out.title = kjson::str(block, "title");
+    out.chip = kjson::str(block, "chip");
+    out.note = kjson::str(block, "note");
+    for (const kjson::Object &bar : kjson::objects(kjson::at(block, "bars")))
+        out.bars.append(DirectorBar::fromJson(bar));
+    return out;
+}
+
+DirectorFinancePage DirectorFinancePage::fromJson(const kjson::Object &answer)
+{
+    DirectorFinancePage page;
+    page.title = kjson::str(answer, "title");
+    page.kana = kjson::str(answer, "kana");
+    page.subtitle = kjson::str(answer, "subtitle");
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "hero_actions")))
+        page.heroActions.append(DirectorLinkItem::fromJson(link));
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "kpis")))
+        page.kpis.append(DirectorFigure::fromJson(item));
+    page.revenue = DirectorPanel::fromJson(kjson::object(kjson::at(answer, "revenue")));
+    page.logistics = DirectorPanel::fromJson(kjson::object(kjson::at(answer, "logistics")));
+    const kjson::Object payees = kjson::object(kjson::at(answer, "payees"));
+    page.payees = DirectorPanel::fromJson(payees);
+    const kjson::Value *columns = kjson::at(payees, "columns");
+    if (columns && columns->is_array()) {
+        for (const kjson::Value &heading : columns->as_array())
+            page.payeeColumns.append(kjson::str(&heading));
+    }
+    for (const kjson::Object &row : kjson::objects(kjson::at(payees, "rows")))
+        page.payeeRows.append(
+            {kjson::str(row, "name"), kjson::str(row, "count"), kjson::str(row, "value")});
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
+        page.links.append(DirectorLinkItem::fromJson(link));
+    const kjson::Object labels = kjson::object(kjson::at(answer, "labels"));
+    page.emptyText = kjson::str(labels, "empty");
+    page.disclaimer = kjson::str(labels, "disclaimer");
+    return page;
+}
+
+QString DirectorPerson::column(int column) const
+{
+    const QString *texts[] = {&name, &department, &role, &employment, &nationality, &contact};
+    return column >= 0 && column < int(std::size(texts)) ? *texts[column] : QString();
+}
+
+DirectorPerson DirectorPerson::fromJson(const kjson::Object &person)
+{
+    DirectorPerson out;
+    out.name = kjson::str(person, "name");
+    out.department = kjson::str(person, "department");
+    out.role = kjson::str(person, "role");
+    out.employment = kjson::str(person, "employment");
+    out.nationality = kjson::str(person, "nationality");
+    out.contact = kjson::str(person, "contact");
+    out.photo = kjson::str(person, "photo");
+    out.initial = kjson::str(person, "initial");
+    out.nickname = kjson::str(person, "nickname");
+    return out;
+}
+
+DirectorPeoplePage DirectorPeoplePage::fromJson(const kjson::Object &answer)
+{
+    DirectorPeoplePage page;
+    page.title = kjson::str(answer, "title");
+    page.kana = kjson::str(answer, "kana");
+    page.subtitle = kjson::str(answer, "subtitle");
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "hero_actions")))
+        page.heroActions.append(DirectorLinkItem::fromJson(link));
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "kpis")))
+        page.kpis.append(DirectorFigure::fromJson(item));
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "headcount")))
+        page.headcount.append(DirectorBar::fromJson(item));
+    for (const kjson::Object &person : kjson::objects(kjson::at(answer, "roster")))
+        page.roster.append(DirectorPerson::fromJson(person));
+    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
+        page.links.append(DirectorLinkItem::fromJson(link));
+    const kjson::Object labels = kjson::object(kjson::at(answer, "labels"));
+    page.headings = people::headings(labels);
+    page.emptyText = kjson::str(labels, "empty");
+    page.departmentEyebrow = kjson::str(labels, "department_eyebrow");
+    page.headcountTitle = kjson::str(labels, "headcount");
+    page.rosterTitle = kjson::str(labels, "roster");
+    page.activeText = kjson::str(labels, "active");
+    page.disclaimer = kjson::str(labels, "disclaimer");
+    return page;
+}
+
+namespace people {
+
+QStringList headings(const kjson::Object &labels)
+{
+    const kjson::Value *columns = kjson::at(labels, "columns");
+    QStringList texts;
+    if (columns && columns->is_array()) {
+        for (const kjson::Value &v : columns->as_array())
+            texts.append(kjson::str(&v));
+    }
+    if (texts.size() < 6)
+        return QStringList(6, QString());
+    return texts.mid(0, 6);
+}
+
+QList<DirectorPerson> sorted(QList<DirectorPerson> roster, std::optional<int> column,
+                             bool ascending)
+{
+    if (!column || *column < 0 || *column >= int(kColumns.size()))
+        return roster;
+    QList<std::pair<QString, DirectorPerson>> keyed;
+    keyed.reserve(roster.size());
+    for (DirectorPerson &person : roster) {
+        QString key = person.column(*column).toLower();
+        keyed.append({std::move(key), std::move(person)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
+        const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    QList<DirectorPerson> out;
+    out.reserve(keyed.size());
+    for (auto &entry : keyed)
+        out.append(std::move(entry.second));
+    return out;
+}
+
+} // namespace people
