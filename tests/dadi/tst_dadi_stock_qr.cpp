@@ -330,7 +330,7 @@ private Q_SLOTS:
         kAwait(screen->resolve("   "));
         QVERIFY(gets("resolve_qr").isEmpty());
         QVERIFY(!screen->busy());
-        QVERIFY(!screen->data());
+        QVERIFY(!screen->page());
 
         // The first answer arrives last and is dropped; busy lasts until the second ends.
         kDetach(screen->resolve("HOLD"), "first");
@@ -339,9 +339,9 @@ private Q_SLOTS:
         kDetach(screen->resolve("MAT-0012"), "second");
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
         QVERIFY(!screen->progress()->isVisibleTo(screen));
-        QCOMPARE(kjson::integer(kjson::object(*screen->data(), "item"), "id"), 12);
+        QCOMPARE(kjson::integer(screen->page()->item.value(), "id"), 12);
         QVERIFY(kSettle());
-        QCOMPARE(kjson::integer(kjson::object(*screen->data(), "item"), "id"), 12);
+        QCOMPARE(kjson::integer(screen->page()->item.value(), "id"), 12);
         QVERIFY(!screen->busy());
 
         // A failed request shows the error panel; its retry asks again.

@@ -373,7 +373,7 @@ QCoro::Task<void> DadiStockQrScreen::runItemRequest(KLoadTicket ticket, DadiPair
     QPointer<DadiStockQrScreen> self(this);
     m_busy = true;
     m_error = false;
-    m_data.reset();
+    m_page.reset();
     render();
     QCoro::Task<kjson::Object> asking = m_api.getJson(kStockQrPath, query);
     const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(asking));
@@ -383,9 +383,9 @@ QCoro::Task<void> DadiStockQrScreen::runItemRequest(KLoadTicket ticket, DadiPair
     if (!outcome) {
         self->m_error = true;
     } else {
-        self->m_data = answer;
-        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-            const QString error = kjson::str(answer, "error");
+        self->m_page = DadiStockQrPage::fromJson(answer);
+        if (!self->m_page->ok) {
+            const QString &error = self->m_page->error;
             self->snack(error.isEmpty() ? self->m_texts.notFound() : error, false);
         }
     }
@@ -397,9 +397,9 @@ QCoro::Task<void> DadiStockQrScreen::runItemRequest(KLoadTicket ticket, DadiPair
 
 void DadiStockQrScreen::openRequestedEdit()
 {
-    if (!m_openEdit || !canEdit() || !m_data)
+    if (!m_openEdit || !canEdit() || !m_page)
         return;
-    const kjson::Object *item = kjson::obj(kjson::at(*m_data, "item"));
+    const std::optional<kjson::Object> &item = m_page->item;
     if (!item)
         return;
     m_openEdit = false;
@@ -408,15 +408,14 @@ void DadiStockQrScreen::openRequestedEdit()
 
 void DadiStockQrScreen::openPendingReturn()
 {
-    if (!m_pendingReturn || !m_data)
+    if (!m_pendingReturn || !m_page)
         return;
-    const kjson::Object *item = kjson::obj(kjson::at(*m_data, "item"));
-    if (item) {
+    if (const std::optional<kjson::Object> item = m_page->item) {
         m_pendingReturn = false;
         kDetach(returnItem(*item), QStringLiteral("returning material"));
         return;
     }
-    if (kjson::objects(*m_data, "candidates").isEmpty())
+    if (m_page->candidates.isEmpty())
         m_pendingReturn = false;
 }
 
@@ -439,8 +438,8 @@ void DadiStockQrScreen::submitSearch()
 QCoro::Task<void> DadiStockQrScreen::startReturn()
 {
     QPointer<DadiStockQrScreen> self(this);
-    if (m_data) {
-        if (const kjson::Object *item = kjson::obj(kjson::at(*m_data, "item"))) {
+    if (m_page) {
+        if (const std::optional<kjson::Object> item = m_page->item) {
             QCoro::Task<void> returning = returnItem(*item);
             co_await std::move(returning);
             co_return;
@@ -526,7 +525,7 @@ QCoro::Task<void> DadiStockQrScreen::itemSheet(kjson::Object item)
     if (!filled)
         co_return;
     const DadiStockItemDialogHook::Fn open = *filled;
-    const bool canManage = m_data && kjson::isTrue(kjson::at(*m_data, "can_manage"));
+    const bool canManage = m_page && m_page->canManage;
     kjson::Array reasons;
     for (const kjson::Object &reason : m_reasons)
         reasons.push_back(reason);

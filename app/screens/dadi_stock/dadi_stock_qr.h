@@ -5,6 +5,7 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock.h"
+#include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QColor>
@@ -87,7 +88,7 @@ public:
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool failed() const { return m_error; }
     [[nodiscard]] bool pendingReturn() const { return m_pendingReturn; }
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const std::optional<DadiStockQrPage> &page() const { return m_page; }
     [[nodiscard]] const QList<kjson::Object> &recent() const { return m_recent; }
     [[nodiscard]] const QList<kjson::Object> &reasons() const { return m_reasons; }
     [[nodiscard]] std::optional<QString> reasonKey() const { return m_reasonKey; }
@@ -122,9 +123,9 @@ private:
     /// Puts the list together again from the state.
     void render();
     void renderActionRow(QVBoxLayout *column, QWidget *parent);
-    void renderItem(QVBoxLayout *column, QWidget *parent, const kjson::Object &answer);
+    void renderItem(QVBoxLayout *column, QWidget *parent, const DadiStockQrPage &page);
     void renderMovement(QVBoxLayout *column, QWidget *parent, const kjson::Object &item);
-    void renderHistory(QVBoxLayout *column, QWidget *parent, const kjson::Object &answer);
+    void renderHistory(QVBoxLayout *column, QWidget *parent, const DadiStockQrPage &page);
     void renderRecent(QVBoxLayout *column, QWidget *parent);
     [[nodiscard]] QString editCaption() const;
     [[nodiscard]] bool canEdit() const;
@@ -136,7 +137,7 @@ private:
 
     // State.
     std::optional<QString> m_reasonKey;
-    std::optional<kjson::Object> m_data;
+    std::optional<DadiStockQrPage> m_page;
     QList<kjson::Object> m_reasons;
     bool m_busy = false;
     bool m_error = false;

@@ -277,15 +277,10 @@ void DadiStockQrScreen::render()
         panelColumn->addWidget(retry, 0, Qt::AlignLeft);
         column->addWidget(new DadiPanel(panel, QMargins(16, 16, 16, 16), {}, std::nullopt, body));
     }
-    if (m_data) {
-        const QList<kjson::Object> candidates = kjson::objects(*m_data, "candidates");
+    if (m_page) {
+        const QList<kjson::Object> &candidates = m_page->candidates;
         if (!candidates.isEmpty()) {
-            const kjson::Value *total = kjson::at(*m_data, "total_matches");
-            const QString count =
-                total && !total->is_null()
-                    ? (total->is_string() ? kjson::str(total)
-                                          : QString::fromUtf8(kjson::serialize(*total)))
-                    : QString::number(candidates.size());
+            const QString count = m_page->totalMatches.value_or(QString::number(candidates.size()));
             QLabel *countLabel = qrViewLabel(count, 13, QFont::Bold, kQrViewGrey, body);
             countLabel->setObjectName(QStringLiteral("dadi-stock-qr-count"));
             column->addWidget(countLabel);
@@ -304,8 +299,8 @@ void DadiStockQrScreen::render()
                 column->addWidget(panel);
             }
         }
-        if (kjson::obj(kjson::at(*m_data, "item")))
-            renderItem(column, body, *m_data);
+        if (m_page->item)
+            renderItem(column, body, *m_page);
     }
     renderRecent(column, body);
 }
@@ -338,9 +333,9 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
 }
 
 void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
-                                   const kjson::Object &answer)
+                                   const DadiStockQrPage &page)
 {
-    const kjson::Object item = kjson::object(answer, "item");
+    const kjson::Object item = page.item.value_or(kjson::Object());
     auto *card = new QWidget;
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -389,7 +384,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
     tools->addWidget(print, 1);
     cardColumn->addLayout(tools);
 
-    if (kjson::isTrue(kjson::at(answer, "can_manage")))
+    if (page.canManage)
         renderMovement(cardColumn, card, item);
 
     QPushButton *purchase =
@@ -403,7 +398,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
     panel->setObjectName(QStringLiteral("dadi-stock-qr-item"));
     panel->setProperty("itemId", id);
     column->addWidget(panel);
-    renderHistory(column, parent, answer);
+    renderHistory(column, parent, page);
 }
 
 void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
@@ -494,9 +489,9 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
 }
 
 void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
-                                      const kjson::Object &answer)
+                                      const DadiStockQrPage &page)
 {
-    const QList<kjson::Object> history = kjson::objects(answer, "history");
+    const QList<kjson::Object> &history = page.history;
     if (history.isEmpty())
         return;
     QLabel *header =

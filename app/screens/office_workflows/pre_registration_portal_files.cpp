@@ -511,10 +511,8 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         }
         children << buttons;
     }
-    const kjson::Value *runs = kjson::at(*m_page, "suggestions");
-    if (runs && runs->is_array())
-        for (const kjson::Object &run : v18l(runs))
-            children << buildRun(run);
+    for (const kjson::Object &run : m_page->suggestions)
+        children << buildRun(run);
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color:%1;").arg(KRole::kBorder.name()));
@@ -526,10 +524,8 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         reference->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         reference->setMinimumContentsLength(8);
         reference->addItem(officeText(QStringLiteral("select")), QString());
-        const kjson::Value *references = kjson::at(*m_page, "references");
-        if (references && references->is_array())
-            for (const kjson::Object &item : v18l(references))
-                reference->addItem(v18s(kjson::at(item, "label")), v18s(kjson::at(item, "path")));
+        for (const kjson::Object &item : m_page->references)
+            reference->addItem(v18s(kjson::at(item, "label")), v18s(kjson::at(item, "path")));
         reference->setCurrentIndex(std::max(0, reference->findData(m_referencePath)));
         reference->setEnabled(!m_busy);
         connect(reference, &QComboBox::activated, this, [this, reference](int index) {
@@ -566,9 +562,8 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
             children << status;
         }
     }
-    const kjson::Value *images = kjson::at(*m_page, "images");
-    if (images && images->is_array()) {
-        for (const kjson::Object &image : v18l(images)) {
+    {
+        for (const kjson::Object &image : m_page->images) {
             auto *block = new QWidget;
             block->setObjectName(QStringLiteral("portal-image"));
             auto *column = new QVBoxLayout(block);

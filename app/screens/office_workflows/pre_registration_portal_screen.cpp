@@ -210,18 +210,17 @@ QString PreRegistrationPortalScreen::endpoint()
 
 kjson::Object PreRegistrationPortalScreen::entry() const
 {
-    return v18m(m_page ? kjson::at(*m_page, "entry") : nullptr);
+    return m_page ? m_page->entry : kjson::Object();
 }
 
 bool PreRegistrationPortalScreen::isOperator() const
 {
-    const kjson::Value *flag = m_page ? kjson::at(*m_page, "operator") : nullptr;
-    return flag && flag->is_bool() && flag->get_bool();
+    return m_page && m_page->isOperator;
 }
 
 qint64 PreRegistrationPortalScreen::progress() const
 {
-    return v18i(m_page ? kjson::at(*m_page, "progress") : nullptr);
+    return m_page ? m_page->progress : 0;
 }
 
 QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
@@ -241,9 +240,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
         const KApiError *error = answer.failureAs<KApiError>();
         if (error && error->status() == 404) {
             // No record: the access-code card shows, with the error under its hint.
-            kjson::Object empty;
-            empty["entry"] = nullptr;
-            m_page = std::move(empty);
+            m_page = PreRegistrationPortalPage();
             render();
             co_return;
         }
@@ -252,17 +249,15 @@ QCoro::Task<void> PreRegistrationPortalScreen::load(KLoadTicket ticket)
         answer.rethrow();
     }
     m_error = nullptr;
-    const kjson::Object access = v18m(kjson::at(*answer, "access"));
-    if (!access.empty())
-        m_query = access;
+    PreRegistrationPortalPage page = PreRegistrationPortalPage::fromJson(*answer);
+    if (!page.access.empty())
+        m_query = page.access;
     // A checklist with changes not saved yet stays as it is, with its business area.
     if (!m_checklistChanged) {
-        const QString type = v18s(kjson::at(v18m(kjson::at(*answer, "entry")), "company_type"));
-        m_companyType = type.isEmpty() ? QStringLiteral("other") : type;
-        const kjson::Value *checklist = kjson::at(*answer, "checklist");
-        m_checklist = checklist && checklist->is_array() ? v18l(checklist) : QList<kjson::Object>();
+        m_companyType = page.companyType.isEmpty() ? QStringLiteral("other") : page.companyType;
+        m_checklist = page.checklist;
     }
-    m_page = answer.take();
+    m_page = std::move(page);
     render();
 }
 
@@ -341,8 +336,7 @@ QStringList PreRegistrationPortalScreen::structuredTexts(const kjson::Value *val
 QString PreRegistrationPortalScreen::labelText(const QString &serverKey,
                                                const QString &textKey) const
 {
-    const kjson::Object labels = v18m(m_page ? kjson::at(*m_page, "labels") : nullptr);
-    const QString server = v18s(kjson::at(labels, serverKey.toStdString()));
+    const QString server = m_page ? m_page->labels.value(serverKey) : QString();
     return server.isEmpty() ? officeText(textKey) : server;
 }
 
@@ -445,8 +439,7 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
-    auto *title =
-        pv::plain(v18s(kjson::at(*m_page, "title")), 22, QFont::ExtraBold, office_style::kNavy);
+    auto *title = pv::plain(m_page->title, 22, QFont::ExtraBold, office_style::kNavy);
     title->setObjectName(QStringLiteral("portal-title"));
     column->addWidget(title);
     QStringList parts;
@@ -528,10 +521,7 @@ QWidget *PreRegistrationPortalScreen::buildStrip()
     strip->setObjectName(QStringLiteral("portal-strip"));
     auto *flow = new KFlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    const kjson::Value *tabs = kjson::at(*m_page, "tabs");
-    const QList<kjson::Object> items =
-        tabs && tabs->is_array() ? v18l(tabs) : QList<kjson::Object>();
-    for (const kjson::Object &tab : items) {
+    for (const kjson::Object &tab : m_page->tabs) {
         const QString key = v18s(kjson::at(tab, "key"));
         const char *fixed = pv::sectionText(key);
         auto *chip = new QPushButton(fixed ? officeText(QString::fromLatin1(fixed))
@@ -606,13 +596,11 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
     line->addWidget(
         pv::plain(QString::number(progress()) + u'%', 14, QFont::Bold, office_style::kNavy));
     children << figureRow;
-    const kjson::Value *tasks = kjson::at(*m_page, "tasks");
-    const QList<kjson::Object> items =
-        tasks && tasks->is_array() ? v18l(tasks) : QList<kjson::Object>();
+    const QList<kjson::Object> &items = m_page->tasks;
     if (items.isEmpty())
         children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
                               KRole::kTextMuted);
-    const kjson::Object statusLabels = v18m(kjson::at(*m_page, "status_labels"));
+    const QHash<QString, QString> &statusLabels = m_page->statusLabels;
     for (const kjson::Object &task : items) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("portal-task"));
@@ -658,8 +646,7 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         subtitle->setObjectName(QStringLiteral("portal-task-subtitle"));
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
-        const QString status =
-            v18s(kjson::at(statusLabels, v18s(kjson::at(task, "status")).toStdString()));
+        const QString status = statusLabels.value(v18s(kjson::at(task, "status")));
         auto *chip = new V18Chip(status, done ? office_style::kDone : office_style::kNavy);
         chip->setObjectName(QStringLiteral("portal-task-status"));
         cells->addWidget(chip, 0, Qt::AlignVCenter);
@@ -673,9 +660,7 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
 QWidget *PreRegistrationPortalScreen::buildLogs()
 {
     QList<QWidget *> children;
-    const kjson::Value *history = kjson::at(*m_page, "history");
-    const QList<kjson::Object> items =
-        history && history->is_array() ? v18l(history) : QList<kjson::Object>();
+    const QList<kjson::Object> &items = m_page->history;
     if (items.isEmpty())
         children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
                               KRole::kTextMuted);
@@ -749,11 +734,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::openSections()
     if (!m_page)
         co_return;
     QPointer<PreRegistrationPortalScreen> guard(this);
-    QStringList keys;
-    const kjson::Value *tabs = kjson::at(*m_page, "tabs");
-    if (tabs && tabs->is_array())
-        for (const kjson::Object &tab : v18l(tabs))
-            keys << v18s(kjson::at(tab, "key"));
+    const QStringList keys = m_page->tabKeys();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("portal-sections"));
     auto *column = new QVBoxLayout(sheet);

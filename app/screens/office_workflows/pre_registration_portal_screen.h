@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/office_workflows/model/pre_registration_portal_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -42,7 +43,7 @@ public:
 
     [[nodiscard]] static QString endpoint();
     [[nodiscard]] const kjson::Object &query() const { return m_query; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<PreRegistrationPortalPage> &page() const { return m_page; }
     [[nodiscard]] const QString &section() const { return m_section; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString &companyType() const { return m_companyType; }
@@ -174,7 +175,7 @@ private:
 
     kjson::Object m_args;
     kjson::Object m_query;
-    std::optional<kjson::Object> m_page;
+    std::optional<PreRegistrationPortalPage> m_page;
     std::exception_ptr m_error;
     QString m_section;
     QString m_companyType = QStringLiteral("other");

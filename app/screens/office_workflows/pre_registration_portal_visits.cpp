@@ -51,16 +51,6 @@ QString joined(const kjson::Value *value)
     return v18s(value);
 }
 
-/// The entries of a map in the server's order: (key, text).
-QList<std::pair<QString, QString>> entriesOf(const kjson::Value *value)
-{
-    QList<std::pair<QString, QString>> out;
-    if (value && value->is_object())
-        for (const auto &member : value->get_object())
-            out.append({kjson::qstr(member.key()), v18s(&member.value())});
-    return out;
-}
-
 QComboBox *dropDown(const QList<std::pair<QString, QString>> &entries, const QString &current)
 {
     auto *combo = new QComboBox;
@@ -134,17 +124,15 @@ void PreRegistrationPortalScreen::setQuestionType(const QString &type)
 
 void PreRegistrationPortalScreen::loadDefaults()
 {
-    const kjson::Object catalog = v18m(m_page ? kjson::at(*m_page, "question_catalog") : nullptr);
-    const kjson::Value *questions = kjson::at(catalog, m_companyType.toStdString());
-    const QList<kjson::Object> items =
-        questions && questions->is_array() ? v18l(questions) : QList<kjson::Object>();
+    const QList<PortalQuestion> items =
+        m_page ? m_page->questionCatalog.value(m_companyType) : QList<PortalQuestion>();
     const QString base = pvs::newItemId();
     QList<kjson::Object> checklist;
     for (qsizetype i = 0; i < items.size(); ++i) {
         kjson::Object item;
         item["id"] = kjson::jstr(base + u'_' + QString::number(i));
-        item["type_key"] = kjson::jstr(v18s(kjson::at(items.at(i), "type_key")));
-        item["question_text"] = kjson::jstr(v18s(kjson::at(items.at(i), "question")));
+        item["type_key"] = kjson::jstr(items.at(i).typeKey);
+        item["question_text"] = kjson::jstr(items.at(i).question);
         item["answer"] = kjson::jstr(QString());
         item["sort"] = (i + 1) * 10;
         checklist << std::move(item);
@@ -159,18 +147,15 @@ void PreRegistrationPortalScreen::addQuestion()
 {
     if (m_questionType.isEmpty() || !m_page)
         return;
-    const kjson::Object catalog = v18m(kjson::at(*m_page, "question_catalog"));
-    const kjson::Value *questions = kjson::at(catalog, m_companyType.toStdString());
     QString text;
-    if (questions && questions->is_array())
-        for (const kjson::Object &question : v18l(questions))
-            if (v18s(kjson::at(question, "type_key")) == m_questionType) {
-                text = v18s(kjson::at(question, "question"));
-                break;
-            }
+    for (const PortalQuestion &question : m_page->questionCatalog.value(m_companyType)) {
+        if (question.typeKey == m_questionType) {
+            text = question.question;
+            break;
+        }
+    }
     if (text.isEmpty())
-        text = v18s(
-            kjson::at(v18m(kjson::at(*m_page, "question_types")), m_questionType.toStdString()));
+        text = m_page->questionTypeText(m_questionType);
     kjson::Object item;
     item["id"] = kjson::jstr(pvs::newItemId());
     item["type_key"] = kjson::jstr(m_questionType);
@@ -225,8 +210,7 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
     children << pvw::plain(labelText(QStringLiteral("preview_pre_registration_visit_prep_intro"),
                                      QStringLiteral("prep")),
                            14, QFont::Normal, KRole::kTextSecondary);
-    const QList<std::pair<QString, QString>> types =
-        pvs::entriesOf(kjson::at(*m_page, "company_types"));
+    const QList<std::pair<QString, QString>> types = m_page->companyTypes;
     QComboBox *business = pvs::dropDown(types, m_companyType);
     business->setObjectName(QStringLiteral("portal-business"));
     business->setEnabled(op && !m_busy);
@@ -257,7 +241,6 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
         line->addStretch(1);
         children << row;
     }
-    const kjson::Object questionTypes = v18m(kjson::at(*m_page, "question_types"));
     QList<QWidget *> answers;
     for (const kjson::Object &item : std::as_const(m_checklist)) {
         const QString id = v18s(kjson::at(item, "id"));
@@ -270,9 +253,8 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(6);
         auto *head = new QHBoxLayout;
-        head->addWidget(new V18Chip(
-            v18s(kjson::at(questionTypes, v18s(kjson::at(item, "type_key")).toStdString())),
-            office_style::kViolet));
+        head->addWidget(new V18Chip(m_page->questionTypeText(v18s(kjson::at(item, "type_key"))),
+                                    office_style::kViolet));
         head->addStretch(1);
         if (op) {
             auto *remove = new QToolButton;
@@ -311,8 +293,7 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
         children << box;
     }
     if (op) {
-        QComboBox *type =
-            pvs::dropDown(pvs::entriesOf(kjson::at(*m_page, "question_types")), m_questionType);
+        QComboBox *type = pvs::dropDown(m_page->questionTypes, m_questionType);
         type->setObjectName(QStringLiteral("portal-question-type"));
         type->setEnabled(!m_busy);
         connect(type, &QComboBox::activated, this, [this, type](int index) {
@@ -384,9 +365,7 @@ OfficeAudioInput *PreRegistrationPortalScreen::audioInput(const QString &key,
 
 QWidget *PreRegistrationPortalScreen::buildVisits()
 {
-    const kjson::Value *visits = kjson::at(*m_page, "visits");
-    const QList<kjson::Object> items =
-        visits && visits->is_array() ? v18l(visits) : QList<kjson::Object>();
+    const QList<kjson::Object> &items = m_page->visits;
     auto *column = new QWidget;
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -487,11 +466,9 @@ QCoro::Task<void> PreRegistrationPortalScreen::saveVisit(QString visitId)
     if (m_busy || !m_page)
         co_return;
     kjson::Object visit;
-    const kjson::Value *visits = kjson::at(*m_page, "visits");
-    if (visits && visits->is_array())
-        for (const kjson::Object &item : v18l(visits))
-            if (v18s(kjson::at(item, "id")) == visitId)
-                visit = item;
+    for (const kjson::Object &item : m_page->visits)
+        if (v18s(kjson::at(item, "id")) == visitId)
+            visit = item;
     const QString kmOut = visitInput(QStringLiteral("out-") + visitId, {})->text();
     const QString kmIn = visitInput(QStringLiteral("in-") + visitId, {})->text();
     const QString chosen = m_audio.value(visitId);
