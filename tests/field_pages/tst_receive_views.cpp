@@ -1,12 +1,16 @@
 #include "screen_test_env.h"
 
+#include "screens/field_pages/field_style.h"
 #include "screens/field_pages/receive_views.h"
 #include "ui/image/image.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/motion.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace area::field_pages;
 
@@ -96,12 +100,13 @@ private slots:
         QFETCH(QColor, ink);
         QFETCH(QColor, ground);
         QFETCH(QColor, border);
-        const ReceivePill pill(QStringLiteral("event"), QStringLiteral("12/03"), alarm, muted,
-                               shaded);
-        QCOMPARE(pill.ink(), ink);
-        QCOMPARE(pill.ground(), ground);
-        QCOMPARE(pill.border().value(), border);
-        QCOMPARE(pill.sizeHint().height(), ReceivePill::kHeight);
+        const std::unique_ptr<KChipLabel> pill(
+            receivePill(QStringLiteral("event"), QStringLiteral("12/03"), alarm, muted, shaded));
+        QCOMPARE(pill->chipStyle().tone.fg, ink);
+        QCOMPARE(pill->chipStyle().tone.bg, ground);
+        QCOMPARE(pill->chipStyle().tone.line, border);
+        QVERIFY(pill->chipStyle().border);
+        QCOMPARE(pill->sizeHint().height(), field_style::kReceivePillHeight);
     }
 
     void iconButtonCount_data()

@@ -1,9 +1,11 @@
 #include "screen_test_env.h"
 
 #include "screens/mfg_payments/mfg_payment_detail_page.h"
+#include "screens/mfg_payments/mfg_payments_palette.h"
 #include "screens/mfg_payments/mfg_payments_screen.h"
 #include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -271,22 +273,23 @@ private Q_SLOTS:
         QVERIFY(first && second);
         QVERIFY(!first->findChild<MpBtn *>(QStringLiteral("mfg-payment-confirm")));
         QVERIFY(!first->findChild<MpBtn *>(QStringLiteral("mfg-payment-delete")));
-        QCOMPARE(first->findChild<MpBadge *>(QStringLiteral("mfg-payment-confirmation"))->label(),
-                 QStringLiteral("logi_stmt_confirmed_badge"));
-        QVERIFY(first->findChild<MpBadge *>(QStringLiteral("mfg-invoice-badge")) == nullptr);
-        QVERIFY(first->findChild<MpBadge *>(QStringLiteral("mp-invoice-badge")));
+        QCOMPARE(
+            first->findChild<KChipButton *>(QStringLiteral("mfg-payment-confirmation"))->chipText(),
+            QStringLiteral("logi_stmt_confirmed_badge"));
+        QVERIFY(first->findChild<KChipButton *>(QStringLiteral("mfg-invoice-badge")) == nullptr);
+        QVERIFY(first->findChild<KChipButton *>(QStringLiteral("mp-invoice-badge")));
         QVERIFY(!first->findChild<MpBtn *>(QStringLiteral("mp-invoice-view")));
         QVERIFY(second->findChild<MpBtn *>(QStringLiteral("mfg-payment-confirm")));
-        auto *seal = second->findChild<MpBadge *>(QStringLiteral("mfg-payment-seal"));
-        QCOMPARE(seal->tone(), KToneKind::Neutral);
-        QCOMPARE(seal->label(), QStringLiteral("mfg_pa_badge_none"));
-        QVERIFY(!second->findChild<MpBadge *>(QStringLiteral("mp-invoice-badge")));
+        auto *seal = second->findChild<KChipButton *>(QStringLiteral("mfg-payment-seal"));
+        QCOMPARE(seal->chipStyle().tone, mppal::kBadgeTones.of(KToneKind::Neutral));
+        QCOMPARE(seal->chipText(), QStringLiteral("mfg_pa_badge_none"));
+        QVERIFY(!second->findChild<KChipButton *>(QStringLiteral("mp-invoice-badge")));
         QVERIFY(second->findChild<MpBtn *>(QStringLiteral("mp-invoice-view")));
         QVERIFY(!find<QWidget>(QStringLiteral("mfg-payments-pager")));
         QCOMPARE(find<QLabel>(QStringLiteral("mfg-payments-title"))->text(),
                  QStringLiteral("Demonstrativos"));
         // The portal badge opens only trusted addresses: this one opens nothing.
-        second->findChild<MpBadge *>(QStringLiteral("mfg-payment-portal"))->activate();
+        second->findChild<KChipButton *>(QStringLiteral("mfg-payment-portal"))->click();
     }
 
     void emptyListAndNoWorkers()

@@ -2,6 +2,7 @@
 
 #include "screens/pages/native_page_accent_bar.h"
 #include "screens/pages/native_page_block_views.h"
+#include "screens/pages/native_page_table_model.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kpi.h"
@@ -150,6 +151,36 @@ private Q_SLOTS:
         QCOMPARE(chip(1)->text(), QStringLiteral("B"));
         QCOMPARE(chip(2)->fill(), QColor(Qt::white));
         QCOMPARE(chip(3)->fill(), QColor(0x64, 0x74, 0x8B)); // not a hex colour: slate
+    }
+
+    void badgeTakesItsColourBeforeItsTone_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("colour first") << QByteArray("{\"text\":\"Pendente\",\"color\":\"#D97706\","
+                                                    "\"tone\":\"danger\"}")
+                                      << QColor(0xD9, 0x77, 0x06);
+        QTest::newRow("null colour: the tone")
+            << QByteArray("{\"text\":\"Pendente\",\"color\":null,\"tone\":\"success\"}")
+            << npt::kPageTones.success.fg;
+        QTest::newRow("tone alone") << QByteArray("{\"text\":\"Pendente\",\"tone\":\"danger\"}")
+                                    << npt::kPageTones.danger.fg;
+    }
+    void badgeTakesItsColourBeforeItsTone()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QColor, ink);
+        const kjson::Value parsed = *kjson::parse(json);
+        std::unique_ptr<QWidget> view(npv::badge(kjson::object(&parsed)));
+        auto *chip = qobject_cast<KChipLabel *>(view.get());
+        QVERIFY(chip);
+        QCOMPARE(chip->objectName(), QStringLiteral("np-badge"));
+        QCOMPARE(chip->text(), QStringLiteral("Pendente"));
+        QCOMPARE(chip->chipStyle().tone.fg, ink);
+        QColor ground = ink;
+        ground.setAlphaF(npv::kBadgeGround);
+        QCOMPARE(chip->chipStyle().tone.bg, ground);
+        QCOMPARE(chip->sizeHint().height(), npv::kBadgeHeight);
     }
 
     void cardColumns_data()

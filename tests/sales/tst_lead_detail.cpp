@@ -126,11 +126,11 @@ private Q_SLOTS:
                  QStringLiteral("2 visitas · 1 reunião"));
         QCOMPARE(text(QStringLiteral("lead_stage_value_04")), QStringLiteral("3 tarefas"));
         // Tasks: done, blocked, doing.
-        QCOMPARE(find<leadkit::Badge>(QStringLiteral("lead_tasks_total"))->text(),
+        QCOMPARE(find<KChipLabel>(QStringLiteral("lead_tasks_total"))->text(),
                  QStringLiteral("Total 3"));
-        QCOMPARE(find<leadkit::Badge>(QStringLiteral("lead_tasks_open"))->text(),
+        QCOMPARE(find<KChipLabel>(QStringLiteral("lead_tasks_open"))->text(),
                  QStringLiteral("Abertas 2"));
-        QCOMPARE(find<leadkit::Badge>(QStringLiteral("lead_tasks_done"))->text(),
+        QCOMPARE(find<KChipLabel>(QStringLiteral("lead_tasks_done"))->text(),
                  QStringLiteral("Concluídas 1"));
         QCOMPARE(find<leadkit::MutedLine>(QStringLiteral("lead_task_owners_15"))->text(),
                  QStringLiteral("Não definido"));

@@ -44,6 +44,35 @@ inline constexpr KChipStyle kLivePill =
         .withTone(KToneColors{KTone::kAmber700, KTone::kAmber50, KTone::kAmber200});
 inline constexpr KChipStyle kLivePillCompact = kLivePill.withDot(KTone::kAmber500, 10, 0);
 
+/// The goods receiving's information pill: 30 high, 10 on each side, a 15-pixel icon 6 before
+/// the 12-pixel bold text at the start, a stadium inside a 1-pixel line, measured in fractional
+/// metrics rounded up. The icon is drawn at 60 % of the text's colour.
+inline constexpr int kReceivePillHeight = 30;
+inline constexpr int kReceivePillPad = 10;
+inline constexpr int kReceivePillIcon = 15;
+inline constexpr int kReceivePillGap = 6;
+inline constexpr qreal kReceivePillIconShare = 0.6;
+/// Half the height of the path of the line, which runs half a pixel inside the pill.
+inline constexpr qreal kReceivePillRadius = kReceivePillHeight / 2.0 - 0.5;
+inline constexpr KChipStyle kReceivePill =
+    kChip.withHeight(kReceivePillHeight)
+        .withPadding({kReceivePillPad, 0, kReceivePillPad, 0})
+        .withFont(12, QFont::Bold)
+        .withIcon(kReceivePillIcon, kReceivePillGap)
+        .withBorder(kReceivePillRadius)
+        .withRoundUp()
+        .withSlack(0)
+        .withTextAtStart();
+/// The pill's colours: alarm red on light red inside a light red line; else slate (muted: grey)
+/// on light slate (shaded: a shade darker) inside a light grey line.
+[[nodiscard]] constexpr KToneColors receivePillTone(bool alarm, bool muted, bool shaded)
+{
+    if (alarm)
+        return {KTone::kRed700, KTone::kRed50, kAlertSoft};
+    return {muted ? KTone::kSlate500 : KTone::kSlate700,
+            shaded ? KTone::kSlate100 : KTone::kSlate50, KTone::kSlate200};
+}
+
 /// A count tile whose status the server gives no colour.
 inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
 

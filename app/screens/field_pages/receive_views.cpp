@@ -4,6 +4,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
@@ -35,11 +36,6 @@ constexpr int kChipIcon = 16;
 constexpr int kChipGap = 6;
 constexpr qreal kChipPx = 13;
 constexpr qreal kChipCompactPx = 12.5;
-constexpr int kPillPad = 10;
-constexpr int kPillIcon = 15;
-constexpr int kPillGap = 6;
-constexpr qreal kPillPx = 12;
-constexpr qreal kPillIconShare = 0.6;
 constexpr int kIconPad = 10;
 constexpr int kIconGap = 6;
 constexpr qreal kCountPx = 14;
@@ -348,66 +344,19 @@ void ReceiveChip::paintEvent(QPaintEvent *)
 
 // ---- information pill
 
-ReceivePill::ReceivePill(const QString &icon, const QString &text, bool alarm, bool muted,
-                         bool shaded, QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_text(text), m_alarm(alarm), m_muted(muted), m_shaded(shaded)
+KChipLabel *receivePill(const QString &icon, const QString &text, bool alarm, bool muted,
+                        bool shaded, QWidget *parent)
 {
-    setObjectName(QStringLiteral("receive-pill"));
-    setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QColor ReceivePill::ink() const
-{
-    if (m_alarm)
-        return KTone::kRed700;
-    return m_muted ? KTone::kSlate500 : KTone::kSlate700;
-}
-
-QColor ReceivePill::ground() const
-{
-    if (m_alarm)
-        return KTone::kRed50;
-    return m_shaded ? KTone::kSlate100 : KTone::kSlate50;
-}
-
-std::optional<QColor> ReceivePill::border() const
-{
-    if (m_alarm)
-        return field_style::kAlertSoft;
-    return KTone::kSlate200;
-}
-
-QSize ReceivePill::sizeHint() const
-{
-    const QFontMetricsF metrics(KKitStyle::font(rvw::kPillPx, QFont::Bold));
-    int width = rvw::kPillPad * 2 + int(std::ceil(metrics.horizontalAdvance(m_text)));
-    if (!m_icon.isEmpty())
-        width += rvw::kPillIcon + rvw::kPillGap;
-    return {width, kHeight};
-}
-
-void ReceivePill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(*border(), 1));
-    p.setBrush(ground());
-    p.drawPath(rvw::stadium(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
-    int x = rvw::kPillPad;
-    if (!m_icon.isEmpty()) {
-        QColor faded = ink();
-        faded.setAlphaF(rvw::kPillIconShare);
-        KIcons::named(m_icon, faded)
-            .paint(&p, QRect(x, (height() - rvw::kPillIcon) / 2, rvw::kPillIcon, rvw::kPillIcon));
-        x += rvw::kPillIcon + rvw::kPillGap;
-    }
-    const QFont font = KKitStyle::font(rvw::kPillPx, QFont::Bold);
-    p.setFont(font);
-    p.setPen(ink());
-    const int room = std::max(0, width() - x - rvw::kPillPad);
-    p.drawText(QRect(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(font).elidedText(m_text, Qt::ElideRight, room));
+    const KChipStyle style =
+        field_style::kReceivePill.withTone(field_style::receivePillTone(alarm, muted, shaded));
+    QColor faded = style.tone.fg;
+    faded.setAlphaF(field_style::kReceivePillIconShare);
+    const KChipStyle shown = icon.isEmpty() ? style.withIcon(0, 0) : style;
+    auto *pill =
+        new KChipLabel(text, shown, icon.isEmpty() ? QIcon() : KIcons::named(icon, faded), parent);
+    pill->setObjectName(QStringLiteral("receive-pill"));
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
 }
 
 // ---- icon button

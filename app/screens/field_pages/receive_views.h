@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class KChipLabel;
+
 class KImage;
 class QVariantAnimation;
 
@@ -110,31 +112,11 @@ private:
     std::function<void()> m_onTap;
 };
 
-/// A fully rounded information pill, 30 px high, not tappable: the icon at 60 % of the text's
-/// colour and the bold text. Alarm: red on light red inside a light red line; muted: grey text;
-/// ground light slate when shaded, else lighter; a light grey line unless alarm.
-class ReceivePill final : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kHeight = 30;
-
-    ReceivePill(const QString &icon, const QString &text, bool alarm, bool muted, bool shaded,
-                QWidget *parent = nullptr);
-    [[nodiscard]] QColor ink() const;
-    [[nodiscard]] QColor ground() const;
-    [[nodiscard]] std::optional<QColor> border() const;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_icon;
-    QString m_text;
-    bool m_alarm;
-    bool m_muted;
-    bool m_shaded;
-};
+/// A fully rounded information pill, not tappable: a `field_style::kReceivePill` chip in
+/// `field_style::receivePillTone(alarm, muted, shaded)`, the icon (Material name; none when
+/// empty) at 60 % of the text's colour. Fixed at its text's size. Owned by its parent; UI thread.
+[[nodiscard]] KChipLabel *receivePill(const QString &icon, const QString &text, bool alarm,
+                                      bool muted, bool shaded, QWidget *parent = nullptr);
 
 /// A white square button, 40 px high and at least 40 wide, radius 12 inside a light grey line:
 /// the 19-px slate icon and, for a count above 0, the count in bold after it. Named by its

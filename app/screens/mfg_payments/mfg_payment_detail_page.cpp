@@ -11,6 +11,7 @@
 #include "screens/mfg_payments/model/mfg_payment_page.h"
 #include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -442,7 +443,7 @@ QWidget *MfgPaymentDetailPage::header()
         auto *invoiceRow = new QWidget;
         auto *invoiceFlow = new KFlowLayout(invoiceRow, 8, 6);
         invoiceFlow->setContentsMargins(0, 0, 0, 0);
-        if (MpBadge *badge = mpkit::invoiceBadge(invoice))
+        if (KChipButton *badge = mpkit::invoiceBadge(invoice))
             invoiceFlow->addWidget(badge);
         if (kjson::flag(invoice, "pdf"))
             invoiceFlow->addWidget(

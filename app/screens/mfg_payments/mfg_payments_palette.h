@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -37,6 +38,22 @@ inline constexpr KToneMap kBadgeTones{
     {kMutedFg, kMutedBg, kMutedLine},       {kSuccessFg, kSuccessBg, kSuccessLine},
     {kWarningFg, kWarningBg, kWarningLine}, {kDangerFg, kDangerBg, kDangerLine},
 };
+/// A badge: 24 high, 9 on each side, a 13-pixel icon 5 before the 12-pixel bold label; a pill
+/// inside a 1-pixel line of its tone, at least 55 and at most 320 wide.
+inline constexpr int kBadgeHeight = 24;
+inline constexpr int kBadgePad = 9;
+inline constexpr int kBadgeIcon = 13;
+inline constexpr int kBadgeIconGap = 5;
+inline constexpr int kBadgeMinWidth = 2 * kBadgePad + kBadgeIcon + 24;
+inline constexpr int kBadgeMaxWidth = 320;
+inline constexpr KChipStyle kBadge = kChip.withHeight(kBadgeHeight)
+                                         .withPadding({kBadgePad, 0, kBadgePad, 0})
+                                         .withFont(12, QFont::Bold)
+                                         .withIcon(kBadgeIcon, kBadgeIconGap)
+                                         .withBorder()
+                                         .withInset()
+                                         .withSlack(2)
+                                         .withMinWidth(kBadgeMinWidth);
 
 // Cards, amounts and notes.
 inline constexpr QColor kCardLine{0xE3, 0xE7, 0xEE};

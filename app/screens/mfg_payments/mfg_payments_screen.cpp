@@ -11,6 +11,7 @@
 #include "screens/mfg_payments/mfg_payments_palette.h"
 #include "screens/mfg_payments/model/endpoints.h"
 #include "screens/mfg_payments/mp_kit.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -298,8 +299,8 @@ QWidget *MfgPaymentsScreen::hero()
     pillRow->addWidget(text(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kOnPill));
     side->addWidget(pill, 0, Qt::AlignVCenter);
     if (m_data->tplActive) {
-        auto *tpl = new MpBadge(KToneKind::Success, QStringLiteral("description"),
-                                t(QStringLiteral("mfg_pstmt_tpl_shared")));
+        KChipButton *tpl = mpkit::badge(KToneKind::Success, QStringLiteral("description"),
+                                        t(QStringLiteral("mfg_pstmt_tpl_shared")));
         tpl->setObjectName(QStringLiteral("mfg-payments-tpl-badge"));
         side->addWidget(tpl, 0, Qt::AlignVCenter);
     }
@@ -506,36 +507,39 @@ QWidget *MfgPaymentsScreen::statementCard(const MfgPaymentRow &row)
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
     badgeFlow->setContentsMargins(0, 0, 0, 0);
     const bool confirmed = !row.confirmedAt.isEmpty();
-    auto *confirmation = confirmed ? new MpBadge(KToneKind::Success, QStringLiteral("check_circle"),
-                                                 t(QStringLiteral("logi_stmt_confirmed_badge")))
-                                   : new MpBadge(KToneKind::Neutral, QStringLiteral("edit"),
-                                                 t(QStringLiteral("mfg_pstmt_draft_badge")));
+    KChipButton *confirmation =
+        confirmed ? mpkit::badge(KToneKind::Success, QStringLiteral("check_circle"),
+                                 t(QStringLiteral("logi_stmt_confirmed_badge")), row.confirmedTip)
+                  : mpkit::badge(KToneKind::Neutral, QStringLiteral("edit"),
+                                 t(QStringLiteral("mfg_pstmt_draft_badge")), row.confirmedTip);
     confirmation->setObjectName(QStringLiteral("mfg-payment-confirmation"));
-    confirmation->setTip(row.confirmedTip);
     badgeFlow->addWidget(confirmation);
     const QString &pa = row.paState;
-    MpBadge *seal =
-        pa == u"pending"    ? new MpBadge(KToneKind::Warning, QStringLiteral("hourglass_empty"),
-                                          t(QStringLiteral("mfg_pa_badge_pending")))
-        : pa == u"returned" ? new MpBadge(KToneKind::Danger, QStringLiteral("history"),
-                                          t(QStringLiteral("mfg_pa_badge_returned")))
-        : pa == u"approved" ? new MpBadge(KToneKind::Success, QStringLiteral("approval"),
-                                          t(QStringLiteral("mfg_pa_badge_approved")))
-                            : new MpBadge(KToneKind::Neutral, QStringLiteral("approval"),
-                                          t(QStringLiteral("mfg_pa_badge_none")));
+    const KToneKind sealTone = pa == u"pending"    ? KToneKind::Warning
+                               : pa == u"returned" ? KToneKind::Danger
+                               : pa == u"approved" ? KToneKind::Success
+                                                   : KToneKind::Neutral;
+    const QString sealIcon = pa == u"pending"    ? QStringLiteral("hourglass_empty")
+                             : pa == u"returned" ? QStringLiteral("history")
+                                                 : QStringLiteral("approval");
+    const QString sealKey = pa == u"pending"    ? QStringLiteral("mfg_pa_badge_pending")
+                            : pa == u"returned" ? QStringLiteral("mfg_pa_badge_returned")
+                            : pa == u"approved" ? QStringLiteral("mfg_pa_badge_approved")
+                                                : QStringLiteral("mfg_pa_badge_none");
+    KChipButton *seal = mpkit::badge(sealTone, sealIcon, t(sealKey), {}, [this, id] {
+        kDetach(openStatement(id), QStringLiteral("opening a statement"));
+    });
     seal->setObjectName(QStringLiteral("mfg-payment-seal"));
-    seal->setAction(
-        [this, id] { kDetach(openStatement(id), QStringLiteral("opening a statement")); });
     badgeFlow->addWidget(seal);
     if (!row.portalLabel.isEmpty()) {
-        auto *badge = new MpBadge(row.portalTone, QStringLiteral("badge"), row.portalLabel);
-        badge->setObjectName(QStringLiteral("mfg-payment-portal"));
         const QString admin = m_data->portalAdminUrl;
-        badge->setAction([admin] { kOpenWeb(admin); });
+        KChipButton *badge = mpkit::badge(row.portalTone, QStringLiteral("badge"), row.portalLabel,
+                                          {}, [admin] { kOpenWeb(admin); });
+        badge->setObjectName(QStringLiteral("mfg-payment-portal"));
         badgeFlow->addWidget(badge);
     }
     const kjson::Object &invoice = row.invoice;
-    if (MpBadge *badge = mpkit::invoiceBadge(invoice))
+    if (KChipButton *badge = mpkit::invoiceBadge(invoice))
         badgeFlow->addWidget(badge);
 
     if (m_wideShown) {

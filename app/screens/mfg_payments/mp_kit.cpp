@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
 #include "screens/mfg_payments/model/endpoints.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -31,9 +32,6 @@
 
 namespace mp_kit {
 
-constexpr int kBadgeIcon = 13;
-constexpr int kBadgeHeight = 24;
-constexpr int kBadgePad = 9;
 constexpr int kBtnRadius = 6;
 
 } // namespace mp_kit
@@ -121,7 +119,35 @@ QWidget *monthTotal(const QString &label, double amount)
     return outer.frame;
 }
 
-MpBadge *invoiceBadge(const kjson::Object &invoice)
+KChipButton *badge(KToneKind tone, const QString &icon, const QString &label, const QString &tip,
+                   std::function<void()> action)
+{
+    const KChipStyle style = mppal::kBadge.withTone(mppal::kBadgeTones.of(tone));
+    auto *chip = new KChipButton(label, style);
+    chip->setChipIcon(
+        QIcon(KIcons::pixmap(icon, mppal::kBadgeIcon, style.tone.fg, chip->devicePixelRatioF())));
+    chip->setMaximumWidth(mppal::kBadgeMaxWidth);
+    chip->setTappable(bool(action) || !tip.isEmpty());
+    if (!tip.isEmpty())
+        chip->setToolTip(tip.toHtmlEscaped());
+    QObject::connect(chip, &QAbstractButton::clicked, chip,
+                     [chip, tip, action = std::move(action)] {
+                         if (action)
+                             action();
+                         else if (!tip.isEmpty())
+                             QToolTip::showText(chip->mapToGlobal(QPoint(0, chip->height())),
+                                                tip.toHtmlEscaped(), chip);
+                     });
+    return chip;
+}
+
+KChipButton *badge(QStringView tone, const QString &icon, const QString &label, const QString &tip,
+                   std::function<void()> action)
+{
+    return badge(kToneKindOf(tone), icon, label, tip, std::move(action));
+}
+
+KChipButton *invoiceBadge(const kjson::Object &invoice)
 {
     const QString label = kjson::str(invoice, "label");
     if (label.isEmpty())
@@ -130,10 +156,9 @@ MpBadge *invoiceBadge(const kjson::Object &invoice)
     const QString icon = state == u"done" || state == u"received" ? QStringLiteral("receipt_long")
                          : state == u"fix"                        ? QStringLiteral("history")
                                            : QStringLiteral("hourglass_empty");
-    auto *badge = new MpBadge(kjson::str(invoice, "tone"), icon, label);
-    badge->setObjectName(QStringLiteral("mp-invoice-badge"));
-    badge->setTip(kjson::str(invoice, "tip"));
-    return badge;
+    KChipButton *chip = badge(kjson::str(invoice, "tone"), icon, label, kjson::str(invoice, "tip"));
+    chip->setObjectName(QStringLiteral("mp-invoice-badge"));
+    return chip;
 }
 
 MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts, const kjson::Object &invoice,
@@ -305,95 +330,4 @@ void MpBtn::paintEvent(QPaintEvent *)
                        second);
         }
     }
-}
-
-// ---- MpBadge
-
-MpBadge::MpBadge(QStringView tone, const QString &icon, const QString &label, QWidget *parent)
-    : MpBadge(kToneKindOf(tone), icon, label, parent)
-{
-}
-
-MpBadge::MpBadge(KToneKind tone, const QString &icon, const QString &label, QWidget *parent)
-    : QWidget(parent), m_tone(tone), m_icon(icon), m_label(label)
-{
-    setAccessibleName(label);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-}
-
-void MpBadge::setTip(const QString &tip)
-{
-    m_tip = tip;
-    setToolTip(tip.toHtmlEscaped());
-    if (!tip.isEmpty())
-        setCursor(Qt::PointingHandCursor);
-}
-
-void MpBadge::setAction(std::function<void()> action)
-{
-    m_action = std::move(action);
-    setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void MpBadge::activate()
-{
-    if (m_action) {
-        m_action();
-        return;
-    }
-    if (!m_tip.isEmpty())
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), m_tip.toHtmlEscaped(), this);
-}
-
-QFont MpBadge::labelFont() const
-{
-    QFont f = font();
-    f.setPixelSize(12);
-    f.setWeight(QFont::Bold);
-    return f;
-}
-
-QSize MpBadge::sizeHint() const
-{
-    ensurePolished();
-    const QFontMetrics fm(labelFont());
-    return QSize(
-        std::min(2 * mp_kit::kBadgePad + mp_kit::kBadgeIcon + 5 + fm.horizontalAdvance(m_label) + 2,
-                 320),
-        mp_kit::kBadgeHeight);
-}
-
-QSize MpBadge::minimumSizeHint() const
-{
-    return QSize(2 * mp_kit::kBadgePad + mp_kit::kBadgeIcon + 24, mp_kit::kBadgeHeight);
-}
-
-void MpBadge::paintEvent(QPaintEvent *)
-{
-    const KToneColors colours = mppal::kBadgeTones.of(m_tone);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(colours.line, 1));
-    p.setBrush(colours.bg);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    int x = mp_kit::kBadgePad;
-    const QPixmap pm = KIcons::pixmap(m_icon, mp_kit::kBadgeIcon, colours.fg, devicePixelRatioF());
-    p.drawPixmap(
-        QRect(x, (height() - mp_kit::kBadgeIcon) / 2, mp_kit::kBadgeIcon, mp_kit::kBadgeIcon), pm);
-    x += mp_kit::kBadgeIcon + 5;
-    const QFont f = labelFont();
-    p.setFont(f);
-    p.setPen(colours.fg);
-    const QFontMetrics fm(f);
-    const int room = std::max(0, width() - x - mp_kit::kBadgePad);
-    p.drawText(QRect(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               fm.elidedText(m_label, Qt::ElideRight, room));
-}
-
-void MpBadge::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class KChipButton;
 class QFrame;
 class QVBoxLayout;
 
@@ -86,47 +87,20 @@ private:
     bool m_compact;
 };
 
-/// A pill with a 13-pixel icon and a label (11.5, bold, cut with an ellipsis) in the colours of
-/// a tone (`mppal::kBadgeTones`). A tip shows as the tool tip and also on a click; an action makes
-/// it react to clicks. Owned by its parent; UI thread.
-class MpBadge final : public QWidget {
-    Q_OBJECT
-public:
-    /// `tone`: a tone word (as the server writes it).
-    MpBadge(QStringView tone, const QString &icon, const QString &label, QWidget *parent = nullptr);
-    MpBadge(KToneKind tone, const QString &icon, const QString &label, QWidget *parent = nullptr);
-
-    void setTip(const QString &tip);
-    void setAction(std::function<void()> action);
-    [[nodiscard]] KToneKind tone() const { return m_tone; }
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] QString iconName() const { return m_icon; }
-    [[nodiscard]] QString tip() const { return m_tip; }
-    /// Runs the action, or shows the tip.
-    void activate();
-
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    [[nodiscard]] QFont labelFont() const;
-
-    KToneKind m_tone;
-    QString m_icon;
-    QString m_label;
-    QString m_tip;
-    std::function<void()> m_action;
-};
-
 namespace mpkit {
 
+/// A badge of the statements: `icon` (Material name) and `label` in a `mppal::kBadge` chip in
+/// the colours of `tone` (`mppal::kBadgeTones`). With a `tip` it shows the tip as its tool tip
+/// and on a click; with an `action` a click runs the action instead. With neither it does not
+/// react. Owned by its parent; UI thread.
+[[nodiscard]] KChipButton *badge(KToneKind tone, const QString &icon, const QString &label,
+                                 const QString &tip = {}, std::function<void()> action = {});
+/// `badge` in the colours of a tone word (as the server writes it).
+[[nodiscard]] KChipButton *badge(QStringView tone, const QString &icon, const QString &label,
+                                 const QString &tip = {}, std::function<void()> action = {});
 /// The badge of a worker's invoice, or nullptr when its `label` is empty: the invoice's tone,
 /// a receipt ("done", "received"), a history arrow ("fix") or an hourglass, its `tip`.
-[[nodiscard]] MpBadge *invoiceBadge(const kjson::Object &invoice);
+[[nodiscard]] KChipButton *invoiceBadge(const kjson::Object &invoice);
 /// The compact blue outline button with the invoice's `view_label` that opens the invoice PDF
 /// of statement `id` (`openInvoice`) titled `title`.
 [[nodiscard]] MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts,

@@ -118,42 +118,6 @@ KKitLabel *selectableLabel(const QString &words, int size, QFont::Weight weight,
     return label;
 }
 
-/// A badge: the text in bold in the colour, on the colour at 12 %, fully rounded.
-class Badge final : public QWidget {
-public:
-    Badge(QString words, QColor color) : m_text(std::move(words)), m_color(color)
-    {
-        setObjectName(QStringLiteral("np-badge"));
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        setFont(f);
-        setAccessibleName(m_text);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_text) + 20, 22};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
-
 /// Key figures and bars take `tone` first and `color` second.
 QColor figureTone(const kjson::Object &item)
 {
@@ -305,7 +269,18 @@ QWidget *npv::badge(const kjson::Object &map)
     const kjson::Value *color = kjson::at(map, "color");
     const QString tone =
         color && !color->is_null() ? viewText(color) : viewText(kjson::at(map, "tone"));
-    return new Badge(viewText(kjson::at(map, "text")), npt::tone(tone));
+    auto *chip = new KChipLabel(viewText(kjson::at(map, "text")),
+                                kBadge.withTone(badgeTone(npt::tone(tone))));
+    chip->setObjectName(QStringLiteral("np-badge"));
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return chip;
+}
+
+KToneColors npv::badgeTone(const QColor &color)
+{
+    QColor ground = color;
+    ground.setAlphaF(kBadgeGround);
+    return {color, ground, Qt::transparent};
 }
 
 int npv::kpiColumns(int items, double width)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/theme/chip_style.h"
 
 #include <QColor>
 #include <QImage>
@@ -24,8 +25,20 @@ struct NativePageBlockHooks {
 /// show every server text as plain text. UI thread (the rules: any thread).
 namespace npv {
 
-/// A page badge ("np-badge"): its `text` in bold in the colour of `color` (else `tone`), on
-/// that colour at 12 %, fully rounded.
+/// A page badge: 22 high, 10 on each side, the 12-pixel bold text in the middle, measured to
+/// its advance; fully rounded, its ground the text's colour at 12 %.
+inline constexpr int kBadgeHeight = 22;
+inline constexpr int kBadgePad = 10;
+inline constexpr qreal kBadgeGround = 0.12;
+inline constexpr KChipStyle kBadge = kChip.withHeight(kBadgeHeight)
+                                         .withPadding({kBadgePad, 0, kBadgePad, 0})
+                                         .withFont(12, QFont::Bold)
+                                         .withSlack(0);
+/// The badge's colours: text in `color`, ground `color` at `kBadgeGround`, no line.
+[[nodiscard]] KToneColors badgeTone(const QColor &color);
+
+/// A page badge ("np-badge", a `KChipLabel` in `kBadge`): its `text` in the colour of `color`
+/// (else `tone`) in `badgeTone`.
 [[nodiscard]] QWidget *badge(const kjson::Object &map);
 
 /// Key figures: how many tiles share a row at `width` (4 from 1050, 2 from 500, else 1, never

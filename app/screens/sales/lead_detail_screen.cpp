@@ -1062,7 +1062,7 @@ QWidget *LeadDetailScreen::tasks()
          KTone::kGreen600},
     };
     for (const auto &c : counts) {
-        auto *badge = new leadkit::Badge(c.text, c.tone);
+        KChipLabel *badge = leadkit::badge(c.text, c.tone);
         badge->setObjectName(QStringLiteral("lead_tasks_") + QLatin1String(c.name));
         badge->show();
         badgeFlow->addWidget(badge);
@@ -1085,7 +1085,7 @@ QWidget *LeadDetailScreen::tasks()
             leaddetail::label(QStringLiteral("#") + QString::number(id) + QLatin1Char(' '), 12.5,
                               QFont::Bold, leaddetail::kMuted));
         top->addWidget(leaddetail::label(task.title, 13.5, QFont::ExtraBold, leaddetail::kInk), 1);
-        top->addWidget(new leadkit::Badge(task.statusLabel, tone), 0, Qt::AlignTop);
+        top->addWidget(leadkit::badge(task.statusLabel, tone), 0, Qt::AlignTop);
         static_cast<QVBoxLayout *>(inner->layout())->addLayout(top);
         if (const QString &summary = task.summary; !summary.isEmpty())
             leaddetail::add(inner, new leadkit::MutedLine(QStringLiteral("notes"), summary, 2));
@@ -1249,7 +1249,7 @@ QWidget *LeadDetailScreen::comments()
         when->show();
         headFlow->addWidget(when);
         if (correction) {
-            auto *badge = new leadkit::Badge(
+            KChipLabel *badge = leadkit::badge(
                 t(QStringLiteral("preview_pre_registration_comments_correction_badge")),
                 KTone::kAmber800);
             badge->setObjectName(QStringLiteral("lead_comment_correction_") + QString::number(id));
@@ -1257,7 +1257,7 @@ QWidget *LeadDetailScreen::comments()
             headFlow->addWidget(badge);
         }
         if (resolved) {
-            auto *badge = new leadkit::Badge(
+            KChipLabel *badge = leadkit::badge(
                 t(QStringLiteral("preview_pre_registration_comments_resolved_badge")),
                 KTone::kGreen800);
             badge->setObjectName(QStringLiteral("lead_comment_resolved_") + QString::number(id));

@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/sales/model/endpoints.h"
+#include "screens/sales/sales_palette.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -31,10 +32,6 @@ constexpr int kMutedGap = 5;
 constexpr qreal kMutedPx = 12;
 constexpr qreal kMutedLineHeight = 1.35;
 constexpr int kMutedTop = 2;
-constexpr qreal kBadgePx = 11.5;
-constexpr int kBadgeIcon = 12;
-constexpr int kBadgePadX = 8;
-constexpr int kBadgePadY = 3;
 
 int mutedLineHeight()
 {
@@ -235,65 +232,31 @@ void paintMuted(QPainter &p, QPoint topLeft, int width, const QIcon &icon, const
     p.restore();
 }
 
+KChipStyle badgeStyle(const QColor &color, bool hasIcon)
+{
+    const KChipStyle style = salespal::kLeadBadge.tinted(color, salespal::kLeadBadgeGround);
+    return hasIcon ? style : style.withIcon(0, 0);
+}
+
 QSize badgeSize(const QString &text, bool hasIcon)
 {
-    const QFontMetricsF metrics(KKitStyle::font(kBadgePx, QFont::Bold));
-    const int icon = hasIcon ? kBadgeIcon + 4 : 0;
-    // A pixel or two of slack: the eliding measures the same text again, rounded.
-    return {2 * kBadgePadX + icon + int(std::ceil(metrics.horizontalAdvance(text))) + 2,
-            2 * kBadgePadY + std::max(int(std::ceil(metrics.height())), kBadgeIcon)};
+    return badgeStyle(QColor(Qt::black), hasIcon).sizeFor(text);
 }
 
 void paintBadge(QPainter &p, const QRect &body, const QString &text, const QColor &color,
                 const QIcon &icon)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(KKitStyle::withAlpha(color, 0.1));
-    p.drawRoundedRect(QRectF(body), body.height() / 2.0, body.height() / 2.0);
-    int x = body.x() + kBadgePadX;
-    if (!icon.isNull()) {
-        KKitStyle::paintIcon(
-            p, QRectF(x, body.y() + (body.height() - kBadgeIcon) / 2.0, kBadgeIcon, kBadgeIcon),
-            icon, color);
-        x += kBadgeIcon + 4;
-    }
-    const QFont font = KKitStyle::font(kBadgePx, QFont::Bold);
-    p.setFont(font);
-    p.setPen(color);
-    const int room = std::max(0, body.right() + 1 - x - kBadgePadX);
-    p.drawText(QRect(x, body.y(), room, body.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
-    p.restore();
+    kPaintChip(p, body, badgeStyle(color, !icon.isNull()), text, icon);
 }
 
 // ---- badge
 
-Badge::Badge(const QString &text, const QColor &color, const QString &icon, QWidget *parent)
-    : QWidget(parent), m_text(text), m_color(color),
-      m_icon(icon.isEmpty() ? QIcon() : KIcons::named(icon, color))
+KChipLabel *badge(const QString &text, const QColor &color, const QString &icon, QWidget *parent)
 {
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(text);
-    KKitStyle::followTextScale(this);
-}
-
-QSize Badge::sizeHint() const
-{
-    return badgeSize(m_text, !m_icon.isNull());
-}
-
-QSize Badge::minimumSizeHint() const
-{
-    const QSize full = sizeHint();
-    return {std::min(full.width(), 2 * kBadgePadX + kBadgeIcon + 28), full.height()};
-}
-
-void Badge::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paintBadge(p, rect(), m_text, m_color, m_icon);
+    const QIcon shown = icon.isEmpty() ? QIcon() : KIcons::named(icon, color);
+    auto *chip = new KChipLabel(text, badgeStyle(color, !shown.isNull()), shown, parent);
+    chip->setMinimumWidth(std::min(chip->sizeHint().width(), salespal::kLeadBadgeLeast));
+    return chip;
 }
 
 // ---- icon button

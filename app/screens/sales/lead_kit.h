@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -58,6 +59,9 @@ QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson:
 /// Paints a muted line's icon and `lines` from `topLeft`, `width` wide.
 void paintMuted(QPainter &p, QPoint topLeft, int width, const QIcon &icon,
                 const QStringList &lines);
+/// A badge in `color` (`salespal::kLeadBadge` tinted at `kLeadBadgeGround`), with room for an
+/// icon when it has one.
+[[nodiscard]] KChipStyle badgeStyle(const QColor &color, bool hasIcon);
 /// A badge's natural size.
 [[nodiscard]] QSize badgeSize(const QString &text, bool hasIcon);
 /// Paints a badge filling `body`.
@@ -95,26 +99,11 @@ private:
     mutable int m_advance = -1;
 };
 
-/// A pill in one colour: fill at 10 %, an optional 12-pixel icon, the text bold at 11.5 px on
-/// one line (cut with an ellipsis). As wide as its content. Owned by its parent.
-class Badge final : public QWidget {
-    Q_OBJECT
-public:
-    Badge(const QString &text, const QColor &color, const QString &icon = {},
-          QWidget *parent = nullptr);
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_color;
-    QIcon m_icon;
-};
+/// A badge in one colour (`badgeStyle`) with an optional icon (Material name) as a chip label
+/// for layouts, squeezed to no less than `salespal::kLeadBadgeLeast` (all of it when narrower).
+/// Owned by its parent.
+[[nodiscard]] KChipLabel *badge(const QString &text, const QColor &color, const QString &icon = {},
+                                QWidget *parent = nullptr);
 
 /// An outlined icon button in one colour (border at 55 %), at least 40 × 36, with the label as
 /// its tool tip and accessible name; disabled it draws faded. Owned by its parent.

@@ -56,6 +56,25 @@ inline constexpr KChipStyle kLeadTabChosen =
                               KKitStyle::withAlpha(KTone::kChosen, 0.35)})
         .withExactIcon();
 }
+/// A lead's badge: the 11.5-pixel bold text at the start (after a 12-pixel icon, 4 before it,
+/// when it has one) in its colour, on the colour at 10 %, 8 by 3 pixels of padding and room for
+/// a line of at least 12, a pill measured in fractional metrics rounded up, plus 2. A badge in a
+/// layout is squeezed to no less than `kLeadBadgeLeast` (all of it when narrower).
+inline constexpr qreal kLeadBadgeGround = 0.1;
+inline constexpr int kLeadBadgePadX = 8;
+inline constexpr int kLeadBadgePadY = 3;
+inline constexpr int kLeadBadgeIcon = 12;
+inline constexpr int kLeadBadgeLeast = 2 * kLeadBadgePadX + kLeadBadgeIcon + 28;
+inline constexpr KChipStyle kLeadBadge =
+    kChip.withPadding({kLeadBadgePadX, kLeadBadgePadY, kLeadBadgePadX, kLeadBadgePadY})
+        .withFont(11.5, QFont::Bold)
+        .withIcon(kLeadBadgeIcon, 4)
+        .withExactIcon()
+        .withRoundUp()
+        .withSlack(2)
+        .withMinHeight(2 * kLeadBadgePadY + kLeadBadgeIcon)
+        .withTextAtStart();
+
 } // namespace salespal
 
 // The sales revenue screen's colours: what a tone of its figures means.

@@ -92,17 +92,16 @@ QWidget *statusBlock(const SiteQuoteItem &item)
 {
     QWidget *box = column();
     columnOf(box)->addWidget(
-        new leadkit::Badge(item.statusLabel, leadkit::quoteStatusTone(item.status)), 0,
-        Qt::AlignLeft);
+        leadkit::badge(item.statusLabel, leadkit::quoteStatusTone(item.status)), 0, Qt::AlignLeft);
     if (const qint64 linked = item.linkedSalesRecordId; linked > 0)
         columnOf(box)->addWidget(new leadkit::MutedLine(
             QStringLiteral("link"), QStringLiteral("#") + QString::number(linked), 1));
     return box;
 }
 
-leadkit::Badge *typeBadge(const SiteQuoteItem &item)
+KChipLabel *typeBadge(const SiteQuoteItem &item)
 {
-    return new leadkit::Badge(item.typeLabel, kAccent, typeIcon(item.typeKey));
+    return leadkit::badge(item.typeLabel, kAccent, typeIcon(item.typeKey));
 }
 
 QWidget *actions(const SiteQuoteItem &item, const LeadsPage &page, bool canDelete,
