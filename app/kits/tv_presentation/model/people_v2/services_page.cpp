@@ -1,21 +1,11 @@
 #include "kits/tv_presentation/model/people_v2/services_page.h"
 
 #include "core/json_read.h"
+#include "kits/tv_presentation/model/people_v2/id_list.h"
 
 namespace people_v2 {
 
 namespace services_page_read {
-
-/// The entries of a list member as texts (each entry counts; a value that is no list is none).
-QStringList ids(const kjson::Object &map, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(map, key))) {
-        for (const kjson::Value &id : *list)
-            out << kjson::str(&id);
-    }
-    return out;
-}
 
 ServiceFace face(const kjson::Object &map)
 {
@@ -54,7 +44,7 @@ ServicesPage ServicesPage::fromJson(const kjson::Object &payload)
 {
     namespace r = services_page_read;
     ServicesPage page;
-    page.order = r::ids(payload, "order");
+    page.order = idList(payload, "order");
     for (const auto &member : kjson::object(payload, "items")) {
         const kjson::Object record = kjson::object(&member.value());
         if (!record.empty())
@@ -62,7 +52,7 @@ ServicesPage ServicesPage::fromJson(const kjson::Object &payload)
     }
     for (const kjson::Object &record : kjson::objects(payload, "people"))
         page.people << ServicePerson{r::face(record), kjson::integer(record, "late"),
-                                     r::ids(record, "items")};
+                                     idList(record, "items")};
     return page;
 }
 

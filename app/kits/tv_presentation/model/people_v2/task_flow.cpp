@@ -1,21 +1,11 @@
 #include "kits/tv_presentation/model/people_v2/task_flow.h"
 
 #include "core/json_read.h"
+#include "kits/tv_presentation/model/people_v2/id_list.h"
 
 namespace people_v2 {
 
 namespace task_flow_read {
-
-/// The entries of a list member as texts (each entry counts; a value that is no list is none).
-QStringList ids(const kjson::Object &map, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(map, key))) {
-        for (const kjson::Value &id : *list)
-            out << kjson::str(&id);
-    }
-    return out;
-}
 
 TaskWho who(const kjson::Object &map)
 {
@@ -32,7 +22,7 @@ TaskGroup group(const kjson::Object &record)
     out.doing = kjson::integer(record, "doing");
     out.pct = kjson::finiteNum(record, "pct").value_or(0);
     out.bottleneck = kjson::isTrue(record, "bottleneck");
-    out.items = ids(record, "items");
+    out.items = idList(record, "items");
     return out;
 }
 
@@ -72,7 +62,7 @@ TaskFlowPage TaskFlowPage::fromJson(const kjson::Object &payload)
 {
     namespace r = task_flow_read;
     TaskFlowPage page;
-    page.order = r::ids(payload, "order");
+    page.order = idList(payload, "order");
     for (const auto &member : kjson::object(payload, "items")) {
         const kjson::Object record = kjson::object(&member.value());
         if (!record.empty())

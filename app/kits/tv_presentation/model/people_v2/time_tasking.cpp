@@ -1,23 +1,9 @@
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
 
 #include "core/json_read.h"
+#include "kits/tv_presentation/model/people_v2/id_list.h"
 
 namespace people_v2 {
-
-namespace time_tasking_read {
-
-/// The entries of a list member as texts (each entry counts; a value that is no list is none).
-QStringList ids(const kjson::Object &map, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(map, key))) {
-        for (const kjson::Value &id : *list)
-            out << kjson::str(&id);
-    }
-    return out;
-}
-
-} // namespace time_tasking_read
 
 TimeAct TimeAct::fromJson(const kjson::Object &act)
 {
@@ -80,9 +66,8 @@ const TimePerson *TimeTaskingPage::person(const QString &id) const
 
 TimeTaskingPage TimeTaskingPage::fromJson(const kjson::Object &payload)
 {
-    namespace r = time_tasking_read;
     TimeTaskingPage page;
-    page.order = r::ids(payload, "order");
+    page.order = idList(payload, "order");
     const kjson::Object items = kjson::object(payload, "items");
     for (const auto &member : items) {
         const kjson::Object record = kjson::object(&member.value());
@@ -99,7 +84,7 @@ TimeTaskingPage TimeTaskingPage::fromJson(const kjson::Object &payload)
         dept.over = kjson::integer(record, "over");
         dept.worked = kjson::real(record, "worked");
         dept.exec = kjson::real(record, "exec");
-        dept.people = r::ids(record, "people");
+        dept.people = idList(record, "people");
         page.depts.append(dept);
     }
     for (const kjson::Object &record : kjson::objects(payload, "recon")) {
