@@ -98,8 +98,13 @@ QPushButton *lineButton(const QString &icon, const QString &text, bool filled)
 
 QString mdTemplateWebUrl(const QString &kind, const kjson::Object &page)
 {
+    return mdTemplateWebUrl(
+        kind, kjson::str(page, kind != QLatin1String("inv") ? "web_url" : "settings_url"));
+}
+
+QString mdTemplateWebUrl(const QString &kind, const QString &text)
+{
     const bool dn = kind != QLatin1String("inv");
-    const QString text = kjson::str(page, dn ? "web_url" : "settings_url");
     QUrl url(text);
     if (!url.isValid() || url.host().isEmpty())
         return {};

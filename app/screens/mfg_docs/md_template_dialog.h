@@ -76,3 +76,6 @@ private:
 /// delivery note's `web_url` with the query `tpl` = "1" (other parameters kept), an invoice's
 /// `settings_url` unchanged; "" when the text is no address with a host.
 [[nodiscard]] QString mdTemplateWebUrl(const QString &kind, const kjson::Object &page);
+/// The same from the page's address text (`web_url` for a delivery note, `settings_url` for an
+/// invoice).
+[[nodiscard]] QString mdTemplateWebUrl(const QString &kind, const QString &text);

@@ -95,16 +95,6 @@ QWidget *labelled(const QString &caption, QWidget *control, int width)
     return box;
 }
 
-QStringList textList(const kjson::Object &page, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(page, key))) {
-        for (const kjson::Value &item : *items)
-            out << kjson::str(&item);
-    }
-    return out;
-}
-
 } // namespace mdlist
 
 // ---- small views
@@ -245,12 +235,11 @@ void MdTapArea::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- the screen's list parts
 
-QString MfgDocsScreen::groupLabel(const kjson::Object &row) const
+QString MfgDocsScreen::groupLabel(const MfgDocsRow &row) const
 {
-    const QString group = kjson::str(row, "group");
+    const QString &group = row.group;
     if (group == QLatin1String("canceled") || group == QLatin1String("deleted"))
-        return S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_st_") +
-                    kjson::str(row, "status"));
+        return S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_st_") + row.status);
     return S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_g_") + group);
 }
 
@@ -326,7 +315,7 @@ QWidget *MfgDocsScreen::buildFilters()
         S::t(isDn() ? QStringLiteral("md_f_search_ph_dn") : QStringLiteral("md_f_search_ph_inv")),
         220);
     addText("md-f-client", S::t(QStringLiteral("md_f_client")), &Filters::client, {}, 170);
-    const kjson::Object &page = *m_page;
+    const MfgDocsPage &page = *m_page;
     if (isDn()) {
         addText("md-f-product", S::t(QStringLiteral("md_f_product")), &Filters::product, {}, 130);
         addText("md-f-order", S::t(QStringLiteral("md_f_order")), &Filters::order, {}, 130);
@@ -368,7 +357,7 @@ QWidget *MfgDocsScreen::buildFilters()
         flow->addWidget(labelled(S::t(QStringLiteral("md_f_delivery_date")), dateBox, width(160)));
 
         QList<std::pair<QString, QString>> years{{QString(), QStringLiteral("—")}};
-        for (const QString &y : textList(page, "years"))
+        for (const QString &y : page.years)
             years.append({y, y});
         addSelect("md-f-year", S::t(QStringLiteral("md_f_year")), years, &Filters::year, 100);
         QList<std::pair<QString, QString>> months{{QString(), QStringLiteral("—")}};
@@ -378,14 +367,13 @@ QWidget *MfgDocsScreen::buildFilters()
         addSelect("md-f-month", S::t(QStringLiteral("md_f_month")), months, &Filters::month, 90);
     } else {
         QList<std::pair<QString, QString>> periods{{QString(), S::t(QStringLiteral("md_all"))}};
-        for (const QString &period : textList(page, "periods"))
+        for (const QString &period : page.periods)
             periods.append({period, period});
         addSelect("md-f-period", S::t(QStringLiteral("md_f_period")), periods, &Filters::period,
                   140);
     }
     QList<std::pair<QString, QString>> statuses{{QString(), S::t(QStringLiteral("md_all"))}};
-    for (const kjson::Object &status : mdkit::list(page, "statuses")) {
-        const QString key = kjson::str(status, "key");
+    for (const QString &key : page.statuses) {
         statuses.append(
             {key, S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_st_") + key)});
     }
@@ -420,7 +408,7 @@ QWidget *MfgDocsScreen::buildFilters()
 
 QWidget *MfgDocsScreen::buildCards()
 {
-    const kjson::Object &page = *m_page;
+    const MfgDocsPage &page = *m_page;
     struct Card {
         QString key;
         QString label;
@@ -432,24 +420,21 @@ QWidget *MfgDocsScreen::buildCards()
                            m_filters.status != QLatin1String("canceled") &&
                            !m_filters.accessPending;
     QList<Card> cards;
-    cards.append({QStringLiteral("all"), S::t(QStringLiteral("md_all")),
-                  kjson::integer(page, "all_count"), mdpal::kIndigo,
-                  m_filters.group.isEmpty() && plainList});
-    for (const kjson::Object &group : mdkit::list(page, "groups")) {
-        const QString key = kjson::str(group, "key");
+    cards.append({QStringLiteral("all"), S::t(QStringLiteral("md_all")), page.allCount,
+                  mdpal::kIndigo, m_filters.group.isEmpty() && plainList});
+    for (const MfgDocsGroup &group : page.groups) {
+        const QString &key = group.key;
         cards.append({key, S::t(QStringLiteral("md_") + m_args.kind + QStringLiteral("_g_") + key),
-                      kjson::integer(group, "count"), mdDotColor(kjson::str(group, "dot")),
-                      m_filters.group == key && plainList});
+                      group.count, mdDotColor(group.dot), m_filters.group == key && plainList});
     }
     if (!isDn()) {
-        if (const kjson::Object *access = kjson::obj(kjson::at(page, "access_summary"))) {
-            const bool overdue = kjson::integer(*access, "overdue") >= 1;
+        if (page.hasAccessSummary) {
+            const bool overdue = page.accessOverdue >= 1;
             cards.append({QStringLiteral("access"), S::t(QStringLiteral("mia_pending")),
-                          kjson::integer(*access, "pending"),
-                          overdue ? mdpal::kAccessAlert : mdpal::kAccessUnread,
+                          page.accessPending, overdue ? mdpal::kAccessAlert : mdpal::kAccessUnread,
                           m_filters.accessPending});
         }
-        if (const qint64 canceled = kjson::integer(page, "canceled_count"); canceled > 0)
+        if (const qint64 canceled = page.canceledCount; canceled > 0)
             cards.append({QStringLiteral("canceled"), S::t(QStringLiteral("md_canceled_card")),
                           canceled, mdpal::kCanceledDot,
                           m_filters.status == QLatin1String("canceled") || m_filters.showCanceled});
@@ -474,27 +459,29 @@ QWidget *MfgDocsScreen::buildCards()
     return grid;
 }
 
-QWidget *MfgDocsScreen::pdfButton(const kjson::Object &row)
+QWidget *MfgDocsScreen::pdfButton(const MfgDocsRow &row)
 {
+    const qint64 id = row.id;
+    const QString name = isDn() ? row.code : row.number;
     auto *button = new MdButton(
         {}, QStringLiteral("picture_as_pdf"),
-        [this, row] { kDetach(openPdf(row), QStringLiteral("mfg_docs pdf")); },
+        [this, id, name] { kDetach(openPdf(id, name), QStringLiteral("mfg_docs pdf")); },
         QStringLiteral("secondary"), true, true);
-    button->setObjectName(QStringLiteral("md-pdf-") + QString::number(kjson::integer(row, "id")));
+    button->setObjectName(QStringLiteral("md-pdf-") + QString::number(id));
     button->setToolTip(S::t(QStringLiteral("md_pdf")).toHtmlEscaped());
     return button;
 }
 
-QWidget *MfgDocsScreen::productCell(const kjson::Object &row)
+QWidget *MfgDocsScreen::productCell(const MfgDocsRow &row)
 {
-    const QString product = kjson::str(row, "product_no");
+    const QString &product = row.productNo;
     if (product.isEmpty())
         return mdlist::plain(QStringLiteral("—"), 13, QFont::Normal, mdpal::kMuted, 1);
-    const qint64 ticket = kjson::integer(row, "ticket_id");
+    const qint64 ticket = row.ticketId;
     if (ticket < 1)
         return mdlist::plain(product, 13, QFont::Normal, mdpal::kInk, 2);
     auto *link = new QPushButton(QStringLiteral("#") + product);
-    link->setObjectName(QStringLiteral("md-ticket-") + QString::number(kjson::integer(row, "id")));
+    link->setObjectName(QStringLiteral("md-ticket-") + QString::number(row.id));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     // The application sheet sizes push buttons: the link's own sheet sets its look whole.
@@ -513,16 +500,16 @@ QWidget *MfgDocsScreen::productCell(const kjson::Object &row)
     return link;
 }
 
-QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
+QWidget *MfgDocsScreen::invRowOps(const MfgDocsRow &row)
 {
-    const qint64 id = kjson::integer(row, "id");
+    const qint64 id = row.id;
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("md-ops-") + QString::number(id));
     auto *ops = new QHBoxLayout(box);
     ops->setContentsMargins(0, 0, 0, 0);
     ops->setSpacing(KTheme::kSpaceXs);
     ops->addStretch(1);
-    if (kjson::flag(row, "canceled_tools")) {
+    if (row.canceledTools) {
         auto *regen = new MdButton(
             S::t(QStringLiteral("md_regen")), QStringLiteral("refresh"),
             [this, id] { runTask(regenerate(id)); }, QStringLiteral("primary"), true, true);
@@ -533,7 +520,7 @@ QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
             [this, id] { runTask(deleteInvoice(id)); }, KToneKind::Danger, true, true);
         del->setObjectName(QStringLiteral("md-delete-") + QString::number(id));
         ops->addWidget(del);
-    } else if (kjson::flag(row, "can_cancel")) {
+    } else if (row.canCancel) {
         auto *cancel = new MdButton(
             {}, QStringLiteral("block"), [this, id] { runTask(cancelInvoice(id)); },
             KToneKind::Danger, true, true);
@@ -550,7 +537,7 @@ QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
 QWidget *MfgDocsScreen::buildTable()
 {
     using namespace mdlist; // NOLINT: this function's own helpers
-    const kjson::Object &page = *m_page;
+    const MfgDocsPage &page = *m_page;
     const bool edit = canEdit();
     struct Column {
         QString label;
@@ -584,23 +571,21 @@ QWidget *MfgDocsScreen::buildTable()
             columns.append({key("md_c_ops"), 10, Qt::AlignHCenter});
         columns.append({QStringLiteral("PDF"), 4, Qt::AlignHCenter});
     }
-    const QList<kjson::Object> rows = mdkit::list(page, "rows");
+    const QList<MfgDocsRow> &rows = page.rows;
     // A note's or an invoice's number has no place to wrap: its column is as wide as the
     // widest number of the page.
-    for (const kjson::Object &row : rows) {
-        const KKitLabel number(kjson::str(row, isDn() ? "code" : "number"), 13, QFont::Bold,
-                               mdpal::kInk);
+    for (const MfgDocsRow &row : rows) {
+        const KKitLabel number(isDn() ? row.code : row.number, 13, QFont::Bold, mdpal::kInk);
         columns[0].least = std::max(columns[0].least, number.sizeHint().width());
     }
     for (Column &c : columns) {
         if (c.label != key("md_c_status"))
             continue;
-        for (const kjson::Object &row : rows)
-            c.least = std::max(c.least,
-                               std::unique_ptr<KChipLabel>(
-                                   mdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)))
-                                   ->sizeHint()
-                                   .width());
+        for (const MfgDocsRow &row : rows)
+            c.least = std::max(c.least, std::unique_ptr<KChipLabel>(
+                                            mdBadge(m_args.kind, row.group, groupLabel(row)))
+                                            ->sizeHint()
+                                            .width());
     }
     const auto line = [&columns](QWidget *host, const QList<QWidget *> &cells) {
         auto *row = new QHBoxLayout(host);
@@ -662,8 +647,8 @@ QWidget *MfgDocsScreen::buildTable()
         empty->setContentsMargins(12, 24, 12, 24);
         column->addWidget(empty);
     }
-    for (const kjson::Object &row : rows) {
-        const qint64 id = kjson::integer(row, "id");
+    for (const MfgDocsRow &row : rows) {
+        const qint64 id = row.id;
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         divider->setFixedHeight(1);
@@ -674,34 +659,29 @@ QWidget *MfgDocsScreen::buildTable()
         host->setObjectName(QStringLiteral("md-row-") + QString::number(id));
         const QString lang = S::lang();
         QList<QWidget *> cells;
-        auto *badge = mdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row));
+        auto *badge = mdBadge(m_args.kind, row.group, groupLabel(row));
         if (isDn()) {
-            cells = {plain(kjson::str(row, "code"), 13, QFont::Bold, mdpal::kInk, 2),
+            cells = {plain(row.code, 13, QFont::Bold, mdpal::kInk, 2),
                      productCell(row),
-                     plain(kjson::str(row, "client"), 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(dash(kjson::str(row, "client_code")), 13, QFont::Normal,
-                           kjson::str(row, "client_code").isEmpty() ? mdpal::kMuted : mdpal::kInk,
-                           1),
-                     plain(kjson::str(row, "order_number"), 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(kjson::str(row, "title"), 13, QFont::DemiBold, mdpal::kInk, 3),
-                     plain(mdkit::date(kjson::str(row, "delivery_date"), lang), 13, QFont::Normal,
-                           mdpal::kInk, 1),
-                     plain(mdkit::yen(kjson::at(row, "total")), 13, QFont::Bold, mdpal::kInk, 1),
+                     plain(row.client, 13, QFont::Normal, mdpal::kInk, 2),
+                     plain(dash(row.clientCode), 13, QFont::Normal,
+                           row.clientCode.isEmpty() ? mdpal::kMuted : mdpal::kInk, 1),
+                     plain(row.orderNumber, 13, QFont::Normal, mdpal::kInk, 2),
+                     plain(row.title, 13, QFont::DemiBold, mdpal::kInk, 3),
+                     plain(mdkit::date(row.deliveryDate, lang), 13, QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::yen(row.total), 13, QFont::Bold, mdpal::kInk, 1),
                      badge,
                      pdfButton(row)};
         } else {
-            cells = {plain(kjson::str(row, "number"), 13, QFont::Bold, mdpal::kInk, 2),
-                     plain(kjson::str(row, "client"), 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(kjson::str(row, "period_month"), 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(mdkit::date(kjson::str(row, "issue_date"), lang), 13, QFont::Normal,
-                           mdpal::kInk, 1),
-                     plain(mdkit::date(kjson::str(row, "due_date"), lang), 13, QFont::Normal,
-                           mdpal::kInk, 1),
-                     plain(QString::number(kjson::integer(row, "dn_count")), 13, QFont::Normal,
-                           mdpal::kInk, 1),
-                     plain(mdkit::yen(kjson::at(row, "total")), 13, QFont::Bold, mdpal::kInk, 1),
+            cells = {plain(row.number, 13, QFont::Bold, mdpal::kInk, 2),
+                     plain(row.client, 13, QFont::Normal, mdpal::kInk, 2),
+                     plain(row.periodMonth, 13, QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::date(row.issueDate, lang), 13, QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::date(row.dueDate, lang), 13, QFont::Normal, mdpal::kInk, 1),
+                     plain(QString::number(row.dnCount), 13, QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::yen(row.total), 13, QFont::Bold, mdpal::kInk, 1),
                      badge,
-                     new MdInvoiceAccess(kjson::Value(mdkit::map(row, "customer_access")), false)};
+                     new MdInvoiceAccess(kjson::Value(row.customerAccess), false)};
             if (edit)
                 cells.append(invRowOps(row));
             cells.append(pdfButton(row));
@@ -712,11 +692,10 @@ QWidget *MfgDocsScreen::buildTable()
     return table;
 }
 
-QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view headKey,
-                                  QVBoxLayout *&column)
+QWidget *MfgDocsScreen::cardFrame(const MfgDocsRow &row, const QString &head, QVBoxLayout *&column)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
-    const qint64 id = kjson::integer(row, "id");
+    const qint64 id = row.id;
     auto *card = new MdTapArea([this, id] { runTask(openDetail(id)); }, true);
     card->setObjectName(QStringLiteral("md-row-") + QString::number(id));
     column = new QVBoxLayout(card);
@@ -724,22 +703,22 @@ QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view hea
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
-    top->addWidget(plain(kjson::str(row, headKey), 14, QFont::Bold, mdpal::kInk, 1), 1);
-    top->addWidget(mdBadge(m_args.kind, kjson::str(row, "group"), groupLabel(row)));
+    top->addWidget(plain(head, 14, QFont::Bold, mdpal::kInk, 1), 1);
+    top->addWidget(mdBadge(m_args.kind, row.group, groupLabel(row)));
     top->addWidget(pdfButton(row));
     column->addLayout(top);
     return card;
 }
 
-QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
+QWidget *MfgDocsScreen::dnCard(const MfgDocsRow &row)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
-    const qint64 id = kjson::integer(row, "id");
+    const qint64 id = row.id;
     QVBoxLayout *column = nullptr;
-    QWidget *card = cardFrame(row, "code", column);
-    column->addWidget(plain(dash(kjson::str(row, "title")), 14, QFont::DemiBold, mdpal::kInk));
-    QString client = kjson::str(row, "client");
-    const QString code = kjson::str(row, "client_code");
+    QWidget *card = cardFrame(row, row.code, column);
+    column->addWidget(plain(dash(row.title), 14, QFont::DemiBold, mdpal::kInk));
+    QString client = row.client;
+    const QString &code = row.clientCode;
     if (!code.isEmpty())
         client += QStringLiteral(" (") + code + u')';
     auto *clientLine = plain(client, 13, QFont::Normal, mdpal::kMuted);
@@ -747,13 +726,13 @@ QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
     column->addWidget(clientLine);
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(KTheme::kSpaceS);
-    const QString product = kjson::str(row, "product_no");
+    const QString &product = row.productNo;
     if (!product.isEmpty()) {
         bottom->addWidget(
             new KIconView(KIcons::named(QStringLiteral("sell"), mdpal::kMuted), 14, mdpal::kMuted));
         bottom->addWidget(productCell(row));
     }
-    const QString delivery = kjson::str(row, "delivery_date");
+    const QString &delivery = row.deliveryDate;
     if (!delivery.isEmpty()) {
         bottom->addWidget(new KIconView(
             KIcons::named(QStringLiteral("local_shipping"), mdpal::kMuted), 14, mdpal::kMuted));
@@ -761,38 +740,35 @@ QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
             plain(mdkit::date(delivery, S::lang()), 13, QFont::Normal, mdpal::kMuted, 1));
     }
     bottom->addStretch(1);
-    bottom->addWidget(plain(mdkit::yen(kjson::at(row, "total")), 14, QFont::Bold, mdpal::kInk, 1));
+    bottom->addWidget(plain(mdkit::yen(row.total), 14, QFont::Bold, mdpal::kInk, 1));
     column->addLayout(bottom);
     return card;
 }
 
-QWidget *MfgDocsScreen::invCard(const kjson::Object &row, bool canEdit)
+QWidget *MfgDocsScreen::invCard(const MfgDocsRow &row, bool canEdit)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
     QVBoxLayout *column = nullptr;
-    QWidget *card = cardFrame(row, "number", column);
-    column->addWidget(plain(kjson::str(row, "client"), 14, QFont::DemiBold, mdpal::kInk));
-    const kjson::Object access = mdkit::map(row, "customer_access");
-    if (!access.empty())
-        column->addWidget(new MdInvoiceAccess(kjson::Value(access), false));
+    QWidget *card = cardFrame(row, row.number, column);
+    column->addWidget(plain(row.client, 14, QFont::DemiBold, mdpal::kInk));
+    if (!row.customerAccess.empty())
+        column->addWidget(new MdInvoiceAccess(kjson::Value(row.customerAccess), false));
     const QString lang = S::lang();
-    column->addWidget(plain(S::t(QStringLiteral("md_c_period")) + u' ' +
-                                kjson::str(row, "period_month") + QStringLiteral(" · ") +
-                                S::t(QStringLiteral("md_c_issue")) + u' ' +
-                                mdkit::date(kjson::str(row, "issue_date"), lang) +
-                                QStringLiteral(" · ") + S::t(QStringLiteral("md_c_due")) + u' ' +
-                                mdkit::date(kjson::str(row, "due_date"), lang),
+    column->addWidget(plain(S::t(QStringLiteral("md_c_period")) + u' ' + row.periodMonth +
+                                QStringLiteral(" · ") + S::t(QStringLiteral("md_c_issue")) + u' ' +
+                                mdkit::date(row.issueDate, lang) + QStringLiteral(" · ") +
+                                S::t(QStringLiteral("md_c_due")) + u' ' +
+                                mdkit::date(row.dueDate, lang),
                             12, QFont::Normal, mdpal::kMuted));
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(KTheme::kSpaceS);
     bottom->addWidget(new KIconView(KIcons::named(QStringLiteral("description"), mdpal::kMuted), 14,
                                     mdpal::kMuted));
-    bottom->addWidget(plain(QString::number(kjson::integer(row, "dn_count")), 13, QFont::Normal,
-                            mdpal::kMuted, 1));
+    bottom->addWidget(plain(QString::number(row.dnCount), 13, QFont::Normal, mdpal::kMuted, 1));
     bottom->addStretch(1);
-    if (canEdit && (kjson::flag(row, "canceled_tools") || kjson::flag(row, "can_cancel")))
+    if (canEdit && (row.canceledTools || row.canCancel))
         bottom->addWidget(invRowOps(row));
-    bottom->addWidget(plain(mdkit::yen(kjson::at(row, "total")), 14, QFont::Bold, mdpal::kInk, 1));
+    bottom->addWidget(plain(mdkit::yen(row.total), 14, QFont::Bold, mdpal::kInk, 1));
     column->addLayout(bottom);
     return card;
 }
@@ -804,7 +780,7 @@ QWidget *MfgDocsScreen::buildCardList()
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    const QList<kjson::Object> rows = mdkit::list(*m_page, "rows");
+    const QList<MfgDocsRow> &rows = m_page->rows;
     if (rows.isEmpty()) {
         auto *card = new MdTapArea({}, true);
         auto *inner = new QVBoxLayout(card);
@@ -818,7 +794,7 @@ QWidget *MfgDocsScreen::buildCardList()
         column->addWidget(card);
     }
     const bool edit = canEdit();
-    for (const kjson::Object &row : rows)
+    for (const MfgDocsRow &row : rows)
         column->addWidget(isDn() ? dnCard(row) : invCard(row, edit));
     return list;
 }

@@ -56,9 +56,8 @@ MfgDocsScreen::MfgDocsScreen(MfgDocsArgs args, QWidget *parent)
     m_frame = kScreenFrame(this, QStringLiteral("md"));
     m_bar = m_frame.bar;
     m_bar->setTitle(S::t(isDn() ? QStringLiteral("md_title_dn") : QStringLiteral("md_title_inv")));
-    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md"), [this] {
-        return m_page ? kjson::str(*m_page, "web_url") : QString();
-    });
+    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md"),
+                                  [this] { return m_page ? m_page->webUrl : QString(); });
     m_openWeb->hide();
     m_frame.bodyHost->setObjectName(QStringLiteral("md-body"));
     m_frame.loading->setObjectName(QStringLiteral("md-loading"));
@@ -69,7 +68,7 @@ MfgDocsScreen::~MfgDocsScreen() = default;
 
 bool MfgDocsScreen::canEdit() const
 {
-    return m_page && kjson::flag(*m_page, "can_edit");
+    return m_page && m_page->canEdit;
 }
 
 kjson::Object MfgDocsScreen::query() const
@@ -198,8 +197,8 @@ QCoro::Task<void> MfgDocsScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
-    if (!isDn() && !kjson::flag(*m_page, "can_edit"))
+    m_page = MfgDocsPage::fromJson(answer);
+    if (!isDn() && !m_page->canEdit)
         m_tab = QStringLiteral("list");
     render();
     startOpen();
@@ -285,7 +284,7 @@ QCoro::Task<void> MfgDocsScreen::openDetail(qint64 id)
 QCoro::Task<void> MfgDocsScreen::syncDrafts()
 {
     QPointer<MfgDocsScreen> guard(this);
-    const qint64 n = m_page ? kjson::integer(*m_page, "pending_source") : 0;
+    const qint64 n = m_page ? m_page->pendingSource : 0;
     QCoro::Task<bool> asking =
         mdkit::confirm(this, S::f(QStringLiteral("md_sync_confirm"), {{QStringLiteral("n"), n}}));
     const bool yes = co_await std::move(asking);
@@ -334,10 +333,8 @@ QCoro::Task<void> MfgDocsScreen::cancelInvoice(qint64 id)
     return askAndPost(S::t(QStringLiteral("md_cancel_confirm")), true, std::move(body), false);
 }
 
-QCoro::Task<void> MfgDocsScreen::openPdf(kjson::Object row)
+QCoro::Task<void> MfgDocsScreen::openPdf(qint64 id, QString name)
 {
-    const qint64 id = kjson::integer(row, "id");
-    const QString name = kjson::str(row, isDn() ? "code" : "number");
     kjson::Object q;
     q["doc"] = kjson::jstr(m_args.kind);
     q["op"] = "pdf";
@@ -372,7 +369,7 @@ void MfgDocsScreen::resizeEvent(QResizeEvent *event)
 
 void MfgDocsScreen::render()
 {
-    m_openWeb->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
+    m_openWeb->setVisible(m_page && !m_page->webUrl.isEmpty());
     if (!m_page) {
         m_frame.showLoading();
         return;
@@ -416,7 +413,7 @@ QWidget *MfgDocsScreen::buildContent()
 
 QWidget *MfgDocsScreen::buildHero()
 {
-    const kjson::Object &page = *m_page;
+    const MfgDocsPage &page = *m_page;
     auto *hero = new QWidget;
     hero->setObjectName(QStringLiteral("md-hero"));
     auto *box = new QBoxLayout(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, hero);
@@ -453,7 +450,7 @@ QWidget *MfgDocsScreen::buildHero()
             [this] { runTask(syncDrafts()); }, QStringLiteral("primary"), false, false);
         sync->setObjectName(QStringLiteral("md-sync"));
         sync->setBusy(m_busy);
-        sync->setCount(int(kjson::integer(page, "pending_source")));
+        sync->setCount(int(page.pendingSource));
         controls->addWidget(sync);
     }
     if (isDn()) {
@@ -463,7 +460,7 @@ QWidget *MfgDocsScreen::buildHero()
         templ->setObjectName(QStringLiteral("md-template"));
         // The sync button's label may wrap; this one keeps its one word whole.
         templ->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-        if (!mdkit::map(page, "template").empty())
+        if (page.hasTemplate)
             templ->setTrailing(mdPill(S::t(QStringLiteral("md_template_on")), mdpal::kTemplateOn,
                                       mdpal::kSurface));
         controls->addWidget(templ);
@@ -519,7 +516,7 @@ QWidget *MfgDocsScreen::buildGeneratePane()
 
 QWidget *MfgDocsScreen::buildSettings()
 {
-    const kjson::Object &page = *m_page;
+    const MfgDocsPage &page = *m_page;
     auto *settings = new QWidget;
     settings->setObjectName(QStringLiteral("md-settings"));
     auto *column = new QVBoxLayout(settings);
@@ -549,11 +546,10 @@ QWidget *MfgDocsScreen::buildSettings()
     auto *tplColumn = new QVBoxLayout(tpl);
     tplColumn->setContentsMargins(0, 0, 0, 0);
     tplColumn->setSpacing(10);
-    const kjson::Object active = mdkit::map(page, "template");
     auto *state =
-        new KKitLabel(active.empty() ? S::t(QStringLiteral("md_tpl_none"))
-                                     : S::f(QStringLiteral("md_tpl_active"),
-                                            {{QStringLiteral("name"), kjson::str(active, "name")}}),
+        new KKitLabel(!page.hasTemplate ? S::t(QStringLiteral("md_tpl_none"))
+                                        : S::f(QStringLiteral("md_tpl_active"),
+                                               {{QStringLiteral("name"), page.templateName}}),
                       13.5, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-set-tpl-state"));
     state->setTextFormat(Qt::PlainText);
@@ -587,10 +583,7 @@ QWidget *MfgDocsScreen::buildSettings()
 
 bool MfgDocsScreen::templateManager() const
 {
-    if (!m_page)
-        return false;
-    const kjson::Value *value = kjson::at(*m_page, "template_manager");
-    return value && value->is_bool() && value->get_bool();
+    return m_page && m_page->templateManager;
 }
 
 QCoro::Task<void> MfgDocsScreen::openTemplates()
@@ -598,7 +591,8 @@ QCoro::Task<void> MfgDocsScreen::openTemplates()
     if (!m_page)
         co_return;
     QPointer<MfgDocsScreen> guard(this);
-    const QString url = mdTemplateWebUrl(m_args.kind, *m_page);
+    const QString url =
+        mdTemplateWebUrl(m_args.kind, isDn() ? m_page->webUrl : m_page->settingsUrl);
     if (!templateManager()) {
         kOpenWeb(url);
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_docs/model/mfg_docs_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -28,7 +29,8 @@ struct MfgDocsArgs {
 /// body of at least 900 pixels or as cards; each document's PDF opens in the preview page and
 /// invoices carry cancel, regenerate and delete. A document opens in its detail page.
 ///
-/// Every filter lives in the screen and is sent as the query of the next load (`query()`); only
+/// Every filter lives in the screen and is sent as the query of the next load (`query()`); the
+/// answer is read once, where it arrives, into `MfgDocsPage`, and the views draw from it; only
 /// the newest load's answer is shown (`KScreen`'s tickets), a failed first load shows the
 /// failed-load pane, a failed reload keeps the page quietly. Posts are serialised by `busy`.
 /// Owned by its navigator page; UI thread.
@@ -40,7 +42,7 @@ public:
 
     [[nodiscard]] QString kind() const { return m_args.kind; }
     [[nodiscard]] bool isDn() const { return m_args.kind == QLatin1String("dn"); }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<MfgDocsPage> &page() const { return m_page; }
     [[nodiscard]] QString tab() const { return m_tab; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool canEdit() const;
@@ -83,8 +85,8 @@ public:
     QCoro::Task<void> openDetail(qint64 id);
     /// The delivery notes' draft sync: asks, then posts "sync_drafts".
     QCoro::Task<void> syncDrafts();
-    /// Downloads and shows a record's PDF.
-    QCoro::Task<void> openPdf(kjson::Object row);
+    /// Downloads and shows a record's PDF, titled with its number `name`.
+    QCoro::Task<void> openPdf(qint64 id, QString name);
     /// The invoice row operations, each asking first.
     QCoro::Task<void> regenerate(qint64 id);
     QCoro::Task<void> deleteInvoice(qint64 id);
@@ -113,22 +115,22 @@ private:
     [[nodiscard]] QWidget *buildCardList();
     [[nodiscard]] QWidget *buildGeneratePane();
     [[nodiscard]] QWidget *buildSettings();
-    /// A list card that opens the document: its heading row (the `headKey` text, the status
+    /// A list card that opens the document: its heading row (the `head` text, the status
     /// badge, the PDF button); the card's body goes into `column`.
-    [[nodiscard]] QWidget *cardFrame(const kjson::Object &row, std::string_view headKey,
+    [[nodiscard]] QWidget *cardFrame(const MfgDocsRow &row, const QString &head,
                                      QVBoxLayout *&column);
-    [[nodiscard]] QWidget *dnCard(const kjson::Object &row);
-    [[nodiscard]] QWidget *invCard(const kjson::Object &row, bool canEdit);
-    [[nodiscard]] QWidget *invRowOps(const kjson::Object &row);
-    [[nodiscard]] QWidget *pdfButton(const kjson::Object &row);
-    [[nodiscard]] QWidget *productCell(const kjson::Object &row);
-    [[nodiscard]] QString groupLabel(const kjson::Object &row) const;
+    [[nodiscard]] QWidget *dnCard(const MfgDocsRow &row);
+    [[nodiscard]] QWidget *invCard(const MfgDocsRow &row, bool canEdit);
+    [[nodiscard]] QWidget *invRowOps(const MfgDocsRow &row);
+    [[nodiscard]] QWidget *pdfButton(const MfgDocsRow &row);
+    [[nodiscard]] QWidget *productCell(const MfgDocsRow &row);
+    [[nodiscard]] QString groupLabel(const MfgDocsRow &row) const;
     void runTask(QCoro::Task<void> task);
     QCoro::Task<void> askAndPost(QString question, bool danger, kjson::Object body, bool openAfter);
     void startOpen();
 
     MfgDocsArgs m_args;
-    std::optional<kjson::Object> m_page;
+    std::optional<MfgDocsPage> m_page;
     QString m_tab;
     bool m_busy = false;
     bool m_wide = false;
