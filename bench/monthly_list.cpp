@@ -114,7 +114,8 @@ struct MlPage {
         area.setWidgetResizable(true);
         auto *content = new QWidget;
         auto *layout = new QVBoxLayout(content);
-        table = new KMlLineTable(mlPage(), wide, {});
+        table = new KMlLineTable(area::monthly_report::MonthlyReportListPage::fromJson(mlPage()),
+                                 wide, {});
         layout->addWidget(table);
         layout->addStretch(1);
         area.setWidget(content);

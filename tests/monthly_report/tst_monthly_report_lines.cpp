@@ -72,7 +72,7 @@ private:
         auto *screen = new MonthlyReportListScreen(parsed(args));
         m_env->navigator->push(screen);
         kWaitFor([screen] {
-            return (screen->state().data() && !screen->state().busy()) || screen->showsFailure();
+            return (screen->state().page() && !screen->state().busy()) || screen->showsFailure();
         });
         (void)kSettle();
         return screen;
@@ -80,7 +80,8 @@ private:
     /// A table of `page` alone, `width` wide.
     KMlLineTable *table(const kjson::Object &page, int width, bool wide = true)
     {
-        auto *made = new KMlLineTable(page, wide, {});
+        auto *made =
+            new KMlLineTable(area::monthly_report::MonthlyReportListPage::fromJson(page), wide, {});
         m_env->place(made);
         made->setFixedWidth(width);
         (void)kSettle();
@@ -157,14 +158,16 @@ private Q_SLOTS:
         kjson::Object page = fixture();
         page["columns"] = *kjson::parse(columns);
         page["side"] = kjson::jstr(side);
-        const QList<ml::Column> made = ml::columns(page);
+        const QList<ml::Column> made =
+            ml::columns(area::monthly_report::MonthlyReportListPage::fromJson(page));
         QStringList shown;
         for (const ml::Column &column : made)
             shown << column.label;
         QCOMPARE(shown, labels);
         QCOMPARE(ml::minimumWidth(made), minimum);
         QStringList under;
-        for (const ml::Column &column : ml::blockColumns(made, page))
+        for (const ml::Column &column :
+             ml::blockColumns(made, area::monthly_report::MonthlyReportListPage::fromJson(page)))
             under << column.label;
         QCOMPARE(under, block);
     }
@@ -425,7 +428,7 @@ private Q_SLOTS:
             m_env->navigator->push(screen);
         else
             m_env->place(screen);
-        QVERIFY(kWaitFor([&] { return screen->state().data() && !screen->state().busy(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page() && !screen->state().busy(); }));
         const int depth = m_env->navigator->depth();
         screen->findChild<KMrButton *>(QStringLiteral("ml-back"))->click();
         (void)kSettle();

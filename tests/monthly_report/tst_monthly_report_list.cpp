@@ -47,7 +47,7 @@ private:
         auto *screen = new MonthlyReportListScreen(parsed(args));
         m_env->navigator->push(screen);
         kWaitFor([screen] {
-            return (screen->state().data() && !screen->state().busy()) || screen->showsFailure();
+            return (screen->state().page() && !screen->state().busy()) || screen->showsFailure();
         });
         return screen;
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
         screen->state().switchSide(QStringLiteral("in"));
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
         held[1]->respondJson(200, page(R"({})", "in"));
-        QVERIFY(kWaitFor([&] { return screen->state().data().has_value(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page().has_value(); }));
         KAnswerCounter answers(kPath);
         held[0]->respondJson(200, page());
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }));

@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         auto *screen = new MonthlyReportListScreen(kjson::parse(R"({"side":"out"})")->as_object());
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([screen] { return screen->state().data() && !screen->state().busy(); }));
+        QVERIFY(kWaitFor([screen] { return screen->state().page() && !screen->state().busy(); }));
         KMlLineView *view = screen->table()->view();
         QCOMPARE(view->columns().size(), 9);
         QCOMPARE(view->lineModel()->groupCount(), 3);

@@ -76,30 +76,6 @@ int toggleHeight()
     return std::max(lineHeight(fonts().toggle), 16) + 6;
 }
 
-std::shared_ptr<const Line> readLine(const kjson::Object &row)
-{
-    auto line = std::make_shared<Line>();
-    line->date = kjson::str(row, "date");
-    line->partner = kjson::str(row, "partner");
-    line->invoice = kjson::str(row, "invoice_no");
-    line->kind = kjson::str(row, "kind");
-    line->bank = kjson::str(row, "bank");
-    line->route = kjson::str(row, "route");
-    line->amount = kjson::str(row, "amount_label");
-    line->statusLabel = kjson::str(row, "status_label");
-    line->tone = kjson::str(row, "status_tone");
-    line->dept = kjson::str(row, "dept");
-    line->cardGroup = kjson::isTrue(kjson::at(row, "card_group"));
-    line->fixed = kjson::isTrue(kjson::at(row, "fixed"));
-    line->manual = kjson::isTrue(kjson::at(row, "forecast_manual"));
-    const kjson::Value *link = kjson::at(row, "link");
-    if (link && !link->is_null())
-        line->link = kjson::object(link);
-    if (line->cardGroup)
-        line->children = kjson::objects(kjson::at(row, "children"));
-    return line;
-}
-
 /// Draws `value` on one line in `box`, cut with an ellipsis when it does not fit.
 void drawLine(QPainter &p, const QRect &box, const QString &value, const QFont &font,
               const QColor &color, Qt::Alignment align = Qt::AlignLeft)
@@ -153,22 +129,19 @@ QColor faded(QColor color, qreal share)
 
 // ---- columns
 
-QList<ml::Column> ml::columns(const kjson::Object &page)
+QList<ml::Column> ml::columns(const area::monthly_report::MonthlyReportListPage &page)
 {
-    const kjson::Object labels = kjson::object(page, "labels");
-    const auto t = [&labels](std::string_view key) { return kjson::str(kjson::at(labels, key)); };
-    const kjson::Object flags = kjson::object(page, "columns");
-    const auto on = [&flags](std::string_view key) { return kjson::isTrue(kjson::at(flags, key)); };
-    const bool income = kjson::str(page, "side") == u"in";
+    const auto t = [&page](const char *key) { return page.t(QString::fromLatin1(key)); };
+    const bool income = page.side == u"in";
     QList<Column> out;
     out.append({Column::Cell::Date, t(income ? "col_in_date" : "col_out_date"), 96});
     out.append({Column::Cell::Partner, t(income ? "col_client" : "col_partner"), 0});
-    if (on("invoice_no"))
+    if (page.invoiceColumn)
         out.append({Column::Cell::Invoice, t("col_invoice_no"), 150});
     out.append({Column::Cell::Dept, t("col_dept"), 96});
-    if (on("kind"))
+    if (page.kindColumn)
         out.append({Column::Cell::Kind, t("col_expense_kind"), 150});
-    if (on("bank_route")) {
+    if (page.bankRouteColumn) {
         out.append({Column::Cell::Bank, t("col_bank"), 170});
         out.append({Column::Cell::Route, t("col_route"), 96});
     }
@@ -177,12 +150,12 @@ QList<ml::Column> ml::columns(const kjson::Object &page)
     return out;
 }
 
-QList<ml::Column> ml::blockColumns(const QList<Column> &columns, const kjson::Object &page)
+QList<ml::Column> ml::blockColumns(const QList<Column> &columns,
+                                   const area::monthly_report::MonthlyReportListPage &page)
 {
-    const kjson::Object labels = kjson::object(page, "labels");
-    const auto t = [&labels](std::string_view key) { return kjson::str(kjson::at(labels, key)); };
-    const QString amount = t("col_amount");
-    const QString partner = t(kjson::str(page, "side") == u"in" ? "col_client" : "col_partner");
+    const QString amount = page.t(QStringLiteral("col_amount"));
+    const QString partner =
+        page.t(page.side == u"in" ? QStringLiteral("col_client") : QStringLiteral("col_partner"));
     QList<Column> out;
     for (const Column &column : columns) {
         if (column.cell == Column::Cell::Partner || column.cell == Column::Cell::Amount ||
@@ -205,29 +178,23 @@ int ml::minimumWidth(const QList<Column> &columns)
 
 KMlLineModel::KMlLineModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void KMlLineModel::setPage(const kjson::Object &page, const QSet<QString> &open)
+void KMlLineModel::setPage(const area::monthly_report::MonthlyReportListPage &page,
+                           const QSet<QString> &open)
 {
     beginResetModel();
     m_groups.clear();
     m_items.clear();
-    const kjson::Value *groups = kjson::at(page, "groups");
-    const kjson::Array *list = kjson::arr(groups);
-    if (list && !list->empty()) {
+    if (!page.groups.empty()) {
         m_items.push_back(ml_table::make(Kind::Header));
         int index = 0;
-        for (const kjson::Value &entry : *list) {
-            const kjson::Object *group = entry.if_object();
-            if (!group)
-                continue;
+        for (const area::monthly_report::MonthlyReportListGroup &group : page.groups) {
             const int g = int(m_groups.size());
-            const QString icon = kjson::str(*group, "icon");
-            m_groups.push_back({kjson::str(*group, "label"), kjson::str(*group, "meta"),
-                                mr::hexColor(kjson::at(*group, "color")),
-                                KIcons::of(icon, mr::kWhite)});
+            m_groups.push_back({group.label, group.meta, mr::hexColor(group.color),
+                                KIcons::of(group.icon, mr::kWhite)});
             m_items.push_back(ml_table::make(Kind::Head, g));
             int r = 0;
-            for (const kjson::Object &row : kjson::objects(kjson::at(*group, "rows"))) {
-                Item item = ml_table::make(Kind::Line, g, 0, ml_table::readLine(row));
+            for (const Line &row : group.rows) {
+                Item item = ml_table::make(Kind::Line, g, 0, std::make_shared<const Line>(row));
                 if (item.line->cardGroup) {
                     item.key = QStringLiteral("%1/%2").arg(index).arg(r);
                     item.open = open.contains(item.key);
@@ -252,9 +219,9 @@ void KMlLineModel::appendChildren(std::vector<Item> &out, const Item &parent,
                                   const QSet<QString> &open) const
 {
     int c = 0;
-    for (const kjson::Object &row : parent.line->children) {
-        Item child =
-            ml_table::make(Kind::Line, parent.group, parent.depth + 1, ml_table::readLine(row));
+    for (const Line &row : parent.line->children) {
+        Item child = ml_table::make(Kind::Line, parent.group, parent.depth + 1,
+                                    std::make_shared<const Line>(row));
         if (child.line->cardGroup) {
             child.key = parent.key + QLatin1Char('/') + QString::number(c);
             child.open = open.contains(child.key);
@@ -745,17 +712,16 @@ KMlLineView::KMlLineView(QWidget *parent)
     });
 }
 
-void KMlLineView::setPage(const kjson::Object &page, bool wide, const QSet<QString> &open)
+void KMlLineView::setPage(const area::monthly_report::MonthlyReportListPage &page, bool wide,
+                          const QSet<QString> &open)
 {
     m_columns = ml::columns(page);
     m_blockColumns = ml::blockColumns(m_columns, page);
-    m_labels = kjson::object(page, "labels");
-    const kjson::Object editorLabels =
-        kjson::object(kjson::object(page, "forecast_editor"), "labels");
-    m_details = kjson::str(kjson::at(editorLabels, "details"));
-    m_manual = kjson::str(kjson::at(editorLabels, "manual"));
-    m_totalLabel = kjson::str(page, "total_label");
-    m_income = kjson::str(page, "side") == u"in";
+    m_labels = page.labels;
+    m_details = page.editorDetails;
+    m_manual = page.editorManual;
+    m_totalLabel = page.totalLabel;
+    m_income = page.side == u"in";
     m_wide = wide;
     m_model->setPage(page, open);
     relayout();
@@ -771,7 +737,7 @@ void KMlLineView::setWide(bool wide)
 
 QString KMlLineView::t(std::string_view key) const
 {
-    return kjson::str(kjson::at(m_labels, key));
+    return m_labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 int KMlLineView::contentHeight() const
@@ -888,8 +854,8 @@ void KMlLineView::accessiblePress(int row, int part)
 
 // ---- table
 
-KMlLineTable::KMlLineTable(const kjson::Object &page, bool wide, const QSet<QString> &open,
-                           QWidget *parent)
+KMlLineTable::KMlLineTable(const area::monthly_report::MonthlyReportListPage &page, bool wide,
+                           const QSet<QString> &open, QWidget *parent)
     : QScrollArea(parent), m_view(new KMlLineView)
 {
     setObjectName(QStringLiteral("ml-table"));

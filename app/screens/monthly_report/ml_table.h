@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/monthly_report_list_page.h"
 #include "ui/kit/painted_rows_accessible.h"
 
 #include <QAbstractListModel>
@@ -36,10 +37,11 @@ struct Column {
 /// expense kind (`columns.kind`), bank and route (`columns.bank_route`), amount and status; an
 /// optional column shows only when its flag is exactly true. Headings are the page's labels
 /// (the income side's date and client headings on `side` "in").
-[[nodiscard]] QList<Column> columns(const kjson::Object &page);
+[[nodiscard]] QList<Column> columns(const area::monthly_report::MonthlyReportListPage &page);
 /// The columns a block shows under its first line: all but the partner and the amount (and any
 /// headed like them), which stand on the first line.
-[[nodiscard]] QList<Column> blockColumns(const QList<Column> &columns, const kjson::Object &page);
+[[nodiscard]] QList<Column> blockColumns(const QList<Column> &columns,
+                                         const area::monthly_report::MonthlyReportListPage &page);
 /// The width the table needs: every column's, the partner column counted as 220.
 [[nodiscard]] int minimumWidth(const QList<Column> &columns);
 
@@ -47,9 +49,9 @@ struct Column {
 
 /// The page's groups and lines, flattened into the rows of the line table: the heading row,
 /// per group its head and its lines, the lines of an open card group right under it (nested
-/// card groups fold out the same way), and the total row. Lines are read once from the page;
-/// opening a card group inserts its lines, closing removes them. Heights are measured once per
-/// layout and cached. UI thread.
+/// card groups fold out the same way), and the total row. Lines come from the page as it was
+/// read; opening a card group inserts its lines, closing removes them. Heights are measured once
+/// per layout and cached. UI thread.
 class KMlLineModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -61,14 +63,7 @@ public:
         QColor color;
         QIcon icon; ///< white: tinted when drawn
     };
-    struct Line {
-        QString date, partner, invoice, kind, bank, route, amount, statusLabel, tone, dept;
-        bool cardGroup = false;
-        bool fixed = false;
-        bool manual = false;
-        kjson::Object link; ///< empty: the partner is no link
-        QList<kjson::Object> children;
-    };
+    using Line = area::monthly_report::MonthlyReportListLine;
     struct Item {
         Kind kind = Kind::Line;
         int group = -1;
@@ -82,8 +77,9 @@ public:
 
     explicit KMlLineModel(QObject *parent = nullptr);
 
-    /// Reads `groups` of `page`; the card groups whose keys are in `open` start folded out.
-    void setPage(const kjson::Object &page, const QSet<QString> &open = {});
+    /// Shows the groups of `page`; the card groups whose keys are in `open` start folded out.
+    void setPage(const area::monthly_report::MonthlyReportListPage &page,
+                 const QSet<QString> &open = {});
     [[nodiscard]] const Item &item(int row) const { return m_items[size_t(row)]; }
     [[nodiscard]] const Group &group(int index) const { return m_groups.at(index); }
     [[nodiscard]] int groupCount() const { return int(m_groups.size()); }
@@ -156,7 +152,8 @@ public:
 
     /// Shows `page` (its groups, columns, labels and total) in the table (`wide`) or block
     /// layout; `open` as for `KMlLineModel::setPage`.
-    void setPage(const kjson::Object &page, bool wide, const QSet<QString> &open);
+    void setPage(const area::monthly_report::MonthlyReportListPage &page, bool wide,
+                 const QSet<QString> &open);
     void setWide(bool wide);
     [[nodiscard]] bool wide() const { return m_wide; }
     [[nodiscard]] KMlLineModel *lineModel() const { return m_model; }
@@ -203,7 +200,7 @@ private:
     KMlLineDelegate *m_delegate;
     QList<ml::Column> m_columns;
     QList<ml::Column> m_blockColumns;
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
     QString m_details;
     QString m_manual;
     QString m_totalLabel;
@@ -218,8 +215,8 @@ private:
 class KMlLineTable final : public QScrollArea {
     Q_OBJECT
 public:
-    KMlLineTable(const kjson::Object &page, bool wide, const QSet<QString> &open,
-                 QWidget *parent = nullptr);
+    KMlLineTable(const area::monthly_report::MonthlyReportListPage &page, bool wide,
+                 const QSet<QString> &open, QWidget *parent = nullptr);
     [[nodiscard]] KMlLineView *view() const { return m_view; }
     void setWide(bool wide);
 

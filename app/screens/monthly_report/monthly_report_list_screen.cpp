@@ -91,7 +91,8 @@ void MonthlyReportListScreen::goBack()
         navigator->pop();
         return;
     }
-    mr::go(m_state->member("report_route"));
+    if (m_state->page())
+        mr::go(m_state->page()->reportRoute);
 }
 
 void MonthlyReportListScreen::resizeEvent(QResizeEvent *event)
@@ -108,8 +109,8 @@ void MonthlyReportListScreen::resizeEvent(QResizeEvent *event)
 
 void MonthlyReportListScreen::render()
 {
-    const std::optional<kjson::Object> &data = m_state->data();
-    setTitle(data ? kjson::str(*data, "title") : QString());
+    const std::optional<area::monthly_report::MonthlyReportListPage> &data = m_state->page();
+    setTitle(data ? data->title : QString());
     if (m_table)
         m_openCards = m_table->view()->lineModel()->openKeys();
     if (!data) {
@@ -133,7 +134,7 @@ void MonthlyReportListScreen::render()
 QWidget *MonthlyReportListScreen::buildHeader()
 {
     KMonthlyReportListState &state = *m_state;
-    const kjson::Object &data = *state.data();
+    const area::monthly_report::MonthlyReportListPage &data = *state.page();
     const KSection section = kCardSection(QStringLiteral("ml-head"));
     auto *row = mr::flowRow(10);
 
@@ -142,9 +143,9 @@ QWidget *MonthlyReportListScreen::buildHeader()
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(6);
     headingRow->addWidget(new KIconView(KIcons::named(QStringLiteral("list")), 20, KTheme::kText));
-    headingRow->addWidget(mr::text(kjson::str(data, "title"), 20, QFont::ExtraBold, KTheme::kText));
+    headingRow->addWidget(mr::text(data.title, 20, QFont::ExtraBold, KTheme::kText));
     row->layout()->addWidget(heading);
-    const QString monthLabel = kjson::str(data, "month_label");
+    const QString &monthLabel = data.monthLabel;
     if (!monthLabel.isEmpty()) {
         auto *pill = mr::pill(monthLabel, KToneKind::Info);
         pill->setObjectName(QStringLiteral("ml-month"));
@@ -176,7 +177,7 @@ QWidget *MonthlyReportListScreen::buildHeader()
 QWidget *MonthlyReportListScreen::buildMain(bool wide)
 {
     KMonthlyReportListState &state = *m_state;
-    const kjson::Object &data = *state.data();
+    const area::monthly_report::MonthlyReportListPage &data = *state.page();
     const KSection section = kCardSection(QStringLiteral("ml-main"));
 
     // The count line, underlined in the side's colour.
@@ -189,12 +190,11 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
     auto *countRow = new QHBoxLayout(count);
     countRow->setContentsMargins(0, 0, 0, 8);
     countRow->setSpacing(KTheme::kSpaceS);
-    countRow->addWidget(mr::text(state.t("list_rows_label") + QStringLiteral(": ") +
-                                     kjson::str(kjson::at(data, "count")),
-                                 14, QFont::Bold, KTheme::kText));
+    countRow->addWidget(mr::text(state.t("list_rows_label") + QStringLiteral(": ") + data.count, 14,
+                                 QFont::Bold, KTheme::kText));
     countRow->addStretch(1);
     countRow->addWidget(mr::text(state.t("total"), 12, QFont::Normal, mr::kHint));
-    countRow->addWidget(mr::text(kjson::str(data, "total_label"), 14, QFont::Bold, KTheme::kText));
+    countRow->addWidget(mr::text(data.totalLabel, 14, QFont::Bold, KTheme::kText));
     section.column->addWidget(count);
 
     // The filters: on narrow windows each takes the full line.
@@ -209,24 +209,22 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
         filterLayout = stack;
     }
     filterLayout->setContentsMargins(0, 4, 0, 0);
-    const auto options = [&data](const char *key) { return kjson::objects(kjson::at(data, key)); };
     QWidget *monthChoice =
-        ml::select(state, QStringLiteral("month"), kjson::str(data, "month_filter_label"),
-                   options("months"), false, wide);
+        ml::select(state, QStringLiteral("month"), data.monthFilterLabel, data.months, false, wide);
     filterLayout->addWidget(monthChoice);
     filterLayout->addWidget(ml::select(state, QStringLiteral("dept"), state.t("col_dept"),
-                                       options("dept_options"), true, wide));
+                                       data.deptOptions, true, wide));
     if (!income)
         filterLayout->addWidget(ml::select(state, QStringLiteral("cat"),
-                                           state.t("col_expense_kind"), options("cat_options"),
-                                           true, wide));
+                                           state.t("col_expense_kind"), data.catOptions, true,
+                                           wide));
     filterLayout->addWidget(ml::select(state, QStringLiteral("status"), state.t("col_status"),
-                                       options("status_options"), true, wide));
+                                       data.statusOptions, true, wide));
     auto *buttons = new QWidget;
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(KTheme::kSpaceS);
-    if (state.filtered()) {
+    if (data.filtered()) {
         const QString side = state.side();
         buttonRow->addWidget(
             ml::button(state, QStringLiteral("clear"), state.t("filter_clear"),
@@ -250,13 +248,11 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
     section.column->addWidget(filters);
 
     // The pending work the server points to.
-    const double waiting = mr::n(kjson::at(data, "action_count"));
-    if (!kjson::str(data, "action").isEmpty() && waiting > 0) {
-        const QString url = kjson::str(data, "action_web_url");
+    if (!data.action.isEmpty() && data.actionCount > 0) {
+        const QString url = data.actionWebUrl;
         KMrButton *action = ml::button(
             state, QStringLiteral("action"),
-            kjson::str(data, "action_label") + QStringLiteral(" (") +
-                kjson::str(kjson::at(data, "action_count")) + QStringLiteral(") ↗"),
+            data.actionLabel + QStringLiteral(" (") + data.actionCountText + QStringLiteral(") ↗"),
             QStringLiteral("check_circle"),
             [url] {
                 KOpenParams params;
@@ -273,11 +269,7 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
     }
 
     // The lines, as the server grouped them, with their total.
-    const kjson::Array *groups = kjson::arr(kjson::at(data, "groups"));
-    const bool anyGroup =
-        groups && std::any_of(groups->begin(), groups->end(),
-                              [](const kjson::Value &group) { return group.is_object(); });
-    if (anyGroup) {
+    if (!data.groups.empty()) {
         m_table = new KMlLineTable(data, windowWidth() >= ml::kTableWideFrom, m_openCards);
         section.column->addWidget(m_table);
     } else {
@@ -289,25 +281,22 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
 
     // The month's forecasts.
     QPointer<MonthlyReportListScreen> guard(this);
-    m_editor = new MonthlyForecastEditor(
-        kjson::object(data, "forecast_editor"), state.busy(), [guard](kjson::Object fields) {
+    m_editor =
+        new MonthlyForecastEditor(data.forecastEditor, state.busy(), [guard](kjson::Object fields) {
             return monthly_report_list_screen::startSave(guard, std::move(fields));
         });
     section.column->addWidget(m_editor);
 
     // The server's notes.
-    if (const kjson::Array *notes = kjson::arr(kjson::at(data, "notes"))) {
-        for (const kjson::Value &note : *notes) {
-            QFrame *box =
-                kFramedBox(QStringLiteral("ml-note"), mr::kNoteGround, mr::kNoteBorder, 10);
-            auto *line = new QHBoxLayout(box);
-            line->setContentsMargins(12, 10, 12, 10);
-            line->setSpacing(KTheme::kSpaceS);
-            line->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, mr::kNoteIcon),
-                            0, Qt::AlignTop);
-            line->addWidget(mr::text(kjson::str(&note), 12.5, QFont::Normal, mr::kCellInk), 1);
-            section.column->addWidget(box);
-        }
+    for (const QString &note : data.notes) {
+        QFrame *box = kFramedBox(QStringLiteral("ml-note"), mr::kNoteGround, mr::kNoteBorder, 10);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(12, 10, 12, 10);
+        line->setSpacing(KTheme::kSpaceS);
+        line->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, mr::kNoteIcon), 0,
+                        Qt::AlignTop);
+        line->addWidget(mr::text(note, 12.5, QFont::Normal, mr::kCellInk), 1);
+        section.column->addWidget(box);
     }
     return section.frame;
 }

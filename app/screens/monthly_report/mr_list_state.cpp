@@ -19,27 +19,12 @@ KMonthlyReportListState::KMonthlyReportListState(const kjson::Object &args, QObj
 
 QString KMonthlyReportListState::side() const
 {
-    return m_data ? kjson::str(*m_data, "side") : QString();
+    return m_page ? m_page->side : QString();
 }
 
 QString KMonthlyReportListState::t(std::string_view key) const
 {
-    return kjson::str(kjson::at(member("labels"), key));
-}
-
-kjson::Object KMonthlyReportListState::member(std::string_view key) const
-{
-    return m_data ? kjson::object(*m_data, key) : kjson::Object();
-}
-
-bool KMonthlyReportListState::filtered() const
-{
-    const kjson::Object filters = member("filters");
-    for (const char *key : {"dept", "cat", "status"}) {
-        if (!kjson::str(filters, key).isEmpty())
-            return true;
-    }
-    return false;
+    return m_page ? m_page->t(QString::fromUtf8(key.data(), qsizetype(key.size()))) : QString();
 }
 
 void KMonthlyReportListState::setBusy(bool busy)
@@ -63,16 +48,19 @@ QCoro::Task<void> KMonthlyReportListState::load(KLoadTicket ticket)
         setBusy(false);
         outcome.rethrow();
     }
-    kjson::Object answer = outcome.take();
+    const kjson::Object answer = outcome.take();
+    area::monthly_report::MonthlyReportListPage page =
+        area::monthly_report::MonthlyReportListPage::fromJson(answer);
     // The filters stay as they were sent; month, side and scope follow the page.
-    for (const char *key : {"month", "side", "scope"})
-        m_q[key] = kjson::jstr(kjson::str(answer, key));
-    const kjson::Object filters = kjson::object(answer, "filters");
+    m_q["month"] = kjson::jstr(page.month);
+    m_q["side"] = kjson::jstr(page.side);
+    m_q["scope"] = kjson::jstr(page.scope);
     m_sel.clear();
-    m_sel.insert(QStringLiteral("month"), kjson::str(answer, "month"));
-    for (const char *key : {"dept", "cat", "status"})
-        m_sel.insert(QString::fromLatin1(key), kjson::str(filters, key));
-    m_data = std::move(answer);
+    m_sel.insert(QStringLiteral("month"), page.month);
+    m_sel.insert(QStringLiteral("dept"), page.filterDept);
+    m_sel.insert(QStringLiteral("cat"), page.filterCat);
+    m_sel.insert(QStringLiteral("status"), page.filterStatus);
+    m_page = std::move(page);
     m_busy = false;
     Q_EMIT pageChanged();
     Q_EMIT busyChanged(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/monthly_report_list_page.h"
 #include "ui/runtime/load_cycle.h"
 
 #include <QMap>
@@ -14,8 +15,8 @@
 #include <optional>
 
 /// What the line list of the monthly report stands on: the last page of
-/// "monthly_report_list_page.php", the query every load sends, the pending filter choices and
-/// the busy flag.
+/// "monthly_report_list_page.php" (read once as it arrives, `MonthlyReportListPage`), the query
+/// every load sends, the pending filter choices and the busy flag.
 ///
 /// The query starts from the route's `month`, `side`, `scope`, `dept`, `cat` and `status`
 /// (empty ones left out). Every applied page sets the query's `month`, `side` and `scope` to
@@ -35,7 +36,11 @@ public:
 
     explicit KMonthlyReportListState(const kjson::Object &args, QObject *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    /// The page shown; none before the first answer.
+    [[nodiscard]] const std::optional<area::monthly_report::MonthlyReportListPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] std::exception_ptr error() const { return m_error; }
     /// The query of the next load.
@@ -47,10 +52,6 @@ public:
 
     /// The page's label `key`; empty when the page, its `labels` or the entry is missing.
     [[nodiscard]] QString t(std::string_view key) const;
-    /// The page's member `key` as a map (empty for anything else).
-    [[nodiscard]] kjson::Object member(std::string_view key) const;
-    /// Whether the page reports a department, expense-kind or status filter in force.
-    [[nodiscard]] bool filtered() const;
 
     /// Loads the page with the query under `ticket`; an answer whose ticket died is dropped.
     /// Throws the failure after storing it.
@@ -80,7 +81,7 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
 
-    std::optional<kjson::Object> m_data;
+    std::optional<area::monthly_report::MonthlyReportListPage> m_page;
     std::exception_ptr m_error;
     bool m_busy = false;
     kjson::Object m_q;
