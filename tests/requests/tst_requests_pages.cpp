@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/requests/model/attendance_request_form_page.h"
 #include "screens/requests/model/attendance_requests_page.h"
 #include "screens/requests/model/request_detail_page.h"
 #include "screens/requests/model/request_history_page.h"
@@ -126,6 +127,88 @@ QString describe(const RequestHistoryPage &page)
         .join(u" | ");
 }
 
+/// The request form's page in one line: the head (date, type, period, title), the person, the
+/// labels, the notice of a filed request ("~" for none), then an absence's parts, a
+/// correction's, overtime's, and the reason presets, recent requests and flow ("~" for none).
+QString describe(const AttendanceRequestFormPage &page)
+{
+    const auto options = [](const QList<RequestFormOption> &list) {
+        QStringList out;
+        for (const RequestFormOption &o : list)
+            out << o.value + u'=' + o.label;
+        return out.join(u',');
+    };
+    const auto figures = [](const QList<RequestFormFigure> &list) {
+        QStringList out;
+        for (const RequestFormFigure &f : list)
+            out << f.label + u'=' + f.value + (f.strong ? QStringLiteral("!") : QString());
+        return out.join(u',');
+    };
+    const AttendanceRequestFormPage::PaidLeave &leave = page.paidLeave;
+    QStringList durations;
+    for (const RequestFormDuration &d : leave.durations)
+        durations << d.label + u'=' +
+                         (d.hasMinutes ? QString::number(d.minutes) : QStringLiteral("~")) +
+                         (d.fullDay ? QStringLiteral("F") : QString());
+    QStringList suggestions;
+    for (const RequestFormSuggestion &x : page.suggestions)
+        suggestions << QStringLiteral("%1/%2/%3/%4").arg(x.date, x.label, x.period).arg(x.minutes);
+    QStringList presets;
+    for (const RequestFormPreset &x : page.presets)
+        presets << x.label + u'/' + x.reason + u'/' + x.comment;
+    QStringList recent;
+    for (const RequestFormRecent &x : page.recent)
+        recent << QStringLiteral("%1/%2/%3/%4 %5%6")
+                      .arg(x.title, x.sub, x.status, x.statusLabel, x.kind)
+                      .arg(x.id);
+    QString flow = QStringLiteral("~");
+    if (page.flow) {
+        QStringList steps;
+        for (const RequestFormStep &x : page.flow->steps)
+            steps << x.title + u'/' + x.hint;
+        flow = page.flow->title + QStringLiteral(" [") + steps.join(u',') + u']';
+    }
+    const AttendanceRequestFormPage::Early &early = page.early;
+    return QStringList{
+        page.date + u'/' + page.attendanceType + u'/' + page.absencePeriod + u' ' + page.title +
+            u'/' + page.eyebrow + u'/' + page.subtitle + u'/' + page.selfHint,
+        page.person.name + u'/' + page.person.email + u'/' + page.person.code + u'/' +
+            page.person.avatar,
+        page.labels.date + u'/' + page.labels.reason + u'/' + page.labels.comment + u'/' +
+            page.labels.submit,
+        page.existing ? QStringLiteral("%1/%2/%3 %4%5")
+                            .arg(page.existing->message, page.existing->statusLabel,
+                                 page.existing->cta, page.existing->kind)
+                            .arg(page.existing->id)
+                      : QStringLiteral("~"),
+        page.typeLabel + u' ' + options(page.types) + u' ' + page.periodTypes.join(u',') + u';' +
+            page.rangeTypes.join(u',') + u' ' + options(page.periods) + u' ' + page.dateMode.label +
+            u'/' + page.dateMode.single + u'/' + page.dateMode.range,
+        QStringLiteral("%1 %2/%3/%4 [%5] %6 d%7")
+            .arg(QString(leave.hasBalance ? u'B' : u'-') + QString(leave.external ? u'E' : u'-'),
+                 leave.balanceTitle, leave.notAvailable, leave.unavailable, figures(leave.balance),
+                 durations.join(u','))
+            .arg(leave.dailyMinutes),
+        page.requestedIn + u'-' + page.requestedOut + u' ' + page.originalIn + u'-' +
+            page.originalOut + u' ' + page.fieldLabels.requestedIn,
+        QStringLiteral("%1 %2/%3 [%4] %5 %6 early %7/%8/%9")
+            .arg(QString(page.canCreate ? u'C' : u'-'), page.summary.title,
+                 page.summary.statusLabel, figures(page.summary.rows),
+                 page.authorizedBy.suggestions.join(u','), suggestions.join(u','))
+            .arg(early.withMinutes)
+            .arg(early.onlyMinutes)
+            .arg(QString(early.onlyAvailable ? u'A' : u'-') +
+                 (early.existing ? QStringLiteral(" %1 %2")
+                                       .arg(early.existing->minutes)
+                                       .arg(early.existing->statusLabel)
+                                 : QString())),
+        presets.join(u','),
+        page.recentTitle + u'/' + page.recentEmpty + u' ' + recent.join(u','),
+        flow,
+    }
+        .join(u" | ");
+}
+
 } // namespace
 
 /// How the request pages read their answers, from whole pages to broken and hostile ones.
@@ -245,6 +328,114 @@ private Q_SLOTS:
         QFETCH(QString, message);
         try {
             (void)RequestDetailPage::fromJson(answerOf(json));
+            QFAIL("the page read");
+        } catch (const KRequestShapeError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
+    }
+
+    void formReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an absence")
+            << QByteArray(R"({"date":"2026-05-04","attendance_type":"paid_leave",
+            "absence_period":"am","title":"Ausência","eyebrow":"E","subtitle":"S","self_hint":"H",
+            "person":{"name":"Ana","email":"a@x","code":"A1","avatar":"a.png"},
+            "labels":{"date":"Dia","reason":"Motivo","comment":"Nota","submit":"Enviar"},
+            "existing":{"message":"Já existe","status_label":"Pendente","cta":"Abrir",
+              "kind":"absence","id":"9"},
+            "type_label":"Tipo","types":[{"value":"paid_leave","label":"Férias"},"x"],
+            "period_types":["paid_leave",3,null],"range_types":["absence"],
+            "periods":[{"value":"am","label":"Manhã"}],
+            "date_mode":{"label":"Dias","single":"Um","range":"Vários"},
+            "paid_leave":{"has_balance":true,"balance_title":"Saldo",
+              "balance":[{"label":"Restam","value":"10","strong":true},{"label":"Usados"}],
+              "durations":[{"label":"Dia","full_day":true},{"label":"2h","minutes":120},
+                {"label":"N","minutes":null},"x"],"daily_minutes":"450"},
+            "presets":[{"label":"Médico","reason":"Consulta","comment":""}],
+            "recent_title":"Recentes","recent":[{"title":"1 mai","sub":"s","status":"approved",
+              "status_label":"Aprovado","kind":"absence","id":4},{"title":"x","id":"no"}],
+            "flow":{"title":"Fluxo","steps":[{"title":"Envio","hint":"h"},7]}})")
+            << QStringLiteral("absence")
+            << QStringLiteral(
+                   "2026-05-04/paid_leave/am Ausência/E/S/H | Ana/a@x/A1/a.png | "
+                   "Dia/Motivo/Nota/Enviar | Já existe/Pendente/Abrir absence9 | "
+                   "Tipo paid_leave=Férias paid_leave,3,;absence am=Manhã Dias/Um/Vários | "
+                   "B- Saldo// [Restam=10!,Usados=] Dia=~F,2h=120,N=~ d450 | - -  | - / []   "
+                   "early 0/0/- | Médico/Consulta/ | "
+                   "Recentes/ 1 mai/s/approved/Aprovado absence4,x/// 0 | Fluxo [Envio/h]");
+        QTest::newRow("overtime")
+            << QByteArray(R"({"can_create":true,"summary":{"title":"Resumo","status_label":"Ok",
+            "rows":[{"label":"Mês","value":"3h","strong":true}]},
+            "authorized_by":{"suggestions":["Rui","Ana",2]},
+            "suggestions":[{"date":"2026-05-02","label":"Sáb","period":"18-20","minutes":"120"}],
+            "early":{"with_minutes":30,"only_minutes":"15","only_available":true,
+              "existing":{"minutes":15,"status_label":"Pendente"}},
+            "paid_leave":"not checked for overtime"})")
+            << QStringLiteral("overtime")
+            << QStringLiteral("// /// | /// | /// | ~ |   ;  // | -- // []  d480 | - -  | C "
+                              "Resumo/Ok [Mês=3h!] Rui,Ana 2026-05-02/Sáb/18-20/120 early "
+                              "30/15/A 15 Pendente |  | /  | ~");
+        QTest::newRow("a correction")
+            << QByteArray(R"({"requested":{"in":"08:00","out":"17:00"},
+            "original":{"in":"08:10","out":null},"field_labels":{"requested_in":"Entrada"},
+            "early":{"existing":{}},"flow":"x","existing":[1],"can_create":"true"})")
+            << QStringLiteral("correction")
+            << QStringLiteral("// /// | /// | /// | ~ |   ;  // | -- // []  d480 | "
+                              "08:00-17:00 08:10- Entrada | - / []   early 0/0/- |  | /  | ~");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral("absence")
+            << QStringLiteral("// /// | /// | /// | ~ |   ;  // | -- // []  d480 | - -  | - "
+                              "/ []   early 0/0/- |  | /  | ~");
+        QTest::newRow("null blocks")
+            << QByteArray(R"({"person":null,"labels":null,"presets":null,"recent":null,
+            "types":null,"periods":null,"paid_leave":null,"date_mode":null,"flow":{"steps":null}})")
+            << QStringLiteral("absence")
+            << QStringLiteral("// /// | /// | /// | ~ |   ;  // | -- // []  d480 | - -  | - "
+                              "/ []   early 0/0/- |  | /  |  []");
+    }
+    void formReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(AttendanceRequestFormPage::fromJson(answerOf(json), kind)), expected);
+    }
+
+    void formFailsOnBlocksOfAnotherShape_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("person a list") << QByteArray(R"({"person":[1]})") << "absence"
+                                       << "not an object: person";
+        QTest::newRow("recent a map") << QByteArray(R"({"recent":{"a":1}})") << "correction"
+                                      << "not a list: recent";
+        QTest::newRow("flow steps a text") << QByteArray(R"({"flow":{"steps":"x"}})") << "overtime"
+                                           << "not a list: flow.steps";
+        QTest::newRow("overtime summary rows a number")
+            << QByteArray(R"({"summary":{"rows":3}})") << "overtime"
+            << "not a list: summary.rows";
+        QTest::newRow("overtime early a text") << QByteArray(R"({"early":"x"})") << "overtime"
+                                               << "not an object: early";
+        QTest::newRow("correction original a list")
+            << QByteArray(R"({"original":[]})") << "correction"
+            << "not an object: original";
+        QTest::newRow("absence durations a map")
+            << QByteArray(R"({"paid_leave":{"durations":{}}})") << "paid_leave"
+            << "not a list: paid_leave.durations";
+        QTest::newRow("absence types a text") << QByteArray(R"({"types":"x"})") << "absence"
+                                              << "not a list: types";
+    }
+    void formFailsOnBlocksOfAnotherShape()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        try {
+            (void)AttendanceRequestFormPage::fromJson(answerOf(json), kind);
             QFAIL("the page read");
         } catch (const KRequestShapeError &error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);

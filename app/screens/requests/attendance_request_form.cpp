@@ -79,9 +79,8 @@ AttendanceRequestFormScreen::AttendanceRequestFormScreen(QString date, QString k
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_authorizedBy->setCompleter(m_completer);
     connect(m_authorizedBy, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const kjson::Object field = pageMap("authorized_by");
         m_completions->setStringList(
-            authorizedMatches(kjson::strings(kjson::at(field, "suggestions")), text));
+            authorizedMatches(m_page ? m_page->authorizedBy.suggestions : QStringList(), text));
         if (m_completions->rowCount() > 0)
             m_completer->complete();
     });
@@ -137,55 +136,14 @@ bool AttendanceRequestFormScreen::isAbsenceLike() const
     return m_kind != u"overtime" && m_kind != u"correction";
 }
 
-kjson::Object AttendanceRequestFormScreen::pageMap(std::string_view key) const
-{
-    if (!m_page)
-        return {};
-    const kjson::Object *object = kjson::obj(kjson::at(*m_page, key));
-    return object ? *object : kjson::Object();
-}
-
-QList<kjson::Object> AttendanceRequestFormScreen::pageList(std::string_view key) const
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *items = m_page ? kjson::arr(kjson::at(*m_page, key)) : nullptr) {
-        for (const kjson::Value &item : *items) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    return out;
-}
-
-QString AttendanceRequestFormScreen::pageText(std::string_view key) const
-{
-    return m_page ? kjson::str(kjson::at(*m_page, key)) : QString();
-}
-
-namespace {
-
-bool listHoldsText(const kjson::Value *list, const QString &text)
-{
-    if (const kjson::Array *items = kjson::arr(list)) {
-        for (const kjson::Value &item : *items) {
-            if (kjson::str(&item) == text)
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool AttendanceRequestFormScreen::periodOffered() const
 {
-    return m_page && listHoldsText(kjson::at(*m_page, "period_types"), m_type);
+    return m_page && m_page->periodTypes.contains(m_type);
 }
 
 bool AttendanceRequestFormScreen::rangeOffered() const
 {
-    return m_page && listHoldsText(kjson::at(*m_page, "range_types"), m_type) &&
-           m_period == u"full_day";
+    return m_page && m_page->rangeTypes.contains(m_type) && m_period == u"full_day";
 }
 
 bool AttendanceRequestFormScreen::rangeShown() const
@@ -261,34 +219,6 @@ QStringList AttendanceRequestFormScreen::authorizedMatches(const QStringList &na
     return out;
 }
 
-void AttendanceRequestFormScreen::checkShapes(const kjson::Object &page, const QString &kind)
-{
-    for (const char *key : {"person", "labels"})
-        (void)KRequestViews::map(kjson::at(page, key), key);
-    for (const char *key : {"presets", "recent"})
-        (void)KRequestViews::list(kjson::at(page, key), key);
-    if (const kjson::Object *flow = kjson::obj(kjson::at(page, "flow")))
-        (void)KRequestViews::list(kjson::at(*flow, "steps"), "flow.steps");
-    if (kind == u"overtime") {
-        for (const char *key : {"values", "summary", "authorized_by", "early"})
-            (void)KRequestViews::map(kjson::at(page, key), key);
-        (void)KRequestViews::list(kjson::at(page, "suggestions"), "suggestions");
-        const kjson::Object summary = KRequestViews::map(kjson::at(page, "summary"));
-        (void)KRequestViews::list(kjson::at(summary, "rows"), "summary.rows");
-    } else if (kind == u"correction") {
-        for (const char *key : {"requested", "original", "field_labels"})
-            (void)KRequestViews::map(kjson::at(page, key), key);
-    } else {
-        for (const char *key : {"date_mode", "paid_leave", "substitute", "trip"})
-            (void)KRequestViews::map(kjson::at(page, key), key);
-        for (const char *key : {"types", "periods"})
-            (void)KRequestViews::list(kjson::at(page, key), key);
-        const kjson::Object leave = KRequestViews::map(kjson::at(page, "paid_leave"));
-        (void)KRequestViews::list(kjson::at(leave, "balance"), "paid_leave.balance");
-        (void)KRequestViews::list(kjson::at(leave, "durations"), "paid_leave.durations");
-    }
-}
-
 QCoro::Task<void> AttendanceRequestFormScreen::load(KLoadTicket ticket)
 {
     try {
@@ -312,35 +242,32 @@ QCoro::Task<void> AttendanceRequestFormScreen::fetch(KLoadTicket ticket)
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
-    checkShapes(answer, m_kind);
-    apply(std::move(answer));
+    apply(AttendanceRequestFormPage::fromJson(answer, m_kind));
 }
 
-void AttendanceRequestFormScreen::apply(kjson::Object page)
+void AttendanceRequestFormScreen::apply(AttendanceRequestFormPage page)
 {
     const bool first = !m_page;
-    m_date = kjson::str(kjson::at(page, "date"));
+    m_date = page.date;
     if (m_kind == u"absence") {
-        m_type = kjson::str(kjson::at(page, "attendance_type"));
+        m_type = page.attendanceType;
         if (m_type.isEmpty())
             m_type = QStringLiteral("absence");
-        m_period = kjson::str(kjson::at(page, "absence_period"));
+        m_period = page.absencePeriod;
         if (m_period.isEmpty())
             m_period = QStringLiteral("full_day");
     }
     if (first && m_kind == u"correction") {
-        const kjson::Object requested = KRequestViews::map(kjson::at(page, "requested"));
-        m_reqIn = kjson::str(kjson::at(requested, "in"));
-        m_reqOut = kjson::str(kjson::at(requested, "out"));
+        m_reqIn = page.requestedIn;
+        m_reqOut = page.requestedOut;
     }
     if (first && m_kind == u"overtime") {
-        const kjson::Object values = KRequestViews::map(kjson::at(page, "values"));
         if (m_reason->toPlainText().isEmpty())
-            m_reason->setPlainText(kjson::str(kjson::at(values, "reason_text")));
+            m_reason->setPlainText(page.values.reasonText);
         if (m_authorizedBy->text().isEmpty())
-            m_authorizedBy->setText(kjson::str(kjson::at(values, "authorized_by")));
+            m_authorizedBy->setText(page.values.authorizedBy);
         if (m_comment->toPlainText().isEmpty())
-            m_comment->setPlainText(kjson::str(kjson::at(values, "comment")));
+            m_comment->setPlainText(page.values.comment);
     }
     m_page = std::move(page);
     redraw();
@@ -434,10 +361,10 @@ void AttendanceRequestFormScreen::openHistory()
     KNav::instance().push(kMakeScreen(RequestHistoryArgs{}));
 }
 
-void AttendanceRequestFormScreen::openDetail(const QString &kind, const kjson::Value *id)
+void AttendanceRequestFormScreen::openDetail(const QString &kind, qint64 id)
 {
-    KNav::instance().push(kMakeScreen(AttendanceRequestDetailArgs{
-        kind.isEmpty() ? QStringLiteral("absence") : kind, kjson::integer(id)}));
+    KNav::instance().push(kMakeScreen(
+        AttendanceRequestDetailArgs{kind.isEmpty() ? QStringLiteral("absence") : kind, id}));
 }
 
 void AttendanceRequestFormScreen::redraw()
@@ -446,7 +373,7 @@ void AttendanceRequestFormScreen::redraw()
         m_stack->setCurrentWidget(m_loading);
         return;
     }
-    m_title->setText(pageText("title"));
+    m_title->setText(m_page->title);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The text inputs outlive the views that hold them.
     for (QWidget *input : std::initializer_list<QWidget *>{m_reason, m_comment, m_authorizedBy,
@@ -514,15 +441,12 @@ void AttendanceRequestFormScreen::chooseRange(bool on)
     redraw();
 }
 
-void AttendanceRequestFormScreen::chooseDuration(const kjson::Object &duration)
+void AttendanceRequestFormScreen::chooseDuration(const RequestFormDuration &duration)
 {
-    const kjson::Value *minutes = kjson::at(duration, "minutes");
-    if (minutes && !minutes->is_null()) {
-        m_leaveMinutes = int(kjson::integer(minutes));
-    } else {
-        const kjson::Object leave = pageMap("paid_leave");
-        m_leaveMinutes = int(kjson::integer(kjson::at(leave, "daily_minutes"), 480));
-    }
+    if (duration.hasMinutes)
+        m_leaveMinutes = int(duration.minutes);
+    else
+        m_leaveMinutes = int(m_page ? m_page->paidLeave.dailyMinutes : 480);
     redraw();
 }
 
@@ -562,17 +486,16 @@ void AttendanceRequestFormScreen::applyTime(bool clockIn, const QString &time)
     redraw();
 }
 
-void AttendanceRequestFormScreen::applyPreset(const kjson::Object &preset)
+void AttendanceRequestFormScreen::applyPreset(const RequestFormPreset &preset)
 {
-    m_reason->setPlainText(kjson::str(kjson::at(preset, "reason")));
-    const QString comment = kjson::str(kjson::at(preset, "comment"));
-    if (!comment.isEmpty())
-        m_comment->setPlainText(comment);
+    m_reason->setPlainText(preset.reason);
+    if (!preset.comment.isEmpty())
+        m_comment->setPlainText(preset.comment);
 }
 
-void AttendanceRequestFormScreen::chooseSuggestion(const kjson::Object &suggestion)
+void AttendanceRequestFormScreen::chooseSuggestion(const RequestFormSuggestion &suggestion)
 {
-    m_date = kjson::str(kjson::at(suggestion, "date"));
+    m_date = suggestion.date;
     redraw();
     reload();
 }

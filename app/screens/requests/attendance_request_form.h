@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/model/attendance_request_form_page.h"
 #include "ui/runtime/completion.h"
 #include "ui/runtime/screen.h"
 
@@ -78,11 +79,11 @@ public:
     void chooseType(const QString &type);
     void choosePeriod(const QString &period);
     void chooseRange(bool on);
-    void chooseDuration(const kjson::Object &duration);
+    void chooseDuration(const RequestFormDuration &duration);
     void applyDay(DayField field, const QString &day);
     void applyTime(bool clockIn, const QString &time);
-    void applyPreset(const kjson::Object &preset);
-    void chooseSuggestion(const kjson::Object &suggestion);
+    void applyPreset(const RequestFormPreset &preset);
+    void chooseSuggestion(const RequestFormSuggestion &suggestion);
 
     /// Files the request (the submit buttons call it).
     QCoro::Task<void> submit(bool earlyOnly, bool includeEarly);
@@ -91,15 +92,13 @@ public:
     /// in list order, at most 8; none for a blank entry.
     [[nodiscard]] static QStringList authorizedMatches(const QStringList &names,
                                                        const QString &entry);
-    /// Fails when a member read as a map or a list of records has another JSON type.
-    static void checkShapes(const kjson::Object &page, const QString &kind);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
     QCoro::Task<void> fetch(KLoadTicket ticket);
-    void apply(kjson::Object page);
+    void apply(AttendanceRequestFormPage page);
     void loadEnded();
     void redraw();
     void toast(const QString &text, bool error);
@@ -107,7 +106,7 @@ private:
     QCoro::Task<void> pickDayFor(DayField field, QString current);
     QCoro::Task<void> pickTimeFor(bool clockIn, QString current, int fallbackHour);
     void openHistory();
-    void openDetail(const QString &kind, const kjson::Value *id);
+    void openDetail(const QString &kind, qint64 id);
 
     // Parts of the view (request_form_fields.cpp builds the inputs of each kind).
     QWidget *heading();
@@ -127,15 +126,12 @@ private:
                        const QColor &color, const QString &key,
                        std::function<void(const QString &)> onChoose);
 
-    [[nodiscard]] kjson::Object pageMap(std::string_view key) const;
-    [[nodiscard]] QList<kjson::Object> pageList(std::string_view key) const;
-    [[nodiscard]] QString pageText(std::string_view key) const;
     [[nodiscard]] bool periodOffered() const;
     [[nodiscard]] bool rangeOffered() const;
     [[nodiscard]] bool isAbsenceLike() const;
 
     QString m_kind;
-    std::optional<kjson::Object> m_page;
+    std::optional<AttendanceRequestFormPage> m_page;
     bool m_busy = false;
     QString m_date;
     QString m_type;

@@ -1,6 +1,5 @@
 // The views of the request form: heading, person card, notices, the inputs of each kind, the
 // reason panel, the submit buttons, the recent requests and the approval flow.
-#include "core/json_read.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/requests.h"
 
@@ -110,9 +109,9 @@ QWidget *AttendanceRequestFormScreen::heading()
     params.icon = KIcons::named(look.icon, look.color);
     params.accent = look.color;
     params.softIcon = true;
-    params.title = pageText("title");
-    params.eyebrow = pageText("eyebrow");
-    params.subtitle = pageText("subtitle");
+    params.title = m_page->title;
+    params.eyebrow = m_page->eyebrow;
+    params.subtitle = m_page->subtitle;
     QPointer<AttendanceRequestFormScreen> self(this);
     params.actions.append(KHeroAction{S::t(QStringLiteral("att_requests")),
                                       KIcons::named(QStringLiteral("history")),
@@ -128,11 +127,10 @@ QWidget *AttendanceRequestFormScreen::heading()
 
 QWidget *AttendanceRequestFormScreen::personCard()
 {
-    const kjson::Object person = pageMap("person");
-    const QString name = kjson::str(person, "name");
+    const AttendanceRequestFormPage::Person &person = m_page->person;
+    const QString &name = person.name;
     QStringList second;
-    for (const char *key : {"email", "code"}) {
-        const QString value = kjson::str(person, key);
+    for (const QString &value : {person.email, person.code}) {
         if (!value.isEmpty())
             second.append(value);
     }
@@ -144,10 +142,9 @@ QWidget *AttendanceRequestFormScreen::personCard()
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
-    layout->addWidget(
-        KRequestViews::avatar(kjson::str(person, "avatar"), KRequestViews::initialOf(name), 46));
+    layout->addWidget(KRequestViews::avatar(person.avatar, KRequestViews::initialOf(name), 46));
     layout->addWidget(texts, 1);
-    const QString hint = pageText("self_hint");
+    const QString &hint = m_page->selfHint;
     auto *card = new KCard(formColumn({line, hint.isEmpty() ? nullptr : formHint(hint)}));
     card->setObjectName(QStringLiteral("request-person"));
     return card;
@@ -155,11 +152,9 @@ QWidget *AttendanceRequestFormScreen::personCard()
 
 QWidget *AttendanceRequestFormScreen::existingNotice()
 {
-    if (!m_page)
+    if (!m_page || !m_page->existing)
         return nullptr;
-    const kjson::Object *existing = kjson::obj(kjson::at(*m_page, "existing"));
-    if (!existing)
-        return nullptr;
+    const AttendanceRequestFormPage::Existing &existing = *m_page->existing;
     auto *box = boxed(KRP::kNoticeGround, KRP::kNoticeLine, 10);
     box->setObjectName(QStringLiteral("request-existing"));
     auto *layout = new QHBoxLayout(box);
@@ -168,16 +163,15 @@ QWidget *AttendanceRequestFormScreen::existingNotice()
     layout->addWidget(
         new KIconView(KIcons::named(QStringLiteral("info"), KRP::kAmber), 20, KRP::kAmber), 0,
         Qt::AlignTop);
-    const QString status = kjson::str(*existing, "status_label");
-    auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
-                                    kjson::str(*existing, "cta"), false);
+    const QString &status = existing.statusLabel;
+    auto *open =
+        new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")), existing.cta, false);
     open->setObjectName(QStringLiteral("request-existing-open"));
-    const QString kind = kjson::str(*existing, "kind");
-    const kjson::Value id = kjson::at(*existing, "id") ? *kjson::at(*existing, "id") : nullptr;
-    connect(open, &QAbstractButton::clicked, this, [this, kind, id] { openDetail(kind, &id); });
+    connect(open, &QAbstractButton::clicked, this,
+            [this, kind = existing.kind, id = existing.id] { openDetail(kind, id); });
     layout->addWidget(
         formColumn(
-            {formLabel(kjson::str(*existing, "message"), 14, QFont::Bold, KTheme::kText),
+            {formLabel(existing.message, 14, QFont::Bold, KTheme::kText),
              status.isEmpty() ? nullptr : formLabel(status, 13, QFont::DemiBold, KRP::kAmber),
              open}),
         1);
@@ -245,76 +239,73 @@ QWidget *AttendanceRequestFormScreen::timeField(const QString &text, const QStri
 
 QWidget *AttendanceRequestFormScreen::absenceFields()
 {
-    const kjson::Object dateMode = pageMap("date_mode");
+    const AttendanceRequestFormPage &page = *m_page;
+    const AttendanceRequestFormPage::DateMode &dateMode = page.dateMode;
     QList<QWidget *> first;
-    first.append(new KFieldLabel(pageText("type_label"), true));
+    first.append(new KFieldLabel(page.typeLabel, true));
     auto *types = new QComboBox;
     types->setObjectName(QStringLiteral("request-type"));
     types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     types->setMinimumContentsLength(8);
     int current = -1;
-    for (const kjson::Object &item : pageList("types")) {
-        const QString value = kjson::str(item, "value");
-        types->addItem(kjson::str(item, "label"), value);
-        if (value == m_type && current < 0)
+    for (const RequestFormOption &item : page.types) {
+        types->addItem(item.label, item.value);
+        if (item.value == m_type && current < 0)
             current = types->count() - 1;
     }
     types->setCurrentIndex(current);
     connect(types, &QComboBox::activated, this,
             [this, types](int index) { chooseType(types->itemData(index).toString()); });
     first.append(types);
-    if (!pageText("type_hint").isEmpty())
-        first.append(formHint(pageText("type_hint")));
+    if (!page.typeHint.isEmpty())
+        first.append(formHint(page.typeHint));
     if (periodOffered()) {
         QList<std::pair<QString, QString>> periods;
-        for (const kjson::Object &item : pageList("periods"))
-            periods.append({kjson::str(item, "value"), kjson::str(item, "label")});
-        first.append(new KFieldLabel(pageText("period_label")));
+        for (const RequestFormOption &item : page.periods)
+            periods.append({item.value, item.label});
+        first.append(new KFieldLabel(page.periodLabel));
         first.append(segmented(periods, m_period, KRP::kRed, QStringLiteral("request-period"),
                                [this](const QString &v) { choosePeriod(v); }));
-        if (!pageText("period_hint").isEmpty())
-            first.append(formHint(pageText("period_hint")));
+        if (!page.periodHint.isEmpty())
+            first.append(formHint(page.periodHint));
     }
     if (rangeOffered()) {
-        first.append(new KFieldLabel(kjson::str(dateMode, "label")));
-        first.append(segmented({{QStringLiteral("single"), kjson::str(dateMode, "single")},
-                                {QStringLiteral("range"), kjson::str(dateMode, "range")}},
+        first.append(new KFieldLabel(dateMode.label));
+        first.append(segmented({{QStringLiteral("single"), dateMode.single},
+                                {QStringLiteral("range"), dateMode.range}},
                                m_range ? QStringLiteral("range") : QStringLiteral("single"),
                                KRP::kBlue, QStringLiteral("request-range"),
                                [this](const QString &v) { chooseRange(v == u"range"); }));
-        if (!kjson::str(dateMode, "hint").isEmpty())
-            first.append(formHint(kjson::str(dateMode, "hint")));
+        if (!dateMode.hint.isEmpty())
+            first.append(formHint(dateMode.hint));
     }
     if (rangeShown()) {
-        first.append(
-            formRow({dayField(kjson::str(dateMode, "start"), m_date, DayField::RangeStart,
-                              QStringLiteral("request-date-start")),
-                     dayField(kjson::str(dateMode, "end"), m_endDate.isEmpty() ? m_date : m_endDate,
-                              DayField::RangeEnd, QStringLiteral("request-date-end"))}));
+        first.append(formRow({dayField(dateMode.start, m_date, DayField::RangeStart,
+                                       QStringLiteral("request-date-start")),
+                              dayField(dateMode.end, m_endDate.isEmpty() ? m_date : m_endDate,
+                                       DayField::RangeEnd, QStringLiteral("request-date-end"))}));
     } else {
-        QString single = kjson::str(dateMode, "single_label");
+        QString single = dateMode.singleLabel;
         if (single.isEmpty())
-            single = kjson::str(pageMap("labels"), "date");
+            single = page.labels.date;
         first.append(dayField(single, m_date, DayField::Day, QStringLiteral("request-date")));
     }
     QList<QWidget *> parts{formPanel(formColumn(first))};
     if (m_type == u"paid_leave") {
         parts.append(paidLeavePanel());
     } else if (m_type == u"remote") {
-        if (!pageText("remote_hint").isEmpty())
-            parts.append(new KAlert(pageText("remote_hint"), KRP::kBlue,
+        if (!page.remoteHint.isEmpty())
+            parts.append(new KAlert(page.remoteHint, KRP::kBlue,
                                     KIcons::named(QStringLiteral("home_work"), KRP::kBlue)));
     } else if (m_type == u"substitute_day") {
-        const kjson::Object substitute = pageMap("substitute");
+        const AttendanceRequestFormPage::Substitute &substitute = page.substitute;
         parts.append(formPanel(
-            formColumn({dayField(kjson::str(substitute, "label"), m_substituteDate,
-                                 DayField::Substitute, QStringLiteral("request-substitute-date")),
-                        kjson::str(substitute, "hint").isEmpty()
-                            ? nullptr
-                            : formHint(kjson::str(substitute, "hint"))})));
+            formColumn({dayField(substitute.label, m_substituteDate, DayField::Substitute,
+                                 QStringLiteral("request-substitute-date")),
+                        substitute.hint.isEmpty() ? nullptr : formHint(substitute.hint)})));
     } else if (m_type == u"business_trip") {
-        const kjson::Object trip = pageMap("trip");
-        m_tripDestination->setPlaceholderText(kjson::str(trip, "destination_placeholder"));
+        const AttendanceRequestFormPage::Trip &trip = page.trip;
+        m_tripDestination->setPlaceholderText(trip.destinationPlaceholder);
         auto *distance = new QWidget;
         auto *distanceRow = new QHBoxLayout(distance);
         distanceRow->setContentsMargins(0, 0, 0, 0);
@@ -323,92 +314,82 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
         distanceRow->addWidget(formHint(QStringLiteral("km"), 14));
         m_tripDestination->show();
         m_tripDistance->show();
-        auto *highway = new QCheckBox(kPlainButtonText(kjson::str(trip, "highway")));
+        auto *highway = new QCheckBox(kPlainButtonText(trip.highway));
         highway->setObjectName(QStringLiteral("request-trip-highway"));
         highway->setChecked(m_tripHighway);
         connect(highway, &QCheckBox::toggled, this, [this](bool on) { m_tripHighway = on; });
-        auto *back = new QCheckBox(kPlainButtonText(kjson::str(trip, "return")));
+        auto *back = new QCheckBox(kPlainButtonText(trip.returnLabel));
         back->setObjectName(QStringLiteral("request-trip-return"));
         back->setChecked(m_tripReturn);
         connect(back, &QCheckBox::toggled, this, [this](bool on) { m_tripReturn = on; });
-        parts.append(formPanel(formColumn({new KFieldLabel(kjson::str(trip, "destination"), false,
-                                                           kjson::str(trip, "destination_hint")),
-                                           m_tripDestination,
-                                           new KFieldLabel(kjson::str(trip, "distance"), false,
-                                                           kjson::str(trip, "distance_hint")),
-                                           distance, highway, back,
-                                           kjson::str(trip, "return_hint").isEmpty()
-                                               ? nullptr
-                                               : formHint(kjson::str(trip, "return_hint"))}),
-                               kjson::str(trip, "title"), QStringLiteral("flight"), KRP::kCyan));
+        parts.append(formPanel(
+            formColumn({new KFieldLabel(trip.destination, false, trip.destinationHint),
+                        m_tripDestination, new KFieldLabel(trip.distance, false, trip.distanceHint),
+                        distance, highway, back,
+                        trip.returnHint.isEmpty() ? nullptr : formHint(trip.returnHint)}),
+            trip.title, QStringLiteral("flight"), KRP::kCyan));
     }
     return formColumn(parts, KTheme::kSpaceM);
 }
 
 QWidget *AttendanceRequestFormScreen::paidLeavePanel()
 {
-    const kjson::Object leave = pageMap("paid_leave");
+    const AttendanceRequestFormPage::PaidLeave &leave = m_page->paidLeave;
     QList<QWidget *> parts;
-    if (kjson::isTrue(kjson::at(leave, "has_balance"))) {
+    if (leave.hasBalance) {
         auto *figures = new QWidget;
         auto *flow = new KFlowLayout(figures, 18, 8);
-        for (const kjson::Object &item : KRequestViews::listOf(leave, "balance")) {
-            const bool strong = kjson::isTrue(kjson::at(item, "strong"));
-            flow->addWidget(formColumn({formHint(kjson::str(item, "label"), 11.5),
-                                        formLabel(kjson::str(item, "value"), strong ? 19 : 16,
-                                                  QFont::Black, strong ? KRP::kGreen : KRP::kInk)},
-                                       2));
+        for (const RequestFormFigure &item : leave.balance) {
+            const bool strong = item.strong;
+            flow->addWidget(formColumn(
+                {formHint(item.label, 11.5), formLabel(item.value, strong ? 19 : 16, QFont::Black,
+                                                       strong ? KRP::kGreen : KRP::kInk)},
+                2));
         }
         parts.append(figures);
-    } else if (!kjson::str(leave, "not_available").isEmpty()) {
-        parts.append(new KAlert(kjson::str(leave, "not_available"), KRP::kAmber,
+    } else if (!leave.notAvailable.isEmpty()) {
+        parts.append(new KAlert(leave.notAvailable, KRP::kAmber,
                                 KIcons::named(QStringLiteral("info"), KRP::kAmber)));
-    } else if (!kjson::str(leave, "unavailable").isEmpty()) {
-        parts.append(new KAlert(kjson::str(leave, "unavailable"), KRP::kSlate,
+    } else if (!leave.unavailable.isEmpty()) {
+        parts.append(new KAlert(leave.unavailable, KRP::kSlate,
                                 KIcons::named(QStringLiteral("info"), KRP::kSlate)));
     }
-    if (!kjson::str(leave, "next_grant").isEmpty())
-        parts.append(formHint(kjson::str(leave, "next_grant")));
-    if (!kjson::isTrue(kjson::at(leave, "external"))) {
+    if (!leave.nextGrant.isEmpty())
+        parts.append(formHint(leave.nextGrant));
+    if (!leave.external) {
         parts.append(formDivider());
-        parts.append(
-            formLabel(kjson::str(leave, "duration_title"), 14, QFont::Bold, KTheme::kText));
-        if (!kjson::str(leave, "duration_hint").isEmpty())
-            parts.append(formHint(kjson::str(leave, "duration_hint")));
+        parts.append(formLabel(leave.durationTitle, 14, QFont::Bold, KTheme::kText));
+        if (!leave.durationHint.isEmpty())
+            parts.append(formHint(leave.durationHint));
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("leave-durations"));
         auto *flow = new KFlowLayout(chips, 8, 8);
         int index = 0;
-        for (const kjson::Object &item : KRequestViews::listOf(leave, "durations")) {
-            const kjson::Value *minutes = kjson::at(item, "minutes");
-            const bool hasMinutes = minutes && !minutes->is_null();
+        for (const RequestFormDuration &item : leave.durations) {
             const bool selected =
-                m_leaveMinutes == int(kjson::integer(minutes)) ||
-                (m_leaveMinutes == 0 && kjson::isTrue(kjson::at(item, "full_day")));
+                m_leaveMinutes == int(item.minutes) || (m_leaveMinutes == 0 && item.fullDay);
             auto *chip = KRequestViews::styledButton(
-                kjson::str(item, "label"), selected ? QStringLiteral("check") : QString(),
+                item.label, selected ? QStringLiteral("check") : QString(),
                 selected ? KRP::kGreen : QColor(Qt::white),
                 selected ? QColor(Qt::white) : KRP::kSlate,
                 selected ? KRP::kGreen : KRP::kSegmentLine,
                 QStringLiteral("leave-duration-%1").arg(index++));
             chip->setMinimumHeight(34);
             chip->setProperty("selected", selected);
-            chip->setProperty("minutes",
-                              hasMinutes ? QVariant(qint64(kjson::integer(minutes))) : QVariant());
+            chip->setProperty("minutes", item.hasMinutes ? QVariant(item.minutes) : QVariant());
             connect(chip, &QPushButton::clicked, this, [this, item] { chooseDuration(item); });
             flow->addWidget(chip);
         }
         parts.append(chips);
     }
-    return formPanel(formColumn(parts), kjson::str(leave, "balance_title"),
-                     QStringLiteral("beach_access"), KRP::kGreen);
+    return formPanel(formColumn(parts), leave.balanceTitle, QStringLiteral("beach_access"),
+                     KRP::kGreen);
 }
 
 QWidget *AttendanceRequestFormScreen::correctionFields()
 {
-    const kjson::Object labels = pageMap("labels");
-    const kjson::Object original = pageMap("original");
-    const kjson::Object fieldLabels = pageMap("field_labels");
+    const AttendanceRequestFormPage &page = *m_page;
+    const AttendanceRequestFormPage::FieldLabels &fieldLabels = page.fieldLabels;
     const auto readOnly = [](const QString &text, const QString &value) {
         auto *box = boxed(KRP::kReadOnly, Qt::transparent, 8);
         auto *layout = new QVBoxLayout(box);
@@ -418,70 +399,68 @@ QWidget *AttendanceRequestFormScreen::correctionFields()
         return formColumn({new KFieldLabel(text), box}, 4);
     };
     return formPanel(formColumn(
-        {dayField(kjson::str(labels, "date"), m_date, DayField::Day,
-                  QStringLiteral("request-date")),
-         pageText("prefill_hint").isEmpty() ? nullptr : formHint(pageText("prefill_hint")),
-         formRow({readOnly(kjson::str(fieldLabels, "original_in"), kjson::str(original, "in")),
-                  readOnly(kjson::str(fieldLabels, "original_out"), kjson::str(original, "out"))}),
-         formRow({timeField(kjson::str(fieldLabels, "requested_in"), m_reqIn, true, 8),
-                  timeField(kjson::str(fieldLabels, "requested_out"), m_reqOut, false, 17)})}));
+        {dayField(page.labels.date, m_date, DayField::Day, QStringLiteral("request-date")),
+         page.prefillHint.isEmpty() ? nullptr : formHint(page.prefillHint),
+         formRow({readOnly(fieldLabels.originalIn, page.originalIn),
+                  readOnly(fieldLabels.originalOut, page.originalOut)}),
+         formRow({timeField(fieldLabels.requestedIn, m_reqIn, true, 8),
+                  timeField(fieldLabels.requestedOut, m_reqOut, false, 17)})}));
 }
 
 QWidget *AttendanceRequestFormScreen::overtimeFields()
 {
-    const bool canCreate = m_page && kjson::isTrue(kjson::at(*m_page, "can_create"));
-    const kjson::Object summary = pageMap("summary");
+    const AttendanceRequestFormPage &page = *m_page;
+    const bool canCreate = page.canCreate;
+    const AttendanceRequestFormPage::Summary &summary = page.summary;
     QList<QWidget *> summaryParts;
-    if (!kjson::str(summary, "hint").isEmpty())
-        summaryParts.append(formHint(kjson::str(summary, "hint"), 12));
-    for (const kjson::Object &item : KRequestViews::listOf(summary, "rows")) {
-        const bool strong = kjson::isTrue(kjson::at(item, "strong"));
+    if (!summary.hint.isEmpty())
+        summaryParts.append(formHint(summary.hint, 12));
+    for (const RequestFormFigure &item : summary.rows) {
+        const bool strong = item.strong;
         auto *line = new QWidget;
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(formHint(kjson::str(item, "label")), 1);
-        auto *value = formLabel(kjson::str(item, "value"), strong ? 17 : 14, QFont::Black,
+        layout->addWidget(formHint(item.label), 1);
+        auto *value = formLabel(item.value, strong ? 17 : 14, QFont::Black,
                                 strong ? KRP::kOrange : KRP::kInk);
         value->setWordWrap(false);
         layout->addWidget(value);
         summaryParts.append(line);
     }
     QWidget *chip = nullptr;
-    if (!kjson::str(summary, "status_label").isEmpty())
-        chip = new KMetaChip(KMetaChipData{
-            kjson::str(summary, "status_label"), {}, canCreate ? KRP::kGreen : KRP::kSlate});
-    QList<QWidget *> parts{formPanel(formColumn(summaryParts), kjson::str(summary, "title"),
+    if (!summary.statusLabel.isEmpty())
+        chip = new KMetaChip(
+            KMetaChipData{summary.statusLabel, {}, canCreate ? KRP::kGreen : KRP::kSlate});
+    QList<QWidget *> parts{formPanel(formColumn(summaryParts), summary.title,
                                      QStringLiteral("fact_check"), std::nullopt, chip)};
-    if (!canCreate && !pageText("blocked_message").isEmpty())
-        parts.append(new KAlert(pageText("blocked_message"), KRP::kBlue,
+    if (!canCreate && !page.blockedMessage.isEmpty())
+        parts.append(new KAlert(page.blockedMessage, KRP::kBlue,
                                 KIcons::named(QStringLiteral("info"), KRP::kBlue)));
-    parts.append(formPanel(dayField(kjson::str(pageMap("labels"), "date"), m_date, DayField::Day,
-                                    QStringLiteral("request-date"))));
-    const QList<kjson::Object> suggestions = pageList("suggestions");
+    parts.append(formPanel(
+        dayField(page.labels.date, m_date, DayField::Day, QStringLiteral("request-date"))));
+    const QList<RequestFormSuggestion> &suggestions = page.suggestions;
     if (!suggestions.isEmpty()) {
         QList<QWidget *> lines;
-        if (!pageText("suggestions_hint").isEmpty())
-            lines.append(formHint(pageText("suggestions_hint")));
+        if (!page.suggestionsHint.isEmpty())
+            lines.append(formHint(page.suggestionsHint));
         int index = 0;
-        for (const kjson::Object &item : suggestions) {
+        for (const RequestFormSuggestion &item : suggestions) {
             auto *content = new QWidget;
             auto *layout = new QHBoxLayout(content);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("calendar_today"), KRP::kAmber), 18, KRP::kAmber));
-            layout->addWidget(
-                formColumn({formLabel(kjson::str(item, "label"), 14, QFont::Bold, KTheme::kText),
-                            formHint(kjson::str(item, "period"))},
-                           2),
-                1);
-            layout->addWidget(formLabel(kMinutes(int(kjson::integer(kjson::at(item, "minutes")))),
-                                        14, QFont::Bold, KRP::kOrange));
+            layout->addWidget(formColumn({formLabel(item.label, 14, QFont::Bold, KTheme::kText),
+                                          formHint(item.period)},
+                                         2),
+                              1);
+            layout->addWidget(formLabel(kMinutes(item.minutes), 14, QFont::Bold, KRP::kOrange));
             auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
             tap->setObjectName(QStringLiteral("overtime-suggestion-%1").arg(index++));
             connect(tap, &QAbstractButton::clicked, this, [this, item] { chooseSuggestion(item); });
             lines.append(tap);
         }
-        parts.append(formPanel(formColumn(lines, 2), pageText("suggestions_title"),
+        parts.append(formPanel(formColumn(lines, 2), page.suggestionsTitle,
                                QStringLiteral("lightbulb"), KRP::kAmber));
     }
     return formColumn(parts, KTheme::kSpaceM);
@@ -489,37 +468,37 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
 
 QWidget *AttendanceRequestFormScreen::reasonPanel()
 {
-    const kjson::Object labels = pageMap("labels");
+    const AttendanceRequestFormPage &page = *m_page;
     QList<QWidget *> parts;
-    parts.append(new KFieldLabel(kjson::str(labels, "reason"), true, pageText("reason_hint")));
-    const QList<kjson::Object> presets = pageList("presets");
+    parts.append(new KFieldLabel(page.labels.reason, true, page.reasonHint));
+    const QList<RequestFormPreset> &presets = page.presets;
     if (!presets.isEmpty()) {
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("request-presets"));
         auto *flow = new KFlowLayout(box, 8, 8);
         int index = 0;
-        for (const kjson::Object &preset : presets) {
+        for (const RequestFormPreset &preset : presets) {
             auto *button = KRequestViews::styledButton(
-                kjson::str(preset, "label"), {}, Qt::white, KRP::kSlate, KRP::kSegmentLine,
+                preset.label, {}, Qt::white, KRP::kSlate, KRP::kSegmentLine,
                 QStringLiteral("request-preset-%1").arg(index++));
             connect(button, &QPushButton::clicked, this, [this, preset] { applyPreset(preset); });
             flow->addWidget(button);
         }
         parts.append(box);
     }
-    m_reason->setPlaceholderText(pageText("reason_placeholder"));
+    m_reason->setPlaceholderText(page.reasonPlaceholder);
     m_reason->show();
     parts.append(m_reason);
-    if (!pageText("presets_hint").isEmpty())
-        parts.append(formHint(pageText("presets_hint")));
+    if (!page.presetsHint.isEmpty())
+        parts.append(formHint(page.presetsHint));
     if (m_kind == u"overtime") {
-        const kjson::Object field = pageMap("authorized_by");
-        parts.append(new KFieldLabel(kjson::str(field, "label"), false, kjson::str(field, "hint")));
-        m_authorizedBy->setPlaceholderText(kjson::str(field, "placeholder"));
+        const AttendanceRequestFormPage::AuthorizedBy &field = page.authorizedBy;
+        parts.append(new KFieldLabel(field.label, false, field.hint));
+        m_authorizedBy->setPlaceholderText(field.placeholder);
         m_authorizedBy->show();
         parts.append(m_authorizedBy);
     }
-    parts.append(new KFieldLabel(kjson::str(labels, "comment")));
+    parts.append(new KFieldLabel(page.labels.comment));
     m_comment->show();
     parts.append(m_comment);
     return formPanel(formColumn(parts));
@@ -528,14 +507,14 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
 QWidget *AttendanceRequestFormScreen::submitButtons()
 {
     const bool overtime = m_kind == u"overtime";
-    const kjson::Object early = overtime ? pageMap("early") : kjson::Object();
-    const kjson::Object labels = pageMap("labels");
-    const qint64 withMinutes = kjson::integer(kjson::at(early, "with_minutes"));
-    const qint64 onlyMinutes = kjson::integer(kjson::at(early, "only_minutes"));
-    const bool onlyAvailable = kjson::isTrue(kjson::at(early, "only_available"));
-    const bool plainAllowed =
-        !overtime || (m_page && kjson::isTrue(kjson::at(*m_page, "can_create")));
-    const QString earlyLabel = kjson::str(early, "label");
+    const AttendanceRequestFormPage::Early early =
+        overtime ? m_page->early : AttendanceRequestFormPage::Early();
+    const AttendanceRequestFormPage::Labels &labels = m_page->labels;
+    const qint64 withMinutes = early.withMinutes;
+    const qint64 onlyMinutes = early.onlyMinutes;
+    const bool onlyAvailable = early.onlyAvailable;
+    const bool plainAllowed = !overtime || m_page->canCreate;
+    const QString &earlyLabel = early.label;
     QPointer<AttendanceRequestFormScreen> self(this);
     const auto make = [&](QPushButton *button, bool allowed, bool plain, bool earlyOnly,
                           bool includeEarly) {
@@ -549,17 +528,17 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
         return button;
     };
     QList<QWidget *> parts;
-    if ((withMinutes > 0 || onlyAvailable) && !kjson::str(early, "hint").isEmpty())
-        parts.append(new KAlert(kjson::str(early, "hint"), KRP::kAmber,
+    if ((withMinutes > 0 || onlyAvailable) && !early.hint.isEmpty())
+        parts.append(new KAlert(early.hint, KRP::kAmber,
                                 KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
     if (withMinutes > 0 && plainAllowed) {
         auto *withEarly = KRequestViews::styledButton(
             earlyLabel + QStringLiteral(" · ") + kMinutes(int(withMinutes)),
             QStringLiteral("wb_sunny"), Qt::white, KRP::kAmber, KRP::kAmber,
             QStringLiteral("zangyo-submit-early"));
-        QString normalText = kjson::str(early, "normal_label");
+        QString normalText = early.normalLabel;
         if (normalText.isEmpty())
-            normalText = kjson::str(labels, "submit");
+            normalText = labels.submit;
         auto *normal = KRequestViews::styledButton(normalText, QStringLiteral("send"),
                                                    KTheme::kPrimary, Qt::white, KTheme::kPrimary,
                                                    QStringLiteral("zangyo-submit-normal"));
@@ -569,9 +548,9 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
         parts.append(width() >= KTheme::kBreakpointMedium ? formRow({early, plain})
                                                           : formColumn({early, plain}));
     } else {
-        auto *plain = KRequestViews::styledButton(
-            kjson::str(labels, "submit"), QStringLiteral("send"), KTheme::kPrimary, Qt::white,
-            KTheme::kPrimary, QStringLiteral("request-submit"));
+        auto *plain = KRequestViews::styledButton(labels.submit, QStringLiteral("send"),
+                                                  KTheme::kPrimary, Qt::white, KTheme::kPrimary,
+                                                  QStringLiteral("request-submit"));
         parts.append(make(plain, plainAllowed, true, false, false));
         if (onlyAvailable && onlyMinutes > 0) {
             auto *only = KRequestViews::styledButton(
@@ -581,13 +560,11 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
             only->setIcon(KIcons::named(QStringLiteral("wb_sunny"), Qt::white));
             parts.append(make(only, true, false, true, true));
         }
-        const kjson::Object existing = KRequestViews::mapOf(early, "existing");
-        if (!existing.empty())
-            parts.append(
-                new KAlert(earlyLabel + QStringLiteral(" · ") +
-                               kMinutes(int(kjson::integer(kjson::at(existing, "minutes")))) +
-                               QStringLiteral(" — ") + kjson::str(existing, "status_label"),
-                           KRP::kAmber, KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
+        if (early.existing)
+            parts.append(new KAlert(
+                earlyLabel + QStringLiteral(" · ") + kMinutes(int(early.existing->minutes)) +
+                    QStringLiteral(" — ") + early.existing->statusLabel,
+                KRP::kAmber, KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
     }
     auto *box = formColumn(parts);
     box->setObjectName(QStringLiteral("request-submit-buttons"));
@@ -596,33 +573,29 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
 
 QWidget *AttendanceRequestFormScreen::recentPanel()
 {
-    const QList<kjson::Object> recent = pageList("recent");
-    const QString title = pageText("recent_title");
+    const QList<RequestFormRecent> &recent = m_page->recent;
+    const QString &title = m_page->recentTitle;
     if (recent.isEmpty() && title.isEmpty())
         return nullptr;
     QList<QWidget *> rows;
     if (recent.isEmpty())
-        rows.append(formHint(pageText("recent_empty"), 13));
+        rows.append(formHint(m_page->recentEmpty, 13));
     int index = 0;
-    for (const kjson::Object &item : recent) {
+    for (const RequestFormRecent &item : recent) {
         if (index > 0)
             rows.append(formDivider());
         auto *content = new QWidget;
         auto *layout = new QHBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
-        const QString sub = kjson::str(item, "sub");
-        layout->addWidget(
-            formColumn({formLabel(kjson::str(item, "title"), 14, QFont::DemiBold, KTheme::kText),
-                        sub.isEmpty() ? nullptr : formHint(sub)},
-                       2),
-            1);
-        layout->addWidget(KRequestViews::statusPill(kjson::str(item, "status"),
-                                                    kjson::str(item, "status_label")));
+        layout->addWidget(formColumn({formLabel(item.title, 14, QFont::DemiBold, KTheme::kText),
+                                      item.sub.isEmpty() ? nullptr : formHint(item.sub)},
+                                     2),
+                          1);
+        layout->addWidget(KRequestViews::statusPill(item.status, item.statusLabel));
         auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
         tap->setObjectName(QStringLiteral("request-recent-%1").arg(index++));
-        const QString kind = kjson::str(item, "kind");
-        const kjson::Value id = kjson::at(item, "id") ? *kjson::at(item, "id") : nullptr;
-        connect(tap, &QAbstractButton::clicked, this, [this, kind, id] { openDetail(kind, &id); });
+        connect(tap, &QAbstractButton::clicked, this,
+                [this, kind = item.kind, id = item.id] { openDetail(kind, id); });
         rows.append(tap);
     }
     auto *recentBox = formPanel(formColumn(rows, 2), title, QStringLiteral("history"));
@@ -632,16 +605,14 @@ QWidget *AttendanceRequestFormScreen::recentPanel()
 
 QWidget *AttendanceRequestFormScreen::flowPanel()
 {
-    if (!m_page)
+    if (!m_page || !m_page->flow)
         return nullptr;
-    const kjson::Object *flow = kjson::obj(kjson::at(*m_page, "flow"));
-    if (!flow)
-        return nullptr;
+    const AttendanceRequestFormPage::Flow &flow = *m_page->flow;
     static const std::pair<const char *, QColor> kBadges[] = {
         {"check", KRP::kGreen}, {"send", KRP::kOrange}, {"person_search", KRP::kSlate}};
     QList<QWidget *> steps;
     int index = 0;
-    for (const kjson::Object &step : KRequestViews::listOf(*flow, "steps")) {
+    for (const RequestFormStep &step : flow.steps) {
         const auto &[icon, color] = kBadges[index++ % 3];
         auto *badge =
             boxed(QColor(color.red(), color.green(), color.blue(), 31), Qt::transparent, 15);
@@ -654,16 +625,13 @@ QWidget *AttendanceRequestFormScreen::flowPanel()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(badge, 0, Qt::AlignTop);
-        const QString hint = kjson::str(step, "hint");
-        layout->addWidget(
-            formColumn({formLabel(kjson::str(step, "title"), 14, QFont::Bold, KTheme::kText),
-                        hint.isEmpty() ? nullptr : formHint(hint)},
-                       2),
-            1);
+        layout->addWidget(formColumn({formLabel(step.title, 14, QFont::Bold, KTheme::kText),
+                                      step.hint.isEmpty() ? nullptr : formHint(step.hint)},
+                                     2),
+                          1);
         steps.append(line);
     }
-    auto *flowBox =
-        formPanel(formColumn(steps), kjson::str(*flow, "title"), QStringLiteral("list"));
+    auto *flowBox = formPanel(formColumn(steps), flow.title, QStringLiteral("list"));
     flowBox->setObjectName(QStringLiteral("request-flow"));
     return flowBox;
 }
