@@ -17,19 +17,14 @@ const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
     return found ? *found : empty;
 }
 
+/// A figure that the answer gives only as a JSON number: `wholeNumber`, or none for anything
+/// else (a text "3" included).
 std::optional<qint64> countAt(const kjson::Object &object, std::string_view key)
 {
     const kjson::Value *value = kjson::at(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
     return kjson::wholeNumber(value);
-}
-
-/// The text of `key`; `fallback` when the member is absent or null.
-QString textOr(const kjson::Object &object, std::string_view key, const QString &fallback)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    return value && !value->is_null() ? kjson::str(value) : fallback;
 }
 
 DeskWorkRow workRow(const kjson::Object &row)
@@ -43,7 +38,7 @@ DeskWorkRow workRow(const kjson::Object &row)
     out.fg = kjson::str(row, "fg");
     out.count = countAt(row, "count");
     out.alert = kjson::isTrue(row, "alert");
-    out.target.route = textOr(row, "route", QStringLiteral("web"));
+    out.target.route = kjson::textOr(row, "route", QStringLiteral("web"));
     out.target.id = kjson::wholeNumber(row, "id");
     out.target.webUrl = kjson::str(row, "web_url");
     return out;
@@ -107,7 +102,7 @@ DeskDeptCard deptCard(const kjson::Object &card)
         s.tone = kjson::str(stat, "tone");
         s.url = kjson::str(stat, "url");
         s.label = kjson::str(stat, "l");
-        s.shown = textOr(stat, "txt", QString::number(s.v));
+        s.shown = kjson::textOr(stat, "txt", QString::number(s.v));
         out.stats.append(std::move(s));
     }
     out.trend = trendOf(mapAt(card, "trend"));
@@ -176,10 +171,10 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
     const kjson::Value *personal = kjson::at(page, "personal_kpis");
     for (const kjson::Object &tile :
          kjson::objects(page, personal && !personal->is_null() ? "personal_kpis" : "kpis")) {
-        out.tiles.append({kjson::str(tile, "key"), kjson::str(tile, "tone"),
-                          kjson::str(tile, "icon"), kjson::str(tile, "label"),
-                          textOr(tile, "value", QStringLiteral("0")), kjson::isTrue(tile, "alert"),
-                          kjson::str(tile, "route"), kjson::str(tile, "web_url")});
+        out.tiles.append(
+            {kjson::str(tile, "key"), kjson::str(tile, "tone"), kjson::str(tile, "icon"),
+             kjson::str(tile, "label"), kjson::textOr(tile, "value", QStringLiteral("0")),
+             kjson::isTrue(tile, "alert"), kjson::str(tile, "route"), kjson::str(tile, "web_url")});
     }
 
     const kjson::Object &attention = mapAt(page, "attention");
@@ -209,7 +204,7 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
     for (const kjson::Object &item : kjson::objects(notices, "items")) {
         DeskNotice notice;
         notice.title = kjson::str(item, "title");
-        notice.target.route = textOr(item, "route", QString());
+        notice.target.route = kjson::textOr(item, "route", QString());
         if (notice.target.route.isEmpty() || notice.target.route == u"web")
             notice.target.route = QStringLiteral("notification");
         notice.target.id = kjson::wholeNumber(item, "id");
