@@ -109,7 +109,8 @@ void BM_DeskHomeBuild(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         const double cpu = threadCpuMs();
-        auto *home = new KDeskHome(data, [](const QString &, qint64, const QString &) {}, {}, {});
+        auto *home = new KDeskHome(area::home::DeskHomePage::fromJson(data),
+                                   [](const QString &, qint64, const QString &) {}, {}, {});
         home->resize(1440, 900);
         home->widget()->adjustSize();
         home->widget()->layout()->activate();

@@ -16,7 +16,7 @@ namespace {
 
 kjson::Object dashboard()
 {
-    return khome::deskData(kFixtureJson(QStringLiteral("home/dashboard.json")).as_object());
+    return kFixtureJson(QStringLiteral("home/dashboard.json")).as_object();
 }
 
 struct Opened {
@@ -33,10 +33,10 @@ private:
     std::unique_ptr<HomeTestEnv> m_env;
     QList<Opened> m_opened;
 
-    KDeskHome *make(kjson::Object data, int width = 1200)
+    KDeskHome *make(const kjson::Object &page, int width = 1200)
     {
         m_opened.clear();
-        auto *home = new KDeskHome(std::move(data),
+        auto *home = new KDeskHome(area::home::DeskHomePage::fromJson(page),
                                    [this](const QString &route, qint64 id, const QString &url) {
                                        m_opened.append({route, id, url});
                                    },
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!named(home, "desk_home_company"));
         QVERIFY(named(home, "desk_home_my_reports"));
 
-        // Urgent box: five rows and "+1" (the fixture's approval row went with deskData).
+        // Urgent box: five rows and "+1" (the fixture's approval row is left out).
         QWidget *urgent = named(home, "desk_home_urgent");
         QCOMPARE(urgent->findChildren<QWidget *>("desk_home_row").size(), 5);
         kClick(named(urgent, "desk_home_more"));
@@ -241,8 +241,9 @@ private slots:
         QCOMPARE(khome::stateTone(QStringLiteral("odd"), QStringLiteral("warn")).second,
                  QColor(0xCA, 0x8A, 0x04));
         QCOMPARE(khome::notificationTone(QString()).first, QColor(0xE2, 0xE8, 0xF0));
-        const khome::Trend low = khome::trend(kjson::parse(R"({"pts":[1,100]})")->as_object());
-        QCOMPARE(low.heights.first(), 0.12);
+        const area::home::DeskHomePage low = area::home::DeskHomePage::fromJson(
+            kjson::parse(R"({"dept":{"cards":[{"trend":{"pts":[1,100]}}]}})")->as_object());
+        QCOMPARE(low.dept->cards.first().trend.heights.first(), 0.12);
     }
 
     void oddShapesReadAsEmpty()
@@ -258,7 +259,7 @@ private slots:
         const QList<kjson::Object> items =
             kjson::objects(khome::objectAt(page, "notifications"), "items");
         QCOMPARE(items.size(), 1);
-        QCOMPARE(khome::deskNoticeTarget(items.first()).id, 0);
+        QCOMPARE(area::home::DeskHomePage::fromJson(page).notices.items.first().target.id, 0);
         // An empty model still builds: hero, needs and notices, no department panel.
         KDeskHome *home = make(kjson::Object());
         QVERIFY(named(home, "desk_home_hero") && named(home, "desk_home_needs") &&

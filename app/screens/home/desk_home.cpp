@@ -220,9 +220,9 @@ QString actionIcon(const QString &key)
 
 // ---- KDeskHome
 
-KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, Refresh onRefresh,
-                     QWidget *parent)
-    : QScrollArea(parent), m_data(std::move(data)), m_open(std::move(onOpen)),
+KDeskHome::KDeskHome(area::home::DeskHomePage page, Open onOpen, QList<QWidget *> leading,
+                     Refresh onRefresh, QWidget *parent)
+    : QScrollArea(parent), m_page(std::move(page)), m_open(std::move(onOpen)),
       m_refresh(std::move(onRefresh))
 {
     setObjectName(QStringLiteral("desk_home"));
@@ -242,10 +242,9 @@ KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, 
     }
     hero();
     needs();
-    const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
-    if (deptMap)
+    if (m_page.dept)
         dept();
-    if (deptMap && kjson::obj(kjson::at(*deptMap, "company")))
+    if (m_page.dept && m_page.dept->hasCompany)
         company();
     else
         notices();
@@ -264,7 +263,7 @@ QCoro::Task<void> KDeskHome::refresh()
 
 void KDeskHome::hero()
 {
-    const kjson::Object &heroMap = khome::objectAt(m_data, "hero");
+    const area::home::DeskHero &heroMap = m_page.hero;
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_hero"));
     auto *body = new QWidget(panel->parentWidget());
     panel->addWidget(body);
@@ -274,29 +273,28 @@ void KDeskHome::hero()
                                        homepal::kFactoryTile, Qt::white, 10, 26));
     auto *texts = new QWidget(body);
     QVBoxLayout *lines = khome::column(texts, 3);
-    QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20,
-                              QFont::Bold, homepal::kInk, 2);
+    QWidget *greeting =
+        label(heroMap.greetingLine(KSession::instance().lang()), 20, QFont::Bold, homepal::kInk, 2);
     greeting->setObjectName(QStringLiteral("desk_home_greeting"));
     lines->addWidget(greeting);
-    const QString kicker = kjson::str(heroMap, "kicker");
+    const QString &kicker = heroMap.kicker;
     if (!kicker.isEmpty())
         lines->addWidget(label(kicker, 12.5, QFont::DemiBold, homepal::kHero));
-    QWidget *subline = label(khome::deskHeroLine(heroMap), 12.5, QFont::Normal, homepal::kMuted);
+    QWidget *subline = label(heroMap.line, 12.5, QFont::Normal, homepal::kMuted);
     subline->setObjectName(QStringLiteral("desk_home_subline"));
     lines->addWidget(subline);
     layout->addWidget(texts, 1);
-    const QString stateLabel = kjson::str(heroMap, "clock_state_label");
+    const QString &stateLabel = heroMap.clockStateLabel;
     if (!stateLabel.isEmpty()) {
-        const bool working = kjson::str(heroMap, "clock_state") == u"working";
+        const bool working = heroMap.working;
         QWidget *chip = working ? khome::pill(stateLabel, KRole::kSuccess, KRole::kSuccessTint)
                                 : khome::pill(stateLabel, homepal::kSlate, KRole::kSurfaceMuted);
         chip->setObjectName(QStringLiteral("desk_home_clock"));
         layout->addWidget(chip);
     }
-    for (const kjson::Object &action : kjson::objects(heroMap, "actions")) {
-        const QString key = kjson::str(action, "key");
-        auto *button =
-            new KOutlineButton(KIcons::named(actionIcon(key)), kjson::str(action, "label"), false);
+    for (const area::home::DeskAction &action : heroMap.actions) {
+        const QString key = action.key;
+        auto *button = new KOutlineButton(KIcons::named(actionIcon(key)), action.label, false);
         button->setObjectName(QStringLiteral("desk_home_action_") + key);
         const Open open = m_open;
         connect(button, &QAbstractButton::clicked, button,
@@ -307,10 +305,9 @@ void KDeskHome::hero()
 
 QWidget *KDeskHome::myReportsLink()
 {
-    const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
-    if (!deptMap)
+    if (!m_page.dept)
         return nullptr;
-    const QString linkText = kjson::str(khome::objectAt(*deptMap, "my_reports"), "label");
+    const QString &linkText = m_page.dept->myReportsLabel;
     if (linkText.isEmpty())
         return nullptr;
     QWidget *link = arrowLink(linkText, homepal::kLink, [] {
@@ -323,16 +320,12 @@ QWidget *KDeskHome::myReportsLink()
 
 void KDeskHome::needs()
 {
-    const kjson::Object &attention = khome::objectAt(m_data, "attention");
-    const kjson::Object &today = khome::objectAt(m_data, "today");
-    const kjson::Value *personal = kjson::at(m_data, "personal_kpis");
-    const QList<kjson::Object> tiles = personal && !personal->is_null()
-                                           ? kjson::objects(m_data, "personal_kpis")
-                                           : kjson::objects(m_data, "kpis");
+    const area::home::DeskAttention &attention = m_page.attention;
+    const area::home::DeskToday &today = m_page.today;
+    const QList<area::home::DeskKpi> &tiles = m_page.tiles;
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_needs"));
-    panel->addWidget(new PanelHead(QStringLiteral("01 · ") + kjson::str(attention, "kicker"),
-                                   kjson::str(attention, "title"), myReportsLink(),
-                                   panel->parentWidget()));
+    panel->addWidget(new PanelHead(QStringLiteral("01 · ") + attention.kicker, attention.title,
+                                   myReportsLink(), panel->parentWidget()));
     auto *body = new QWidget(panel->parentWidget());
     panel->addWidget(body);
     QVBoxLayout *layout = khome::column(body, 14);
@@ -340,14 +333,14 @@ void KDeskHome::needs()
     if (!tiles.isEmpty()) {
         auto *strip = new QWidget(body);
         QHBoxLayout *stripRow = khome::row(strip, 8);
-        for (const kjson::Object &tile : tiles)
+        for (const area::home::DeskKpi &tile : tiles)
             stripRow->addWidget(kpi(tile), 1);
         layout->addWidget(strip);
     }
     auto *boxes = new QWidget(body);
     QHBoxLayout *boxRow = khome::row(boxes, 12);
-    boxRow->addWidget(box(QStringLiteral("urgent"), kjson::objects(attention, "urgent"), true), 1);
-    boxRow->addWidget(box(QStringLiteral("normal"), kjson::objects(attention, "normal"), false), 1);
+    boxRow->addWidget(box(QStringLiteral("urgent"), attention.urgent, true), 1);
+    boxRow->addWidget(box(QStringLiteral("normal"), attention.normal, false), 1);
     layout->addWidget(boxes);
 
     layout->addWidget(khome::rule());
@@ -358,15 +351,14 @@ void KDeskHome::needs()
     auto *calendar = new QWidget;
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
     calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, homepal::kToday));
-    calendarRow->addWidget(label(kjson::str(today, "label"), 13, QFont::DemiBold, homepal::kToday));
+    calendarRow->addWidget(label(today.label, 13, QFont::DemiBold, homepal::kToday));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
     flow->addWidget(calendarLink);
-    const QList<kjson::Object> events = kjson::objects(today, "events");
-    for (const kjson::Object &event : events) {
-        auto *chip = new KTapArea(khome::pill(kjson::str(event, "time") + QStringLiteral("  ") +
-                                                  kjson::str(event, "title"),
+    const QList<area::home::DeskEvent> &events = today.events;
+    for (const area::home::DeskEvent &event : events) {
+        auto *chip = new KTapArea(khome::pill(event.time + QStringLiteral("  ") + event.title,
                                               homepal::kInk, homepal::kTodayFill),
                                   QMargins(0, 2, 0, 2));
         chip->setObjectName(QStringLiteral("desk_home_event"));
@@ -374,13 +366,14 @@ void KDeskHome::needs()
         flow->addWidget(chip);
     }
     if (events.isEmpty())
-        flow->addWidget(label(kjson::str(today, "empty"), 13, QFont::Normal, homepal::kFaint));
+        flow->addWidget(label(today.empty, 13, QFont::Normal, homepal::kFaint));
     layout->addWidget(footer);
 }
 
-QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, bool urgent)
+QWidget *KDeskHome::box(const QString &name, const QList<area::home::DeskWorkRow> &rows,
+                        bool urgent)
 {
-    const kjson::Object &attention = khome::objectAt(m_data, "attention");
+    const area::home::DeskAttention &attention = m_page.attention;
     const QColor color = urgent ? homepal::kUrgent : homepal::kHero;
     auto *content = new QWidget;
     QVBoxLayout *layout = khome::column(content, 4);
@@ -389,14 +382,14 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
     headRow->addWidget(khome::icon(urgent ? QStringLiteral("warning_amber")
                                           : QStringLiteral("format_list_bulleted"),
                                    18, color));
-    headRow->addWidget(label(kjson::str(attention, urgent ? "urgent_label" : "normal_label"), 14,
+    headRow->addWidget(label(urgent ? attention.urgentLabel : attention.normalLabel, 14,
                              QFont::Bold, homepal::kInk),
                        1);
     layout->addWidget(head);
     layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
-        auto *empty = new KHomeText(kjson::str(attention, urgent ? "urgent_empty" : "normal_empty"),
-                                    13, QFont::Normal, homepal::kFaint, 3);
+        auto *empty = new KHomeText(urgent ? attention.urgentEmpty : attention.normalEmpty, 13,
+                                    QFont::Normal, homepal::kFaint, 3);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
         layout->addStretch(1);
@@ -427,59 +420,56 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
     return frame;
 }
 
-QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
+QWidget *KDeskHome::workRow(const area::home::DeskWorkRow &rowMap)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
-    const QColor bg = KTheme::fromCss(kjson::str(rowMap, "bg"), KRole::kInfoSoft);
-    const QColor fg = KTheme::fromCss(kjson::str(rowMap, "fg"), homepal::kRowInk);
-    layout->addWidget(
-        new KHomeIconBox(KIcons::of(kjson::str(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
+    const QColor bg = KTheme::fromCss(rowMap.bg, KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(rowMap.fg, homepal::kRowInk);
+    layout->addWidget(new KHomeIconBox(KIcons::of(rowMap.icon, fg), 30, bg, fg, 6, 16));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 1);
-    lines->addWidget(label(kjson::str(rowMap, "title"), 13, QFont::DemiBold, homepal::kInk));
-    const QString meta = kjson::str(rowMap, "meta");
+    lines->addWidget(label(rowMap.title, 13, QFont::DemiBold, homepal::kInk));
+    const QString &meta = rowMap.meta;
     if (!meta.isEmpty())
         lines->addWidget(label(meta, 11.5, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
-    const QString pillText = kjson::str(rowMap, "pill");
+    const QString &pillText = rowMap.pill;
     if (!pillText.isEmpty()) {
         layout->addWidget(khome::pill(pillText, homepal::kUrgent, KRole::kDangerTint));
-    } else if (khome::isNumber(rowMap, "count")) {
-        const bool alert = kjson::isTrue(kjson::at(rowMap, "alert"));
-        QWidget *count = label(QString::number(kjson::wholeNumber(rowMap, "count")), 14,
-                               QFont::Bold, alert ? homepal::kUrgent : homepal::kSlate);
+    } else if (rowMap.count) {
+        const bool alert = rowMap.alert;
+        QWidget *count = label(QString::number(*rowMap.count), 14, QFont::Bold,
+                               alert ? homepal::kUrgent : homepal::kSlate);
         count->setObjectName(QStringLiteral("desk_home_count"));
         layout->addWidget(count);
     }
     auto *tap = new KTapArea(content, QMargins(2, 6, 2, 6));
     tap->setObjectName(QStringLiteral("desk_home_row"));
-    tap->setAccessibleName(kjson::str(rowMap, "title"));
-    const khome::Target target = khome::rowTarget(rowMap);
+    tap->setAccessibleName(rowMap.title);
+    const area::home::DeskTarget target = rowMap.target;
     const Open open = m_open;
     connect(tap, &QAbstractButton::clicked, tap,
             [open, target] { open(target.route, target.id, target.webUrl); });
     return tap;
 }
 
-QWidget *KDeskHome::kpi(const kjson::Object &tile)
+QWidget *KDeskHome::kpi(const area::home::DeskKpi &tile)
 {
-    const QString key = kjson::str(tile, "key");
-    const QColor tone = khome::deskKpiTone(kjson::str(tile, "tone"));
-    const QString iconName = kjson::str(tile, "icon");
+    const QString &key = tile.key;
+    const QColor tone = khome::deskKpiTone(tile.tone);
+    const QString &iconName = tile.icon;
     const QIcon glyph = KIcons::has(iconName)
                             ? KIcons::of(iconName, tone)
                             : KIcons::named(QStringLiteral("checklist_rtl"), tone);
-    const kjson::Value *value = kjson::at(tile, "value");
-    const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
-    const bool alert = kjson::isTrue(kjson::at(tile, "alert"));
-    const QString route = kjson::str(tile, "route");
-    auto *view = new KKpiTile(glyph, kjson::str(tile, "label"), shown, tone,
+    const bool alert = tile.alert;
+    const QString route = tile.route;
+    auto *view = new KKpiTile(glyph, tile.label, tile.value, tone,
                               alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
                               !route.isEmpty());
     view->setObjectName(QStringLiteral("desk_home_kpi_") + key);
     if (!route.isEmpty()) {
-        const QString webUrl = kjson::str(tile, "web_url");
+        const QString webUrl = tile.webUrl;
         const Open open = m_open;
         connect(view, &QAbstractButton::clicked, view,
                 [open, route, webUrl] { open(route, 0, webUrl); });
@@ -489,30 +479,31 @@ QWidget *KDeskHome::kpi(const kjson::Object &tile)
 
 void KDeskHome::dept()
 {
-    const kjson::Object &deptMap = khome::objectAt(m_data, "dept");
-    QWidget *hint = label(kjson::str(deptMap, "hint"), 12, QFont::Normal, homepal::kMuted);
+    const area::home::DeskDept &deptMap = *m_page.dept;
+    QWidget *hint = label(deptMap.hint, 12, QFont::Normal, homepal::kMuted);
     hint->setObjectName(QStringLiteral("desk_home_dept_hint"));
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_dept"));
-    panel->addWidget(new PanelHead(QStringLiteral("02 · ") + kjson::str(deptMap, "kicker"),
-                                   kjson::str(deptMap, "title"), hint, panel->parentWidget()));
-    const QList<kjson::Object> cards = kjson::objects(deptMap, "cards");
+    panel->addWidget(new PanelHead(QStringLiteral("02 · ") + deptMap.kicker, deptMap.title, hint,
+                                   panel->parentWidget()));
+    const QList<area::home::DeskDeptCard> &cards = deptMap.cards;
     QVBoxLayout *body = paddedBody(panel, QMargins(16, 14, 16, 16));
     if (cards.isEmpty()) {
-        body->addWidget(label(kjson::str(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3));
+        body->addWidget(label(deptMap.empty, 13, QFont::Normal, homepal::kFaint, 3));
         return;
     }
     // The cards are made inside the grid in its place in the page.
     auto *grid = new KDeskDeptGrid({}, body->parentWidget());
     body->addWidget(grid);
-    const QString allClear = kjson::str(deptMap, "all_clear");
-    for (const kjson::Object &card : cards)
+    const QString &allClear = deptMap.allClear;
+    for (const area::home::DeskDeptCard &card : cards)
         grid->addCard(deptCard(card, allClear, grid));
 }
 
-QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear, QWidget *parent)
+QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString &allClear,
+                             QWidget *parent)
 {
-    const QColor accent = khome::deptTone(kjson::str(card, "tone"));
-    const QString cardUrl = kjson::str(card, "url");
+    const QColor accent = khome::deptTone(card.tone);
+    const QString cardUrl = card.url;
     const Open open = m_open;
     const auto go = [open, cardUrl](const QString &url) {
         open(QStringLiteral("web"), 0, url.isEmpty() ? cardUrl : url);
@@ -520,7 +511,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
     // One widget draws the card; only its taps are widgets of their own. The box is made
     // first, in its grid, and filled in place.
     auto *frame = new KDeskDeptCard(accent, parent);
-    frame->setObjectName(QStringLiteral("desk_home_kpc_") + kjson::str(card, "key"));
+    frame->setObjectName(QStringLiteral("desk_home_kpc_") + card.key);
     KPaintedParts &parts = frame->parts();
     QVBoxLayout *layout = vcol(10);
     frame->setContent(group(parts, layout));
@@ -529,13 +520,13 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
     put(layout, group(parts, headRow));
     QColor soft = accent;
     soft.setAlphaF(0.1);
-    put(headRow, parts.keep(new KHomeIconBoxItem(KIcons::of(kjson::str(card, "icon"), accent), 30,
-                                                 soft, accent, 6, 16)));
+    put(headRow,
+        parts.keep(new KHomeIconBoxItem(KIcons::of(card.icon, accent), 30, soft, accent, 6, 16)));
     QVBoxLayout *titleLines = vcol(1);
     put(headRow, group(parts, titleLines), 1);
-    const QString title = kjson::str(card, "title");
+    const QString &title = card.title;
     put(titleLines, text(parts, title, 14, QFont::Bold, homepal::kInk));
-    const QString deptName = kjson::str(card, "dept");
+    const QString &deptName = card.dept;
     if (!deptName.isEmpty())
         put(titleLines, text(parts, deptName, 11.5, QFont::Normal, homepal::kMuted));
     KPaintedTap *arrow = cardTap(frame, QMargins(4, 4, 4, 4));
@@ -546,8 +537,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
     connect(arrow, &QAbstractButton::clicked, arrow, [go] { go(QString()); });
     headRow->addWidget(arrow, 0, Qt::AlignTop);
 
-    const bool hasN = khome::isNumber(card, "n");
-    const QList<kjson::Object> stats = kjson::objects(card, "stats");
+    const bool hasN = card.n.has_value();
+    const QList<area::home::DeskStat> &stats = card.stats;
     if (hasN || !stats.isEmpty()) {
         QHBoxLayout *figureRow = hrow(10);
         put(layout, group(parts, figureRow));
@@ -555,13 +546,13 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
             auto *tap = cardTap(frame, {});
             QVBoxLayout *headlineLines = vcol(0);
             tap->setContent(group(tap->parts(), headlineLines));
-            const bool alert = kjson::isTrue(kjson::at(card, "alert"));
-            KHomeTextItem *n = text(tap->parts(), QString::number(kjson::wholeNumber(card, "n")),
-                                    26, QFont::Bold, alert ? homepal::kUrgent : homepal::kInk);
+            const bool alert = card.alert;
+            KHomeTextItem *n = text(tap->parts(), QString::number(*card.n), 26, QFont::Bold,
+                                    alert ? homepal::kUrgent : homepal::kInk);
             n->setName(QStringLiteral("desk_home_kpc_n"));
             put(headlineLines, n);
-            put(headlineLines, text(tap->parts(), kjson::str(card, "n_label"), 11, QFont::Normal,
-                                    homepal::kMuted, 2));
+            put(headlineLines,
+                text(tap->parts(), card.nLabel, 11, QFont::Normal, homepal::kMuted, 2));
             tap->setFixedWidth(76);
             tap->setObjectName(QStringLiteral("desk_home_kpc_headline"));
             nameByTexts(tap);
@@ -576,12 +567,12 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
             gridLayout->setColumnStretch(1, 1);
             put(figureRow, group(parts, gridLayout), 1, Qt::AlignTop);
             for (qsizetype i = 0; i < stats.size(); ++i) {
-                const kjson::Object &stat = stats.at(i);
-                const qint64 v = kjson::wholeNumber(stat, "v");
+                const area::home::DeskStat &stat = stats.at(i);
+                const qint64 v = stat.v;
                 const auto tone =
                     v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
-                          : khome::stateTone(kjson::str(stat, "tone"), QStringLiteral("muted"));
-                const QString url = kjson::str(stat, "url");
+                          : khome::stateTone(stat.tone, QStringLiteral("muted"));
+                const QString url = stat.url;
                 KPaintedTap *tap = url.isEmpty() ? nullptr : cardTap(frame, {});
                 KPaintedParts &owner = tap ? tap->parts() : parts;
                 QHBoxLayout *chipRow = hrow(6);
@@ -595,11 +586,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
                     p.drawRoundedRect(QRectF(r), 6, 6);
                 });
                 chip->setName(QStringLiteral("desk_home_stat"));
-                put(chipRow, text(owner, kjson::str(stat, "l"), 11, QFont::Bold, homepal::kSlate),
-                    1);
-                const kjson::Value *txt = kjson::at(stat, "txt");
-                const QString shown = txt && !txt->is_null() ? kjson::str(txt) : QString::number(v);
-                KHomeTextItem *value = text(owner, shown, 12, QFont::Bold, tone.second);
+                put(chipRow, text(owner, stat.label, 11, QFont::Bold, homepal::kSlate), 1);
+                KHomeTextItem *value = text(owner, stat.shown, 12, QFont::Bold, tone.second);
                 value->setName(QStringLiteral("desk_home_stat_value"));
                 put(chipRow, value);
                 if (tap) {
@@ -616,21 +604,19 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
         }
     }
 
-    const kjson::Object &trendMap = khome::objectAt(card, "trend");
-    const khome::Trend bars = khome::trend(trendMap);
+    const area::home::DeskTrend &bars = card.trend;
     if (bars.shown()) {
         QHBoxLayout *trendLayout = hrow(8);
         put(layout, group(parts, trendLayout));
-        put(trendLayout,
-            text(parts, kjson::str(trendMap, "l"), 11, QFont::Normal, homepal::kMuted));
+        put(trendLayout, text(parts, bars.label, 11, QFont::Normal, homepal::kMuted));
         put(trendLayout, parts.keep(new KDeskTrendBars(bars.heights, accent)), 1);
         KHomeTextItem *sum = text(parts, QString::number(bars.sum), 13, QFont::Bold, homepal::kInk);
         sum->setName(QStringLiteral("desk_home_trend_sum"));
         put(trendLayout, sum);
     }
 
-    const QList<kjson::Object> items = kjson::objects(card, "items");
-    if (hasN && kjson::wholeNumber(card, "n") == 0 && items.isEmpty()) {
+    const QList<area::home::DeskCardItem> &items = card.items;
+    if (hasN && *card.n == 0 && items.isEmpty()) {
         QHBoxLayout *clearRow = hrow(6);
         put(layout, group(parts, clearRow));
         put(clearRow,
@@ -639,30 +625,30 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
         clear->setName(QStringLiteral("desk_home_all_clear"));
         put(clearRow, clear, 1);
     }
-    for (const kjson::Object &item : items) {
+    for (const area::home::DeskCardItem &item : items) {
         auto *tap = cardTap(frame, QMargins(0, 6, 0, 6));
         KPaintedParts &own = tap->parts();
         QHBoxLayout *lineRow = hrow(8);
         tap->setContent(group(own, lineRow));
         QVBoxLayout *lines = vcol(1);
         put(lineRow, group(own, lines), 1);
-        put(lines, text(own, kjson::str(item, "t"), 12.5, QFont::Bold, homepal::kInk));
-        const QString m = kjson::str(item, "m").trimmed();
+        put(lines, text(own, item.t, 12.5, QFont::Bold, homepal::kInk));
+        const QString &m = item.m;
         if (!m.isEmpty())
             put(lines, text(own, m, 11.5, QFont::Normal, homepal::kMuted));
-        const QString tag = kjson::str(item, "tag").trimmed();
+        const QString &tag = item.tag;
         if (!tag.isEmpty()) {
-            const auto tone = khome::stateTone(kjson::str(item, "tone"), QStringLiteral("warn"));
+            const auto tone = khome::stateTone(item.tone, QStringLiteral("warn"));
             put(lineRow, own.keep(khome::pillItem(tag, tone.second, tone.first)));
         }
         tap->setObjectName(QStringLiteral("desk_home_kpc_item"));
         nameByTexts(tap);
-        const QString url = kjson::str(item, "url");
+        const QString url = item.url;
         connect(tap, &QAbstractButton::clicked, tap, [go, url] { go(url); });
         put(layout, parts.keep(khome::ruleItem()));
         layout->addWidget(tap);
     }
-    const QString note = kjson::str(card, "note");
+    const QString &note = card.note;
     if (!note.isEmpty())
         put(layout, text(parts, note, 11.5, QFont::Normal, homepal::kMuted, 3));
     layout->addStretch(1);
@@ -672,22 +658,21 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear,
 
 void KDeskHome::company()
 {
-    const kjson::Object &companyMap = khome::objectAt(khome::objectAt(m_data, "dept"), "company");
-    const kjson::Object &notices = khome::objectAt(m_data, "notifications");
+    const area::home::DeskDept &companyMap = *m_page.dept;
+    const area::home::DeskNotices &notices = m_page.notices;
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_company"));
-    panel->addWidget(new PanelHead(QStringLiteral("03 · ") + kjson::str(companyMap, "kicker"),
-                                   kjson::str(companyMap, "title"), nullptr,
-                                   panel->parentWidget()));
+    panel->addWidget(new PanelHead(QStringLiteral("03 · ") + companyMap.companyKicker,
+                                   companyMap.companyTitle, nullptr, panel->parentWidget()));
     auto *body = new QWidget(panel->parentWidget());
     panel->addWidget(body);
     QVBoxLayout *layout = khome::column(body, 12);
     layout->setContentsMargins(16, 14, 16, 14);
-    const QList<kjson::Object> links = kjson::objects(companyMap, "links");
+    const QList<area::home::DeskLink> &links = companyMap.companyLinks;
     if (!links.isEmpty()) {
         auto *wrap = new QWidget(body);
         auto *flow = new KFlowLayout(wrap, 8, 8);
-        for (const kjson::Object &link : links) {
-            const QString key = kjson::str(link, "key");
+        for (const area::home::DeskLink &link : links) {
+            const QString &key = link.key;
             // The box is built inside its tap area, so that its widgets are styled once.
             auto *tap = new KTapArea(QMargins(), wrap);
             auto *content = new QWidget(tap);
@@ -698,18 +683,17 @@ void KDeskHome::company()
                                ";border-radius:" KCSS_RADIUS_SMALL ";background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
-            linkRow->addWidget(khome::icon(kjson::str(link, "icon"), 15, homepal::kSlate));
-            linkRow->addWidget(
-                label(kjson::str(link, "label"), 13, QFont::DemiBold, homepal::kInk));
-            if (khome::isNumber(link, "count")) {
-                QWidget *badge = khome::pill(QString::number(kjson::wholeNumber(link, "count")),
-                                             homepal::kLink, KRole::kAccentTint);
+            linkRow->addWidget(khome::icon(link.icon, 15, homepal::kSlate));
+            linkRow->addWidget(label(link.label, 13, QFont::DemiBold, homepal::kInk));
+            if (link.count) {
+                QWidget *badge =
+                    khome::pill(QString::number(*link.count), homepal::kLink, KRole::kAccentTint);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
             tap->setContent(content);
             tap->setObjectName(QStringLiteral("desk_home_company_") + key);
-            const QString url = kjson::str(link, "url");
+            const QString url = link.url;
             const QString route =
                 key == u"calendar" ? QStringLiteral("calendar") : QStringLiteral("web");
             const Open open = m_open;
@@ -719,13 +703,12 @@ void KDeskHome::company()
         }
         layout->addWidget(wrap);
     }
-    const QList<kjson::Object> items = kjson::objects(notices, "items");
+    const QList<area::home::DeskNotice> &items = notices.items;
     if (!items.isEmpty()) {
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(
-            label(kjson::str(items.first(), "title"), 13, QFont::Normal, homepal::kInk), 1);
+        lineRow->addWidget(label(items.first().title, 13, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4), body);
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
@@ -733,40 +716,39 @@ void KDeskHome::company()
                 [open] { open(QStringLiteral("notification"), 0, QString()); });
         layout->addWidget(tap);
     } else {
-        layout->addWidget(label(kjson::str(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
+        layout->addWidget(label(notices.empty, 13, QFont::Normal, homepal::kFaint));
     }
 }
 
 void KDeskHome::notices()
 {
-    const kjson::Object &notices = khome::objectAt(m_data, "notifications");
+    const area::home::DeskNotices &notices = m_page.notices;
     const Open open = m_open;
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_notices"));
-    QWidget *all = arrowLink(kjson::str(notices, "all_label"), homepal::kLink,
+    QWidget *all = arrowLink(notices.allLabel, homepal::kLink,
                              [open] { open(QStringLiteral("notification"), 0, QString()); });
     all->setObjectName(QStringLiteral("desk_home_notices_all"));
-    panel->addWidget(
-        new PanelHead(QString(), kjson::str(notices, "label"), all, panel->parentWidget()));
+    panel->addWidget(new PanelHead(QString(), notices.label, all, panel->parentWidget()));
     auto *body = new QWidget(panel->parentWidget());
     panel->addWidget(body);
     QVBoxLayout *layout = khome::column(body, 2);
     layout->setContentsMargins(16, 10, 16, 12);
-    const QList<kjson::Object> items = kjson::objects(notices, "items");
+    const QList<area::home::DeskNotice> &items = notices.items;
     for (qsizetype i = 0; i < items.size() && i < khome::kShownRows; ++i) {
-        const kjson::Object &item = items.at(i);
+        const area::home::DeskNotice &item = items.at(i);
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(label(kjson::str(item, "title"), 13, QFont::Normal, homepal::kInk), 1);
+        lineRow->addWidget(label(item.title, 13, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5), body);
         tap->setObjectName(QStringLiteral("desk_home_notice"));
-        const khome::Target target = khome::deskNoticeTarget(item);
+        const area::home::DeskTarget target = item.target;
         connect(tap, &QAbstractButton::clicked, tap,
                 [open, target] { open(target.route, target.id, QString()); });
         layout->addWidget(tap);
     }
     if (items.isEmpty())
-        layout->addWidget(label(kjson::str(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
+        layout->addWidget(label(notices.empty, 13, QFont::Normal, homepal::kFaint));
 }
 
 void KDeskHome::placeShortcuts()

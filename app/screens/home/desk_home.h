@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/home/model/desk_home_page.h"
 #include "ui/kit/painted_layout.h"
 
 #include <QColor>
@@ -15,13 +15,13 @@
 class QVBoxLayout;
 
 /// The wide-window layout of the home dashboard: one scrolling column of panels built from
-/// the dashboard page that the home screen hands over — the leading views (clock banner,
-/// approvals), the hero, the needs panel (key figures, urgent and normal work, today), the
-/// department panel, the company panel or the notices panel, and the collapsible floor-module
-/// shortcuts while the hub offers that module. It holds no state of its own: the home screen
-/// builds it anew after every load that changes more than the clock banner (which the home
-/// screen swaps in the column itself). Every tap goes through `onOpen`, except the my-reports
-/// link, which opens the report panel on its list. View key: "desk_home".
+/// the dashboard page that the home screen hands over, read into a `DeskHomePage` — the leading
+/// views (clock banner, approvals), the hero, the needs panel (key figures, urgent and normal
+/// work, today), the department panel, the company panel or the notices panel, and the
+/// collapsible floor-module shortcuts while the hub offers that module. It holds no state of its
+/// own: the home screen builds it anew after every load that changes more than the clock banner
+/// (which the home screen swaps in the column itself). Every tap goes through `onOpen`, except the
+/// my-reports link, which opens the report panel on its list. View key: "desk_home".
 ///
 /// Owned by the home screen; UI thread.
 class KDeskHome final : public QScrollArea {
@@ -34,28 +34,29 @@ public:
     static constexpr int kLeadingGap = 12 - 16;
 
     /// `leading` views are taken over.
-    KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, Refresh onRefresh,
-              QWidget *parent = nullptr);
+    KDeskHome(area::home::DeskHomePage page, Open onOpen, QList<QWidget *> leading,
+              Refresh onRefresh, QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &data() const { return m_data; }
+    [[nodiscard]] const area::home::DeskHomePage &page() const { return m_page; }
     /// Runs the refresh the home screen handed over (F5 and Ctrl+R reach it too).
     QCoro::Task<void> refresh();
 
 private:
     void hero();
     void needs();
-    QWidget *box(const QString &name, const QList<kjson::Object> &rows, bool urgent);
-    QWidget *workRow(const kjson::Object &row);
-    QWidget *kpi(const kjson::Object &tile);
+    QWidget *box(const QString &name, const QList<area::home::DeskWorkRow> &rows, bool urgent);
+    QWidget *workRow(const area::home::DeskWorkRow &row);
+    QWidget *kpi(const area::home::DeskKpi &tile);
     /// Places the department panel at the end of the page and fills it in place.
     void dept();
-    QWidget *deptCard(const kjson::Object &card, const QString &allClear, QWidget *parent);
+    QWidget *deptCard(const area::home::DeskDeptCard &card, const QString &allClear,
+                      QWidget *parent);
     void company();
     void notices();
     QWidget *myReportsLink();
     void placeShortcuts();
 
-    kjson::Object m_data;
+    area::home::DeskHomePage m_page;
     Open m_open;
     Refresh m_refresh;
     QVBoxLayout *m_column = nullptr;

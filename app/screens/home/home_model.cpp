@@ -63,14 +63,6 @@ kjson::Object dedupedAttention(const kjson::Object &page)
     return attention;
 }
 
-kjson::Object deskData(const kjson::Object &page)
-{
-    kjson::Object data = page;
-    if (kjson::obj(kjson::at(page, "attention")))
-        data["attention"] = dedupedAttention(page);
-    return data;
-}
-
 kjson::Object withoutBanner(kjson::Object page)
 {
     page.erase("clock_banner");
@@ -85,26 +77,6 @@ Target rowTarget(const kjson::Object &row)
     target.id = kjson::wholeNumber(row, "id");
     target.webUrl = kjson::str(row, "web_url");
     return target;
-}
-
-Target deskNoticeTarget(const kjson::Object &item)
-{
-    Target target;
-    const kjson::Value *route = kjson::at(item, "route");
-    target.route = route && !route->is_null() ? kjson::str(route) : QString();
-    if (target.route.isEmpty() || target.route == u"web")
-        target.route = QStringLiteral("notification");
-    target.id = kjson::wholeNumber(item, "id");
-    return target;
-}
-
-QString greetingLine(const kjson::Object &hero, const QString &lang)
-{
-    const QString greeting = kjson::str(hero, "greeting");
-    const QString name = kjson::str(hero, "name");
-    if (name.isEmpty())
-        return greeting;
-    return greeting + (lang == u"jp" ? QStringLiteral("、") : QStringLiteral(", ")) + name;
 }
 
 QString deskHeroLine(const kjson::Object &hero)
@@ -178,33 +150,6 @@ std::pair<QColor, QColor> notificationTone(const QString &tone)
         {"pink", {0xFCE7F3, 0xBE185D}},   {"cyan", {0xCFFAFE, 0x0E7490}}};
     const std::pair<QRgb, QRgb> pair = tones.value(tone, tones.value(QStringLiteral("slate")));
     return {rgb(pair.first), rgb(pair.second)};
-}
-
-Trend trend(const kjson::Object &trendObject)
-{
-    Trend out;
-    const kjson::Array *points = kjson::arr(kjson::at(trendObject, "pts"));
-    if (!points || points->empty())
-        return out;
-    QList<qint64> values;
-    qint64 largest = 1;
-    bool anyAbove = false;
-    for (const kjson::Value &point : *points) {
-        const qint64 value = point.is_number() ? kjson::integer(&point) : 0;
-        values.append(value);
-        out.sum += value;
-        largest = std::max(largest, value);
-        anyAbove = anyAbove || value > 0;
-    }
-    if (!anyAbove) {
-        out.sum = 0;
-        return out;
-    }
-    for (const qint64 value : std::as_const(values)) {
-        out.heights.append(value <= 0 ? 0.06
-                                      : std::clamp(double(value) / double(largest), 0.12, 1.0));
-    }
-    return out;
 }
 
 int deptColumns(int width)

@@ -25,8 +25,6 @@ namespace khome {
 /// The attention object as both layouts show it: when the approvals card lists items, the
 /// urgent rows whose `kind` is "approval" leave it (other entries stay).
 [[nodiscard]] kjson::Object dedupedAttention(const kjson::Object &page);
-/// The copy of the page that the desktop home is given (its attention de-duplicated).
-[[nodiscard]] kjson::Object deskData(const kjson::Object &page);
 /// The page without its clock banner (what a snapshot shows).
 [[nodiscard]] kjson::Object withoutBanner(kjson::Object page);
 
@@ -38,17 +36,12 @@ struct Target {
 };
 /// The target of a work row: its `route` ("web" when missing), `id` and `web_url`.
 [[nodiscard]] Target rowTarget(const kjson::Object &row);
-/// The target of a notice of the desktop notices panel: its route ("notification" when missing
-/// or "web") and id.
-[[nodiscard]] Target deskNoticeTarget(const kjson::Object &item);
 
 /// How many rows a work column shows before its "+N" link.
 inline constexpr int kShownRows = 5;
 /// From this window width the home tab shows the desktop home.
 inline constexpr int kDeskFrom = 1000;
 
-/// The greeting line: the greeting, then the name after "、" (Japanese) or ", ".
-[[nodiscard]] QString greetingLine(const kjson::Object &hero, const QString &lang);
 /// The narrow hero's line: date and role joined by " · ", then " / " and the department.
 [[nodiscard]] QString heroLine(const kjson::Object &hero);
 /// The desktop hero's line: date and role joined by " · ".
@@ -63,15 +56,6 @@ inline constexpr int kDeskFrom = 1000;
 [[nodiscard]] std::pair<QColor, QColor> stateTone(QStringView tone, QStringView fallback);
 /// The tone of a notification row (background, foreground); slate for unknown tones.
 [[nodiscard]] std::pair<QColor, QColor> notificationTone(const QString &tone);
-
-/// The bar heights of a trend (fractions of the box) and the sum of its points.
-struct Trend {
-    QList<double> heights;
-    qint64 sum = 0;
-    [[nodiscard]] bool shown() const { return !heights.isEmpty(); }
-};
-/// No bars when there are no points or none above 0.
-[[nodiscard]] Trend trend(const kjson::Object &trendObject);
 
 /// The department grid: columns for the width given, and the width of each card.
 [[nodiscard]] int deptColumns(int width);

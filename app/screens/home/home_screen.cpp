@@ -325,7 +325,7 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
     // Made in place: a finished page moved under the screen would have every widget styled and
     // measured again.
     return new KDeskHome(
-        khome::deskData(page), open, leading,
+        area::home::DeskHomePage::fromJson(page), open, leading,
         [self]() -> QCoro::Task<void> {
             if (self) {
                 QCoro::Task<void> running = self->refresh();
