@@ -6,6 +6,7 @@
 #include "kits/tv_boards/model/capacity_page.h"
 #include "kits/tv_boards/model/department_page.h"
 #include "kits/tv_boards/model/factory_page.h"
+#include "kits/tv_boards/model/flow_page.h"
 #include "kits/tv_boards/model/stock_page.h"
 #include "kits/tv_boards/model/workload_page.h"
 
@@ -147,6 +148,52 @@ QString describe(const tvb::DepartmentPage &page)
                              .arg(t.itemsQty);
     }
     return parts.join(u" | ");
+}
+
+/// A flow item in one line: its texts, then its numbers.
+QString describe(const tvb::FlowItem &i)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9/%10")
+               .arg(i.tone, i.icon, i.label, i.value, i.note, i.title, i.meta, i.code, i.status)
+               .arg(i.unit) +
+           QStringLiteral("/%1 %2 %3").arg(i.text).arg(i.amount).arg(i.progress);
+}
+
+QString describe(const QList<tvb::FlowItem> &items)
+{
+    QStringList parts;
+    for (const tvb::FlowItem &item : items)
+        parts << describe(item);
+    return u'[' + parts.join(u',') + u']';
+}
+
+/// A flow page in one line: the head, the texts, the sections, the lists, the lanes and the
+/// gauge.
+QString describe(const tvb::FlowPage &page)
+{
+    QStringList parts{page.panel, page.period, page.updated,
+                      QStringList{page.code, page.icon, page.title, page.subtitle}.join(u'/'),
+                      page.accent.name()};
+    QStringList copy;
+    for (auto it = page.copy.cbegin(); it != page.copy.cend(); ++it)
+        copy << it.key() + u'=' + it.value();
+    copy.sort();
+    parts << u'{' + copy.join(u',') + u'}';
+    QStringList sections;
+    for (auto it = page.sections.cbegin(); it != page.sections.cend(); ++it)
+        sections << it.key() + u'=' + it.value().join(u';');
+    sections.sort();
+    parts << u'{' + sections.join(u',') + u'}';
+    parts << describe(page.kpis) << describe(page.side) << describe(page.rows)
+          << describe(page.steps) << describe(page.legend);
+    QStringList lanes;
+    for (auto it = page.lanes.cbegin(); it != page.lanes.cend(); ++it)
+        lanes << it.key() + u'=' + describe(it.value());
+    lanes.sort();
+    parts << u'{' + lanes.join(u',') + u'}';
+    parts
+        << QStringLiteral("%1 %2/%3").arg(page.coverage).arg(page.coverageText, page.coverageLabel);
+    return parts.join(QStringLiteral(" | "));
 }
 
 /// A stock row in one line: name, photo, person, unit, order, the movement's time, direction and
@@ -410,6 +457,59 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(tvb::DepartmentPage::fromJson(answerOf(json))), expected);
+    }
+
+    void flowPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+
+        const QString empty = QStringLiteral(" |  |  | /// | #2563eb | {} | {} | [] | [] | [] | "
+                                             "[] | [] | {} | 0 /");
+        QTest::newRow("no json") << QByteArray("[}") << empty;
+        QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("blocks of the wrong kind")
+            << QByteArray("{\"meta\": [1], \"copy\": 3, \"sections\": \"x\", \"kpis\": "
+                          "{\"a\": 1}, \"side\": 4, \"rows\": null, \"lanes\": [], "
+                          "\"legend\": \"y\"}")
+            << empty;
+        QTest::newRow("accents that are no colours")
+            << QByteArray("{\"meta\": {\"accent\": \"#abc\"}, \"steps\": [{\"value\": "
+                          "\"x\"}, 5], \"lanes\": {\"doing\": 7}}")
+            << QStringLiteral(" |  |  | /// | #2563eb | {} | {} | [] | [] | [] | "
+                              "[///x/////// 0 0] | [] | {doing=[]} | 0 /");
+        QTest::newRow("complete")
+            << QByteArray("{\"panel\": \"tasks\", \"period\": \"Mar\", \"updated\": 1400, "
+                          "\"meta\": {\"code\": \"ZVR\", \"icon\": \"fa-bolt\", \"title\": "
+                          "\"Fluxo\", \"subtitle\": null, \"accent\": \" #16A34A \"}, \"copy\": "
+                          "{\"updated\": \"Atualizado\", \"blank\": \"\", \"n\": 3}, "
+                          "\"sections\": {\"side\": [\"Ranking\", null, 3], \"flow\": \"t\"}, "
+                          "\"kpis\": [{\"tone\": \"green\", \"icon\": \"fa-a\", \"label\": "
+                          "\"OS\", \"value\": 12, \"note\": \"up\"}, 3], \"side\": [{\"title\": "
+                          "\"Ana\", \"meta\": \"m\", \"value\": \"7.5\", \"progress\": \" 40 \"}], "
+                          "\"rows\": [{\"code\": \"C1\", \"status\": \"ok\", \"unit\": \"h\", "
+                          "\"progress\": true}], \"steps\": [{\"label\": \"L\", \"text\": "
+                          "\"9\", \"value\": 9}], \"legend\": [{\"tone\": \"red\", \"text\": "
+                          "[1]}], \"lanes\": {\"urgent\": [{\"code\": \"U1\"}], \"queue\": 2}, "
+                          "\"coverage\": \"62.5\", \"coverage_text\": \"62%\", "
+                          "\"coverage_label\": \"Cobertura\"}")
+            << QStringLiteral(
+                   "tasks | Mar | 1400 | ZVR/fa-bolt/Fluxo/ | #16a34a | "
+                   "{blank=,n=3,updated=Atualizado} | {side=Ranking;null;3} | "
+                   "[green/fa-a/OS/12/up////// 12 0] | [///7.5//Ana/m//// 7.5 40] | "
+                   "[///////C1/ok/h/ 0 0] | [//L/9///////9 9 0] | [red//////////[1] 0 0] | "
+                   "{queue=[],urgent=[///////U1/// 0 0]} | 62.5 62%/Cobertura");
+        QTest::newRow("hostile figures")
+            << QByteArray("{\"coverage\": \"NaN\", \"side\": [{\"value\": 1e999, "
+                          "\"progress\": \"-Infinity\"}]}")
+            << QStringLiteral(" |  |  | /// | #2563eb | {} | {} | [] | [///Infinity/////// 0 0] | "
+                              "[] | [] | [] | {} | 0 /");
+    }
+    void flowPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tvb::FlowPage::fromJson(answerOf(json))), expected);
     }
 
     void stockPage_data()

@@ -45,10 +45,13 @@ kjson::Array records(int n, const kjson::Object &fields = {})
     return list;
 }
 
-QList<kjson::Object> objects(const kjson::Array &list)
+QList<tvb::FlowItem> objects(const kjson::Array &list)
 {
     const kjson::Value value(list);
-    return tvb::maps(&value);
+    QList<tvb::FlowItem> items;
+    for (const kjson::Object &item : tvb::maps(&value))
+        items.append(tvb::FlowItem::fromJson(item));
+    return items;
 }
 
 /// The items under `root` named `name`, depth first in child order.
@@ -159,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, map);
         QFETCH(QString, tone);
         QFETCH(QColor, accent);
-        QCOMPARE(flow::accent(parse(map)), accent);
+        QCOMPARE(tvb::FlowPage::fromJson(parse(map)).accent, accent);
         const QHash<QString, QColor> tones{{"green", QColor(0xFF10A875)},
                                            {"red", QColor(0xFFEA4C62)}};
         QCOMPARE(flow::tone(tone), tones.value(tone, QColor(0xFF8191A6)));
@@ -228,26 +231,24 @@ private Q_SLOTS:
     {
         const kjson::Object board = parse("{\"sections\":{\"side\":[\"Ranking\",null,3],"
                                           "\"flow\":\"text\",\"urgent\":[]}}");
-        QCOMPARE(flow::section(board, "side"), (QStringList{"Ranking", "null", "3"}));
-        QCOMPARE(flow::section(board, "flow"), (QStringList{"", ""}));
-        QCOMPARE(flow::section(board, "table"), (QStringList{"", ""}));
-        QCOMPARE(flow::section(board, "urgent"), QStringList());
+        const tvb::FlowPage page = tvb::FlowPage::fromJson(board);
+        QCOMPARE(page.section("side"), (QStringList{"Ranking", "null", "3"}));
+        QCOMPARE(page.section("flow"), (QStringList{"", ""}));
+        QCOMPARE(page.section("table"), (QStringList{"", ""}));
+        QCOMPARE(page.section("urgent"), QStringList());
         // A panel shows the caption with its pages; one without sections, only the pages.
         kjson::Object map = board;
         map["side"] = records(7);
+        const tvb::FlowPage sided = tvb::FlowPage::fromJson(map);
         for (const int tick : {0, 1}) {
-            tf::Build build(map, tick, {});
+            tf::Build build(sided, tick, {});
             std::unique_ptr<V2Item> side(build.panel(
-                "side",
-                [&](QSizeF in) { return build.bars(tvb::maps(kjson::at(map, "side")), in); },
-                {300, 246 + 36}));
+                "side", [&](QSizeF in) { return build.bars(sided.side, in); }, {300, 246 + 36}));
             QCOMPARE(textOf(side.get(), "panel-title"), QString("Ranking"));
             QCOMPARE(textOf(side.get(), "panel-caption"),
                      tick == 0 ? QString("NULL · 1/2") : QString("NULL · 2/2"));
             std::unique_ptr<V2Item> table(build.panel(
-                "table",
-                [&](QSizeF in) { return build.bars(tvb::maps(kjson::at(map, "side")), in); },
-                {300, 246 + 36}));
+                "table", [&](QSizeF in) { return build.bars(sided.side, in); }, {300, 246 + 36}));
             QCOMPARE(textOf(table.get(), "panel-title"), QString());
             QCOMPARE(textOf(table.get(), "panel-caption"),
                      tick == 0 ? QString(" · 1/2") : QString(" · 2/2"));
@@ -256,7 +257,7 @@ private Q_SLOTS:
 
     void barsPageByHeight()
     {
-        const QList<kjson::Object> seven = objects(records(7, {{"tone", "green"}}));
+        const QList<tvb::FlowItem> seven = objects(records(7, {{"tone", "green"}}));
         for (const int tick : {0, 1, 2}) {
             tf::Build build({}, tick, {});
             Made bars = made(build.bars(seven, {300, 246}));
@@ -270,7 +271,7 @@ private Q_SLOTS:
             QCOMPARE(rows.first()->size().height(), 40.0);
         }
         // Too low for a row still shows one, and a rank above 99 keeps its digits.
-        const QList<kjson::Object> many = objects(records(120));
+        const QList<tvb::FlowItem> many = objects(records(120));
         tf::Build low({}, 99, {});
         Made one = made(low.bars(many, {300, 45}));
         QCOMPARE(one.pages, 120);
@@ -297,7 +298,7 @@ private Q_SLOTS:
         QFETCH(qreal, share);
         const kjson::Object item = parse("{\"progress\":" + progress + "}");
         tf::Build build({}, 0, {});
-        Made bars = made(build.bars({item}, {300, 100}));
+        Made bars = made(build.bars({tvb::FlowItem::fromJson(item)}, {300, 100}));
         const QList<tf::Meter *> meters = named<tf::Meter>(bars.item.get(), "flow-meter");
         QCOMPARE(meters.size(), 1);
         QCOMPARE(meters.first()->share(), share);
@@ -337,7 +338,7 @@ private Q_SLOTS:
 
     void lanesPageAndCount()
     {
-        const QList<kjson::Object> nine = objects(records(9, {{"tone", "red"}}));
+        const QList<tvb::FlowItem> nine = objects(records(9, {{"tone", "red"}}));
         tf::Build build({}, 2, {});
         std::unique_ptr<V2Item> lane(
             build.lane("Urgent", nine, QColor(0xEA, 0x4C, 0x62), {300, 487}));
@@ -482,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(connectors.last()->x() + connectors.last()->size().width(),
                  stations[4]->x() + stations[4]->size().width() + 8);
         // Twelve items of any strip are all shown in equal shares.
-        const QList<kjson::Object> twelve = objects(records(12));
+        const QList<tvb::FlowItem> twelve = objects(records(12));
         const QList<std::pair<V2Item *, QString>> strips{
             {build.funnel(twelve, {1200, 134}), "funnel-stage"},
             {build.steps(twelve, {1200, 84}), "flow-step"},
@@ -603,7 +604,7 @@ private Q_SLOTS:
         QCOMPARE(flow::secondsLeft(next, kBase + 5'000), 0);
         QString text;
         for (const auto &[span, strong] :
-             flow::refreshSpans(tvb::map(kjson::at(map, "copy")), "2025/03/05 14:00", 0))
+             flow::refreshSpans(tvb::FlowPage::fromJson(map).copy, "2025/03/05 14:00", 0))
             text += span;
         QCOMPARE(text, QString("Updated 2025/03/05 14:00 · Next in 0"));
         // A second passes: the tickers redraw, nothing is built.

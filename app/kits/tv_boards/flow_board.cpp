@@ -203,6 +203,7 @@ FlowBoard::FlowBoard(const TvBoardContext &context, QWidget *parent)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
+    m_page = tvb::FlowPage::fromJson(*m_context.data);
     // The ring goes on from build to build: out of the content before it is cleared.
     m_frame->setBeforeClear([this] {
         if (m_ring)
@@ -225,9 +226,13 @@ FlowBoard::~FlowBoard()
 
 void FlowBoard::setContext(const TvBoardContext &context)
 {
+    const std::shared_ptr<const kjson::Object> before = m_context.data;
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
+    // A tick brings the same map again: it was read when it arrived.
+    if (m_context.data != before)
+        m_page = tvb::FlowPage::fromJson(*m_context.data);
     m_frame->rebuild();
 }
 
@@ -254,8 +259,7 @@ void FlowBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
         delete m_ring.data();
         return;
     }
-    tf::Build build(*m_context.data, m_context.tick, m_context.nextAt, &m_families, m_seconds,
-                    &m_ring);
+    tf::Build build(m_page, m_context.tick, m_context.nextAt, &m_families, m_seconds, &m_ring);
     tf::put(build.board(size), root, {0, 0});
     // A ring the new content did not take (another layout) goes.
     if (m_ring && !m_ring->parentItem())
@@ -264,10 +268,9 @@ void FlowBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 
 // ---- the build: frame
 
-tf::Build::Build(const kjson::Object &board, qint64 tick, QDateTime nextAt,
+tf::Build::Build(const tvb::FlowPage &board, qint64 tick, QDateTime nextAt,
                  const QStringList *families, tvb::Seconds *seconds, QPointer<FlowRing> *ring)
-    : m_board(board), m_copy(tvb::map(kjson::at(board, "copy"))),
-      m_meta(tvb::map(kjson::at(board, "meta"))), m_accent(flow::accent(board)), m_tick(tick),
+    : m_board(board), m_copy(board.copy), m_accent(board.accent), m_tick(tick),
       m_nextAt(std::move(nextAt)), m_families(families), m_seconds(seconds), m_ring(ring)
 {
 }
@@ -293,7 +296,7 @@ tvb::Txt *tf::Build::line(const QString &text, const tvb::Style &style, std::opt
 
 QString tf::Build::copy(const char *key) const
 {
-    return tvb::s(kjson::at(m_copy, key));
+    return m_copy.value(QLatin1String(key));
 }
 
 V2Item *tf::Build::board(QSizeF size)
@@ -325,8 +328,8 @@ V2Item *tf::Build::board(QSizeF size)
 
 V2Item *tf::Build::header(qreal width)
 {
-    const QString code = tvb::s(kjson::at(m_meta, "code"));
-    const QString period = tvb::s(kjson::at(m_board, "period"));
+    const QString code = m_board.code;
+    const QString period = m_board.period;
     // The right side first: the badge and the clock keep their widths, the titles take the
     // rest.
     const tvb::Style liveStyle = t(0.6, kGreen, 900);
@@ -356,7 +359,7 @@ V2Item *tf::Build::header(qreal width)
         painter.setBrush(mixWhite(accent, 0.11));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     });
-    auto *icon = new tvb::IconItem(tvb::faIcon(tvb::s(kjson::at(m_meta, "icon"))), 19.2, accent);
+    auto *icon = new tvb::IconItem(tvb::faIcon(m_board.icon), 19.2, accent);
     put(icon, tile, {(46 - 19.2) / 2, (46 - 19.2) / 2});
     put(tile, headerCard, {left, (height - 46) / 2});
 
@@ -414,9 +417,9 @@ V2Item *tf::Build::header(qreal width)
     tvb::Txt *codeLine = line((code + QStringLiteral(" · ") + period).toUpper(),
                               t(0.61, m_accent, 900, 0.11), titlesWidth);
     codeLine->setObjectName(QStringLiteral("flow-code"));
-    tvb::Txt *title = line(tvb::s(kjson::at(m_meta, "title")), titleStyle, titlesWidth);
+    tvb::Txt *title = line(m_board.title, titleStyle, titlesWidth);
     title->setObjectName(QStringLiteral("flow-title"));
-    tvb::Txt *subtitle = line(tvb::s(kjson::at(m_meta, "subtitle")), t(0.7, kSlate), titlesWidth);
+    tvb::Txt *subtitle = line(m_board.subtitle, t(0.7, kSlate), titlesWidth);
     Block *titles = tflow::stack({{codeLine, 0}, {title, 2}, {subtitle, 1}}, titlesWidth);
     put(titles, headerCard, {titlesX, (height - titles->size().height()) / 2});
     return headerCard;
@@ -426,14 +429,14 @@ V2Item *tf::Build::kpis(qreal width)
 {
     auto *strip = new Block({width, 84});
     strip->setObjectName(QStringLiteral("flow-kpis"));
-    const QList<kjson::Object> items = tvb::maps(kjson::at(m_board, "kpis"));
+    const QList<tvb::FlowItem> &items = m_board.kpis;
     if (items.isEmpty())
         return strip;
     const qreal n = qreal(items.size());
     const qreal cardWidth = std::max<qreal>(0, (width - 7 * (n - 1)) / n);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+        const tvb::FlowItem &item = items[i];
+        const QColor color = flow::tone(item.tone);
         auto *kpi =
             new Block({cardWidth, 84},
                       tflow::card(Qt::white, 8, tvb::Edge::Top, 3, color,
@@ -446,13 +449,12 @@ V2Item *tf::Build::kpis(qreal width)
             painter.setBrush(mixWhite(color, 0.1));
             painter.drawRoundedRect(box, 7, 7);
         });
-        put(new tvb::IconItem(tvb::faIcon(tvb::s(kjson::at(item, "icon"))), 15, color), tile,
-            {7.5, 7.5});
+        put(new tvb::IconItem(tvb::faIcon(item.icon), 15, color), tile, {7.5, 7.5});
         put(tile, kpi, {12, 3 + (81 - 30) / 2});
         const qreal textWidth = std::max<qreal>(0, cardWidth - 12 - 30 - 9 - 10);
-        tvb::Txt *label = line(tvb::s(kjson::at(item, "label")), t(0.61, kSlate, 800), textWidth);
+        tvb::Txt *label = line(item.label, t(0.61, kSlate, 800), textWidth);
         // The figure scales down to fit its width, never up; its line keeps its height.
-        const QString valueText = tvb::s(kjson::at(item, "value"));
+        const QString valueText = item.value;
         tvb::Style valueStyle = t(1.55, kNavy, 800, -0.04, 1, true);
         const qreal full = tvb::textAdvance(tvb::font(valueStyle), valueText, true);
         if (full > textWidth && full > 0 && textWidth > 0) {
@@ -463,8 +465,7 @@ V2Item *tf::Build::kpis(qreal width)
         }
         tvb::Txt *value = line(valueText, valueStyle, textWidth);
         value->setObjectName(QStringLiteral("flow-kpi-value"));
-        tvb::Txt *note =
-            line(tvb::s(kjson::at(item, "note")).toUpper(), t(0.54, color, 800), textWidth);
+        tvb::Txt *note = line(item.note.toUpper(), t(0.54, color, 800), textWidth);
         Block *texts = tflow::stack({{label, 0}, {value, 2}, {note, 2}}, textWidth);
         put(texts, kpi, {12 + 30 + 9, 3 + (81 - texts->size().height()) / 2});
         put(kpi, strip, {qreal(i) * (cardWidth + 7), 0});
@@ -485,8 +486,8 @@ V2Item *tf::Build::footer(qreal width)
     emphasis.weight = 700;
     const QFont plainFont = tvb::font(plain);
     const QFont emphasisFont = tvb::font(emphasis);
-    const kjson::Object copyMap = m_copy;
-    const QString updated = tvb::s(kjson::at(m_board, "updated"));
+    const QHash<QString, QString> copyMap = m_copy;
+    const QString updated = m_board.updated;
     const QDateTime nextAt = m_nextAt;
     const auto spansWidth = [=](const QList<std::pair<QString, bool>> &spans) {
         qreal w = 0;
@@ -534,7 +535,7 @@ V2Item *tf::Build::body(QSizeF size)
     area->setObjectName(QStringLiteral("flow-body"));
     const qreal w = size.width();
     const qreal h = size.height();
-    const flow::Layout layout = flow::layout(tvb::s(kjson::at(m_board, "panel")));
+    const flow::Layout layout = flow::layout(m_board.panel);
     const auto sideFn = [this](QSizeF s) { return sidePanel(s); };
     const auto tableFn = [this](QSizeF s) { return tablePanel(s); };
     // A top strip of `top` pixels and what lies below it, 9 apart.
@@ -557,10 +558,7 @@ V2Item *tf::Build::body(QSizeF size)
             return split(
                 [this](QSizeF c) {
                     return panel(
-                        "table",
-                        [this](QSizeF in) {
-                            return cards(tvb::maps(kjson::at(m_board, "rows")), Card::Route, in);
-                        },
+                        "table", [this](QSizeF in) { return cards(m_board.rows, Card::Route, in); },
                         c);
                 },
                 sideFn, 1.7, 310, s);
@@ -574,11 +572,7 @@ V2Item *tf::Build::body(QSizeF size)
                 [this](QSizeF c) {
                     return panel(
                         "table",
-                        [this](QSizeF in) {
-                            return cards(tvb::maps(kjson::at(m_board, "rows")), Card::Portfolio,
-                                         in);
-                        },
-                        c);
+                        [this](QSizeF in) { return cards(m_board.rows, Card::Portfolio, in); }, c);
                 },
                 sideFn, 1.65, 320, s);
         });
@@ -591,7 +585,6 @@ V2Item *tf::Build::body(QSizeF size)
         break;
     }
     case flow::Layout::Tasks: {
-        const kjson::Object lanes = tvb::map(kjson::at(m_board, "lanes"));
         const qreal sideWidth = std::min<qreal>(305, w);
         const qreal lanesWidth = std::max<qreal>(0, w - sideWidth - 8);
         const qreal laneWidth = std::max<qreal>(0, (lanesWidth - 2 * 8) / 3);
@@ -600,8 +593,8 @@ V2Item *tf::Build::body(QSizeF size)
         for (int i = 0; i < 3; ++i) {
             const char *name = names[i].first;
             V2Item *column =
-                lane(flow::panelTitle(flow::section(m_board, name)),
-                     tvb::maps(kjson::at(lanes, name)), names[i].second, {laneWidth, h});
+                lane(flow::panelTitle(m_board.section(name)),
+                     m_board.lanes.value(QLatin1String(name)), names[i].second, {laneWidth, h});
             column->setObjectName(QStringLiteral("lane-") + QLatin1String(name));
             put(column, area, {qreal(i) * (laneWidth + 8), 0});
         }
@@ -626,24 +619,22 @@ V2Item *tf::Build::body(QSizeF size)
 V2Item *tf::Build::sidePanel(QSizeF size)
 {
     return panel(
-        "side", [this](QSizeF in) { return bars(tvb::maps(kjson::at(m_board, "side")), in); },
-        size);
+        "side", [this](QSizeF in) { return bars(m_board.side, in); }, size);
 }
 
 V2Item *tf::Build::tablePanel(QSizeF size)
 {
     return panel(
-        "table", [this](QSizeF in) { return list(tvb::maps(kjson::at(m_board, "rows")), in); },
-        size);
+        "table", [this](QSizeF in) { return list(m_board.rows, in); }, size);
 }
 
-V2Item *tf::Build::flowPanel(V2Item *(Build::*strip)(const QList<kjson::Object> &, QSizeF),
+V2Item *tf::Build::flowPanel(V2Item *(Build::*strip)(const QList<tvb::FlowItem> &, QSizeF),
                              QSizeF size)
 {
     return panel(
         "flow",
         [this, strip](QSizeF in) {
-            return Content{(this->*strip)(tvb::maps(kjson::at(m_board, "steps")), in), 1};
+            return Content{(this->*strip)(m_board.steps, in), 1};
         },
         size);
 }
@@ -661,7 +652,7 @@ V2Item *tf::Build::box(QSizeF size, V2Item *child)
 
 V2Item *tf::Build::panel(const char *name, const Filler &fill, QSizeF size)
 {
-    const QStringList texts = flow::section(m_board, name);
+    const QStringList texts = m_board.section(name);
     const QSizeF inner(size.width(), std::max<qreal>(0, size.height() - 36));
     const Content content = fill(inner);
     V2Item *panelBox = box(size);

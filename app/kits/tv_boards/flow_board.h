@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/model/flow_page.h"
 #include "kits/tv_boards/tv_boards.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ class VaduFrame;
 class VaduMetrics;
 class QGraphicsWidget;
 
-/// The flow board's rules without drawing: tones, section texts, page sizes and captions, the
+/// The flow board's rules without drawing: tones, page sizes and captions, the
 /// columns of a table row, the card grid's rows, the arrow outline of a funnel stage, the
 /// ring's sweep, the countdown and the clock texts. Pure functions (the outline keeps a small
 /// cache of paths); UI thread.
@@ -23,12 +24,6 @@ namespace tvb::flow {
 /// The colour of a tone word, compared exactly ("Green" is no tone): cyan, blue, green,
 /// amber, red, purple; slate grey 0xFF8191A6 for anything else.
 [[nodiscard]] QColor tone(const QString &word);
-/// The board's accent: `meta.accent` as an optional "#" and six hexadecimal digits, else blue
-/// 0xFF2563EB.
-[[nodiscard]] QColor accent(const kjson::Object &board);
-/// The texts of `sections` under `name`: the text form of each item (null as "null") when it
-/// is a list, else the pair of empty texts.
-[[nodiscard]] QStringList section(const kjson::Object &board, const char *name);
 /// A panel's title (the first text, "" without one).
 [[nodiscard]] QString panelTitle(const QStringList &texts);
 /// A panel's caption: the second text ("" without one), then " · page/pages" when the
@@ -88,7 +83,7 @@ struct Grid {
 [[nodiscard]] QStringList clockTexts(const QDateTime &jst);
 /// The footer's live line as spans (text, emphasised): `copy.updated` and the data time, then
 /// `copy.refresh` and the countdown, then `copy.seconds`.
-[[nodiscard]] QList<std::pair<QString, bool>> refreshSpans(const kjson::Object &copy,
+[[nodiscard]] QList<std::pair<QString, bool>> refreshSpans(const QHash<QString, QString> &copy,
                                                            const QString &updated, qint64 left);
 
 } // namespace tvb::flow
@@ -128,7 +123,8 @@ private:
 /// 1280-wide canvas in the host's typeface.
 ///
 /// Stateless: every context (a new map, the frame's 8-second tick) builds it again from the
-/// map, the tick and the time of the next load; paged panels show page `tick` mod their page
+/// page (model/flow_page.h, read once when its map arrives), the tick and the time of the next
+/// load; paged panels show page `tick` mod their page
 /// count. Only the gauge's ring and the stage outlines carry over. The clock and the countdown
 /// redraw once a second while the board is shown. Owned by the frame; UI thread.
 class FlowBoard final : public TvBoard {
@@ -152,6 +148,8 @@ private:
     void setRunning(bool running);
 
     TvBoardContext m_context;
+    /// The context's map, read when it arrives.
+    tvb::FlowPage m_page;
     VaduFrame *m_frame;
     tvb::Seconds *m_seconds;
     QPointer<FlowRing> m_ring;

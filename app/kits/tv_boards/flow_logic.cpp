@@ -45,29 +45,6 @@ QColor tvb::flow::tone(const QString &word)
     return tones.value(word, QColor(0x81, 0x91, 0xA6));
 }
 
-QColor tvb::flow::accent(const kjson::Object &board)
-{
-    const kjson::Object meta = tvb::map(kjson::at(board, "meta"));
-    const QString text = tvb::s(kjson::at(meta, "accent")).trimmed();
-    // An optional "#" and exactly six digits: "#abc" and "1#23456" are no colours.
-    const QString digits = text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
-    if (digits.contains(QLatin1Char('#')))
-        return QColor(0x25, 0x63, 0xEB);
-    return tvb::hexColor(digits);
-}
-
-QStringList tvb::flow::section(const kjson::Object &board, const char *name)
-{
-    const kjson::Object sections = tvb::map(kjson::at(board, "sections"));
-    const kjson::Value *value = kjson::at(sections, name);
-    if (!value || !value->is_array())
-        return {QString(), QString()};
-    QStringList texts;
-    for (const kjson::Value &item : value->as_array())
-        texts.append(item.is_null() ? QStringLiteral("null") : tvb::s(&item));
-    return texts;
-}
-
 QString tvb::flow::panelTitle(const QStringList &texts)
 {
     return texts.isEmpty() ? QString() : texts.first();
@@ -220,10 +197,10 @@ QStringList tvb::flow::clockTexts(const QDateTime &jst)
                 .arg(tvb::two(date.month()), tvb::two(date.day()))};
 }
 
-QList<std::pair<QString, bool>> tvb::flow::refreshSpans(const kjson::Object &copy,
+QList<std::pair<QString, bool>> tvb::flow::refreshSpans(const QHash<QString, QString> &copy,
                                                         const QString &updated, qint64 left)
 {
-    const auto word = [&copy](const char *key) { return tvb::s(kjson::at(copy, key)); };
+    const auto word = [&copy](const char *key) { return copy.value(QLatin1String(key)); };
     return {{word("updated") + u' ', false},
             {updated, true},
             {QStringLiteral(" · ") + word("refresh") + u' ', false},

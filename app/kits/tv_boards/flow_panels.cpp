@@ -76,7 +76,7 @@ namespace tfp = tvb_flow_panels;
 namespace tf = tvb_flow;
 namespace flow = tvb::flow;
 
-tf::Content tf::Build::bars(const QList<kjson::Object> &items, QSizeF size)
+tf::Content tf::Build::bars(const QList<tvb::FlowItem> &items, QSizeF size)
 {
     if (items.isEmpty())
         return empty("fa-chart-column", size);
@@ -88,8 +88,8 @@ tf::Content tf::Build::bars(const QList<kjson::Object> &items, QSizeF size)
     const qreal width = std::max<qreal>(0, size.width() - 20);
     const qreal rowHeight = std::max<qreal>(0, (size.height() - 6) / qreal(shown));
     for (qsizetype i = 0; i < shown; ++i) {
-        const kjson::Object &item = items[start + i];
-        const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+        const tvb::FlowItem &item = items[start + i];
+        const QColor color = flow::tone(item.tone);
         const bool divider = i < shown - 1;
         auto *row = new Block({width, rowHeight}, divider ? tfp::underline() : Block::Paint());
         row->setObjectName(QStringLiteral("bar-row"));
@@ -99,14 +99,14 @@ tf::Content tf::Build::bars(const QList<kjson::Object> &items, QSizeF size)
         tvb::Txt *rankText = line(rank, px(8.96, color, 900, 0, true), 27);
         rankText->setObjectName(QStringLiteral("bar-rank"));
         tfp::middle(rankText, row, 0, rowHeight);
-        tvb::Txt *value = line(tvb::s(kjson::at(item, "value")), px(10.4, kNavy, 700, 0, true));
+        tvb::Txt *value = line(item.value, px(10.4, kNavy, 700, 0, true));
         value->resize({std::min(value->naturalWidth(), width * 0.4), 0});
         tfp::middle(value, row, width - value->size().width(), rowHeight);
         const qreal columnWidth = std::max<qreal>(0, width - 27 - 7 - 7 - value->size().width());
         Block *texts = new Block({columnWidth, 0});
-        tvb::Txt *title = line(tvb::s(kjson::at(item, "title")), px(9.92, kNavy, 700), columnWidth);
-        tvb::Txt *meta = line(tvb::s(kjson::at(item, "meta")), px(7.84, kSlate), columnWidth);
-        V2Item *bar = meter(color, tvb::num0(kjson::at(item, "progress")), columnWidth);
+        tvb::Txt *title = line(item.title, px(9.92, kNavy, 700), columnWidth);
+        tvb::Txt *meta = line(item.meta, px(7.84, kSlate), columnWidth);
+        V2Item *bar = meter(color, item.progress, columnWidth);
         qreal y = 0;
         put(title, texts, {0, y});
         y += title->size().height() + 2;
@@ -120,7 +120,7 @@ tf::Content tf::Build::bars(const QList<kjson::Object> &items, QSizeF size)
     return {area, pager.pages()};
 }
 
-tf::Content tf::Build::list(const QList<kjson::Object> &items, QSizeF size)
+tf::Content tf::Build::list(const QList<tvb::FlowItem> &items, QSizeF size)
 {
     if (items.isEmpty())
         return empty("fa-circle-info", size);
@@ -139,46 +139,44 @@ tf::Content tf::Build::list(const QList<kjson::Object> &items, QSizeF size)
     return {area, pager.pages()};
 }
 
-V2Item *tf::Build::listRow(const kjson::Object &item, QSizeF size, bool divider)
+V2Item *tf::Build::listRow(const tvb::FlowItem &item, QSizeF size, bool divider)
 {
     auto *row = new Block(size, divider ? tfp::underline() : Block::Paint());
     row->setObjectName(QStringLiteral("list-row"));
     row->divider = divider;
-    row->note = tvb::s(kjson::at(item, "code"));
+    row->note = item.code;
     const qreal h = size.height();
     const qreal width = std::max<qreal>(0, size.width() - 22);
     const flow::Columns columns = flow::listColumns(width);
-    const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+    const QColor color = flow::tone(item.tone);
     qreal x = 11;
-    tfp::middle(line(tvb::s(kjson::at(item, "code")), t(0.58, m_accent, 400, 0, 0, true), 72), row,
-                x, h);
+    tfp::middle(line(item.code, t(0.58, m_accent, 400, 0, 0, true), 72), row, x, h);
     x += 72 + 9;
     auto *titles = new Block({columns.title, 0});
-    tvb::Txt *title = line(tvb::s(kjson::at(item, "title")), t(0.66, kNavy, 700), columns.title);
-    tvb::Txt *meta = line(tvb::s(kjson::at(item, "meta")), t(0.51, kSlate), columns.title);
+    tvb::Txt *title = line(item.title, t(0.66, kNavy, 700), columns.title);
+    tvb::Txt *meta = line(item.meta, t(0.51, kSlate), columns.title);
     put(title, titles, {0, 0});
     put(meta, titles, {0, title->size().height()});
     titles->resize({columns.title, title->size().height() + meta->size().height()});
     titles->setObjectName(QStringLiteral("list-title"));
     tfp::middle(titles, row, x, h);
     x += columns.title + 9;
-    tfp::middle(line(tvb::s(kjson::at(item, "status")), t(0.52, color, 900), 116), row, x, h);
+    tfp::middle(line(item.status, t(0.52, color, 900), 116), row, x, h);
     x += 116 + 9;
     auto *figure = new Block({columns.value, 0});
-    tvb::Txt *value =
-        line(tvb::s(kjson::at(item, "value")), t(0.67, kNavy, 700, 0, 0, true), columns.value);
-    tvb::Txt *unit = line(tvb::s(kjson::at(item, "unit")), t(0.51, kSlate), columns.value);
+    tvb::Txt *value = line(item.value, t(0.67, kNavy, 700, 0, 0, true), columns.value);
+    tvb::Txt *unit = line(item.unit, t(0.51, kSlate), columns.value);
     put(value, figure, {0, 0});
     put(unit, figure, {0, value->size().height()});
     figure->resize({columns.value, value->size().height() + unit->size().height()});
     figure->setObjectName(QStringLiteral("list-value"));
     tfp::middle(figure, row, x, h);
     x += columns.value + 9;
-    tfp::middle(meter(color, tvb::num0(kjson::at(item, "progress")), columns.meter), row, x, h);
+    tfp::middle(meter(color, item.progress, columns.meter), row, x, h);
     return row;
 }
 
-V2Item *tf::Build::lane(const QString &title, const QList<kjson::Object> &items, QColor color,
+V2Item *tf::Build::lane(const QString &title, const QList<tvb::FlowItem> &items, QColor color,
                         QSizeF size)
 {
     const tvb::Pager pager{items.size(), flow::cardsPerLane(size.height())};
@@ -232,32 +230,31 @@ V2Item *tf::Build::lane(const QString &title, const QList<kjson::Object> &items,
     return column;
 }
 
-V2Item *tf::Build::taskCard(const kjson::Object &item, qreal width)
+V2Item *tf::Build::taskCard(const tvb::FlowItem &item, qreal width)
 {
-    const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+    const QColor color = flow::tone(item.tone);
     auto *card = new Block({width, 94}, tfp::edged(Qt::white, true, 4, color));
     card->setObjectName(QStringLiteral("task-card"));
     card->setClip(true);
-    card->note = tvb::s(kjson::at(item, "code"));
+    card->note = item.code;
     const qreal left = 4 + 7;
     const qreal w = std::max<qreal>(0, width - left - 7);
-    tvb::Txt *status = line(tvb::s(kjson::at(item, "status")), t(0.49, color, 900));
+    tvb::Txt *status = line(item.status, t(0.49, color, 900));
     status->resize({std::min(status->naturalWidth(), w * 0.5), 0});
-    tvb::Txt *code = line(tvb::s(kjson::at(item, "code")), t(0.53, color, 400, 0, 0, true),
+    tvb::Txt *code = line(item.code, t(0.53, color, 400, 0, 0, true),
                           std::max<qreal>(0, w - status->size().width() - 6));
     const qreal top = 7;
     put(code, card, {left, top});
     put(status, card, {left + w - status->size().width(), top});
     qreal y = top + std::max(code->size().height(), status->size().height()) + 5;
-    tvb::Txt *title =
-        line(tvb::s(kjson::at(item, "title")), t(0.62, kNavy, 700, 0, 1.24), w, Qt::AlignLeft, 2);
+    tvb::Txt *title = line(item.title, t(0.62, kNavy, 700, 0, 1.24), w, Qt::AlignLeft, 2);
     put(title, card, {left, y});
     y += title->size().height() + 2;
-    put(line(tvb::s(kjson::at(item, "meta")), t(0.49, kSlate), w), card, {left, y});
+    put(line(item.meta, t(0.49, kSlate), w), card, {left, y});
     // The foot: a rule, 4 pixels, the figure and its unit, on the bottom margin.
-    tvb::Txt *unit = line(tvb::s(kjson::at(item, "unit")), t(0.46, kSlate));
+    tvb::Txt *unit = line(item.unit, t(0.46, kSlate));
     unit->resize({std::min(unit->naturalWidth(), w * 0.4), 0});
-    tvb::Txt *value = line(tvb::s(kjson::at(item, "value")), t(0.57, kNavy, 700, 0, 0, true),
+    tvb::Txt *value = line(item.value, t(0.57, kNavy, 700, 0, 0, true),
                            std::max<qreal>(0, w - unit->size().width() - 6));
     const qreal footHeight = std::max(value->size().height(), unit->size().height());
     const qreal footTop = 94 - 7 - footHeight;
@@ -269,7 +266,7 @@ V2Item *tf::Build::taskCard(const kjson::Object &item, qreal width)
     return card;
 }
 
-tf::Content tf::Build::cards(const QList<kjson::Object> &items, Card card, QSizeF size)
+tf::Content tf::Build::cards(const QList<tvb::FlowItem> &items, Card card, QSizeF size)
 {
     if (items.isEmpty())
         return empty("fa-circle-info", size);
@@ -305,51 +302,51 @@ tf::Content tf::Build::cards(const QList<kjson::Object> &items, Card card, QSize
     return {area, pager.pages()};
 }
 
-V2Item *tf::Build::routeCard(const kjson::Object &item, QSizeF size)
+V2Item *tf::Build::routeCard(const tvb::FlowItem &item, QSizeF size)
 {
-    const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+    const QColor color = flow::tone(item.tone);
     auto *card = new Block(size, tfp::edged(tfp::kRouteCard, true, 4, color));
     card->setObjectName(QStringLiteral("route-card"));
     card->setClip(true);
-    card->note = tvb::s(kjson::at(item, "code"));
+    card->note = item.code;
     const qreal left = 4 + 8;
     const qreal w = std::max<qreal>(0, size.width() - left - 8);
-    tvb::Txt *status = line(tvb::s(kjson::at(item, "status")), t(0.52, color, 900));
+    tvb::Txt *status = line(item.status, t(0.52, color, 900));
     status->resize({std::min(status->naturalWidth(), w * 0.5), 0});
-    tvb::Txt *code = line(tvb::s(kjson::at(item, "code")), t(0.57, color, 400, 0, 0, true),
+    tvb::Txt *code = line(item.code, t(0.57, color, 400, 0, 0, true),
                           std::max<qreal>(0, w - status->size().width() - 6));
     put(code, card, {left, 8});
     put(status, card, {left + w - status->size().width(), 8});
     qreal y = 8 + std::max(code->size().height(), status->size().height()) + 6;
-    tvb::Txt *title = line(tvb::s(kjson::at(item, "title")), t(0.68, kNavy, 700), w);
+    tvb::Txt *title = line(item.title, t(0.68, kNavy, 700), w);
     put(title, card, {left, y});
     y += title->size().height() + 2;
-    put(line(tvb::s(kjson::at(item, "meta")), t(0.51, kSlate), w), card, {left, y});
+    put(line(item.meta, t(0.51, kSlate), w), card, {left, y});
     // From the bottom: the meter, 4 pixels, the figure with its unit on one baseline edge.
-    V2Item *bar = meter(color, tvb::num0(kjson::at(item, "progress")), w);
+    V2Item *bar = meter(color, item.progress, w);
     const qreal meterTop = size.height() - 8 - bar->size().height();
     put(bar, card, {left, meterTop});
-    tvb::Txt *value = line(tvb::s(kjson::at(item, "value")), t(1, color, 800, 0, 1, true));
+    tvb::Txt *value = line(item.value, t(1, color, 800, 0, 1, true));
     value->resize({std::min(value->naturalWidth(), w * 0.7), 0});
-    tvb::Txt *unit = line(tvb::s(kjson::at(item, "unit")), t(0.48, kSlate),
-                          std::max<qreal>(0, w - value->size().width() - 5));
+    tvb::Txt *unit =
+        line(item.unit, t(0.48, kSlate), std::max<qreal>(0, w - value->size().width() - 5));
     const qreal bottom = meterTop - 4;
     put(value, card, {left, bottom - value->size().height()});
     put(unit, card, {left + value->size().width() + 5, bottom - unit->size().height()});
     return card;
 }
 
-V2Item *tf::Build::portfolioCard(const kjson::Object &item, QSizeF size)
+V2Item *tf::Build::portfolioCard(const tvb::FlowItem &item, QSizeF size)
 {
-    const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+    const QColor color = flow::tone(item.tone);
     auto *card = new Block(size, tfp::edged(Qt::white, false, 4, color));
     card->setObjectName(QStringLiteral("portfolio-card"));
     card->setClip(true);
-    card->note = tvb::s(kjson::at(item, "code"));
+    card->note = item.code;
     const qreal left = 9;
     const qreal w = std::max<qreal>(0, size.width() - 18);
-    V2Item *chip = status(tvb::s(kjson::at(item, "status")), color, w * 0.55);
-    tvb::Txt *code = line(tvb::s(kjson::at(item, "code")), t(0.56, color, 400, 0, 0, true),
+    V2Item *chip = status(item.status, color, w * 0.55);
+    tvb::Txt *code = line(item.code, t(0.56, color, 400, 0, 0, true),
                           std::max<qreal>(0, w - chip->size().width() - 6));
     const qreal top = 4 + 9 - 1;
     const qreal headHeight = std::max(code->size().height(), chip->size().height());
@@ -357,16 +354,16 @@ V2Item *tf::Build::portfolioCard(const kjson::Object &item, QSizeF size)
     put(chip, card,
         {left + w - chip->size().width(), top + (headHeight - chip->size().height()) / 2});
     qreal y = top + headHeight + 9;
-    tvb::Txt *title = line(tvb::s(kjson::at(item, "title")), t(0.72, kNavy, 700), w);
+    tvb::Txt *title = line(item.title, t(0.72, kNavy, 700), w);
     put(title, card, {left, y});
     y += title->size().height() + 3;
-    tvb::Txt *meta = line(tvb::s(kjson::at(item, "meta")), t(0.53, kSlate), w);
+    tvb::Txt *meta = line(item.meta, t(0.53, kSlate), w);
     put(meta, card, {left, y});
     y += meta->size().height() + 8;
-    tvb::Txt *value = line(tvb::s(kjson::at(item, "value")), t(1, color, 800, 0, 1, true));
+    tvb::Txt *value = line(item.value, t(1, color, 800, 0, 1, true));
     value->resize({std::min(value->naturalWidth(), w * 0.7), 0});
-    tvb::Txt *unit = line(tvb::s(kjson::at(item, "unit")), t(0.51, kSlate),
-                          std::max<qreal>(0, w - value->size().width() - 4));
+    tvb::Txt *unit =
+        line(item.unit, t(0.51, kSlate), std::max<qreal>(0, w - value->size().width() - 4));
     const qreal bottom = y + std::max(value->size().height(), unit->size().height());
     put(value, card, {left, bottom - value->size().height()});
     put(unit, card, {left + value->size().width() + 4, bottom - unit->size().height()});
@@ -389,7 +386,7 @@ V2Item *tf::Build::status(const QString &text, QColor color, qreal maxWidth)
     return chip;
 }
 
-V2Item *tf::Build::funnel(const QList<kjson::Object> &items, QSizeF size)
+V2Item *tf::Build::funnel(const QList<tvb::FlowItem> &items, QSizeF size)
 {
     auto *strip = new Block(size);
     strip->setObjectName(QStringLiteral("flow-funnel"));
@@ -399,8 +396,8 @@ V2Item *tf::Build::funnel(const QList<kjson::Object> &items, QSizeF size)
     const qreal stageWidth = std::max<qreal>(0, (size.width() - 24 - 6 * (n - 1)) / n);
     const qreal stageTop = 9 + (size.height() - 18 - 88) / 2;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+        const tvb::FlowItem &item = items[i];
+        const QColor color = flow::tone(item.tone);
         const bool notch = i > 0;
         const QPainterPath outline = flow::arrowOutline({stageWidth, 88}, notch);
         auto *stage =
@@ -413,11 +410,11 @@ V2Item *tf::Build::funnel(const QList<kjson::Object> &items, QSizeF size)
             });
         stage->setObjectName(QStringLiteral("funnel-stage"));
         stage->divider = notch;
-        stage->note = tvb::s(kjson::at(item, "label"));
+        stage->note = item.label;
         const qreal left = notch ? 14 : 10;
         const qreal w = std::max<qreal>(0, stageWidth - left - 14);
-        tvb::Txt *label = line(tvb::s(kjson::at(item, "label")), px(9.6, kDarkBlue, 800), w);
-        tvb::Txt *text = line(tvb::s(kjson::at(item, "text")), px(24, color, 800, 0, true), w);
+        tvb::Txt *label = line(item.label, px(9.6, kDarkBlue, 800), w);
+        tvb::Txt *text = line(item.text, px(24, color, 800, 0, true), w);
         const qreal blockHeight = label->size().height() + 9 + text->size().height();
         const qreal y = 12 + (88 - 12 - 8 - blockHeight) / 2;
         put(label, stage, {left, y});
@@ -427,21 +424,21 @@ V2Item *tf::Build::funnel(const QList<kjson::Object> &items, QSizeF size)
     return strip;
 }
 
-V2Item *tf::Build::steps(const QList<kjson::Object> &items, QSizeF size)
+V2Item *tf::Build::steps(const QList<tvb::FlowItem> &items, QSizeF size)
 {
     auto *strip = new Block(size);
     strip->setObjectName(QStringLiteral("flow-steps"));
     if (items.isEmpty())
         return strip;
     double largest = 1;
-    for (const kjson::Object &item : items)
-        largest = std::max(largest, tvb::num0(kjson::at(item, "value")));
+    for (const tvb::FlowItem &item : items)
+        largest = std::max(largest, item.amount);
     const qreal n = qreal(items.size());
     const qreal stepWidth = std::max<qreal>(0, (size.width() - 18) / n);
     const qreal stepHeight = std::max<qreal>(0, size.height() - 18);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+        const tvb::FlowItem &item = items[i];
+        const QColor color = flow::tone(item.tone);
         const bool divider = i < items.size() - 1;
         auto *step =
             new Block({stepWidth, stepHeight},
@@ -453,13 +450,12 @@ V2Item *tf::Build::steps(const QList<kjson::Object> &items, QSizeF size)
         step->divider = divider;
         const qreal w = std::max<qreal>(0, stepWidth - 24);
         tvb::Txt *number = line(tvb::two(i + 1), px(8.32, color, 900, 0, true));
-        tvb::Txt *text = line(tvb::s(kjson::at(item, "text")), px(17.92, kNavy, 800, 0, true));
+        tvb::Txt *text = line(item.text, px(17.92, kNavy, 800, 0, true));
         text->resize(
             {std::min(text->naturalWidth(), std::max<qreal>(0, w - number->size().width() - 6)),
              0});
-        tvb::Txt *label = line(tvb::s(kjson::at(item, "label")), px(9.76, kDarkBlue, 700), w);
-        auto *bar = static_cast<Meter *>(
-            meter(color, flow::stepPercent(tvb::num0(kjson::at(item, "value")), largest), w));
+        tvb::Txt *label = line(item.label, px(9.76, kDarkBlue, 700), w);
+        auto *bar = static_cast<Meter *>(meter(color, flow::stepPercent(item.amount, largest), w));
         const qreal headHeight = std::max(number->size().height(), text->size().height());
         const qreal blockHeight = headHeight + 3 + label->size().height() + 7 + 5;
         qreal y = (stepHeight - blockHeight) / 2;
@@ -475,7 +471,7 @@ V2Item *tf::Build::steps(const QList<kjson::Object> &items, QSizeF size)
     return strip;
 }
 
-V2Item *tf::Build::routeLine(const QList<kjson::Object> &items, QSizeF size)
+V2Item *tf::Build::routeLine(const QList<tvb::FlowItem> &items, QSizeF size)
 {
     auto *strip = new Block(size);
     strip->setObjectName(QStringLiteral("flow-route"));
@@ -486,7 +482,7 @@ V2Item *tf::Build::routeLine(const QList<kjson::Object> &items, QSizeF size)
     const qreal h = std::max<qreal>(0, size.height() - 16);
     // The connectors first, under every station.
     for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-        const QColor color = flow::tone(tvb::s(kjson::at(items[i], "tone")));
+        const QColor color = flow::tone(items[i].tone);
         const qreal length = std::max<qreal>(0, stationWidth - 22 + 8);
         auto *connector = new Block({length, 3}, [color](QPainter &painter, const QRectF &box) {
             QLinearGradient fill(box.topLeft(), box.topRight());
@@ -498,8 +494,8 @@ V2Item *tf::Build::routeLine(const QList<kjson::Object> &items, QSizeF size)
         put(connector, strip, {16 + qreal(i) * stationWidth + 22, 8 + (h - 3) / 2});
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+        const tvb::FlowItem &item = items[i];
+        const QColor color = flow::tone(item.tone);
         auto *station = new Block({stationWidth, h});
         station->setObjectName(QStringLiteral("route-station"));
         station->note = QLatin1String(tfp::stationIcon(i + 1));
@@ -508,8 +504,8 @@ V2Item *tf::Build::routeLine(const QList<kjson::Object> &items, QSizeF size)
             {(29 - 12) / 2.0, (29 - 12) / 2.0});
         tfp::middle(circle, station, 0, h);
         const qreal w = std::max<qreal>(0, stationWidth - 29 - 6 - 4);
-        tvb::Txt *label = line(tvb::s(kjson::at(item, "label")), px(8.8, kSlate, 800), w);
-        tvb::Txt *text = line(tvb::s(kjson::at(item, "text")), px(18.4, color, 800, 1, true), w);
+        tvb::Txt *label = line(item.label, px(8.8, kSlate, 800), w);
+        tvb::Txt *text = line(item.text, px(18.4, color, 800, 1, true), w);
         const qreal blockHeight = label->size().height() + 8 + text->size().height();
         const qreal y = (h - blockHeight) / 2;
         auto *texts = new Block({w, blockHeight});
@@ -521,7 +517,7 @@ V2Item *tf::Build::routeLine(const QList<kjson::Object> &items, QSizeF size)
     return strip;
 }
 
-V2Item *tf::Build::dxNodes(const QList<kjson::Object> &items, QSizeF size)
+V2Item *tf::Build::dxNodes(const QList<tvb::FlowItem> &items, QSizeF size)
 {
     auto *strip = new Block(size);
     strip->setObjectName(QStringLiteral("flow-nodes"));
@@ -531,8 +527,8 @@ V2Item *tf::Build::dxNodes(const QList<kjson::Object> &items, QSizeF size)
     const qreal nodeWidth = std::max<qreal>(0, (size.width() - 24) / n);
     const qreal h = std::max<qreal>(0, size.height() - 18);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
+        const tvb::FlowItem &item = items[i];
+        const QColor color = flow::tone(item.tone);
         const bool last = i == items.size() - 1;
         auto *node = new Block({nodeWidth, h});
         node->setObjectName(QStringLiteral("flow-node"));
@@ -544,8 +540,8 @@ V2Item *tf::Build::dxNodes(const QList<kjson::Object> &items, QSizeF size)
         tfp::middle(circle, node, 0, h);
         const qreal arrow = last ? 0 : 11 + 7;
         const qreal w = std::max<qreal>(0, nodeWidth - 31 - 7 - arrow - 4);
-        tvb::Txt *label = line(tvb::s(kjson::at(item, "label")), px(8.48, kSlate), w);
-        tvb::Txt *text = line(tvb::s(kjson::at(item, "text")), px(16.8, color, 800, 0, true), w);
+        tvb::Txt *label = line(item.label, px(8.48, kSlate), w);
+        tvb::Txt *text = line(item.text, px(16.8, color, 800, 0, true), w);
         Block *texts = new Block({w, label->size().height() + text->size().height()});
         put(label, texts, {0, 0});
         put(text, texts, {0, label->size().height()});
@@ -566,7 +562,7 @@ V2Item *tf::Build::gauge(QSizeF size)
     auto *area = new Block(size);
     area->setObjectName(QStringLiteral("flow-gauge"));
     const qreal w = std::max<qreal>(0, size.width() - 24);
-    const double coverage = tvb::num0(kjson::at(m_board, "coverage"));
+    const double coverage = m_board.coverage;
     // The ring: the board's own when it has one, told the new value and colour.
     FlowRing *ring = m_ring ? m_ring->data() : nullptr;
     if (ring)
@@ -578,16 +574,15 @@ V2Item *tf::Build::gauge(QSizeF size)
     ring->setObjectName(QStringLiteral("flow-ring"));
     auto *dial = new Block({190, 190});
     put(ring, dial, {0, 0});
-    tvb::Txt *figure = line(tvb::s(kjson::at(m_board, "coverage_text")),
-                            t(2, m_accent, 800, 0, 0, true), 150, Qt::AlignHCenter);
-    tvb::Txt *caption = line(tvb::s(kjson::at(m_board, "coverage_label")), t(0.58, kSlate, 800),
-                             140, Qt::AlignHCenter);
+    tvb::Txt *figure =
+        line(m_board.coverageText, t(2, m_accent, 800, 0, 0, true), 150, Qt::AlignHCenter);
+    tvb::Txt *caption = line(m_board.coverageLabel, t(0.58, kSlate, 800), 140, Qt::AlignHCenter);
     const qreal middleHeight = figure->size().height() + caption->size().height();
     put(figure, dial, {20, (190 - middleHeight) / 2});
     put(caption, dial, {25, (190 - middleHeight) / 2 + figure->size().height()});
 
     // The legend: equal tiles 5 apart.
-    const QList<kjson::Object> legend = tvb::maps(kjson::at(m_board, "legend"));
+    const QList<tvb::FlowItem> &legend = m_board.legend;
     auto *tiles = new Block({w, 0});
     tiles->setObjectName(QStringLiteral("flow-legend"));
     if (!legend.isEmpty()) {
@@ -596,19 +591,18 @@ V2Item *tf::Build::gauge(QSizeF size)
         const qreal inner = std::max<qreal>(0, tileWidth - 12);
         QList<std::pair<tvb::Txt *, tvb::Txt *>> texts;
         qreal tallest = 0;
-        for (const kjson::Object &item : legend) {
-            const QColor color = flow::tone(tvb::s(kjson::at(item, "tone")));
-            tvb::Txt *label = line(tvb::s(kjson::at(item, "label")), px(7.84, kSlate), inner,
-                                   Qt::AlignHCenter, 2);
-            tvb::Txt *text = line(tvb::s(kjson::at(item, "text")), px(12.16, color, 800, 0, true),
-                                  inner, Qt::AlignHCenter);
+        for (const tvb::FlowItem &item : legend) {
+            const QColor color = flow::tone(item.tone);
+            tvb::Txt *label = line(item.label, px(7.84, kSlate), inner, Qt::AlignHCenter, 2);
+            tvb::Txt *text =
+                line(item.text, px(12.16, color, 800, 0, true), inner, Qt::AlignHCenter);
             texts.append(std::pair<tvb::Txt *, tvb::Txt *>(label, text));
             tallest = std::max(tallest, label->size().height() + 2 + text->size().height());
         }
         const qreal tileHeight = 3 + 6 + tallest + 6;
         tiles->resize({w, tileHeight});
         for (qsizetype i = 0; i < legend.size(); ++i) {
-            const QColor color = flow::tone(tvb::s(kjson::at(legend[i], "tone")));
+            const QColor color = flow::tone(legend[i].tone);
             auto *tile =
                 new Block({tileWidth, tileHeight}, [color](QPainter &painter, const QRectF &box) {
                     painter.fillRect(box, tfp::kLegend);

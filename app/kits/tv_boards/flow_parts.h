@@ -10,8 +10,8 @@
 #include <optional>
 
 /// The flow board's drawing pieces: its inks, the painted block and meter items, and the one
-/// build of a board map (header, key figures, footer, the body of each layout and the panels
-/// that fill it). A build is made for one map, tick and time of the next load and only reads
+/// build of a board page (header, key figures, footer, the body of each layout and the panels
+/// that fill it). A build is made for one page, tick and time of the next load and only reads
 /// them. UI thread.
 namespace tvb_flow {
 
@@ -79,7 +79,7 @@ public:
     using Filler = std::function<Content(QSizeF)>;
 
     /// `ring` is the board's kept ring, taken and given back by the gauge.
-    Build(const kjson::Object &board, qint64 tick, QDateTime nextAt,
+    Build(const tvb::FlowPage &board, qint64 tick, QDateTime nextAt,
           const QStringList *families = nullptr, tvb::Seconds *seconds = nullptr,
           QPointer<FlowRing> *ring = nullptr);
 
@@ -118,22 +118,22 @@ public:
     /// `_meter`.
     V2Item *meter(QColor color, double percent, qreal width);
 
-    Content bars(const QList<kjson::Object> &items, QSizeF size);
-    Content list(const QList<kjson::Object> &items, QSizeF size);
-    V2Item *listRow(const kjson::Object &item, QSizeF size, bool divider);
-    V2Item *lane(const QString &title, const QList<kjson::Object> &items, QColor color,
+    Content bars(const QList<tvb::FlowItem> &items, QSizeF size);
+    Content list(const QList<tvb::FlowItem> &items, QSizeF size);
+    V2Item *listRow(const tvb::FlowItem &item, QSizeF size, bool divider);
+    V2Item *lane(const QString &title, const QList<tvb::FlowItem> &items, QColor color,
                  QSizeF size);
-    V2Item *taskCard(const kjson::Object &item, qreal width);
+    V2Item *taskCard(const tvb::FlowItem &item, qreal width);
     enum class Card { Route, Portfolio };
-    Content cards(const QList<kjson::Object> &items, Card card, QSizeF size);
-    V2Item *routeCard(const kjson::Object &item, QSizeF size);
-    V2Item *portfolioCard(const kjson::Object &item, QSizeF size);
+    Content cards(const QList<tvb::FlowItem> &items, Card card, QSizeF size);
+    V2Item *routeCard(const tvb::FlowItem &item, QSizeF size);
+    V2Item *portfolioCard(const tvb::FlowItem &item, QSizeF size);
     V2Item *status(const QString &text, QColor color, qreal maxWidth);
 
-    V2Item *funnel(const QList<kjson::Object> &items, QSizeF size);
-    V2Item *steps(const QList<kjson::Object> &items, QSizeF size);
-    V2Item *routeLine(const QList<kjson::Object> &items, QSizeF size);
-    V2Item *dxNodes(const QList<kjson::Object> &items, QSizeF size);
+    V2Item *funnel(const QList<tvb::FlowItem> &items, QSizeF size);
+    V2Item *steps(const QList<tvb::FlowItem> &items, QSizeF size);
+    V2Item *routeLine(const QList<tvb::FlowItem> &items, QSizeF size);
+    V2Item *dxNodes(const QList<tvb::FlowItem> &items, QSizeF size);
     V2Item *gauge(QSizeF size);
 
 private:
@@ -142,11 +142,10 @@ private:
     /// The table panel with the list of `rows`.
     V2Item *tablePanel(QSizeF size);
     /// The flow panel with a strip of `steps`.
-    V2Item *flowPanel(V2Item *(Build::*strip)(const QList<kjson::Object> &, QSizeF), QSizeF size);
+    V2Item *flowPanel(V2Item *(Build::*strip)(const QList<tvb::FlowItem> &, QSizeF), QSizeF size);
 
-    const kjson::Object &m_board;
-    kjson::Object m_copy;
-    kjson::Object m_meta;
+    const tvb::FlowPage &m_board;
+    QHash<QString, QString> m_copy;
     QColor m_accent;
     qint64 m_tick;
     QDateTime m_nextAt;
