@@ -211,8 +211,8 @@ void ReportDetailScreen::toast(const QString &text, bool ok)
 
 QWidget *ReportDetailScreen::workflowCard()
 {
-    const kjson::Object rep = report();
-    const bool awaiting = kjson::isTrue(kjson::at(rep, "is_awaiting"));
+    const ReportDetailFacts &facts = m_page->facts;
+    const bool awaiting = facts.awaiting;
     const bool confirmFlag = canDo("confirm");
     const bool onBehalf = canDo("confirm_on_behalf");
     const bool manage = canDo("manage");
@@ -235,7 +235,7 @@ QWidget *ReportDetailScreen::workflowCard()
         } else if (confirmFlag) {
             text = l(QStringLiteral("confirm_notice"));
         } else {
-            text = kjson::str(rep, "awaiting_notice");
+            text = facts.awaitingNotice;
         }
         auto *alert = new KAlert(text, colour, KIcons::named(QStringLiteral("info"), colour));
         alert->setObjectName(QStringLiteral("report-detail-awaiting"));
@@ -356,9 +356,9 @@ QWidget *ReportDetailScreen::workflowCard()
     KPanelParams params;
     params.title = l(QStringLiteral("update_status"));
     params.icon = KIcons::named(QStringLiteral("published_with_changes"), KTheme::kChosen);
-    params.trailing = new KChipLabel(
-        kjson::str(rep, "status_label"),
-        reportspal::kStatusPillCompact.tinted(reportColor(kjson::at(rep, "status_color"))));
+    params.trailing = new KChipLabel(facts.statusLabel,
+                                     reportspal::kStatusPillCompact.tinted(
+                                         KTheme::fromCss(facts.statusColor, reportspal::kSlate)));
     params.child = body;
     auto *panel = new KPanel(std::move(params));
     panel->setObjectName(QStringLiteral("report-detail-workflow"));
