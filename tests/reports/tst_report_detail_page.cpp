@@ -31,6 +31,14 @@ QString actorsOf(const QList<ReportDetailHistoryEntry> &rows)
     return actors.join(u',');
 }
 
+QString statusesOf(const QList<ReportDetailAction> &actions)
+{
+    QStringList statuses;
+    for (const ReportDetailAction &action : actions)
+        statuses << action.status;
+    return statuses.join(u',');
+}
+
 QString describe(const ReportDetailPerson &person)
 {
     return QStringList{person.id,   person.name, person.photo,
@@ -90,7 +98,7 @@ QString describe(const ReportDetailPage &page)
                        idsOf(page.timeline),
                        idsOf(page.linkedTasks),
                        actorsOf(page.history),
-                       idsOf(page.actions)}
+                       statusesOf(page.actions)}
         .join(u" | ");
 }
 
@@ -109,7 +117,7 @@ private Q_SLOTS:
             << QByteArray(R"({"web_url":"https:\u002F\u002Fx/r/7","labels":{"history":"Histórico",
                 "tab_report":"Relato"},"report":{"subject":"Vazamento"},"can":{"confirm":true},
                 "history_count":"4","timeline":[{"id":1},2,{"id":3}],"linked_tasks":[{"id":5}],
-                "history":[{"actor":"8"}],"actions":[{"id":9},{"id":10}]})")
+                "history":[{"actor":"8"}],"actions":[{"status":"9"},{"status":"10"}]})")
             << QStringLiteral("https://x/r/7 | Histórico/Relato | Vazamento | confirm | 4 | 1,3 | "
                               "5 | 8 | 9,10");
         QTest::newRow("empty answer")
@@ -216,6 +224,43 @@ private Q_SLOTS:
                             .join(u'/')}
                 .join(u" | ");
         QCOMPARE(line, expected);
+    }
+
+    void readsTheActions_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two moves")
+            << QByteArray(R"({"actions":[{"status":"done","label":"Concluir","icon":"check",
+                "color":"green","needs_minutes":true},{"status":"open","label":"Abrir",
+                "current":true,"disabled":true}]})")
+            << QStringLiteral("done/Concluir/check/green/minutes; open/Abrir///disabled current");
+        QTest::newRow("flags that are not the literal true and entries that are no maps")
+            << QByteArray(R"({"actions":[{"status":7,"disabled":"true","current":1,
+                "needs_minutes":[true]},"done",null]})")
+            << QStringLiteral("7////");
+        QTest::newRow("no list") << QByteArray(R"({"actions":{"status":"done"}})") << QString();
+    }
+
+    void readsTheActions()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList moves;
+        for (const ReportDetailAction &action :
+             ReportDetailPage::fromJson(answerOf(json)).actions) {
+            QStringList flags;
+            if (action.disabled)
+                flags << QStringLiteral("disabled");
+            if (action.current)
+                flags << QStringLiteral("current");
+            if (action.needsMinutes)
+                flags << QStringLiteral("minutes");
+            moves << QStringList{action.status, action.label, action.icon, action.color,
+                                 flags.join(u' ')}
+                         .join(u'/');
+        }
+        QCOMPARE(moves.join(QStringLiteral("; ")), expected);
     }
 
     void readsTheRecords()

@@ -33,6 +33,19 @@ ReportDetailHistoryEntry ReportDetailHistoryEntry::fromJson(const kjson::Object 
     return out;
 }
 
+ReportDetailAction ReportDetailAction::fromJson(const kjson::Object &entry)
+{
+    ReportDetailAction out;
+    out.status = kjson::str(entry, "status");
+    out.label = kjson::str(entry, "label");
+    out.icon = kjson::str(entry, "icon");
+    out.color = kjson::str(entry, "color");
+    out.disabled = kjson::isTrue(kjson::at(entry, "disabled"));
+    out.current = kjson::isTrue(kjson::at(entry, "current"));
+    out.needsMinutes = kjson::isTrue(kjson::at(entry, "needs_minutes"));
+    return out;
+}
+
 ReportDetailPerson ReportDetailPerson::fromJson(const kjson::Object &person)
 {
     ReportDetailPerson out;
@@ -123,6 +136,7 @@ ReportDetailPage ReportDetailPage::fromJson(const kjson::Object &answer)
         page.linkedTasks.append(ReportDetailTask::fromJson(task));
     for (const kjson::Object &row : listOf(answer, "history"))
         page.history.append(ReportDetailHistoryEntry::fromJson(row));
-    page.actions = listOf(answer, "actions");
+    for (const kjson::Object &entry : listOf(answer, "actions"))
+        page.actions.append(ReportDetailAction::fromJson(entry));
     return page;
 }

@@ -35,6 +35,21 @@ struct ReportDetailHistoryEntry {
     [[nodiscard]] static ReportDetailHistoryEntry fromJson(const kjson::Object &row);
 };
 
+/// A status move of the workflow panel: the status it moves to, its label, Font Awesome icon
+/// name and CSS colour text as `str` ("" for none), and whether it is disabled, the current
+/// status, or asks for the minutes spent (each true only for the JSON literal true).
+struct ReportDetailAction {
+    QString status;
+    QString label;
+    QString icon;
+    QString color;
+    bool disabled = false;
+    bool current = false;
+    bool needsMinutes = false;
+
+    [[nodiscard]] static ReportDetailAction fromJson(const kjson::Object &entry);
+};
+
 /// A person a report names (its reporter, who resolved it): texts as `str` ("" for none, a number
 /// as its digits), `at` when they acted, the departments' text members (others skipped).
 struct ReportDetailPerson {
@@ -116,10 +131,9 @@ struct ReportDetailFacts {
 /// draws with, the report itself and the flags of what the user may do (both handed on as they
 /// came for the hero, the workflow panel and the conversation, which read their members), the
 /// report's facts read once (`facts`), the history count of the tab, the linked tasks and status
-/// history as records, and the lists of the conversation and workflow actions. No answer fails
-/// the load:
-/// texts read as `str` ("" for none), the count as `integer` (0 for none), a map member
-/// that is no map reads as an empty one, and a list member that is no list as an empty list
+/// history and the workflow's status moves as records, and the conversation as it came. No answer
+/// fails the load: texts read as `str` ("" for none), the count as `integer` (0 for none), a map
+/// member that is no map reads as an empty one, and a list member that is no list as an empty list
 /// (entries that are not maps skipped). Value type.
 struct ReportDetailPage {
     QString webUrl;
@@ -131,7 +145,7 @@ struct ReportDetailPage {
     QList<kjson::Object> timeline;
     QList<ReportDetailTask> linkedTasks;
     QList<ReportDetailHistoryEntry> history;
-    QList<kjson::Object> actions;
+    QList<ReportDetailAction> actions;
 
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString label(const QString &key) const;
