@@ -202,8 +202,7 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
     ReportCardActions *actions = nullptr;
     const bool confirmFlag = canDo("confirm");
     const bool reopenFlag = canDo("reopen");
-    if (latest && kjson::isTrue(kjson::at(report(), "is_awaiting")) &&
-        (confirmFlag || reopenFlag)) {
+    if (latest && m_page->facts.awaiting && (confirmFlag || reopenFlag)) {
         QPointer<ReportDetailScreen> self(this);
         ReportCardActions::ConfirmFn onConfirm;
         if (confirmFlag) {

@@ -82,11 +82,6 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 };
 
-QColor rdetCss(const kjson::Object &object, std::string_view key, QColor fallback)
-{
-    return reportColor(kjson::at(object, key), fallback);
-}
-
 } // namespace
 
 // ---- RDetailPhotoGrid
@@ -283,7 +278,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     }
     loadCycle().setHasContent(true);
     rebuild();
-    bool waiting = kjson::isTrue(kjson::at(report(), "translation_pending"));
+    bool waiting = m_page->facts.translationPending;
     for (const kjson::Object &item : m_page->timeline)
         waiting = waiting || kjson::isTrue(kjson::at(item, "translation_pending"));
     m_translations->watch(waiting);
@@ -401,15 +396,15 @@ void ReportDetailScreen::rebuild()
 
 QWidget *ReportDetailScreen::hero()
 {
-    const kjson::Object rep = report();
-    const bool incident = kjson::str(rep, "type") == u"incident";
-    const QColor accent = rdetCss(rep, "status_color", reportspal::kSlate);
+    const kjson::Object &rep = m_page->report;
+    const ReportDetailFacts &facts = m_page->facts;
+    const bool incident = facts.type == u"incident";
+    const QColor accent = KTheme::fromCss(facts.statusColor, reportspal::kSlate);
     KPageHeroParams params;
     params.icon = KIcons::named(
         incident ? QStringLiteral("warning_amber") : QStringLiteral("description"), accent);
-    params.eyebrow = kjson::str(rep, "view_label");
-    const QString id =
-        kjson::str(rep, "id").isEmpty() ? QString::number(m_id) : kjson::str(rep, "id");
+    params.eyebrow = facts.viewLabel;
+    const QString id = facts.id.isEmpty() ? QString::number(m_id) : facts.id;
     params.title = QStringLiteral("#%1 · %2")
                        .arg(id, readerText(rep, QStringLiteral("subject"), m_showOriginal));
     params.accent = accent;
@@ -433,15 +428,14 @@ QWidget *ReportDetailScreen::hero()
     auto *flow = new KFlowLayout(chips, 6, 6);
     const QColor typeColour = incident ? KRole::kWarning : KTheme::kChosen;
     auto *type = new KMetaChip(
-        {kjson::str(rep, "type_label"),
+        {facts.typeLabel,
          KIcons::named(incident ? QStringLiteral("warning_amber") : QStringLiteral("bug_report"),
                        typeColour),
          typeColour});
     type->setObjectName(QStringLiteral("report-detail-type"));
     flow->addWidget(type);
-    flow->addWidget(
-        new KChipLabel(kjson::str(rep, "status_label"), reportspal::kStatusPill.tinted(accent)));
-    const qint64 reopened = kjson::integer(rep, "reopen_count");
+    flow->addWidget(new KChipLabel(facts.statusLabel, reportspal::kStatusPill.tinted(accent)));
+    const qint64 reopened = facts.reopenCount;
     if (reopened > 0) {
         const QColor red = KRole::kDanger;
         auto *chip = new KMetaChip(
@@ -450,14 +444,14 @@ QWidget *ReportDetailScreen::hero()
         chip->setObjectName(QStringLiteral("report-detail-reopened"));
         flow->addWidget(chip);
     }
-    if (!kjson::str(rep, "open_age").isEmpty()) {
-        auto *age = new KMetaChip({kjson::str(rep, "open_age"),
+    if (!facts.openAge.isEmpty()) {
+        auto *age = new KMetaChip({facts.openAge,
                                    KIcons::named(QStringLiteral("schedule"), reportspal::kSlate),
                                    std::nullopt});
         age->setObjectName(QStringLiteral("report-detail-age"));
         flow->addWidget(age);
     }
-    if (kjson::isTrue(kjson::at(rep, "qa_human_review"))) {
+    if (facts.qaHumanReview) {
         const QColor purple = KTone::kViolet600;
         auto *review =
             new KMetaChip({l(QStringLiteral("qa_human_review")),
@@ -561,7 +555,8 @@ QWidget *ReportDetailScreen::metaLink(const QString &label, const QString &url)
 
 QWidget *ReportDetailScreen::mainPanel()
 {
-    const kjson::Object rep = report();
+    const kjson::Object &rep = m_page->report;
+    const ReportDetailFacts &facts = m_page->facts;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -571,21 +566,20 @@ QWidget *ReportDetailScreen::mainPanel()
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setSpacing(6);
-    lines->addWidget(meta(l(QStringLiteral("status")), kjson::str(rep, "status_label")));
-    lines->addWidget(meta(l(QStringLiteral("context")), kjson::str(rep, "context_label")));
-    const QString pageUrl = kjson::str(rep, "page_url");
+    lines->addWidget(meta(l(QStringLiteral("status")), facts.statusLabel));
+    lines->addWidget(meta(l(QStringLiteral("context")), facts.contextLabel));
+    const QString &pageUrl = facts.pageUrl;
     if (!pageUrl.isEmpty()) {
-        lines->addWidget(meta(l(QStringLiteral("page_title")), kjson::str(rep, "page_title")));
-        if (kjson::isTrue(kjson::at(rep, "page_is_link"))) {
+        lines->addWidget(meta(l(QStringLiteral("page_title")), facts.pageTitle));
+        if (facts.pageIsLink) {
             lines->addWidget(metaLink(l(QStringLiteral("page")), pageUrl));
         } else {
             lines->addWidget(meta(l(QStringLiteral("page")), pageUrl));
-            const QString site = kjson::str(rep, "client_site_url");
+            const QString &site = facts.clientSiteUrl;
             if (!site.isEmpty())
                 lines->addWidget(metaLink(l(QStringLiteral("client_site")), site));
         }
-        lines->addWidget(
-            meta(l(QStringLiteral("system_path")), kjson::str(rep, "system_path"), true));
+        lines->addWidget(meta(l(QStringLiteral("system_path")), facts.systemPath, true));
     }
     column->addWidget(box);
     const QString description =
@@ -598,7 +592,7 @@ QWidget *ReportDetailScreen::mainPanel()
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(text);
     KPanelParams params;
-    params.title = kjson::str(rep, "view_label");
+    params.title = facts.viewLabel;
     params.icon = KIcons::named(QStringLiteral("description"), KTheme::kChosen);
     params.child = body;
     auto *panel = new KPanel(std::move(params));
@@ -608,27 +602,21 @@ QWidget *ReportDetailScreen::mainPanel()
 
 QWidget *ReportDetailScreen::incidentPanel()
 {
-    const kjson::Object rep = report();
-    const kjson::Object incident = kjson::object(rep, "incident");
-    bool any = false;
-    for (const auto &entry : incident)
-        any = any || !kjson::str(&entry.value()).trimmed().isEmpty();
-    if (!any)
+    const ReportDetailIncident &incident = m_page->facts.incident;
+    if (!incident.filled)
         return nullptr;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const auto line = [&](const QString &caption, const char *key) {
-        const QString value = kjson::str(incident, key);
+    const auto line = [&](const QString &caption, const QString &value) {
         if (!value.isEmpty())
             column->addWidget(meta(caption, value));
     };
-    line(S::t(QStringLiteral("rc_department")), "department");
-    line(l(QStringLiteral("sector")), "sector");
-    line(l(QStringLiteral("date")), "date");
-    const auto block = [&](const QString &caption, const char *key) {
-        const QString value = kjson::str(incident, key);
+    line(S::t(QStringLiteral("rc_department")), incident.department);
+    line(l(QStringLiteral("sector")), incident.sector);
+    line(l(QStringLiteral("date")), incident.date);
+    const auto block = [&](const QString &caption, const QString &value) {
         if (value.isEmpty())
             return;
         column->addWidget(new KKitLabel(caption, 13, QFont::Bold, KTheme::kText));
@@ -637,9 +625,9 @@ QWidget *ReportDetailScreen::incidentPanel()
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(text);
     };
-    block(l(QStringLiteral("reason")), "reason");
-    block(l(QStringLiteral("objective")), "objective");
-    block(l(QStringLiteral("recommended")), "solution");
+    block(l(QStringLiteral("reason")), incident.reason);
+    block(l(QStringLiteral("objective")), incident.objective);
+    block(l(QStringLiteral("recommended")), incident.solution);
     const QColor amber = KRole::kWarning;
     KPanelParams params;
     params.title = l(QStringLiteral("incident"));
@@ -736,14 +724,14 @@ QWidget *ReportDetailScreen::attachmentsPanel()
 
 QWidget *ReportDetailScreen::linkedTasksPanel()
 {
-    const QList<kjson::Object> &tasks = m_page->linkedTasks;
+    const QList<ReportDetailTask> &tasks = m_page->linkedTasks;
     if (tasks.isEmpty())
         return nullptr;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    for (const kjson::Object &task : tasks) {
+    for (const ReportDetailTask &task : tasks) {
         auto *content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(8, 8, 8, 8);
@@ -753,24 +741,22 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                        0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new KKitLabel(kjson::str(task, "title"), 14, QFont::Bold, KTheme::kText);
+        auto *title = new KKitLabel(task.title, 14, QFont::Bold, KTheme::kText);
         title->setWordWrap(true);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(title);
         QStringList sub;
-        for (const char *key : {"assignee", "due"}) {
-            if (!kjson::str(task, key).isEmpty())
-                sub.append(kjson::str(task, key));
+        for (const QString &part : {task.assignee, task.due}) {
+            if (!part.isEmpty())
+                sub.append(part);
         }
         if (!sub.isEmpty())
             texts->addWidget(
                 new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
         row->addLayout(texts, 1);
-        const QColor tone =
-            kjson::str(task, "status") == u"done" ? KRole::kSuccess : reportspal::kLink;
-        row->addWidget(new KMetaChip({kjson::str(task, "status_label"), {}, tone}), 0,
-                       Qt::AlignTop);
-        const qint64 taskId = kjson::integer(task, "id");
+        const QColor tone = task.status == u"done" ? KRole::kSuccess : reportspal::kLink;
+        row->addWidget(new KMetaChip({task.statusLabel, {}, tone}), 0, Qt::AlignTop);
+        const qint64 taskId = task.id;
         QPointer<ReportDetailScreen> self(this);
         auto *tap = new RdetTapArea(content, [self, taskId] {
             if (!self)
@@ -791,10 +777,10 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
 
 QWidget *ReportDetailScreen::resolutionPanel()
 {
-    const kjson::Object rep = report();
-    const kjson::Object by = kjson::object(rep, "resolved_by");
-    const QString name = kjson::str(by, "name");
-    const QString note = kjson::str(rep, "release_note");
+    const ReportDetailFacts &facts = m_page->facts;
+    const ReportDetailPerson &by = facts.resolvedBy;
+    const QString &name = by.name;
+    const QString &note = facts.releaseNote;
     if (name.isEmpty() && note.isEmpty())
         return nullptr;
     auto *body = new QWidget;
@@ -804,12 +790,12 @@ QWidget *ReportDetailScreen::resolutionPanel()
     if (!name.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(new RAvatar(name, kjson::str(by, "photo"), 15));
+        row->addWidget(new RAvatar(name, by.photo, 15));
         row->addWidget(new KKitLabel(name, 14, QFont::Bold, KTheme::kText), 1);
-        row->addWidget(new KKitLabel(kjson::str(by, "at"), 12, QFont::Normal, KTheme::kMuted));
+        row->addWidget(new KKitLabel(by.at, 12, QFont::Normal, KTheme::kMuted));
         column->addLayout(row);
     }
-    const qint64 minutes = kjson::integer(rep, "resolution_minutes");
+    const qint64 minutes = facts.resolutionMinutes;
     if (minutes > 0)
         column->addWidget(new KKitLabel(l(QStringLiteral("minutes_label")) + QStringLiteral(": ") +
                                             QString::number(minutes) + QStringLiteral(" min"),
@@ -821,9 +807,9 @@ QWidget *ReportDetailScreen::resolutionPanel()
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(text);
-        if (!kjson::str(rep, "release_published_at").isEmpty())
-            column->addWidget(new KKitLabel(kjson::str(rep, "release_published_at"), 12,
-                                            QFont::Normal, KTheme::kMuted));
+        if (!facts.releasePublishedAt.isEmpty())
+            column->addWidget(
+                new KKitLabel(facts.releasePublishedAt, 12, QFont::Normal, KTheme::kMuted));
     }
     const QColor green = KRole::kSuccess;
     KPanelParams params;
@@ -838,7 +824,7 @@ QWidget *ReportDetailScreen::resolutionPanel()
 
 QWidget *ReportDetailScreen::historyPanel()
 {
-    const QList<kjson::Object> &rows = m_page->history;
+    const QList<ReportDetailHistoryEntry> &rows = m_page->history;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -847,28 +833,26 @@ QWidget *ReportDetailScreen::historyPanel()
         column->addWidget(
             new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted));
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const kjson::Object &row = rows.at(i);
+        const ReportDetailHistoryEntry &row = rows.at(i);
         if (i > 0)
             column->addWidget(rdetDivider());
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 8, 0, 8);
         line->setSpacing(10);
-        line->addWidget(new RAvatar(kjson::str(row, "actor"), kjson::str(row, "actor_photo"), 15),
-                        0, Qt::AlignTop);
+        line->addWidget(new RAvatar(row.actor, row.actorPhoto, 15), 0, Qt::AlignTop);
         auto *who = new QVBoxLayout;
         who->setSpacing(1);
-        const QString actor = kjson::str(row, "actor");
+        const QString &actor = row.actor;
         who->addWidget(new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
                                      KTheme::kText));
-        if (!kjson::str(row, "actor_role").isEmpty())
-            who->addWidget(
-                new KKitLabel(kjson::str(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
+        if (!row.actorRole.isEmpty())
+            who->addWidget(new KKitLabel(row.actorRole, 12, QFont::Normal, KTheme::kMuted));
         line->addLayout(who, 1);
-        line->addWidget(new KChipLabel(kjson::str(row, "status_label"),
+        line->addWidget(new KChipLabel(row.statusLabel,
                                        reportspal::kStatusPillCompact.tinted(
-                                           rdetCss(row, "status_color", reportspal::kSlate))),
+                                           KTheme::fromCss(row.statusColor, reportspal::kSlate))),
                         0, Qt::AlignVCenter);
-        line->addWidget(new KKitLabel(kjson::str(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
+        line->addWidget(new KKitLabel(row.at, 12, QFont::Normal, KTheme::kMuted), 0,
                         Qt::AlignVCenter);
         column->addLayout(line);
     }
@@ -883,29 +867,28 @@ QWidget *ReportDetailScreen::historyPanel()
 
 QWidget *ReportDetailScreen::reporterCard()
 {
-    const kjson::Object rep = report();
-    const kjson::Object reporter = kjson::object(rep, "reporter");
+    const ReportDetailFacts &facts = m_page->facts;
+    const ReportDetailPerson &reporter = facts.reporter;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceM);
-    head->addWidget(new RAvatar(kjson::str(reporter, "name"), kjson::str(reporter, "photo"), 22), 0,
-                    Qt::AlignTop);
+    head->addWidget(new RAvatar(reporter.name, reporter.photo, 22), 0, Qt::AlignTop);
     auto *who = new QVBoxLayout;
     who->setSpacing(1);
     who->addWidget(new KKitLabel(l(QStringLiteral("reporter")), 11, QFont::Bold, KTheme::kMuted));
-    auto *name = new KKitLabel(kjson::str(reporter, "name"), 15, QFont::Bold, KTheme::kText);
+    auto *name = new KKitLabel(reporter.name, 15, QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("report-detail-reporter-name"));
     name->setWordWrap(true);
     who->addWidget(name);
     QStringList parts;
-    const QString number = QStringLiteral("#") + kjson::str(reporter, "id");
+    const QString number = QStringLiteral("#") + reporter.id;
     if (number != u"#" && number != u"#0")
         parts.append(number);
-    if (!kjson::str(reporter, "role").isEmpty())
-        parts.append(kjson::str(reporter, "role"));
+    if (!reporter.role.isEmpty())
+        parts.append(reporter.role);
     if (!parts.isEmpty())
         who->addWidget(
             new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
@@ -928,9 +911,9 @@ QWidget *ReportDetailScreen::reporterCard()
         label->setAlignment(Qt::AlignRight);
         row(caption, label);
     };
-    textRow(l(QStringLiteral("created")), kjson::str(rep, "created_at"));
+    textRow(l(QStringLiteral("created")), facts.createdAt);
     QStringList departments;
-    for (const QString &department : kjson::strings(kjson::at(reporter, "departments"))) {
+    for (const QString &department : reporter.departments) {
         if (!department.isEmpty())
             departments.append(department);
     }
@@ -942,19 +925,17 @@ QWidget *ReportDetailScreen::reporterCard()
         chips->setMaximumWidth(220);
         row(l(QStringLiteral("department")), chips);
     }
-    textRow(l(QStringLiteral("open_age")), kjson::str(rep, "open_age"));
-    textRow(l(QStringLiteral("updated")), kjson::str(rep, "updated_at"));
-    if (const kjson::Object *usage = kjson::obj(kjson::at(rep, "ai_usage"));
-        usage && kjson::at(rep, "ai_usage")->is_object()) {
-        textRow(l(QStringLiteral("ai_tokens")), kjson::str(*usage, "tokens"));
-        textRow(l(QStringLiteral("ai_cost")), kjson::str(*usage, "cost"));
+    textRow(l(QStringLiteral("open_age")), facts.openAge);
+    textRow(l(QStringLiteral("updated")), facts.updatedAt);
+    if (facts.aiUsage) {
+        textRow(l(QStringLiteral("ai_tokens")), facts.aiUsage->tokens);
+        textRow(l(QStringLiteral("ai_cost")), facts.aiUsage->cost);
     }
-    const kjson::Object solution = kjson::object(rep, "solution_time");
-    if (kjson::isTrue(kjson::at(solution, "available"))) {
-        textRow(l(QStringLiteral("solution_total")), kjson::str(solution, "total"));
-        textRow(l(QStringLiteral("solution_business")), kjson::str(solution, "business"));
+    if (facts.solutionTime) {
+        textRow(l(QStringLiteral("solution_total")), facts.solutionTime->total);
+        textRow(l(QStringLiteral("solution_business")), facts.solutionTime->business);
     }
-    const qint64 minutes = kjson::integer(rep, "resolution_minutes");
+    const qint64 minutes = facts.resolutionMinutes;
     if (minutes > 0)
         textRow(l(QStringLiteral("minutes_label")),
                 QString::number(minutes) + QStringLiteral(" min"));

@@ -108,7 +108,7 @@ public:
     QCoro::Task<void> reopen();
     QCoro::Task<bool> doReopen(QString reason);
     QCoro::Task<void> triage(bool approve);
-    QCoro::Task<void> setStatus(kjson::Object entry);
+    QCoro::Task<void> setStatus(ReportDetailAction entry);
     QCoro::Task<void> editMinutes();
     /// Sends the composed comment with the picked files.
     QCoro::Task<void> sendComment();

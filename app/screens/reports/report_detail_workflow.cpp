@@ -211,8 +211,8 @@ void ReportDetailScreen::toast(const QString &text, bool ok)
 
 QWidget *ReportDetailScreen::workflowCard()
 {
-    const kjson::Object rep = report();
-    const bool awaiting = kjson::isTrue(kjson::at(rep, "is_awaiting"));
+    const ReportDetailFacts &facts = m_page->facts;
+    const bool awaiting = facts.awaiting;
     const bool confirmFlag = canDo("confirm");
     const bool onBehalf = canDo("confirm_on_behalf");
     const bool manage = canDo("manage");
@@ -235,7 +235,7 @@ QWidget *ReportDetailScreen::workflowCard()
         } else if (confirmFlag) {
             text = l(QStringLiteral("confirm_notice"));
         } else {
-            text = kjson::str(rep, "awaiting_notice");
+            text = facts.awaitingNotice;
         }
         auto *alert = new KAlert(text, colour, KIcons::named(QStringLiteral("info"), colour));
         alert->setObjectName(QStringLiteral("report-detail-awaiting"));
@@ -284,25 +284,24 @@ QWidget *ReportDetailScreen::workflowCard()
         row->addWidget(decline, 1);
         column->addLayout(row);
     }
-    const QList<kjson::Object> &actions = m_page->actions;
+    const QList<ReportDetailAction> &actions = m_page->actions;
     if (manage && !actions.isEmpty()) {
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(8);
         int index = 0;
-        for (const kjson::Object &entry : actions) {
-            const QColor colour = reportColor(kjson::at(entry, "color"), reportspal::kSlate);
-            const bool disabled = kjson::isTrue(kjson::at(entry, "disabled"));
-            const bool current = kjson::isTrue(kjson::at(entry, "current"));
+        for (const ReportDetailAction &entry : actions) {
+            const QColor colour = KTheme::fromCss(entry.color, reportspal::kSlate);
+            const bool disabled = entry.disabled;
+            const bool current = entry.current;
             auto *button = new QPushButton;
-            button->setObjectName(QStringLiteral("report-detail-status-") +
-                                  kjson::str(entry, "status"));
-            button->setAccessibleName(kjson::str(entry, "label"));
+            button->setObjectName(QStringLiteral("report-detail-status-") + entry.status);
+            button->setAccessibleName(entry.label);
             button->setMinimumHeight(38);
             auto *inside = new QHBoxLayout(button);
             inside->setContentsMargins(10, 0, 10, 0);
             inside->setSpacing(KTheme::kSpaceS);
-            auto *icon = new RFa(kjson::str(entry, "icon"), 13, colour);
+            auto *icon = new RFa(entry.icon, 13, colour);
             if (disabled) {
                 auto *dim = new QGraphicsOpacityEffect(icon);
                 dim->setOpacity(0.4);
@@ -310,7 +309,7 @@ QWidget *ReportDetailScreen::workflowCard()
             }
             icon->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(icon);
-            auto *text = new KKitLabel(kjson::str(entry, "label"), 13, QFont::DemiBold, colour);
+            auto *text = new KKitLabel(entry.label, 13, QFont::DemiBold, colour);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(text, 1);
             QColor fill = colour;
@@ -325,7 +324,7 @@ QWidget *ReportDetailScreen::workflowCard()
             button->setProperty(kRdetStaysOff, disabled);
             button->setEnabled(!disabled);
             connect(button, &QPushButton::clicked, this, [self, entry] {
-                if (self && !self->m_busy && !kjson::isTrue(kjson::at(entry, "disabled")))
+                if (self && !self->m_busy && !entry.disabled)
                     kDetach(self->setStatus(entry), QStringLiteral("moving a report"));
             });
             track(button);
@@ -356,9 +355,9 @@ QWidget *ReportDetailScreen::workflowCard()
     KPanelParams params;
     params.title = l(QStringLiteral("update_status"));
     params.icon = KIcons::named(QStringLiteral("published_with_changes"), KTheme::kChosen);
-    params.trailing = new KChipLabel(
-        kjson::str(rep, "status_label"),
-        reportspal::kStatusPillCompact.tinted(reportColor(kjson::at(rep, "status_color"))));
+    params.trailing = new KChipLabel(facts.statusLabel,
+                                     reportspal::kStatusPillCompact.tinted(
+                                         KTheme::fromCss(facts.statusColor, reportspal::kSlate)));
     params.child = body;
     auto *panel = new KPanel(std::move(params));
     panel->setObjectName(QStringLiteral("report-detail-workflow"));
@@ -578,16 +577,16 @@ QCoro::Task<void> ReportDetailScreen::triage(bool approve)
     co_await std::move(posting);
 }
 
-QCoro::Task<void> ReportDetailScreen::setStatus(kjson::Object entry)
+QCoro::Task<void> ReportDetailScreen::setStatus(ReportDetailAction entry)
 {
     QPointer<ReportDetailScreen> self(this);
-    const QString status = kjson::str(entry, "status");
-    const QString label = kjson::str(entry, "label");
+    const QString status = entry.status;
+    const QString label = entry.label;
     kjson::Object body;
     body["action"] = "status";
     body["status"] = kjson::jstr(status);
-    if (kjson::isTrue(kjson::at(entry, "needs_minutes"))) {
-        const int current = int(kjson::integer(report(), "resolution_minutes"));
+    if (entry.needsMinutes) {
+        const int current = int(m_page ? m_page->facts.resolutionMinutes : 0);
         QCoro::Task<std::optional<Minutes>> asking = minutesDialog(current, label, true);
         const std::optional<Minutes> given = co_await std::move(asking);
         if (!self || !given)
@@ -686,7 +685,7 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
 QCoro::Task<void> ReportDetailScreen::editMinutes()
 {
     QPointer<ReportDetailScreen> self(this);
-    const int current = int(kjson::integer(report(), "resolution_minutes"));
+    const int current = int(m_page ? m_page->facts.resolutionMinutes : 0);
     QCoro::Task<std::optional<Minutes>> asking =
         minutesDialog(current, l(QStringLiteral("minutes")), false);
     const std::optional<Minutes> given = co_await std::move(asking);
