@@ -50,7 +50,7 @@ struct Env {
 DxResolverFace resolver(const QByteArray &json)
 {
     const Env e;
-    return DxResolverFace::of(object(json), e.t, e.f, kNow);
+    return DxResolverFace::of(DxV2Page::fromJson(object(json)).resolver, e.t, e.f, kNow);
 }
 
 /// `count` reports as a list, each `extra` added.

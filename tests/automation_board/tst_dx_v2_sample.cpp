@@ -360,7 +360,8 @@ private Q_SLOTS:
         QCOMPARE(DxAlertFace::of(plain, withTexts)->text,
                  QStringLiteral("Stale data: account quotas"));
         // The resolver: two reports in work, six queued, seven finished.
-        const DxResolverFace resolver = DxResolverFace::of(plain, t, f, now);
+        const DxResolverFace resolver =
+            DxResolverFace::of(DxResolverRecord::fromJson(plain), t, f, now);
         QCOMPARE(resolver.stats.mid(0, 2), (QStringList{"2", "6"}));
         QCOMPARE(resolver.queue.size(), 4);
         QCOMPARE(resolver.history.size(), 5);

@@ -51,6 +51,13 @@ kjson::Object dtSnapshot(const DxV2Screen &screen)
     return screen.page() ? screen.page()->raw : kjson::Object();
 }
 
+/// The snapshot's report resolver, an empty one before the first snapshot.
+const DxResolverRecord &dtResolver(const DxV2Screen &screen)
+{
+    static const DxResolverRecord none;
+    return screen.page() ? screen.page()->resolver : none;
+}
+
 /// The running tasks of the snapshot that pass `test`, in snapshot order.
 QList<kjson::Object> dtRunningOf(const kjson::Object &snapshot,
                                  const std::function<bool(const kjson::Object &)> &test)
@@ -147,7 +154,6 @@ QWidget *dxNodeDetail(DxV2Screen &screen, const QString &key)
     if (!node)
         return dxEmpty(QStringLiteral("—"), fam);
     const DxFmt f = screen.f();
-    const kjson::Object snapshot = dtSnapshot(screen);
     DtView view("dx2_node_detail");
     view.add(dxDTitle(fam, node->label, node->color), 4);
     const kjson::Value count(node->count);
@@ -174,13 +180,12 @@ QWidget *dxNodeDetail(DxV2Screen &screen, const QString &key)
         view.add(dxQRow(screen, row));
     }
     if (reports) {
-        const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
-        for (const kjson::Object &report : dxList(kjson::at(resolver, "now"))) {
-            const QString id = QString::number(dxInt(kjson::at(report, "id")));
+        for (const DxReportRecord &report : dtResolver(screen).now) {
+            const QString id = QString::number(report.id);
             DxRowFace row;
             row.id = QStringLiteral("rep:") + id;
             row.pos = QStringLiteral("#");
-            row.text = u'#' + id + u' ' + dxStr(kjson::at(report, "title"));
+            row.text = u'#' + id + u' ' + report.title;
             view.space(7);
             view.add(dxQRow(screen, row));
         }
@@ -472,15 +477,14 @@ QWidget *dxReportDetail(DxV2Screen &screen, const QString &key, QWidget *drawer)
     const QStringList fam = screen.families();
     const DxText t = screen.t();
     const DxFmt f = screen.f();
-    const kjson::Object snapshot = dtSnapshot(screen);
-    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
-    std::optional<kjson::Object> report;
+    const DxResolverRecord &resolver = dtResolver(screen);
+    std::optional<DxReportRecord> report;
     bool inNow = false;
-    for (const char *list : {"now", "queue", "history"}) {
-        for (const kjson::Object &candidate : dxList(kjson::at(resolver, list))) {
-            if (QString::number(dxInt(kjson::at(candidate, "id"))) == key) {
+    for (const QList<DxReportRecord> *list : {&resolver.now, &resolver.queue, &resolver.history}) {
+        for (const DxReportRecord &candidate : *list) {
+            if (QString::number(candidate.id) == key) {
                 report = candidate;
-                inNow = qstrcmp(list, "now") == 0;
+                inNow = list == &resolver.now;
                 break;
             }
         }
@@ -490,23 +494,21 @@ QWidget *dxReportDetail(DxV2Screen &screen, const QString &key, QWidget *drawer)
     if (!report) {
         bool ok = false;
         const qint64 id = key.toLongLong(&ok);
-        kjson::Object stand;
-        stand["id"] = ok ? id : 0;
+        DxReportRecord stand;
+        stand.id = ok ? id : 0;
         report = stand;
     }
-    const kjson::Object &rep = *report;
-    const qint64 id = dxInt(kjson::at(rep, "id"));
-    const auto str = [&rep](const char *k) { return dxStr(kjson::at(rep, k)); };
-    const qint64 started = dxInt(kjson::at(rep, "started"));
-    const qint64 ended = dxInt(kjson::at(rep, "ended"));
+    const DxReportRecord &rep = *report;
+    const qint64 id = rep.id;
+    const qint64 started = rep.started;
+    const qint64 ended = rep.ended;
 
     DtView view("dx2_report_detail");
-    view.add(dxDTitle(fam, u'#' + QString::number(id) + u' ' + str("title")), 12);
-    view.add(dxDl(fam, {{t("t_who"), str("who")},
-                        {t("t_step"), str("step")},
-                        {t("rv_agent"), str("agent")},
-                        {t("t_account"),
-                         inNow ? dxStr(kjson::at(snapshot, "resolver_account")) : QString()},
+    view.add(dxDTitle(fam, u'#' + QString::number(id) + u' ' + rep.title), 12);
+    view.add(dxDl(fam, {{t("t_who"), rep.who},
+                        {t("t_step"), rep.step},
+                        {t("rv_agent"), rep.agent},
+                        {t("t_account"), inNow ? resolver.account : QString()},
                         {t("t_started"), started < 1 ? QString()
                                                      : f.when(started) + QStringLiteral(" (") +
                                                            f.ago(started) + u')'},

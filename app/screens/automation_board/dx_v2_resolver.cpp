@@ -42,76 +42,63 @@ QString rvCount(const DxFmt &f, qsizetype n)
 
 } // namespace
 
-QString dxReportText(const kjson::Object &report)
+QString dxReportText(const DxReportRecord &report)
 {
-    return u'#' + QString::number(dxInt(kjson::at(report, "id"))) + u' ' +
-           dxStr(kjson::at(report, "title"));
+    return u'#' + QString::number(report.id) + u' ' + report.title;
 }
 
-DxResolverFace DxResolverFace::of(const kjson::Object &snapshot, const DxText &t, const DxFmt &f,
+DxResolverFace DxResolverFace::of(const DxResolverRecord &resolver, const DxText &t, const DxFmt &f,
                                   qint64 now)
 {
-    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
-    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
-    const QList<kjson::Object> working = dxList(kjson::at(resolver, "now"));
-    const QList<kjson::Object> queued = dxList(kjson::at(resolver, "queue"));
-    const QList<kjson::Object> history = dxList(kjson::at(resolver, "history"));
-    const QString account = dxStr(kjson::at(snapshot, "resolver_account"));
-    const auto repId = [](const kjson::Object &report) {
-        return QStringLiteral("rep:") + QString::number(dxInt(kjson::at(report, "id")));
+    const QString &account = resolver.account;
+    const auto repId = [](const DxReportRecord &report) {
+        return QStringLiteral("rep:") + QString::number(report.id);
     };
 
     DxResolverFace face;
-    face.stats = {rvCount(f, working.size()), rvCount(f, queued.size()),
-                  f.n(kjson::at(resolver, "awaiting_total")),
-                  f.n(kjson::at(kpis, "reports_resolved_today"))};
+    face.stats = {rvCount(f, resolver.now.size()), rvCount(f, resolver.queue.size()),
+                  f.n(resolver.awaitingTotal), f.n(resolver.resolvedToday)};
 
-    for (const kjson::Object &report : working) {
+    for (const DxReportRecord &report : resolver.now) {
         DxCardFace card;
         card.id = repId(report);
         card.title = dxReportText(report);
         card.accent = kViolet;
-        const QString agent = dxStr(kjson::at(report, "agent"));
-        const QString step = dxStr(kjson::at(report, "step"));
-        if (!agent.isEmpty())
-            card.chips.append({agent, kViolet});
-        if (!step.isEmpty())
-            card.chips.append({step, kMuted});
+        if (!report.agent.isEmpty())
+            card.chips.append({report.agent, kViolet});
+        if (!report.step.isEmpty())
+            card.chips.append({report.step, kMuted});
         if (!account.isEmpty())
             card.chips.append({account, DxC::acc(account)});
-        const qint64 started = dxInt(kjson::at(report, "started"));
-        const qint64 eta = dxInt(kjson::at(report, "eta_secs"));
-        if (started >= 1)
-            card.time = f.dur(now - started);
-        if (eta >= 1)
-            card.time += QStringLiteral(" / ~") + f.dur(eta);
+        if (report.started >= 1)
+            card.time = f.dur(now - report.started);
+        if (report.etaSecs >= 1)
+            card.time += QStringLiteral(" / ~") + f.dur(report.etaSecs);
         face.cards.append(std::move(card));
     }
 
-    for (const kjson::Object &report : queued.mid(0, kQueueRows)) {
+    for (const DxReportRecord &report : resolver.queue.mid(0, kQueueRows)) {
         DxRowFace row;
         row.id = repId(report);
-        row.pos = QString::number(dxInt(kjson::at(report, "pos")));
+        row.pos = QString::number(report.pos);
         row.text = dxReportText(report);
         face.queue.append(std::move(row));
     }
 
-    const kjson::Object routing = dxMap(kjson::at(resolver, "routing"));
-    face.routing = t("rv_routing", {rvArg("l", f.n(kjson::at(routing, "light"))),
-                                    rvArg("h", f.n(kjson::at(routing, "heavy"))),
-                                    rvArg("m", f.n(kjson::at(routing, "moved")))});
-    if (const qint64 avg = dxInt(kjson::at(resolver, "avg_secs")); avg >= 1)
-        face.routing += QStringLiteral(" · ") + t("rv_avg", {rvArg("t", f.dur(avg))});
+    face.routing =
+        t("rv_routing", {rvArg("l", f.n(resolver.light)), rvArg("h", f.n(resolver.heavy)),
+                         rvArg("m", f.n(resolver.moved))});
+    if (resolver.avgSecs >= 1)
+        face.routing += QStringLiteral(" · ") + t("rv_avg", {rvArg("t", f.dur(resolver.avgSecs))});
 
-    for (const kjson::Object &report : history.mid(0, kHistoryRows)) {
-        const bool ok = dxBool(kjson::at(report, "ok"));
+    for (const DxReportRecord &report : resolver.history.mid(0, kHistoryRows)) {
         DxRowFace row;
         row.id = repId(report);
         // The glyph text draws the marks as the check and close icons.
-        row.pos = ok ? QStringLiteral("✓") : QStringLiteral("✗");
-        row.posColor = ok ? kGreen : kRed;
+        row.pos = report.ok ? QStringLiteral("✓") : QStringLiteral("✗");
+        row.posColor = report.ok ? kGreen : kRed;
         row.text = dxReportText(report);
-        row.time = f.when(dxInt(kjson::at(report, "ended")));
+        row.time = f.when(report.ended);
         face.history.append(std::move(row));
     }
     return face;
@@ -175,8 +162,9 @@ QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxText t = screen.t();
     const QStringList fam = screen.families();
     const QStringList fallback = screen.fb();
-    const kjson::Object &snapshot = screen.snapshot();
-    DxResolverFace face = DxResolverFace::of(snapshot, t, screen.f(), DxFmt::nowS());
+    static const DxResolverRecord none;
+    const DxResolverRecord &resolver = screen.page() ? screen.page()->resolver : none;
+    DxResolverFace face = DxResolverFace::of(resolver, t, screen.f(), DxFmt::nowS());
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);

@@ -4,6 +4,7 @@
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QList>
 #include <QString>
@@ -32,12 +33,12 @@ struct DxResolverFace {
     static constexpr int kQueueRows = 4;
     static constexpr int kHistoryRows = 5;
 
-    [[nodiscard]] static DxResolverFace of(const kjson::Object &snapshot, const DxText &t,
+    [[nodiscard]] static DxResolverFace of(const DxResolverRecord &resolver, const DxText &t,
                                            const DxFmt &f, qint64 now);
 };
 
 /// A report's text in cards and rows: "#", the number, a space and the title.
-[[nodiscard]] QString dxReportText(const kjson::Object &report);
+[[nodiscard]] QString dxReportText(const DxReportRecord &report);
 
 /// One figure of the resolver (`stat`): the label on one line above the value, painted.
 class DxStatTile final : public QWidget {

@@ -539,7 +539,11 @@ QString DxFmt::inT(qint64 s) const
 
 QString DxFmt::n(const kjson::Value *v) const
 {
-    const std::optional<double> d = dxNum(v);
+    return n(dxNum(v));
+}
+
+QString DxFmt::n(std::optional<double> d) const
+{
     if (!d)
         return QStringLiteral("—");
     const QLocale locale(m_locale);

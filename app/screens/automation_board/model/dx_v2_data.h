@@ -141,6 +141,8 @@ public:
     [[nodiscard]] QString ago(qint64 s) const;
     [[nodiscard]] QString inT(qint64 s) const;
     [[nodiscard]] QString n(const kjson::Value *v) const;
+    /// A number as `n` words one read with `dxNum` ("—" for none).
+    [[nodiscard]] QString n(std::optional<double> v) const;
     [[nodiscard]] QString pct(const kjson::Value *v) const;
     [[nodiscard]] QString compact(const kjson::Value *v) const;
     /// The compact form of a plain number.

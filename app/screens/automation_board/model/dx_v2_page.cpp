@@ -5,6 +5,51 @@
 #include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/endpoints.h"
 
+namespace area::automation_board {
+
+DxReportRecord DxReportRecord::fromJson(const kjson::Object &report)
+{
+    DxReportRecord out;
+    out.id = dxInt(kjson::at(report, "id"));
+    out.title = dxStr(kjson::at(report, "title"));
+    out.who = dxStr(kjson::at(report, "who"));
+    out.agent = dxStr(kjson::at(report, "agent"));
+    out.step = dxStr(kjson::at(report, "step"));
+    out.pos = dxInt(kjson::at(report, "pos"));
+    out.started = dxInt(kjson::at(report, "started"));
+    out.etaSecs = dxInt(kjson::at(report, "eta_secs"));
+    out.ended = dxInt(kjson::at(report, "ended"));
+    out.ok = dxBool(kjson::at(report, "ok"));
+    return out;
+}
+
+DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
+{
+    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
+    const kjson::Object routing = dxMap(kjson::at(resolver, "routing"));
+    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
+    const auto reports = [&resolver](const char *key) {
+        QList<DxReportRecord> out;
+        for (const kjson::Object &report : dxList(kjson::at(resolver, key)))
+            out.append(DxReportRecord::fromJson(report));
+        return out;
+    };
+    DxResolverRecord out;
+    out.now = reports("now");
+    out.queue = reports("queue");
+    out.history = reports("history");
+    out.awaitingTotal = dxNum(kjson::at(resolver, "awaiting_total"));
+    out.resolvedToday = dxNum(kjson::at(kpis, "reports_resolved_today"));
+    out.light = dxNum(kjson::at(routing, "light"));
+    out.heavy = dxNum(kjson::at(routing, "heavy"));
+    out.moved = dxNum(kjson::at(routing, "moved"));
+    out.avgSecs = dxInt(kjson::at(resolver, "avg_secs"));
+    out.account = dxStr(kjson::at(snapshot, "resolver_account"));
+    return out;
+}
+
+} // namespace area::automation_board
+
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
 {
     DxV2Page page;
@@ -14,6 +59,7 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     page.generatedAt = dxInt(kjson::at(answer, "generated_at"));
     page.buildMs = dxInt(kjson::at(answer, "build_ms"));
     page.day0 = dxInt(kjson::at(answer, "day0"));
+    page.resolver = area::automation_board::DxResolverRecord::fromJson(answer);
     return page;
 }
 

@@ -3,8 +3,53 @@
 #include "core/json.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
 
 #include <optional>
+
+namespace area::automation_board {
+
+/// One report of the resolver's lists (`resolver.now`, `.queue`, `.history`), read with the
+/// dashboard's tolerant readers (dx_v2_data.h): `id`, `pos`, `started`, `eta_secs` and `ended`
+/// as integers (0 when missing or unusable), the texts with `dxStr` ("" when missing), `ok`
+/// with `dxBool`. Value; any thread.
+struct DxReportRecord {
+    qint64 id = 0;
+    QString title;
+    QString who;
+    QString agent;
+    QString step;
+    qint64 pos = 0;
+    qint64 started = 0;
+    qint64 etaSecs = 0;
+    qint64 ended = 0;
+    bool ok = false;
+
+    [[nodiscard]] static DxReportRecord fromJson(const kjson::Object &report);
+};
+
+/// The report resolver of a snapshot: its lists `resolver.now`, `.queue` and `.history` (their
+/// map elements in the server's order; a list that is no list, or the block `resolver` that is
+/// no map, reads as empty), `awaiting_total`, the routing counts `routing.light`, `.heavy` and
+/// `.moved` and `kpis.reports_resolved_today` as numbers (none when they do not read as one),
+/// `avg_secs` as an integer and `resolver_account` as text. Nothing fails. Value; any thread.
+struct DxResolverRecord {
+    QList<DxReportRecord> now;
+    QList<DxReportRecord> queue;
+    QList<DxReportRecord> history;
+    std::optional<double> awaitingTotal;
+    std::optional<double> resolvedToday;
+    std::optional<double> light;
+    std::optional<double> heavy;
+    std::optional<double> moved;
+    qint64 avgSecs = 0;
+    QString account;
+
+    [[nodiscard]] static DxResolverRecord fromJson(const kjson::Object &snapshot);
+};
+
+} // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
 /// answer arrives.
@@ -14,8 +59,10 @@
 /// `day0` read as integers (0 when missing or unusable); `t`, the server's text table, is
 /// kept only when it is a map (any other value counts as no table, and the screen asks for the
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
-/// are a free-form block the panels read with the same readers: `raw` keeps the whole answer
-/// in the server's key order. An answer that is not a JSON object fails in the client already
+/// that no record holds yet are a free-form block the panels read with the same readers: `raw`
+/// keeps the whole answer in the server's key order. The report resolver is read once into
+/// `resolver` (its rules on `DxResolverRecord`). An answer that is not a JSON object fails in the
+/// client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -23,6 +70,7 @@ struct DxV2Page {
     qint64 generatedAt = 0;
     qint64 buildMs = 0;
     qint64 day0 = 0;
+    area::automation_board::DxResolverRecord resolver;
 
     [[nodiscard]] static DxV2Page fromJson(const kjson::Object &answer);
 };

@@ -1,0 +1,107 @@
+#include "json_fixture.h"
+#include "test_support.h"
+
+#include "screens/automation_board/model/dx_v2_page.h"
+
+#include <QTest>
+
+using namespace area::automation_board;
+
+namespace {
+
+QString num(const std::optional<double> &v)
+{
+    return v ? QString::number(*v) : QStringLiteral("none");
+}
+
+/// A report in one line: id, position, times, ok, then the texts.
+QString describe(const DxReportRecord &r)
+{
+    return QStringLiteral("%1@%2 s%3 e%4 d%5 %6 %7/%8/%9/%10")
+        .arg(r.id)
+        .arg(r.pos)
+        .arg(r.started)
+        .arg(r.etaSecs)
+        .arg(r.ended)
+        .arg(r.ok ? QStringLiteral("+") : QStringLiteral("-"))
+        .arg(r.title, r.who, r.agent, r.step);
+}
+
+QString describe(const QList<DxReportRecord> &list)
+{
+    QStringList out;
+    for (const DxReportRecord &r : list)
+        out.append(describe(r));
+    return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
+/// The resolver in one line: its lists, then the figures and the account.
+QString describe(const DxResolverRecord &r)
+{
+    return QStringLiteral("now%1 queue%2 history%3 | aw %4 done %5 l %6 h %7 m %8 avg %9 acc '%10'")
+        .arg(describe(r.now), describe(r.queue), describe(r.history), num(r.awaitingTotal),
+             num(r.resolvedToday), num(r.light), num(r.heavy), num(r.moved))
+        .arg(r.avgSecs)
+        .arg(r.account);
+}
+
+const QString kEmpty =
+    QStringLiteral("now[] queue[] history[] | aw none done none l none h none m none avg 0 acc ''");
+
+} // namespace
+
+class TstDxV2Pages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resolver_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"resolver\":") << kEmpty;
+        QTest::newRow("a list") << QByteArray("[1,2]") << kEmpty;
+        QTest::newRow("empty") << QByteArray("{}") << kEmpty;
+        QTest::newRow("blocks mistyped")
+            << QByteArray(R"({"resolver":"x","kpis":[],"resolver_account":null})") << kEmpty;
+        QTest::newRow("lists mistyped")
+            << QByteArray(R"({"resolver":{"now":{"id":1},"queue":"7","history":3,)"
+                          R"("routing":[],"avg_secs":"soon","awaiting_total":"many"}})")
+            << kEmpty;
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"resolver":{"now":[1,"x",null,[],{"id":4}],"history":[true]}})")
+            << QStringLiteral("now[4@0 s0 e0 d0 - ///] queue[] history[] | aw none done none l "
+                              "none h none m none avg 0 acc ''");
+        QTest::newRow("full")
+            << QByteArray(R"({"resolver_account":"Tamsel","kpis":{"reports_resolved_today":"4"},)"
+                          R"("resolver":{"awaiting_total":11,"avg_secs":"90",)"
+                          R"("routing":{"light":2,"heavy":"1.5","moved":null},)"
+                          R"("now":[{"id":12,"title":"Leak","who":"Ana","agent":"VELIA",)"
+                          R"("step":"read","started":1000,"eta_secs":300}],)"
+                          R"("queue":[{"id":"7","pos":3,"title":"Noise"}],)"
+                          R"("history":[{"id":1,"ok":"1","ended":2000},{"id":2,"ok":"true"}]}})")
+            << QStringLiteral("now[12@0 s1000 e300 d0 - Leak/Ana/VELIA/read] queue[7@3 s0 e0 d0 "
+                              "- Noise///] history[1@0 s0 e0 d2000 + ///; 2@0 s0 e0 d0 - ///] | "
+                              "aw 11 done 4 l 2 h 1.5 m none avg 90 acc 'Tamsel'");
+        // Hostile numbers: hexadecimal and blanks read, a real as a text and an overlong
+        // integer read as 0; texts of other kinds take their text form.
+        QTest::newRow("hostile numbers")
+            << QByteArray(R"({"resolver_account":7,"resolver":{"avg_secs":-5,"queue":[)"
+                          R"({"id":" 0x1F ","pos":"3.5","title":12},)"
+                          R"({"id":"99999999999999999999","pos":2.9,"title":{"a":1}}],)"
+                          R"("routing":{"light":"abc"}}})")
+            << QStringLiteral(
+                   "now[] queue[31@0 s0 e0 d0 - 12///; 0@2 s0 e0 d0 - {\u0022a\u0022:1}///] "
+                   "history[] | aw none done none l none h none m none avg -5 acc '7'");
+    }
+    void resolver()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DxResolverRecord::fromJson(answerOf(json))), expected);
+        // The snapshot reads its resolver the same way.
+        QCOMPARE(describe(DxV2Page::fromJson(answerOf(json)).resolver), expected);
+    }
+};
+
+QTEST_MAIN(TstDxV2Pages)
+#include "tst_dx_v2_pages.moc"
