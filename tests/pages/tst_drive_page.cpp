@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_read.h"
 #include "screens/pages/model/drive_page.h"
 
 #include <QTest>
@@ -83,6 +84,39 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, (void)DrivePage::fromJson(answerOf(json)));
+    }
+
+    void readsAnUploadAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stored and refused")
+            << QByteArray(R"({"ok":true,"dir":"INBOX/2024-05-01","stored":[{"name":"a.pdf",
+                "size":12},"x"],"failed":[{"name":"b.pdf","reason":"muito_grande"},{"name":null,
+                "reason":"other"},{"reason":7},3]})")
+            << QStringLiteral("ok | INBOX/2024-05-01 | a.pdf | b.pdf:muito_grande,-:other,-:7");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("no |  |  | ");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"ok":"true","dir":12.0,"stored":{"name":"a"},"failed":"b"})")
+            << QStringLiteral("no | 12 |  | ");
+        QTest::newRow("broken answer")
+            << QByteArray(R"({"ok":true,)") << QStringLiteral("no |  |  | ");
+    }
+    void readsAnUploadAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DriveUploadAnswer answer = DriveUploadAnswer::fromJson(answerOf(json));
+        QStringList stored;
+        for (const kjson::Object &one : answer.stored)
+            stored << kjson::str(one, "name");
+        QStringList failed;
+        for (const DriveUploadRefusal &one : answer.failed)
+            failed << one.name.value_or(QStringLiteral("-")) + u':' + one.reason;
+        QCOMPARE(QStringList({answer.ok ? QStringLiteral("ok") : QStringLiteral("no"), answer.dir,
+                              stored.join(u','), failed.join(u',')})
+                     .join(u" | "),
+                 expected);
     }
 
     void findsASection()

@@ -987,13 +987,15 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                 QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
                     area::pages::endpoints::kDriveAction.url(), std::move(form),
                     std::chrono::milliseconds(300000));
-                const kjson::Object answer = co_await std::move(posting);
+                const kjson::Object reply = co_await std::move(posting);
                 if (!guard)
                     co_return;
-                if (!kjson::isTrue(kjson::at(answer, "ok")))
+                const area::pages::DriveUploadAnswer answer =
+                    area::pages::DriveUploadAnswer::fromJson(reply);
+                if (!answer.ok)
                     throw drv::WriteFailure("upload_failed");
-                const QList<kjson::Object> stored = kjson::objects(kjson::at(answer, "stored"));
-                const QString dir = driveText(kjson::at(answer, "dir"));
+                const QList<kjson::Object> &stored = answer.stored;
+                const QString &dir = answer.dir;
                 for (const kjson::Object &one : stored) {
                     if (dir.isEmpty())
                         throw drv::WriteFailure("missing_destination");
@@ -1005,12 +1007,10 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                         found->second.append(one);
                     ++storedCount;
                 }
-                const QList<kjson::Object> refused = kjson::objects(kjson::at(answer, "failed"));
-                for (const kjson::Object &one : refused) {
-                    const kjson::Value *nameValue = kjson::at(one, "name");
-                    const QString name =
-                        nameValue && !nameValue->is_null() ? driveText(nameValue) : file.name;
-                    const QString reason = driveText(kjson::at(one, "reason"));
+                const QList<area::pages::DriveUploadRefusal> &refused = answer.failed;
+                for (const area::pages::DriveUploadRefusal &one : refused) {
+                    const QString name = one.name.value_or(file.name);
+                    const QString &reason = one.reason;
                     const QString message =
                         reason == u"muito_grande"
                             ? drv::writeError(

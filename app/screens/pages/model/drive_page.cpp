@@ -65,4 +65,20 @@ DrivePage DrivePage::fromJson(const kjson::Object &answer)
     return page;
 }
 
+DriveUploadAnswer DriveUploadAnswer::fromJson(const kjson::Object &answer)
+{
+    DriveUploadAnswer out;
+    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
+    out.dir = driveText(kjson::at(answer, "dir"));
+    out.stored = kjson::objects(answer, "stored");
+    for (const kjson::Object &one : kjson::objects(answer, "failed")) {
+        DriveUploadRefusal refusal;
+        if (const kjson::Value *name = kjson::at(one, "name"); name && !name->is_null())
+            refusal.name = driveText(name);
+        refusal.reason = driveText(kjson::at(one, "reason"));
+        out.failed.append(std::move(refusal));
+    }
+    return out;
+}
+
 } // namespace area::pages

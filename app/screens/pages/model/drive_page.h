@@ -51,4 +51,27 @@ struct DrivePage {
     [[nodiscard]] static std::optional<qint64> uploadCapOf(const kjson::Object &answer);
 };
 
+/// A file the server refused to store.
+struct DriveUploadRefusal {
+    /// The file's name as the server wrote it; none when it wrote none (or null).
+    std::optional<QString> name;
+    /// The refusal's code word ("muito_grande" for a file over the server's limit).
+    QString reason;
+};
+
+/// The answer of one upload (drive_action.php, action "upload"): whether it was taken (`ok`
+/// the JSON true), the folder it stored into, the stored files and the refused ones. Reading
+/// fails nothing (the drive decides what an answer without `ok`, files or folder means):
+/// `stored` and `failed` that are no list read as empty, their entries that are not maps are
+/// skipped, texts read as `driveText`. The stored files stay the server's objects, since they
+/// become rows of the listing. Value type.
+struct DriveUploadAnswer {
+    bool ok = false;
+    QString dir;
+    QList<kjson::Object> stored;
+    QList<DriveUploadRefusal> failed;
+
+    [[nodiscard]] static DriveUploadAnswer fromJson(const kjson::Object &answer);
+};
+
 } // namespace area::pages
