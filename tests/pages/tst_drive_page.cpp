@@ -119,6 +119,35 @@ private Q_SLOTS:
                  expected);
     }
 
+    void readsListingsAndEdits_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a listing and a done edit")
+            << QByteArray(R"({"ok":true,"path":"Docs/a.pdf","limited":true,"entries":[
+                {"name":"a.pdf"},"x",{"name":"b"}]})")
+            << QStringLiteral("a.pdf,b limited | ok Docs/a.pdf");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" | no ");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"ok":1,"path":12.0,"limited":"true","entries":{"name":"a"}})")
+            << QStringLiteral(" | no 12");
+        QTest::newRow("broken answer") << QByteArray(R"({"entries":[)") << QStringLiteral(" | no ");
+    }
+    void readsListingsAndEdits()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DriveListing listing = DriveListing::fromJson(answerOf(json));
+        const DriveEditAnswer edit = DriveEditAnswer::fromJson(answerOf(json));
+        QStringList names;
+        for (const kjson::Object &one : listing.entries)
+            names << kjson::str(one, "name");
+        QCOMPARE(names.join(u',') + (listing.limited ? QStringLiteral(" limited") : QString()) +
+                     QStringLiteral(" | ") +
+                     (edit.ok ? QStringLiteral("ok ") : QStringLiteral("no ")) + edit.path,
+                 expected);
+    }
+
     void findsASection()
     {
         const DrivePage page = DrivePage::fromJson(answerOf(R"({"schema":"brisel-drive/1",

@@ -497,12 +497,13 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
             listingQuery["q"] = kjson::jstr(query);
         QCoro::Task<kjson::Object> listed =
             KApi::instance().get(area::pages::endpoints::kDrivePage.url(), std::move(listingQuery));
-        const kjson::Object listing = co_await std::move(listed);
+        const kjson::Object listedAnswer = co_await std::move(listed);
         if (!guard || !ticket)
             co_return;
+        area::pages::DriveListing listing = area::pages::DriveListing::fromJson(listedAnswer);
         m_state->ui = std::move(ui);
-        m_state->entries = kjson::objects(kjson::at(listing, "entries"));
-        m_state->limited = kjson::isTrue(kjson::at(listing, "limited"));
+        m_state->entries = std::move(listing.entries);
+        m_state->limited = listing.limited;
         m_state->loading = false;
         registerDrop();
         m_state->notify();
@@ -1115,15 +1116,15 @@ QCoro::Task<void> DriveScreen::edit(QString action, std::optional<kjson::Object>
             body["name"] = kjson::jstr(name);
         QCoro::Task<kjson::Object> posting = KApi::instance().post(
             area::pages::endpoints::kDriveAction.url(), kjson::Value(std::move(body)));
-        const kjson::Object answer = co_await std::move(posting);
+        const kjson::Object reply = co_await std::move(posting);
         if (!guard)
             co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok")))
+        const area::pages::DriveEditAnswer answer = area::pages::DriveEditAnswer::fromJson(reply);
+        if (!answer.ok)
             throw drv::WriteFailure("write_failed");
         m_state->confirmed = true;
-        m_state->entries =
-            drv::afterEdit(m_state->entries, action, target, entry,
-                           driveText(kjson::at(answer, "path")), m_state->searchText);
+        m_state->entries = drv::afterEdit(m_state->entries, action, target, entry, answer.path,
+                                          m_state->searchText);
     } catch (...) {
         if (!guard)
             co_return;

@@ -65,6 +65,16 @@ DrivePage DrivePage::fromJson(const kjson::Object &answer)
     return page;
 }
 
+DriveListing DriveListing::fromJson(const kjson::Object &answer)
+{
+    return {kjson::objects(answer, "entries"), kjson::isTrue(kjson::at(answer, "limited"))};
+}
+
+DriveEditAnswer DriveEditAnswer::fromJson(const kjson::Object &answer)
+{
+    return {kjson::isTrue(kjson::at(answer, "ok")), driveText(kjson::at(answer, "path"))};
+}
+
 DriveUploadAnswer DriveUploadAnswer::fromJson(const kjson::Object &answer)
 {
     DriveUploadAnswer out;

@@ -51,6 +51,28 @@ struct DrivePage {
     [[nodiscard]] static std::optional<qint64> uploadCapOf(const kjson::Object &answer);
 };
 
+/// A folder's listing or a search's hits (drive_page.php, actions "tree" and "search"): the
+/// entries and whether the server cut the hits short (`limited` the JSON true). Reading fails
+/// nothing: an `entries` that is no list reads as empty and its entries that are not maps are
+/// skipped. The entries stay the server's objects (the drive's edits and uploads patch them).
+/// Value type.
+struct DriveListing {
+    QList<kjson::Object> entries;
+    bool limited = false;
+
+    [[nodiscard]] static DriveListing fromJson(const kjson::Object &answer);
+};
+
+/// The answer of a make, rename or delete (drive_action.php): whether it was done (`ok` the
+/// JSON true) and the entry's new path as `driveText` ("" for a delete). Reading fails nothing.
+/// Value type.
+struct DriveEditAnswer {
+    bool ok = false;
+    QString path;
+
+    [[nodiscard]] static DriveEditAnswer fromJson(const kjson::Object &answer);
+};
+
 /// A file the server refused to store.
 struct DriveUploadRefusal {
     /// The file's name as the server wrote it; none when it wrote none (or null).
