@@ -31,6 +31,14 @@ kjson::Object obj(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
+using area::pages::DriveLogFile;
+
+/// A file of the filing log as its page reads it.
+DriveLogFile fileOf(const kjson::Object &file)
+{
+    return area::pages::DriveLogPage::fileFromJson(file);
+}
+
 const kjson::Object &labels()
 {
     static const kjson::Object kLabels = obj(R"({"velmar_drive_reason_dup":"Duplicate",
@@ -150,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QString, subtitle);
         QFETCH(QStringList, chips);
-        const KRecordRowData row = DriveFileCard::fileRow(obj(file), labels());
+        const KRecordRowData row = DriveFileCard::fileRow(fileOf(obj(file)), labels());
         QCOMPARE(row.subtitle, subtitle);
         QCOMPARE(chipTexts(row), chips);
         QVERIFY(!row.leadingIcon.isNull());
@@ -159,7 +167,7 @@ private Q_SLOTS:
     void noFiledLabelNoStatusChip()
     {
         const KRecordRowData row = DriveFileCard::fileRow(
-            obj(R"({"original_name":"a <b>.pdf","status":"filed","ai_doc_class":"x"})"),
+            fileOf(obj(R"({"original_name":"a <b>.pdf","status":"filed","ai_doc_class":"x"})")),
             kjson::Object());
         QCOMPARE(chipTexts(row), QStringList{QStringLiteral("x")});
         QCOMPARE(row.title, QStringLiteral("a <b>.pdf"));
@@ -167,11 +175,11 @@ private Q_SLOTS:
 
     void linksShowCollapsed()
     {
-        const kjson::Object file = obj(R"({"original_name":"a.pdf","links":[
+        const DriveLogFile file = fileOf(obj(R"({"original_name":"a.pdf","links":[
             {"target_label":"Acme","tool_name":"t","target_type":"client","target_id":42,
              "status":"linked","decided_by":"human","created_at":"2024-05-01 09:12"},
             {"target_label":"","tool_name":"order_match","target_type":"order",
-             "status":"weird","decided_by":"ai","created_at":"x"}]})");
+             "status":"weird","decided_by":"ai","created_at":"x"}]})"));
         QCOMPARE(DriveFileCard::linksTitle(file, labels()), QStringLiteral("Links (2)"));
         const QList<KRecordRowData> rows = DriveFileCard::linkRows(file, labels());
         QCOMPARE(rows.size(), 2);
@@ -194,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(card.linksOpen());
         QVERIFY(!card.linkList()->isHidden());
 
-        DriveFileCard plain(obj(R"({"original_name":"b.pdf","links":"no"})"), labels());
+        DriveFileCard plain(fileOf(obj(R"({"original_name":"b.pdf","links":"no"})")), labels());
         QVERIFY(!plain.linksToggle());
         QVERIFY(!plain.linkList());
     }

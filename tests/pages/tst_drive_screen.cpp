@@ -34,6 +34,12 @@ kjson::Object obj(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
+/// A day's filing log as its page reads it.
+area::pages::DriveLogPage logOf(const kjson::Object &log)
+{
+    return area::pages::DriveLogPage::fromJson(log);
+}
+
 const QByteArray kLabels =
     "{\"velmar_drive_upload_complete\":\"Uploaded\",\"velmar_drive_failed\":\"Failed\","
     "\"velmar_drive_fs_exists\":\"Name taken\",\"velmar_drive_fs_failed\":\"Could not\","
@@ -619,7 +625,7 @@ private Q_SLOTS:
         const kjson::Object labels = obj("{\"velmar_drive_res_filed\":\"filed\"}");
         const auto values = [&](const QByteArray &log) {
             QStringList out;
-            for (const KStat &stat : DriveLogScreen::logTotals(obj(log), labels))
+            for (const KStat &stat : DriveLogScreen::logTotals(logOf(obj(log)), labels))
                 out.append(stat.value);
             return out;
         };
@@ -629,9 +635,10 @@ private Q_SLOTS:
         QCOMPARE(values("{\"totals\":{\"original_bytes\":2048,\"stored_bytes\":0}}"),
                  (QStringList{"0", "2.0 KB", "0 B", "0%"}));
         QCOMPARE(values("{\"totals\":[]}"), (QStringList{"0", "—", "—", "—"}));
-        QVERIFY(DriveLogScreen::runRows(obj("{}"), labels).isEmpty());
+        QVERIFY(DriveLogScreen::runRows(logOf(obj("{}")), labels).isEmpty());
         const QList<KRecordRowData> runs = DriveLogScreen::runRows(
-            obj("{\"runs\":[{\"run_type\":\"auto\",\"filed\":\"7\",\"errors\":\"x\"}]}"), labels);
+            logOf(obj("{\"runs\":[{\"run_type\":\"auto\",\"filed\":\"7\",\"errors\":\"x\"}]}")),
+            labels);
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs[0].title, QStringLiteral("auto"));
         QCOMPARE(runs[0].chips[0].label, QStringLiteral("7 filed"));

@@ -30,11 +30,6 @@ namespace drive_log_screen {
 constexpr int kIconSize = 20;
 constexpr int kCardGap = 6;
 
-QString textOf(const kjson::Value *value)
-{
-    return value && !value->is_null() ? kjson::str(value) : QString();
-}
-
 KMetaChipData chip(const QString &label)
 {
     KMetaChipData data;
@@ -52,36 +47,38 @@ QCoro::Task<kjson::Object> fetchDrive(kjson::Object query)
 
 } // namespace drive_log_screen
 
-qint64 driveWholeNumber(const kjson::Value *value)
+using area::pages::DriveLogBatch;
+using area::pages::DriveLogFile;
+using area::pages::DriveLogLink;
+using area::pages::DriveLogPage;
+using area::pages::DriveLogRun;
+
+QString driveStorageText(qint64 bytes)
 {
-    bool ok = false;
-    const qint64 number = drive_log_screen::textOf(value).trimmed().toLongLong(&ok);
-    return ok ? number : 0;
+    return bytes < 1 ? QStringLiteral("—") : fmtSize(double(bytes));
 }
 
 QString driveStorageText(const kjson::Value *value)
 {
-    const qint64 bytes = driveWholeNumber(value);
-    return bytes < 1 ? QStringLiteral("—") : fmtSize(double(bytes));
+    return driveStorageText(area::pages::driveWholeNumber(value));
 }
 
 // ---- file cards
 
-KRecordRowData DriveFileCard::fileRow(const kjson::Object &file, const kjson::Object &labels)
+KRecordRowData DriveFileCard::fileRow(const DriveLogFile &file, const kjson::Object &labels)
 {
     using namespace drive_log_screen;
-    const QString reason = textOf(kjson::at(file, "review_reason"));
-    const QString status = textOf(kjson::at(file, "status")) == QLatin1String("needs_review")
+    const QString &reason = file.reviewReason;
+    const QString status = file.status == QLatin1String("needs_review")
                                ? driveLabel(labels, QStringLiteral("reason_") + reason, reason)
                                : driveLabel(labels, QStringLiteral("kpi_filed"));
     QStringList pathParts;
-    for (const char *key : {"dest_rel_path", "final_name"}) {
-        const QString part = textOf(kjson::at(file, key));
+    for (const QString &part : {file.destRelPath, file.finalName}) {
         if (!part.isEmpty())
             pathParts.append(part);
     }
-    const qint64 original = driveWholeNumber(kjson::at(file, "original_bytes"));
-    const qint64 stored = driveWholeNumber(kjson::at(file, "stored_bytes"));
+    const qint64 original = file.originalBytes;
+    const qint64 stored = file.storedBytes;
     const qint64 saving =
         original < 1 ? 0 : qint64(std::round((1.0 - double(stored) / double(original)) * 100.0));
 
@@ -89,9 +86,9 @@ KRecordRowData DriveFileCard::fileRow(const kjson::Object &file, const kjson::Ob
     row.key = QStringLiteral("drive-log-file");
     row.leadingIcon = KLucide::icon(QStringLiteral("file-text"), KTheme::kSlate, kIconSize);
     row.leadingColor = KTheme::kSlate;
-    row.title = textOf(kjson::at(file, "original_name"));
+    row.title = file.originalName;
     row.subtitle = pathParts.join(QLatin1Char('/'));
-    const QString docClass = textOf(kjson::at(file, "ai_doc_class"));
+    const QString &docClass = file.docClass;
     if (!docClass.isEmpty())
         row.chips.append(chip(docClass));
     if (!status.isEmpty())
@@ -106,44 +103,39 @@ KRecordRowData DriveFileCard::fileRow(const kjson::Object &file, const kjson::Ob
     return row;
 }
 
-QList<KRecordRowData> DriveFileCard::linkRows(const kjson::Object &file,
-                                              const kjson::Object &labels)
+QList<KRecordRowData> DriveFileCard::linkRows(const DriveLogFile &file, const kjson::Object &labels)
 {
     using namespace drive_log_screen;
     QList<KRecordRowData> rows;
-    const QList<kjson::Object> links = kjson::objects(kjson::at(file, "links"));
-    for (int i = 0; i < links.size(); ++i) {
-        const kjson::Object &link = links.at(i);
+    for (int i = 0; i < file.links.size(); ++i) {
+        const DriveLogLink &link = file.links.at(i);
         KRecordRowData row;
         row.key = QStringLiteral("drive-log-link-%1").arg(i);
         row.leadingIcon = KIcons::named(QStringLiteral("link"), KTheme::kSlate);
         row.leadingColor = KTheme::kSlate;
-        const QString target = textOf(kjson::at(link, "target_label"));
-        row.title = target.isEmpty() ? textOf(kjson::at(link, "tool_name")) : target;
-        row.subtitle = textOf(kjson::at(link, "target_type"));
-        if (const kjson::Value *id = kjson::at(link, "target_id"); id && !id->is_null())
-            row.subtitle += QStringLiteral(" #") + kjson::str(id);
-        const QString status = textOf(kjson::at(link, "status"));
-        row.chips.append(chip(driveLabel(labels, QStringLiteral("st_") + status, status)));
-        row.chips.append(chip(textOf(kjson::at(link, "decided_by")) == QLatin1String("human")
-                                  ? driveLabel(labels, QStringLiteral("by_human"))
-                                  : driveLabel(labels, QStringLiteral("by_ai"))));
-        row.chips.append(chip(textOf(kjson::at(link, "created_at"))));
+        row.title = link.targetLabel.isEmpty() ? link.toolName : link.targetLabel;
+        row.subtitle = link.targetType;
+        if (link.targetId)
+            row.subtitle += QStringLiteral(" #") + *link.targetId;
+        row.chips.append(
+            chip(driveLabel(labels, QStringLiteral("st_") + link.status, link.status)));
+        row.chips.append(chip(link.byHuman ? driveLabel(labels, QStringLiteral("by_human"))
+                                           : driveLabel(labels, QStringLiteral("by_ai"))));
+        row.chips.append(chip(link.createdAt));
         rows.append(row);
     }
     return rows;
 }
 
-QString DriveFileCard::linksTitle(const kjson::Object &file, const kjson::Object &labels)
+QString DriveFileCard::linksTitle(const DriveLogFile &file, const kjson::Object &labels)
 {
-    const qsizetype count = kjson::objects(kjson::at(file, "links")).size();
+    const qsizetype count = file.links.size();
     if (count == 0)
         return {};
     return driveLabel(labels, QStringLiteral("log_links")) + QStringLiteral(" (%1)").arg(count);
 }
 
-DriveFileCard::DriveFileCard(const kjson::Object &file, const kjson::Object &labels,
-                             QWidget *parent)
+DriveFileCard::DriveFileCard(const DriveLogFile &file, const kjson::Object &labels, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("drive-log-card"));
@@ -181,12 +173,10 @@ bool DriveFileCard::linksOpen() const
 
 // ---- the day's totals and runs
 
-QList<KStat> DriveLogScreen::logTotals(const kjson::Object &log, const kjson::Object &labels)
+QList<KStat> DriveLogScreen::logTotals(const DriveLogPage &log, const kjson::Object &labels)
 {
-    const kjson::Object totals = kjson::object(kjson::at(log, "totals"));
-    const bool received = driveWholeNumber(kjson::at(totals, "original_bytes")) > 0;
-    const kjson::Value *stored = kjson::at(totals, "stored_bytes");
-    const kjson::Value *saved = kjson::at(totals, "saved_pct");
+    const area::pages::DriveLogTotals &totals = log.totals;
+    const bool received = totals.originalBytes > 0;
     const QString dash = QStringLiteral("—");
     QList<KStat> out;
     const auto stat = [](QString name, QString value) {
@@ -195,42 +185,37 @@ QList<KStat> DriveLogScreen::logTotals(const kjson::Object &log, const kjson::Ob
         one.value = std::move(value);
         return one;
     };
-    out.append(stat(driveLabel(labels, QStringLiteral("log_files")),
-                    QString::number(driveWholeNumber(kjson::at(totals, "files")))));
+    out.append(
+        stat(driveLabel(labels, QStringLiteral("log_files")), QString::number(totals.files)));
     out.append(stat(driveLabel(labels, QStringLiteral("log_original")),
-                    driveStorageText(kjson::at(totals, "original_bytes"))));
+                    driveStorageText(totals.originalBytes)));
     out.append(stat(driveLabel(labels, QStringLiteral("log_stored")),
-                    !received                      ? dash
-                    : driveWholeNumber(stored) < 1 ? QStringLiteral("0 B")
-                                                   : driveStorageText(stored)));
+                    !received                ? dash
+                    : totals.storedBytes < 1 ? QStringLiteral("0 B")
+                                             : driveStorageText(totals.storedBytes)));
     out.append(stat(driveLabel(labels, QStringLiteral("log_saved")),
-                    !received ? dash
-                              : (saved && !saved->is_null() ? drive_log_screen::textOf(saved)
-                                                            : QStringLiteral("0")) +
-                                    QLatin1Char('%')));
+                    !received ? dash : totals.savedPct + QLatin1Char('%')));
     return out;
 }
 
-QList<KRecordRowData> DriveLogScreen::runRows(const kjson::Object &log, const kjson::Object &labels)
+QList<KRecordRowData> DriveLogScreen::runRows(const DriveLogPage &log, const kjson::Object &labels)
 {
     QList<KRecordRowData> out;
-    const QList<kjson::Object> runs = kjson::objects(kjson::at(log, "runs"));
-    for (int i = 0; i < runs.size(); ++i) {
-        const kjson::Object &run = runs[i];
+    for (int i = 0; i < log.runs.size(); ++i) {
+        const DriveLogRun &run = log.runs[i];
         KRecordRowData row;
         row.key = QStringLiteral("run-%1").arg(i);
         row.leadingIcon = KLucide::icon(QStringLiteral("history"), KTheme::kSlate, 18);
         row.leadingColor = KTheme::kSlate;
-        row.title = drive_log_screen::textOf(kjson::at(run, "run_type"));
-        row.subtitle = drive_log_screen::textOf(kjson::at(run, "started_at"));
-        const std::pair<const char *, const char *> counts[] = {
-            {"filed", "res_filed"},
-            {"skipped_duplicate", "res_duplicates"},
-            {"needs_review", "res_review"},
-            {"errors", "res_errors"}};
-        for (const auto &[field, name] : counts)
-            row.chips.append({QString::number(driveWholeNumber(kjson::at(run, field))) +
-                                  QLatin1Char(' ') + driveLabel(labels, QString::fromLatin1(name)),
+        row.title = run.runType;
+        row.subtitle = run.startedAt;
+        const std::pair<qint64, const char *> counts[] = {{run.filed, "res_filed"},
+                                                          {run.skippedDuplicate, "res_duplicates"},
+                                                          {run.needsReview, "res_review"},
+                                                          {run.errors, "res_errors"}};
+        for (const auto &[count, name] : counts)
+            row.chips.append({QString::number(count) + QLatin1Char(' ') +
+                                  driveLabel(labels, QString::fromLatin1(name)),
                               {},
                               std::nullopt});
         out.append(std::move(row));
@@ -290,15 +275,6 @@ QString DriveLogScreen::label(const QString &key, const QString &fallback) const
     return driveLabel(m_labels, key, fallback);
 }
 
-QList<kjson::Object> DriveLogScreen::datedBatches(const kjson::Object &inbox)
-{
-    QList<kjson::Object> out;
-    for (const kjson::Object &batch : kjson::objects(kjson::at(inbox, "batches")))
-        if (!drive_log_screen::textOf(kjson::at(batch, "date")).isEmpty())
-            out.append(batch);
-    return out;
-}
-
 QList<DriveFileCard *> DriveLogScreen::cards() const
 {
     return m_logContent ? m_logContent->findChildren<DriveFileCard *>() : QList<DriveFileCard *>();
@@ -311,16 +287,16 @@ QCoro::Task<void> DriveLogScreen::load(KLoadTicket ticket)
     query["workspace"] = "drive";
     query["action"] = "inbox";
     QCoro::Task<kjson::Object> pending = drive_log_screen::fetchDrive(std::move(query));
-    const kjson::Object inbox = co_await std::move(pending);
+    const kjson::Object answer = co_await std::move(pending);
     if (!guard || !ticket)
         co_return;
-    m_folders = datedBatches(inbox);
+    m_folders = area::pages::DriveInboxPage::fromJson(answer).batches;
     std::optional<QString> keep;
-    for (const kjson::Object &batch : m_folders)
-        if (m_selected && drive_log_screen::textOf(kjson::at(batch, "date")) == *m_selected)
+    for (const DriveLogBatch &batch : m_folders)
+        if (m_selected && batch.date == *m_selected)
             keep = m_selected;
     if (!keep && !m_folders.isEmpty())
-        keep = drive_log_screen::textOf(kjson::at(m_folders.first(), "date"));
+        keep = m_folders.first().date;
     m_selected = keep;
     showFolders();
     if (m_selected && m_logFolder != m_selected) {
@@ -337,10 +313,9 @@ void DriveLogScreen::showFolders()
     const QSignalBlocker block(m_pick);
     m_pick->clear();
     const QString files = label(QStringLiteral("files"));
-    for (const kjson::Object &batch : m_folders) {
-        const QString date = drive_log_screen::textOf(kjson::at(batch, "date"));
-        QString text =
-            date + QStringLiteral(" · ") + drive_log_screen::textOf(kjson::at(batch, "files"));
+    for (const DriveLogBatch &batch : m_folders) {
+        const QString &date = batch.date;
+        QString text = date + QStringLiteral(" · ") + batch.files;
         if (!files.isEmpty())
             text += QLatin1Char(' ') + files;
         m_pick->addItem(text, date);
@@ -373,10 +348,10 @@ QCoro::Task<void> DriveLogScreen::loadLog(KLoadTicket ticket)
     query["folder"] = kjson::jstr(folder);
     try {
         QCoro::Task<kjson::Object> pending = drive_log_screen::fetchDrive(std::move(query));
-        const kjson::Object log = co_await std::move(pending);
+        const kjson::Object answer = co_await std::move(pending);
         if (!guard || !ticket)
             co_return;
-        showLog(log);
+        showLog(DriveLogPage::fromJson(answer));
     } catch (...) {
         if (!guard || !ticket)
             co_return;
@@ -415,7 +390,7 @@ void DriveLogScreen::showLogFailure(std::exception_ptr error)
     m_logColumn->addWidget(m_logContent);
 }
 
-void DriveLogScreen::showLog(const kjson::Object &log)
+void DriveLogScreen::showLog(const DriveLogPage &log)
 {
     dropLogContent();
     m_logContent = new QWidget;
@@ -423,7 +398,7 @@ void DriveLogScreen::showLog(const kjson::Object &log)
     auto *column = new QVBoxLayout(m_logContent);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QList<kjson::Object> files = kjson::objects(kjson::at(log, "files"));
+    const QList<DriveLogFile> &files = log.files;
     if (m_selected) {
         auto *totals = new KStatChips(logTotals(log, m_labels));
         totals->setObjectName(QStringLiteral("drive-log-totals"));
@@ -445,7 +420,7 @@ void DriveLogScreen::showLog(const kjson::Object &log)
         }
         heading(label(QStringLiteral("log_files")), QStringLiteral("drive-log-files-title"));
     }
-    for (const kjson::Object &file : files)
+    for (const DriveLogFile &file : files)
         column->addWidget(new DriveFileCard(file, m_labels));
     if (files.isEmpty() && m_selected) {
         auto *empty = new KEmpty(label(QStringLiteral("log_empty")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/drive_log_page.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
@@ -18,10 +19,11 @@ class QToolButton;
 class QVBoxLayout;
 
 /// A drive size value for the filing log: "—" when it reads as a whole number below 1 (none,
-/// "", texts with a decimal point and other non-numbers count as 0), else `fmtSize` of it.
+/// "", texts with a decimal point and other non-numbers count as 0, see
+/// `area::pages::driveWholeNumber`), else `fmtSize` of it.
 [[nodiscard]] QString driveStorageText(const kjson::Value *value);
-/// A value's text read as a whole number; 0 when it is not one ("12.5", "x", none).
-[[nodiscard]] qint64 driveWholeNumber(const kjson::Value *value);
+/// A size read by the filing log's page: "—" below 1 byte, else `fmtSize` of it.
+[[nodiscard]] QString driveStorageText(qint64 bytes);
 
 /// One file of the filing log as a card: a record row (the "file-text" line icon, the name as
 /// it arrived, the folder and name it was filed under, chips for the document class, the
@@ -31,17 +33,18 @@ class QVBoxLayout;
 class DriveFileCard final : public QWidget {
     Q_OBJECT
 public:
-    DriveFileCard(const kjson::Object &file, const kjson::Object &labels,
+    DriveFileCard(const area::pages::DriveLogFile &file, const kjson::Object &labels,
                   QWidget *parent = nullptr);
 
     /// The file's row.
-    [[nodiscard]] static KRecordRowData fileRow(const kjson::Object &file,
+    [[nodiscard]] static KRecordRowData fileRow(const area::pages::DriveLogFile &file,
                                                 const kjson::Object &labels);
     /// The rows of the file's links, in order.
-    [[nodiscard]] static QList<KRecordRowData> linkRows(const kjson::Object &file,
+    [[nodiscard]] static QList<KRecordRowData> linkRows(const area::pages::DriveLogFile &file,
                                                         const kjson::Object &labels);
     /// The title of the links section ("" without links).
-    [[nodiscard]] static QString linksTitle(const kjson::Object &file, const kjson::Object &labels);
+    [[nodiscard]] static QString linksTitle(const area::pages::DriveLogFile &file,
+                                            const kjson::Object &labels);
 
     [[nodiscard]] KRecordList *fileList() const { return m_file; }
     /// The links' list, or null without links.
@@ -59,11 +62,12 @@ private:
 /// The bar shows the "log_title" label and, for a trusted address, an open-on-the-web button;
 /// the folder select ("drive-log-pick") lists the inbox batches that have a date as
 /// "<date> · <files> <files label>"; the selected day's log shows one `DriveFileCard` per
-/// file under the day's totals and its processing runs. The folder list loads on the screen's load
-/// (GET drive_page.php with workspace "drive" and action "inbox"; its failure shows the screen's
-/// failed-load pane, whose retry asks again); a chosen day loads its log (action "log", folder the
-/// date), whose failure shows a pane with a retry of that log in the log's place. Late answers are
-/// dropped. Owned by its navigator page; UI thread.
+/// file under the day's totals and its processing runs. Both answers are read once where they
+/// arrive (`area::pages::DriveInboxPage`, `area::pages::DriveLogPage`). The folder list loads on
+/// the screen's load (GET drive_page.php with workspace "drive" and action "inbox"; its failure
+/// shows the screen's failed-load pane, whose retry asks again); a chosen day loads its log (action
+/// "log", folder the date), whose failure shows a pane with a retry of that log in the log's place.
+/// Late answers are dropped. Owned by its navigator page; UI thread.
 class DriveLogScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -71,13 +75,11 @@ public:
 
     /// The day's totals as stat chips: files, bytes received, bytes kept ("—" for both and the
     /// saving when nothing was received; "0 B" when nothing was kept) and the saving in %.
-    [[nodiscard]] static QList<KStat> logTotals(const kjson::Object &log,
+    [[nodiscard]] static QList<KStat> logTotals(const area::pages::DriveLogPage &log,
                                                 const kjson::Object &labels);
     /// One row per processing run of the day: its type, start and four counts.
-    [[nodiscard]] static QList<KRecordRowData> runRows(const kjson::Object &log,
+    [[nodiscard]] static QList<KRecordRowData> runRows(const area::pages::DriveLogPage &log,
                                                        const kjson::Object &labels);
-    /// The batches of an inbox answer that have a date, in order.
-    [[nodiscard]] static QList<kjson::Object> datedBatches(const kjson::Object &inbox);
 
     [[nodiscard]] const std::optional<QString> &selectedFolder() const { return m_selected; }
     [[nodiscard]] QComboBox *folderPick() const { return m_pick; }
@@ -92,7 +94,7 @@ protected:
 private:
     QCoro::Task<void> loadLog(KLoadTicket ticket);
     void showFolders();
-    void showLog(const kjson::Object &log);
+    void showLog(const area::pages::DriveLogPage &log);
     void showLogFailure(std::exception_ptr error);
     void showLogLoading();
     void dropLogContent();
@@ -106,7 +108,7 @@ private:
     QWidget *m_logHost;
     QVBoxLayout *m_logColumn;
     QWidget *m_logContent = nullptr;
-    QList<kjson::Object> m_folders;
+    QList<area::pages::DriveLogBatch> m_folders;
     std::optional<QString> m_selected;
     std::optional<QString> m_logFolder; ///< the folder whose log is shown or loading
 };

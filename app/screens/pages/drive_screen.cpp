@@ -48,26 +48,7 @@
 
 namespace drive_screen {
 
-QString textOf(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    if (value->is_bool())
-        return value->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value->is_int64())
-        return QString::number(value->get_int64());
-    if (value->is_uint64())
-        return QString::number(value->get_uint64());
-    if (value->is_double()) {
-        const double d = value->get_double();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    return QString::fromUtf8(kjson::serialize(*value));
-}
+using area::pages::driveText;
 
 const QColor kFolderAmber = KTone::kAmber600;
 const QColor kFileSlate = KTone::kSlate500;
@@ -173,7 +154,7 @@ using namespace drive_screen;
 QString drv::sizeText(const kjson::Value *value)
 {
     bool ok = false;
-    double bytes = textOf(value).trimmed().toDouble(&ok);
+    double bytes = driveText(value).trimmed().toDouble(&ok);
     if (!ok)
         bytes = 0;
     if (!std::isfinite(bytes) || bytes < 0)
@@ -191,7 +172,7 @@ QString drv::sizeText(const kjson::Value *value)
 QString drv::modifiedText(const kjson::Value *value)
 {
     bool ok = false;
-    qint64 seconds = textOf(value).trimmed().toLongLong(&ok);
+    qint64 seconds = driveText(value).trimmed().toLongLong(&ok);
     if (!ok)
         seconds = 0;
     if (seconds < 1 || seconds > 8639999967600LL)
@@ -211,7 +192,7 @@ QString drv::modifiedText(const kjson::Value *value)
 double drv::sortNumber(const kjson::Value *value)
 {
     bool ok = false;
-    const double number = textOf(value).trimmed().toDouble(&ok);
+    const double number = driveText(value).trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? number : 0.0;
 }
 
@@ -233,7 +214,7 @@ QList<kjson::Object> drv::sorted(QList<kjson::Object> entries, int column, bool 
     for (kjson::Object &entry : entries) {
         Keyed one{isDir(entry), {}, 0, std::move(entry)};
         if (column == 0)
-            one.name = textOf(kjson::at(one.entry, "name")).toLower();
+            one.name = driveText(kjson::at(one.entry, "name")).toLower();
         else
             one.number = sortNumber(kjson::at(one.entry, column == 1 ? "size" : "mtime"));
         keyed.push_back(std::move(one));
@@ -257,7 +238,7 @@ QList<kjson::Object> drv::sorted(QList<kjson::Object> entries, int column, bool 
 
 QString drv::fileName(const kjson::Object &entry)
 {
-    QString name = textOf(kjson::at(entry, "name"));
+    QString name = driveText(kjson::at(entry, "name"));
     if (name.isEmpty())
         name = QStringLiteral("BRISEL");
     for (QChar &c : name) {
@@ -289,15 +270,7 @@ bool drv::isPdf(const kjson::Object &entry)
 
 std::optional<qint64> drv::uploadCap(const kjson::Object *ui)
 {
-    const kjson::Value *value = ui ? kjson::at(*ui, "upload_max_bytes") : nullptr;
-    if (!value || value->is_null())
-        return kMaxUpload;
-    if (!(value->is_int64() || value->is_uint64() || value->is_double()))
-        return std::nullopt;
-    const double number = value->to_number<double>();
-    if (std::isnan(number))
-        return std::nullopt;
-    return qint64(std::clamp(std::trunc(number), 0.0, double(kMaxUpload)));
+    return ui ? area::pages::DrivePage::uploadCapOf(*ui) : kMaxUpload;
 }
 
 QString drv::writeError(std::exception_ptr error, const kjson::Object &labels,
@@ -314,7 +287,7 @@ QString drv::writeError(std::exception_ptr error, const kjson::Object &labels,
     } catch (const KApiError &apiError) {
         const kjson::Value *bodyError = kjson::at(apiError.body(), "error");
         const QString word =
-            bodyError && !bodyError->is_null() ? textOf(bodyError) : apiError.code();
+            bodyError && !bodyError->is_null() ? driveText(bodyError) : apiError.code();
         const QString label = word == u"fs_protected"    ? QStringLiteral("fs_protected")
                               : word == u"fs_exists"     ? QStringLiteral("fs_exists")
                               : word == u"nome_invalido" ? QStringLiteral("fs_bad_name")
@@ -337,7 +310,7 @@ drv::uploadedEntries(const QList<std::pair<QString, QList<kjson::Object>>> &byFo
         const QString folder = byFolder.first().first;
         *path = folder;
         for (const kjson::Object &stored : byFolder.first().second) {
-            const QString name = textOf(kjson::at(stored, "name"));
+            const QString name = driveText(kjson::at(stored, "name"));
             kjson::Object entry;
             entry["name"] = kjson::jstr(name);
             entry["path"] = kjson::jstr(folder + QLatin1Char('/') + name);
@@ -373,7 +346,7 @@ QList<kjson::Object> drv::afterEdit(QList<kjson::Object> entries, const QString 
     if (verb == u"fs_rename" || verb == u"fs_delete")
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                                      [&](const kjson::Object &one) {
-                                         return textOf(kjson::at(one, "path")) == target;
+                                         return driveText(kjson::at(one, "path")) == target;
                                      }),
                       entries.end());
     // A delete leaves nothing to show, whatever path its answer names.
@@ -450,7 +423,7 @@ KSearchField *DriveScreen::searchField() const
 
 bool DriveScreen::canEdit() const
 {
-    return m_state->ui && kjson::isTrue(kjson::at(*m_state->ui, "can_edit"));
+    return m_state->ui && m_state->ui->canEdit;
 }
 
 QString DriveScreen::l(const QString &name) const
@@ -513,11 +486,10 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
     try {
         QCoro::Task<kjson::Object> asked =
             KApi::instance().get(area::pages::endpoints::kDrivePage.url(), params("ui"));
-        kjson::Object ui = co_await std::move(asked);
+        const kjson::Object answer = co_await std::move(asked);
         if (!guard || !ticket)
             co_return;
-        if (textOf(kjson::at(ui, "schema")) != u"brisel-drive/1")
-            throw std::runtime_error("unsupported_schema");
+        area::pages::DrivePage ui = area::pages::DrivePage::fromJson(answer);
         kjson::Object listingQuery = params(query.isEmpty() ? "tree" : "search");
         if (query.isEmpty())
             listingQuery["path"] = kjson::jstr(path);
@@ -525,12 +497,13 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
             listingQuery["q"] = kjson::jstr(query);
         QCoro::Task<kjson::Object> listed =
             KApi::instance().get(area::pages::endpoints::kDrivePage.url(), std::move(listingQuery));
-        const kjson::Object listing = co_await std::move(listed);
+        const kjson::Object listedAnswer = co_await std::move(listed);
         if (!guard || !ticket)
             co_return;
+        area::pages::DriveListing listing = area::pages::DriveListing::fromJson(listedAnswer);
         m_state->ui = std::move(ui);
-        m_state->entries = kjson::objects(kjson::at(listing, "entries"));
-        m_state->limited = kjson::isTrue(kjson::at(listing, "limited"));
+        m_state->entries = std::move(listing.entries);
+        m_state->limited = listing.limited;
         m_state->loading = false;
         registerDrop();
         m_state->notify();
@@ -575,9 +548,8 @@ void DriveScreen::rebuild()
 {
     m_wideShown = wide();
     const bool editable = canEdit();
-    const kjson::Value *titleValue = m_state->ui ? kjson::at(*m_state->ui, "title") : nullptr;
     const QString title =
-        titleValue && !titleValue->is_null() ? textOf(titleValue) : QStringLiteral("Velmar Drive");
+        m_state->ui && m_state->ui->title ? *m_state->ui->title : QStringLiteral("Velmar Drive");
     m_bar->setTitle(title);
     m_newFolder->setVisible(editable);
     m_upload->setVisible(editable);
@@ -643,14 +615,14 @@ void DriveScreen::rebuild()
         head->setObjectName(QStringLiteral("drive-hero"));
         column->addWidget(head);
     }
-    const QList<kjson::Object> sections =
-        m_state->ui ? kjson::objects(kjson::at(*m_state->ui, "sections")) : QList<kjson::Object>();
+    const QList<area::pages::DriveSection> sections =
+        m_state->ui ? m_state->ui->sections : QList<area::pages::DriveSection>();
     if (!sections.isEmpty()) {
         QList<KTab> tabs;
-        for (const kjson::Object &section : sections) {
+        for (const area::pages::DriveSection &section : sections) {
             KTab tab;
-            tab.key = textOf(kjson::at(section, "key"));
-            tab.label = textOf(kjson::at(section, "label"));
+            tab.key = section.key;
+            tab.label = section.label;
             const QString icon = tab.key == u"inbox"       ? QStringLiteral("fa-solid fa-inbox")
                                  : tab.key == u"structure" ? QStringLiteral("fa-solid fa-sitemap")
                                  : tab.key == u"review" ? QStringLiteral("fa-solid fa-folder-tree")
@@ -776,7 +748,7 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     const bool dir = drv::isDir(entry);
     auto *view = new Row;
     view->setObjectName(QStringLiteral("drive-row-%1").arg(index));
-    view->setAccessibleName(textOf(kjson::at(entry, "name")));
+    view->setAccessibleName(driveText(kjson::at(entry, "name")));
     view->setEnabled(true);
     auto *line = new QHBoxLayout(view);
     line->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -795,7 +767,8 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     nameRow->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new KKitLabel(textOf(kjson::at(entry, "name")), 14, QFont::Medium, KTheme::kText);
+    auto *name =
+        new KKitLabel(driveText(kjson::at(entry, "name")), 14, QFont::Medium, KTheme::kText);
     name->setObjectName(QStringLiteral("drive-name"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
@@ -803,7 +776,7 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     texts->addWidget(name);
     if (!m_state->searchText.isEmpty()) {
         auto *path =
-            new KKitLabel(textOf(kjson::at(entry, "path")), 11, QFont::Normal, KTheme::kMuted);
+            new KKitLabel(driveText(kjson::at(entry, "path")), 11, QFont::Normal, KTheme::kMuted);
         path->setObjectName(QStringLiteral("drive-row-path"));
         path->setTextFormat(Qt::PlainText);
         texts->addWidget(path);
@@ -881,7 +854,7 @@ QCoro::Task<void> DriveScreen::open(kjson::Object entry, bool download)
     }
     const bool dir = drv::isDir(entry);
     if (dir && !download) {
-        navigate(textOf(kjson::at(entry, "path")));
+        navigate(driveText(kjson::at(entry, "path")));
         co_return;
     }
     QString name = drv::fileName(entry);
@@ -889,7 +862,7 @@ QCoro::Task<void> DriveScreen::open(kjson::Object entry, bool download)
     setBusy(true);
     try {
         kjson::Object query = params(preview ? "preview" : "download");
-        query["path"] = kjson::jstr(textOf(kjson::at(entry, "path")));
+        query["path"] = kjson::jstr(driveText(kjson::at(entry, "path")));
         QCoro::Task<QByteArray> fetching = KApi::instance().getAttachmentBytes(
             area::pages::endpoints::kDrivePage.url(), std::move(query));
         QByteArray bytes = co_await std::move(fetching);
@@ -920,14 +893,10 @@ QCoro::Task<void> DriveScreen::openSection(QString key)
         co_return;
     QString url;
     bool native = false;
-    const QList<kjson::Object> sections =
-        m_state->ui ? kjson::objects(kjson::at(*m_state->ui, "sections")) : QList<kjson::Object>();
-    for (const kjson::Object &section : sections) {
-        if (textOf(kjson::at(section, "key")) == key) {
-            url = textOf(kjson::at(section, "url"));
-            native = kjson::isTrue(kjson::at(section, "native"));
-            break;
-        }
+    if (const area::pages::DriveSection *section =
+            m_state->ui ? m_state->ui->section(key) : nullptr) {
+        url = section->url;
+        native = section->native;
     }
     if (key == u"log" && native && m_state->workspace() == u"drive") {
         KNavigator *navigator = KNavigator::of(this);
@@ -963,10 +932,10 @@ QCoro::Task<void> DriveScreen::pickUpload()
                 files.append(RPickedFile::fromPath(file));
     } catch (...) {
         if (guard)
-            KSnackBar::show(this,
-                            drv::writeError(std::current_exception(), m_state->labels(),
-                                            drv::uploadCap(m_state->ui ? &*m_state->ui : nullptr)),
-                            KSnackTone::Failure);
+            KSnackBar::show(
+                this,
+                drv::writeError(std::current_exception(), m_state->labels(), m_state->uploadCap()),
+                KSnackTone::Failure);
         co_return;
     }
     if (files.isEmpty())
@@ -994,7 +963,7 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
     m_state->uploadTotal = int(files.size());
     m_state->notify();
     const kjson::Object labels = m_state->labels();
-    const std::optional<qint64> cap = drv::uploadCap(m_state->ui ? &*m_state->ui : nullptr);
+    const std::optional<qint64> cap = m_state->uploadCap();
     QList<std::pair<QString, QList<kjson::Object>>> byFolder;
     int storedCount = 0;
     QStringList failures;
@@ -1019,13 +988,15 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                 QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
                     area::pages::endpoints::kDriveAction.url(), std::move(form),
                     std::chrono::milliseconds(300000));
-                const kjson::Object answer = co_await std::move(posting);
+                const kjson::Object reply = co_await std::move(posting);
                 if (!guard)
                     co_return;
-                if (!kjson::isTrue(kjson::at(answer, "ok")))
+                const area::pages::DriveUploadAnswer answer =
+                    area::pages::DriveUploadAnswer::fromJson(reply);
+                if (!answer.ok)
                     throw drv::WriteFailure("upload_failed");
-                const QList<kjson::Object> stored = kjson::objects(kjson::at(answer, "stored"));
-                const QString dir = textOf(kjson::at(answer, "dir"));
+                const QList<kjson::Object> &stored = answer.stored;
+                const QString &dir = answer.dir;
                 for (const kjson::Object &one : stored) {
                     if (dir.isEmpty())
                         throw drv::WriteFailure("missing_destination");
@@ -1037,12 +1008,10 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                         found->second.append(one);
                     ++storedCount;
                 }
-                const QList<kjson::Object> refused = kjson::objects(kjson::at(answer, "failed"));
-                for (const kjson::Object &one : refused) {
-                    const kjson::Value *nameValue = kjson::at(one, "name");
-                    const QString name =
-                        nameValue && !nameValue->is_null() ? textOf(nameValue) : file.name;
-                    const QString reason = textOf(kjson::at(one, "reason"));
+                const QList<area::pages::DriveUploadRefusal> &refused = answer.failed;
+                for (const area::pages::DriveUploadRefusal &one : refused) {
+                    const QString name = one.name.value_or(file.name);
+                    const QString &reason = one.reason;
                     const QString message =
                         reason == u"muito_grande"
                             ? drv::writeError(
@@ -1065,7 +1034,7 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                     std::rethrow_exception(error);
                 } catch (const KApiError &apiError) {
                     if (apiError.status() == 403 && m_state->ui)
-                        (*m_state->ui)["can_edit"] = false;
+                        m_state->ui->canEdit = false;
                 } catch (...) {
                 }
             }
@@ -1111,8 +1080,8 @@ QCoro::Task<void> DriveScreen::edit(QString action, std::optional<kjson::Object>
     QPointer<DriveScreen> guard(this);
     if (!canEdit() || m_state->writing || m_state->loading)
         co_return;
-    const QString target = entry ? textOf(kjson::at(*entry, "path")) : m_state->path;
-    const QString entryName = entry ? textOf(kjson::at(*entry, "name")) : QString();
+    const QString target = entry ? driveText(kjson::at(*entry, "path")) : m_state->path;
+    const QString entryName = entry ? driveText(kjson::at(*entry, "name")) : QString();
     QString name;
     if (action == u"fs_delete") {
         QString question = l(QStringLiteral("ctx_delete_confirm"));
@@ -1147,20 +1116,20 @@ QCoro::Task<void> DriveScreen::edit(QString action, std::optional<kjson::Object>
             body["name"] = kjson::jstr(name);
         QCoro::Task<kjson::Object> posting = KApi::instance().post(
             area::pages::endpoints::kDriveAction.url(), kjson::Value(std::move(body)));
-        const kjson::Object answer = co_await std::move(posting);
+        const kjson::Object reply = co_await std::move(posting);
         if (!guard)
             co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok")))
+        const area::pages::DriveEditAnswer answer = area::pages::DriveEditAnswer::fromJson(reply);
+        if (!answer.ok)
             throw drv::WriteFailure("write_failed");
         m_state->confirmed = true;
-        m_state->entries = drv::afterEdit(m_state->entries, action, target, entry,
-                                          textOf(kjson::at(answer, "path")), m_state->searchText);
+        m_state->entries = drv::afterEdit(m_state->entries, action, target, entry, answer.path,
+                                          m_state->searchText);
     } catch (...) {
         if (!guard)
             co_return;
         KSnackBar::show(this,
-                        drv::writeError(std::current_exception(), labels,
-                                        drv::uploadCap(m_state->ui ? &*m_state->ui : nullptr)),
+                        drv::writeError(std::current_exception(), labels, m_state->uploadCap()),
                         KSnackTone::Failure);
     }
     setBusy(false);

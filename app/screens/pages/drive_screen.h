@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/picked_file.h"
+#include "screens/pages/model/drive_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -26,7 +27,7 @@ class QVBoxLayout;
 namespace drv {
 
 /// The largest file the drive uploads (64 MiB) and the limit's default.
-inline constexpr qint64 kMaxUpload = 67108864;
+inline constexpr qint64 kMaxUpload = area::pages::kDriveMaxUpload;
 
 /// A failed write of the drive's own ("file_too_large", "upload_failed", "upload_unconfirmed",
 /// "missing_destination", "write_failed"), besides the server's `KApiError`s.

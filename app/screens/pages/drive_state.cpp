@@ -10,7 +10,7 @@ DriveState::DriveState(QString workspace, QString startPath, QObject *parent)
 
 kjson::Object DriveState::labels() const
 {
-    return ui ? kjson::object(kjson::at(*ui, "labels")) : kjson::Object();
+    return ui ? ui->labels : kjson::Object();
 }
 
 void DriveState::beginLoad()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/drive_page.h"
 
 #include <QObject>
 #include <QString>
@@ -24,7 +25,7 @@ public:
 
     [[nodiscard]] const QString &workspace() const { return m_workspace; }
 
-    std::optional<kjson::Object> ui;
+    std::optional<area::pages::DrivePage> ui;
     QList<kjson::Object> entries;
     QString path;
     QString searchText;
@@ -40,6 +41,11 @@ public:
 
     /// The drive's display labels (the page model's `labels`; empty without one).
     [[nodiscard]] kjson::Object labels() const;
+    /// The upload limit of the page model (`area::pages::kDriveMaxUpload` without one).
+    [[nodiscard]] std::optional<qint64> uploadCap() const
+    {
+        return ui ? ui->uploadCap : std::optional<qint64>(area::pages::kDriveMaxUpload);
+    }
     /// A load starts (the screen's load cycle drops the answers of older ones).
     void beginLoad();
     void notify() { Q_EMIT changed(); }

@@ -1,0 +1,73 @@
+#include "screens/pages/model/drive_log_page.h"
+
+namespace area::pages {
+
+qint64 driveWholeNumber(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+DriveInboxPage DriveInboxPage::fromJson(const kjson::Object &answer)
+{
+    DriveInboxPage page;
+    for (const kjson::Object &batch : kjson::objects(answer, "batches")) {
+        DriveLogBatch one{kjson::str(batch, "date"), kjson::str(batch, "files")};
+        if (!one.date.isEmpty())
+            page.batches.append(std::move(one));
+    }
+    return page;
+}
+
+DriveLogFile DriveLogPage::fileFromJson(const kjson::Object &file)
+{
+    DriveLogFile out;
+    out.originalName = kjson::str(file, "original_name");
+    out.destRelPath = kjson::str(file, "dest_rel_path");
+    out.finalName = kjson::str(file, "final_name");
+    out.docClass = kjson::str(file, "ai_doc_class");
+    out.status = kjson::str(file, "status");
+    out.reviewReason = kjson::str(file, "review_reason");
+    out.originalBytes = driveWholeNumber(kjson::at(file, "original_bytes"));
+    out.storedBytes = driveWholeNumber(kjson::at(file, "stored_bytes"));
+    for (const kjson::Object &link : kjson::objects(file, "links")) {
+        DriveLogLink l;
+        l.targetLabel = kjson::str(link, "target_label");
+        l.toolName = kjson::str(link, "tool_name");
+        l.targetType = kjson::str(link, "target_type");
+        if (const kjson::Value *id = kjson::at(link, "target_id"); id && !id->is_null())
+            l.targetId = kjson::str(id);
+        l.status = kjson::str(link, "status");
+        l.byHuman = kjson::str(link, "decided_by") == QLatin1String("human");
+        l.createdAt = kjson::str(link, "created_at");
+        out.links.append(std::move(l));
+    }
+    return out;
+}
+
+DriveLogPage DriveLogPage::fromJson(const kjson::Object &answer)
+{
+    DriveLogPage page;
+    const kjson::Object totals = kjson::object(answer, "totals");
+    page.totals.files = driveWholeNumber(kjson::at(totals, "files"));
+    page.totals.originalBytes = driveWholeNumber(kjson::at(totals, "original_bytes"));
+    page.totals.storedBytes = driveWholeNumber(kjson::at(totals, "stored_bytes"));
+    if (const kjson::Value *saved = kjson::at(totals, "saved_pct"); saved && !saved->is_null())
+        page.totals.savedPct = kjson::str(saved);
+    for (const kjson::Object &run : kjson::objects(answer, "runs")) {
+        DriveLogRun r;
+        r.runType = kjson::str(run, "run_type");
+        r.startedAt = kjson::str(run, "started_at");
+        r.filed = driveWholeNumber(kjson::at(run, "filed"));
+        r.skippedDuplicate = driveWholeNumber(kjson::at(run, "skipped_duplicate"));
+        r.needsReview = driveWholeNumber(kjson::at(run, "needs_review"));
+        r.errors = driveWholeNumber(kjson::at(run, "errors"));
+        page.runs.append(std::move(r));
+    }
+    for (const kjson::Object &file : kjson::objects(answer, "files"))
+        page.files.append(fileFromJson(file));
+    return page;
+}
+
+} // namespace area::pages

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace area::pages {
+
+/// The most the drive takes in one upload (64 MiB).
+inline constexpr qint64 kDriveMaxUpload = 67108864;
+
+/// A value as the drive shows it: "" for none and null, a text as it is, true/false, integers
+/// and doubles without a fraction in decimal digits ("12" for 12.0), other doubles in up to 17
+/// significant digits, lists and maps as their compact JSON.
+[[nodiscard]] QString driveText(const kjson::Value *value);
+
+/// A section of the drive's page: a tab that opens the section's page on the web, or for a
+/// `native` one the client's own screen.
+struct DriveSection {
+    QString key;
+    QString label;
+    QString url;
+    bool native = false;
+};
+
+/// The page model of the company drive (drive_page.php, action "ui"). An answer of another
+/// `schema` than "brisel-drive/1" fails the load (`fromJson` throws "unsupported_schema");
+/// everything else reads as empty: texts as `driveText`, `can_edit` and a section's `native`
+/// as `kjson::isTrue`, a `sections` that is no list as none (entries that are not maps
+/// skipped), a `labels` that is no map as an empty one. `upload_max_bytes` none or null allows
+/// `kDriveMaxUpload`, a number its whole part within 0 and `kDriveMaxUpload`, anything else
+/// (a text, NaN) none at all. The labels stay the server's map of "velmar_drive_<key>" texts,
+/// read by `driveLabel` with its fallbacks. Value type.
+struct DrivePage {
+    /// The bar's title; none when the answer has none (or null).
+    std::optional<QString> title;
+    bool canEdit = false;
+    /// The upload limit in bytes; none when the answer's value is not a number.
+    std::optional<qint64> uploadCap = kDriveMaxUpload;
+    QList<DriveSection> sections;
+    kjson::Object labels;
+
+    /// The section of `key`, or none.
+    [[nodiscard]] const DriveSection *section(const QString &key) const;
+
+    [[nodiscard]] static DrivePage fromJson(const kjson::Object &answer);
+    /// The upload limit of a page model's `upload_max_bytes` as `fromJson` reads it.
+    [[nodiscard]] static std::optional<qint64> uploadCapOf(const kjson::Object &answer);
+};
+
+/// A folder's listing or a search's hits (drive_page.php, actions "tree" and "search"): the
+/// entries and whether the server cut the hits short (`limited` the JSON true). Reading fails
+/// nothing: an `entries` that is no list reads as empty and its entries that are not maps are
+/// skipped. The entries stay the server's objects (the drive's edits and uploads patch them).
+/// Value type.
+struct DriveListing {
+    QList<kjson::Object> entries;
+    bool limited = false;
+
+    [[nodiscard]] static DriveListing fromJson(const kjson::Object &answer);
+};
+
+/// The answer of a make, rename or delete (drive_action.php): whether it was done (`ok` the
+/// JSON true) and the entry's new path as `driveText` ("" for a delete). Reading fails nothing.
+/// Value type.
+struct DriveEditAnswer {
+    bool ok = false;
+    QString path;
+
+    [[nodiscard]] static DriveEditAnswer fromJson(const kjson::Object &answer);
+};
+
+/// A file the server refused to store.
+struct DriveUploadRefusal {
+    /// The file's name as the server wrote it; none when it wrote none (or null).
+    std::optional<QString> name;
+    /// The refusal's code word ("muito_grande" for a file over the server's limit).
+    QString reason;
+};
+
+/// The answer of one upload (drive_action.php, action "upload"): whether it was taken (`ok`
+/// the JSON true), the folder it stored into, the stored files and the refused ones. Reading
+/// fails nothing (the drive decides what an answer without `ok`, files or folder means):
+/// `stored` and `failed` that are no list read as empty, their entries that are not maps are
+/// skipped, texts read as `driveText`. The stored files stay the server's objects, since they
+/// become rows of the listing. Value type.
+struct DriveUploadAnswer {
+    bool ok = false;
+    QString dir;
+    QList<kjson::Object> stored;
+    QList<DriveUploadRefusal> failed;
+
+    [[nodiscard]] static DriveUploadAnswer fromJson(const kjson::Object &answer);
+};
+
+} // namespace area::pages
