@@ -15,6 +15,14 @@ QString idsOf(const QList<kjson::Object> &list)
     return ids.join(u',');
 }
 
+QString idsOf(const QList<ReportDetailEntry> &entries)
+{
+    QStringList ids;
+    for (const ReportDetailEntry &entry : entries)
+        ids << entry.id;
+    return ids.join(u',');
+}
+
 QString idsOf(const QList<ReportDetailTask> &tasks)
 {
     QStringList ids;
@@ -224,6 +232,54 @@ private Q_SLOTS:
                             .join(u'/')}
                 .join(u" | ");
         QCOMPARE(line, expected);
+    }
+
+    void readsTheConversation_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a status move and a comment")
+            << QByteArray(R"({"timeline":[{"id":1,"kind":"status","actor":"Ana","at":"10:00",
+                "status_label":"Aberto","status_color":"red"},{"id":"2","kind":"comment",
+                "user_name":"Bia","user_photo":"b.png","at":"11:00","text":"Oi","is_mine":true,
+                "translation_pending":true}]})")
+            << QStringLiteral("1/status///10:00//Ana/Aberto/red/-/- status; "
+                              "2/comment/Bia/b.png/11:00/Oi////mine/pending comment");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"timeline":[{"kind":["status"],"is_mine":"true",
+                "translation_pending":1,"text":null},[]]})")
+            << QStringLiteral("/////////-/-");
+        QTest::newRow("hostile text")
+            << QByteArray(R"({"timeline":[{"kind":"note","text":"<img src=x>"}]})")
+            << QStringLiteral("/note////<img src=x>////-/-");
+    }
+
+    void readsTheConversation()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList items;
+        for (const ReportDetailEntry &entry : ReportDetailPage::fromJson(answerOf(json)).timeline) {
+            QString line = QStringList{entry.id,
+                                       entry.kind,
+                                       entry.userName,
+                                       entry.userPhoto,
+                                       entry.at,
+                                       entry.text,
+                                       entry.actor,
+                                       entry.statusLabel,
+                                       entry.statusColor,
+                                       entry.mine ? QStringLiteral("mine") : QStringLiteral("-"),
+                                       entry.translationPending ? QStringLiteral("pending")
+                                                                : QStringLiteral("-")}
+                               .join(u'/');
+            if (entry.isStatus())
+                line += QStringLiteral(" status");
+            if (entry.isComment())
+                line += QStringLiteral(" comment");
+            items << line;
+        }
+        QCOMPARE(items.join(QStringLiteral("; ")), expected);
     }
 
     void readsTheActions_data()

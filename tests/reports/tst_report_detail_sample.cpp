@@ -128,10 +128,9 @@ private Q_SLOTS:
         kDetach(screen->sendComment(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Comment sent."; }));
         QVERIFY(kWaitFor([&] {
-            const QList<kjson::Object> &timeline = screen->page()->timeline;
-            return !timeline.isEmpty() &&
-                   kjson::str(timeline.first(), "text") == u"Still rattles at full speed" &&
-                   kjson::objects(kjson::at(timeline.first(), "attachments")).size() == 1;
+            const QList<ReportDetailEntry> &timeline = screen->page()->timeline;
+            return !timeline.isEmpty() && timeline.first().text == u"Still rattles at full speed" &&
+                   kjson::objects(kjson::at(timeline.first().source, "attachments")).size() == 1;
         }));
         QVERIFY(screen->picked().isEmpty());
     }

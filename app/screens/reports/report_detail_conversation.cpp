@@ -69,14 +69,14 @@ private:
 
 QWidget *ReportDetailScreen::conversation()
 {
-    const QList<kjson::Object> &timeline = m_page->timeline;
+    const QList<ReportDetailEntry> &timeline = m_page->timeline;
     int comments = 0;
     qsizetype latest = -1;
     for (qsizetype i = 0; i < timeline.size(); ++i) {
-        const QString kind = kjson::str(timeline.at(i), "kind");
-        if (kind == u"comment")
+        const ReportDetailEntry &item = timeline.at(i);
+        if (item.isComment())
             ++comments;
-        if (latest < 0 && kind == u"comment" && reportCardOf(timeline.at(i)))
+        if (latest < 0 && item.isComment() && reportCardOf(item.source))
             latest = i;
     }
     auto *body = new QWidget;
@@ -130,10 +130,9 @@ void ReportDetailScreen::appendTimeline(qsizetype count)
         return;
     const qsizetype end = std::min<qsizetype>(m_timeline.size(), m_timelineBuilt + count);
     for (qsizetype i = m_timelineBuilt; i < end; ++i) {
-        const kjson::Object &item = m_timeline.at(i);
-        m_timelineBox->addWidget(kjson::str(item, "kind") == u"status"
-                                     ? statusEvent(item)
-                                     : commentBubble(item, i == m_latestCard));
+        const ReportDetailEntry &item = m_timeline.at(i);
+        m_timelineBox->addWidget(item.isStatus() ? statusEvent(item)
+                                                 : commentBubble(item, i == m_latestCard));
     }
     m_timelineBuilt = end;
     m_timelineWanted = end;
@@ -146,20 +145,20 @@ void ReportDetailScreen::showMoreTimeline()
     appendTimeline(kTimelineChunk);
 }
 
-QWidget *ReportDetailScreen::statusEvent(const kjson::Object &item)
+QWidget *ReportDetailScreen::statusEvent(const ReportDetailEntry &item)
 {
     return new RdetStatusEvent(item);
 }
 
-QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool latest)
+QWidget *ReportDetailScreen::commentBubble(const ReportDetailEntry &item, bool latest)
 {
-    const std::optional<kjson::Object> card = reportCardOf(item);
+    const std::optional<kjson::Object> card = reportCardOf(item.source);
     QList<kjson::Object> attachments;
     if (card) {
-        attachments = reportCardOtherAttachments(item);
+        attachments = reportCardOtherAttachments(item.source);
     } else {
         try {
-            attachments = kjson::requireObjects<RTypeError>(item, "attachments");
+            attachments = kjson::requireObjects<RTypeError>(item.source, "attachments");
         } catch (const RTypeError &) {
         }
     }
@@ -183,7 +182,7 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
     if (!card)
         return new RdetComment(item, files);
 
-    const bool mine = kjson::isTrue(kjson::at(item, "is_mine"));
+    const bool mine = item.mine;
     QWidget *bubble =
         rdetBox(QStringLiteral("report-detail-comment"), mine ? KTone::kIceBlue : QColor(Qt::white),
                 mine ? KRole::kAccentLine : KTheme::kLine);
@@ -192,10 +191,9 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
     column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(new RAvatar(kjson::str(item, "user_name"), kjson::str(item, "user_photo"), 14));
-    head->addWidget(new KKitLabel(kjson::str(item, "user_name"), 13, QFont::Bold, KTheme::kText),
-                    1);
-    head->addWidget(new KKitLabel(kjson::str(item, "at"), 11, QFont::Normal, KTheme::kMuted));
+    head->addWidget(new RAvatar(item.userName, item.userPhoto, 14));
+    head->addWidget(new KKitLabel(item.userName, 13, QFont::Bold, KTheme::kText), 1);
+    head->addWidget(new KKitLabel(item.at, 11, QFont::Normal, KTheme::kMuted));
     column->addLayout(head);
 
     const QString lang = KSession::instance().lang();
@@ -221,7 +219,7 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
         m_cardActions = actions;
     }
     auto *view = new ReportReplyCard(*card, lang, actions);
-    view->setObjectName(QStringLiteral("rcard-") + kjson::str(item, "id"));
+    view->setObjectName(QStringLiteral("rcard-") + item.id);
     column->addWidget(view);
     if (files)
         column->addWidget(files);

@@ -121,10 +121,10 @@ struct RdetStatusEvent::Text : RdetWrappedText {};
 
 // ---- RdetComment
 
-RdetComment::RdetComment(const kjson::Object &item, QWidget *files, QWidget *parent)
-    : QWidget(parent), m_item(item), m_mine(kjson::isTrue(kjson::at(item, "is_mine"))),
-      m_name(kjson::str(item, "user_name")), m_at(kjson::str(item, "at")),
-      m_initial(rInitial(m_name)), m_text(std::make_unique<Text>()), m_files(files)
+RdetComment::RdetComment(const ReportDetailEntry &item, QWidget *files, QWidget *parent)
+    : QWidget(parent), m_item(item.source), m_hasText(!item.text.isEmpty()), m_mine(item.mine),
+      m_name(item.userName), m_at(item.at), m_initial(rInitial(m_name)),
+      m_text(std::make_unique<Text>()), m_files(files)
 {
     setObjectName(QStringLiteral("report-detail-comment"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -132,10 +132,10 @@ RdetComment::RdetComment(const kjson::Object &item, QWidget *files, QWidget *par
     setSizePolicy(policy);
     setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(m_name);
-    const QString photo = kjson::str(item, "user_photo");
+    const QString &photo = item.userPhoto;
     if (!photo.trimmed().isEmpty())
         m_avatar = new RAvatar(m_name, photo, kRdetAvatarRadius, this);
-    if (!kjson::str(item, "text").isEmpty() && readerHasOriginal(item, {QStringLiteral("text")})) {
+    if (m_hasText && readerHasOriginal(m_item, {QStringLiteral("text")})) {
         m_toggle = new KReaderTranslationToggle(m_showOriginal, this);
         connect(m_toggle, &QPushButton::clicked, this,
                 [this] { setShowOriginal(!m_showOriginal); });
@@ -182,7 +182,7 @@ void RdetComment::refreshFonts()
     m_initialFont = base;
     m_initialFont.setPixelSize(std::max(1, int(std::lround(kRdetAvatarRadius * 0.8))));
     m_initialFont.setWeight(QFont::Bold);
-    const QString shown = kjson::str(m_item, "text").isEmpty() ? QString() : text();
+    const QString shown = m_hasText ? text() : QString();
     m_text->set(shown, KKitStyle::font(14, QFont::Normal).resolve(base));
     setAccessibleDescription(shown);
 }
@@ -339,10 +339,9 @@ void RdetComment::keyPressEvent(QKeyEvent *event)
 
 // ---- RdetStatusEvent
 
-RdetStatusEvent::RdetStatusEvent(const kjson::Object &item, QWidget *parent)
-    : QWidget(parent), m_colour(reportColor(kjson::at(item, "status_color"))),
-      m_actor(kjson::str(item, "actor")), m_at(kjson::str(item, "at")),
-      m_status(std::make_unique<Text>())
+RdetStatusEvent::RdetStatusEvent(const ReportDetailEntry &item, QWidget *parent)
+    : QWidget(parent), m_colour(KTheme::fromCss(item.statusColor, reportspal::kSlate)),
+      m_actor(item.actor), m_at(item.at), m_status(std::make_unique<Text>())
 {
     setObjectName(QStringLiteral("report-detail-status-event"));
     if (m_actor.isEmpty())
@@ -350,8 +349,8 @@ RdetStatusEvent::RdetStatusEvent(const kjson::Object &item, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setProperty("rdetStatus", kjson::str(item, "status_label"));
-    setAccessibleName(QStringLiteral("%1 → %2").arg(m_actor, kjson::str(item, "status_label")));
+    setProperty("rdetStatus", item.statusLabel);
+    setAccessibleName(QStringLiteral("%1 → %2").arg(m_actor, item.statusLabel));
     setAccessibleDescription(m_at);
     refreshFonts();
     KKitStyle::followTextScale(this, [this] { refreshFonts(); });

@@ -3,6 +3,7 @@
 #include "ui/kit/tappable.h"
 
 #include "core/json.h"
+#include "screens/reports/model/report_detail_page.h"
 
 #include <QColor>
 #include <QString>
@@ -79,7 +80,7 @@ class RAvatar;
 class RdetComment final : public QWidget {
     Q_OBJECT
 public:
-    RdetComment(const kjson::Object &item, QWidget *files, QWidget *parent = nullptr);
+    RdetComment(const ReportDetailEntry &item, QWidget *files, QWidget *parent = nullptr);
     ~RdetComment() override;
 
     /// The text as shown now (the translation or the original).
@@ -110,6 +111,7 @@ private:
     [[nodiscard]] int headHeight() const;
 
     kjson::Object m_item;
+    bool m_hasText;
     bool m_mine;
     bool m_showOriginal = false;
     QString m_name;
@@ -130,7 +132,7 @@ private:
 class RdetStatusEvent final : public QWidget {
     Q_OBJECT
 public:
-    explicit RdetStatusEvent(const kjson::Object &item, QWidget *parent = nullptr);
+    explicit RdetStatusEvent(const ReportDetailEntry &item, QWidget *parent = nullptr);
     ~RdetStatusEvent() override;
 
     [[nodiscard]] QString actor() const { return m_actor; }

@@ -279,8 +279,8 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     loadCycle().setHasContent(true);
     rebuild();
     bool waiting = m_page->facts.translationPending;
-    for (const kjson::Object &item : m_page->timeline)
-        waiting = waiting || kjson::isTrue(kjson::at(item, "translation_pending"));
+    for (const ReportDetailEntry &item : m_page->timeline)
+        waiting = waiting || item.translationPending;
     m_translations->watch(waiting);
     Q_EMIT pageShown();
 }

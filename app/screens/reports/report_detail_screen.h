@@ -166,8 +166,8 @@ private:
     [[nodiscard]] QWidget *conversation();
     /// Adds up to `count` more conversation items under those shown.
     void appendTimeline(qsizetype count);
-    [[nodiscard]] QWidget *statusEvent(const kjson::Object &item);
-    [[nodiscard]] QWidget *commentBubble(const kjson::Object &item, bool latest);
+    [[nodiscard]] QWidget *statusEvent(const ReportDetailEntry &item);
+    [[nodiscard]] QWidget *commentBubble(const ReportDetailEntry &item, bool latest);
     [[nodiscard]] QWidget *composer();
     [[nodiscard]] QWidget *meta(const QString &label, const QString &value, bool mono = false);
     [[nodiscard]] QWidget *metaLink(const QString &label, const QString &url);
@@ -198,7 +198,7 @@ private:
     QPointer<ReportCardActions> m_cardActions;
     QPointer<QVBoxLayout> m_timelineBox;
     QPointer<QWidget> m_timelineMore;
-    QList<kjson::Object> m_timeline;
+    QList<ReportDetailEntry> m_timeline;
     qsizetype m_latestCard = -1;
     qsizetype m_timelineBuilt = 0;
     qsizetype m_timelineWanted = 0;

@@ -9,6 +9,24 @@ QList<kjson::Object> listOf(const kjson::Object &answer, std::string_view key)
 
 } // namespace
 
+ReportDetailEntry ReportDetailEntry::fromJson(const kjson::Object &item)
+{
+    ReportDetailEntry out;
+    out.source = item;
+    out.id = kjson::str(item, "id");
+    out.kind = kjson::str(item, "kind");
+    out.userName = kjson::str(item, "user_name");
+    out.userPhoto = kjson::str(item, "user_photo");
+    out.at = kjson::str(item, "at");
+    out.text = kjson::str(item, "text");
+    out.actor = kjson::str(item, "actor");
+    out.statusLabel = kjson::str(item, "status_label");
+    out.statusColor = kjson::str(item, "status_color");
+    out.mine = kjson::isTrue(kjson::at(item, "is_mine"));
+    out.translationPending = kjson::isTrue(kjson::at(item, "translation_pending"));
+    return out;
+}
+
 ReportDetailTask ReportDetailTask::fromJson(const kjson::Object &task)
 {
     ReportDetailTask out;
@@ -131,7 +149,8 @@ ReportDetailPage ReportDetailPage::fromJson(const kjson::Object &answer)
     page.can = kjson::object(answer, "can");
     page.facts = ReportDetailFacts::fromJson(page.report);
     page.historyCount = kjson::integer(answer, "history_count");
-    page.timeline = listOf(answer, "timeline");
+    for (const kjson::Object &item : listOf(answer, "timeline"))
+        page.timeline.append(ReportDetailEntry::fromJson(item));
     for (const kjson::Object &task : listOf(answer, "linked_tasks"))
         page.linkedTasks.append(ReportDetailTask::fromJson(task));
     for (const kjson::Object &row : listOf(answer, "history"))

@@ -9,6 +9,32 @@
 #include <optional>
 #include <string_view>
 
+/// One item of a report's conversation: a status move (`kind` "status": who, when, the status
+/// label and the CSS colour text the server gave) or a comment (any other kind: its author,
+/// photo, time and text, whether it is the user's own). Texts read as `str` ("" for none), flags
+/// are true only for the JSON literal true. `source` keeps the item as it came: the comment's
+/// text is drawn from it with its translations, and its reply card and attachments are read from
+/// it by the card's readers.
+struct ReportDetailEntry {
+    kjson::Object source;
+    QString id;
+    QString kind;
+    QString userName;
+    QString userPhoto;
+    QString at;
+    QString text;
+    QString actor;
+    QString statusLabel;
+    QString statusColor;
+    bool mine = false;
+    bool translationPending = false;
+
+    [[nodiscard]] bool isStatus() const { return kind == u"status"; }
+    [[nodiscard]] bool isComment() const { return kind == u"comment"; }
+
+    [[nodiscard]] static ReportDetailEntry fromJson(const kjson::Object &item);
+};
+
 /// A task linked to a report, as its row shows it: every text read as `str` ("" for none), the
 /// id as `integer` (0 for none; the row then opens task 0, as the server gave it).
 struct ReportDetailTask {
@@ -131,7 +157,7 @@ struct ReportDetailFacts {
 /// draws with, the report itself and the flags of what the user may do (both handed on as they
 /// came for the hero, the workflow panel and the conversation, which read their members), the
 /// report's facts read once (`facts`), the history count of the tab, the linked tasks and status
-/// history and the workflow's status moves as records, and the conversation as it came. No answer
+/// history, the workflow's status moves and the conversation as records. No answer
 /// fails the load: texts read as `str` ("" for none), the count as `integer` (0 for none), a map
 /// member that is no map reads as an empty one, and a list member that is no list as an empty list
 /// (entries that are not maps skipped). Value type.
@@ -142,7 +168,7 @@ struct ReportDetailPage {
     kjson::Object can;
     ReportDetailFacts facts;
     qint64 historyCount = 0;
-    QList<kjson::Object> timeline;
+    QList<ReportDetailEntry> timeline;
     QList<ReportDetailTask> linkedTasks;
     QList<ReportDetailHistoryEntry> history;
     QList<ReportDetailAction> actions;
