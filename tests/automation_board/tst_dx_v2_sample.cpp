@@ -266,11 +266,11 @@ private Q_SLOTS:
         for (const kjson::Object &m : models)
             most = std::max(most, dxInt(kjson::at(m, "calls")));
         QCOMPARE(dxInt(kjson::at(models[8], "calls")), most);
-        QCOMPARE(DxModelFace::rows(models, f).size(), 8);
+        QCOMPARE(DxModelFace::rows(DxV2Page::fromJson(plain).models, f).size(), 8);
         // Probes up, down and disabled; the assistant's slots.
         QSet<QRgb> probes;
         for (const kjson::Object &p : dxList(kjson::at(plain, "probes")))
-            probes.insert(DxProbeFace::of(p, t).color);
+            probes.insert(DxProbeFace::of(DxProbeRecord::fromJson(p), t).color);
         QCOMPARE(probes.size(), 3);
         QVERIFY(dxInt(kjson::at(dxMap(kjson::at(dxMap(kjson::at(plain, "velia")), "slots")),
                                 "total")) > 0);
