@@ -156,6 +156,31 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(describeServices(DxV2Page::fromJson(answerOf(json))), expected);
     }
+
+    void banner_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("brake");
+        QTest::addColumn<QStringList>("stale");
+        QTest::newRow("no json") << QByteArray("{\"stale\":") << false << QStringList();
+        QTest::newRow("mistyped") << QByteArray(R"({"kpis":[true],"stale":["quota"]})") << false
+                                  << QStringList();
+        QTest::newRow("only true counts")
+            << QByteArray(R"({"kpis":{"freio":"1"},"stale":{"quota":true,"jobs":1,"b":"1",)"
+                          R"("a":true,"c":"true","d":null}})")
+            << true << QStringList{"quota", "a"};
+        QTest::newRow("brake flags")
+            << QByteArray(R"({"kpis":{"freio":2},"stale":{}})") << false << QStringList();
+    }
+    void banner()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, brake);
+        QFETCH(QStringList, stale);
+        const DxV2Page page = DxV2Page::fromJson(answerOf(json));
+        QCOMPARE(page.brake, brake);
+        QCOMPARE(page.staleSources, stale);
+    }
 };
 
 QTEST_MAIN(TstDxV2Pages)

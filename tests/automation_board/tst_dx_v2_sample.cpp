@@ -353,11 +353,11 @@ private Q_SLOTS:
         QCOMPARE(tiles[5].sub, QStringLiteral("k_ai_sub"));
         QVERIFY(!tiles[7].bad);
         // The amber banner names the one source that is stale (the other is a 1).
-        const std::optional<DxAlertFace> alert = DxAlertFace::of(plain, t);
+        const std::optional<DxAlertFace> alert = DxAlertFace::of(DxV2Page::fromJson(plain), t);
         QVERIFY(alert);
         QCOMPARE(alert->tone, dx_palette::kAmber);
         const DxText withTexts(QStringLiteral("en"), *kjson::obj(kjson::at(get(true), "t")));
-        QCOMPARE(DxAlertFace::of(plain, withTexts)->text,
+        QCOMPARE(DxAlertFace::of(DxV2Page::fromJson(plain), withTexts)->text,
                  QStringLiteral("Stale data: account quotas"));
         // The resolver: two reports in work, six queued, seven finished.
         const DxResolverFace resolver =

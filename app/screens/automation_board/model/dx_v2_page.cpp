@@ -95,6 +95,11 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
     page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
     page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));
+    page.brake = dxBool(kjson::at(dxMap(kjson::at(answer, "kpis")), "freio"));
+    for (const auto &entry : dxMap(kjson::at(answer, "stale"))) {
+        if (entry.value().is_bool() && entry.value().get_bool())
+            page.staleSources.append(kjson::qstr(entry.key()));
+    }
     return page;
 }
 

@@ -91,8 +91,8 @@ struct DxProbeRecord {
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the models, the
-/// probes and the assistant's slots are read once into records (their rules on the records). An
-/// answer that is not a JSON object fails in the client already
+/// probes, the assistant's slots, the brake and the stale sources are read once into records (their
+/// rules on the records). An answer that is not a JSON object fails in the client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -107,6 +107,11 @@ struct DxV2Page {
     QList<area::automation_board::DxProbeRecord> probes;
     qint64 veliaSlots = 0;
     qint64 veliaChatReserve = 0;
+    /// The brake `kpis.freio` (`dxBool`), and the keys of `stale` whose value is exactly the
+    /// flag true (1 and "1" do not count), in the server's order (none for a `stale` that is no
+    /// map).
+    bool brake = false;
+    QStringList staleSources;
 
     [[nodiscard]] static DxV2Page fromJson(const kjson::Object &answer);
 };
