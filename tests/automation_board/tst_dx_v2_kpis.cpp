@@ -292,7 +292,8 @@ private slots:
         QFETCH(QByteArray, snapshot);
         QFETCH(QString, text);
         QFETCH(uint, tone);
-        const std::optional<DxAlertFace> face = DxAlertFace::of(object(snapshot), texts());
+        const std::optional<DxAlertFace> face =
+            DxAlertFace::of(DxV2Page::fromJson(object(snapshot)), texts());
         QCOMPARE(face.has_value(), !text.isEmpty());
         if (face) {
             QCOMPARE(face->text, text);

@@ -45,6 +45,31 @@ QString describe(const DxResolverRecord &r)
         .arg(r.account);
 }
 
+/// A model in one line: the texts, the numbers, the routes and the last use.
+QString describe(const DxModelRecord &m)
+{
+    return QStringLiteral("%1/%2 c%3 n%4 h%5 l%6 o%7 [%8] at%9")
+        .arg(m.model, m.provider, num(m.calls))
+        .arg(m.callCount)
+        .arg(num(m.calls1h), num(m.latencyMs), num(m.tokensOut), m.routes.join(u','))
+        .arg(m.lastAt);
+}
+
+/// The snapshot's models, probes and the assistant's slots in one line.
+QString describeServices(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxModelRecord &m : page.models)
+        out.append(describe(m));
+    for (const DxProbeRecord &p : page.probes)
+        out.append(QStringLiteral("%1 %2%3 %4ms")
+                       .arg(p.label, p.enabled ? QStringLiteral("on") : QStringLiteral("off"),
+                            p.up ? QStringLiteral("+") : QStringLiteral("-"))
+                       .arg(p.ms));
+    out.append(QStringLiteral("slots %1/%2").arg(page.veliaSlots).arg(page.veliaChatReserve));
+    return out.join(QStringLiteral("; "));
+}
+
 const QString kEmpty =
     QStringLiteral("now[] queue[] history[] | aw none done none l none h none m none avg 0 acc ''");
 
@@ -100,6 +125,61 @@ private slots:
         QCOMPARE(describe(DxResolverRecord::fromJson(answerOf(json))), expected);
         // The snapshot reads its resolver the same way.
         QCOMPARE(describe(DxV2Page::fromJson(answerOf(json)).resolver), expected);
+    }
+
+    void services_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"models\":[") << QStringLiteral("slots 0/0");
+        QTest::newRow("mistyped")
+            << QByteArray(R"({"models":{"model":"x"},"probes":"up","velia":{"slots":[3]}})")
+            << QStringLiteral("slots 0/0");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"models":[1,null,{}],"probes":[[],{"up":"1"}],)"
+                          R"("velia":{"slots":{"total":"4","chat_reserve":1.9}}})")
+            << QStringLiteral("/ cnone n0 hnone lnone onone [] at0;  off+ 0ms; slots 4/1");
+        QTest::newRow("full")
+            << QByteArray(R"({"models":[{"model":"opus","provider":"anthropic","calls":"12.5",)"
+                          R"("calls_1h":3,"lat_ms_1h":"1500","tokens_out":"lots",)"
+                          R"("routes":["a",2,null],"last_at":100}],)"
+                          R"("probes":[{"label":"API","enabled":true,"up":1,"ms":"182"}]})")
+            << QStringLiteral("opus/anthropic c12.5 n0 h3 l1500 onone [a,2,] at100; API on+ "
+                              "182ms; slots 0/0");
+        QTest::newRow("routes not a list")
+            << QByteArray(R"({"models":[{"model":"m","calls":7,"routes":"a,b"}]})")
+            << QStringLiteral("m/ c7 n7 hnone lnone onone [] at0; slots 0/0");
+    }
+    void services()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeServices(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void banner_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("brake");
+        QTest::addColumn<QStringList>("stale");
+        QTest::newRow("no json") << QByteArray("{\"stale\":") << false << QStringList();
+        QTest::newRow("mistyped") << QByteArray(R"({"kpis":[true],"stale":["quota"]})") << false
+                                  << QStringList();
+        QTest::newRow("only true counts")
+            << QByteArray(R"({"kpis":{"freio":"1"},"stale":{"quota":true,"jobs":1,"b":"1",)"
+                          R"("a":true,"c":"true","d":null}})")
+            << true << QStringList{"quota", "a"};
+        QTest::newRow("brake flags")
+            << QByteArray(R"({"kpis":{"freio":2},"stale":{}})") << false << QStringList();
+    }
+    void banner()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, brake);
+        QFETCH(QStringList, stale);
+        const DxV2Page page = DxV2Page::fromJson(answerOf(json));
+        QCOMPARE(page.brake, brake);
+        QCOMPARE(page.staleSources, stale);
     }
 };
 

@@ -310,7 +310,10 @@ private slots:
         models[2]["lat_ms_1h"] = "1500";
         models[3]["lat_ms_1h"] = 2340;
         models[4]["lat_ms_1h"] = "slow";
-        const QList<DxModelFace> rows = DxModelFace::rows(models, e.f);
+        QList<DxModelRecord> records;
+        for (const kjson::Object &m : models)
+            records.append(DxModelRecord::fromJson(m));
+        const QList<DxModelFace> rows = DxModelFace::rows(records, e.f);
         QCOMPARE(rows.size(), 8);
         // The ninth model, not shown, sets the bars' full length.
         QCOMPARE(rows[0].share, 0.25);
@@ -322,7 +325,9 @@ private slots:
         QCOMPARE(rows[4].latency, QStringLiteral("—"));
         QCOMPARE(rows[5].latency, QStringLiteral("—"));
         // Without calls anywhere the scale is 1.
-        QCOMPARE(DxModelFace::rows({object(R"({"calls":0})")}, e.f)[0].share, 0.0);
+        QCOMPARE(
+            DxModelFace::rows({DxModelRecord::fromJson(object(R"({"calls":0})"))}, e.f)[0].share,
+            0.0);
     }
 
     void probes_data()
@@ -342,7 +347,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(uint, color);
         QFETCH(QByteArray, json);
-        const DxProbeFace face = DxProbeFace::of(object(json.constData()), texts());
+        const DxProbeFace face =
+            DxProbeFace::of(DxProbeRecord::fromJson(object(json.constData())), texts());
         QCOMPARE(face.text, text);
         QCOMPARE(face.color, QRgb(color));
     }

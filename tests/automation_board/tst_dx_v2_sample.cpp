@@ -266,11 +266,11 @@ private Q_SLOTS:
         for (const kjson::Object &m : models)
             most = std::max(most, dxInt(kjson::at(m, "calls")));
         QCOMPARE(dxInt(kjson::at(models[8], "calls")), most);
-        QCOMPARE(DxModelFace::rows(models, f).size(), 8);
+        QCOMPARE(DxModelFace::rows(DxV2Page::fromJson(plain).models, f).size(), 8);
         // Probes up, down and disabled; the assistant's slots.
         QSet<QRgb> probes;
         for (const kjson::Object &p : dxList(kjson::at(plain, "probes")))
-            probes.insert(DxProbeFace::of(p, t).color);
+            probes.insert(DxProbeFace::of(DxProbeRecord::fromJson(p), t).color);
         QCOMPARE(probes.size(), 3);
         QVERIFY(dxInt(kjson::at(dxMap(kjson::at(dxMap(kjson::at(plain, "velia")), "slots")),
                                 "total")) > 0);
@@ -353,11 +353,11 @@ private Q_SLOTS:
         QCOMPARE(tiles[5].sub, QStringLiteral("k_ai_sub"));
         QVERIFY(!tiles[7].bad);
         // The amber banner names the one source that is stale (the other is a 1).
-        const std::optional<DxAlertFace> alert = DxAlertFace::of(plain, t);
+        const std::optional<DxAlertFace> alert = DxAlertFace::of(DxV2Page::fromJson(plain), t);
         QVERIFY(alert);
         QCOMPARE(alert->tone, dx_palette::kAmber);
         const DxText withTexts(QStringLiteral("en"), *kjson::obj(kjson::at(get(true), "t")));
-        QCOMPARE(DxAlertFace::of(plain, withTexts)->text,
+        QCOMPARE(DxAlertFace::of(DxV2Page::fromJson(plain), withTexts)->text,
                  QStringLiteral("Stale data: account quotas"));
         // The resolver: two reports in work, six queued, seven finished.
         const DxResolverFace resolver =

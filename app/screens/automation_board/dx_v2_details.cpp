@@ -338,31 +338,24 @@ QWidget *dxModelDetail(DxV2Screen &screen, const QString &key)
     const QStringList fam = screen.families();
     const DxText t = screen.t();
     const DxFmt f = screen.f();
-    const kjson::Object snapshot = dtSnapshot(screen);
-    const QList<kjson::Object> models = dxList(kjson::at(snapshot, "models"));
+    static const QList<DxModelRecord> noModels;
+    const QList<DxModelRecord> &models = screen.page() ? screen.page()->models : noModels;
     bool ok = false;
     qint64 index = key.toLongLong(&ok);
     if (!ok)
         index = -1;
     if (index < 0 || index >= models.size())
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &m = models[qsizetype(index)];
-    QString routes;
-    if (const kjson::Array *list = kjson::arr(kjson::at(m, "routes"))) {
-        QStringList parts;
-        for (const kjson::Value &v : *list)
-            parts.append(dxStr(v));
-        routes = parts.join(QStringLiteral(", "));
-    }
+    const DxModelRecord &m = models[qsizetype(index)];
     DtView view("dx2_model_detail");
-    view.add(dxDTitle(fam, dxStr(kjson::at(m, "model"))), 4);
-    view.add(dxDSub(fam, dxStr(kjson::at(m, "provider"))), 12);
-    view.add(dxDl(fam, {{t("m_calls"), f.n(kjson::at(m, "calls"))},
-                        {t("m_1h"), f.n(kjson::at(m, "calls_1h"))},
-                        {t("m_lat"), dxLatency(kjson::at(m, "lat_ms_1h"))},
-                        {t("m_tokens_out"), f.n(kjson::at(m, "tokens_out"))},
-                        {t("m_routes"), routes},
-                        {dtCaption(t, "m_last", "t"), f.ago(dxInt(kjson::at(m, "last_at")))}}),
+    view.add(dxDTitle(fam, m.model), 4);
+    view.add(dxDSub(fam, m.provider), 12);
+    view.add(dxDl(fam, {{t("m_calls"), f.n(m.calls)},
+                        {t("m_1h"), f.n(m.calls1h)},
+                        {t("m_lat"), dxLatency(m.latencyMs)},
+                        {t("m_tokens_out"), f.n(m.tokensOut)},
+                        {t("m_routes"), m.routes.join(QStringLiteral(", "))},
+                        {dtCaption(t, "m_last", "t"), f.ago(m.lastAt)}}),
              10);
     view.add(dxEmpty(t("k_cost_note"), fam));
     return view.view();

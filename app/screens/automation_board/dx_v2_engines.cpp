@@ -80,44 +80,41 @@ DxEngineFace DxEngineFace::of(const kjson::Object &engine, const DxText &t, cons
     return face;
 }
 
-QString dxLatency(const kjson::Value *ms)
+QString dxLatency(std::optional<double> ms)
 {
-    const std::optional<double> v = dxNum(ms);
-    if (!v)
+    if (!ms)
         return QStringLiteral("—");
-    return QString::number(*v / 1000.0, 'f', 1) + QStringLiteral(" s");
+    return QString::number(*ms / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
-QList<DxModelFace> DxModelFace::rows(const QList<kjson::Object> &models, const DxFmt &f)
+QList<DxModelFace> DxModelFace::rows(const QList<DxModelRecord> &models, const DxFmt &f)
 {
     qint64 most = 1;
-    for (const kjson::Object &m : models)
-        most = std::max(most, dxInt(kjson::at(m, "calls")));
+    for (const DxModelRecord &m : models)
+        most = std::max(most, m.callCount);
     QList<DxModelFace> out;
     for (int i = 0; i < std::min<int>(kShown, int(models.size())); ++i) {
-        const kjson::Object &m = models[i];
+        const DxModelRecord &m = models[i];
         DxModelFace row;
         row.index = i;
-        row.model = dxStr(kjson::at(m, "model"));
-        row.provider = dxStr(kjson::at(m, "provider"));
-        row.calls = f.n(kjson::at(m, "calls"));
-        row.latency = dxLatency(kjson::at(m, "lat_ms_1h"));
-        row.share = std::clamp(double(dxInt(kjson::at(m, "calls"))) / double(most), 0.0, 1.0);
+        row.model = m.model;
+        row.provider = m.provider;
+        row.calls = f.n(m.calls);
+        row.latency = dxLatency(m.latencyMs);
+        row.share = std::clamp(double(m.callCount) / double(most), 0.0, 1.0);
         out.append(row);
     }
     return out;
 }
 
-DxProbeFace DxProbeFace::of(const kjson::Object &probe, const DxText &t)
+DxProbeFace DxProbeFace::of(const DxProbeRecord &probe, const DxText &t)
 {
-    const QString label = dxStr(kjson::at(probe, "label")) + QStringLiteral(" · ");
-    if (!dxBool(kjson::at(probe, "enabled")))
+    const QString label = probe.label + QStringLiteral(" · ");
+    if (!probe.enabled)
         return {label + t("p_disabled"), kDim};
-    if (!dxBool(kjson::at(probe, "up")))
+    if (!probe.up)
         return {label + t("p_down"), kRed};
-    return {label + t("p_up") + u' ' + QString::number(dxInt(kjson::at(probe, "ms"))) +
-                QStringLiteral("ms"),
-            kGreen};
+    return {label + t("p_up") + u' ' + QString::number(probe.ms) + QStringLiteral("ms"), kGreen};
 }
 
 // --- engine card -----------------------------------------------------------------------------
@@ -304,7 +301,9 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     }
     col->addWidget(header);
     QList<QWidget *> rows;
-    for (DxModelFace &row : DxModelFace::rows(dxList(kjson::at(snapshot, "models")), f)) {
+    static const DxV2Page none;
+    const DxV2Page &page = screen.page() ? *screen.page() : none;
+    for (DxModelFace &row : DxModelFace::rows(page.models, f)) {
         const QString id = QStringLiteral("model:") + QString::number(row.index);
         const QString model = row.model;
         DxTap *tap = dxTap(screen, id, new DxModelRow(std::move(row), fam, fb), model, 6);
@@ -321,19 +320,17 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     auto *flow = new KFlowLayout(services, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     int n = 0;
-    for (const kjson::Object &probe : dxList(kjson::at(snapshot, "probes"))) {
+    for (const DxProbeRecord &probe : page.probes) {
         const DxProbeFace face = DxProbeFace::of(probe, t);
         auto *chip = new DxChip(face.text, face.color, false, fam);
         chip->setObjectName(QStringLiteral("dx2_probe:") + QString::number(n++));
         flow->addWidget(chip);
     }
-    const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(snapshot, "velia")), "slots"));
-    const qint64 total = dxInt(kjson::at(veliaSlots, "total"));
+    const qint64 total = page.veliaSlots;
     if (total > 0) {
         auto *chip = new DxChip(
-            t("velia_slots",
-              {{QStringLiteral("t"), kjson::Value(total)},
-               {QStringLiteral("c"), kjson::Value(dxInt(kjson::at(veliaSlots, "chat_reserve")))}}),
+            t("velia_slots", {{QStringLiteral("t"), kjson::Value(total)},
+                              {QStringLiteral("c"), kjson::Value(page.veliaChatReserve)}}),
             kBlue, false, fam);
         chip->setObjectName(QStringLiteral("dx2_velia_slots"));
         flow->addWidget(chip);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QList>
 #include <QRgb>
@@ -51,20 +52,20 @@ struct DxModelFace {
     double share = 0;
 
     /// The first `kShown` rows of `models`, their bars scaled by all of them.
-    [[nodiscard]] static QList<DxModelFace> rows(const QList<kjson::Object> &models,
+    [[nodiscard]] static QList<DxModelFace> rows(const QList<DxModelRecord> &models,
                                                  const DxFmt &f);
     static constexpr int kShown = 8;
 };
 
 /// A latency in milliseconds (a number or a text holding one) as seconds with one decimal and
 /// " s"; "—" otherwise.
-[[nodiscard]] QString dxLatency(const kjson::Value *ms);
+[[nodiscard]] QString dxLatency(std::optional<double> ms);
 
 /// A service probe's chip. Value.
 struct DxProbeFace {
     QString text;
     QRgb color = 0;
-    [[nodiscard]] static DxProbeFace of(const kjson::Object &probe, const DxText &t);
+    [[nodiscard]] static DxProbeFace of(const DxProbeRecord &probe, const DxText &t);
 };
 
 /// An engine's card, painted. UI thread.

@@ -218,21 +218,15 @@ QList<DxKpiFace> dxKpiFaces(const kjson::Object &snapshot, const DxText &t, cons
     return tiles;
 }
 
-std::optional<DxAlertFace> DxAlertFace::of(const kjson::Object &snapshot, const DxText &t)
+std::optional<DxAlertFace> DxAlertFace::of(const DxV2Page &page, const DxText &t)
 {
-    QStringList stale;
-    for (const auto &entry : dxMap(kjson::at(snapshot, "stale"))) {
-        // Only the flag true: a 1 or a "1" is not the server's word for stale here.
-        if (entry.value().is_bool() && entry.value().get_bool()) {
-            const QString key = kjson::qstr(entry.key());
-            stale.append(t.opt((QStringLiteral("src_") + key).toStdString(), key));
-        }
-    }
-    const bool brake = dxBool(kjson::at(dxMap(kjson::at(snapshot, "kpis")), "freio"));
-    if (!brake && stale.isEmpty())
-        return std::nullopt;
-    if (brake)
+    if (page.brake)
         return DxAlertFace{t("k_freio"), kRed};
+    if (page.staleSources.isEmpty())
+        return std::nullopt;
+    QStringList stale;
+    for (const QString &key : page.staleSources)
+        stale.append(t.opt((QStringLiteral("src_") + key).toStdString(), key));
     return DxAlertFace{t("stale_src", {kpiArg("s", stale.join(QStringLiteral(", ")))}), kAmber};
 }
 
@@ -460,8 +454,9 @@ QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
 QWidget *dxAlertPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     Q_UNUSED(args);
-    const kjson::Object &snapshot = screen.snapshot();
-    std::optional<DxAlertFace> face = DxAlertFace::of(snapshot, screen.t());
+    if (!screen.page())
+        return nullptr;
+    std::optional<DxAlertFace> face = DxAlertFace::of(*screen.page(), screen.t());
     if (!face)
         return nullptr;
     return new DxAlertBanner(std::move(*face), screen.families());

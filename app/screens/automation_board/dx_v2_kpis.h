@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QList>
 #include <QRgb>
@@ -55,8 +56,7 @@ struct DxKpiFace {
 struct DxAlertFace {
     QString text;
     QRgb tone = 0;
-    [[nodiscard]] static std::optional<DxAlertFace> of(const kjson::Object &snapshot,
-                                                       const DxText &t);
+    [[nodiscard]] static std::optional<DxAlertFace> of(const DxV2Page &page, const DxText &t);
 };
 
 /// One key-figure tile, painted: ground, border, the accent stripe with its glow, the

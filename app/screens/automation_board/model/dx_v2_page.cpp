@@ -48,6 +48,34 @@ DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
     return out;
 }
 
+DxModelRecord DxModelRecord::fromJson(const kjson::Object &model)
+{
+    DxModelRecord out;
+    out.model = dxStr(kjson::at(model, "model"));
+    out.provider = dxStr(kjson::at(model, "provider"));
+    out.calls = dxNum(kjson::at(model, "calls"));
+    out.callCount = dxInt(kjson::at(model, "calls"));
+    out.calls1h = dxNum(kjson::at(model, "calls_1h"));
+    out.latencyMs = dxNum(kjson::at(model, "lat_ms_1h"));
+    out.tokensOut = dxNum(kjson::at(model, "tokens_out"));
+    if (const kjson::Array *list = kjson::arr(kjson::at(model, "routes"))) {
+        for (const kjson::Value &v : *list)
+            out.routes.append(dxStr(v));
+    }
+    out.lastAt = dxInt(kjson::at(model, "last_at"));
+    return out;
+}
+
+DxProbeRecord DxProbeRecord::fromJson(const kjson::Object &probe)
+{
+    DxProbeRecord out;
+    out.label = dxStr(kjson::at(probe, "label"));
+    out.enabled = dxBool(kjson::at(probe, "enabled"));
+    out.up = dxBool(kjson::at(probe, "up"));
+    out.ms = dxInt(kjson::at(probe, "ms"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -60,6 +88,18 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     page.buildMs = dxInt(kjson::at(answer, "build_ms"));
     page.day0 = dxInt(kjson::at(answer, "day0"));
     page.resolver = area::automation_board::DxResolverRecord::fromJson(answer);
+    for (const kjson::Object &model : dxList(kjson::at(answer, "models")))
+        page.models.append(area::automation_board::DxModelRecord::fromJson(model));
+    for (const kjson::Object &probe : dxList(kjson::at(answer, "probes")))
+        page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
+    const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
+    page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
+    page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));
+    page.brake = dxBool(kjson::at(dxMap(kjson::at(answer, "kpis")), "freio"));
+    for (const auto &entry : dxMap(kjson::at(answer, "stale"))) {
+        if (entry.value().is_bool() && entry.value().get_bool())
+            page.staleSources.append(kjson::qstr(entry.key()));
+    }
     return page;
 }
 

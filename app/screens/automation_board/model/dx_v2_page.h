@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -49,6 +50,35 @@ struct DxResolverRecord {
     [[nodiscard]] static DxResolverRecord fromJson(const kjson::Object &snapshot);
 };
 
+/// One AI model of the day's use (`models`): `model` and `provider` as text, `calls`,
+/// `calls_1h`, `lat_ms_1h` and `tokens_out` as numbers (none when they do not read as one),
+/// `calls` also as an integer for the bars (0 when unusable), `last_at` as an integer and
+/// `routes` as the text forms of a list's elements (none for anything else). Value; any thread.
+struct DxModelRecord {
+    QString model;
+    QString provider;
+    std::optional<double> calls;
+    qint64 callCount = 0;
+    std::optional<double> calls1h;
+    std::optional<double> latencyMs;
+    std::optional<double> tokensOut;
+    QStringList routes;
+    qint64 lastAt = 0;
+
+    [[nodiscard]] static DxModelRecord fromJson(const kjson::Object &model);
+};
+
+/// One service probe (`probes`): `label` as text, `enabled` and `up` with `dxBool`, `ms` as an
+/// integer. Value; any thread.
+struct DxProbeRecord {
+    QString label;
+    bool enabled = false;
+    bool up = false;
+    qint64 ms = 0;
+
+    [[nodiscard]] static DxProbeRecord fromJson(const kjson::Object &probe);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -60,9 +90,9 @@ struct DxResolverRecord {
 /// kept only when it is a map (any other value counts as no table, and the screen asks for the
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
-/// keeps the whole answer in the server's key order. The report resolver is read once into
-/// `resolver` (its rules on `DxResolverRecord`). An answer that is not a JSON object fails in the
-/// client already
+/// keeps the whole answer in the server's key order. The report resolver, the models, the
+/// probes, the assistant's slots, the brake and the stale sources are read once into records (their
+/// rules on the records). An answer that is not a JSON object fails in the client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -71,6 +101,17 @@ struct DxV2Page {
     qint64 buildMs = 0;
     qint64 day0 = 0;
     area::automation_board::DxResolverRecord resolver;
+    /// `models` and `probes`: their map elements in the server's order (anything else reads
+    /// as none); `velia.slots.total` and `.chat_reserve` as integers (0 when missing).
+    QList<area::automation_board::DxModelRecord> models;
+    QList<area::automation_board::DxProbeRecord> probes;
+    qint64 veliaSlots = 0;
+    qint64 veliaChatReserve = 0;
+    /// The brake `kpis.freio` (`dxBool`), and the keys of `stale` whose value is exactly the
+    /// flag true (1 and "1" do not count), in the server's order (none for a `stale` that is no
+    /// map).
+    bool brake = false;
+    QStringList staleSources;
 
     [[nodiscard]] static DxV2Page fromJson(const kjson::Object &answer);
 };
