@@ -442,6 +442,47 @@ private Q_SLOTS:
         }
     }
 
+    void filedRequestReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray(R"({"message":"Enviado","request_id":"12"})")
+                               << QStringLiteral("Enviado 12");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" 0");
+        QTest::newRow("no JSON") << QByteArray("<html>") << QStringLiteral(" 0");
+        QTest::newRow("hostile members")
+            << QByteArray(R"({"message":{"a":1},"request_id":1e300})") << QStringLiteral(" 0");
+    }
+    void filedRequestReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const RequestFormFiled filed = RequestFormFiled::fromJson(answerOf(json));
+        QCOMPARE(filed.message + u' ' + QString::number(filed.requestId), expected);
+    }
+
+    void newRequestReadsItsValues_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray(R"({"kind":"overtime","date":"2026-05-04",
+            "attendance_type":"paid_leave","minutes":90})")
+                               << QStringLiteral("overtime/2026-05-04/paid_leave/90");
+        QTest::newRow("empty values") << QByteArray("{}") << QStringLiteral("absence///0");
+        QTest::newRow("minutes as text")
+            << QByteArray(R"({"kind":"","minutes":"90"})") << QStringLiteral("absence///0");
+        QTest::newRow("minutes as a list")
+            << QByteArray(R"({"minutes":[90]})") << QStringLiteral("absence///0");
+    }
+    void newRequestReadsItsValues()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const NewAttendanceRequest r = NewAttendanceRequest::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1/%2/%3/%4").arg(r.kind, r.date, r.attendanceType).arg(r.minutes),
+                 expected);
+    }
+
     void historyReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");
