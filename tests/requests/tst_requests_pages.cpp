@@ -3,6 +3,7 @@
 
 #include "screens/requests/model/attendance_request_form_page.h"
 #include "screens/requests/model/attendance_requests_page.h"
+#include "screens/requests/model/overtime_board_item.h"
 #include "screens/requests/model/request_detail_page.h"
 #include "screens/requests/model/request_history_page.h"
 #include "screens/requests/model/request_hub_page.h"
@@ -440,6 +441,77 @@ private Q_SLOTS:
         } catch (const KRequestShapeError &error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);
         }
+    }
+
+    void filedRequestReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray(R"({"message":"Enviado","request_id":"12"})")
+                               << QStringLiteral("Enviado 12");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" 0");
+        QTest::newRow("no JSON") << QByteArray("<html>") << QStringLiteral(" 0");
+        QTest::newRow("hostile members")
+            << QByteArray(R"({"message":{"a":1},"request_id":1e300})") << QStringLiteral(" 0");
+    }
+    void filedRequestReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const RequestFormFiled filed = RequestFormFiled::fromJson(answerOf(json));
+        QCOMPARE(filed.message + u' ' + QString::number(filed.requestId), expected);
+    }
+
+    void newRequestReadsItsValues_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray(R"({"kind":"overtime","date":"2026-05-04",
+            "attendance_type":"paid_leave","minutes":90})")
+                               << QStringLiteral("overtime/2026-05-04/paid_leave/90");
+        QTest::newRow("empty values") << QByteArray("{}") << QStringLiteral("absence///0");
+        QTest::newRow("minutes as text")
+            << QByteArray(R"({"kind":"","minutes":"90"})") << QStringLiteral("absence///0");
+        QTest::newRow("minutes as a list")
+            << QByteArray(R"({"minutes":[90]})") << QStringLiteral("absence///0");
+    }
+    void newRequestReadsItsValues()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const NewAttendanceRequest r = NewAttendanceRequest::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1/%2/%3/%4").arg(r.kind, r.date, r.attendanceType).arg(r.minutes),
+                 expected);
+    }
+
+    void overtimeBoardReadsTheItem_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"board_badge":" Limite ","board_projection":"P","board_note":"N",
+            "board_approved_minutes":600,"board_request_minutes":"120",
+            "board_projected_minutes":720.0,"board_limit_minutes":660,"board_over_minutes":60})")
+            << QStringLiteral("Limite/P/N 600 120 720 660 60");
+        QTest::newRow("empty item") << QByteArray("{}") << QStringLiteral("// 0 0 0 0 0");
+        QTest::newRow("hostile members")
+            << QByteArray(R"({"board_badge":[1],"board_note":null,"board_over_minutes":"many",
+            "board_limit_minutes":{"a":1},"board_approved_minutes":true})")
+            << QStringLiteral("// 0 0 0 0 0");
+    }
+    void overtimeBoardReadsTheItem()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OvertimeBoardItem b = OvertimeBoardItem::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1/%2/%3 %4 %5 %6 %7 %8")
+                     .arg(b.badge, b.projection, b.note)
+                     .arg(b.approvedMinutes)
+                     .arg(b.requestMinutes)
+                     .arg(b.projectedMinutes)
+                     .arg(b.limitMinutes)
+                     .arg(b.overMinutes),
+                 expected);
     }
 
     void historyReadsTheAnswer_data()

@@ -324,19 +324,17 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
         answer.rethrow();
     }
     if (answer) {
-        QString message = kjson::str(kjson::at(answer.value(), "message"));
-        if (message.isEmpty())
-            message = S::t(QStringLiteral("common_saved"));
-        toast(message, false);
-        const kjson::Value *id = kjson::at(answer.value(), "request_id");
+        const RequestFormFiled filed = RequestFormFiled::fromJson(answer.value());
+        toast(filed.message.isEmpty() ? S::t(QStringLiteral("common_saved")) : filed.message,
+              false);
         KNavigator *navigator = KNavigator::of(this);
-        if (kjson::integer(id) < 1) {
+        if (filed.requestId < 1) {
             setBusy(false);
             if (navigator)
                 navigator->pop(true);
             co_return;
         }
-        QWidget *detail = kMakeScreen(AttendanceRequestDetailArgs{kind, kjson::integer(id)});
+        QWidget *detail = kMakeScreen(AttendanceRequestDetailArgs{kind, filed.requestId});
         if (navigator && navigator->top() == this) {
             // The detail takes the form's place: back from it leads to the form's opener.
             navigator->replace(detail);
@@ -538,15 +536,9 @@ QCoro::Task<void> kRunRequestSubmit(QPointer<AttendanceRequestFormScreen> form, 
 
 QCoro::Task<bool> openNewAttendanceRequest(kjson::Object request)
 {
-    QString kind = kjson::str(kjson::at(request, "kind"));
-    if (kind.isEmpty())
-        kind = QStringLiteral("absence");
-    const kjson::Value *minutes = kjson::at(request, "minutes");
-    // Only a number counts; a text or anything else is as good as absent.
-    const int preset = minutes && minutes->is_number() ? int(kjson::integer(minutes)) : 0;
-    auto *form =
-        new AttendanceRequestFormScreen(kjson::str(kjson::at(request, "date")), kind,
-                                        kjson::str(kjson::at(request, "attendance_type")), preset);
+    const NewAttendanceRequest values = NewAttendanceRequest::fromJson(request);
+    auto *form = new AttendanceRequestFormScreen(values.date, values.kind, values.attendanceType,
+                                                 values.minutes);
     const QVariant result = co_await KNav::instance().push(form);
     co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }

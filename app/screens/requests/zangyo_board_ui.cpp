@@ -1,5 +1,7 @@
 #include "screens/requests/requests.h"
 
+#include "screens/requests/model/overtime_board_item.h"
+
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
@@ -34,20 +36,18 @@ QString hm(qint64 minutes)
 
 QString badgeText(const kjson::Object &item)
 {
-    const QString text = kjson::trimmed(kjson::at(item, "board_badge"));
-    return text.isEmpty() ? QStringLiteral("+") + hm(kjson::integer(item, "board_over_minutes"))
-                          : text;
+    const OvertimeBoardItem board = OvertimeBoardItem::fromJson(item);
+    return board.badge.isEmpty() ? QStringLiteral("+") + hm(board.overMinutes) : board.badge;
 }
 
 QString explanation(const kjson::Object &item)
 {
-    const QString projection = kjson::trimmed(kjson::at(item, "board_projection"));
-    if (!projection.isEmpty())
-        return projection;
-    return hm(kjson::integer(item, "board_approved_minutes")) + QStringLiteral(" + ") +
-           hm(kjson::integer(item, "board_request_minutes")) + QStringLiteral(" = ") +
-           hm(kjson::integer(item, "board_projected_minutes")) + QStringLiteral(" > ") +
-           hm(kjson::integer(item, "board_limit_minutes"));
+    const OvertimeBoardItem board = OvertimeBoardItem::fromJson(item);
+    if (!board.projection.isEmpty())
+        return board.projection;
+    return hm(board.approvedMinutes) + QStringLiteral(" + ") + hm(board.requestMinutes) +
+           QStringLiteral(" = ") + hm(board.projectedMinutes) + QStringLiteral(" > ") +
+           hm(board.limitMinutes);
 }
 
 QWidget *badge(const kjson::Object &item, QWidget *parent)
@@ -82,7 +82,8 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const QString note = kjson::trimmed(kjson::at(item, "board_note"));
+    const OvertimeBoardItem board = OvertimeBoardItem::fromJson(item);
+    const QString &note = board.note;
     if (!note.isEmpty()) {
         auto *headline = new KKitLabel(note, 13, QFont::Bold, KRP::kRuleNote);
         headline->setObjectName(QStringLiteral("appr_board_note"));
@@ -97,8 +98,8 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     auto *pill = shape(KRP::kPillFill, KRP::kPillFill, Qt::transparent, 0, -1, box);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    auto *over = new KKitLabel(QStringLiteral("+") + hm(kjson::integer(item, "board_over_minutes")),
-                               12.5, QFont::Bold, KRP::kPillText);
+    auto *over = new KKitLabel(QStringLiteral("+") + hm(board.overMinutes), 12.5, QFont::Bold,
+                               KRP::kPillText);
     over->setObjectName(QStringLiteral("appr_board_over"));
     pillRow->addWidget(over);
     row->addWidget(pill, 0, Qt::AlignVCenter);

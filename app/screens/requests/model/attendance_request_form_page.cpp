@@ -207,3 +207,21 @@ AttendanceRequestFormPage AttendanceRequestFormPage::fromJson(const kjson::Objec
     }
     return page;
 }
+
+RequestFormFiled RequestFormFiled::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "message"), kjson::integer(kjson::at(answer, "request_id"))};
+}
+
+NewAttendanceRequest NewAttendanceRequest::fromJson(const kjson::Object &values)
+{
+    NewAttendanceRequest request;
+    request.kind = kjson::str(values, "kind");
+    if (request.kind.isEmpty())
+        request.kind = QStringLiteral("absence");
+    request.date = kjson::str(values, "date");
+    request.attendanceType = kjson::str(values, "attendance_type");
+    const kjson::Value *minutes = kjson::at(values, "minutes");
+    request.minutes = minutes && minutes->is_number() ? int(kjson::integer(minutes)) : 0;
+    return request;
+}

@@ -222,3 +222,26 @@ struct AttendanceRequestFormPage {
     [[nodiscard]] static AttendanceRequestFormPage fromJson(const kjson::Object &answer,
                                                             const QString &kind);
 };
+
+/// The answer of a filed request: the message to show ("" when the server sent none or no text)
+/// and the new request's id (below 1 when it has none; numbers read as `kjson::integer`). Any
+/// answer reads. Value type.
+struct RequestFormFiled {
+    QString message;
+    qint64 requestId = 0;
+
+    [[nodiscard]] static RequestFormFiled fromJson(const kjson::Object &answer);
+};
+
+/// What other screens open a new request form with (`openNewAttendanceRequest`): its `kind`
+/// ("absence" when blank), `date`, `attendance_type` and the paid-leave `minutes` to preset, which
+/// count only when they are a JSON number (a text or anything else reads as 0). Any values read.
+/// Value type.
+struct NewAttendanceRequest {
+    QString kind;
+    QString date;
+    QString attendanceType;
+    int minutes = 0;
+
+    [[nodiscard]] static NewAttendanceRequest fromJson(const kjson::Object &values);
+};
