@@ -11,7 +11,7 @@
 namespace tvb {
 
 /// An entry of one of the flow board's lists (key figures, side bars, table rows, route and
-/// portfolio cards, lane tasks, the strip's steps, the gauge's legend): each piece reads the
+/// portfolio cards, lane tasks, the strip's steps, the gauge's legend): each entry reads the
 /// members it shows. Texts read as `textOrJson`; `progress` and `value` as numbers read as
 /// numbers or texts holding one (0 otherwise).
 struct FlowItem {
