@@ -150,6 +150,17 @@ QHash<QString, QString> textMap(const Value *map)
     return texts;
 }
 
+QStringList textList(const Value *list)
+{
+    QStringList texts;
+    if (const Array *entries = arr(list)) {
+        texts.reserve(qsizetype(entries->size()));
+        for (const Value &entry : *entries)
+            texts.append(str(&entry));
+    }
+    return texts;
+}
+
 Labels Labels::fromJson(const Value *texts)
 {
     Labels table;

@@ -142,6 +142,11 @@ namespace kjson {
 /// Every member of a texts map as its text (`str`: a number as its digits), empty ones kept; a
 /// value that is no map reads as empty. For a page whose missing and blank texts both read "".
 [[nodiscard]] QHash<QString, QString> textMap(const Value *map);
+/// Every entry of a list as its text (`str`: a number in its text form, true and false as words,
+/// null and containers as ""),
+/// each entry counted, in order; a value that is no list reads as none. Unlike `strings`, which
+/// keeps only the text entries: for lists of ids or names whose entries may be numbers.
+[[nodiscard]] QStringList textList(const Value *list);
 
 /// A label table the server sends beside a page, read once: every member whose text (`str`: a
 /// number as its digits) is not empty. `label` answers as `kjson::label` does on the map: the

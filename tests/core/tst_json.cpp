@@ -523,6 +523,24 @@ private Q_SLOTS:
         QVERIFY(kjson::textMap(nullptr).isEmpty());
     }
 
+    void textListCountsEveryEntry()
+    {
+        const std::optional<kjson::Value> value =
+            kjson::parse(R"({"l":["a",12,null,"",{"k":1},true],"s":"no list"})");
+        QVERIFY(value && value->is_object());
+        const kjson::Object &o = value->get_object();
+        const QStringList texts = kjson::textList(kjson::at(o, "l"));
+        QCOMPARE(texts.size(), 6);
+        QCOMPARE(texts.at(0), QStringLiteral("a"));
+        QCOMPARE(texts.at(1), QStringLiteral("12"));
+        QCOMPARE(texts.at(2), QString());
+        QCOMPARE(texts.at(3), QString());
+        QCOMPARE(texts.at(4), QString());
+        QCOMPARE(texts.at(5), QStringLiteral("true"));
+        QVERIFY(kjson::textList(kjson::at(o, "s")).isEmpty());
+        QVERIFY(kjson::textList(nullptr).isEmpty());
+    }
+
     // The member forms give what the value forms give on the member.
     void memberFormsMatchValueForms()
     {

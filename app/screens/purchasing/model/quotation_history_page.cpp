@@ -1,22 +1,7 @@
 #include "screens/purchasing/model/quotation_history_page.h"
 
+#include "core/json_read.h"
 #include "screens/purchasing/model/quotation_history_model.h"
-
-namespace quotation_history_page {
-
-/// Every entry of a list as its text (a number as its digits, a map as ""); none when the value
-/// is no list.
-QStringList names(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &name : *list)
-            out.append(kjson::str(&name));
-    }
-    return out;
-}
-
-} // namespace quotation_history_page
 
 QuotationHistoryTarget QuotationHistoryTarget::fromJson(const kjson::Object &target)
 {
@@ -99,7 +84,7 @@ QuotationHistoryRecord QuotationHistoryRecord::fromJson(const kjson::Object &rec
     out.partName = kjson::str(record, "part_name");
     out.qty = kjson::str(record, "qty");
     out.unit = kjson::str(record, "unit");
-    out.suppliers = quotation_history_page::names(kjson::at(record, "suppliers"));
+    out.suppliers = kjson::textList(kjson::at(record, "suppliers"));
     out.requestsCount = kjson::integer(record, "requests_count");
     const kjson::Object best = kjson::object(record, "best");
     out.hasBest = !best.empty();
@@ -128,8 +113,8 @@ QuotationHistoryPage QuotationHistoryPage::fromJson(const kjson::Object &answer)
     page.requestCounts = QuotationHistoryCounts::fromJson(kjson::object(counts, "requests"));
     page.archivedCounts = QuotationHistoryCounts::fromJson(kjson::object(counts, "archived"));
     const kjson::Object suppliers = kjson::object(answer, "suppliers");
-    page.requestSuppliers = quotation_history_page::names(kjson::at(suppliers, "requests"));
-    page.archivedSuppliers = quotation_history_page::names(kjson::at(suppliers, "archived"));
+    page.requestSuppliers = kjson::textList(kjson::at(suppliers, "requests"));
+    page.archivedSuppliers = kjson::textList(kjson::at(suppliers, "archived"));
     page.canEdit = kjson::flag(kjson::at(answer, "can_edit"));
     const kjson::Object web = kjson::object(answer, "web");
     page.estimate = QuotationHistoryTarget::fromJson(kjson::object(web, "estimate"));

@@ -63,17 +63,6 @@ QList<RequestFormFigure> figuresOf(const kjson::Object &block, std::string_view 
     return out;
 }
 
-/// The texts of a list, each element read as `kjson::str` does.
-QStringList textsOf(const kjson::Value *list)
-{
-    QStringList out;
-    if (const kjson::Array *items = kjson::arr(list)) {
-        for (const kjson::Value &item : *items)
-            out.append(kjson::str(&item));
-    }
-    return out;
-}
-
 } // namespace
 
 AttendanceRequestFormPage AttendanceRequestFormPage::fromJson(const kjson::Object &answer,
@@ -104,8 +93,8 @@ AttendanceRequestFormPage AttendanceRequestFormPage::fromJson(const kjson::Objec
     page.typeLabel = kjson::str(answer, "type_label");
     page.typeHint = kjson::str(answer, "type_hint");
     page.types = optionsOf(answer, "types");
-    page.periodTypes = textsOf(kjson::at(answer, "period_types"));
-    page.rangeTypes = textsOf(kjson::at(answer, "range_types"));
+    page.periodTypes = kjson::textList(kjson::at(answer, "period_types"));
+    page.rangeTypes = kjson::textList(kjson::at(answer, "range_types"));
     page.periodLabel = kjson::str(answer, "period_label");
     page.periodHint = kjson::str(answer, "period_hint");
     page.periods = optionsOf(answer, "periods");

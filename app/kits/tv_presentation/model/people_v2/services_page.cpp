@@ -1,7 +1,6 @@
 #include "kits/tv_presentation/model/people_v2/services_page.h"
 
 #include "core/json_read.h"
-#include "kits/tv_presentation/model/people_v2/id_list.h"
 
 namespace people_v2 {
 
@@ -44,7 +43,7 @@ ServicesPage ServicesPage::fromJson(const kjson::Object &payload)
 {
     namespace r = services_page_read;
     ServicesPage page;
-    page.order = idList(payload, "order");
+    page.order = kjson::textList(kjson::at(payload, "order"));
     for (const auto &member : kjson::object(payload, "items")) {
         const kjson::Object record = kjson::object(&member.value());
         if (!record.empty())
@@ -52,7 +51,7 @@ ServicesPage ServicesPage::fromJson(const kjson::Object &payload)
     }
     for (const kjson::Object &record : kjson::objects(payload, "people"))
         page.people << ServicePerson{r::face(record), kjson::integer(record, "late"),
-                                     idList(record, "items")};
+                                     kjson::textList(kjson::at(record, "items"))};
     return page;
 }
 

@@ -1,7 +1,6 @@
 #include "kits/tv_presentation/model/people_v2/task_flow.h"
 
 #include "core/json_read.h"
-#include "kits/tv_presentation/model/people_v2/id_list.h"
 
 namespace people_v2 {
 
@@ -22,7 +21,7 @@ TaskGroup group(const kjson::Object &record)
     out.doing = kjson::integer(record, "doing");
     out.pct = kjson::finiteNum(record, "pct").value_or(0);
     out.bottleneck = kjson::isTrue(record, "bottleneck");
-    out.items = idList(record, "items");
+    out.items = kjson::textList(kjson::at(record, "items"));
     return out;
 }
 
@@ -62,7 +61,7 @@ TaskFlowPage TaskFlowPage::fromJson(const kjson::Object &payload)
 {
     namespace r = task_flow_read;
     TaskFlowPage page;
-    page.order = idList(payload, "order");
+    page.order = kjson::textList(kjson::at(payload, "order"));
     for (const auto &member : kjson::object(payload, "items")) {
         const kjson::Object record = kjson::object(&member.value());
         if (!record.empty())

@@ -1,7 +1,6 @@
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
 
 #include "core/json_read.h"
-#include "kits/tv_presentation/model/people_v2/id_list.h"
 
 namespace people_v2 {
 
@@ -67,7 +66,7 @@ const TimePerson *TimeTaskingPage::person(const QString &id) const
 TimeTaskingPage TimeTaskingPage::fromJson(const kjson::Object &payload)
 {
     TimeTaskingPage page;
-    page.order = idList(payload, "order");
+    page.order = kjson::textList(kjson::at(payload, "order"));
     const kjson::Object items = kjson::object(payload, "items");
     for (const auto &member : items) {
         const kjson::Object record = kjson::object(&member.value());
@@ -84,7 +83,7 @@ TimeTaskingPage TimeTaskingPage::fromJson(const kjson::Object &payload)
         dept.over = kjson::integer(record, "over");
         dept.worked = kjson::real(record, "worked");
         dept.exec = kjson::real(record, "exec");
-        dept.people = idList(record, "people");
+        dept.people = kjson::textList(kjson::at(record, "people"));
         page.depts.append(dept);
     }
     for (const kjson::Object &record : kjson::objects(payload, "recon")) {
