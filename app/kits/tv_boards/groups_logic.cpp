@@ -1,5 +1,6 @@
 #include "kits/tv_boards/groups_logic.h"
 
+#include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/pieces.h"
 #include "ui/theme/font_asset.h"
 
@@ -8,10 +9,7 @@
 
 namespace tvb_groups_logic {
 
-qint64 whole(double value)
-{
-    return qint64(std::trunc(std::clamp(value, -1e15, 1e15)));
-}
+using tvb::production::whole;
 
 const QColor kSlateDark{0x0F, 0x17, 0x2A};
 const QColor kSlateLight{0x94, 0xA3, 0xB8};
