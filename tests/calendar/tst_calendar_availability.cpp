@@ -1,3 +1,4 @@
+#include "core/json_shape.h"
 #include "local_day.h"
 #include "screen_test_env.h"
 
@@ -125,13 +126,13 @@ private Q_SLOTS:
     {
         const kjson::Object values =
             avObject("{\"a\":7.9,\"b\":\"12\",\"c\":\"ab\",\"d\":-7.9,\"l\":{},\"m\":[1]}");
-        QCOMPARE(kcalav::i(kjson::at(values, "a")), 7);
-        QCOMPARE(kcalav::i(kjson::at(values, "b")), 12);
-        QCOMPARE(kcalav::i(kjson::at(values, "c")), 0);
-        QCOMPARE(kcalav::i(kjson::at(values, "d")), -7);
-        QVERIFY_THROWS_EXCEPTION(kcalav::TypeError, (void)kcalav::list(kjson::at(values, "l")));
-        QVERIFY(kcalav::list(nullptr).isEmpty());
-        QVERIFY(kcalav::map(kjson::at(values, "m")).empty());
+        QCOMPARE(kjson::integer(kjson::at(values, "a")), 7);
+        QCOMPARE(kjson::integer(kjson::at(values, "b")), 12);
+        QCOMPARE(kjson::integer(kjson::at(values, "c")), 0);
+        QCOMPARE(kjson::integer(kjson::at(values, "d")), -7);
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)kjson::shapeList(values, "l"));
+        QVERIFY(kjson::shapeList(nullptr, "list").isEmpty());
+        QVERIFY(kjson::object(kjson::at(values, "m")).empty());
         QCOMPARE(kcalav::ymd(QDate(2024, 1, 5)), QString("2024-01-05"));
         QCOMPARE(kcalav::ymd(QDate(999, 1, 5)), QString("999-01-05"));
         QCOMPARE(kcalav::parse("2024-13-01T9"), std::optional<QDate>(QDate(2025, 1, 1)));

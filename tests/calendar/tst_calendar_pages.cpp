@@ -449,7 +449,7 @@ private Q_SLOTS:
     void availabilityRefusesSelectionsThatAreNoLists()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(KCalendarShapeError,
+        QVERIFY_THROWS_EXCEPTION(KShapeError,
                                  (void)CalendarAvailabilityPage::fromJson(answerOf(json)));
     }
 

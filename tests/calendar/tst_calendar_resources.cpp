@@ -241,9 +241,9 @@ private Q_SLOTS:
         QCOMPARE(kcalres::timeOf("2024-05-03"), QString());
         const kjson::Object values =
             kjson::parse("{\"a\":\"7\",\"b\":\"7.5\",\"c\":7.9,\"l\":{}}")->as_object();
-        QCOMPARE(kcalav::i(kjson::at(values, "a")), 7);
-        QCOMPARE(kcalav::i(kjson::at(values, "b")), 0);
-        QCOMPARE(kcalav::i(kjson::at(values, "c")), 7);
+        QCOMPARE(kjson::integer(kjson::at(values, "a")), 7);
+        QCOMPARE(kjson::integer(kjson::at(values, "b")), 0);
+        QCOMPARE(kjson::integer(kjson::at(values, "c")), 7);
         QCOMPARE(kcalres::cellColors("odd").background, KRole::kSurfaceMuted);
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 class TestJson : public QObject {
     Q_OBJECT
@@ -198,6 +199,39 @@ private Q_SLOTS:
             (void)kjson::requireObjects<ShapeError>(page, "map");
         } catch (const ShapeError &error) {
             QCOMPARE(QByteArray(error.what()), QByteArray("map is not a list"));
+        }
+    }
+
+    void shapeReadersRefuseTheOtherKindNamingTheMember()
+    {
+        const kjson::Object page = kjson::parse("{\"items\":[{\"a\":1},2,\"x\"],\"map\":{\"k\":1},"
+                                                "\"text\":\"x\",\"none\":null}")
+                                       ->as_object();
+        QCOMPARE(kjson::shapeList(page, "items").size(), 1);
+        QCOMPARE(kjson::shapeMap(page, "map").size(), 1u);
+        for (const char *key : {"none", "absent"}) {
+            QVERIFY(kjson::shapeList(page, key).isEmpty());
+            QVERIFY(kjson::shapeMap(page, key).empty());
+        }
+        QVERIFY(kjson::shapeList(nullptr, "list").isEmpty());
+        const struct {
+            bool list;
+            const char *key;
+            const char *message;
+        } refused[] = {{true, "map", "not a list: map"},
+                       {true, "text", "not a list: text"},
+                       {false, "items", "not an object: items"},
+                       {false, "text", "not an object: text"}};
+        for (const auto &row : refused) {
+            try {
+                if (row.list)
+                    (void)kjson::shapeList(page, row.key);
+                else
+                    (void)kjson::shapeMap(page, row.key);
+                QFAIL(row.message);
+            } catch (const KShapeError &error) {
+                QCOMPARE(QByteArray(error.what()), QByteArray(row.message));
+            }
         }
     }
 

@@ -103,7 +103,7 @@ private Q_SLOTS:
     void aListOfTheWrongKindFailsTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)AssetPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)AssetPage::fromJson(answerOf(json)));
     }
 };
 

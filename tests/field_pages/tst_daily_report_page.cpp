@@ -121,7 +121,7 @@ private Q_SLOTS:
     void peopleOfTheWrongKindFailTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)DailyReportPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)DailyReportPage::fromJson(answerOf(json)));
     }
 };
 

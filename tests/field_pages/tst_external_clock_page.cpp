@@ -78,7 +78,7 @@ private Q_SLOTS:
     void routesOfTheWrongKindFailTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)ExternalClockPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)ExternalClockPage::fromJson(answerOf(json)));
     }
 };
 

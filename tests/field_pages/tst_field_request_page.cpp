@@ -123,7 +123,7 @@ private Q_SLOTS:
     void aListOfTheWrongKindFailsTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)FieldRequestPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)FieldRequestPage::fromJson(answerOf(json)));
     }
 
     void linksOfASearch()

@@ -1,3 +1,4 @@
+#include "core/json_shape.h"
 #include "screen_test_env.h"
 
 #include "core/api_error.h"
@@ -76,12 +77,12 @@ private Q_SLOTS:
     void mapsAndLists()
     {
         const kjson::Value mixed = kjson::parse("[{\"a\":1},2,null,{\"b\":2}]").value();
-        QCOMPARE(v18l(&mixed).size(), 2);
+        QCOMPARE(kjson::shapeList(&mixed, "list").size(), 2);
         const kjson::Value null = kjson::parse("null").value();
-        QVERIFY(v18l(&null).isEmpty());
-        QVERIFY(v18l(nullptr).isEmpty());
+        QVERIFY(kjson::shapeList(&null, "list").isEmpty());
+        QVERIFY(kjson::shapeList(nullptr, "list").isEmpty());
         const kjson::Value map = kjson::parse("{\"a\":1}").value();
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)v18l(&map));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)kjson::shapeList(&map, "list"));
         QCOMPARE(v18m(&map).size(), 1u);
         QVERIFY(v18m(&mixed).empty());
     }

@@ -168,7 +168,7 @@ private Q_SLOTS:
     void aListOfTheWrongKindFailsTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)GasPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)GasPage::fromJson(answerOf(json)));
     }
 
     void statusAndCode()
@@ -228,7 +228,7 @@ private Q_SLOTS:
     void aFormListOfTheWrongKindFailsTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)GasFormPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)GasFormPage::fromJson(answerOf(json)));
     }
 
     void formListsAChoice()

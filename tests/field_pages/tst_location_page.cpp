@@ -147,7 +147,7 @@ private Q_SLOTS:
     void aListOfTheWrongKindFailsTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)LocationPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)LocationPage::fromJson(answerOf(json)));
     }
 
     void labelsFallBack()

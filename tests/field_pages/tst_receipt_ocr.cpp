@@ -295,7 +295,7 @@ private slots:
 
     void unreadableMatches()
     {
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)OcrAnswer::fromJson(obj(R"({"matches":{}})")));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)OcrAnswer::fromJson(obj(R"({"matches":{}})")));
         QCOMPARE(OcrAnswer::fromJson(obj(R"({"matches":null,"read":[1]})")).matches.size(), 0);
     }
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
     void refusesListsOfAnotherKind()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)ReceiptsPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)ReceiptsPage::fromJson(answerOf(json)));
     }
 
     void findsAnItemAndGivesTheFlowsTheirPart()

@@ -100,7 +100,7 @@ private Q_SLOTS:
     void listsOfTheWrongKindThrow()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)ShippingDetailPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)ShippingDetailPage::fromJson(answerOf(json)));
     }
 };
 

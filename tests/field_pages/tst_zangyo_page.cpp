@@ -119,7 +119,7 @@ private Q_SLOTS:
     void peopleOfTheWrongKindFailTheLoad()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(V18TypeError, (void)ZangyoPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)ZangyoPage::fromJson(answerOf(json)));
     }
 
     void filters_data()

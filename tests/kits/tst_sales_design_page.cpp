@@ -70,7 +70,7 @@ private Q_SLOTS:
     void brokenListsFailTheLoad()
     {
         QFETCH(QByteArray, payload);
-        QVERIFY_THROWS_EXCEPTION(PageError, (void)SalesDesignPage::fromJson(answerOf(payload)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)SalesDesignPage::fromJson(answerOf(payload)));
     }
 
     void brokenAnswersReadEmpty()

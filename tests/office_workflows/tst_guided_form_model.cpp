@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::serialize(answers),
                  QByteArray(
                      "{\"t\":\"typed\",\"a\":\"x\",\"m\":[],\"c\":false,\"g\":\"\",\"hidden\":3}"));
-        QVERIFY_THROWS_EXCEPTION(V18TypeError,
+        QVERIFY_THROWS_EXCEPTION(KShapeError,
                                  (void)guided_form::sectionsOf(objectOf("{\"sections\":{}}")));
         QVERIFY(guided_form::sectionsOf(objectOf("{}")).isEmpty());
     }

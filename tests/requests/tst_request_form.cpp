@@ -1,5 +1,6 @@
 #include "request_test_env.h"
 
+#include "core/json_shape.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/requests.h"
 
@@ -328,14 +329,14 @@ private Q_SLOTS:
 
         const auto value = [](const char *json) { return kjson::parse(json).value(); };
         const kjson::Value mixed = value(R"([{"a":1},"x",2,{"b":2}])");
-        QCOMPARE(KRequestViews::list(&mixed).size(), 2);
-        QVERIFY(KRequestViews::list(nullptr).isEmpty());
+        QCOMPARE(kjson::shapeList(&mixed, "list").size(), 2);
+        QVERIFY(kjson::shapeList(nullptr, "list").isEmpty());
         const kjson::Value object = value(R"({"a":1})");
-        QVERIFY_THROWS_EXCEPTION(KRequestShapeError, (void)KRequestViews::list(&object));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)kjson::shapeList(&object, "list"));
         const kjson::Value list = value("[]");
-        QVERIFY_THROWS_EXCEPTION(KRequestShapeError, (void)KRequestViews::map(&list));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)kjson::shapeMap(&list, "map"));
         const kjson::Value null = value("null");
-        QVERIFY(KRequestViews::map(&null).empty());
+        QVERIFY(kjson::shapeMap(&null, "map").empty());
 
         QCOMPARE(KRequestViews::kindLook("trip").icon, KRequestViews::kindLook("absence").icon);
         QCOMPARE(KRequestViews::initialOf(""), QString("?"));

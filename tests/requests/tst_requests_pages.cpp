@@ -330,7 +330,7 @@ private Q_SLOTS:
         try {
             (void)RequestDetailPage::fromJson(answerOf(json));
             QFAIL("the page read");
-        } catch (const KRequestShapeError &error) {
+        } catch (const KShapeError &error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);
         }
     }
@@ -438,7 +438,7 @@ private Q_SLOTS:
         try {
             (void)AttendanceRequestFormPage::fromJson(answerOf(json), kind);
             QFAIL("the page read");
-        } catch (const KRequestShapeError &error) {
+        } catch (const KShapeError &error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);
         }
     }
@@ -562,8 +562,7 @@ private Q_SLOTS:
     void historyFailsOnItemsOfAnotherKind()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(KRequestShapeError,
-                                 (void)RequestHistoryPage::fromJson(answerOf(json)));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)RequestHistoryPage::fromJson(answerOf(json)));
     }
 };
 

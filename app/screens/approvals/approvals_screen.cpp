@@ -1,5 +1,6 @@
 #include "screens/approvals/approvals_screen.h"
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 #include "core/api.h"
 #include "core/attempt.h"
@@ -44,7 +45,7 @@ qint64 countOf(const kjson::Value &value, const std::string &kind)
     if (value.is_null())
         return 0;
     if (!value.is_number())
-        throw KRequestShapeError("count is not a number: " + kind);
+        throw KShapeError("count is not a number: " + kind);
     return kjson::integer(&value);
 }
 
@@ -158,7 +159,7 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
         const KOutcome<void> read = kAttemptNow([&] {
             if (const kjson::Value *list = kjson::at(summary, "kinds"); list && !list->is_null()) {
                 if (!list->is_array())
-                    throw KRequestShapeError("kinds is not a list");
+                    throw KShapeError("kinds is not a list");
                 for (const kjson::Value &kind : list->get_array())
                     kinds.append(kjson::str(&kind));
             }
@@ -167,7 +168,7 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
                     counts.insert(kjson::qstr(entry.key()),
                                   countOf(entry.value(), std::string(entry.key())));
             }
-            extras = KRequestViews::list(kjson::at(summary, "extra"), "extra");
+            extras = kjson::shapeList(kjson::at(summary, "extra"), "extra");
             if (const kjson::Object *map = kjson::obj(kjson::at(summary, "labels"))) {
                 for (const auto &entry : *map)
                     captions.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
@@ -221,7 +222,7 @@ QCoro::Task<void> ApprovalsScreen::loadPanel()
         const kjson::Object answer = co_await KApi::instance().get(url);
         if (!guard)
             co_return;
-        QList<kjson::Object> tasks = KRequestViews::list(kjson::at(answer, "items"), "items");
+        QList<kjson::Object> tasks = kjson::shapeList(kjson::at(answer, "items"), "items");
         m_panelTasks = std::move(tasks);
         m_panelLabels.clear();
         if (const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"))) {
@@ -272,10 +273,10 @@ QCoro::Task<void> ApprovalsScreen::loadList()
             if (!list || list->is_null())
                 return;
             if (!list->is_array())
-                throw KRequestShapeError("items is not a list");
+                throw KShapeError("items is not a list");
             for (const kjson::Value &item : list->get_array()) {
                 if (!item.is_object())
-                    throw KRequestShapeError("an item is not an object");
+                    throw KShapeError("an item is not an object");
                 items.append(item.get_object());
             }
         });
@@ -633,8 +634,7 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
              code.isEmpty()
                  ? QString()
                  : (code + QLatin1Char(' ') + kjson::str(item, "ticket_title")).trimmed());
-        const QList<kjson::Object> lines = KRequestViews::list(
-            kjson::arr(kjson::at(item, "items")) ? kjson::at(item, "items") : nullptr);
+        const QList<kjson::Object> lines = kjson::objects(item, "items");
         if (!lines.isEmpty()) {
             auto *rule = new QFrame;
             rule->setFrameShape(QFrame::HLine);
@@ -652,8 +652,7 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
                 column->addLayout(lineRow);
             }
         }
-        const QList<kjson::Object> stages = KRequestViews::list(
-            kjson::arr(kjson::at(item, "stages")) ? kjson::at(item, "stages") : nullptr);
+        const QList<kjson::Object> stages = kjson::objects(item, "stages");
         if (!stages.isEmpty()) {
             auto *rule = new QFrame;
             rule->setFrameShape(QFrame::HLine);
@@ -732,8 +731,7 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         texts->addWidget(KRequestViews::wrapped(
             kjson::str(task, "hint"), 12, QFont::Normal,
             kjson::isTrue(kjson::at(task, "overdue")) ? KRP::kFailure : KTheme::kHint));
-    const QList<kjson::Object> tags = KRequestViews::list(
-        kjson::arr(kjson::at(task, "tags")) ? kjson::at(task, "tags") : nullptr);
+    const QList<kjson::Object> tags = kjson::objects(task, "tags");
     if (!tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);

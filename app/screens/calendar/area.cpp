@@ -49,10 +49,10 @@ void area::calendar::registerArea(KAreaRegistry &registry)
     registry.addScreen<AvailabilityPickerArgs>([](AvailabilityPickerArgs args) -> QWidget * {
         QList<qint64> users;
         for (const kjson::Value &id : args.users)
-            users.append(kcalav::i(&id));
+            users.append(kjson::integer(&id));
         QStringList resources;
         for (const kjson::Value &key : args.resources)
-            resources.append(kcalav::s(&key));
+            resources.append(kjson::str(&key));
         return new AvailabilityPickerSheet(std::move(args.picker), users, resources, args.lang);
     });
     registry.addScreen("CalendarResourcesScreen",

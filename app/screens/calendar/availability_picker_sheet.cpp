@@ -1,4 +1,5 @@
 #include "screens/calendar/availability_picker_sheet.h"
+#include "core/json_shape.h"
 
 #include "core/detach.h"
 #include "core/prefs.h"
@@ -42,7 +43,7 @@ QList<qint64> avPickMembers(const kjson::Object &department)
     if (ids == nullptr || !ids->is_array())
         return out;
     for (const kjson::Value &id : ids->as_array())
-        out.append(kcalav::i(&id));
+        out.append(kjson::integer(&id));
     return out;
 }
 
@@ -50,8 +51,8 @@ QList<qint64> avPickMembers(const kjson::Object &department)
 QList<kjson::Object> avPickList(const kjson::Object &picker, std::string_view key)
 {
     try {
-        return kcalav::list(kjson::at(picker, key));
-    } catch (const kcalav::TypeError &) {
+        return kjson::shapeList(kjson::at(picker, key), "list");
+    } catch (const KShapeError &) {
         return {};
     }
 }
@@ -193,8 +194,8 @@ AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qin
     m_allPeople = avPickList(m_picker, "people");
     m_haystacks.reserve(m_allPeople.size());
     for (const kjson::Object &person : std::as_const(m_allPeople))
-        m_haystacks.append((kcalav::s(kjson::at(person, "name")) + u' ' +
-                            kcalav::s(kjson::at(person, "department")))
+        m_haystacks.append((kjson::str(kjson::at(person, "name")) + u' ' +
+                            kjson::str(kjson::at(person, "department")))
                                .toLower());
     for (const qint64 id : users)
         if (!m_users.contains(id))
@@ -333,10 +334,10 @@ QWidget *AvailabilityPickerSheet::deptTab()
         return avPickGrey(t("no_results"), QStringLiteral("av-depts-none"));
     for (const kjson::Object &department : departments) {
         const QList<qint64> members = avPickMembers(department);
-        auto *item = new QStandardItem(avPickTwoLines(kcalav::s(kjson::at(department, "name")),
+        auto *item = new QStandardItem(avPickTwoLines(kjson::str(kjson::at(department, "name")),
                                                       QString::number(members.size())));
         avPickCheckRow(item);
-        item->setData(QStringLiteral("av-dept-") + kcalav::s(kjson::at(department, "id")),
+        item->setData(QStringLiteral("av-dept-") + kjson::str(kjson::at(department, "id")),
                       kRoleKey);
         QVariantList ids;
         for (const qint64 id : members)
@@ -388,15 +389,15 @@ QWidget *AvailabilityPickerSheet::resTab()
     if (resources.isEmpty())
         return avPickGrey(t("no_results"), QStringLiteral("av-res-none"));
     for (const kjson::Object &resource : resources) {
-        const QString kind = kcalav::s(kjson::at(resource, "kind"));
+        const QString kind = kjson::str(kjson::at(resource, "kind"));
         const QString icon = kind == u"room"      ? QStringLiteral("meeting_room")
                              : kind == u"vehicle" ? QStringLiteral("directions_car")
                                                   : QStringLiteral("devices");
         auto *item = new QStandardItem(KIcons::named(icon, KTheme::kSlate),
-                                       avPickTwoLines(kcalav::s(kjson::at(resource, "label")),
-                                                      kcalav::s(kjson::at(resource, "sub"))));
+                                       avPickTwoLines(kjson::str(kjson::at(resource, "label")),
+                                                      kjson::str(kjson::at(resource, "sub"))));
         avPickCheckRow(item);
-        item->setData(kcalav::s(kjson::at(resource, "key")), kRoleKey);
+        item->setData(kjson::str(kjson::at(resource, "key")), kRoleKey);
         m_resModel->appendRow(item);
     }
     connect(m_resModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
@@ -432,12 +433,12 @@ void AvailabilityPickerSheet::fillPeople()
         items.reserve(source.size());
         const QString self = QStringLiteral(" (") + t("self") + u')';
         for (const kjson::Object &person : source) {
-            const qint64 id = kcalav::i(kjson::at(person, "id"));
-            QString title = kcalav::s(kjson::at(person, "name"));
+            const qint64 id = kjson::integer(kjson::at(person, "id"));
+            QString title = kjson::str(kjson::at(person, "name"));
             if (kjson::isTrue(kjson::at(person, "self")))
                 title += self;
             auto *item = new QStandardItem(
-                avPickTwoLines(title, kcalav::s(kjson::at(person, "department"))));
+                avPickTwoLines(title, kjson::str(kjson::at(person, "department"))));
             avPickCheckRow(item);
             item->setCheckState(m_users.contains(id) ? Qt::Checked : Qt::Unchecked);
             item->setData(id, kRoleKey);
@@ -484,7 +485,7 @@ void AvailabilityPickerSheet::fillTeams()
         return;
     }
     for (const kjson::Object &team : m_teams) {
-        const QString name = kcalav::s(kjson::at(team, "name"));
+        const QString name = kjson::str(kjson::at(team, "name"));
         const kjson::Value *ids = kjson::at(team, "ids");
         const qsizetype count =
             ids && ids->is_array() ? static_cast<qsizetype>(ids->as_array().size()) : 0;
@@ -581,12 +582,12 @@ void AvailabilityPickerSheet::useTeam(const kjson::Object &team)
 {
     QList<qint64> listed;
     for (const kjson::Object &person : m_allPeople)
-        listed.append(kcalav::i(kjson::at(person, "id")));
+        listed.append(kjson::integer(kjson::at(person, "id")));
     const kjson::Value *ids = kjson::at(team, "ids");
     if (ids == nullptr || !ids->is_array())
         return;
     for (const kjson::Value &value : ids->as_array()) {
-        const qint64 id = kcalav::i(&value);
+        const qint64 id = kjson::integer(&value);
         if (listed.contains(id) && !m_users.contains(id))
             m_users.append(id);
     }
@@ -642,7 +643,7 @@ QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
         co_return;
     QList<kjson::Object> teams;
     for (const kjson::Object &team : m_teams)
-        if (kcalav::s(kjson::at(team, "name")) != name)
+        if (kjson::str(kjson::at(team, "name")) != name)
             teams.append(team);
     kjson::Object added;
     added["name"] = kjson::jstr(name);
@@ -659,7 +660,7 @@ void AvailabilityPickerSheet::deleteTeam(const QString &name)
 {
     QList<kjson::Object> teams;
     for (const kjson::Object &team : m_teams)
-        if (kcalav::s(kjson::at(team, "name")) != name)
+        if (kjson::str(kjson::at(team, "name")) != name)
             teams.append(team);
     kDetach(storeTeams(std::move(teams)), QStringLiteral("availability team"));
 }

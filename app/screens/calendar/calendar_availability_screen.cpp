@@ -1,4 +1,5 @@
 #include "screens/calendar/calendar_availability_screen.h"
+#include "core/json_shape.h"
 #include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
@@ -81,31 +82,6 @@ QLabel *avBadge(const QString &text, const QColor &colour)
 // ---- readers, dates, texts
 
 namespace kcalav {
-
-QString s(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-QList<kjson::Object> list(const kjson::Value *value)
-{
-    if (value == nullptr || value->is_null())
-        return {};
-    if (!value->is_array())
-        throw TypeError("a list was expected");
-    return kjson::objects(value);
-}
-
-kjson::Object map(const kjson::Value *value)
-{
-    const kjson::Object *object = kjson::obj(value);
-    return object ? *object : kjson::Object();
-}
-
-qint64 i(const kjson::Value *value)
-{
-    return kjson::integer(value);
-}
 
 std::optional<QDate> parse(const QString &text)
 {
@@ -572,7 +548,7 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
             co_return;
         }
         if (!m_picker)
-            m_picker = kcalav::map(kjson::at(*answer, "picker"));
+            m_picker = kjson::object(kjson::at(*answer, "picker"));
     }
     if (!guard || !isVisible() || !m_picker)
         co_return;
@@ -621,8 +597,8 @@ QCoro::Task<QList<kjson::Object>> CalendarAvailabilityScreen::searchPeople(QStri
     const QString url = area::calendar::endpoints::kCalendarAvailabilityPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
     const kjson::Object answer = co_await std::move(pending);
-    const kjson::Object picker = kcalav::map(kjson::at(answer, "picker"));
-    co_return kcalav::list(kjson::at(picker, "people"));
+    const kjson::Object picker = kjson::object(kjson::at(answer, "picker"));
+    co_return kjson::shapeList(picker, "people");
 }
 
 QCoro::Task<void> CalendarAvailabilityScreen::openSchedulePoll(QString link)

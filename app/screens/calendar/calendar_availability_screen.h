@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_shape.h"
 #include "screens/calendar/model/calendar_availability_page.h"
 #include "ui/runtime/screen.h"
 
@@ -27,21 +28,6 @@ class QVBoxLayout;
 /// screen. Pure functions; UI thread for `btn`.
 namespace kcalav {
 
-/// A list value that is neither a list nor null.
-class TypeError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-/// The value as text (null: ""), untrimmed.
-[[nodiscard]] QString s(const kjson::Value *value);
-/// The map entries of a list (null: none; other entries dropped); any other value throws
-/// `TypeError`.
-[[nodiscard]] QList<kjson::Object> list(const kjson::Value *value);
-/// A copy of a map; anything else an empty map.
-[[nodiscard]] kjson::Object map(const kjson::Value *value);
-/// A number's whole part (toward zero), else its text read as a decimal integer, else 0.
-[[nodiscard]] qint64 i(const kjson::Value *value);
 /// A date from a text that begins "YYYY-MM-DD" (out-of-range parts roll over as calendar
 /// arithmetic does); none otherwise.
 [[nodiscard]] std::optional<QDate> parse(const QString &text);

@@ -417,7 +417,7 @@ void ShippingList::setPayload(const kjson::Object &payload, const QString &statu
     ShippingPage page;
     try {
         page = ShippingPage::fromJson(payload);
-    } catch (const V18TypeError &) {
+    } catch (const KShapeError &) {
         // The page reads every answer before it hands it on; one made elsewhere shows empty.
         page.payload = payload;
     }

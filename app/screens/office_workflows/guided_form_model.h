@@ -21,7 +21,7 @@ struct ProtocolKey {
 /// A copy of `query` with the protocol key of its `form`.
 [[nodiscard]] kjson::Object loadQuery(const kjson::Object &query);
 
-/// The sections of a screen model (its map elements). Throws `V18TypeError` when `sections`
+/// The sections of a screen model (its map elements). Throws `KShapeError` when `sections`
 /// is neither absent, null nor a list (the load fails).
 [[nodiscard]] QList<kjson::Object> sectionsOf(const kjson::Object &model);
 /// The fields of a section (its map elements; throws as `sectionsOf`).

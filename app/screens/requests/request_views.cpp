@@ -68,47 +68,6 @@ KindLook kindLook(const QString &kind)
     return {QStringLiteral("person_off"), KRequestPalette::kRed};
 }
 
-kjson::Object map(const kjson::Value *value, const char *what)
-{
-    if (!value || value->is_null())
-        return {};
-    if (!value->is_object())
-        throw KRequestShapeError(std::string("not an object: ") + what);
-    return value->get_object();
-}
-
-QList<kjson::Object> list(const kjson::Value *value, const char *what)
-{
-    QList<kjson::Object> out;
-    if (!value || value->is_null())
-        return out;
-    if (!value->is_array())
-        throw KRequestShapeError(std::string("not a list: ") + what);
-    for (const kjson::Value &item : value->get_array()) {
-        if (item.is_object())
-            out.append(item.get_object());
-    }
-    return out;
-}
-
-kjson::Object mapOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *inner = kjson::obj(kjson::at(object, key));
-    return inner ? *inner : kjson::Object();
-}
-
-QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &item : *items) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    return out;
-}
-
 KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *label = new KKitLabel(text, px, weight, color);

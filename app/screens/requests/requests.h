@@ -70,18 +70,6 @@ struct KindLook {
 /// other status.
 [[nodiscard]] KindLook statusLook(const QString &status);
 
-/// An object member copied as it is; a missing or null value gives an empty map; any other
-/// type throws `KRequestShapeError` naming `what`.
-[[nodiscard]] kjson::Object map(const kjson::Value *value, const char *what = "map");
-/// The objects of a list, in order (other elements skipped); a missing or null value gives
-/// an empty list; any other type throws `KRequestShapeError`.
-[[nodiscard]] QList<kjson::Object> list(const kjson::Value *value, const char *what = "list");
-
-/// A member object as it is; anything else gives an empty map (tolerant reading).
-[[nodiscard]] kjson::Object mapOf(const kjson::Object &object, std::string_view key);
-/// The objects of a member list, in order, other elements skipped; anything else gives none.
-[[nodiscard]] QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key);
-
 /// A word-wrapped plain-text label in a type size, weight and colour.
 [[nodiscard]] KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight,
                                  const QColor &color);

@@ -8,7 +8,7 @@ namespace {
 
 QList<kjson::Object> rowsOf(const kjson::Object &side, std::string_view key)
 {
-    return kjson::requireObjects<PageError>(kjson::at(side, key));
+    return kjson::requireObjects<KShapeError>(kjson::at(side, key));
 }
 
 QList<Row> decode(const QList<kjson::Object> &rows, const QString &block)
@@ -93,12 +93,13 @@ Row Row::fromJson(const kjson::Object &row, const QString &block)
     r.materialsTotal = kjson::integerOrHex(materials, "total");
     r.materialsReceived = kjson::integerOrHex(materials, "received");
     if (block == kOrders) {
-        for (const kjson::Object &b : kjson::requireObjects<PageError>(kjson::at(row, "blockers")))
+        for (const kjson::Object &b :
+             kjson::requireObjects<KShapeError>(kjson::at(row, "blockers")))
             r.blockers.append(Blocker{kjson::textOrJson(b, "key"), kjson::textOrJson(b, "label"),
                                       kjson::textOrJson(b, "tone"), kjson::integerOrHex(b, "n")});
     }
     if (block == kMeetings) {
-        r.people = kjson::requireObjects<PageError>(kjson::at(row, "people"));
+        r.people = kjson::requireObjects<KShapeError>(kjson::at(row, "people"));
         for (const kjson::Object &person : r.people)
             r.peopleNames << kjson::textOrJson(person, "name");
     }
@@ -136,7 +137,7 @@ SalesDesignPage SalesDesignPage::fromJson(const kjson::Object &payload)
     page.design = kpiOf(d);
     const kjson::Object scope = kjson::object(kjson::at(payload, "scope"));
     for (const kjson::Object &department :
-         kjson::requireObjects<PageError>(kjson::at(scope, "departments")))
+         kjson::requireObjects<KShapeError>(kjson::at(scope, "departments")))
         page.departments << kjson::textOrJson(department, "label");
     return page;
 }

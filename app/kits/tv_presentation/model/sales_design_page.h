@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_shape.h"
 
 #include <QColor>
 #include <QHash>
@@ -14,12 +15,6 @@
 /// halves' key figures and the scope's department labels, read once when a page arrives.
 /// Any thread.
 namespace sales_design {
-
-/// A page whose lists are not lists.
-class PageError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// The block ids: sales' quotes, meetings and clients, design's orders, materials to buy and
 /// materials incoming.
@@ -116,7 +111,7 @@ struct Row {
     QStringList peopleNames;
 
     /// A row of block `block`: blockers are read for an order, people for a meeting; either of
-    /// any other kind than a list (null and missing read as empty) throws `PageError`.
+    /// any other kind than a list (null and missing read as empty) throws `KShapeError`.
     [[nodiscard]] static Row fromJson(const kjson::Object &row, const QString &block);
 };
 
@@ -138,7 +133,7 @@ struct Kpi {
 /// "incoming" when the key is there (whatever its value: a null list is an empty one), else
 /// "materials" split by "state" ("purchase_wait" to buy, the rest incoming). A half that is no
 /// map reads as empty; a list field of any other kind than a list (null and missing read as
-/// empty) throws `PageError`, and the board's load fails: a block's list, an order's
+/// empty) throws `KShapeError`, and the board's load fails: a block's list, an order's
 /// "blockers", a meeting's "people" and "scope" "departments" alike.
 struct SalesDesignPage {
     /// The rows by block id (all six always present).

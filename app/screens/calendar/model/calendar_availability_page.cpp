@@ -4,15 +4,6 @@
 
 namespace calendar_availability_page {
 
-/// The map entries of a list member; a member that is neither a list nor null fails the load.
-QList<kjson::Object> requiredList(const kjson::Object &parent, std::string_view key)
-{
-    std::optional<QList<kjson::Object>> entries = kjson::objectList(kjson::at(parent, key));
-    if (!entries)
-        throw KCalendarShapeError("a list was expected");
-    return *entries;
-}
-
 QList<AvailabilityRange> ranges(const kjson::Object &row, std::string_view key)
 {
     QList<AvailabilityRange> out;
@@ -54,9 +45,9 @@ CalendarAvailabilityPage CalendarAvailabilityPage::fromJson(const kjson::Object 
     namespace read = calendar_availability_page;
     CalendarAvailabilityPage page;
     const kjson::Object selection = kjson::object(answer, "selection");
-    for (const kjson::Object &user : read::requiredList(selection, "users"))
+    for (const kjson::Object &user : kjson::shapeList(selection, "users"))
         page.users.append({kjson::integer(user, "id"), {}, kjson::str(user, "name")});
-    for (const kjson::Object &resource : read::requiredList(selection, "resources"))
+    for (const kjson::Object &resource : kjson::shapeList(selection, "resources"))
         page.resources.append({0, kjson::str(resource, "key"), kjson::str(resource, "label")});
     page.truncated = kjson::isTrue(selection, "truncated");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_shape.h"
 
 #include <QHash>
 #include <QList>
@@ -9,13 +10,6 @@
 
 #include <optional>
 #include <stdexcept>
-
-/// An answer of the calendar's pages whose shape the page cannot use (a list member that is
-/// neither a list nor null): the load fails.
-class KCalendarShapeError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// A time range of an availability row ("HH:MM" texts; `kind` "absence" for a leave).
 struct AvailabilityRange {
@@ -76,7 +70,7 @@ struct AvailabilityShortcut {
 
 /// The answer of the availability finder (`calendar_availability_page.php`). `selection.users`
 /// and `selection.resources` that are neither lists nor null make `fromJson` throw
-/// `KCalendarShapeError` (a failed load, or the red banner over a page already shown); every
+/// `KShapeError` (a failed load, or the red banner over a page already shown); every
 /// other malformed member reads as empty: texts as `kjson::str` reads them, flags true only
 /// for the JSON true, numbers as `kjson::integer` reads them (0 for anything else), the other lists
 /// (`shortcuts`, `days` and a day's `free_slots` and `rows`, a row's ranges) keep their map

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/asset_page.h"
+#include "core/json_shape.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -18,14 +19,14 @@ AssetStatus assetStatusOf(const kjson::Object &parent)
 AssetPage AssetPage::fromJson(const kjson::Object &answer)
 {
     AssetPage page;
-    for (const kjson::Object &row : v18l(kjson::at(answer, "assets")))
+    for (const kjson::Object &row : kjson::shapeList(answer, "assets"))
         page.assets.append({v18i(kjson::at(row, "id")), kjson::str(row, "name"),
                             kjson::str(row, "photo"), kjson::str(row, "code"),
                             kjson::str(row, "location"), kjson::str(row, "record_number"),
                             assetStatusOf(row)});
-    for (const kjson::Object &photo : v18l(kjson::at(answer, "photos")))
+    for (const kjson::Object &photo : kjson::shapeList(answer, "photos"))
         page.photos.append(kjson::str(photo, "url"));
-    for (const kjson::Object &entry : v18l(kjson::at(answer, "usage"))) {
+    for (const kjson::Object &entry : kjson::shapeList(answer, "usage")) {
         const QString started = kjson::str(entry, "started_at");
         page.usage.append({started.isEmpty() ? kjson::str(entry, "when") : started,
                            kjson::str(entry, "duration"), kjson::str(entry, "who"),

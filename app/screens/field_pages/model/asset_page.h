@@ -53,7 +53,7 @@ struct AssetUse {
 /// The answer of asset_page.php: the list (with its search's `not_found`) or one asset (`mode`
 /// "asset"). Texts as they come (`str`: a number as its digits, "" for none); ids and `total`
 /// read with `v18i`; `can_edit` only for the JSON literal true. An `assets`, `photos` or `usage`
-/// that is neither a list nor null fails the load (`V18TypeError`); their entries that are not
+/// that is neither a list nor null fails the load (`KShapeError`); their entries that are not
 /// maps are skipped, and an `asset` or `status` that is no map reads as an empty one. Value
 /// type.
 struct AssetPage {

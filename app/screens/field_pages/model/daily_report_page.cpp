@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/daily_report_page.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -16,7 +17,7 @@ QString keyOf(const kjson::Object::value_type &entry)
 DailyReportPage DailyReportPage::fromJson(const kjson::Object &answer)
 {
     DailyReportPage page;
-    for (const kjson::Object &p : v18l(kjson::at(answer, "people"))) {
+    for (const kjson::Object &p : kjson::shapeList(answer, "people")) {
         DailyReportPerson person;
         person.name = kjson::str(p, "name");
         person.photo = kjson::str(p, "photo");

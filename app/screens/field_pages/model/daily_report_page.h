@@ -37,7 +37,7 @@ struct DailyReportArea {
 
 /// The answer of daily_report_page.php: one working day. Texts as they come (`str`: a number as
 /// its digits, "" for none), counts read with `v18i` (a number truncated, else the text as an
-/// integer, else 0). A `people` that is neither a list nor null fails the load (`V18TypeError`),
+/// integer, else 0). A `people` that is neither a list nor null fails the load (`KShapeError`),
 /// its entries that are not maps are skipped; `labels`, `kpis`, `areas` or an area that is no
 /// map reads as an empty one. Value type.
 struct DailyReportPage {

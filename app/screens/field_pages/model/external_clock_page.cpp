@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/external_clock_page.h"
+#include "core/json_shape.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -8,7 +9,7 @@ namespace area::field_pages {
 ExternalClockPage ExternalClockPage::fromJson(const kjson::Object &answer)
 {
     ExternalClockPage page;
-    for (const kjson::Object &route : v18l(kjson::at(answer, "routes")))
+    for (const kjson::Object &route : kjson::shapeList(answer, "routes"))
         page.routes.append({kjson::str(route, "key"), kjson::str(route, "label")});
     page.title = kjson::str(answer, "title");
     page.name = kjson::str(answer, "name");

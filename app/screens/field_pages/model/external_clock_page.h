@@ -17,7 +17,7 @@ struct ExternalClockRoute {
 /// The answer of external_clock_page.php: the member of staff's clock state ("ready",
 /// "external_active", …) with every text of the page. Texts as they come (`str`: a number as
 /// its digits, "" for none); `event_day` only for the JSON literal true. A `routes` that is
-/// neither a list nor null fails the load (`V18TypeError`), its entries that are not maps are
+/// neither a list nor null fails the load (`KShapeError`), its entries that are not maps are
 /// skipped; a `labels` that is no map reads as an empty one. Value type.
 struct ExternalClockPage {
     QString title;

@@ -1,5 +1,6 @@
 #include "screens/field_pages/model/field_pages_model.h"
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -74,14 +75,14 @@ DownloadsPage DownloadsPage::fromJson(const kjson::Object &answer)
     DownloadsPage page;
     page.title = kjson::str(answer, "title");
     page.downloadLabel = kjson::str(v18m(kjson::at(answer, "labels")), "download");
-    for (const kjson::Object &row : v18l(kjson::at(answer, "apps"))) {
+    for (const kjson::Object &row : kjson::shapeList(answer, "apps")) {
         DownloadApp app;
         app.name = kjson::str(row, "name");
         app.icon = kjson::str(row, "icon");
         app.mono = kjson::str(row, "mono");
         app.note = kjson::str(row, "note");
         app.latest = buildOf(v18m(kjson::at(row, "latest")));
-        for (const kjson::Object &older : v18l(kjson::at(row, "older")))
+        for (const kjson::Object &older : kjson::shapeList(row, "older"))
             app.older.append(buildOf(older));
         page.apps.append(std::move(app));
     }
@@ -154,7 +155,7 @@ Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
     page.subtitle = kjson::str(answer, "subtitle");
     page.labels = v18m(kjson::at(answer, "labels"));
     page.stats = v18m(kjson::at(answer, "stats"));
-    for (const kjson::Object &row : v18l(kjson::at(answer, "items"))) {
+    for (const kjson::Object &row : kjson::shapeList(answer, "items")) {
         PreviewItem item;
         item.name = kjson::str(row, "name");
         item.originalName = kjson::str(row, "original_name");
@@ -233,11 +234,11 @@ ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
     page.title = kjson::str(answer, "title");
     const kjson::Object selected = v18m(kjson::at(answer, "selected"));
     page.selectedCode = kjson::str(selected, "code");
-    for (const kjson::Object &row : v18l(kjson::at(answer, "queue")))
+    for (const kjson::Object &row : kjson::shapeList(answer, "queue"))
         page.queue.append(ShippingRow::fromJson(row));
     // The detail reads these lists as it builds; one that is no list is an unreadable answer.
-    (void)v18l(kjson::at(selected, "parts"));
-    (void)v18l(kjson::at(selected, "history"));
+    (void)kjson::shapeList(selected, "parts");
+    (void)kjson::shapeList(selected, "history");
     return page;
 }
 

@@ -10,7 +10,7 @@
 // The typed pages of the downloads page, the 3D / 2D list and the shipping page, read from
 // their answers with the field pages' tolerant readers (field_values.h): a missing field reads
 // as an empty text, map or list, and a list field that holds anything but a list or null makes
-// the answer unreadable (`V18TypeError`, a failed load). Widget-free; any thread.
+// the answer unreadable (`KShapeError`, a failed load). Widget-free; any thread.
 
 namespace area::field_pages {
 

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/field_request_page.h"
+#include "core/json_shape.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -37,9 +38,9 @@ QStringList FieldRequestPage::blocks(const QString &kind) const
 FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
 {
     FieldRequestPage page;
-    for (const kjson::Object &p : v18l(kjson::at(answer, "present")))
+    for (const kjson::Object &p : kjson::shapeList(answer, "present"))
         page.present.append({kjson::str(p, "sel"), kjson::str(p, "name"), kjson::str(p, "photo")});
-    for (const kjson::Object &h : v18l(kjson::at(answer, "history")))
+    for (const kjson::Object &h : kjson::shapeList(answer, "history"))
         page.history.append({kjson::str(h, "kind"), kjson::str(h, "date"), kjson::str(h, "extra"),
                              kjson::str(h, "reason"), kjson::str(h, "linked"),
                              kjson::str(h, "status")});

@@ -71,7 +71,7 @@ struct FieldRequestPerson {
 
 /// The answer of field_request_page.php: the roster, or one person's form (`mode` "person").
 /// Texts as they come (`str`: a number as its digits, "" for none). A `present` or `history`
-/// that is neither a list nor null fails the load (`V18TypeError`); their entries that are not
+/// that is neither a list nor null fails the load (`KShapeError`); their entries that are not
 /// maps are skipped, a `person`, `labels` or `reason_tags` that is no map reads as an empty
 /// one, and a kind's reason tags that are no list as none. Value type.
 struct FieldRequestPage {

@@ -35,7 +35,7 @@ QList<kjson::Object> v18l(const kjson::Value *value)
     if (!value || value->is_null())
         return {};
     if (!value->is_array())
-        throw V18TypeError("a list was expected");
+        throw KShapeError("a list was expected");
     return kjson::objects(value);
 }
 

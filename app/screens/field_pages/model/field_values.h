@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_shape.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -25,13 +26,8 @@ class KMultipartForm;
 /// A copy of a map's entries, else an empty map.
 [[nodiscard]] kjson::Object v18m(const kjson::Value *value);
 
-/// What `v18l` throws for a value that is no list.
-class V18TypeError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 /// The maps of a list, copied, in order (other elements skipped); none or null gives an empty
-/// list; anything else throws `V18TypeError`.
+/// list; anything else throws `KShapeError`.
 [[nodiscard]] QList<kjson::Object> v18l(const kjson::Value *value);
 /// The message of a `KApiError` when it has one, else the session's "common_error".
 [[nodiscard]] QString v18err(std::exception_ptr error);

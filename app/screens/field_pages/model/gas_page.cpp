@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/gas_page.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -31,7 +32,7 @@ GasCylinder cylinderOf(const kjson::Object &c)
 QList<GasChoice> keyedChoices(const kjson::Value *list)
 {
     QList<GasChoice> out;
-    for (const kjson::Object &entry : v18l(list))
+    for (const kjson::Object &entry : kjson::shapeList(list, "list"))
         out.append({kjson::str(entry, "key"), kjson::str(entry, "label")});
     return out;
 }
@@ -44,7 +45,7 @@ QList<GasChoice> textChoices(const kjson::Value *list)
     if (!list || list->is_null())
         return out;
     if (!list->is_array())
-        throw V18TypeError("not a list");
+        throw KShapeError("not a list");
     for (const kjson::Value &entry : list->as_array()) {
         const QString text = kjson::str(&entry);
         out.append({text, text});
@@ -85,9 +86,9 @@ GasPage GasPage::fromJson(const kjson::Object &answer)
     GasPage page;
     page.mode = kjson::str(answer, "mode");
     page.title = kjson::str(answer, "title");
-    for (const kjson::Object &c : v18l(kjson::at(answer, "cylinders")))
+    for (const kjson::Object &c : kjson::shapeList(answer, "cylinders"))
         page.cylinders.append(cylinderOf(c));
-    for (const kjson::Object &s : v18l(kjson::at(answer, "statuses")))
+    for (const kjson::Object &s : kjson::shapeList(answer, "statuses"))
         page.statuses.append(statusOf(s));
     const kjson::Object stats = kjson::object(answer, "stats");
     for (const QString &key : statKeys())
@@ -95,11 +96,11 @@ GasPage GasPage::fromJson(const kjson::Object &answer)
     page.stats.insert(QStringLiteral("usages_30d"), v18i(kjson::at(stats, "usages_30d")));
 
     page.cylinder = cylinderOf(kjson::object(answer, "cylinder"));
-    for (const kjson::Object &p : v18l(kjson::at(answer, "places")))
+    for (const kjson::Object &p : kjson::shapeList(answer, "places"))
         page.places.append({kjson::str(p, "key"), kjson::str(p, "label"), kjson::str(p, "tier")});
-    for (const kjson::Object &s : v18l(kjson::at(answer, "staff")))
+    for (const kjson::Object &s : kjson::shapeList(answer, "staff"))
         page.staff.append({v18i(kjson::at(s, "id")), kjson::str(s, "name")});
-    for (const kjson::Object &h : v18l(kjson::at(answer, "history")))
+    for (const kjson::Object &h : kjson::shapeList(answer, "history"))
         page.history.append({kjson::str(h, "place"), kjson::str(h, "used_at"),
                              kjson::str(h, "ended_at"), kjson::str(h, "taken_by"),
                              kjson::str(h, "notes")});

@@ -59,7 +59,7 @@ struct GasUse {
 /// "detail"). Texts as they come (`str`: a number as its digits, "" for none); ids and counts
 /// read with `v18i` (a number truncated, else the text as an integer, else 0). A `cylinders`,
 /// `statuses`, `places`, `staff` or `history` that is neither a list nor null fails the load
-/// (`V18TypeError`); their entries that are not maps are skipped, and a `cylinder`, `status`,
+/// (`KShapeError`); their entries that are not maps are skipped, and a `cylinder`, `status`,
 /// `stats` or `labels` that is no map reads as an empty one. Value type.
 struct GasPage {
     /// The statuses whose counts the list shows, in the order of their tiles.
@@ -113,7 +113,7 @@ struct GasFormCylinder {
 
 /// The answer of gas_page.php for the cylinder form (`view` "new" or "edit"). Texts as they
 /// come (`str`). A `gas_types` or `statuses` that is neither a list nor null fails the load
-/// (`V18TypeError`; entries that are not maps skipped), and so does a `capacities` or
+/// (`KShapeError`; entries that are not maps skipped), and so does a `capacities` or
 /// `suppliers` that is neither (each entry read as its text, so a number as its digits and
 /// anything else as ""). A `cylinder` that is no map or an empty one reads as none: a new
 /// cylinder, whose code starts at `suggest_code`. Value type.

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/location_page.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -24,7 +25,7 @@ LocationZone zoneOf(const kjson::Object &z)
 QList<LocationFile> filesOf(const kjson::Value *list)
 {
     QList<LocationFile> out;
-    for (const kjson::Object &f : v18l(list))
+    for (const kjson::Object &f : kjson::shapeList(list, "list"))
         out.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
     return out;
 }
@@ -50,20 +51,20 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
     page.title = kjson::str(answer, "title");
     page.mode = kjson::str(answer, "mode");
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
-    for (const kjson::Object &f : v18l(kjson::at(answer, "floors")))
+    for (const kjson::Object &f : kjson::shapeList(answer, "floors"))
         page.floors.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
-    for (const kjson::Object &z : v18l(kjson::at(answer, "zones")))
+    for (const kjson::Object &z : kjson::shapeList(answer, "zones"))
         page.zones.append(zoneOf(z));
     page.zone = zoneOf(kjson::object(answer, "zone"));
     page.photos = filesOf(kjson::at(answer, "photos"));
     page.placePhotos = filesOf(kjson::at(answer, "place_photos"));
-    for (const kjson::Object &s : v18l(kjson::at(answer, "stock")))
+    for (const kjson::Object &s : kjson::shapeList(answer, "stock"))
         page.stock.append({kjson::str(s, "photo_url"), kjson::str(s, "code"), kjson::str(s, "type"),
                            kjson::str(s, "name"), kjson::str(s, "qty")});
     page.canDocuments = kjson::isTrue(answer, "can_documents");
     page.documents = filesOf(kjson::at(answer, "documents"));
     const kjson::Value *assets = kjson::at(answer, "assets");
-    const QList<kjson::Object> assetList = v18l(assets);
+    const QList<kjson::Object> assetList = kjson::shapeList(assets, "list");
     if (assets) {
         page.assets.emplace();
         for (const kjson::Object &a : assetList)
@@ -71,7 +72,7 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
                 {v18i(kjson::at(a, "id")), kjson::str(a, "name"), kjson::str(a, "code")});
     }
     const kjson::Object drawing = kjson::object(answer, "drawing");
-    page.planShapes = v18l(kjson::at(drawing, "shapes"));
+    page.planShapes = kjson::shapeList(drawing, "shapes");
     page.planWidth = v18i(kjson::at(drawing, "width"));
     page.planHeight = v18i(kjson::at(drawing, "height"));
     page.planBackground = v18i(kjson::at(drawing, "background_file_id"));

@@ -68,7 +68,7 @@ struct LocationPlace {
 /// (`mode` "place"). Texts as they come (`str`), ids and plan sizes read with `v18i` (a number
 /// truncated, else the text as an integer, else 0). A `floors`, `zones`, `photos`,
 /// `place_photos`, `stock`, `documents`, `assets` or `drawing.shapes` that is neither a list nor
-/// null fails the load (`V18TypeError`); their entries that are not maps are skipped, and a
+/// null fails the load (`KShapeError`); their entries that are not maps are skipped, and a
 /// `zone`, `place`, `drawing` or `labels` that is no map reads as an empty one. The plan's
 /// shapes stay the server's maps: the plan's painter reads them (location_plan.h). Value type.
 struct LocationPage {

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/ocr_model.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
@@ -62,7 +63,7 @@ OcrAnswer OcrAnswer::fromJson(const kjson::Object &answer)
     out.read = v18m(kjson::at(answer, "read"));
     out.ms = v18i(kjson::at(answer, "ms"));
     out.best = v18i(kjson::at(answer, "best"));
-    out.matches = v18l(kjson::at(answer, "matches"));
+    out.matches = kjson::shapeList(answer, "matches");
     return out;
 }
 
@@ -122,7 +123,7 @@ OcrFields OcrAnswer::fields() const
     title.removeAll(QString());
     out.title = title.join(u' ');
     out.supplier = v18s(kjson::at(read, "supplier"));
-    const QList<kjson::Object> items = v18l(kjson::at(read, "items"));
+    const QList<kjson::Object> items = kjson::shapeList(read, "items");
     QStringList names;
     for (const kjson::Object &item : items)
         names.append(v18s(kjson::at(item, "name")));

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/receipts_model.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
@@ -35,7 +36,7 @@ QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
 {
     const bool orderHit = !query.isEmpty() && v18s(kjson::at(order, "search")).contains(query);
     QList<kjson::Object> kept;
-    for (const kjson::Object &item : v18l(kjson::at(order, "items"))) {
+    for (const kjson::Object &item : kjson::shapeList(order, "items")) {
         const bool late = kjson::isTrue(kjson::at(item, "late"));
         if (scope == u"late" && !late)
             continue;

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/receipts_page.h"
+#include "core/json_shape.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -14,7 +15,7 @@ QString ReceiptsPage::label(std::string_view key, const QString &fallback) const
 std::optional<kjson::Object> ReceiptsPage::itemById(qint64 id) const
 {
     for (const kjson::Object &order : orders) {
-        for (const kjson::Object &item : v18l(kjson::at(order, "items"))) {
+        for (const kjson::Object &item : kjson::shapeList(order, "items")) {
             if (v18i(kjson::at(item, "id")) == id)
                 return item;
         }
@@ -38,10 +39,10 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
 {
     ReceiptsPage page;
     // What the list needs is read first: an answer it cannot read is a failed load.
-    page.orders = v18l(kjson::at(answer, "orders"));
+    page.orders = kjson::shapeList(answer, "orders");
     for (const kjson::Object &order : page.orders)
-        (void)v18l(kjson::at(order, "items"));
-    page.received = v18l(kjson::at(answer, "received"));
+        (void)kjson::shapeList(order, "items");
+    page.received = kjson::shapeList(answer, "received");
     page.title = v18s(kjson::at(answer, "title"));
     page.pollSeconds = v18i(kjson::at(answer, "poll_seconds"));
     page.labels = kjson::object(answer, "labels");

@@ -22,7 +22,7 @@ struct ReceiptStats {
 
 /// The answer of the goods receiving page (receipts_page.php), read once where it arrives.
 /// `orders`, the `items` of each order and `received` must be lists when present, else
-/// `fromJson` throws `V18TypeError` (a failed load); other members of another kind read as
+/// `fromJson` throws `KShapeError` (a failed load); other members of another kind read as
 /// empty. Texts read as `kjson::str` (a number as its digits), counts and the polling period as
 /// tolerant integers (`v18i`), `can_open_queue` and `can_edit` only as the value true. The
 /// orders (each with its items) and the received rows stay the records the list's rows, its

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/receive_model.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -51,7 +52,7 @@ QString destKind(const QString &kind)
 
 DestFormState::DestFormState(kjson::Object record)
     : m_record(std::move(record)), m_defaults(v18m(kjson::at(m_record, "defaults"))),
-      m_zones(v18l(kjson::at(m_record, "zones"))), m_stock(v18l(kjson::at(m_record, "stock")))
+      m_zones(kjson::shapeList(m_record, "zones")), m_stock(kjson::shapeList(m_record, "stock"))
 {
     m_kind = destKind(v18s(kjson::at(m_defaults, "kind")));
     m_stockType = v18s(kjson::at(m_defaults, "stock_type"));
@@ -373,7 +374,7 @@ std::optional<ReceiveFields> ReceiveInput::receiptFields(const QList<qint64> &de
 QHash<qint64, kjson::Object> receiveItemsById(const kjson::Object &payload)
 {
     QHash<qint64, kjson::Object> out;
-    for (const kjson::Object &order : v18l(kjson::at(payload, "orders"))) {
+    for (const kjson::Object &order : kjson::shapeList(payload, "orders")) {
         for (const kjson::Object &entry : kjson::objects(kjson::at(order, "items")))
             out.insert(v18i(kjson::at(entry, "id")), entry);
     }

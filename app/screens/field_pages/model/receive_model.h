@@ -46,7 +46,7 @@ struct DestValue {
 /// which zones a kind may use, the link to an existing stock item, completeness. The form's
 /// view changes it only through the actions below and reports `value()` after each.
 /// Building one reads `zones` and `stock` as lists: anything else but a list or null throws
-/// `V18TypeError` (the destination load fails).
+/// `KShapeError` (the destination load fails).
 class DestFormState {
 public:
     explicit DestFormState(kjson::Object record);

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/shipping_detail_page.h"
+#include "core/json_shape.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -40,10 +41,10 @@ ShippingDetailPage ShippingDetailPage::fromJson(const kjson::Object &payload)
     page.serviceNote = kjson::str(s, "service_note");
     page.deliveredAt = kjson::str(s, "delivered_at");
     page.deliveryPhoto = kjson::str(s, "delivery_photo");
-    for (const kjson::Object &part : v18l(kjson::at(s, "parts")))
+    for (const kjson::Object &part : kjson::shapeList(s, "parts"))
         page.parts.append(
             {kjson::str(part, "name"), kjson::str(part, "notes"), kjson::str(part, "qty")});
-    for (const kjson::Object &entry : v18l(kjson::at(s, "history")))
+    for (const kjson::Object &entry : kjson::shapeList(s, "history"))
         page.history.append({kjson::str(entry, "label"), kjson::str(entry, "when"),
                              kjson::str(entry, "who"), kjson::str(entry, "notes"),
                              kjson::str(entry, "photo")});

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/zangyo_page.h"
+#include "core/json_shape.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -13,14 +14,14 @@ namespace {
 ZangyoDetail detailOf(const kjson::Object &p)
 {
     ZangyoDetail detail;
-    for (const kjson::Object &d : v18l(kjson::at(p, "daily")))
+    for (const kjson::Object &d : kjson::shapeList(p, "daily"))
         detail.daily.append({kjson::str(d, "date"), kjson::str(d, "overtime"),
                              kjson::str(d, "early"), kjson::str(d, "holiday"),
                              kjson::str(d, "total")});
-    for (const kjson::Object &r : v18l(kjson::at(p, "request_items")))
+    for (const kjson::Object &r : kjson::shapeList(p, "request_items"))
         detail.requests.append(
             {kjson::str(r, "date"), kjson::str(r, "duration"), kjson::str(r, "status")});
-    for (const kjson::Object &a : v18l(kjson::at(p, "absence_items")))
+    for (const kjson::Object &a : kjson::shapeList(p, "absence_items"))
         detail.absences.append(
             {kjson::str(a, "date"), kjson::str(a, "period_label"), kjson::str(a, "reason")});
     return detail;
@@ -47,7 +48,7 @@ ZangyoPerson personOf(const kjson::Object &p)
     person.fill = zgFill(kjson::at(p, "bar_pct"));
     try {
         person.detail = detailOf(p);
-    } catch (const V18TypeError &) {
+    } catch (const KShapeError &) {
         // A list that is no list: the sheet has nothing sound to show.
     }
     return person;
@@ -76,7 +77,7 @@ bool ZangyoPerson::passes(const QString &filter) const
 ZangyoPage ZangyoPage::fromJson(const kjson::Object &answer)
 {
     ZangyoPage page;
-    for (const kjson::Object &p : v18l(kjson::at(answer, "people")))
+    for (const kjson::Object &p : kjson::shapeList(answer, "people"))
         page.people.append(personOf(p));
     page.title = kjson::str(answer, "title");
     page.month = kjson::str(answer, "month");

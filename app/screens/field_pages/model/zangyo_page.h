@@ -77,7 +77,7 @@ struct ZangyoPerson {
 
 /// The answer of zangyo_page.php: the month's overtime per person. Texts as they come (`str`:
 /// a number as its digits, "" for none), counts read with `v18i`. A `people` that is neither a
-/// list nor null fails the load (`V18TypeError`), its entries that are not maps are skipped;
+/// list nor null fails the load (`KShapeError`), its entries that are not maps are skipped;
 /// `stats` or `labels` that is no map reads as an empty one; a person's list that is no list
 /// leaves only that person's sheet shut. Value type.
 struct ZangyoPage {

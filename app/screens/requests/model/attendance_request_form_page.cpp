@@ -9,14 +9,14 @@ namespace {
 void requireMap(const kjson::Value *value, const char *what)
 {
     if (value && !value->is_null() && !value->is_object())
-        throw KRequestShapeError(std::string("not an object: ") + what);
+        throw KShapeError(std::string("not an object: ") + what);
 }
 
 /// Fails when `value` is there, not null and not a list; `what` names it in the error.
 void requireList(const kjson::Value *value, const char *what)
 {
     if (value && !value->is_null() && !value->is_array())
-        throw KRequestShapeError(std::string("not a list: ") + what);
+        throw KShapeError(std::string("not a list: ") + what);
 }
 
 void checkShapes(const kjson::Object &page, const QString &kind)

@@ -64,7 +64,7 @@ struct RequestFormStep {
 
 /// The server's page of the request form (`attendance_request.php`) for one kind ("overtime",
 /// "correction" or an absence of any type). `fromJson` fails the load (throws
-/// `KRequestShapeError` naming the member) when a member read as a map or a list of records has
+/// `KShapeError` naming the member) when a member read as a map or a list of records has
 /// another JSON type: for every kind `person`, `labels` (maps), `presets`, `recent` and
 /// `flow.steps` (lists); for overtime also `values`, `summary`, `authorized_by`, `early` (maps),
 /// `suggestions` and `summary.rows` (lists); for a correction `requested`, `original` and

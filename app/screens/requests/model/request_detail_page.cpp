@@ -1,32 +1,12 @@
 #include "screens/requests/model/request_detail_page.h"
 
-kjson::Object requestShapeMap(const kjson::Object &object, const char *key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (!value || value->is_null())
-        return {};
-    if (!value->is_object())
-        throw KRequestShapeError(std::string("not an object: ") + key);
-    return value->get_object();
-}
-
-QList<kjson::Object> requestShapeList(const kjson::Object &object, const char *key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (!value || value->is_null())
-        return {};
-    if (!value->is_array())
-        throw KRequestShapeError(std::string("not a list: ") + key);
-    return kjson::objects(value);
-}
-
 RequestDetailPage RequestDetailPage::fromJson(const kjson::Object &answer)
 {
     RequestDetailPage page;
-    const kjson::Object person = requestShapeMap(answer, "person");
-    const QList<kjson::Object> facts = requestShapeList(answer, "facts");
-    const QList<kjson::Object> flow = requestShapeList(answer, "flow");
-    const QList<kjson::Object> people = requestShapeList(answer, "people");
+    const kjson::Object person = kjson::shapeMap(answer, "person");
+    const QList<kjson::Object> facts = kjson::shapeList(answer, "facts");
+    const QList<kjson::Object> flow = kjson::shapeList(answer, "flow");
+    const QList<kjson::Object> people = kjson::shapeList(answer, "people");
 
     page.title = kjson::str(answer, "title");
     page.subtitle = kjson::str(answer, "subtitle");

@@ -1,27 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_shape.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
-
-/// A page answer member of the wrong JSON type where the screen needs a map or a list of
-/// records: the load that met it fails.
-class KRequestShapeError final : public std::runtime_error {
-public:
-    explicit KRequestShapeError(const std::string &what) : std::runtime_error(what) {}
-};
-
-/// The map of `key`: empty for a missing or null member; any other type throws
-/// `KRequestShapeError` naming the key.
-[[nodiscard]] kjson::Object requestShapeMap(const kjson::Object &object, const char *key);
-/// The records of the list `key` (entries that are not maps are skipped): empty for a missing
-/// or null member; any other type throws `KRequestShapeError` naming the key.
-[[nodiscard]] QList<kjson::Object> requestShapeList(const kjson::Object &object, const char *key);
 
 /// A key fact of a request: label, value (large when `strong`), CSS accent and a sub line.
 struct RequestDetailFact {
@@ -49,7 +35,7 @@ struct RequestDetailPerson {
 
 /// The answer of one attendance request (`attendance_request_view.php`). A `person` that is not
 /// a map or `facts`, `flow` or `people` that are not lists fail the load (`fromJson` throws
-/// `KRequestShapeError`); missing or null they read as empty, and list entries that are not maps
+/// `KShapeError`); missing or null they read as empty, and list entries that are not maps
 /// are skipped. `linked` counts only when it is a map. Texts read as `kjson::str` does, flags
 /// only as the literal true; a chip of the person's `chips` list is shown when its text is not
 /// empty. `board` is the answer as sent, read by the shared overtime-board views when

@@ -39,7 +39,7 @@ RequestHistoryPage RequestHistoryPage::fromJson(const kjson::Object &answer)
 {
     namespace read = request_history_page;
     RequestHistoryPage page;
-    for (const kjson::Object &item : requestShapeList(answer, "items"))
+    for (const kjson::Object &item : kjson::shapeList(answer, "items"))
         page.items.append(RequestHistoryRow::fromJson(item));
     page.title = kjson::str(answer, "title");
     page.subtitle = kjson::str(answer, "subtitle");

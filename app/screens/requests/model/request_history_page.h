@@ -35,7 +35,7 @@ struct RequestHistoryOption {
 };
 
 /// One page of the user's request history (`attendance_history.php`). An `items` that is
-/// neither a list nor null makes `fromJson` throw `KRequestShapeError` (a failed load, or a
+/// neither a list nor null makes `fromJson` throw `KShapeError` (a failed load, or a
 /// failed "load more"); its entries that are not maps are skipped. Every other malformed
 /// member reads as empty: texts as `kjson::str` reads them, `merge_times` and `can_see_all`
 /// true only for the JSON true, a row's `id` as `kjson::integer` reads it; `page` and
