@@ -4,6 +4,7 @@
 #include "screens/home/desk_home.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
+#include "screens/home/model/home_page.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/theme.h"
 
@@ -96,8 +97,9 @@ private slots:
         QCOMPARE(kHomeTexts(named(home, "desk_home_greeting")), QStringList{greeting});
         // An empty date leaves the role alone on its line.
         data["hero"].as_object()["role"] = "Lead";
-        QCOMPARE(khome::deskHeroLine(data["hero"].as_object()), QStringLiteral("Lead"));
-        QCOMPARE(khome::heroLine(data["hero"].as_object()), QStringLiteral("Lead / Plant 1"));
+        const area::home::HomePage typed = area::home::HomePage::fromJson(data);
+        QCOMPARE(typed.desk.hero.line, QStringLiteral("Lead"));
+        QCOMPARE(typed.hero.line, QStringLiteral("Lead / Plant 1"));
     }
 
     void noticesShowFiveAndWebOpensTheList()
@@ -252,13 +254,15 @@ private slots:
             "approvals":{"items":[{"title":"A"}],"count":"many"},
             "notifications":{"items":[{"title":"n","id":"7"}, 3]}})")
                                        ->as_object();
-        QVERIFY(khome::objectAt(page, "hero").empty());
-        QVERIFY(kjson::objects(page, "kpis").isEmpty());
-        QVERIFY(khome::dedupedAttention(page).empty());
-        QCOMPARE(kjson::wholeNumber(khome::objectAt(page, "approvals"), "count", 1), 1);
-        const QList<kjson::Object> items =
-            kjson::objects(khome::objectAt(page, "notifications"), "items");
-        QCOMPARE(items.size(), 1);
+        const area::home::HomePage typed = area::home::HomePage::fromJson(page);
+        QVERIFY(typed.desk.hero == area::home::DeskHero());
+        QVERIFY(typed.hero == area::home::HomeHeroExtras());
+        QVERIFY(typed.kpis.isEmpty());
+        QVERIFY(typed.desk.attention == area::home::DeskAttention());
+        QCOMPARE(typed.attentionEntries, 0);
+        QCOMPARE(typed.approvals.count, 1);
+        QCOMPARE(typed.notices.size(), 1);
+        QCOMPARE(typed.notices.first().route, QStringLiteral("notification"));
         QCOMPARE(area::home::DeskHomePage::fromJson(page).notices.items.first().target.id, 0);
         // An empty model still builds: hero, needs and notices, no department panel.
         KDeskHome *home = make(kjson::Object());

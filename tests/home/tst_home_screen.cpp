@@ -103,7 +103,7 @@ private slots:
         kWaitFor([&] { return !screen->loadCycle().isLoading(); });
         kDrainEvents();
         QVERIFY(!screen->showsError());
-        QVERIFY(!screen->page()->contains("clock_banner"));
+        QVERIFY(!screen->page()->banner);
         QVERIFY(!named(screen, "home_clock_banner"));
         QVERIFY(named(screen, "home_hero"));
         QVERIFY(!KSnackBar::current(screen));
@@ -161,7 +161,8 @@ private slots:
     {
         for (const QSize size : {QSize(420, 860), QSize(1440, 900)}) {
             start(size);
-            const kjson::Object cached = khome::withoutBanner(dashboard());
+            kjson::Object cached = dashboard();
+            cached.erase("clock_banner");
             kAwait(KSnapshot::write(QStringLiteral("dashboard"), cached));
             m_answer = [cached] { return KScript::json(200, json(cached)); };
             HomeScreen *screen = open();
@@ -209,7 +210,7 @@ private slots:
             QVERIFY(kWaitFor([&] { return !named(screen, "home_clock_banner"); }));
             QCOMPARE(screen->findChild<QScrollArea *>(), content);
             QCOMPARE(screen->pageBuilds(), 1);
-            QVERIFY(!screen->page()->contains("clock_banner"));
+            QVERIFY(!screen->page()->banner);
 
             // Anything else that changed builds the page again, banner and all.
             kjson::Object changed = withBanner;

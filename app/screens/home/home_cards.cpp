@@ -1,5 +1,4 @@
 #include "screens/home/home_cards.h"
-#include "core/json_read.h"
 #include "screens/home/home_palette.h"
 
 #include "screens/home/home_model.h"
@@ -73,7 +72,8 @@ QWidget *cardHead(const QString &iconName, QColor color, const QString &title, Q
 }
 
 /// The rows of a list separated by indented rules.
-void addRows(QVBoxLayout *into, const QList<kjson::Object> &rows, const Open &open, int limit)
+void addRows(QVBoxLayout *into, const QList<area::home::DeskWorkRow> &rows, const Open &open,
+             int limit)
 {
     for (qsizetype i = 0; i < rows.size() && i < limit; ++i) {
         if (i > 0)
@@ -130,63 +130,59 @@ QString kpiIcon(const QString &key)
 
 } // namespace
 
-QWidget *clockBanner(const kjson::Object &banner, std::function<void()> onTap)
+QWidget *clockBanner(const area::home::HomeBanner &banner, std::function<void()> onTap)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = row(content, 12);
     layout->addWidget(icon(QStringLiteral("fingerprint"), 28, Qt::white));
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(kjson::str(banner, "title"), 15, QFont::Bold, Qt::white, 2));
-    const QString copy = kjson::str(banner, "copy");
-    if (!copy.isEmpty())
-        lines->addWidget(text(copy, 12.5, QFont::Normal, Qt::white, 3));
+    lines->addWidget(text(banner.title, 15, QFont::Bold, Qt::white, 2));
+    if (!banner.copy.isEmpty())
+        lines->addWidget(text(banner.copy, 12.5, QFont::Normal, Qt::white, 3));
     layout->addWidget(texts, 1);
     layout->addWidget(icon(QStringLiteral("arrow_forward"), 20, Qt::white));
-    auto *view = new ClockBanner(kjson::isTrue(kjson::at(banner, "offday")), content);
+    auto *view = new ClockBanner(banner.offday, content);
     view->setObjectName(QStringLiteral("home_clock_banner"));
-    view->setAccessibleName(kjson::str(banner, "title"));
+    view->setAccessibleName(banner.title);
     QObject::connect(view, &QAbstractButton::clicked, view, std::move(onTap));
     return view;
 }
 
-QWidget *todoRow(const kjson::Object &row, const Open &open)
+QWidget *todoRow(const area::home::DeskWorkRow &row, const Open &open)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
-    const QColor bg = KTheme::fromCss(kjson::str(row, "bg"), KRole::kInfoSoft);
-    const QColor fg = KTheme::fromCss(kjson::str(row, "fg"), homepal::kRowInk);
-    layout->addWidget(new KHomeIconBox(KIcons::of(kjson::str(row, "icon"), fg), 36, bg, fg, 9, 18),
-                      0, Qt::AlignTop);
+    const QColor bg = KTheme::fromCss(row.bg, KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(row.fg, homepal::kRowInk);
+    layout->addWidget(new KHomeIconBox(KIcons::of(row.icon, fg), 36, bg, fg, 9, 18), 0,
+                      Qt::AlignTop);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(kjson::str(row, "title"), 13.5, QFont::DemiBold, homepal::kInk, 2));
-    const QString meta = kjson::str(row, "meta");
-    if (!meta.isEmpty())
-        lines->addWidget(text(meta, 12, QFont::Normal, homepal::kMuted));
+    lines->addWidget(text(row.title, 13.5, QFont::DemiBold, homepal::kInk, 2));
+    if (!row.meta.isEmpty())
+        lines->addWidget(text(row.meta, 12, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
-    const QString pillText = kjson::str(row, "pill");
-    if (!pillText.isEmpty()) {
-        layout->addWidget(pill(pillText, Qt::white, homepal::kUrgent));
-    } else if (isNumber(row, "count")) {
-        const bool alert = kjson::isTrue(kjson::at(row, "alert"));
-        layout->addWidget(text(QString::number(kjson::wholeNumber(row, "count")), 14, QFont::Bold,
-                               alert ? homepal::kUrgent : homepal::kInk));
+    if (!row.pill.isEmpty()) {
+        layout->addWidget(pill(row.pill, Qt::white, homepal::kUrgent));
+    } else if (row.count) {
+        layout->addWidget(text(QString::number(*row.count), 14, QFont::Bold,
+                               row.alert ? homepal::kUrgent : homepal::kInk));
     } else {
         layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
     }
     auto *tap = new KTapArea(content, QMargins(4, 8, 4, 8));
     tap->setObjectName(QStringLiteral("home_row"));
-    tap->setAccessibleName(kjson::str(row, "title"));
-    const Target target = rowTarget(row);
+    tap->setAccessibleName(row.title);
+    const area::home::DeskTarget target = row.target;
     QObject::connect(tap, &QAbstractButton::clicked, tap,
                      [open, target] { open(target.route, target.id, target.webUrl); });
     return tap;
 }
 
-QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
+QWidget *approvalsCard(const area::home::HomeApprovals &approvals, const Open &open)
 {
-    const QList<kjson::Object> items = kjson::objects(approvals, "items");
+    const QList<area::home::DeskWorkRow> &items = approvals.items;
     auto *body = new QWidget;
     QVBoxLayout *layout = column(body, 6);
     auto *head = new QWidget;
@@ -194,15 +190,13 @@ QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
     headRow->addWidget(icon(QStringLiteral("approval"), 22, homepal::kLate), 0, Qt::AlignTop);
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = column(titles, 2);
-    QWidget *title = text(kjson::str(approvals, "label"), 15, QFont::Bold, homepal::kInk, 2);
+    QWidget *title = text(approvals.label, 15, QFont::Bold, homepal::kInk, 2);
     title->setObjectName(QStringLiteral("home_approvals_title"));
     titleLines->addWidget(title);
-    const QString hint = kjson::str(approvals, "hint");
-    if (!hint.isEmpty())
-        titleLines->addWidget(text(hint, 12, QFont::Normal, homepal::kMuted, 2));
+    if (!approvals.hint.isEmpty())
+        titleLines->addWidget(text(approvals.hint, 12, QFont::Normal, homepal::kMuted, 2));
     headRow->addWidget(titles, 1);
-    const qint64 count = kjson::wholeNumber(approvals, "count", items.size());
-    QWidget *chip = pill(QString::number(count), Qt::white, homepal::kLate);
+    QWidget *chip = pill(QString::number(approvals.count), Qt::white, homepal::kLate);
     chip->setObjectName(QStringLiteral("home_approvals_count"));
     headRow->addWidget(chip, 0, Qt::AlignTop);
     layout->addWidget(head);
@@ -212,21 +206,20 @@ QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
     return card;
 }
 
-QWidget *heroCard(const kjson::Object &hero, const Open &open)
+QWidget *heroCard(const area::home::DeskHero &hero, const area::home::HomeHeroExtras &extras,
+                  const Open &open)
 {
     auto *body = new QWidget;
     QVBoxLayout *layout = column(body, 10);
     auto *top = new QWidget;
     QHBoxLayout *topRow = row(top, 12);
 
-    const QString initials = kjson::str(hero, "initials");
-    auto *initialsView = new KHomeText(initials, 17, QFont::Bold, KRole::kAccentDeep);
+    auto *initialsView = new KHomeText(extras.initials, 17, QFont::Bold, KRole::kAccentDeep);
     initialsView->setAlignment(Qt::AlignCenter);
-    const QString avatar = kjson::str(hero, "avatar");
     QWidget *face = nullptr;
-    if (!avatar.isEmpty()) {
+    if (!extras.avatar.isEmpty()) {
         KImage::Options options;
-        options.url = avatar;
+        options.url = extras.avatar;
         options.width = 52;
         options.height = 52;
         options.radius = 12;
@@ -249,26 +242,22 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     auto *kicker = new QWidget;
     QHBoxLayout *kickerRow = row(kicker, 4);
     kickerRow->addWidget(icon(QStringLiteral("explore"), 13, homepal::kHero));
-    kickerRow->addWidget(text(kjson::str(hero, "kicker"), 11.5, QFont::DemiBold, homepal::kHero),
-                         1);
+    kickerRow->addWidget(text(hero.kicker, 11.5, QFont::DemiBold, homepal::kHero), 1);
     lines->addWidget(kicker);
     auto *greeting = new QWidget;
     QHBoxLayout *greetingRow = row(greeting, 6);
-    greetingRow->addWidget(text(kjson::str(hero, "greeting"), 18, QFont::Bold, homepal::kInk, 2));
-    const QString name = kjson::str(hero, "name");
-    if (!name.isEmpty())
-        greetingRow->addWidget(pill(name, homepal::kNameInk, KRole::kAttentionTint));
+    greetingRow->addWidget(text(hero.greeting, 18, QFont::Bold, homepal::kInk, 2));
+    if (!hero.name.isEmpty())
+        greetingRow->addWidget(pill(hero.name, homepal::kNameInk, KRole::kAttentionTint));
     greetingRow->addStretch(1);
     lines->addWidget(greeting);
-    const QString line = heroLine(hero);
-    if (!line.isEmpty()) {
-        QWidget *lineView = text(line, 12, QFont::Normal, homepal::kMuted, 2);
+    if (!extras.line.isEmpty()) {
+        QWidget *lineView = text(extras.line, 12, QFont::Normal, homepal::kMuted, 2);
         lineView->setObjectName(QStringLiteral("home_hero_line"));
         lines->addWidget(lineView);
     }
-    const QString summary = kjson::str(hero, "summary");
-    if (!summary.isEmpty())
-        lines->addWidget(text(summary, 12.5, QFont::Normal, KRole::kTextBody, 3));
+    if (!extras.summary.isEmpty())
+        lines->addWidget(text(extras.summary, 12.5, QFont::Normal, KRole::kTextBody, 3));
     topRow->addWidget(texts, 1);
     layout->addWidget(top);
 
@@ -278,9 +267,8 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     bottom->setObjectName(QStringLiteral("home_hero_bottom"));
     auto *bottomRow = new KFlowLayout(bottom, 8, 8);
     bottomRow->setContentsMargins(0, 0, 0, 0);
-    const QString stateLabel = kjson::str(hero, "clock_state_label");
-    if (!stateLabel.isEmpty()) {
-        const bool working = kjson::str(hero, "clock_state") == u"working";
+    if (!hero.clockStateLabel.isEmpty()) {
+        const bool working = hero.working;
         auto *chip = new QWidget;
         chip->setObjectName(QStringLiteral("home_hero_clock"));
         const QColor fg = working ? KRole::kSuccessStrong : KRole::kTextSecondary;
@@ -292,20 +280,20 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         chip->setMinimumHeight(34);
         chipRow->addWidget(
             icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"), 15, fg));
-        chipRow->addWidget(text(stateLabel, 12, QFont::DemiBold, fg));
+        chipRow->addWidget(text(hero.clockStateLabel, 12, QFont::DemiBold, fg));
         bottomRow->addWidget(chip);
     }
     auto *buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("home_hero_actions"));
     QHBoxLayout *buttonRow = row(buttons, 8);
-    for (const kjson::Object &action : kjson::objects(hero, "actions")) {
-        const QString key = kjson::str(action, "key");
+    for (const area::home::DeskAction &action : hero.actions) {
+        const QString &key = action.key;
         auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, homepal::kHeroFill,
                                      homepal::kHeroDeep, 10, 20);
         auto *button = new KTapArea(box);
         button->setObjectName(QStringLiteral("home_hero_action_") + key);
-        button->setToolTip(kjson::str(action, "label").toHtmlEscaped());
-        button->setAccessibleName(kjson::str(action, "label"));
+        button->setToolTip(action.label.toHtmlEscaped());
+        button->setAccessibleName(action.label);
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [open, key] { open(key, 0, QString()); });
         buttonRow->addWidget(button);
@@ -320,16 +308,13 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     return card;
 }
 
-QWidget *kpiTile(const kjson::Object &kpi, const Open &open)
+QWidget *kpiTile(const area::home::DeskKpi &kpi, const Open &open)
 {
-    const QString key = kjson::str(kpi, "key");
-    const QColor tone = kpiTone(kjson::str(kpi, "tone"));
-    const kjson::Value *value = kjson::at(kpi, "value");
-    const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
-    const bool alert = kjson::isTrue(kjson::at(kpi, "alert"));
-    const QString route = kjson::str(kpi, "route");
-    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), kjson::str(kpi, "label"), shown,
-                              tone, alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
+    const QString &key = kpi.key;
+    const QColor tone = kpiTone(kpi.tone);
+    const QString route = kpi.route;
+    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), kpi.label, kpi.value, tone,
+                              kpi.alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
                               !route.isEmpty());
     tile->setObjectName(QStringLiteral("home_kpi_") + key);
     if (!route.isEmpty())
@@ -338,26 +323,25 @@ QWidget *kpiTile(const kjson::Object &kpi, const Open &open)
     return tile;
 }
 
-QWidget *attentionHead(const kjson::Object &attention)
+QWidget *attentionHead(const area::home::DeskAttention &attention, qsizetype entries)
 {
     auto *head = new QWidget;
     head->setObjectName(QStringLiteral("home_attention"));
     QHBoxLayout *layout = row(head, 8);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(kjson::str(attention, "kicker"), 11.5, QFont::Bold, homepal::kHero));
-    lines->addWidget(text(kjson::str(attention, "title"), 17, QFont::Bold, homepal::kInk, 2));
+    lines->addWidget(text(attention.kicker, 11.5, QFont::Bold, homepal::kHero));
+    lines->addWidget(text(attention.title, 17, QFont::Bold, homepal::kInk, 2));
     layout->addWidget(texts, 1);
-    const qsizetype count = entriesAt(attention, "urgent") + entriesAt(attention, "normal");
-    QWidget *chip = pill(QString::number(count), Qt::white, homepal::kHero);
+    QWidget *chip = pill(QString::number(entries), Qt::white, homepal::kHero);
     chip->setObjectName(QStringLiteral("home_attention_count"));
     layout->addWidget(chip);
     return head;
 }
 
-QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open &open)
+QWidget *attentionColumn(const area::home::DeskAttention &attention, bool urgent, const Open &open)
 {
-    const QList<kjson::Object> rows = kjson::objects(attention, urgent ? "urgent" : "normal");
+    const QList<area::home::DeskWorkRow> &rows = urgent ? attention.urgent : attention.normal;
     const QColor color = urgent ? homepal::kUrgent : homepal::kAgenda;
     auto *body = new QWidget;
     QVBoxLayout *layout = column(body, 4);
@@ -368,15 +352,15 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
                         : pill(QString::number(rows.size()), homepal::kAgenda, homepal::kHeroTint);
         countChip->setObjectName(QStringLiteral("home_column_count"));
     }
-    layout->addWidget(cardHead(
-        urgent ? QStringLiteral("warning_amber") : QStringLiteral("format_list_bulleted"), color,
-        kjson::str(attention, urgent ? "urgent_label" : "normal_label"), countChip));
+    layout->addWidget(
+        cardHead(urgent ? QStringLiteral("warning_amber") : QStringLiteral("format_list_bulleted"),
+                 color, urgent ? attention.urgentLabel : attention.normalLabel, countChip));
     if (rows.isEmpty()) {
         auto *empty = new QWidget;
         QHBoxLayout *emptyRow = row(empty, 6);
         if (urgent)
             emptyRow->addWidget(icon(QStringLiteral("check_circle"), 16, homepal::kDone));
-        QWidget *label = text(kjson::str(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
+        QWidget *label = text(urgent ? attention.urgentEmpty : attention.normalEmpty, 13,
                               QFont::Normal, urgent ? homepal::kDone : homepal::kMuted, 3);
         label->setObjectName(QStringLiteral("home_column_empty"));
         emptyRow->addWidget(label, 1);
@@ -400,15 +384,15 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
     return card;
 }
 
-QWidget *todayCard(const kjson::Object &today, const Open &open)
+QWidget *todayCard(const area::home::DeskToday &today, const Open &open)
 {
-    const QList<kjson::Object> events = kjson::objects(today, "events");
+    const QList<area::home::DeskEvent> &events = today.events;
     QList<QWidget *> children;
     const auto toCalendar = [open] { open(QStringLiteral("calendar"), 0, QString()); };
-    for (const kjson::Object &event : events) {
+    for (const area::home::DeskEvent &event : events) {
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
-        const QString time = kjson::str(event, "time").trimmed();
+        const QString time = event.time.trimmed();
         auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold,
                                    homepal::kToday);
         chip->setAlignment(Qt::AlignCenter);
@@ -417,7 +401,7 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
             QStringLiteral("background:" KCSS_HOME_TODAY_TINT ";border-radius:6px;"));
         chip->setAttribute(Qt::WA_StyledBackground);
         layout->addWidget(chip);
-        layout->addWidget(text(kjson::str(event, "title"), 13, QFont::Normal, homepal::kInk), 1);
+        layout->addWidget(text(event.title, 13, QFont::Normal, homepal::kInk), 1);
         layout->addWidget(icon(QStringLiteral("chevron_right"), 16, KRole::kTextFaint));
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_today_event"));
@@ -425,37 +409,35 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
         children.append(tap);
     }
     if (events.isEmpty())
-        children.append(text(kjson::str(today, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
-    const QString label = kjson::str(today, "label");
+        children.append(text(today.empty, 13, QFont::Normal, homepal::kMuted, 2));
+    const QString &label = today.label;
     QWidget *card = miniCard(children, QStringLiteral("calendar_today"), homepal::kToday, label,
                              QString(), toCalendar);
     card->setObjectName(QStringLiteral("home_today"));
     return card;
 }
 
-QWidget *notificationsCard(const kjson::Object &notifications,
-                           std::function<void(kjson::Object)> openItem, const Open &open)
+QWidget *notificationsCard(const area::home::DeskNotices &labels,
+                           const QList<area::home::HomeNotice> &items,
+                           std::function<void(area::home::HomeNotice)> openItem, const Open &open)
 {
-    const QList<kjson::Object> items = kjson::objects(notifications, "items");
     QList<QWidget *> children;
-    for (const kjson::Object &item : items) {
+    for (const area::home::HomeNotice &item : items) {
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
         layout->addWidget(dot(homepal::kAgenda, 7), 0, Qt::AlignTop);
-        layout->addWidget(text(kjson::str(item, "title"), 13, QFont::Normal, homepal::kInk, 2), 1);
+        layout->addWidget(text(item.title, 13, QFont::Normal, homepal::kInk, 2), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_notice"));
-        tap->setAccessibleName(kjson::str(item, "title"));
+        tap->setAccessibleName(item.title);
         QObject::connect(tap, &QAbstractButton::clicked, tap, [openItem, item] { openItem(item); });
         children.append(tap);
     }
     if (items.isEmpty())
-        children.append(
-            text(kjson::str(notifications, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
+        children.append(text(labels.empty, 13, QFont::Normal, homepal::kMuted, 2));
     QWidget *card =
-        miniCard(children, QStringLiteral("notifications"), homepal::kAgenda,
-                 kjson::str(notifications, "label"), kjson::str(notifications, "all_label"),
-                 [open] { open(QStringLiteral("notification"), 0, QString()); });
+        miniCard(children, QStringLiteral("notifications"), homepal::kAgenda, labels.label,
+                 labels.allLabel, [open] { open(QStringLiteral("notification"), 0, QString()); });
     card->setObjectName(QStringLiteral("home_notifications"));
     return card;
 }

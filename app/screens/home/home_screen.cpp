@@ -97,7 +97,7 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
             co_return;
         if (stored && !m_page) {
             // The clock banner is never shown from the cache.
-            m_page = khome::withoutBanner(std::move(*stored));
+            m_page = area::home::HomePage::fromJson(*stored).withoutBanner();
             m_loading = false;
             loadCycle().setHasContent(true);
             render();
@@ -125,18 +125,19 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
         co_return;
     }
     kjson::Object answer = outcome.take();
-    // An answer that equals the page on screen (the cached page, or a quiet reload that found
+    area::home::HomePage page = area::home::HomePage::fromJson(answer);
+    // An answer that draws as the page on screen (the cached page, or a quiet reload that found
     // nothing new) leaves the built page as it is.
     const bool shown = m_page && !m_loading && !m_error && m_content;
-    if (shown && *m_page == answer) {
+    if (shown && *m_page == page) {
         // Nothing new: the built page stays as it is.
-    } else if (shown && khome::withoutBanner(*m_page) == khome::withoutBanner(answer)) {
+    } else if (shown && m_page->withoutBanner() == page.withoutBanner()) {
         // Only the clock banner differs (the cached page never has one): it goes into the page
         // on screen, which is not built again.
-        m_page = answer;
+        m_page = std::move(page);
         placeBanner();
     } else {
-        m_page = answer;
+        m_page = std::move(page);
         m_error = nullptr;
         m_loading = false;
         render();
@@ -181,7 +182,8 @@ void HomeScreen::render()
         return;
     }
     BriselWorkHabits::instance().ready(this, HabitPage::home);
-    const kjson::Object page = m_page.value_or(kjson::Object());
+    static const area::home::HomePage none;
+    const area::home::HomePage &page = m_page ? *m_page : none;
     int scrolled = 0;
     if (auto *scroll = qobject_cast<QScrollArea *>(m_content.data()))
         scrolled = scroll->verticalScrollBar()->value();
@@ -216,13 +218,12 @@ void HomeScreen::openDetached(const QString &route, qint64 id, const QString &we
     kDetach(open(route, id, webUrl), QStringLiteral("opening from the dashboard"));
 }
 
-QWidget *HomeScreen::makeBanner(const kjson::Object &page)
+QWidget *HomeScreen::makeBanner(const area::home::HomePage &page)
 {
-    const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner"));
-    if (!banner)
+    if (!page.banner)
         return nullptr;
     QPointer<HomeScreen> self(this);
-    QWidget *view = khome::clockBanner(*banner, [self] {
+    QWidget *view = khome::clockBanner(*page.banner, [self] {
         if (self)
             self->openDetached(QStringLiteral("attendance"), 0, QString());
     });
@@ -258,7 +259,7 @@ void HomeScreen::placeBanner()
     delete old;
 }
 
-QWidget *HomeScreen::narrowPage(const kjson::Object &page)
+QWidget *HomeScreen::narrowPage(const area::home::HomePage &page)
 {
     QPointer<HomeScreen> self(this);
     const khome::Open open = [self](const QString &route, qint64 id, const QString &webUrl) {
@@ -273,27 +274,26 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
 
     if (QWidget *banner = makeBanner(page))
         column->addWidget(banner);
-    const kjson::Object &approvals = khome::objectAt(page, "approvals");
-    if (!kjson::objects(approvals, "items").isEmpty())
-        column->addWidget(khome::approvalsCard(approvals, open));
-    column->addWidget(khome::heroCard(khome::objectAt(page, "hero"), open));
+    if (!page.approvals.items.isEmpty())
+        column->addWidget(khome::approvalsCard(page.approvals, open));
+    column->addWidget(khome::heroCard(page.desk.hero, page.hero, open));
     m_dadiShown = KHub::instance().has(QStringLiteral("dadi"));
     if (m_dadiShown)
         column->addWidget(kMakeScreen(DadiHomeBlockArgs{}));
     QList<QWidget *> tiles;
-    for (const kjson::Object &kpi : kjson::objects(page, "kpis"))
+    for (const area::home::DeskKpi &kpi : page.kpis)
         tiles.append(khome::kpiTile(kpi, open));
     auto *grid = new KKpiGrid(tiles);
     grid->setObjectName(QStringLiteral("home_kpis"));
     column->addWidget(grid);
-    const kjson::Object attention = khome::dedupedAttention(page);
-    column->addWidget(khome::attentionHead(attention));
+    const area::home::DeskAttention &attention = page.desk.attention;
+    column->addWidget(khome::attentionHead(attention, page.attentionEntries));
     column->addWidget(khome::attentionColumn(attention, true, open));
     column->addWidget(khome::attentionColumn(attention, false, open));
-    column->addWidget(khome::todayCard(khome::objectAt(page, "today"), open));
+    column->addWidget(khome::todayCard(page.desk.today, open));
     column->addWidget(khome::notificationsCard(
-        khome::objectAt(page, "notifications"),
-        [self](kjson::Object item) {
+        page.desk.notices, page.notices,
+        [self](area::home::HomeNotice item) {
             if (self)
                 kDetach(self->openNotice(std::move(item)), QStringLiteral("opening a notice"));
         },
@@ -309,7 +309,7 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
     return scroll;
 }
 
-QWidget *HomeScreen::deskPage(const kjson::Object &page)
+QWidget *HomeScreen::deskPage(const area::home::HomePage &page)
 {
     QPointer<HomeScreen> self(this);
     const khome::Open open = [self](const QString &route, qint64 id, const QString &webUrl) {
@@ -319,13 +319,12 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
     QList<QWidget *> leading;
     if (QWidget *banner = makeBanner(page))
         leading.append(banner);
-    const kjson::Object &approvals = khome::objectAt(page, "approvals");
-    if (!kjson::objects(approvals, "items").isEmpty())
-        leading.append(khome::approvalsCard(approvals, open));
+    if (!page.approvals.items.isEmpty())
+        leading.append(khome::approvalsCard(page.approvals, open));
     // Made in place: a finished page moved under the screen would have every widget styled and
     // measured again.
     return new KDeskHome(
-        area::home::DeskHomePage::fromJson(page), open, leading,
+        page.desk, open, leading,
         [self]() -> QCoro::Task<void> {
             if (self) {
                 QCoro::Task<void> running = self->refresh();
@@ -375,24 +374,18 @@ QCoro::Task<void> HomeScreen::open(QString route, qint64 id, QString webUrl)
     afterOpen();
 }
 
-QCoro::Task<void> HomeScreen::openNotice(kjson::Object item)
+QCoro::Task<void> HomeScreen::openNotice(area::home::HomeNotice item)
 {
     QPointer<HomeScreen> guard(this);
-    const kjson::Value *routeValue = kjson::at(item, "route");
-    const QString route = routeValue && !routeValue->is_null() ? kjson::str(routeValue)
-                                                               : QStringLiteral("notification");
-    const qint64 id = kjson::wholeNumber(item, "id");
-    if (route != u"web") {
-        co_await open(route, id);
+    if (item.route != u"web") {
+        co_await open(item.route, item.id);
         co_return;
     }
-    const kjson::Value *webUrl = kjson::at(item, "web_url");
-    const QString url = kjson::str(webUrl && !webUrl->is_null() ? webUrl : kjson::at(item, "url"));
-    if (!kWebNativeRoute(url)) {
+    if (!kWebNativeRoute(item.url)) {
         co_await open(QStringLiteral("notification"));
         co_return;
     }
-    co_await KNav::instance().openNotice(QStringLiteral("web"), id, url);
+    co_await KNav::instance().openNotice(QStringLiteral("web"), item.id, item.url);
     if (!guard)
         co_return;
     afterOpen();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/home/model/home_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -38,7 +39,7 @@ public:
     explicit HomeScreen(TabSwitch goToTab, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] const std::optional<area::home::HomePage> &page() const { return m_page; }
     [[nodiscard]] bool showsLoading() const { return m_loading; }
     /// How often the page's content has been built (the cached page, then each answer that
     /// changed it, a layout change).
@@ -50,7 +51,7 @@ public:
     /// The open routine of every card (see the class comment).
     QCoro::Task<void> open(QString route, qint64 id = 0, QString webUrl = {});
     /// Opens one entry of the notifications card.
-    QCoro::Task<void> openNotice(kjson::Object item);
+    QCoro::Task<void> openNotice(area::home::HomeNotice item);
     /// Starts a quiet reload and refreshes the hub; completes when the hub has.
     QCoro::Task<void> refresh();
     /// Reloads quietly (no loading view).
@@ -65,16 +66,16 @@ private:
     void afterOpen();
     void render();
     [[nodiscard]] bool wideWindow() const;
-    [[nodiscard]] QWidget *narrowPage(const kjson::Object &page);
-    [[nodiscard]] QWidget *deskPage(const kjson::Object &page);
+    [[nodiscard]] QWidget *narrowPage(const area::home::HomePage &page);
+    [[nodiscard]] QWidget *deskPage(const area::home::HomePage &page);
     /// The clock banner of `page` (none without one), kept as the one on show.
-    [[nodiscard]] QWidget *makeBanner(const kjson::Object &page);
+    [[nodiscard]] QWidget *makeBanner(const area::home::HomePage &page);
     /// Puts the page's clock banner into the built page in place of the one on show.
     void placeBanner();
     void openDetached(const QString &route, qint64 id, const QString &webUrl);
 
     TabSwitch m_goToTab;
-    std::optional<kjson::Object> m_page;
+    std::optional<area::home::HomePage> m_page;
     std::exception_ptr m_error;
     bool m_loading = true;
     int m_pageBuilds = 0;

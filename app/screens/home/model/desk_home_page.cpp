@@ -27,7 +27,9 @@ std::optional<qint64> countAt(const kjson::Object &object, std::string_view key)
     return kjson::wholeNumber(value);
 }
 
-DeskWorkRow workRow(const kjson::Object &row)
+} // namespace
+
+DeskWorkRow DeskWorkRow::fromJson(const kjson::Object &row)
 {
     DeskWorkRow out;
     out.title = kjson::str(row, "title");
@@ -44,6 +46,20 @@ DeskWorkRow workRow(const kjson::Object &row)
     return out;
 }
 
+DeskKpi DeskKpi::fromJson(const kjson::Object &tile)
+{
+    return {kjson::str(tile, "key"),
+            kjson::str(tile, "tone"),
+            kjson::str(tile, "icon"),
+            kjson::str(tile, "label"),
+            kjson::textOr(tile, "value", QStringLiteral("0")),
+            kjson::isTrue(tile, "alert"),
+            kjson::str(tile, "route"),
+            kjson::str(tile, "web_url")};
+}
+
+namespace {
+
 QList<DeskWorkRow> workRows(const kjson::Object &attention, std::string_view key,
                             bool withoutApprovals)
 {
@@ -51,7 +67,7 @@ QList<DeskWorkRow> workRows(const kjson::Object &attention, std::string_view key
     for (const kjson::Object &row : kjson::objects(attention, key)) {
         if (withoutApprovals && kjson::str(row, "kind") == u"approval")
             continue;
-        out.append(workRow(row));
+        out.append(DeskWorkRow::fromJson(row));
     }
     return out;
 }
@@ -171,10 +187,7 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
     const kjson::Value *personal = kjson::at(page, "personal_kpis");
     for (const kjson::Object &tile :
          kjson::objects(page, personal && !personal->is_null() ? "personal_kpis" : "kpis")) {
-        out.tiles.append(
-            {kjson::str(tile, "key"), kjson::str(tile, "tone"), kjson::str(tile, "icon"),
-             kjson::str(tile, "label"), kjson::textOr(tile, "value", QStringLiteral("0")),
-             kjson::isTrue(tile, "alert"), kjson::str(tile, "route"), kjson::str(tile, "web_url")});
+        out.tiles.append(DeskKpi::fromJson(tile));
     }
 
     const kjson::Object &attention = mapAt(page, "attention");

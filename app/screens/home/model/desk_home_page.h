@@ -14,12 +14,16 @@ struct DeskTarget {
     QString route;
     qint64 id = 0;
     QString webUrl;
+
+    [[nodiscard]] bool operator==(const DeskTarget &) const = default;
 };
 
 /// A button of the hero (its key is the route it opens).
 struct DeskAction {
     QString key;
     QString label;
+
+    [[nodiscard]] bool operator==(const DeskAction &) const = default;
 };
 
 /// The hero: greeting and name, kicker, the line of date and role, the clock state and actions.
@@ -35,6 +39,8 @@ struct DeskHero {
 
     /// The greeting, then the name after "、" (Japanese) or ", "; the greeting alone without one.
     [[nodiscard]] QString greetingLine(const QString &lang) const;
+
+    [[nodiscard]] bool operator==(const DeskHero &) const = default;
 };
 
 /// A key figure: `value` is its text ("0" when absent or null).
@@ -47,6 +53,11 @@ struct DeskKpi {
     bool alert = false;
     QString route;
     QString webUrl;
+
+    /// A tile of the answer: its `value` as text, "0" when absent or null.
+    [[nodiscard]] static DeskKpi fromJson(const kjson::Object &tile);
+
+    [[nodiscard]] bool operator==(const DeskKpi &) const = default;
 };
 
 /// A row of the urgent or normal work box; `count` only when the answer gives a number.
@@ -61,6 +72,12 @@ struct DeskWorkRow {
     bool alert = false;
     /// Its `route` ("web" when missing or null), `id` and `web_url`.
     DeskTarget target;
+
+    /// A row of the answer: texts as `str`, `count` only for a JSON number, `alert` only for
+    /// the literal true.
+    [[nodiscard]] static DeskWorkRow fromJson(const kjson::Object &row);
+
+    [[nodiscard]] bool operator==(const DeskWorkRow &) const = default;
 };
 
 /// The needs panel's head and work boxes.
@@ -73,18 +90,24 @@ struct DeskAttention {
     QString normalEmpty;
     QList<DeskWorkRow> urgent;
     QList<DeskWorkRow> normal;
+
+    [[nodiscard]] bool operator==(const DeskAttention &) const = default;
 };
 
 /// An entry of the today strip.
 struct DeskEvent {
     QString time;
     QString title;
+
+    [[nodiscard]] bool operator==(const DeskEvent &) const = default;
 };
 
 struct DeskToday {
     QString label;
     QString empty;
     QList<DeskEvent> events;
+
+    [[nodiscard]] bool operator==(const DeskToday &) const = default;
 };
 
 /// A small figure of a department card: `shown` is its `txt`, or `v` as digits when that is
@@ -95,6 +118,8 @@ struct DeskStat {
     QString url;
     QString label;
     QString shown;
+
+    [[nodiscard]] bool operator==(const DeskStat &) const = default;
 };
 
 /// A line of a department card (`m` and `tag` trimmed).
@@ -104,6 +129,8 @@ struct DeskCardItem {
     QString tag;
     QString tone;
     QString url;
+
+    [[nodiscard]] bool operator==(const DeskCardItem &) const = default;
 };
 
 /// The trend of a department card: bar heights as fractions of the box and the sum of its points
@@ -113,6 +140,8 @@ struct DeskTrend {
     QList<double> heights;
     qint64 sum = 0;
     [[nodiscard]] bool shown() const { return !heights.isEmpty(); }
+
+    [[nodiscard]] bool operator==(const DeskTrend &) const = default;
 };
 
 /// A department card; `n` only when the answer gives a number.
@@ -130,6 +159,8 @@ struct DeskDeptCard {
     DeskTrend trend;
     QList<DeskCardItem> items;
     QString note;
+
+    [[nodiscard]] bool operator==(const DeskDeptCard &) const = default;
 };
 
 /// A link of the company panel; `count` only when the answer gives a number.
@@ -139,6 +170,8 @@ struct DeskLink {
     QString label;
     std::optional<qint64> count;
     QString url;
+
+    [[nodiscard]] bool operator==(const DeskLink &) const = default;
 };
 
 /// A notice of the notices panel: its title and target (route "notification" when missing,
@@ -146,6 +179,8 @@ struct DeskLink {
 struct DeskNotice {
     QString title;
     DeskTarget target;
+
+    [[nodiscard]] bool operator==(const DeskNotice &) const = default;
 };
 
 /// The department block (the company panel inside it).
@@ -161,6 +196,8 @@ struct DeskDept {
     QString companyKicker;
     QString companyTitle;
     QList<DeskLink> companyLinks;
+
+    [[nodiscard]] bool operator==(const DeskDept &) const = default;
 };
 
 struct DeskNotices {
@@ -168,6 +205,8 @@ struct DeskNotices {
     QString allLabel;
     QString empty;
     QList<DeskNotice> items;
+
+    [[nodiscard]] bool operator==(const DeskNotices &) const = default;
 };
 
 /// What the desktop home draws of the dashboard page: hero, key figures (the `personal_kpis`
@@ -187,6 +226,8 @@ struct DeskHomePage {
     DeskNotices notices;
 
     [[nodiscard]] static DeskHomePage fromJson(const kjson::Object &page);
+
+    [[nodiscard]] bool operator==(const DeskHomePage &) const = default;
 };
 
 } // namespace area::home
