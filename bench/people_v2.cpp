@@ -481,15 +481,11 @@ void stepsAndDaysFit(benchmark::State &state)
         state.SkipWithError("the calendar shows no two-week grid");
         return;
     }
-    const kjson::Object answer = *calendarView->response();
-    const kjson::Object payload =
-        kjson::at(answer, "payload") ? kjson::object(answer, "payload") : answer;
-    const kjson::Array *daysIn = kjson::arr(kjson::at(payload, "days"));
-    if (!daysIn || daysIn->size() < 14) {
+    const QList<people_v2::CalendarDay> &days = calendarView->calendarPage().days;
+    if (days.size() < 14) {
         state.SkipWithError("the calendar answer holds no two weeks");
         return;
     }
-    const kjson::Array days = *daysIn;
     PeopleCalendarBoard cal(*calendarView);
     QList<QStringList> steps;
     for (int i = 0; i < 200; ++i)
@@ -501,7 +497,7 @@ void stepsAndDaysFit(benchmark::State &state)
             delete row;
         }
         for (int d = 0; d < 14; ++d) {
-            V2Item *cell = cal.dayCell(m, days[d].as_object(), false, d == 0, daySizes[d]);
+            V2Item *cell = cal.dayCell(m, days[d], false, d == 0, daySizes[d]);
             delete cell;
         }
     }

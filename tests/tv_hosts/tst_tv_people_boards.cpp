@@ -1791,7 +1791,7 @@ private Q_SLOTS:
             "\"e\":{\"title\":\"Plain\"}}}";
         QVERIFY(open(QStringLiteral("calendar_v2_tv"), payload));
         PeopleCalendarBoard board(*m_view);
-        const QList<kjson::Object> days = people_v2::listOf(kjson::at(m_view->p(), "days"));
+        const QList<people_v2::CalendarDay> days = m_view->calendarPage().days;
         board.openDay(days[1]);
         m_view->modal()->flush();
         QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"Fest"});
@@ -1817,13 +1817,18 @@ private Q_SLOTS:
         QCOMPARE(chips[1]->fill, QColor(Qt::transparent));
         QCOMPARE(under<PeopleParagraph>(m_view->modal()).size(), 1);
 
-        const kjson::Object items = people_v2::mapOf(kjson::at(m_view->p(), "items"));
-        board.openItem(people_v2::mapOf(kjson::at(items, "c")));
+        // Events no list names, as the page would read them.
+        const people_v2::CalendarPage unlisted = people_v2::CalendarPage::fromJson(
+            kjson::parse("{\"today_list\":[\"c\",\"e\"],\"items\":"
+                         "{\"c\":{\"type\":\"meeting\",\"title\":\"Client\","
+                         "\"client\":\"Nagoya\"},\"e\":{\"title\":\"Plain\"}}}")
+                ->as_object());
+        board.openItem(unlisted.today.at(0));
         m_view->modal()->flush();
         shown = sheetTexts();
         QCOMPARE(shown.indexOf("CLIENT") + 1, shown.indexOf("Nagoya"));
         QCOMPARE(m_view->modalRequest()->infoCard->head.kicker, QString("Meeting"));
-        board.openItem(people_v2::mapOf(kjson::at(items, "e")));
+        board.openItem(unlisted.today.at(1));
         m_view->modal()->flush();
         QCOMPARE(m_view->modalRequest()->infoCard->head.icon, VaduIcon{0xF133});
         QCOMPARE(under<V2Text>(m_view->modal(), "tv-pv2-sheet-heading").size(), 0);

@@ -6,6 +6,7 @@
 // pulse and repaint only themselves.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/calendar_page.h"
 #include "kits/tv_presentation/model/people_v2/mural_page.h"
 #include "kits/tv_presentation/model/people_v2/rudazo_page.h"
 #include "kits/tv_presentation/model/people_v2/services_page.h"
@@ -140,28 +141,29 @@ public:
     /// The two-week grid (an empty element with fewer than 14 days).
     V2Item *month(const VaduMetrics &m);
     /// One day of the grid at its size.
-    V2Item *dayCell(const VaduMetrics &m, const kjson::Object &day, bool selected, bool first,
-                    QSizeF size);
+    V2Item *dayCell(const VaduMetrics &m, const people_v2::CalendarDay &day, bool selected,
+                    bool first, QSizeF size);
     /// One event line of a day cell.
-    V2Item *evLine(const VaduMetrics &m, const kjson::Object &event, const QString &cellDate);
+    V2Item *evLine(const VaduMetrics &m, const people_v2::CalendarEvent &event,
+                   const QString &cellDate);
     /// One line of the today (time first) or the coming (date first) list.
-    V2Item *calLine(const VaduMetrics &m, const kjson::Object &event, bool dateLeads,
+    V2Item *calLine(const VaduMetrics &m, const people_v2::CalendarEvent &event, bool dateLeads,
                     bool selected);
     /// How many of `events` lines a cell `height` high shows, and whether a more line follows.
     [[nodiscard]] static std::pair<int, bool> fitLines(const VaduMetrics &m, qreal height,
                                                        int events);
     /// The day-number size.
     [[nodiscard]] static qreal dayNumberSize(const VaduMetrics &m);
-    [[nodiscard]] QString typeLabel(const kjson::Object &event) const;
-    [[nodiscard]] QString timeOf(const kjson::Object &event) const;
+    [[nodiscard]] QString typeLabel(const people_v2::CalendarEvent &event) const;
+    [[nodiscard]] QString timeOf(const people_v2::CalendarEvent &event) const;
     /// "MM/DD (weekday)": the weekday of the page's day, else of the date in the view's
     /// language; a text that is no date stays as it is.
     [[nodiscard]] QString dayLabel(const QString &date) const;
     [[nodiscard]] static QColor typeColor(const QString &type);
-    /// The days shown (the first 14 day maps).
-    [[nodiscard]] QList<kjson::Object> days() const;
-    void openDay(const kjson::Object &day);
-    void openItem(const kjson::Object &event);
+    /// The days shown (the first 14 of the page).
+    [[nodiscard]] QList<people_v2::CalendarDay> days() const;
+    void openDay(const people_v2::CalendarDay &day);
+    void openItem(const people_v2::CalendarEvent &event);
 
 private:
     PeopleV2View &m_view;

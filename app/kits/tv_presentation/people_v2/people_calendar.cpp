@@ -1,5 +1,4 @@
 // The calendar board: the two-week grid beside today's and the coming events, and their sheets.
-#include "core/json_read.h"
 #include "kits/tv_presentation/people_v2/ops_boards.h"
 #include "kits/tv_presentation/people_v2/people_boards.h"
 
@@ -31,10 +30,14 @@ const VaduIcon kCircle{0xF111};
 const VaduIcon kHandshake{0xF2B5};
 const VaduIcon kCalendar{0xF133};
 
-kjson::Array idsOf(const kjson::Object &map, std::string_view key)
+/// The avatar's record of someone taking part.
+kjson::Object faceOf(const people_v2::CalendarPerson &person)
 {
-    const kjson::Array *list = kjson::arr(kjson::at(map, key));
-    return list ? *list : kjson::Array();
+    kjson::Object face;
+    face["name"] = kjson::jstr(person.name);
+    face["photo"] = kjson::jstr(person.photo);
+    face["initial"] = kjson::jstr(person.initial);
+    return face;
 }
 
 /// The weekday names of the built-in table, Sunday first.
@@ -118,16 +121,14 @@ private:
 /// Avatars overlapping by 8 px, then "+N" for the others.
 class AvatarStack final : public V2Item {
 public:
-    AvatarStack(const QList<kjson::Object> &people, qreal side, V2TextStyle more)
+    AvatarStack(const QList<people_v2::CalendarPerson> &people, qreal side, V2TextStyle more)
     {
         setObjectName(QStringLiteral("tv-pv2-cal-stack"));
         const qsizetype shown = std::min<qsizetype>(4, people.size());
         VaduAvatar::Options options;
         options.ring = QColor::fromRgba(kHalo);
         for (qsizetype i = 0; i < shown; ++i) {
-            kjson::Object face;
-            for (const char *key : {"name", "photo", "initial"})
-                face[key] = kjson::jstr(kjson::str(people[i], key));
+            const kjson::Object face = faceOf(people[i]);
             auto *avatar = new VaduAvatar(&face, side, options, this);
             avatar->setPos(qreal(i) * (side - 8), 0);
         }
@@ -159,9 +160,9 @@ QColor PeopleCalendarBoard::typeColor(const QString &type)
     return QColor::fromRgba(pcal::kBlue);
 }
 
-QString PeopleCalendarBoard::typeLabel(const kjson::Object &event) const
+QString PeopleCalendarBoard::typeLabel(const people_v2::CalendarEvent &event) const
 {
-    const QString type = kjson::str(event, "type");
+    const QString &type = event.type;
     if (type == QLatin1String("meeting"))
         return m_view.t(QStringLiteral("cal_meeting"));
     if (type == QLatin1String("absence"))
@@ -169,14 +170,13 @@ QString PeopleCalendarBoard::typeLabel(const kjson::Object &event) const
     return m_view.t(QStringLiteral("cal_event"));
 }
 
-QString PeopleCalendarBoard::timeOf(const kjson::Object &event) const
+QString PeopleCalendarBoard::timeOf(const people_v2::CalendarEvent &event) const
 {
-    if (kjson::isTrue(event, "all_day"))
+    if (event.allDay)
         return m_view.t(QStringLiteral("cal_all_day"));
-    QString out = kjson::str(event, "start");
-    const QString end = kjson::str(event, "end");
-    if (!end.isEmpty())
-        out += QStringLiteral("–") + end;
+    QString out = event.start;
+    if (!event.end.isEmpty())
+        out += QStringLiteral("–") + event.end;
     return out;
 }
 
@@ -189,10 +189,9 @@ QString PeopleCalendarBoard::dayLabel(const QString &date) const
         if (dash >= 0)
             shortDate[dash] = QLatin1Char('/');
     }
-    for (const kjson::Object &day : people_v2::listOf(kjson::at(m_view.p(), "days"))) {
-        if (kjson::str(day, "date") == date)
-            return shortDate + QStringLiteral(" (") + kjson::str(day, "dow_label") +
-                   QLatin1Char(')');
+    for (const people_v2::CalendarDay &day : m_view.calendarPage().days) {
+        if (day.date == date)
+            return shortDate + QStringLiteral(" (") + day.dowLabel + QLatin1Char(')');
     }
     const QDate parsed = QDate::fromString(date, Qt::ISODate);
     if (!parsed.isValid())
@@ -201,9 +200,9 @@ QString PeopleCalendarBoard::dayLabel(const QString &date) const
            pcal::weekdays(m_view.lang()).value(parsed.dayOfWeek() % 7) + QLatin1Char(')');
 }
 
-QList<kjson::Object> PeopleCalendarBoard::days() const
+QList<people_v2::CalendarDay> PeopleCalendarBoard::days() const
 {
-    return people_v2::listOf(kjson::at(m_view.p(), "days")).mid(0, 14);
+    return m_view.calendarPage().days.mid(0, 14);
 }
 
 qreal PeopleCalendarBoard::dayNumberSize(const VaduMetrics &m)
@@ -225,16 +224,16 @@ std::pair<int, bool> PeopleCalendarBoard::fitLines(const VaduMetrics &m, qreal h
 
 // ---- cells and lines
 
-V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &event,
+V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const people_v2::CalendarEvent &event,
                                     const QString &cellDate)
 {
     const PeoplePalette &c = m_view.c();
-    const bool live = kjson::isTrue(event, "live");
-    const bool allDay = kjson::isTrue(event, "all_day");
-    const QString date = kjson::str(event, "date");
-    const bool spanning = allDay || date != kjson::str(event, "end_date");
+    const bool live = event.live;
+    const bool allDay = event.allDay;
+    const QString &date = event.date;
+    const bool spanning = allDay || date != event.endDate;
     const bool startsHere = !allDay && date == cellDate;
-    const QColor type = typeColor(kjson::str(event, "type"));
+    const QColor type = typeColor(event.type);
     const QColor red = QColor::fromRgba(pcal::kRed);
     auto *strip = new V2Strip;
     if (!spanning || live) {
@@ -250,7 +249,7 @@ V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &e
     if (startsHere && !spanning) {
         V2TextStyle timeStyle = people_v2::style(m.fsS(), live ? red : c.timeInk, 900, true);
         timeStyle.lineHeight = 1.35;
-        auto *time = new V2Text(kjson::str(event, "start"), timeStyle);
+        auto *time = new V2Text(event.start, timeStyle);
         time->setObjectName(QStringLiteral("tv-pv2-cal-time"));
         strip->add(time);
         strip->space(5);
@@ -258,7 +257,7 @@ V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &e
     V2TextStyle titleStyle =
         people_v2::style(m.fsS(), live ? red : (spanning ? QColor(Qt::white) : c.ink), 700);
     titleStyle.lineHeight = 1.35;
-    auto *title = new V2Text(kjson::str(event, "title"), titleStyle);
+    auto *title = new V2Text(event.title, titleStyle);
     title->flex = 1;
     title->setObjectName(QStringLiteral("tv-pv2-cal-title"));
     strip->add(title);
@@ -278,13 +277,13 @@ V2Item *PeopleCalendarBoard::evLine(const VaduMetrics &m, const kjson::Object &e
     return margin;
 }
 
-V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &day, bool selected,
-                                     bool first, QSizeF size)
+V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const people_v2::CalendarDay &day,
+                                     bool selected, bool first, QSizeF size)
 {
     const PeoplePalette &c = m_view.c();
-    const qint64 dow = people_v2::intOf(kjson::at(day, "dow"));
-    const QString holiday = kjson::str(day, "holiday");
-    const bool today = kjson::isTrue(day, "today");
+    const qint64 dow = day.dow;
+    const QString &holiday = day.holiday;
+    const bool today = day.today;
     const bool off = dow == 0 || !holiday.isEmpty();
     QColor background = c.surface;
     QColor number = c.ink;
@@ -310,21 +309,20 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
     badge->fill = today ? QColor::fromRgba(pcal::kBlue) : QColor(Qt::transparent);
     badge->minSize = {1.9 * d, 1.9 * d};
     badge->radius = 0.95 * d;
-    auto *dayNumber = new V2Text(QString::number(people_v2::intOf(kjson::at(day, "day"))),
-                                 people_v2::style(d, number, 900, true));
+    auto *dayNumber = new V2Text(QString::number(day.day), people_v2::style(d, number, 900, true));
     dayNumber->setObjectName(QStringLiteral("tv-pv2-cal-number"));
     badge->setChild(dayNumber);
     badge->setObjectName(QStringLiteral("tv-pv2-cal-badge"));
     head->add(badge);
-    const qint64 dayOfMonth = people_v2::intOf(kjson::at(day, "day"));
+    const qint64 dayOfMonth = day.day;
     if (dayOfMonth == 1 || first) {
-        auto *md = new V2Text(QString::number(people_v2::intOf(kjson::at(day, "month"))) +
-                                  QLatin1Char('/') + QString::number(dayOfMonth),
-                              people_v2::style(m.fsXs(), c.muted, 800));
+        auto *md =
+            new V2Text(QString::number(day.month) + QLatin1Char('/') + QString::number(dayOfMonth),
+                       people_v2::style(m.fsXs(), c.muted, 800));
         md->setObjectName(QStringLiteral("tv-pv2-cal-md"));
         head->add(md, 6);
     }
-    const QString workday = kjson::str(day, "workday");
+    const QString &workday = day.workday;
     if (!holiday.isEmpty()) {
         auto *label =
             new V2Text(holiday, people_v2::style(m.fsXs(), QColor::fromRgba(pcal::kRed), 900));
@@ -346,16 +344,11 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
     head->setPos(5, 4);
 
     // The events that fit, counted from the heights before any line is made.
-    QList<kjson::Object> events;
-    for (const kjson::Value &id : pcal::idsOf(day, "items")) {
-        kjson::Object event = m_blocks.item(&id);
-        if (!event.empty())
-            events.append(std::move(event));
-    }
+    const QList<people_v2::CalendarEvent> &events = day.events;
     const auto [shown, more] = fitLines(m, size.height(), int(events.size()));
     qreal y = 4 + 1.9 * d + 3;
     const qreal line = 1.35 * m.fsS() + 4;
-    const QString date = kjson::str(day, "date");
+    const QString &date = day.date;
     for (int i = 0; i < shown; ++i) {
         V2Item *item = evLine(m, events[i], date);
         item->setParentItem(cell);
@@ -380,7 +373,7 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
         cover->border = QColor::fromRgba(pcal::kBlue);
         cover->borderWidth = 3;
         cover->setObjectName(QStringLiteral("tv-pv2-cal-ring"));
-    } else if (kjson::isTrue(day, "past")) {
+    } else if (day.past) {
         QColor fade = c.surface;
         fade.setAlphaF(0.5);
         cover->fill = fade;
@@ -397,7 +390,7 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const kjson::Object &
 
 V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
 {
-    const QList<kjson::Object> shown = days();
+    const QList<people_v2::CalendarDay> shown = days();
     if (shown.size() < 14)
         return new V2Item;
     QPointer<PeopleV2View> view(&m_view);
@@ -407,7 +400,7 @@ V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
         V2Line line;
         line.height = 1;
         for (int d = 0; d < 7; ++d) {
-            const kjson::Object day = shown[w * 7 + d];
+            const people_v2::CalendarDay day = shown[w * 7 + d];
             line.cells.append([view, day] {
                 if (view)
                     PeopleCalendarBoard(*view).openDay(day);
@@ -433,12 +426,11 @@ V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
     headRow->bottomRule = c.line;
     QList<V2Text *> heads;
     for (int d = 0; d < 7; ++d) {
-        const qint64 dow = people_v2::intOf(kjson::at(shown[d], "dow"));
+        const qint64 dow = shown[d].dow;
         const QColor color = dow == 0   ? QColor::fromRgba(pcal::kRed)
                              : dow == 6 ? QColor::fromRgba(pcal::kBlue)
                                         : c.sub;
-        V2Text *head = people_v2::line(kjson::str(shown[d], "dow_label"), m.fsS(), color, 900,
-                                       Qt::AlignHCenter);
+        V2Text *head = people_v2::line(shown[d].dowLabel, m.fsS(), color, 900, Qt::AlignHCenter);
         head->setObjectName(QStringLiteral("tv-pv2-cal-dow"));
         heads.append(head);
     }
@@ -458,15 +450,14 @@ V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
         });
 }
 
-V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &event,
+V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const people_v2::CalendarEvent &event,
                                      bool dateLeads, bool selected)
 {
     const PeoplePalette &c = m_view.c();
-    const bool live = kjson::isTrue(event, "live");
-    const QString type = kjson::str(event, "type");
+    const bool live = event.live;
+    const QString &type = event.type;
     const QString time = timeOf(event);
-    V2Text *first =
-        people_v2::line(dateLeads ? dayLabel(kjson::str(event, "date")) : time, m.fs(), c.ink, 900);
+    V2Text *first = people_v2::line(dateLeads ? dayLabel(event.date) : time, m.fs(), c.ink, 900);
     first->setObjectName(QStringLiteral("tv-pv2-cal-lead"));
     V2Text *second = people_v2::line(dateLeads ? time : typeLabel(event), m.fsXs(), c.muted, 800);
     auto *left = new V2Column;
@@ -474,15 +465,14 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
     left->add(first);
     left->add(second);
 
-    V2Text *title = people_v2::line(kjson::str(event, "title"), m.fs(), c.ink, 800);
+    V2Text *title = people_v2::line(event.title, m.fs(), c.ink, 800);
     title->setObjectName(QStringLiteral("tv-pv2-cal-line-title"));
     QStringList parts;
-    for (const char *key : {"where", "owner", "client"}) {
-        if (qstrcmp(key, "owner") == 0 && type == QLatin1String("meeting"))
+    for (const QString *part : {&event.where, &event.owner, &event.client}) {
+        if (part == &event.owner && type == QLatin1String("meeting"))
             continue;
-        const QString part = kjson::str(event, key);
-        if (!part.isEmpty())
-            parts << part;
+        if (!part->isEmpty())
+            parts << *part;
     }
     V2Text *meta =
         people_v2::line(parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · ")),
@@ -497,7 +487,7 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
     left->resize({leftBox->size().width(), left->size().height()});
     strip->add(leftBox);
     strip->add(m_blocks.main(title, meta), 8);
-    const QList<kjson::Object> people = people_v2::listOf(kjson::at(event, "people"));
+    const QList<people_v2::CalendarPerson> &people = event.people;
     if (!people.isEmpty()) {
         strip->add(
             new pcal::AvatarStack(people, 0.82 * m.av(), people_v2::style(m.fsXs(), c.muted, 900)),
@@ -515,9 +505,8 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
         bg = QColor::fromRgba(pcal::kRed);
         fg = Qt::white;
         icon = pcal::kCircle;
-    } else if (kjson::isTrue(event, "soon")) {
-        label =
-            m_view.fmt(QStringLiteral("cal_in_min"), people_v2::intOf(kjson::at(event, "in_min")));
+    } else if (event.soon) {
+        label = m_view.fmt(QStringLiteral("cal_in_min"), event.inMin);
         bg = c.amberSoft;
         fg = QColor::fromRgba(pcal::kAmberInk);
     } else if (type == QLatin1String("meeting")) {
@@ -556,28 +545,24 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const kjson::Object &
 
 V2Item *PeopleCalendarBoard::calendar(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
+    const people_v2::CalendarPage &page = m_view.calendarPage();
     QPointer<PeopleV2View> view(&m_view);
-    const auto listBlock = [this, view, m, &p](const char *id, const char *title, const char *list,
-                                               VaduIcon icon, const char *empty, VaduIcon emptyIcon,
-                                               bool dateLeads) {
-        const kjson::Array ids = pcal::idsOf(p, list);
+    const auto listBlock = [this, view, m](const char *id, const char *title,
+                                           const QList<people_v2::CalendarEvent> &events,
+                                           qsizetype ids, VaduIcon icon, const char *empty,
+                                           VaduIcon emptyIcon, bool dateLeads) {
         PeopleBlocks::BlockArgs args;
         args.id = QLatin1String(id);
         args.title = m_view.t(QLatin1String(title));
         args.icon = icon;
-        args.count = qint64(ids.size());
+        args.count = qint64(ids);
         args.empty = m_view.t(QLatin1String(empty));
         args.emptyIcon = emptyIcon;
-        args.lines = [view, m, ids, dateLeads](qreal) {
+        args.lines = [view, m, events, dateLeads](qreal) {
             QList<V2Line> lines;
             if (!view)
                 return lines;
-            PeopleBlocks blocks(*view);
-            for (const kjson::Value &id : ids) {
-                const kjson::Object event = blocks.item(&id);
-                if (event.empty())
-                    continue;
+            for (const people_v2::CalendarEvent &event : events) {
                 V2Line line;
                 line.height = m.row();
                 line.cells = {[view, event] {
@@ -596,18 +581,19 @@ V2Item *PeopleCalendarBoard::calendar(const VaduMetrics &m)
         };
         return m_blocks.block(m, std::move(args));
     };
-    V2Item *side = m_blocks.side({{1.0, listBlock("today", "cal_today", "today_list", pcal::kSun,
-                                                  "cal_empty_today", pcal::kMug, false)},
-                                  {1.0, listBlock("next", "cal_next", "next_list", pcal::kForward,
-                                                  "cal_empty_next", pcal::kCalendarCheck, true)}});
+    V2Item *side =
+        m_blocks.side({{1.0, listBlock("today", "cal_today", page.today, page.todayIds, pcal::kSun,
+                                       "cal_empty_today", pcal::kMug, false)},
+                       {1.0, listBlock("next", "cal_next", page.next, page.nextIds, pcal::kForward,
+                                       "cal_empty_next", pcal::kCalendarCheck, true)}});
     return m_blocks.grid(month(m), side);
 }
 
 // ---- sheets
 
-void PeopleCalendarBoard::openDay(const kjson::Object &day)
+void PeopleCalendarBoard::openDay(const people_v2::CalendarDay &day)
 {
-    const QString number = QString::number(people_v2::intOf(kjson::at(day, "day")));
+    const QString number = QString::number(day.day);
     kjson::Object face;
     face["name"] = kjson::jstr(number);
     face["initial"] = kjson::jstr(number);
@@ -615,24 +601,20 @@ void PeopleCalendarBoard::openDay(const kjson::Object &day)
     head.person = face;
     head.accent = QColor::fromRgba(pcal::kBlue);
     head.kicker = m_view.t(QStringLiteral("cal_m_day"));
-    head.title = dayLabel(kjson::str(day, "date"));
-    const QString holiday = kjson::str(day, "holiday");
-    head.lines = {holiday.isEmpty() ? kjson::str(day, "workday") : holiday};
-    const kjson::Array ids = pcal::idsOf(day, "items");
-    const QString none = m_view.t(QStringLiteral("cal_m_none"));
+    head.title = dayLabel(day.date);
+    head.lines = {day.holiday.isEmpty() ? day.workday : day.holiday};
+    const QList<people_v2::CalendarEvent> events = day.events;
+    const bool none = day.ids == 0;
+    const QString noneText = m_view.t(QStringLiteral("cal_m_none"));
     QPointer<PeopleV2View> view(&m_view);
-    m_blocks.info(std::move(head), [view, ids, none](VaduModalKit &) {
+    m_blocks.info(std::move(head), [view, events, none, noneText](VaduModalKit &) {
         QList<VaduPart> parts;
-        if (ids.empty())
-            parts << PeopleBlocks::mempty(none);
+        if (none)
+            parts << PeopleBlocks::mempty(noneText);
         if (!view)
             return parts;
         PeopleCalendarBoard board(*view);
-        PeopleBlocks blocks(*view);
-        for (const kjson::Value &id : ids) {
-            const kjson::Object event = blocks.item(&id);
-            if (event.empty())
-                continue;
+        for (const people_v2::CalendarEvent &event : events) {
             PeopleBlocks::ItemArgs item;
             const QString time = board.timeOf(event);
             item.lead = [time]() -> V2Item * {
@@ -647,14 +629,13 @@ void PeopleCalendarBoard::openDay(const kjson::Object &day)
                 box->fit();
                 return box;
             };
-            item.title = kjson::str(event, "title");
+            item.title = event.title;
             QStringList trailing{board.typeLabel(event)};
-            const QString where = kjson::str(event, "where");
-            if (!where.isEmpty())
-                trailing << where;
+            if (!event.where.isEmpty())
+                trailing << event.where;
             trailing.removeAll(QString());
             item.trailing = trailing.join(QStringLiteral(" · "));
-            item.edge = typeColor(kjson::str(event, "type"));
+            item.edge = typeColor(event.type);
             item.onTap = [view, event] {
                 if (!view)
                     return;
@@ -667,37 +648,37 @@ void PeopleCalendarBoard::openDay(const kjson::Object &day)
     });
 }
 
-void PeopleCalendarBoard::openItem(const kjson::Object &event)
+void PeopleCalendarBoard::openItem(const people_v2::CalendarEvent &event)
 {
-    const QString type = kjson::str(event, "type");
+    const QString &type = event.type;
     const bool meeting = type == QLatin1String("meeting");
-    const QString date = dayLabel(kjson::str(event, "date"));
+    const QString date = dayLabel(event.date);
     const QString time = timeOf(event);
     VaduV2Head head;
     head.icon = meeting ? pcal::kHandshake : pcal::kCalendar;
     head.accent = typeColor(type);
     head.kicker = typeLabel(event);
-    if (kjson::isTrue(event, "live"))
+    if (event.live)
         head.kicker += QStringLiteral(" · ") + m_view.t(QStringLiteral("cal_live"));
-    head.title = kjson::str(event, "title");
+    head.title = event.title;
     head.lines = {date + QStringLiteral(" · ") + time};
 
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
     QList<PeopleBlocks::Fact> facts{
         {t("cal_m_when"), PeopleBlocks::fv(date + QLatin1Char(' ') + time), true}};
     if (meeting) {
-        const QString client = kjson::str(event, "client");
-        facts << PeopleBlocks::Fact{t("cal_m_room"), PeopleBlocks::fv(kjson::str(event, "where"))}
-              << PeopleBlocks::Fact{t("cal_m_mode"), PeopleBlocks::fv(kjson::str(event, "mode"))}
+        const QString &client = event.client;
+        facts << PeopleBlocks::Fact{t("cal_m_room"), PeopleBlocks::fv(event.where)}
+              << PeopleBlocks::Fact{t("cal_m_mode"), PeopleBlocks::fv(event.mode)}
               << PeopleBlocks::Fact{
                      t(client.isEmpty() ? "cal_m_internal" : "cal_m_client"),
                      PeopleBlocks::fv(client.isEmpty() ? QStringLiteral("✓") : client), true};
     } else {
-        facts << PeopleBlocks::Fact{t("cal_m_where"), PeopleBlocks::fv(kjson::str(event, "where"))}
-              << PeopleBlocks::Fact{t("cal_m_who"), PeopleBlocks::fv(kjson::str(event, "owner"))};
+        facts << PeopleBlocks::Fact{t("cal_m_where"), PeopleBlocks::fv(event.where)}
+              << PeopleBlocks::Fact{t("cal_m_who"), PeopleBlocks::fv(event.owner)};
     }
-    const QList<kjson::Object> people = people_v2::listOf(kjson::at(event, "people"));
-    const QString text = kjson::str(event, "desc");
+    const QList<people_v2::CalendarPerson> people = event.people;
+    const QString text = event.desc;
     const QString peopleHeading = t("cal_m_people");
     const QString descHeading = t("cal_m_desc");
     m_blocks.info(std::move(head), [facts, people, text, peopleHeading,
@@ -709,17 +690,15 @@ void PeopleCalendarBoard::openItem(const kjson::Object &event)
                 qreal x = 0;
                 qreal y = 0;
                 qreal line = 0;
-                for (const kjson::Object &who : people) {
-                    const bool resp = kjson::isTrue(who, "resp");
-                    kjson::Object face;
-                    for (const char *key : {"name", "photo", "initial"})
-                        face[key] = kjson::jstr(kjson::str(who, key));
+                for (const people_v2::CalendarPerson &who : people) {
+                    const bool resp = who.resp;
+                    const kjson::Object face = pcal::faceOf(who);
                     auto *strip = new V2Strip;
                     VaduAvatar::Options options;
                     options.ring = QColor::fromRgba(pcal::kHalo);
                     strip->add(new V2Wrap(new VaduAvatar(&face, 34, options)));
                     strip->add(
-                        new V2Text(kjson::str(who, "name"),
+                        new V2Text(who.name,
                                    people_v2::style(
                                        15, QColor::fromRgba(people_colors::kSheetValue), 800)),
                         8);

@@ -294,6 +294,8 @@ void PeopleV2View::onData()
         m_rudazo = people_v2::RudazoPage::fromJson(payload);
     if (m_kind == pvv::kMural)
         m_mural = people_v2::MuralPage::fromJson(payload);
+    if (m_kind == pvv::kCalendar)
+        m_calendar = people_v2::CalendarPage::fromJson(payload);
     if (pvv::tableKind(m_kind).isEmpty())
         m_services = people_v2::ServicesPage::fromJson(payload);
     if (m_kind == pvv::kStock) {

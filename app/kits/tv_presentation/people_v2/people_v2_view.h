@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_presentation/model/people_v2/calendar_page.h"
 #include "kits/tv_presentation/model/people_v2/mural_page.h"
 #include "kits/tv_presentation/model/people_v2/rudazo_page.h"
 #include "kits/tv_presentation/model/people_v2/services_page.h"
@@ -78,6 +79,8 @@ public:
     [[nodiscard]] const people_v2::TaskFlowPage &taskFlow() const { return m_taskFlow; }
     /// The services board's page, read when the page arrives (empty for the other kinds).
     [[nodiscard]] const people_v2::ServicesPage &services() const { return m_services; }
+    /// The calendar board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::CalendarPage &calendarPage() const { return m_calendar; }
     /// The mural board's page, read when the page arrives (empty for the other kinds).
     [[nodiscard]] const people_v2::MuralPage &mural() const { return m_mural; }
     /// The site-install board's page, read when the page arrives (empty for the other kinds).
@@ -159,6 +162,7 @@ private:
     people_v2::TimeTaskingPage m_timeTasking;
     people_v2::TaskFlowPage m_taskFlow;
     people_v2::ServicesPage m_services;
+    people_v2::CalendarPage m_calendar;
     people_v2::MuralPage m_mural;
     people_v2::RudazoPage m_rudazo;
     QHash<QString, QString> m_labels;
