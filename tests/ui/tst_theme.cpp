@@ -148,6 +148,7 @@ private Q_SLOTS:
         QTest::newRow("alias") << "fa fa-home" << true;
         QTest::newRow("material from font") << "north_east" << true;
         QTest::newRow("material svg") << "pie_chart_outline" << true;
+        QTest::newRow("the warning triangle") << QString(KIcons::kWarning) << true;
         QTest::newRow("missing class") << "fa-solid fa-nope" << false;
         QTest::newRow("missing name") << "no_such_icon" << false;
         QTest::newRow("blank") << " " << false;

@@ -275,7 +275,7 @@ void SchedulePollScreen::render()
         column->addWidget(decided(*poll.decision));
     if (poll.showExpiredHelp) {
         auto *alert = new KAlert(l("expired_help"), mtg::kAmber,
-                                 KIcons::named(QStringLiteral("warning"), mtg::kAmber));
+                                 KIcons::named(KIcons::kWarning, mtg::kAmber));
         alert->setObjectName(QStringLiteral("sp-expired-help"));
         column->addWidget(alert);
     }
