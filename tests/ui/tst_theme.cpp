@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+Q_DECLARE_METATYPE(KTheme::ButtonKind)
 
 class TstTheme : public QObject {
     Q_OBJECT
@@ -205,6 +208,37 @@ private Q_SLOTS:
         KTheme::apply("zh", 1.5);
         QCOMPARE(changed.count(), before);
         KTheme::apply("pt", 1.0);
+    }
+
+    void buttonKindsAreTheSheetsKinds_data()
+    {
+        QTest::addColumn<KTheme::ButtonKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("outlined") << KTheme::ButtonKind::Outlined << "outlined" << KTheme::kSurface;
+        QTest::newRow("text") << KTheme::ButtonKind::Text << "text" << QColor(Qt::transparent);
+        QTest::newRow("danger") << KTheme::ButtonKind::Danger << "danger" << KTheme::kError;
+    }
+    void buttonKindsAreTheSheetsKinds()
+    {
+        QFETCH(KTheme::ButtonKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QColor, ground);
+        QCOMPARE(KTheme::kindName(kind), name);
+        QVERIFY(
+            KTheme::styleSheet(1.0).contains(QStringLiteral("QPushButton[kind=\"%1\"]").arg(name)));
+
+        KTheme::apply("pt", 1.0);
+        QPushButton plain(QStringLiteral("  "));
+        QPushButton kinded(QStringLiteral("  "));
+        KTheme::setKind(&kinded, kind);
+        QCOMPARE(kinded.property("kind").toString(), name);
+        plain.resize(120, 48);
+        kinded.resize(120, 48);
+        // Sampled beside the corner, where the ground shows and no text is.
+        const QPoint spot(12, 24);
+        QCOMPARE(plain.grab().toImage().pixelColor(spot), KTheme::kPrimary);
+        QCOMPARE(kinded.grab().toImage().pixelColor(spot), ground);
     }
 
     void motionFactor()
