@@ -389,7 +389,6 @@ QWidget *SchedulePollScreen::decided(const SchedulePollDecision &decision) const
         auto *open =
             new QPushButton(KIcons::named(QStringLiteral("event"), Qt::white), l("open_event"));
         open->setObjectName(QStringLiteral("sp-open-event"));
-        open->setProperty("kind", QStringLiteral("success"));
         open->setStyleSheet(
             QStringLiteral("QPushButton#sp-open-event { background: %1; color: white; "
                            "border: none; border-radius: " KCSS_RADIUS_SMALL
