@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+Q_DECLARE_METATYPE(KTheme::ButtonKind)
 
 class TstTheme : public QObject {
     Q_OBJECT
@@ -148,6 +151,7 @@ private Q_SLOTS:
         QTest::newRow("alias") << "fa fa-home" << true;
         QTest::newRow("material from font") << "north_east" << true;
         QTest::newRow("material svg") << "pie_chart_outline" << true;
+        QTest::newRow("the warning triangle") << QString(KIcons::kWarning) << true;
         QTest::newRow("missing class") << "fa-solid fa-nope" << false;
         QTest::newRow("missing name") << "no_such_icon" << false;
         QTest::newRow("blank") << " " << false;
@@ -204,6 +208,37 @@ private Q_SLOTS:
         KTheme::apply("zh", 1.5);
         QCOMPARE(changed.count(), before);
         KTheme::apply("pt", 1.0);
+    }
+
+    void buttonKindsAreTheSheetsKinds_data()
+    {
+        QTest::addColumn<KTheme::ButtonKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("outlined") << KTheme::ButtonKind::Outlined << "outlined" << KTheme::kSurface;
+        QTest::newRow("text") << KTheme::ButtonKind::Text << "text" << QColor(Qt::transparent);
+        QTest::newRow("danger") << KTheme::ButtonKind::Danger << "danger" << KTheme::kError;
+    }
+    void buttonKindsAreTheSheetsKinds()
+    {
+        QFETCH(KTheme::ButtonKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QColor, ground);
+        QCOMPARE(KTheme::kindName(kind), name);
+        QVERIFY(
+            KTheme::styleSheet(1.0).contains(QStringLiteral("QPushButton[kind=\"%1\"]").arg(name)));
+
+        KTheme::apply("pt", 1.0);
+        QPushButton plain(QStringLiteral("  "));
+        QPushButton kinded(QStringLiteral("  "));
+        KTheme::setKind(&kinded, kind);
+        QCOMPARE(kinded.property("kind").toString(), name);
+        plain.resize(120, 48);
+        kinded.resize(120, 48);
+        // Sampled beside the corner, where the ground shows and no text is.
+        const QPoint spot(12, 24);
+        QCOMPARE(plain.grab().toImage().pixelColor(spot), KTheme::kPrimary);
+        QCOMPARE(kinded.grab().toImage().pixelColor(spot), ground);
     }
 
     void motionFactor()

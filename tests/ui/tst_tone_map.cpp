@@ -7,6 +7,9 @@
 
 Q_DECLARE_METATYPE(KToneKind)
 
+// Answers are read with the key at compile time.
+static_assert(kToneKey(KToneKind::Danger) == "danger");
+
 class TstToneMap : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -50,8 +53,11 @@ private Q_SLOTS:
             !QStringList{"muted", "secondary", "default", "light", "idle"}.contains(word);
         QCOMPARE(kToneKindIfKnown(word).has_value(), !unknown);
         QCOMPARE(kToneOf(word), kToneMap.of(kind));
-        // The kind's own word reads back as the kind.
+        // The kind's own word reads back as the kind, and an answer's member named for the
+        // kind is spelled as that word.
         QCOMPARE(kToneKindOf(kToneWord(kind)), kind);
+        const std::string_view key = kToneKey(kind);
+        QCOMPARE(QString::fromLatin1(key.data(), qsizetype(key.size())), kToneWord(kind));
     }
 
     void kindsLookApart()

@@ -14,6 +14,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -282,7 +283,7 @@ QCoro::Task<void> ApprovalsScreen::decide(kjson::Object item, bool approve)
             result = outcome.take();
         m_posting.remove(id);
         if (result) {
-            QString text = kjson::str(*result, "warning");
+            QString text = kjson::str(*result, kToneKey(KToneKind::Warning));
             if (text.isEmpty() && panel)
                 text = kjson::str(*result, "message");
             if (text.isEmpty())

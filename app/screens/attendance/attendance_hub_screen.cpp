@@ -175,7 +175,7 @@ QString AttendanceHubScreen::iconName(const QString &name)
 {
     static const QHash<QString, QString> table{
         {QStringLiteral("calendar"), QStringLiteral("event_available")},
-        {QStringLiteral("warning"), QStringLiteral("warning_amber")},
+        {KIcons::kWarning, QStringLiteral("warning_amber")},
         {QStringLiteral("clock"), QStringLiteral("schedule")},
         {QStringLiteral("door"), QStringLiteral("meeting_room")},
         {QStringLiteral("hourglass"), QStringLiteral("hourglass_bottom")},

@@ -221,7 +221,7 @@ QWidget *TimeReportScreen::body()
         stats.append({labels.acceptedHours, totals.acceptedHours, kTrGreen, {}, {}, false});
     }
     stats.append({labels.pending, QString::number(totals.pending), kTrAmber,
-                  KIcons::named(QStringLiteral("warning"), kTrAmber),
+                  KIcons::named(KIcons::kWarning, kTrAmber),
                   [this] { setPendingOnly(!m_pendingOnly); }, m_pendingOnly});
     stats.append({labels.accepted,
                   QString::number(totals.accepted),

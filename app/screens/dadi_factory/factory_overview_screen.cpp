@@ -61,7 +61,7 @@ const Figure kFigures[] = {
     {"active_stations", nullptr, KRole::kSuccessStrong, "play_arrow"},
     {"in_progress_orders", &DadiS::inProgressShort, DadiTokens::kRoutine, "settings"},
     {"pending_start", nullptr, KRole::kWarning, "hourglass_empty"},
-    {"plan_missing", nullptr, KRole::kDanger, "warning"},
+    {"plan_missing", nullptr, KRole::kDanger, KIcons::kWarning.latin1()},
     {"ready_release", nullptr, KRole::kSuccess, "local_shipping"},
 };
 

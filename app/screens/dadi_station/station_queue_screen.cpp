@@ -524,9 +524,9 @@ private:
             flow->addWidget(stationActButton(QStringLiteral("check"), texts.completeStep(), green,
                                              white, false, QStringLiteral("complete"),
                                              tap(QStringLiteral("complete")), m_actions));
-            flow->addWidget(stationActButton(
-                QStringLiteral("warning"), QString(), QColor(Qt::transparent), kStationDanger, true,
-                QStringLiteral("problem"), tap(QStringLiteral("problem")), m_actions));
+            flow->addWidget(stationActButton(KIcons::kWarning, QString(), QColor(Qt::transparent),
+                                             kStationDanger, true, QStringLiteral("problem"),
+                                             tap(QStringLiteral("problem")), m_actions));
             return;
         }
         if (m_status == QLatin1String("paused")) {

@@ -431,7 +431,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         for (const kjson::Object &entry : skipped)
             lines << QStringLiteral("• ") + codeOf(entry) + QStringLiteral(" — ") +
                          kjson::str(kjson::at(entry, "reason"));
-        column->addWidget(batchAlert(QStringLiteral("batch-skipped"), QStringLiteral("warning"),
+        column->addWidget(batchAlert(QStringLiteral("batch-skipped"), KIcons::kWarning,
                                      DadiTokens::kWarnFill, DadiTokens::kWarnDeep,
                                      lines.join(QLatin1Char('\n')), result));
     }

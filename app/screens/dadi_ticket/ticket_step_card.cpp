@@ -622,7 +622,7 @@ void DadiStepCard::build()
                                       QStringLiteral("dadi-step-pause")));
     }
     if (!done()) {
-        buttons->addWidget(iconButton(QStringLiteral("warning"), KRole::kFloorDanger, Qt::white,
+        buttons->addWidget(iconButton(KIcons::kWarning, KRole::kFloorDanger, Qt::white,
                                       acting(QStringLiteral("problem")), m_texts.problem(),
                                       QStringLiteral("dadi-step-problem")));
     }

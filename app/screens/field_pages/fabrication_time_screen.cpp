@@ -461,7 +461,7 @@ QWidget *FabricationTimeScreen::buildPage()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
         auto *icon = new QLabel;
-        icon->setPixmap(KIcons::named(QStringLiteral("warning"), kWarn).pixmap(26, 26));
+        icon->setPixmap(KIcons::named(KIcons::kWarning, kWarn).pixmap(26, 26));
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);

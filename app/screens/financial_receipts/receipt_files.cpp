@@ -137,10 +137,10 @@ QCoro::Task<bool> receiptConfirm(QWidget *context, QString question, QString no,
     row->addStretch(1);
     auto *noButton = new QPushButton(no);
     noButton->setObjectName(QStringLiteral("rc-confirm-no"));
-    noButton->setProperty("kind", QStringLiteral("text"));
+    KTheme::setKind(noButton, KTheme::ButtonKind::Text);
     auto *yesButton = new QPushButton(yes);
     yesButton->setObjectName(QStringLiteral("rc-confirm-yes"));
-    yesButton->setProperty("kind", QStringLiteral("danger"));
+    KTheme::setKind(yesButton, KTheme::ButtonKind::Danger);
     yesButton->setMinimumHeight(38);
     row->addWidget(noButton);
     row->addWidget(yesButton);

@@ -11,6 +11,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/requests/model/requests_args.h"
+#include "ui/theme/tone_map.h"
 
 #include <QRegularExpression>
 #include <QTextCharFormat>
@@ -199,7 +200,8 @@ QCoro::Task<bool> DadiReportController::submit(QString description, QList<RPicke
         if (!guard)
             co_return false;
         m_submitting = false;
-        if (kjson::isTrue(kjson::at(answer, "ok")) || kjson::isTrue(kjson::at(answer, "success"))) {
+        if (kjson::isTrue(kjson::at(answer, "ok")) ||
+            kjson::isTrue(kjson::at(answer, kToneKey(KToneKind::Success)))) {
             const qint64 id = kjson::integer(answer, "report_id");
             m_reportId = id < 1 ? -1 : id;
             notify();

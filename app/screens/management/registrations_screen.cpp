@@ -116,9 +116,9 @@ QWidget *RegistrationsScreen::buildPage()
             row.subtitle = item.subtitle;
             row.chips.append(KMetaChipData{item.typeLabel, {}, pal::kRegistrationInfo});
             if (!item.dupRoster.isEmpty())
-                row.chips.append(KMetaChipData{
-                    page.labels["dup_roster"] + QStringLiteral(": ") + item.dupRoster,
-                    KIcons::named(QStringLiteral("warning"), pal::kReturned), pal::kReturned});
+                row.chips.append(
+                    KMetaChipData{page.labels["dup_roster"] + QStringLiteral(": ") + item.dupRoster,
+                                  KIcons::named(KIcons::kWarning, pal::kReturned), pal::kReturned});
             if (item.docsCount > 0)
                 row.chips.append(
                     KMetaChipData{page.labels["docs"] + u' ' + QString::number(item.docsCount),
@@ -239,7 +239,7 @@ RegistrationDetailScreen::RegistrationDetailScreen(RegistrationsPage page,
     if (!m_registration.dupRoster.isEmpty()) {
         auto *dup =
             new KAlert(labels["dup_roster"] + QStringLiteral(": ") + m_registration.dupRoster,
-                       pal::kReturned, KIcons::named(QStringLiteral("warning"), pal::kReturned));
+                       pal::kReturned, KIcons::named(KIcons::kWarning, pal::kReturned));
         dup->setObjectName(QStringLiteral("registration-dup"));
         inner->addWidget(dup);
     }

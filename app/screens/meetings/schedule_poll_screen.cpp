@@ -275,7 +275,7 @@ void SchedulePollScreen::render()
         column->addWidget(decided(*poll.decision));
     if (poll.showExpiredHelp) {
         auto *alert = new KAlert(l("expired_help"), mtg::kAmber,
-                                 KIcons::named(QStringLiteral("warning"), mtg::kAmber));
+                                 KIcons::named(KIcons::kWarning, mtg::kAmber));
         alert->setObjectName(QStringLiteral("sp-expired-help"));
         column->addWidget(alert);
     }
@@ -389,7 +389,6 @@ QWidget *SchedulePollScreen::decided(const SchedulePollDecision &decision) const
         auto *open =
             new QPushButton(KIcons::named(QStringLiteral("event"), Qt::white), l("open_event"));
         open->setObjectName(QStringLiteral("sp-open-event"));
-        open->setProperty("kind", QStringLiteral("success"));
         open->setStyleSheet(
             QStringLiteral("QPushButton#sp-open-event { background: %1; color: white; "
                            "border: none; border-radius: " KCSS_RADIUS_SMALL

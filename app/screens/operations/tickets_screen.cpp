@@ -183,7 +183,7 @@ QString TicketsScreen::kpiIcon(const QString &key)
     if (key == u"month")
         return QStringLiteral("event_available");
     if (key == u"overdue")
-        return QStringLiteral("warning");
+        return KIcons::kWarning;
     return QStringLiteral("circle");
 }
 

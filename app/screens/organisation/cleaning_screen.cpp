@@ -24,6 +24,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -741,7 +742,7 @@ QCoro::Task<void> CleaningConfirmSheet::send()
         co_return;
     }
     const QString message = kjson::str(*answer, "message");
-    const bool warning = kjson::isTrue(*answer, "warning");
+    const bool warning = kjson::isTrue(*answer, kToneKey(KToneKind::Warning));
     KSnackBar::show(this, message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message,
                     warning ? KRole::kWarning : KTheme::kSnackPositive);
     KOverlayHost::close(this, QVariant(true));

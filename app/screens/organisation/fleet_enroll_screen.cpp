@@ -542,7 +542,7 @@ QWidget *FleetEnrollScreen::pendingCard(const FleetRequest &request)
     for (QString warn : fleet::warnings(request, *m_page))
         warns << QStringLiteral("⚠ ") + warn.remove(lead);
     if (!warns.isEmpty())
-        col->addWidget(note(QStringLiteral("warning"), warns.join(u'\n'), orgpal::kWarnFill,
+        col->addWidget(note(KIcons::kWarning, warns.join(u'\n'), orgpal::kWarnFill,
                             orgpal::kWarnInk, QStringLiteral("fleet-warnings")));
 
     if (canDecide()) {

@@ -116,7 +116,7 @@ Figure figure(const QString &key)
     if (key == u"items")
         return {QStringLiteral("widgets"), orgpal::kBoxItems};
     if (key == u"shortages")
-        return {QStringLiteral("warning"), orgpal::kBoxShortages};
+        return {KIcons::kWarning, orgpal::kBoxShortages};
     if (key == u"pending")
         return {QStringLiteral("schedule"), orgpal::kBoxPending};
     return {QStringLiteral("circle"), orgpal::kBoxAccent};

@@ -761,7 +761,7 @@ QCoro::Task<void> OutsourcedFormScreen::action(QString verb)
                       t(QStringLiteral("delete_confirm")) + QStringLiteral("\n\n") +
                           t(QStringLiteral("cannot_undo_action")),
                       t(QStringLiteral("delete")), t(QStringLiteral("cancel")), ospal::kRed,
-                      QStringLiteral("warning"));
+                      KIcons::kWarning);
         const bool confirmed = co_await std::move(asking);
         if (!guard || !confirmed)
             co_return;

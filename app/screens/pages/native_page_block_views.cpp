@@ -143,7 +143,7 @@ QToolButton *cardMenu(int card, const QList<kjson::Object> &actions,
         QAction *entry = menu->addAction(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
         entry->setObjectName(QStringLiteral("np_card_action_%1").arg(i));
         if (viewText(kjson::at(actions[i], "tone")) == u"red")
-            entry->setIcon(KIcons::named(QStringLiteral("warning"), KTone::kRed700));
+            entry->setIcon(KIcons::named(KIcons::kWarning, KTone::kRed700));
         const kjson::Object action = actions[i];
         QObject::connect(entry, &QAction::triggered, button, [act, action] {
             if (act)

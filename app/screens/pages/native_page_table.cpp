@@ -852,7 +852,7 @@ void NativePageTable::popMenu(int row)
         entry->setObjectName(QStringLiteral("np_row_action_%1").arg(i));
         // A danger entry carries a red mark (a menu entry has no text colour of its own).
         if (tableText(kjson::at(actions[i], "tone")) == u"red")
-            entry->setIcon(KIcons::named(QStringLiteral("warning"), KTone::kRed700));
+            entry->setIcon(KIcons::named(KIcons::kWarning, KTone::kRed700));
         const kjson::Object action = actions[i];
         connect(entry, &QAction::triggered, this, [this, action] {
             if (m_hooks.act)

@@ -401,7 +401,7 @@ void ProfileScreen::fillLanguage(QVBoxLayout *list)
             new QPushButton(KIcons::named(QStringLiteral("notifications"), KTheme::kPrimary),
                             t("set_account_lang"), body);
         sync->setObjectName(QStringLiteral("set_account_lang"));
-        sync->setProperty("kind", QStringLiteral("text"));
+        KTheme::setKind(sync, KTheme::ButtonKind::Text);
         connect(sync, &QPushButton::clicked, this, [this] {
             kDetach(syncAccountLang(), QStringLiteral("profile: account language"));
         });
@@ -661,10 +661,10 @@ QCoro::Task<void> ProfileScreen::requestDeletion()
     buttons->addStretch(1);
     auto *cancel = new QPushButton(t("common_cancel"), dialog);
     cancel->setObjectName(QStringLiteral("set_delete_cancel"));
-    cancel->setProperty("kind", QStringLiteral("text"));
+    KTheme::setKind(cancel, KTheme::ButtonKind::Text);
     auto *confirm = new QPushButton(t("set_delete_confirm"), dialog);
     confirm->setObjectName(QStringLiteral("set_delete_confirm"));
-    confirm->setProperty("kind", QStringLiteral("danger"));
+    KTheme::setKind(confirm, KTheme::ButtonKind::Danger);
     confirm->setMinimumHeight(44);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);

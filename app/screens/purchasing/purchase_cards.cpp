@@ -174,16 +174,14 @@ PurchaseCard PurchaseCard::from(const kjson::Object &purchase, const kjson::Obje
     card.photo = purchasing::firstPhoto(purchase);
     if (kjson::isTrue(kjson::at(purchase, "overdue")))
         card.flags.append({purchasing::overdueText(purchase, labels),
-                           KIcons::named(QStringLiteral("warning"), pupal::kOverdue),
-                           pupal::kOverdue});
+                           KIcons::named(KIcons::kWarning, pupal::kOverdue), pupal::kOverdue});
     if (kjson::isTrue(kjson::at(purchase, "asap")))
         card.flags.append({S::t(QStringLiteral("purchases_asap")),
                            KIcons::named(QStringLiteral("bolt"), pupal::kPriceMissing),
                            pupal::kPriceMissing});
     const QString stageLabel = kjson::str(purchase, "stage_label");
     if (kjson::isTrue(kjson::at(purchase, "price_missing")) && !stageLabel.isEmpty())
-        card.flags.append({stageLabel,
-                           KIcons::named(QStringLiteral("warning"), pupal::kPriceMissing),
+        card.flags.append({stageLabel, KIcons::named(KIcons::kWarning, pupal::kPriceMissing),
                            pupal::kPriceMissing});
     card.name = purchasing::nameLine(purchase);
     if (!kjson::str(purchase, "ticket_title").isEmpty())
@@ -361,7 +359,7 @@ void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r, const kjson::Obje
     p.fillRect(QRect(r.left(), r.top(), 4, r.height()), colour);
     p.restore();
     const int iconSide = 18;
-    KIcons::named(missing ? QStringLiteral("warning") : QStringLiteral("check_circle"), colour)
+    KIcons::named(missing ? QString(KIcons::kWarning) : QStringLiteral("check_circle"), colour)
         .paint(&p, QRect(r.left() + 14, r.center().y() - iconSide / 2 + 1, iconSide, iconSide));
     const QString countText = QString::number(count);
     const QFont pillFont = KKitStyle::font(12, QFont::Bold);

@@ -300,7 +300,7 @@ QWidget *ReportComposeScreen::actionButton(const kjson::Object &action)
     QString icon = QStringLiteral("list");
     if (type == u"incident") {
         text = label("action_incident");
-        icon = QStringLiteral("warning");
+        icon = KIcons::kWarning;
     } else if (type == u"time_correction") {
         text = label("action_time_correction");
         icon = QStringLiteral("edit_calendar");

@@ -13,6 +13,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -479,8 +480,8 @@ QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QSt
             co_await KApi::instance().postMultipart(url, std::move(form), timeout);
         if (!self)
             co_return;
-        const bool ok =
-            kjson::isTrue(kjson::at(answer, "ok")) || kjson::isTrue(kjson::at(answer, "success"));
+        const bool ok = kjson::isTrue(kjson::at(answer, "ok")) ||
+                        kjson::isTrue(kjson::at(answer, kToneKey(KToneKind::Success)));
         if (!ok) {
             m_filing = false;
             const QString message = kjson::str(answer, "message");

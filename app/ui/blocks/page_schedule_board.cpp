@@ -203,7 +203,7 @@ QString KScheduleBlock::gpsIcon(const QString &word)
     if (word == u"gps_inside")
         return QStringLiteral("check_circle");
     if (word == u"gps_warning")
-        return QStringLiteral("warning");
+        return KIcons::kWarning;
     if (word == u"gps_outside")
         return QStringLiteral("cancel");
     if (word == u"gps_unknown")

@@ -22,6 +22,11 @@ class KIcons final {
 public:
     KIcons() = delete;
 
+    /// The warning triangle (Material "warning"): a state that needs attention, a problem to
+    /// report, a confirmation that cannot be undone. Its name is also a tone word, so screens
+    /// name the icon here rather than spelling the word.
+    static constexpr QLatin1StringView kWarning{"warning"};
+
     /// The icon for a Font Awesome class list ("fas fa-user", "fa-solid fa-chart-pie",
     /// "fa-brands fa-github") or a single outlined Material name ("north_east"): the first
     /// "fa-" part found in the table, else the first one that Font Awesome 6 Free has (in the

@@ -186,6 +186,24 @@ void KTheme::setRole(QWidget *widget, Type role)
     }
 }
 
+QString KTheme::kindName(ButtonKind kind)
+{
+    switch (kind) {
+    case ButtonKind::Outlined:
+        return QStringLiteral("outlined");
+    case ButtonKind::Text:
+        return QStringLiteral("text");
+    case ButtonKind::Danger:
+        return QStringLiteral("danger");
+    }
+    return QStringLiteral("outlined");
+}
+
+void KTheme::setKind(QWidget *button, ButtonKind kind)
+{
+    button->setProperty("kind", kindName(kind));
+}
+
 QStringList KTheme::fallbackFor(const QString &lang)
 {
     return lang == QLatin1String("zh") ? chineseList() : japaneseList();

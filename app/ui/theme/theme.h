@@ -171,6 +171,19 @@ public:
     /// Gives a widget a type role through the style sheet (property `kRole`).
     static void setRole(QWidget *widget, Type role);
 
+    /// The push buttons the style sheet draws apart from the filled primary one (property
+    /// `kind`; a button without a kind is the primary button).
+    enum class ButtonKind {
+        Outlined, ///< "outlined": the surface with a line, primary text
+        Text,     ///< "text": no ground, primary text
+        Danger,   ///< "danger": filled red, for an action that destroys or cannot be undone
+    };
+    /// The kind's name as the style sheet's `kind` property reads it ("outlined" …).
+    [[nodiscard]] static QString kindName(ButtonKind kind);
+    /// Gives a push button a kind through the style sheet (property `kind`). Set it before the
+    /// button is first shown; the sheet reads it when the button is polished.
+    static void setKind(QWidget *button, ButtonKind kind);
+
     /// Font families after "Inter" for a language code: the Chinese list for "zh", the
     /// Japanese list for every other language.
     [[nodiscard]] static QStringList fallbackFor(const QString &lang);

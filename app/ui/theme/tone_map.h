@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 /// The meaning a server's tone word carries ("success", "warning", "danger", …). Every word
 /// the server sends for a state, a figure or a chip reads through `kToneKindOf`; what it
@@ -119,3 +120,24 @@ inline constexpr KToneMap kToneMap{
 [[nodiscard]] KToneColors kToneOf(QStringView word);
 /// The kind's usual word ("success" for `Success`), for building a word from a state.
 [[nodiscard]] QStringView kToneWord(KToneKind kind);
+/// The kind's usual word as the name of an answer's member, for answers that name a member
+/// after a tone: a tile's "danger" flag, a "warning" text or flag beside a result, a "success"
+/// flag (`kjson::isTrue(tile, kToneKey(KToneKind::Danger))`). The same words as `kToneWord`.
+[[nodiscard]] constexpr std::string_view kToneKey(KToneKind kind)
+{
+    switch (kind) {
+    case KToneKind::Accent:
+        return "primary";
+    case KToneKind::Info:
+        return "info";
+    case KToneKind::Success:
+        return "success";
+    case KToneKind::Warning:
+        return "warning";
+    case KToneKind::Danger:
+        return "danger";
+    case KToneKind::Neutral:
+        break;
+    }
+    return "neutral";
+}

@@ -1,6 +1,7 @@
 #include "screens/attendance/model/attendance_hub_page.h"
 
 #include "core/json_read.h"
+#include "ui/theme/tone_map.h"
 
 namespace attendance_hub_page {
 
@@ -75,8 +76,8 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
 
     for (const kjson::Object &tile : kjson::objects(answer, "tiles"))
         page.tiles.append({kjson::str(tile, "label"), kjson::str(tile, "value"),
-                           kjson::str(tile, "foot"), kjson::isTrue(tile, "danger"),
-                           action(tile, "link")});
+                           kjson::str(tile, "foot"),
+                           kjson::isTrue(tile, kToneKey(KToneKind::Danger)), action(tile, "link")});
 
     if (const kjson::Object schedule = kjson::object(answer, "schedule"); !schedule.empty()) {
         AttendanceHubSchedule s;

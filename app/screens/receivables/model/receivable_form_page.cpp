@@ -1,5 +1,7 @@
 #include "screens/receivables/model/receivable_form_page.h"
 
+#include "ui/theme/tone_map.h"
+
 QString RfOption::key(std::string_view member) const
 {
     if (member == "id")
@@ -55,7 +57,7 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
     page.kana = kjson::str(answer, "kana");
     page.hint = kjson::str(answer, "hint");
     page.submitLabel = kjson::str(answer, "submit_label");
-    page.warning = kjson::str(answer, "warning");
+    page.warning = kjson::str(answer, kToneKey(KToneKind::Warning));
     page.draftToken = kjson::str(answer, "draft_token");
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const auto &entry : kjson::object(answer, "values"))
