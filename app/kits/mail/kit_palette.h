@@ -23,6 +23,17 @@ inline constexpr KChipStyle kSchedWhenPill = kChip.withFont(13, QFont::DemiBold)
                                                  .withIcon(14, 5)
                                                  .withSlack(0)
                                                  .withTextOverPadding();
+/// The kit's filter and action chips (`mailChip`, coloured from the tokens): medium 14, 14 at
+/// the sides, 40 high, the text at the start, measured in fractional metrics rounded up, the
+/// ground half a pixel inside.
+inline constexpr KChipStyle kMailChip = kChip.withFont(14, QFont::Medium)
+                                            .withPadding(QMargins(14, 0, 14, 0))
+                                            .withHeight(40)
+                                            .withRoundUp()
+                                            .withTextAtStart()
+                                            .withInset();
+/// A mail chip with an icon: 16 pixels, 7 before the text.
+inline constexpr KChipStyle kMailIconChip = kMailChip.withIcon(16, 7);
 /// The attachment verdict chips: text, fill and border.
 inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
 inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};
