@@ -122,7 +122,7 @@ public:
         if (!state.isEmpty()) {
             auto *pill =
                 dadiRoundPill(state, Qt::white,
-                              DadiGyoumuBadge::hex(kjson::str(product, "state_color")), 11, this);
+                              DadiGyoumuLine::hex(kjson::str(product, "state_color")), 11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
@@ -267,7 +267,7 @@ QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
     const QString label = kjson::str(state, "label");
     if (label.isEmpty())
         return nullptr;
-    auto *pill = dadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(kjson::str(state, "color")),
+    auto *pill = dadiRoundPill(label, Qt::white, DadiGyoumuLine::hex(kjson::str(state, "color")),
                                pt, parent);
     pill->setObjectName(QStringLiteral("dadi-gy-state"));
     return pill;
@@ -455,7 +455,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
 
     // Pipeline.
     const kjson::Object state = objectAt(gyoumuCase, "state");
-    const QColor stateColour = DadiGyoumuBadge::hex(kjson::str(state, "color"));
+    const QColor stateColour = DadiGyoumuLine::hex(kjson::str(state, "color"));
     const QList<kjson::Object> stages = dadiTl(kjson::at(gyoumuCase, "pipeline"));
     if (!stages.isEmpty()) {
         column->addWidget(caption(kjson::str(labels, "flow"), inner));
