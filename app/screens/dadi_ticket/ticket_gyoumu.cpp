@@ -94,9 +94,9 @@ KKitLabel *caption(const QString &value, QWidget *parent)
 
 /// A case product: its number, title, state and, unless it is this order's, a chevron; the
 /// others open their work order.
-class ProductChip final : public KTappable {
+class ProductCard final : public KTappable {
 public:
-    ProductChip(const kjson::Object &product, QWidget *parent) : KTappable(parent)
+    ProductCard(const kjson::Object &product, QWidget *parent) : KTappable(parent)
     {
         setObjectName(QStringLiteral("dadi-gy-product"));
         m_current = kjson::isTrue(kjson::at(product, "is_current"));
@@ -521,7 +521,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         auto *chipFlow = new KFlowLayout(chips, 8, 8);
         chipFlow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &product : products) {
-            auto *chip = new ProductChip(product, chips);
+            auto *chip = new ProductCard(product, chips);
             if (!kjson::isTrue(kjson::at(product, "is_current"))) {
                 const qint64 id = dadiGyoumuTicketId(product);
                 QObject::connect(chip, &QAbstractButton::clicked, chip, [openTicket, id] {
