@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QList<staff_map::MapEntry> members;
             for (const int i : cluster)
                 members.append(entries[i]);
-            (void)staff_map::badge(members, u"{n}"_qs);
+            (void)staff_map::clusterMark(members, u"{n}"_qs);
             (void)staff_map::tapCluster(members);
         }
     }
