@@ -34,6 +34,12 @@ inline constexpr KChipStyle kMailChip = kChip.withFont(14, QFont::Medium)
                                             .withInset();
 /// A mail chip with an icon: 16 pixels, 7 before the text.
 inline constexpr KChipStyle kMailIconChip = kMailChip.withIcon(16, 7);
+/// The ground of a recipient's chip (its avatar, name and remove button are views over it):
+/// a pill half a pixel inside its border line.
+inline constexpr KChipStyle kRecipientChip = kChip.withBorder().withInset();
+/// The ground of an attachment's chip in the composer (its icon, text and remove button are
+/// views over it): corners of 8, half a pixel inside its border line.
+inline constexpr KChipStyle kAttachmentChip = kChip.withBorder(8).withInset();
 /// The attachment verdict chips: text, fill and border.
 inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
 inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};
