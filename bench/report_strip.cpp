@@ -80,9 +80,9 @@ void BM_StripOfPhotos(benchmark::State &state)
             files, [](int) {}, &window);
         strip->setGeometry(0, 0, 1440, strip->heightForWidth(1440));
         strip->show();
-        const QList<RPickedChip *> chips = strip->chips();
+        const QList<RPickedTile *> chips = strip->chips();
         while (
-            !std::all_of(chips.begin(), chips.end(), [](RPickedChip *c) { return c->settled(); })) {
+            !std::all_of(chips.begin(), chips.end(), [](RPickedTile *c) { return c->settled(); })) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             peak = std::max(peak, residentBytes());
         }
@@ -90,7 +90,7 @@ void BM_StripOfPhotos(benchmark::State &state)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         worstPeak = std::max(worstPeak, double(peak - before) / (1024.0 * 1024.0));
         if (std::any_of(chips.begin(), chips.end(),
-                        [](RPickedChip *c) { return c->thumb().isNull(); }))
+                        [](RPickedTile *c) { return c->thumb().isNull(); }))
             state.SkipWithError("a thumbnail did not decode");
     }
     state.counters["extra_peak_mb"] = worstPeak;

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const staff_map::Board board = staff_map::Board::derive(block, filters, now, u"-"_qs);
         for (const staff_map::StaffItem &item : board.shown) {
             (void)staff_map::zoneLabel(item, ts);
-            (void)staff_map::zoneTag(item, ts, true);
+            (void)staff_map::zoneLook(item, ts, true);
             (void)item.stale();
             (void)staff_map::ago(ts, kjson::textOrJson(item.entry, "last_at"), now);
             (void)staff_map::hm(kjson::textOrJson(item.entry, "last_at"));
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QList<staff_map::MapEntry> members;
             for (const int i : cluster)
                 members.append(entries[i]);
-            (void)staff_map::badge(members, u"{n}"_qs);
+            (void)staff_map::clusterMark(members, u"{n}"_qs);
             (void)staff_map::tapCluster(members);
         }
     }

@@ -119,7 +119,7 @@ QString dadiInitials(const QString &name)
     return initials.isEmpty() ? QStringLiteral("?") : initials;
 }
 
-// ---- DadiGyoumuBadge
+// ---- DadiGyoumuLine
 
 namespace {
 
@@ -134,7 +134,7 @@ QString gyoumuCasesName()
 
 } // namespace
 
-DadiGyoumuBadge::DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent) : QWidget(parent)
+DadiGyoumuLine::DadiGyoumuLine(const kjson::Object &gyoumu, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi-gyoumu-badge"));
     auto *flow = new KFlowLayout(this, 6, 4);
@@ -157,7 +157,7 @@ DadiGyoumuBadge::DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent) :
     }
 }
 
-QColor DadiGyoumuBadge::hex(const QString &text)
+QColor DadiGyoumuLine::hex(const QString &text)
 {
     QString digits = text;
     const qsizetype hash = digits.indexOf(QLatin1Char('#'));

@@ -60,18 +60,18 @@ void dadiToast(QWidget *screen, const QString &text, bool ok = true);
 /// of the trimmed name; "?" for a name without any.
 [[nodiscard]] QString dadiInitials(const QString &name);
 
-/// The one-line badge of the business case a work order belongs to: in violet #6D28D9 a tree
-/// icon, the `tag` (else the cases module's name in the session language) and `case_label`
+/// The line of the business case a work order belongs to (no ground of its own): in violet #6D28D9
+/// a tree icon, the `tag` (else the cases module's name in the session language) and `case_label`
 /// (11 px, extra bold), then, when `state_label` is not empty, a pill of `hex(state_color)`
 /// with the state in white (10.5 px). Wraps when it does not fit. Owned by its parent; UI
 /// thread.
-class DadiGyoumuBadge final : public QWidget {
+class DadiGyoumuLine final : public QWidget {
     Q_OBJECT
 public:
     static constexpr QColor kViolet = DadiTokens::kCase;
     static constexpr QColor kSlate = KRole::kTextMuted;
 
-    explicit DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent = nullptr);
+    explicit DadiGyoumuLine(const kjson::Object &gyoumu, QWidget *parent = nullptr);
 
     /// An opaque colour from "#RRGGBB" (the first "#" removed): exactly six hexadecimal digits,
     /// else slate #64748B.

@@ -590,7 +590,7 @@ private Q_SLOTS:
         QVERIFY(sub && sub->isEnabled());
         choose(sub, "nut");
         QCOMPARE(create->subcategory().value_or(""), QString("nut"));
-        child<DadiStockTypeChip>(create, "dadi-stock-create-type-tool")->click();
+        child<DadiStockTypeTile>(create, "dadi-stock-create-type-tool")->click();
         QCOMPARE(create->stockType().value_or(""), QString("tool"));
         QVERIFY(!create->subcategory());
         QCOMPARE(create->category().value_or(""), QString("fix"));
@@ -603,7 +603,7 @@ private Q_SLOTS:
 
         // The raw types fill the window, the tiles wait behind the back button; back to a tool,
         // at most 800 wide again.
-        child<DadiStockTypeChip>(create, "dadi-stock-create-type-raw_material")->click();
+        child<DadiStockTypeTile>(create, "dadi-stock-create-type-raw_material")->click();
         QVERIFY(create->fullScreen());
         QCOMPARE(surface->geometry(), m_env->window->rect());
         QVERIFY(!create->typeChip("tool")->isVisibleTo(create));
@@ -611,7 +611,7 @@ private Q_SLOTS:
         QVERIFY(create->typesOpen() && !create->jisActive());
         QVERIFY(create->fullScreen());
         QVERIFY(create->typeChip("tool")->isVisibleTo(create));
-        child<DadiStockTypeChip>(create, "dadi-stock-create-type-tool")->click();
+        child<DadiStockTypeTile>(create, "dadi-stock-create-type-tool")->click();
         QVERIFY(!create->typesOpen());
         QVERIFY(!create->fullScreen());
         QCOMPARE(surface->width(), 800);
@@ -1001,7 +1001,7 @@ private Q_SLOTS:
         auto result = std::make_shared<std::optional<std::optional<bool>>>();
         DadiStockCreateDialog *create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
-        child<DadiStockTypeChip>(create, "dadi-stock-create-type-raw_material")->click();
+        child<DadiStockTypeTile>(create, "dadi-stock-create-type-raw_material")->click();
         QVERIFY(create->jisActive());
         QVERIFY(child<QWidget>(create, "dadi-stock-jis-picker")->isVisibleTo(create));
         QVERIFY(!create->submitButton()->isEnabled());
@@ -1073,7 +1073,7 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(create, "dadi-stock-jis-section")->isVisibleTo(create));
         QVERIFY(!child<QPushButton>(create, "dadi-stock-jis-back")->isVisibleTo(create));
         QVERIFY(child<QPushButton>(create, "dadi-stock-create-photo")->isVisibleTo(create));
-        child<DadiStockTypeChip>(create, "dadi-stock-create-type-raw_material")->click();
+        child<DadiStockTypeTile>(create, "dadi-stock-create-type-raw_material")->click();
         QVERIFY(create->jisActive());
         QVERIFY(child<QWidget>(create, "dadi-stock-jis-chosen")->isVisibleTo(create));
         QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
@@ -1215,7 +1215,7 @@ private Q_SLOTS:
         // the unit.
         child<QPushButton>(create, "dadi-stock-create-types-back")->click();
         QCOMPARE(create->nameField()->text(), QString("Chapa"));
-        child<DadiStockTypeChip>(create, "dadi-stock-create-type-tool")->click();
+        child<DadiStockTypeTile>(create, "dadi-stock-create-type-tool")->click();
         QVERIFY(!create->jisActive());
         QCOMPARE(create->nameField()->text(), QString());
         QCOMPARE(create->unitType().value_or(""), QString("pc"));

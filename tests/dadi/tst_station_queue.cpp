@@ -189,7 +189,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QColor, colour);
-        QCOMPARE(DadiGyoumuBadge::hex(text), colour);
+        QCOMPARE(DadiGyoumuLine::hex(text), colour);
     }
 
     void gyoumuBadgeFollowsTheSessionLanguage_data()
@@ -215,7 +215,7 @@ private Q_SLOTS:
                          "\"state_color\":\"\x23"
                          "1E40AF\"}")
                 ->as_object();
-        DadiGyoumuBadge badge(gyoumu);
+        DadiGyoumuLine badge(gyoumu);
         QCOMPARE(badge.caseLine()->text(), line);
         QCOMPARE(badge.caseLine()->palette().color(QPalette::WindowText), QColor("#6D28D9"));
         QCOMPARE(badge.caseLine()->textFormat(), Qt::PlainText);
@@ -224,11 +224,11 @@ private Q_SLOTS:
         QCOMPARE(badge.statePill()->chipStyle().tone.bg, QColor("#1E40AF"));
         QCOMPARE(badge.statePill()->chipStyle().tone.fg, QColor(Qt::white));
         // A tag of its own wins; without a state (or an empty one) there is no pill.
-        DadiGyoumuBadge tagged(
+        DadiGyoumuLine tagged(
             kjson::parse(R"({"tag":"Obra","case_label":"7","state_label":""})")->as_object());
         QCOMPARE(tagged.caseLine()->text(), QString("Obra 7"));
         QVERIFY(!tagged.statePill());
-        DadiGyoumuBadge bare(kjson::Object{});
+        DadiGyoumuLine bare(kjson::Object{});
         QVERIFY(!bare.statePill());
     }
 
@@ -457,10 +457,10 @@ private Q_SLOTS:
         QVERIFY(waiting->findChildren<QWidget *>("station-avatar").isEmpty());
 
         // Business case and due date.
-        QVERIFY(waiting->findChild<DadiGyoumuBadge *>());
-        QCOMPARE(waiting->findChild<DadiGyoumuBadge *>()->caseLine()->text(),
+        QVERIFY(waiting->findChild<DadiGyoumuLine *>());
+        QCOMPARE(waiting->findChild<DadiGyoumuLine *>()->caseLine()->text(),
                  QString("Cases C-2026-131"));
-        QVERIFY(!noSteps->findChild<DadiGyoumuBadge *>());
+        QVERIFY(!noSteps->findChild<DadiGyoumuLine *>());
         QVERIFY(waiting->findChild<QWidget *>("station-card-subtitle")
                     ->accessibleName()
                     .endsWith("Due: 2027/01/08"));

@@ -23,7 +23,7 @@ QString describe(const DadiTicketPage &page)
     const DadiTicketHeader &t = page.ticket;
     const DadiTicketSummary &s = page.summary;
     QStringList pills;
-    for (const DadiTicketPill &pill : s.materials)
+    for (const DadiTicketTonedText &pill : s.materials)
         pills << pill.text + u'~' + pill.tone;
     QStringList times;
     for (const DadiTicketTime &time : s.times)

@@ -12,6 +12,7 @@
 #include "kits/mail/contacts_logic.h"
 #include "kits/mail/contacts_screen.h"
 #include "kits/mail/kit_palette.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/save_bytes.h"
 #include "url_recorder.h"
 
@@ -135,13 +136,13 @@ struct ContactsEnv : MailEnv {
     }
     [[nodiscard]] QString chipLabel(const QString &key) const
     {
-        velmail::KChip *chip = screen->chip(key);
-        return chip ? chip->label() : QString();
+        KChipButton *chip = screen->chip(key);
+        return chip ? chip->chipText() : QString();
     }
     /// Taps the chip of a filter.
     void tapChip(const QString &key) const
     {
-        velmail::KChip *chip = screen->chip(key);
+        KChipButton *chip = screen->chip(key);
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
     }
     /// Pushes a contact's detail page and waits for its answer.
@@ -221,7 +222,7 @@ private Q_SLOTS:
         // The server's personal count; the directory counted here without one.
         QCOMPARE(env.chipLabel("personal"), QStringLiteral("Personal (10)"));
         QCOMPARE(env.chipLabel("brisel"), QStringLiteral("BRISEL (1)"));
-        QVERIFY(env.screen->chip("all")->selected());
+        QVERIFY(velmail::mailChipSelected(env.screen->chip("all")));
         QVERIFY(env.find<velmail::ContactListView>("velmail-ct-list"));
         // F5 loads again.
         QTest::keyClick(env.screen, Qt::Key_F5);

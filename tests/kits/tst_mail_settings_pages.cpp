@@ -10,6 +10,7 @@
 #include "kits/mail/settings_tabs.h"
 #include "kits/settings/settings.h"
 #include "multipart.h"
+#include "ui/kit/chip_button.h"
 #include "url_recorder.h"
 
 #include <QBuffer>
@@ -526,16 +527,18 @@ private Q_SLOTS:
         auto *page = env.push(new velmail::AppearancePage(&env.ctl));
         QVERIFY(kUnnamedControls(page).isEmpty());
         QCOMPARE(page->theme(), QStringLiteral("system"));
-        QVERIFY(env.find<velmail::KChip>(page, "velmail-appearance-theme-system")->selected());
-        QVERIFY(env.find<velmail::KChip>(page, "velmail-appearance-brand")->selected());
+        QVERIFY(velmail::mailChipSelected(
+            env.find<KChipButton>(page, "velmail-appearance-theme-system")));
+        QVERIFY(velmail::mailChipSelected(env.find<KChipButton>(page, "velmail-appearance-brand")));
 
         kAwait(page->setAccent(QColor(0x18, 0x80, 0x38)));
         QCOMPARE(KPrefs::instance().getString(QStringLiteral("accent")).value_or(QString()),
                  QStringLiteral("4279795768"));
         QCOMPARE(page->selectedPreset(), 1);
         kDrainEvents();
-        QVERIFY(!env.find<velmail::KChip>(page, "velmail-appearance-brand")->selected());
-        QCOMPARE(env.find<velmail::KChip>(page, "velmail-appearance-custom")->label(),
+        QVERIFY(
+            !velmail::mailChipSelected(env.find<KChipButton>(page, "velmail-appearance-brand")));
+        QCOMPARE(env.find<KChipButton>(page, "velmail-appearance-custom")->chipText(),
                  QStringLiteral("Custom colour · #188038"));
 
         const int metas = int(env.to("meta").size());

@@ -2,6 +2,7 @@
 
 #include "kits/mail/common_views.h"
 #include "kits/mail/strings.h"
+#include "ui/kit/chip_button.h"
 
 #include <QPushButton>
 
@@ -56,13 +57,24 @@ private Q_SLOTS:
                                 "not reply."));
         QCOMPARE(velmail::KSectionTitle("Pastas").text(), QStringLiteral("PASTAS"));
         int taps = 0;
-        velmail::KChip chip("Não lidas", "funnel", [&] { ++taps; });
+        QWidget holder;
+        KChipButton *chip = velmail::mailChip(
+            "Não lidas", "funnel", [&] { ++taps; }, false, false, &holder);
         const velmail::Tokens tokens = velmail::currentTokens();
-        QCOMPARE(chip.contentColor(), tokens.muted);
-        chip.setSelected(true);
-        QCOMPARE(chip.contentColor(), tokens.accentInk);
-        QCOMPARE(velmail::KChip("IA", {}, {}, false, true).contentColor(), tokens.ai);
-        QVERIFY(chip.sizeHint().height() >= 40);
+        QCOMPARE(velmail::mailChipInk(chip), tokens.muted);
+        QCOMPARE(chip->chipStyle().tone.bg, tokens.card);
+        QVERIFY(chip->chipStyle().border);
+        velmail::setMailChipSelected(chip, true);
+        QVERIFY(velmail::mailChipSelected(chip));
+        QCOMPARE(velmail::mailChipInk(chip), tokens.accentInk);
+        QCOMPARE(chip->chipStyle().tone.bg, tokens.accentWeak);
+        QVERIFY(!chip->chipStyle().border);
+        chip->click();
+        QCOMPARE(taps, 1);
+        QCOMPARE(velmail::mailChipInk(velmail::mailChip(
+                     "IA", {}, [] {}, false, true, &holder)),
+                 tokens.ai);
+        QVERIFY(chip->sizeHint().height() >= 40);
         // Every language has these texts of its own.
         for (const QString &code : velmail::Lang::codes()) {
             if (code == u"en")

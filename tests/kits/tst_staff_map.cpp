@@ -574,7 +574,7 @@ private Q_SLOTS:
             VaduMetrics(1920, 1080), StaffItem{json(entry), located, std::nullopt}, 15, words));
         const auto *pill = qobject_cast<StaffZonePill *>(item.get());
         QVERIFY(pill);
-        const staff_map::ZoneTag &tag = pill->tag();
+        const staff_map::ZoneLook &tag = pill->tag();
         QCOMPARE(tag.text.value_or(u"-"_qs), text);
         QCOMPARE(uint(tag.icon), icon);
         QCOMPARE(tag.fill, fill);

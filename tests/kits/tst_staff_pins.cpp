@@ -409,20 +409,21 @@ private Q_SLOTS:
     void badges()
     {
         QList<MapEntry> many = entries(150);
-        QCOMPARE(staff_map::badge(many, {}).size, 62);
-        QCOMPARE(staff_map::badge(entries(99), {}).size, 54);
-        QCOMPARE(staff_map::badge(entries(19), {}).size, 46);
+        QCOMPARE(staff_map::clusterMark(many, {}).size, 62);
+        QCOMPARE(staff_map::clusterMark(entries(99), {}).size, 54);
+        QCOMPARE(staff_map::clusterMark(entries(19), {}).size, 46);
         QList<MapEntry> office;
         for (int i = 0; i < 7; ++i)
             office.append(entry(QStringLiteral("o%1").arg(i), 35, 137, u"office"_qs));
-        const staff_map::Badge all = staff_map::badge(office, u"{n} people, {n} in all"_qs);
+        const staff_map::ClusterMark all =
+            staff_map::clusterMark(office, u"{n} people, {n} in all"_qs);
         QVERIFY(all.allOffice);
         QCOMPARE(all.tooltip, u"7 people, 7 in all"_qs);
         QCOMPARE(all.segments.size(), 1);
-        QCOMPARE(staff_map::badge(office, {}).tooltip, QString());
+        QCOMPARE(staff_map::clusterMark(office, {}).tooltip, QString());
         QList<MapEntry> mixed{entry("a", 35, 137, "office"), entry("b", 35, 137, "nopos"),
                               entry("c", 35, 137, "external", "live"), entry("d", 35, 137, "")};
-        const staff_map::Badge b = staff_map::badge(mixed, {});
+        const staff_map::ClusterMark b = staff_map::clusterMark(mixed, {});
         QCOMPARE(b.count, 4);
         QVERIFY(b.live);
         QVERIFY(!b.allOffice);

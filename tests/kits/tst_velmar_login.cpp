@@ -134,7 +134,7 @@ private Q_SLOTS:
         row.setLocale(QLocale(QLocale::English));
         row.setSettings(settings);
         QStringList got;
-        for (auto *chip : row.chips())
+        for (auto *chip : row.buttons())
             got << velmarProviderName(chip->provider()) + (chip->comingSoon() ? "*" : "");
         QCOMPARE(got, chips);
         if (chips.isEmpty())
@@ -153,7 +153,7 @@ private Q_SLOTS:
         host.resize(400, row->height());
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        auto chips = row->chips();
+        auto chips = row->buttons();
         QCOMPARE(chips.size(), 4);
         QCOMPARE(chips[0]->text(), QStringLiteral("BRISEL"));
         QCOMPARE(chips[0]->toolTip(), QStringLiteral("Sign in with your BRISEL account"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
         VelmarSocialRowSettings busy = row->settings();
         busy.busy = true;
         row->setSettings(busy);
-        chips = row->chips();
+        chips = row->buttons();
         QCOMPARE(chips.size(), 4);
         QTest::mouseClick(chips[0], Qt::LeftButton, {}, chips[0]->rect().center());
         QCOMPARE(log, QStringList{"google"});

@@ -57,10 +57,10 @@ private:
     BrowserStub m_browser;
     QString m_qaFile;
 
-    VelmarSocialChip *chip(VelmarLoginProvider provider) const
+    VelmarSocialButton *chip(VelmarLoginProvider provider) const
     {
-        const auto chips = m_env->find<VelmarSocialRow>("login-social")->chips();
-        for (VelmarSocialChip *chip : chips) {
+        const auto chips = m_env->find<VelmarSocialRow>("login-social")->buttons();
+        for (VelmarSocialButton *chip : chips) {
             if (chip->provider() == provider)
                 return chip;
         }
@@ -257,8 +257,8 @@ private Q_SLOTS:
         kAwait(KWorkspaceStore::instance().set(*KWorkspace::fromLoginHint(
             *kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})"))));
         QStringList shown;
-        const auto chips = m_env->find<VelmarSocialRow>("login-social")->chips();
-        for (const VelmarSocialChip *chip : chips)
+        const auto chips = m_env->find<VelmarSocialRow>("login-social")->buttons();
+        for (const VelmarSocialButton *chip : chips)
             shown << velmarProviderName(chip->provider()) + (chip->comingSoon() ? "*" : "");
         QCOMPARE(shown, QStringList({"apple*", "facebook*"}));
     }

@@ -123,8 +123,8 @@ private Q_SLOTS:
 
     void browser()
     {
-        const auto chips = m_env->find<VelmarSocialRow>("login-social")->chips();
-        const auto google = std::find_if(chips.begin(), chips.end(), [](VelmarSocialChip *chip) {
+        const auto chips = m_env->find<VelmarSocialRow>("login-social")->buttons();
+        const auto google = std::find_if(chips.begin(), chips.end(), [](VelmarSocialButton *chip) {
             return chip->provider() == VelmarLoginProvider::google;
         });
         QVERIFY(google != chips.end());

@@ -35,7 +35,7 @@ private:
     {
         auto *row = m_env->find<VelmarSocialRow>("login-social");
         QString badge;
-        for (auto *chip : row->chips()) {
+        for (auto *chip : row->buttons()) {
             if (chip->comingSoon() && badge.isEmpty())
                 badge = chip->soonLabel();
         }

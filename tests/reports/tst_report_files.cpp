@@ -208,11 +208,11 @@ private Q_SLOTS:
                                         RPickedFile::fromPath(png), RPickedFile::fromPath(heic)},
                                        [&removed](int index) { removed.append(index); });
         m_env->place(strip);
-        const QList<RPickedChip *> chips = strip->chips();
+        const QList<RPickedTile *> chips = strip->chips();
         QCOMPARE(chips.size(), 4);
         QVERIFY(kWaitFor([&] {
             return std::all_of(chips.begin(), chips.end(),
-                               [](RPickedChip *c) { return c->settled(); });
+                               [](RPickedTile *c) { return c->settled(); });
         }));
         QCOMPARE(chips[0]->iconName(), QStringLiteral("picture_as_pdf"));
         QCOMPARE(chips[1]->iconName(), QStringLiteral("insert_drive_file"));
@@ -221,12 +221,12 @@ private Q_SLOTS:
         QCOMPARE(chips[2]->iconName(), QString());
         const QImage thumb = chips[2]->thumb();
         QCOMPARE(thumb.width(), thumb.height());
-        QCOMPARE(thumb.deviceIndependentSize(), QSizeF(RPickedChip::kThumb, RPickedChip::kThumb));
+        QCOMPARE(thumb.deviceIndependentSize(), QSizeF(RPickedTile::kThumb, RPickedTile::kThumb));
         QCOMPARE(QColor(thumb.pixel(thumb.width() / 2, thumb.height() / 2)), QColor(Qt::red));
         // A picture this build cannot decode shows the plain-file icon.
         QCOMPARE(chips[3]->iconName(), QStringLiteral("insert_drive_file"));
-        for (RPickedChip *chip : chips)
-            QVERIFY(chip->width() <= RPickedChip::kMaxWidth);
+        for (RPickedTile *chip : chips)
+            QVERIFY(chip->width() <= RPickedTile::kMaxWidth);
 
         QTest::mouseClick(chips[1]->removeButton(), Qt::LeftButton);
         QCOMPARE(removed, QList<int>{1});

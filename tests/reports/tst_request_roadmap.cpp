@@ -180,7 +180,7 @@ private Q_SLOTS:
         });
         int opened = 0;
         int overlaysWhenOpened = -1;
-        auto *chip = new KRequestTagChip(
+        auto *chip = new KRequestTagButton(
             tag7(),
             [&] {
                 ++opened;

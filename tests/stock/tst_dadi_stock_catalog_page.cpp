@@ -26,9 +26,9 @@ QString describe(const DadiStockCatalogPage &page)
         list << g.label + u'[' + zones.join(u',') + u']';
     }
     parts << list.join(u';');
-    for (const QList<DadiStockChip> *chips : {&page.types, &page.categories}) {
+    for (const QList<DadiStockGroup> *chips : {&page.types, &page.categories}) {
         list.clear();
-        for (const DadiStockChip &c : *chips)
+        for (const DadiStockGroup &c : *chips)
             list << c.key + u'=' + c.label + u'(' + c.count + u')';
         parts << list.join(u',');
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
                  QStringLiteral("WO-42"));
         QCOMPARE(surface->findChild<QLabel *>("drawing-peek-more")->text(),
                  QStringLiteral("+3 more files (see all in the order)"));
-        const QList<DrawingFileChip *> chips = surface->findChildren<DrawingFileChip *>();
+        const QList<DrawingFileTile *> chips = surface->findChildren<DrawingFileTile *>();
         QCOMPARE(chips.size(), 2);
         QCOMPARE(drawings::badgeText(chips.at(0)->file()), QStringLiteral("PDF"));
         QCOMPARE(drawings::badgeText(chips.at(1)->file()), QStringLiteral("GLB")); // not 3D
@@ -103,7 +103,7 @@ private Q_SLOTS:
                 file(11, 42, "a.dxf", "dxf", "dxf") + "]}");
         showDrawingPeek(m_env->navigator->pageAt(0), one, "en", {}, {});
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
-        QVERIFY(peek()->findChildren<DrawingFileChip *>().isEmpty());
+        QVERIFY(peek()->findChildren<DrawingFileTile *>().isEmpty());
         QVERIFY(!peek()->findChild<QLabel *>("drawing-peek-more"));
         // Without a label the hero's name is the title.
         QCOMPARE(peek()->findChild<QLabel *>("drawing-peek-title")->text(),
@@ -157,7 +157,7 @@ private Q_SLOTS:
                 "," + file(12, 42, "b.pdf", "pdf", "pdf") + "]}");
         showDrawingPeek(m_env->navigator->pageAt(0), drawing, "en", {}, {});
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
-        QTest::mouseClick(peek()->findChildren<DrawingFileChip *>().at(2), Qt::LeftButton);
+        QTest::mouseClick(peek()->findChildren<DrawingFileTile *>().at(2), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->viewer() != nullptr; }));
         // The unopenable entry is left out; the tapped file is shown, not its neighbour.
         QCOMPARE(m_env->viewer()->count(), 2);

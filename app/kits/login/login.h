@@ -278,11 +278,11 @@ struct VelmarSocialRowSettings {
 
 /// One sign-in button of the row: enabled (starts that provider's sign-in) or coming soon
 /// (greyed, with a small badge, does nothing). Owned by the row.
-class VelmarSocialChip final : public QAbstractButton {
+class VelmarSocialButton final : public QAbstractButton {
     Q_OBJECT
 public:
-    VelmarSocialChip(VelmarLoginProvider provider, const QString &label, const QString &tooltip,
-                     const QString &soonLabel, QWidget *parent);
+    VelmarSocialButton(VelmarLoginProvider provider, const QString &label, const QString &tooltip,
+                       const QString &soonLabel, QWidget *parent);
 
     [[nodiscard]] VelmarLoginProvider provider() const { return m_provider; }
     [[nodiscard]] bool comingSoon() const { return !m_soonLabel.isEmpty(); }
@@ -302,8 +302,8 @@ private:
 };
 
 /// The row of sign-in buttons under the login form: a separator ("or continue with") and one
-/// chip per provider that the catalogue enables and the host offers, or that it announces as
-/// coming soon. Without any chip it takes no space. Holds no state of its own: the host calls
+/// button per provider that the catalogue enables and the host offers, or that it announces as
+/// coming soon. Without any button it takes no space. Holds no state of its own: the host calls
 /// `setSettings` whenever its catalogue, callbacks or busy flag change. UI thread.
 class VelmarSocialRow final : public QWidget {
     Q_OBJECT
@@ -312,7 +312,7 @@ public:
 
     void setSettings(VelmarSocialRowSettings settings);
     [[nodiscard]] const VelmarSocialRowSettings &settings() const { return m_settings; }
-    [[nodiscard]] QList<VelmarSocialChip *> chips() const { return m_chips; }
+    [[nodiscard]] QList<VelmarSocialButton *> buttons() const { return m_buttons; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -324,11 +324,11 @@ protected:
 
 private:
     void rebuild();
-    void layoutChips();
+    void layoutButtons();
     [[nodiscard]] int separatorHeight() const;
 
     VelmarSocialRowSettings m_settings;
-    QList<VelmarSocialChip *> m_chips;
+    QList<VelmarSocialButton *> m_buttons;
 };
 
 /// The forgot-password text button of the login form; a tap runs the host's recovery flow.

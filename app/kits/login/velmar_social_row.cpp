@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int kChipMinHeight = 58;
-constexpr int kBadgeRise = 7; ///< the "soon" badge reaches this far above the chip's box
-constexpr int kChipGap = 8;
+constexpr int kButtonMinHeight = 58;
+constexpr int kBadgeRise = 7; ///< the "soon" badge reaches this far above the button's box
+constexpr int kButtonGap = 8;
 constexpr int kSeparatorGap = 12;
 constexpr int kMarkSlot = 22;
 
@@ -48,20 +48,20 @@ QImage greyed(const QImage &source)
     return img;
 }
 
-/// Coming-soon chips are no buttons to assistive technology: they do nothing.
-QAccessibleInterface *chipAccessible(const QString &, QObject *object)
+/// Coming-soon buttons are no buttons to assistive technology: they do nothing.
+QAccessibleInterface *buttonAccessible(const QString &, QObject *object)
 {
-    auto *chip = qobject_cast<VelmarSocialChip *>(object);
-    if (!chip)
+    auto *button = qobject_cast<VelmarSocialButton *>(object);
+    if (!button)
         return nullptr;
-    return new QAccessibleWidget(chip, chip->comingSoon() ? QAccessible::StaticText
-                                                          : QAccessible::Button);
+    return new QAccessibleWidget(button, button->comingSoon() ? QAccessible::StaticText
+                                                              : QAccessible::Button);
 }
 
-void installChipAccessible()
+void installButtonAccessible()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(chipAccessible);
+        QAccessible::installFactory(buttonAccessible);
         return true;
     }();
     Q_UNUSED(installed);
@@ -69,12 +69,12 @@ void installChipAccessible()
 
 } // namespace
 
-VelmarSocialChip::VelmarSocialChip(VelmarLoginProvider provider, const QString &label,
-                                   const QString &tooltip, const QString &soonLabel,
-                                   QWidget *parent)
+VelmarSocialButton::VelmarSocialButton(VelmarLoginProvider provider, const QString &label,
+                                       const QString &tooltip, const QString &soonLabel,
+                                       QWidget *parent)
     : QAbstractButton(parent), m_provider(provider), m_soonLabel(soonLabel)
 {
-    installChipAccessible();
+    installButtonAccessible();
     setText(label);
     setToolTip(tooltip.toHtmlEscaped());
     setAccessibleName(tooltip);
@@ -84,22 +84,22 @@ VelmarSocialChip::VelmarSocialChip(VelmarLoginProvider provider, const QString &
         setEnabled(false);
 }
 
-QSize VelmarSocialChip::sizeHint() const
+QSize VelmarSocialButton::sizeHint() const
 {
-    return {96, kChipMinHeight + kBadgeRise};
+    return {96, kButtonMinHeight + kBadgeRise};
 }
 
-QRectF VelmarSocialChip::box() const
+QRectF VelmarSocialButton::box() const
 {
     return QRectF(0.5, kBadgeRise + 0.5, width() - 1.0, height() - kBadgeRise - 1.0);
 }
 
-bool VelmarSocialChip::hitButton(const QPoint &pos) const
+bool VelmarSocialButton::hitButton(const QPoint &pos) const
 {
     return box().contains(pos);
 }
 
-void VelmarSocialChip::paintEvent(QPaintEvent *)
+void VelmarSocialButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -184,35 +184,35 @@ void VelmarSocialRow::setSettings(VelmarSocialRowSettings settings)
 
 void VelmarSocialRow::rebuild()
 {
-    qDeleteAll(m_chips);
-    m_chips.clear();
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
     const VelmarLoginTexts &texts = VelmarLoginTexts::of(this);
     const std::array<const std::function<void()> *, 4> callbacks{
         &m_settings.onBrisel, &m_settings.onGoogle, &m_settings.onApple, &m_settings.onFacebook};
     for (VelmarLoginProvider provider : kVelmarLoginProviders) {
         const VelmarProviderState state = m_settings.providers[provider];
         const std::function<void()> &callback = *callbacks[std::size_t(provider)];
-        VelmarSocialChip *chip = nullptr;
+        VelmarSocialButton *button = nullptr;
         if (state.enabled && callback) {
-            chip = new VelmarSocialChip(provider, texts.label(provider), texts.title(provider),
-                                        QString(), this);
-            chip->setEnabled(!m_settings.busy);
-            connect(chip, &QAbstractButton::clicked, this, [callback] { callback(); });
+            button = new VelmarSocialButton(provider, texts.label(provider), texts.title(provider),
+                                            QString(), this);
+            button->setEnabled(!m_settings.busy);
+            connect(button, &QAbstractButton::clicked, this, [callback] { callback(); });
         } else if (state.soon && provider != VelmarLoginProvider::brisel) {
-            chip = new VelmarSocialChip(provider, texts.label(provider), texts.soonTitle(),
-                                        texts.soon(), this);
+            button = new VelmarSocialButton(provider, texts.label(provider), texts.soonTitle(),
+                                            texts.soon(), this);
         }
-        if (chip) {
-            chip->show();
-            m_chips.append(chip);
+        if (button) {
+            button->show();
+            m_buttons.append(button);
         }
     }
-    if (m_chips.isEmpty())
+    if (m_buttons.isEmpty())
         setFixedHeight(0);
     else
-        setFixedHeight(separatorHeight() + kSeparatorGap - kBadgeRise + kChipMinHeight +
+        setFixedHeight(separatorHeight() + kSeparatorGap - kBadgeRise + kButtonMinHeight +
                        kBadgeRise);
-    layoutChips();
+    layoutButtons();
     updateGeometry();
     update();
 }
@@ -224,34 +224,34 @@ int VelmarSocialRow::separatorHeight() const
 
 QSize VelmarSocialRow::sizeHint() const
 {
-    if (m_chips.isEmpty())
+    if (m_buttons.isEmpty())
         return {0, 0};
-    const int n = int(m_chips.size());
-    return {n * 96 + (n - 1) * kChipGap, height()};
+    const int n = int(m_buttons.size());
+    return {n * 96 + (n - 1) * kButtonGap, height()};
 }
 
 QSize VelmarSocialRow::minimumSizeHint() const
 {
-    return m_chips.isEmpty() ? QSize(0, 0) : QSize(0, height());
+    return m_buttons.isEmpty() ? QSize(0, 0) : QSize(0, height());
 }
 
-void VelmarSocialRow::layoutChips()
+void VelmarSocialRow::layoutButtons()
 {
-    const int n = int(m_chips.size());
+    const int n = int(m_buttons.size());
     if (n == 0)
         return;
-    const double cell = (width() - (n - 1) * kChipGap) / double(n);
+    const double cell = (width() - (n - 1) * kButtonGap) / double(n);
     const int top = separatorHeight() + kSeparatorGap - kBadgeRise;
     for (int i = 0; i < n; ++i) {
-        const int left = qRound(i * (cell + kChipGap));
-        const int right = qRound(i * (cell + kChipGap) + cell);
-        m_chips[i]->setGeometry(left, top, right - left, kChipMinHeight + kBadgeRise);
+        const int left = qRound(i * (cell + kButtonGap));
+        const int right = qRound(i * (cell + kButtonGap) + cell);
+        m_buttons[i]->setGeometry(left, top, right - left, kButtonMinHeight + kBadgeRise);
     }
 }
 
 void VelmarSocialRow::resizeEvent(QResizeEvent *)
 {
-    layoutChips();
+    layoutButtons();
 }
 
 void VelmarSocialRow::changeEvent(QEvent *event)
@@ -263,7 +263,7 @@ void VelmarSocialRow::changeEvent(QEvent *event)
 
 void VelmarSocialRow::paintEvent(QPaintEvent *)
 {
-    if (m_chips.isEmpty())
+    if (m_buttons.isEmpty())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -8,6 +8,7 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -222,80 +223,69 @@ void KNoticeBanner::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, height() - 1, width(), 1), edge);
 }
 
-KChip::KChip(const QString &label, const QString &icon, std::function<void()> onTap, bool selected,
-             bool ai, QWidget *parent)
-    : QWidget(parent), m_label(label), m_icon(icon), m_onTap(std::move(onTap)),
-      m_selected(selected), m_ai(ai)
-{
-    setObjectName(QStringLiteral("velmail-chip"));
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    if (m_onTap)
-        setCursor(Qt::PointingHandCursor);
-}
+namespace views_detail {
 
-void KChip::setSelected(bool selected)
-{
-    m_selected = selected;
-    update();
-}
+// What a mail chip shows, kept on the chip: the colours are taken again from the tokens
+// whenever the kit's state changes.
+constexpr const char *kChipIcon = "velmailChipIcon";
+constexpr const char *kChipSelected = "velmailChipSelected";
+constexpr const char *kChipAi = "velmailChipAi";
 
-QColor KChip::contentColor() const
+void styleMailChip(KChipButton *chip)
 {
     const Tokens tokens = currentTokens();
-    if (m_ai)
+    const bool selected = chip->property(kChipSelected).toBool();
+    const QString iconName = chip->property(kChipIcon).toString();
+    const QColor ink = mailChipInk(chip);
+    KChipStyle style = iconName.isEmpty() ? palette::kMailChip : palette::kMailIconChip;
+    style.tone = {ink, selected ? tokens.accentWeak : tokens.card, tokens.border};
+    style.border = !selected;
+    chip->setChipStyle(style);
+    if (!iconName.isEmpty())
+        chip->setChipIcon(icon(iconName, ink));
+}
+
+} // namespace views_detail
+
+KChipButton *mailChip(const QString &label, const QString &icon, std::function<void()> onTap,
+                      bool selected, bool ai, QWidget *parent)
+{
+    auto *chip = new KChipButton(label, palette::kMailChip, parent);
+    chip->setObjectName(QStringLiteral("velmail-chip"));
+    chip->setProperty(views_detail::kChipIcon, icon);
+    chip->setProperty(views_detail::kChipSelected, selected);
+    chip->setProperty(views_detail::kChipAi, ai);
+    views_detail::styleMailChip(chip);
+    if (onTap) {
+        chip->setCursor(Qt::PointingHandCursor);
+        QObject::connect(chip, &QAbstractButton::clicked, chip, std::move(onTap));
+    } else {
+        chip->setTappable(false);
+    }
+    QObject::connect(&AppState::instance(), &AppState::changed, chip,
+                     [chip] { views_detail::styleMailChip(chip); });
+    return chip;
+}
+
+void setMailChipSelected(KChipButton *chip, bool selected)
+{
+    if (mailChipSelected(chip) == selected)
+        return;
+    chip->setProperty(views_detail::kChipSelected, selected);
+    views_detail::styleMailChip(chip);
+}
+
+bool mailChipSelected(const KChipButton *chip)
+{
+    return chip->property(views_detail::kChipSelected).toBool();
+}
+
+QColor mailChipInk(const KChipButton *chip)
+{
+    const Tokens tokens = currentTokens();
+    if (chip->property(views_detail::kChipAi).toBool())
         return tokens.ai;
-    return m_selected ? tokens.accentInk : tokens.muted;
-}
-
-QSize KChip::sizeHint() const
-{
-    // The word's exact width rounded up, so that painting never cuts it.
-    const QFontMetricsF metrics(views_detail::sized(font(), 14, QFont::Medium));
-    const int iconRoom = m_icon.isEmpty() ? 0 : 16 + 7;
-    return {14 + iconRoom + int(std::ceil(metrics.horizontalAdvance(m_label))) + 1 + 14, 40};
-}
-
-void KChip::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // The width follows the font the chip is shown with.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        updateGeometry();
-}
-
-void KChip::paintEvent(QPaintEvent *)
-{
-    const Tokens tokens = currentTokens();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath pill;
-    pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.fillPath(pill, m_selected ? tokens.accentWeak : tokens.card);
-    if (!m_selected) {
-        painter.setPen(QPen(tokens.border, 1));
-        painter.drawPath(pill);
-    }
-    const QColor ink = contentColor();
-    int x = 14;
-    if (!m_icon.isEmpty()) {
-        velmail::icon(m_icon, ink).paint(&painter, QRect(x, (height() - 16) / 2, 16, 16));
-        x += 16 + 7;
-    }
-    painter.setPen(ink);
-    const QFont font = views_detail::sized(this->font(), 14, QFont::Medium);
-    painter.setFont(font);
-    const QRect room(x, 0, width() - x - 14, height());
-    painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font).elidedText(m_label, Qt::ElideRight, room.width()));
-}
-
-void KChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        m_onTap)
-        m_onTap();
-    QWidget::mouseReleaseEvent(event);
+    return mailChipSelected(chip) ? tokens.accentInk : tokens.muted;
 }
 
 KCount::KCount(qint64 count, bool active, QWidget *parent)

@@ -23,6 +23,7 @@ class QScrollArea;
 class QVBoxLayout;
 class QPushButton;
 class QToolButton;
+class KChipButton;
 
 namespace velmail {
 
@@ -115,31 +116,20 @@ public:
     explicit ReadOnlyBanner(QWidget *parent = nullptr) : KNoticeBanner(Kind::ReadOnly, parent) {}
 };
 
-/// A filter chip: a pill at least 40 px high, selected in the soft accent, inert without an
-/// action.
-class KChip final : public QWidget {
-    Q_OBJECT
-public:
-    KChip(const QString &label, const QString &icon = {}, std::function<void()> onTap = {},
-          bool selected = false, bool ai = false, QWidget *parent = nullptr);
-    void setSelected(bool selected);
-    [[nodiscard]] bool selected() const { return m_selected; }
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] QColor contentColor() const;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QString m_label;
-    QString m_icon;
-    std::function<void()> m_onTap;
-    bool m_selected;
-    bool m_ai;
-};
+/// A filter or action chip of the kit (`palette::kMailChip`, with `icon` drawn in the kit's
+/// line icons `palette::kMailIconChip`): on the card inside a border, or on the soft accent
+/// when selected; its text and icon muted, in the accent's ink when selected, in the
+/// assistant's colour when `ai`. Tapping (or Enter, Return, Space) runs `onTap`. Its colours
+/// follow the kit's state (theme, brand). Owned by `parent`; UI thread.
+[[nodiscard]] KChipButton *mailChip(const QString &label, const QString &icon,
+                                    std::function<void()> onTap, bool selected = false,
+                                    bool ai = false, QWidget *parent = nullptr);
+/// Shows a chip made by `mailChip` selected or not.
+void setMailChipSelected(KChipButton *chip, bool selected);
+/// Whether a chip made by `mailChip` shows selected.
+[[nodiscard]] bool mailChipSelected(const KChipButton *chip);
+/// The colour of a mail chip's text and icon now.
+[[nodiscard]] QColor mailChipInk(const KChipButton *chip);
 
 /// A count pill (18 px high, at least 20 wide): every digit of the count.
 class KCount final : public QWidget {

@@ -101,7 +101,8 @@ private:
     std::function<void()> m_onTap;
 };
 
-/// One attachment: the file icon, "name · size" and the remove button; at most 220 wide.
+/// One attachment's chip (`palette::kAttachmentChip` on the card tokens): the file icon,
+/// "name · size" and the remove button; at most 220 wide.
 class AttachmentChip final : public QWidget {
 public:
     AttachmentChip(const velmail::ComposeAttachment &attachment, bool enabled,
@@ -150,10 +151,10 @@ protected:
     {
         const velmail::Tokens tokens = velmail::currentTokens();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.border, 1));
-        p.setBrush(tokens.card);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        kPaintChip(p, rect(),
+                   velmail::palette::kAttachmentChip.withTone(
+                       KToneColors{tokens.ink, tokens.card, tokens.border}),
+                   QString());
     }
 
 private:

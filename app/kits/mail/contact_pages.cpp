@@ -10,6 +10,7 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
@@ -247,7 +248,7 @@ void ContactDetailPage::rebuild()
         actions->addWidget(send);
     }
     if (!card.phone.isEmpty()) {
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             l.t(QStringLiteral("app_ct_call")), QStringLiteral("external"),
             [self] {
                 if (self)
@@ -258,7 +259,7 @@ void ContactDetailPage::rebuild()
         actions->addWidget(chip);
     }
     if (!card.readonly) {
-        auto *editChip = new KChip(
+        auto *editChip = mailChip(
             l.t(QStringLiteral("ct_edit_btn")), QStringLiteral("edit"),
             [self] {
                 if (self)
@@ -267,7 +268,7 @@ void ContactDetailPage::rebuild()
             false, false, page);
         editChip->setObjectName(QStringLiteral("velmail-ctd-edit"));
         actions->addWidget(editChip);
-        auto *trash = new KChip(
+        auto *trash = mailChip(
             l.t(QStringLiteral("act_trash")), QStringLiteral("trash"),
             [self] {
                 if (self)
@@ -388,7 +389,7 @@ ContactEditPage::ContactEditPage(std::optional<kjson::Object> contact, QWidget *
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(8);
     QPointer<ContactEditPage> self(this);
-    auto *pick = new KChip(
+    auto *pick = mailChip(
         l.t(QStringLiteral("app_ct_photo")), QStringLiteral("edit"),
         [self] {
             if (self)
@@ -397,7 +398,7 @@ ContactEditPage::ContactEditPage(std::optional<kjson::Object> contact, QWidget *
         false, false, m_photoChips);
     pick->setObjectName(QStringLiteral("velmail-cte-photo"));
     chipRow->addWidget(pick);
-    m_removeChip = new KChip(
+    m_removeChip = mailChip(
         l.t(QStringLiteral("remove")), QStringLiteral("trash"),
         [self] {
             if (self)
@@ -425,7 +426,7 @@ ContactEditPage::ContactEditPage(std::optional<kjson::Object> contact, QWidget *
     m_extraRows = new QVBoxLayout;
     m_extraRows->setSpacing(6);
     column->addLayout(m_extraRows);
-    auto *more = new KChip(
+    auto *more = mailChip(
         l.t(QStringLiteral("ct_add_email")), QStringLiteral("plus"),
         [self] {
             if (self)

@@ -24,9 +24,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+class KChipButton;
+
 namespace velmail {
 
-class KChip;
 class KContactPhoto;
 
 /// The detail of one contact (pushed with its address): GET `contacts/resolve` with `email`,
@@ -115,7 +116,7 @@ private:
     QVBoxLayout *m_extraRows = nullptr;
     QWidget *m_photoHost = nullptr;
     KContactPhoto *m_preview = nullptr;
-    KChip *m_removeChip = nullptr;
+    KChipButton *m_removeChip = nullptr;
     QWidget *m_photoChips = nullptr;
     QPushButton *m_saveBar = nullptr;
     QPushButton *m_saveButton = nullptr;

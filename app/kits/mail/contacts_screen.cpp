@@ -15,6 +15,7 @@
 #include "kits/mail/mail_list.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/runtime/navigator.h"
@@ -521,7 +522,7 @@ QList<Contact> ContactsScreen::visible() const
     return contactsVisible(m_contacts, m_query, m_filter);
 }
 
-KChip *ContactsScreen::chip(const QString &key) const
+KChipButton *ContactsScreen::chip(const QString &key) const
 {
     const auto it = m_chips.find(key);
     return it == m_chips.end() ? nullptr : it->second;
@@ -584,7 +585,7 @@ void ContactsScreen::refreshChips()
                               QString::number(contactChipCount(m_contacts, m_counts, key)) +
                               QLatin1Char(')');
         QPointer<ContactsScreen> self(this);
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             label, {},
             [self, key] {
                 if (self)

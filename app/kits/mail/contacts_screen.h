@@ -24,11 +24,12 @@ class QLineEdit;
 class QStackedLayout;
 class QToolButton;
 
+class KChipButton;
+
 namespace velmail {
 
 class ContactListModel;
 class ContactOwnPhotos;
-class KChip;
 class MailPhotoCache;
 
 /// The list of one search and filter: section headers (34 px) and contact rows (64 px) painted
@@ -104,7 +105,7 @@ public:
     /// The rail, or null while it is not shown.
     [[nodiscard]] ContactRail *rail() const { return m_rail; }
     /// The chip of a filter key.
-    [[nodiscard]] KChip *chip(const QString &key) const;
+    [[nodiscard]] KChipButton *chip(const QString &key) const;
 
     void setFilter(const QString &key);
     void setSearch(const QString &text);
@@ -143,7 +144,7 @@ private:
     ContactRail *m_rail = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_listHost = nullptr;
-    std::map<QString, KChip *> m_chips;
+    std::map<QString, KChipButton *> m_chips;
     QList<Contact> m_contacts;
     std::map<QString, qint64> m_counts;
     QString m_query;

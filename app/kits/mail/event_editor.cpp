@@ -7,6 +7,7 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -362,7 +363,7 @@ QWidget *EventEditorPage::agendaBox(QWidget *parent)
     people->setSpacing(6);
     for (const CalChoice &person : m_audiences.people) {
         const qint64 id = person.id;
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             person.name, QStringLiteral("users"),
             [this, id] {
                 m_draft.togglePerson(id);
@@ -421,8 +422,9 @@ void EventEditorPage::refresh()
         m_agendaBox->setVisible(m_draft.scope == u"brisel");
         m_peopleBox->setVisible(m_draft.audience == u"people" && !m_chips.isEmpty());
         m_department->setVisible(m_draft.audience == u"department" && m_department->count() > 0);
-        for (KChip *chip : m_chips)
-            chip->setSelected(m_draft.people.contains(chip->property("personId").toLongLong()));
+        for (KChipButton *chip : m_chips)
+            setMailChipSelected(chip,
+                                m_draft.people.contains(chip->property("personId").toLongLong()));
     }
     m_saveBar->setEnabled(!m_busy);
     m_save->setEnabled(!m_busy);

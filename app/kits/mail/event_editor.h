@@ -26,9 +26,9 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-namespace velmail {
+class KChipButton;
 
-class KChip;
+namespace velmail {
 
 /// The editor page (`velmail::EventEditorPage`), pushed by the calendar with the entry (none for
 /// a new one), the day a new entry starts on and the `audiences` object of the calendar's last
@@ -100,7 +100,7 @@ private:
     QComboBox *m_agenda = nullptr;
     QComboBox *m_audience = nullptr;
     QWidget *m_peopleBox = nullptr;
-    QList<KChip *> m_chips;
+    QList<KChipButton *> m_chips;
     QComboBox *m_department = nullptr;
     QPushButton *m_date = nullptr;
     QPushButton *m_endDate = nullptr;

@@ -15,6 +15,7 @@
 #include "kits/mail/strings.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -418,7 +419,7 @@ QWidget *HomeScreen::filterBar()
     row->setSpacing(8);
     for (const char *name : {"all", "unread", "attach", "star"}) {
         const QString value = QString::fromLatin1(name);
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             l.t(QStringLiteral("kit_filter_") + value), {}, [this, value] { chooseFilter(value); },
             value == m_filter, false, content);
         chip->setObjectName(QStringLiteral("velmail-filter-") + value);

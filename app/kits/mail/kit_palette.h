@@ -23,6 +23,23 @@ inline constexpr KChipStyle kSchedWhenPill = kChip.withFont(13, QFont::DemiBold)
                                                  .withIcon(14, 5)
                                                  .withSlack(0)
                                                  .withTextOverPadding();
+/// The kit's filter and action chips (`mailChip`, coloured from the tokens): medium 14, 14 at
+/// the sides, 40 high, the text at the start, measured in fractional metrics rounded up, the
+/// ground half a pixel inside.
+inline constexpr KChipStyle kMailChip = kChip.withFont(14, QFont::Medium)
+                                            .withPadding(QMargins(14, 0, 14, 0))
+                                            .withHeight(40)
+                                            .withRoundUp()
+                                            .withTextAtStart()
+                                            .withInset();
+/// A mail chip with an icon: 16 pixels, 7 before the text.
+inline constexpr KChipStyle kMailIconChip = kMailChip.withIcon(16, 7);
+/// The ground of a recipient's chip (its avatar, name and remove button are views over it):
+/// a pill half a pixel inside its border line.
+inline constexpr KChipStyle kRecipientChip = kChip.withBorder().withInset();
+/// The ground of an attachment's chip in the composer (its icon, text and remove button are
+/// views over it): corners of 8, half a pixel inside its border line.
+inline constexpr KChipStyle kAttachmentChip = kChip.withBorder(8).withInset();
 /// The attachment verdict chips: text, fill and border.
 inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
 inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};

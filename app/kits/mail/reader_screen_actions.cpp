@@ -19,6 +19,7 @@
 #include "kits/mail/util.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
@@ -1426,7 +1427,7 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
             chips->setSpacing(8);
             QPointer<ReaderScreen> self(this);
             const QString copied = m_aiText;
-            auto *copy = new KChip(
+            auto *copy = mailChip(
                 l.t(QStringLiteral("ai_copy")), QStringLiteral("copy"),
                 [self, copied] {
                     QGuiApplication::clipboard()->setText(copied);
@@ -1437,7 +1438,7 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
             copy->setObjectName(QStringLiteral("velmail-ai-copy"));
             chips->addWidget(copy);
             if (m_aiReplyReady && !readOnly()) {
-                auto *draft = new KChip(
+                auto *draft = mailChip(
                     l.t(QStringLiteral("app_ai_use_draft")), QStringLiteral("edit"),
                     [self, copied] {
                         if (self)

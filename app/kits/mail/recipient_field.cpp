@@ -36,7 +36,8 @@ QString clean(const QString &text)
     return out;
 }
 
-/// One recipient's chip: avatar, name or address, remove button; at most 230 wide.
+/// One recipient's chip (`palette::kRecipientChip` on the soft tokens): avatar, name or
+/// address, remove button; at most 230 wide.
 class Chip final : public QWidget {
 public:
     Chip(const velmail::Recipient &recipient, bool removable, std::function<void()> onRemove,
@@ -87,11 +88,10 @@ protected:
     {
         const velmail::Tokens tokens = velmail::currentTokens();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.border, 1));
-        p.setBrush(tokens.soft);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        kPaintChip(p, rect(),
+                   velmail::palette::kRecipientChip.withTone(
+                       KToneColors{tokens.ink, tokens.soft, tokens.border}),
+                   QString());
     }
 
 private:

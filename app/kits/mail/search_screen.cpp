@@ -14,6 +14,7 @@
 #include "kits/mail/strings.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -508,7 +509,7 @@ QWidget *SearchScreen::chipsRow(QWidget *parent)
     flow->setContentsMargins(0, 0, 0, 0);
     auto add = [&](const char *key, const char *text, const char *iconName, bool on,
                    void (SearchScreen::*toggle)()) {
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             l.t(QString::fromLatin1(text)), QString::fromLatin1(iconName),
             [this, toggle] { (this->*toggle)(); }, on, false, holder);
         chip->setObjectName(QStringLiteral("velmail-search-chip-") + QString::fromLatin1(key));

@@ -11,6 +11,7 @@
 #include "kits/mail/util.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/navigator.h"
@@ -305,7 +306,7 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
         {QStringLiteral("app_sch_monday8"), presets.monday8}};
     for (int i = 0; i < choices.size(); ++i) {
         const QDateTime at = choices.at(i).second;
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             l.t(choices.at(i).first), {}, [this, at] { select(at); }, false, false, chips);
         chip->setObjectName(QStringLiteral("velmail-sch-preset-%1").arg(i));
         flow->addWidget(chip);
@@ -353,14 +354,6 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
     column->addLayout(actions);
     setMinimumWidth(320);
     refresh();
-}
-
-void ScheduleDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The chips measure their words in the font the dialog shows with.
-    for (KChip *chip : findChildren<KChip *>())
-        chip->updateGeometry();
 }
 
 void ScheduleDialog::select(const QDateTime &time)

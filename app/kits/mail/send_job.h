@@ -110,9 +110,6 @@ public:
     /// Closes with the time, or refuses ("pick a time in the future") and stays.
     void confirm();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void refresh();
 

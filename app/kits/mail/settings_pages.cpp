@@ -13,6 +13,7 @@
 #include "kits/mail/settings_tabs.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
@@ -1243,7 +1244,7 @@ void AppearancePage::build()
           {"dark", "set_theme_dark"},
           {"system", "app_theme_system"}}) {
         const QString name = QString::fromLatin1(value);
-        auto *chip = new KChip(
+        auto *chip = mailChip(
             t(key), {},
             [self, name] {
                 if (self)
@@ -1337,7 +1338,7 @@ void AppearancePage::follow()
     using settings_pages_detail::Swatch;
     using settings_pages_detail::t;
     for (const auto &[value, chip] : std::as_const(m_themeChips))
-        chip->setSelected(value == m_theme);
+        setMailChipSelected(chip, value == m_theme);
     const int chosen = selectedPreset();
     for (qsizetype i = 0; i < m_swatches.size(); ++i)
         static_cast<Swatch *>(m_swatches.at(i))->setSelected(i == chosen);
@@ -1352,7 +1353,7 @@ void AppearancePage::follow()
         delete item;
     }
     QPointer<AppearancePage> self(this);
-    m_brandChip = new KChip(
+    m_brandChip = mailChip(
         t("app_accent_brand"), {},
         [self] {
             if (self)
@@ -1360,7 +1361,7 @@ void AppearancePage::follow()
         },
         !m_accent, false, m_page);
     m_brandChip->setObjectName(QStringLiteral("velmail-appearance-brand"));
-    m_customChip = new KChip(
+    m_customChip = mailChip(
         t("app_accent_custom") + QStringLiteral(" · ") + Brand::print(shown),
         QStringLiteral("edit"),
         [self] {

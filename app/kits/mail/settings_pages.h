@@ -20,10 +20,11 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+class KChipButton;
+
 namespace velmail {
 
 class KAvatar;
-class KChip;
 class SettingsSwitchRow;
 
 /// "Account": the signed-in mailbox's display details (name, phone, initials, job title,
@@ -240,11 +241,11 @@ private:
     std::optional<QColor> m_accent;
     QString m_density;
     bool m_single = false;
-    QList<std::pair<QString, KChip *>> m_themeChips;
+    QList<std::pair<QString, KChipButton *>> m_themeChips;
     QList<QWidget *> m_swatches;
     QWidget *m_customSwatch = nullptr;
-    KChip *m_brandChip = nullptr;
-    KChip *m_customChip = nullptr;
+    KChipButton *m_brandChip = nullptr;
+    KChipButton *m_customChip = nullptr;
     QLayout *m_accentChips = nullptr;
     SettingsSwitchRow *m_switch = nullptr;
 };

@@ -12,11 +12,10 @@
 
 #include "core/timers.h"
 #include "nav/screen_registry.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/timers/screen_visibility.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -65,48 +64,23 @@ QHash<QString, TvBoardView::Builder> &builders()
     return table;
 }
 
-/// The red pill over a board while the frame is offline: wifi-off icon and the offline text.
-class Badge final : public QWidget {
-public:
-    explicit Badge(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("tv-board-offline"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(8);
-        auto *icon = new QLabel(this);
-        icon->setPixmap(KIcons::pixmap(QStringLiteral("wifi_off"), 18, Qt::white));
-        m_text = new QLabel(this);
-        m_text->setTextFormat(Qt::PlainText);
-        QFont font = m_text->font();
-        font.setPixelSize(14);
-        font.setWeight(QFont::ExtraBold);
-        m_text->setFont(font);
-        m_text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        row->addWidget(icon);
-        row->addWidget(m_text);
-    }
-    void setText(const QString &text)
-    {
-        m_text->setText(text);
-        adjustSize();
-    }
-    [[nodiscard]] QString text() const { return m_text->text(); }
+/// The red pill over a board while the frame is offline (the wifi-off icon and the offline
+/// text): extra bold 14, 12 by 8 around, the 18-pixel icon 8 before the text, corners of 10.
+constexpr KChipStyle kOfflinePill = kChip.withFont(14, QFont::ExtraBold)
+                                        .withPadding(QMargins(12, 8, 12, 8))
+                                        .withIcon(18, 8)
+                                        .withRadius(10);
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kBadge);
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-
-private:
-    QLabel *m_text;
-};
+KChipLabel *offlinePill(QWidget *parent)
+{
+    const QColor white(Qt::white);
+    auto *pill =
+        new KChipLabel(QString(), kOfflinePill.withTone(KToneColors{white, kBadge, kBadge}),
+                       QIcon(KIcons::pixmap(QStringLiteral("wifi_off"), 18, white)), parent);
+    pill->setObjectName(QStringLiteral("tv-board-offline"));
+    pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return pill;
+}
 
 } // namespace tv_board_frame
 
@@ -118,7 +92,7 @@ TvBoardView::TvBoardView(QString boardKey, BoardSource *source, QString lang, Bo
       m_host(std::move(host)), m_texts(std::move(texts)),
       m_updated(QDateTime::fromMSecsSinceEpoch(tvb::nowMs())),
       m_nextAt(m_updated.addMSecs(kDefaultRefreshMs)), m_refresh(KTimers::make(this)),
-      m_retry(KTimers::make(this)), m_ticker(KTimers::make(this)), m_badge(new tbf::Badge(this))
+      m_retry(KTimers::make(this)), m_ticker(KTimers::make(this)), m_badge(tbf::offlinePill(this))
 {
     setObjectName(QStringLiteral("tv-board"));
     m_refresh->setSingleShot(true);
@@ -316,7 +290,7 @@ void TvBoardView::rebuild()
         }
         ++m_builds;
     }
-    auto *badge = static_cast<tbf::Badge *>(m_badge);
+    auto *badge = static_cast<KChipLabel *>(m_badge);
     badge->setText(statusText());
     badge->setVisible(m_data && !m_error.isEmpty());
     placeBadge();

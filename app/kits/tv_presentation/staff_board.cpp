@@ -175,7 +175,7 @@ V2Item *StaffBoard::staffZoneTag(const VaduMetrics &m, const staff_map::StaffIte
                                  std::optional<qreal> size, bool words) const
 {
     const qreal s = size.value_or(m.fsXs() * 0.9);
-    return new StaffZonePill(staff_map::zoneTag(item, texts(), words), s);
+    return new StaffZonePill(staff_map::zoneLook(item, texts(), words), s);
 }
 
 void StaffBoard::staffSetLoc(const QString &code)
@@ -218,7 +218,7 @@ qreal gap(qreal size)
 
 } // namespace staff_board_pill
 
-StaffZonePill::StaffZonePill(staff_map::ZoneTag tag, qreal size, QGraphicsItem *parent)
+StaffZonePill::StaffZonePill(staff_map::ZoneLook tag, qreal size, QGraphicsItem *parent)
     : V2Item(parent), m_tag(std::move(tag)), m_side(size)
 {
     using namespace staff_board_pill;

@@ -261,14 +261,14 @@ struct EntryFacts {
 class StaffZonePill final : public V2Item {
     Q_OBJECT
 public:
-    StaffZonePill(staff_map::ZoneTag tag, qreal size, QGraphicsItem *parent = nullptr);
+    StaffZonePill(staff_map::ZoneLook tag, qreal size, QGraphicsItem *parent = nullptr);
 
-    [[nodiscard]] const staff_map::ZoneTag &tag() const { return m_tag; }
+    [[nodiscard]] const staff_map::ZoneLook &tag() const { return m_tag; }
     void resize(QSizeF) override {}
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
-    staff_map::ZoneTag m_tag;
+    staff_map::ZoneLook m_tag;
     qreal m_side;
     qreal m_textWidth = 0;
 };

@@ -321,7 +321,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
         }
         const auto onZone = input.onZone;
         auto *badge =
-            new StaffClusterBadge(staff_map::badge(members, input.clusterText),
+            new StaffClusterBadge(staff_map::clusterMark(members, input.clusterText),
                                   [this, members, onZone] { tapCluster(members, onZone); });
         map->addMarker(badge, KLatLng{lat / cluster.size(), lng / cluster.size()});
     }
@@ -461,7 +461,7 @@ void StaffPin::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 // ---- cluster badge
 
-StaffClusterBadge::StaffClusterBadge(staff_map::Badge badge, std::function<void()> onTap,
+StaffClusterBadge::StaffClusterBadge(staff_map::ClusterMark badge, std::function<void()> onTap,
                                      QGraphicsItem *parent)
     : V2Item(parent), m_badge(std::move(badge)), m_onTap(std::move(onTap))
 {
@@ -485,7 +485,7 @@ void StaffClusterBadge::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const QRectF inner = circle.adjusted(3, 3, -3, -3);
     // Pie slices from the top, clockwise (Qt counts angles anticlockwise in 1/16 degrees).
     double start = 90;
-    for (const staff_map::Badge::Segment &segment : std::as_const(m_badge.segments)) {
+    for (const staff_map::ClusterMark::Segment &segment : std::as_const(m_badge.segments)) {
         const double sweep = segment.share * 360;
         painter->setBrush(segment.color);
         painter->drawPie(inner, int(std::lround(start * 16)), -int(std::lround(sweep * 16)));

@@ -122,9 +122,9 @@ private:
 class StaffClusterBadge final : public V2Item {
     Q_OBJECT
 public:
-    StaffClusterBadge(staff_map::Badge badge, std::function<void()> onTap,
+    StaffClusterBadge(staff_map::ClusterMark badge, std::function<void()> onTap,
                       QGraphicsItem *parent = nullptr);
-    [[nodiscard]] const staff_map::Badge &badge() const { return m_badge; }
+    [[nodiscard]] const staff_map::ClusterMark &badge() const { return m_badge; }
     void tap()
     {
         if (m_onTap)
@@ -137,7 +137,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    staff_map::Badge m_badge;
+    staff_map::ClusterMark m_badge;
     std::function<void()> m_onTap;
 };
 

@@ -350,7 +350,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         head->addWidget(thumb(panel, item, frame), 0, Qt::AlignTop);
     column->addLayout(head);
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(item, "gyoumu")))
-        column->addWidget(new DadiGyoumuBadge(*gyoumu, frame));
+        column->addWidget(new DadiGyoumuLine(*gyoumu, frame));
 
     // Facts.
     auto *factsBox = new QWidget(frame);
@@ -578,7 +578,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     title->setWordWrap(true);
     names->addWidget(title);
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(item, "gyoumu")))
-        names->addWidget(new DadiGyoumuBadge(*gyoumu, frame));
+        names->addWidget(new DadiGyoumuLine(*gyoumu, frame));
     head->addLayout(names, 1);
     if (urgent) {
         auto *bolt =

@@ -454,7 +454,7 @@ private:
             lines->addWidget(sub);
         }
         if (ticket.gyoumu)
-            lines->addWidget(new DadiGyoumuBadge(*ticket.gyoumu, info));
+            lines->addWidget(new DadiGyoumuLine(*ticket.gyoumu, info));
         row->addLayout(lines, 1);
         return info;
     }

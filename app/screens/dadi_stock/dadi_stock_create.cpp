@@ -326,7 +326,7 @@ bool DadiStockCreateDialog::jisActive() const
     return m_stockType && rawType(*m_stockType) && !m_shapeApplied && !m_typesOpen;
 }
 
-DadiStockTypeChip *DadiStockCreateDialog::typeChip(const QString &value) const
+DadiStockTypeTile *DadiStockCreateDialog::typeChip(const QString &value) const
 {
     return m_chips.value(value);
 }
@@ -477,7 +477,7 @@ void DadiStockCreateDialog::buildForm()
     for (const kjson::Object &type : types()) {
         const QString value = kjson::str(type, "value");
         auto *chip =
-            new DadiStockTypeChip(kjson::str(type, "label"), kjson::str(type, "icon"), m_typeRow);
+            new DadiStockTypeTile(kjson::str(type, "label"), kjson::str(type, "icon"), m_typeRow);
         chip->setObjectName(QStringLiteral("dadi-stock-create-type-") + value);
         connect(chip, &QAbstractButton::clicked, this, [this, value] { chooseType(value); });
         tiles->addWidget(chip);

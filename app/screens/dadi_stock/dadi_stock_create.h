@@ -83,7 +83,7 @@ public:
     /// Thickness, width, height, length.
     [[nodiscard]] const QList<DadiStockField *> &dimensionFields() const { return m_dims; }
     [[nodiscard]] DadiStockDimGrid *dimensionGrid() const { return m_dimGrid; }
-    [[nodiscard]] DadiStockTypeChip *typeChip(const QString &value) const;
+    [[nodiscard]] DadiStockTypeTile *typeChip(const QString &value) const;
 
     QCoro::Task<void> loadMeta();
     /// Selects a stock type as its tile does.
@@ -253,7 +253,7 @@ private:
     QLabel *m_errorLabel = nullptr;
     QComboBox *m_location = nullptr;
     QWidget *m_typeRow = nullptr;
-    QHash<QString, DadiStockTypeChip *> m_chips;
+    QHash<QString, DadiStockTypeTile *> m_chips;
     DadiStockField *m_qty = nullptr;
     DadiStockField *m_name = nullptr;
     QWidget *m_categoryRow = nullptr;

@@ -281,7 +281,7 @@ void DadiStockDimGrid::place(int columns)
     }
 }
 
-DadiStockTypeChip::DadiStockTypeChip(QString label, QString icon, QWidget *parent)
+DadiStockTypeTile::DadiStockTypeTile(QString label, QString icon, QWidget *parent)
     : QAbstractButton(parent), m_icon(std::move(icon))
 {
     setText(label);
@@ -291,7 +291,7 @@ DadiStockTypeChip::DadiStockTypeChip(QString label, QString icon, QWidget *paren
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void DadiStockTypeChip::setSelected(bool selected)
+void DadiStockTypeTile::setSelected(bool selected)
 {
     if (selected == m_selected)
         return;
@@ -299,7 +299,7 @@ void DadiStockTypeChip::setSelected(bool selected)
     update();
 }
 
-QSize DadiStockTypeChip::sizeHint() const
+QSize DadiStockTypeTile::sizeHint() const
 {
     QFont font = this->font();
     font.setPixelSize(12);
@@ -308,7 +308,7 @@ QSize DadiStockTypeChip::sizeHint() const
     return {kStockFlowChipWidth, 10 + 23 + 6 + 2 * metrics.lineSpacing() + 10};
 }
 
-void DadiStockTypeChip::paintEvent(QPaintEvent *)
+void DadiStockTypeTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

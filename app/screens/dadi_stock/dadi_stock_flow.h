@@ -129,10 +129,10 @@ private:
 
 /// One stock type tile: the server's Font Awesome icon over the label (two lines at most),
 /// 108 pixels wide; blue while selected. Clicks go through `clicked`. Owned by its parent.
-class DadiStockTypeChip final : public QAbstractButton {
+class DadiStockTypeTile final : public QAbstractButton {
     Q_OBJECT
 public:
-    DadiStockTypeChip(QString label, QString icon, QWidget *parent = nullptr);
+    DadiStockTypeTile(QString label, QString icon, QWidget *parent = nullptr);
 
     void setSelected(bool selected);
     [[nodiscard]] bool selected() const { return m_selected; }

@@ -643,7 +643,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
         names->addWidget(qty);
     }
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(row, "gyoumu")))
-        names->addWidget(new DadiGyoumuBadge(*gyoumu, nameCell));
+        names->addWidget(new DadiGyoumuLine(*gyoumu, nameCell));
     if (const kjson::Object *summary = kjson::obj(kjson::at(row, "summary")))
         names->addWidget(buildSummary(*summary, nameCell));
     const kjson::Object *drawing = kjson::obj(kjson::at(row, "drawing"));
@@ -675,7 +675,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     const QString color = kjson::str(row, "status_color");
     DadiTone tone = bsBadge(kjson::str(row, "status_class"));
     if (!color.isEmpty())
-        tone = {Qt::white, DadiGyoumuBadge::hex(color)};
+        tone = {Qt::white, DadiGyoumuLine::hex(color)};
     auto *status = dadiRoundPill(orDash(kjson::str(row, "status_label")), tone.text,
                                  tone.background, 12, frame);
     status->setObjectName(QStringLiteral("planned-status"));

@@ -94,9 +94,9 @@ KKitLabel *caption(const QString &value, QWidget *parent)
 
 /// A case product: its number, title, state and, unless it is this order's, a chevron; the
 /// others open their work order.
-class ProductChip final : public KTappable {
+class ProductCard final : public KTappable {
 public:
-    ProductChip(const kjson::Object &product, QWidget *parent) : KTappable(parent)
+    ProductCard(const kjson::Object &product, QWidget *parent) : KTappable(parent)
     {
         setObjectName(QStringLiteral("dadi-gy-product"));
         m_current = kjson::isTrue(kjson::at(product, "is_current"));
@@ -122,7 +122,7 @@ public:
         if (!state.isEmpty()) {
             auto *pill =
                 dadiRoundPill(state, Qt::white,
-                              DadiGyoumuBadge::hex(kjson::str(product, "state_color")), 11, this);
+                              DadiGyoumuLine::hex(kjson::str(product, "state_color")), 11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
@@ -267,7 +267,7 @@ QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
     const QString label = kjson::str(state, "label");
     if (label.isEmpty())
         return nullptr;
-    auto *pill = dadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(kjson::str(state, "color")),
+    auto *pill = dadiRoundPill(label, Qt::white, DadiGyoumuLine::hex(kjson::str(state, "color")),
                                pt, parent);
     pill->setObjectName(QStringLiteral("dadi-gy-state"));
     return pill;
@@ -455,7 +455,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
 
     // Pipeline.
     const kjson::Object state = objectAt(gyoumuCase, "state");
-    const QColor stateColour = DadiGyoumuBadge::hex(kjson::str(state, "color"));
+    const QColor stateColour = DadiGyoumuLine::hex(kjson::str(state, "color"));
     const QList<kjson::Object> stages = dadiTl(kjson::at(gyoumuCase, "pipeline"));
     if (!stages.isEmpty()) {
         column->addWidget(caption(kjson::str(labels, "flow"), inner));
@@ -521,7 +521,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         auto *chipFlow = new KFlowLayout(chips, 8, 8);
         chipFlow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &product : products) {
-            auto *chip = new ProductChip(product, chips);
+            auto *chip = new ProductCard(product, chips);
             if (!kjson::isTrue(kjson::at(product, "is_current"))) {
                 const qint64 id = dadiGyoumuTicketId(product);
                 QObject::connect(chip, &QAbstractButton::clicked, chip, [openTicket, id] {

@@ -646,7 +646,7 @@ QWidget *DadiTicketScreen::summaryLines(const DadiTicketSummary &summary, QWidge
     };
 
     auto [first, firstFlow] = line("dadi-ticket-summary-1");
-    for (const DadiTicketPill &material : summary.materials) {
+    for (const DadiTicketTonedText &material : summary.materials) {
         QWidget *pill = dadiPill(material.text, material.tone, first);
         pill->setObjectName(QStringLiteral("dadi-ticket-material"));
         firstFlow->addWidget(pill);

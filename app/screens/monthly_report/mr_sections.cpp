@@ -58,9 +58,9 @@ private:
 };
 
 /// A round badge: the department's colour at 14 % over white, its icon in the colour.
-class KMrDeptBadge final : public QWidget {
+class KMrDeptDisc final : public QWidget {
 public:
-    KMrDeptBadge(const QColor &color, const QString &icon) : m_color(color), m_icon(icon)
+    KMrDeptDisc(const QColor &color, const QString &icon) : m_color(color), m_icon(icon)
     {
         setFixedSize(26, 26);
     }
@@ -122,7 +122,7 @@ QWidget *deptName(const kjson::Object &row)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     line->addWidget(
-        new KMrDeptBadge(mr::hexColor(kjson::at(row, "color")), kjson::str(row, "icon")));
+        new KMrDeptDisc(mr::hexColor(kjson::at(row, "color")), kjson::str(row, "icon")));
     line->addWidget(mr::nameCell(kjson::str(row, "label")), 1);
     return host;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -150,4 +151,15 @@ inline constexpr QColor kGyoumuInk = kCssColor(KCSS_SLATE_900);
 inline constexpr QColor kGyoumuGreen = kCssColor(KCSS_GREEN_600);
 inline constexpr QColor kGyoumuTrack = kCssColor("#E6EAF3");
 inline constexpr QColor kGyoumuWhite = kCssColor(KCSS_WHITE);
+/// The ground of a tickets' flow chip (its disc, label and count are drawn over it): a pill
+/// half a pixel inside its border line.
+inline constexpr KChipStyle kFlowChip = kChip.withBorder().withInset();
+/// The count of a flow chip: bold 11, 6 at the sides, 18 high, measured to the count's
+/// advance.
+inline constexpr KChipStyle kFlowCount = kChip.withFont(11, QFont::Bold)
+                                             .withPadding(QMargins(6, 0, 6, 0))
+                                             .withHeight(18)
+                                             .withSlack(0)
+                                             .withTextOverPadding();
+
 } // namespace ops

@@ -185,11 +185,11 @@ QPainterPath OpsFlowChip::tapShape() const
 void OpsFlowChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    const KToneColors ground = m_selected
+                                   ? KToneColors{KRole::kOnAccent, m_color, m_color}
+                                   : KToneColors{KRole::kText, KRole::kSurface, KRole::kBorder};
+    kPaintChip(p, rect(), ops::kFlowChip.withTone(ground), QString());
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(m_selected ? QPen(m_color, 1) : QPen(KRole::kBorder, 1));
-    p.setBrush(m_selected ? m_color : KRole::kSurface);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QRectF disc(6, (height() - 22) / 2.0, 22, 22);
     p.setPen(Qt::NoPen);
     QColor veil = KRole::kOnAccent;
@@ -203,16 +203,14 @@ void OpsFlowChip::paintEvent(QPaintEvent *)
     const int lx = int(disc.right()) + 8;
     const int lw = QFontMetrics(labelFont).horizontalAdvance(m_label);
     p.drawText(QRect(lx, 0, lw + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
-    const QFont countFont = KKitStyle::font(11, QFont::Bold);
-    p.setFont(countFont);
     const QString count = QString::number(m_count);
-    const int pw = QFontMetrics(countFont).horizontalAdvance(count) + 12;
-    const QRectF pill(lx + lw + 8, (height() - 18) / 2.0, pw, 18);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_selected ? KRole::kSurface : KRole::kSurfaceMuted);
-    p.drawRoundedRect(pill, 9, 9);
-    p.setPen(m_selected ? m_color : KRole::kTextSecondary);
-    p.drawText(pill, Qt::AlignCenter, count);
+    const KChipStyle countStyle = ops::kFlowCount.withTone(
+        m_selected
+            ? KToneColors{m_color, KRole::kSurface, KRole::kSurface}
+            : KToneColors{KRole::kTextSecondary, KRole::kSurfaceMuted, KRole::kSurfaceMuted});
+    const QSize pill = countStyle.sizeFor(count);
+    kPaintChip(p, QRect(QPoint(lx + lw + 8, (height() - pill.height()) / 2), pill), countStyle,
+               count);
     paintFeedback(p);
 }
 

@@ -42,10 +42,10 @@ QFont stepFont(const QFont &base, const QString &lang, double size, QFont::Weigh
     return f;
 }
 
-/// The round number badge, painted by its card's look.
-class Badge final : public QWidget {
+/// The round number disc, painted by its card's look.
+class NumberDisc final : public QWidget {
 public:
-    Badge(const DxStepCard *card, int number, QWidget *parent)
+    NumberDisc(const DxStepCard *card, int number, QWidget *parent)
         : QWidget(parent), m_card(card), m_number(number)
     {
         setFixedSize(38, 38);
@@ -157,7 +157,7 @@ void DxStepCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, 18, 18);
 }
 
-void Badge::paintEvent(QPaintEvent *)
+void NumberDisc::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -248,7 +248,7 @@ void DxSteps::build()
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(16, 16, 16, 16);
         row->setSpacing(12);
-        auto *badge = new Badge(card, i + 1, card);
+        auto *badge = new NumberDisc(card, i + 1, card);
         card->setBadge(badge);
         row->addWidget(badge, 0, Qt::AlignTop);
         auto *column = new QVBoxLayout;

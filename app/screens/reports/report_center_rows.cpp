@@ -135,7 +135,7 @@ QSize tagSize(const KRequestTag &tag)
     auto found = sizes.constFind(key);
     if (found != sizes.constEnd())
         return *found;
-    KRequestTagChip chip(tag, {}, true);
+    KRequestTagButton chip(tag, {}, true);
     const QSize size = chip.sizeHint();
     sizes.insert(key, size);
     return size;
@@ -572,7 +572,7 @@ QSize tagSize(const KRequestTag &tag)
     auto found = sizes.constFind(key);
     if (found != sizes.constEnd())
         return *found;
-    KRequestTagChip chip(tag, {}, false);
+    KRequestTagButton chip(tag, {}, false);
     const QSize size = chip.sizeHint();
     sizes.insert(key, size);
     return size;
@@ -594,7 +594,7 @@ QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
     auto found = kept->constFind(key);
     if (found != kept->constEnd())
         return *found;
-    KRequestTagChip chip(tag, {}, false);
+    KRequestTagButton chip(tag, {}, false);
     chip.setAttribute(Qt::WA_DontShowOnScreen);
     chip.resize(tagSize(tag));
     chip.ensurePolished();
@@ -853,7 +853,7 @@ QPixmap RcRowsDelegate::tagPixmap(const KRequestTag &tag, qreal ratio) const
     auto found = m_tagPixmaps.constFind(key);
     if (found != m_tagPixmaps.constEnd() && qFuzzyCompare(found->devicePixelRatio(), ratio))
         return *found;
-    KRequestTagChip chip(tag, {}, true);
+    KRequestTagButton chip(tag, {}, true);
     chip.setAttribute(Qt::WA_DontShowOnScreen);
     chip.resize(report_center_rows::tagSize(tag));
     chip.ensurePolished();

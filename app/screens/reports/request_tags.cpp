@@ -200,8 +200,8 @@ KChipLabel *requestKindPill(const KRequestTag &tag, KBrightness brightness, QWid
     return pill;
 }
 
-KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenReport,
-                                 bool showRequester, KBrightness brightness, QWidget *parent)
+KRequestTagButton::KRequestTagButton(KRequestTag tag, std::function<void()> onOpenReport,
+                                     bool showRequester, KBrightness brightness, QWidget *parent)
     : KTappable(parent), m_tag(std::move(tag)), m_onOpenReport(std::move(onOpenReport))
 {
     setObjectName(QStringLiteral("request-tag-%1").arg(m_tag.id));
@@ -241,18 +241,18 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
             [this] { showRequestRoadmapSheet(this, m_tag, m_onOpenReport); });
 }
 
-QSize KRequestTagChip::sizeHint() const
+QSize KRequestTagButton::sizeHint() const
 {
     return m_row->layout()->sizeHint();
 }
 
-void KRequestTagChip::resizeEvent(QResizeEvent *event)
+void KRequestTagButton::resizeEvent(QResizeEvent *event)
 {
     m_row->setGeometry(rect());
     KTappable::resizeEvent(event);
 }
 
-void KRequestTagChip::paintEvent(QPaintEvent *)
+void KRequestTagButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     paintFeedback(p);

@@ -34,14 +34,14 @@ class QVBoxLayout;
                                           KBrightness brightness = KBrightness::light,
                                           QWidget *parent = nullptr);
 
-/// The tag of a request on a report row (view key "request-tag-<id>"): kind pill, optionally
-/// the requester, the stage with its mark, and an expand mark. Tapping opens the roadmap sheet.
-/// Owned by its row; UI thread.
-class KRequestTagChip final : public KTappable {
+/// The tag of a request on a report row (view key "request-tag-<id>") as a button without a
+/// ground of its own: kind pill, optionally the requester, the stage with its mark, and an
+/// expand mark. Tapping opens the roadmap sheet. Owned by its row; UI thread.
+class KRequestTagButton final : public KTappable {
     Q_OBJECT
 public:
-    KRequestTagChip(KRequestTag tag, std::function<void()> onOpenReport, bool showRequester,
-                    KBrightness brightness = KBrightness::light, QWidget *parent = nullptr);
+    KRequestTagButton(KRequestTag tag, std::function<void()> onOpenReport, bool showRequester,
+                      KBrightness brightness = KBrightness::light, QWidget *parent = nullptr);
     [[nodiscard]] const KRequestTag &tag() const { return m_tag; }
     [[nodiscard]] QSize sizeHint() const override;
 

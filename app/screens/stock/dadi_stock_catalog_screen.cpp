@@ -615,12 +615,12 @@ QWidget *DadiStockCatalogScreen::buildFilterBox()
     if (anyZone)
         rows.append(
             buildFilterRow(S::t(QStringLiteral("estock_filter_location")), buildZoneMenu()));
-    const QList<DadiStockChip> &types = page.types;
+    const QList<DadiStockGroup> &types = page.types;
     if (!m_assets && m_zone > 0 && types.size() >= 2)
         rows.append(
             buildFilterRow(S::t(QStringLiteral("estock_filter_type")),
                            buildChipStrip(QStringLiteral("type"), types, catalogTypeKey(m_type))));
-    const QList<DadiStockChip> &categories = page.categories;
+    const QList<DadiStockGroup> &categories = page.categories;
     if (!m_assets && categories.size() >= 2)
         rows.append(
             buildFilterRow(S::t(QStringLiteral("estock_filter_category")),
@@ -677,7 +677,7 @@ QWidget *DadiStockCatalogScreen::buildFilterRow(const QString &label, QWidget *c
 }
 
 QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
-                                                const QList<DadiStockChip> &entries,
+                                                const QList<DadiStockGroup> &entries,
                                                 const QString &selected)
 {
     auto *strip = new QScrollArea;
@@ -709,7 +709,7 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
         line->addWidget(chip);
     };
     add(QString(), S::t(QStringLiteral("estock_all")), QString());
-    for (const DadiStockChip &entry : entries)
+    for (const DadiStockGroup &entry : entries)
         add(entry.key, entry.label, entry.count);
     line->addStretch(1);
     strip->setWidget(chips);

@@ -154,7 +154,7 @@ private:
     void renderMore();
     QWidget *buildFilterBox();
     QWidget *buildFilterRow(const QString &label, QWidget *control);
-    QWidget *buildChipStrip(const QString &kind, const QList<DadiStockChip> &entries,
+    QWidget *buildChipStrip(const QString &kind, const QList<DadiStockGroup> &entries,
                             const QString &selected);
     QWidget *buildZoneMenu();
     QWidget *buildViewChips();

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kChipPreview = 102;
-constexpr int kChipSquare = 34;
-constexpr int kChipNameMax = 220;
+constexpr int kTilePreview = 102;
+constexpr int kTileSquare = 34;
+constexpr int kTileNameMax = 220;
 constexpr int kPeekMaxWidth = 720;
 
 QFont badgeFont(bool large)
@@ -144,10 +144,10 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
         auto *flow = new KFlowLayout(chips, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < files.size(); ++i) {
-            auto *chip = new DrawingFileChip(files.at(i));
-            QObject::connect(chip, &QAbstractButton::clicked, content,
+            auto *tile = new DrawingFileTile(files.at(i));
+            QObject::connect(tile, &QAbstractButton::clicked, content,
                              [content, i] { KOverlayHost::close(content, QVariant(i)); });
-            flow->addWidget(chip);
+            flow->addWidget(tile);
         }
         column->addWidget(chips);
     }
@@ -463,7 +463,7 @@ void DrawingThumb::paintEvent(QPaintEvent *)
 
 // ---- file chip
 
-DrawingFileChip::DrawingFileChip(kjson::Object file, QWidget *parent)
+DrawingFileTile::DrawingFileTile(kjson::Object file, QWidget *parent)
     : KTappable(parent), m_file(std::move(file)),
       m_short(drawingShortName(kjson::trimmed(m_file, "name"))), m_source(new KThumbSource(this))
 {
@@ -474,26 +474,26 @@ DrawingFileChip::DrawingFileChip(kjson::Object file, QWidget *parent)
     connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
 }
 
-QSize DrawingFileChip::sizeHint() const
+QSize DrawingFileTile::sizeHint() const
 {
     const QFontMetrics metrics(KKitStyle::font(13, QFont::Bold));
-    const int name = qMin(kChipNameMax, metrics.horizontalAdvance(m_short));
+    const int name = qMin(kTileNameMax, metrics.horizontalAdvance(m_short));
     const QSizeF badge = drawings::badgeSize(m_file, true);
     const int badgeWidth = badge.isEmpty() ? 0 : int(std::ceil(badge.width())) + 8;
-    return {6 + kChipSquare + 8 + name + 8 + badgeWidth, kChipSquare + 12};
+    return {6 + kTileSquare + 8 + name + 8 + badgeWidth, kTileSquare + 12};
 }
 
-void DrawingFileChip::showEvent(QShowEvent *event)
+void DrawingFileTile::showEvent(QShowEvent *event)
 {
     KTappable::showEvent(event);
     if (m_started)
         return;
     m_started = true;
     if (kjson::trimmed(m_file, "kind").toLower() != u"dxf")
-        m_source->load(kjson::trimmed(m_file, "thumb_url"), kChipPreview);
+        m_source->load(kjson::trimmed(m_file, "thumb_url"), kTilePreview);
 }
 
-void DrawingFileChip::paintEvent(QPaintEvent *)
+void DrawingFileTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -504,7 +504,7 @@ void DrawingFileChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(wopal::kLine, 1));
     p.drawPath(shape);
 
-    const QRectF square(6, (height() - kChipSquare) / 2.0, kChipSquare, kChipSquare);
+    const QRectF square(6, (height() - kTileSquare) / 2.0, kTileSquare, kTileSquare);
     QPainterPath squareShape;
     squareShape.addRoundedRect(square, 6, 6);
     p.save();

@@ -9,7 +9,7 @@
 
 class KThumbSource;
 
-/// The name shortened for a chip: up to 34 characters unchanged, else without a final
+/// The name shortened for a tile: up to 34 characters unchanged, else without a final
 /// extension of 2 to 5 letters or digits, else the first 11, "…" and the last 22. Counts code
 /// points.
 [[nodiscard]] QString drawingShortName(const QString &name);
@@ -20,10 +20,10 @@ class KThumbSource;
 
 /// One file of the peek: its preview (102 px), its short name and badge; a click runs the
 /// given action. Owned by the peek; UI thread.
-class DrawingFileChip final : public KTappable {
+class DrawingFileTile final : public KTappable {
     Q_OBJECT
 public:
-    DrawingFileChip(kjson::Object file, QWidget *parent = nullptr);
+    DrawingFileTile(kjson::Object file, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] const kjson::Object &file() const { return m_file; }
 

@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -311,14 +310,13 @@ QString GyoumuFileChip::shownName() const
 void GyoumuFileChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const GyoumuFileTone tone = gyoumuFileTone(m_file);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-    p.fillPath(shape, KKitStyle::withAlpha(tone.color, 0.08));
-    p.setPen(QPen(KKitStyle::withAlpha(tone.color, 0.45), 1));
-    p.drawPath(shape);
+    kPaintChip(
+        p, rect(),
+        wopal::kFileChip.withTone(KToneColors{tone.color, KKitStyle::withAlpha(tone.color, 0.08),
+                                              KKitStyle::withAlpha(tone.color, 0.45)}),
+        QString());
+    p.setRenderHint(QPainter::Antialiasing);
 
     const QSize pad = m_large ? QSize(12, 10) : QSize(9, 6);
     const int icon = m_large ? 20 : 16;
@@ -334,13 +332,13 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     p.drawText(QRectF(nameLeft, 0, qMax<qreal>(0, nameRight - nameLeft), height()),
                Qt::AlignVCenter | Qt::AlignLeft, shownName());
     if (badge) {
-        const QRectF pill(width() - pad.width() - badge, (height() - 16) / 2.0, badge, 16);
-        QPainterPath pillShape;
-        pillShape.addRoundedRect(pill, 4, 4);
-        p.fillPath(pillShape, tone.color);
-        p.setFont(badgeFont);
-        p.setPen(Qt::white);
-        p.drawText(pill, Qt::AlignCenter, ext);
+        // Centred to the half pixel: the badge is painted at the origin and moved there.
+        p.save();
+        p.translate(width() - pad.width() - badge, (height() - 16) / 2.0);
+        const QColor white(Qt::white);
+        kPaintChip(p, QRect(0, 0, badge, 16),
+                   wopal::kFileExtension.withTone(KToneColors{white, tone.color, tone.color}), ext);
+        p.restore();
     }
     paintFeedback(p);
 }

@@ -3,7 +3,9 @@
 // The work-order views' meanings on the theme's roles and tones: the drawing thumbnails, the
 // case files and the piece detail. One name per meaning.
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QColor>
 
@@ -31,6 +33,18 @@ inline constexpr QColor kWarn = KRole::kWarningBright;
 inline constexpr QColor kWarnFill = KRole::kWarningSoft;
 inline constexpr QColor kWarnText = KRole::kWarningStrong;
 inline constexpr QColor kDone = KRole::kSuccessStrong;
+
+/// The ground of a case file's chip (its icon, name and extension are drawn over it): the
+/// theme's small corners, half a pixel inside its border line.
+inline constexpr KChipStyle kFileChip = kChip.withBorder(KTheme::kRadiusSmall).withInset();
+/// The extension badge of a case file's chip: black 10, 6 at the sides, 16 high, corners of 4,
+/// measured to the text's advance.
+inline constexpr KChipStyle kFileExtension = kChip.withFont(10, QFont::Black)
+                                                 .withPadding(QMargins(6, 0, 6, 0))
+                                                 .withHeight(16)
+                                                 .withRadius(4)
+                                                 .withSlack(0)
+                                                 .withTextOverPadding();
 
 } // namespace wopal
 

@@ -198,7 +198,7 @@ QImage rPictureThumb(const QString &path, int side)
 
 // ---- Chips
 
-RPickedChip::RPickedChip(RPickedFile file, int index, std::function<void(int)> onRemove,
+RPickedTile::RPickedTile(RPickedFile file, int index, std::function<void(int)> onRemove,
                          QWidget *parent)
     : QWidget(parent), m_file(std::move(file))
 {
@@ -226,7 +226,7 @@ RPickedChip::RPickedChip(RPickedFile file, int index, std::function<void(int)> o
     loadThumb();
 }
 
-void RPickedChip::loadThumb()
+void RPickedTile::loadThumb()
 {
     if (!rPickedIsPicture(m_file.name)) {
         m_settled = true;
@@ -246,17 +246,17 @@ void RPickedChip::loadThumb()
     watcher->setFuture(QtConcurrent::run(rPictureThumb, m_file.path, side));
 }
 
-QString RPickedChip::iconName() const
+QString RPickedTile::iconName() const
 {
     return m_thumb.isNull() ? fileIconName(m_file.name) : QString();
 }
 
-QFont RPickedChip::nameFont() const
+QFont RPickedTile::nameFont() const
 {
     return KKitStyle::font(12, QFont::Medium);
 }
 
-QSize RPickedChip::sizeHint() const
+QSize RPickedTile::sizeHint() const
 {
     const QFontMetrics metrics(nameFont());
     const int chrome = 6 + kThumb + 8 + 4 + m_remove->width() + 2;
@@ -264,19 +264,19 @@ QSize RPickedChip::sizeHint() const
     return {std::max(width, chrome + 24), kThumb + 12};
 }
 
-QRect RPickedChip::nameRect() const
+QRect RPickedTile::nameRect() const
 {
     const int left = 6 + kThumb + 8;
     const int right = width() - m_remove->width() - 6;
     return QRect(left, 4, std::max(0, right - left), height() - 8);
 }
 
-void RPickedChip::resizeEvent(QResizeEvent *)
+void RPickedTile::resizeEvent(QResizeEvent *)
 {
     m_remove->move(width() - m_remove->width() - 3, (height() - m_remove->height()) / 2);
 }
 
-void RPickedChip::paintEvent(QPaintEvent *)
+void RPickedTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -321,12 +321,12 @@ RPickedStrip::RPickedStrip(QList<RPickedFile> files, std::function<void(int)> on
     auto *flow = new KFlowLayout(this, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < files.size(); ++i)
-        flow->addWidget(new RPickedChip(files.at(i), i, onRemove, this));
+        flow->addWidget(new RPickedTile(files.at(i), i, onRemove, this));
 }
 
-QList<RPickedChip *> RPickedStrip::chips() const
+QList<RPickedTile *> RPickedStrip::chips() const
 {
-    return findChildren<RPickedChip *>(Qt::FindDirectChildrenOnly);
+    return findChildren<RPickedTile *>(Qt::FindDirectChildrenOnly);
 }
 
 // ---- Server file rows

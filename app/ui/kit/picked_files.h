@@ -14,9 +14,9 @@
 
 class QToolButton;
 
-/// The local files a user picks for an upload (the picking sheet, the strip of chips that shows
-/// them before they are sent), shared by the reports and the floor's problem report. Views and
-/// functions of the UI thread.
+/// The local files a user picks for an upload (the picking sheet, the strip of file tiles that
+/// shows them before they are sent), shared by the reports and the floor's problem report. Views
+/// and functions of the UI thread.
 
 /// Asks "Photos / images" or "Files" in a bottom sheet over `context`'s window, then lets the
 /// user choose several files through the program's file picker (`KFilePicker`: pictures only
@@ -39,12 +39,13 @@ QCoro::Task<QList<RPickedFile>> pickReportFiles(QWidget *context);
 /// is no picture this build can read. Thread-safe; meant for a worker thread.
 [[nodiscard]] QImage rPictureThumb(const QString &path, int side);
 
-/// One chip of `RPickedStrip`: thumbnail (or the file's icon on pale blue), name in at most two
-/// lines and a close button (view key "report-chip-remove").
-class RPickedChip final : public QWidget {
+/// One file tile of `RPickedStrip` (52 high, a card with corners of 10): thumbnail (or the
+/// file's icon on pale blue), name in at most two lines and a close button (view key
+/// "report-chip-remove").
+class RPickedTile final : public QWidget {
     Q_OBJECT
 public:
-    RPickedChip(RPickedFile file, int index, std::function<void(int)> onRemove,
+    RPickedTile(RPickedFile file, int index, std::function<void(int)> onRemove,
                 QWidget *parent = nullptr);
 
     [[nodiscard]] const RPickedFile &file() const { return m_file; }
@@ -78,8 +79,8 @@ private:
     QToolButton *m_remove = nullptr;
 };
 
-/// The files picked for a report as a wrapping row of chips, 8 pixels apart, in list order;
-/// nothing for an empty list. The screen owns the list: a chip's close button only calls
+/// The files picked for a report as a wrapping row of tiles, 8 pixels apart, in list order;
+/// nothing for an empty list. The screen owns the list: a tile's close button only calls
 /// `onRemove` with its index.
 class RPickedStrip final : public QWidget {
     Q_OBJECT
@@ -87,5 +88,6 @@ public:
     RPickedStrip(QList<RPickedFile> files, std::function<void(int)> onRemove,
                  QWidget *parent = nullptr);
 
-    [[nodiscard]] QList<RPickedChip *> chips() const;
+    /// The tiles, in list order.
+    [[nodiscard]] QList<RPickedTile *> chips() const;
 };

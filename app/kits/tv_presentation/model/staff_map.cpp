@@ -436,9 +436,9 @@ QString zoneLabel(const StaffItem &item, const Texts &ts)
     return label;
 }
 
-ZoneTag zoneTag(const StaffItem &item, const Texts &ts, bool words)
+ZoneLook zoneLook(const StaffItem &item, const Texts &ts, bool words)
 {
-    ZoneTag tag;
+    ZoneLook tag;
     tag.zone = zone(item.entry, item.located);
     const bool approximate = item.located && kjson::isTrue(item.entry, "zone_approx");
     const bool nopos = tag.zone == u"nopos";

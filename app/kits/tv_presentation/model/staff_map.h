@@ -129,7 +129,7 @@ using Texts = std::function<QString(const QString &key)>;
 /// What the zone pill shows: white icon and text on the zone colour, or muted ink on white for
 /// "nopos"; the text is the zone word (with "≈" when approximate) when `words`, else "≈" alone
 /// for an approximate zone, else none.
-struct ZoneTag {
+struct ZoneLook {
     QString zone;
     QColor fill;
     QColor border;
@@ -137,7 +137,7 @@ struct ZoneTag {
     char32_t icon = 0;
     std::optional<QString> text;
 };
-[[nodiscard]] ZoneTag zoneTag(const StaffItem &item, const Texts &ts, bool words);
+[[nodiscard]] ZoneLook zoneLook(const StaffItem &item, const Texts &ts, bool words);
 
 /// The relative age of `iso` at `nowMs`: "ago_now" below 45 s (a future time too), "ago_min"
 /// (1 to 60), "ago_h" (below 48 h) or "ago_d" with "{n}" filled; "—" when it does not parse.

@@ -304,9 +304,9 @@ std::optional<double> arrowHeading(const MapEntry &entry)
     return std::nullopt;
 }
 
-Badge badge(const QList<MapEntry> &members, const QString &clusterText)
+ClusterMark clusterMark(const QList<MapEntry> &members, const QString &clusterText)
 {
-    Badge out;
+    ClusterMark out;
     out.count = int(members.size());
     out.size = out.count < 20 ? 46 : out.count < 100 ? 54 : 62;
     QHash<QString, int> byZone;
@@ -321,7 +321,7 @@ Badge badge(const QList<MapEntry> &members, const QString &clusterText)
         const QString zone = QString::fromLatin1(code);
         const int n = byZone.value(zone);
         if (n > 0)
-            out.segments.append(Badge::Segment{zoneColor(zone), double(n) / out.count});
+            out.segments.append(ClusterMark::Segment{zoneColor(zone), double(n) / out.count});
     }
     out.allOffice = out.count > 0 && byZone.value(QStringLiteral("office")) == out.count;
     if (!clusterText.isEmpty())

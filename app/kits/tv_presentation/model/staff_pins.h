@@ -90,10 +90,10 @@ void updateTrails(Trails &trails, const QList<MapEntry> &entries, qint64 nowMs, 
 /// The heading in degrees of an entry's arrow, when it moves at 3 km/h or more.
 [[nodiscard]] std::optional<double> arrowHeading(const MapEntry &entry);
 
-/// A cluster badge: its size (46, 54 or 62 px), the ring's segments (office, external, home,
-/// unknown, in that order, with their shares), whether a member is live, whether everyone is
-/// in the office, the member count and the tooltip ("" for none).
-struct Badge {
+/// The mark of a cluster of people on the map: its size (46, 54 or 62 px), the ring's segments
+/// (office, external, home, unknown, in that order, with their shares), whether a member is live,
+/// whether everyone is in the office, the member count and the tooltip ("" for none).
+struct ClusterMark {
     struct Segment {
         QColor color;
         double share = 0;
@@ -106,7 +106,7 @@ struct Badge {
     int count = 0;
     QString tooltip;
 };
-[[nodiscard]] Badge badge(const QList<MapEntry> &members, const QString &clusterText);
+[[nodiscard]] ClusterMark clusterMark(const QList<MapEntry> &members, const QString &clusterText);
 
 /// What a tap on a cluster does: filter by a zone (a tight crowd of more than 12 whose main zone
 /// is office, external, home or nopos), move to the first member at zoom 18 (another tight

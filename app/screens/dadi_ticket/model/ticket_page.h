@@ -23,7 +23,7 @@ struct DadiTicketHeader {
 };
 
 /// A text on a tone word: a material's pill, the schedule's pill.
-struct DadiTicketPill {
+struct DadiTicketTonedText {
     QString text;
     QString tone;
 };
@@ -59,7 +59,7 @@ struct DadiTicketHealth {
 
 /// What the header card shows under the order's name (`summary`).
 struct DadiTicketSummary {
-    QList<DadiTicketPill> materials;
+    QList<DadiTicketTonedText> materials;
     QString noMaterials;
     QString eta;
     QString noEta;
@@ -68,7 +68,7 @@ struct DadiTicketSummary {
     QList<kjson::Object> team;
     QList<DadiTicketTime> times;
     /// `schedule.label` and its tone; no pill while the label is empty.
-    DadiTicketPill schedule;
+    DadiTicketTonedText schedule;
     QString remaining;
     QString available;
     /// Whether `nav` is a map with any member; `prev` and `next` when they are maps.

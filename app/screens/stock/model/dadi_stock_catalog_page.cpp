@@ -29,9 +29,9 @@ qint64 dadiStockWhole(const kjson::Value *value, qint64 fallback)
 
 namespace dadi_stock_catalog_page {
 
-QList<DadiStockChip> chips(const kjson::Object &answer, std::string_view key)
+QList<DadiStockGroup> groups(const kjson::Object &answer, std::string_view key)
 {
-    QList<DadiStockChip> out;
+    QList<DadiStockGroup> out;
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, key)))
         out.append(
             {kjson::str(entry, "key"), kjson::str(entry, "label"), kjson::str(entry, "count")});
@@ -61,8 +61,8 @@ DadiStockCatalogPage DadiStockCatalogPage::fromJson(const kjson::Object &answer)
                               kjson::str(zone, "name")});
         page.zoneGroups.append(std::move(out));
     }
-    page.types = dadi_stock_catalog_page::chips(answer, "types");
-    page.categories = dadi_stock_catalog_page::chips(answer, "categories");
+    page.types = dadi_stock_catalog_page::groups(answer, "types");
+    page.categories = dadi_stock_catalog_page::groups(answer, "categories");
     page.total = kjson::real(answer, "total", 0);
     page.page = dadiStockWhole(kjson::at(answer, "page"), 1);
     page.pages = dadiStockWhole(kjson::at(answer, "pages"), 1);

@@ -20,8 +20,9 @@ struct DadiStockZoneGroup {
     QList<DadiStockZone> zones;
 };
 
-/// One type or category chip: key, label and count as texts. Value type.
-struct DadiStockChip {
+/// One type or category of the catalog (a chip of its strips): key, label and count as
+/// texts. Value type.
+struct DadiStockGroup {
     QString key;
     QString label;
     QString count;
@@ -39,8 +40,8 @@ struct DadiStockCatalogPage {
     QString locationLabel;
     QHash<QString, QString> assetsCopy;
     QList<DadiStockZoneGroup> zoneGroups;
-    QList<DadiStockChip> types;
-    QList<DadiStockChip> categories;
+    QList<DadiStockGroup> types;
+    QList<DadiStockGroup> categories;
     double total = 0;
     qint64 page = 1;
     qint64 pages = 1;
