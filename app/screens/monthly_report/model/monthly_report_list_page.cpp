@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-#include <cmath>
-
 namespace area::monthly_report {
 
 namespace {
@@ -32,14 +30,6 @@ MonthlyReportListLine lineOf(const kjson::Object &row)
             line.children.push_back(lineOf(child));
     }
     return line;
-}
-
-/// The number of a value's text form; 0 when it reads as none.
-double textNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const double v = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 } // namespace
@@ -71,7 +61,7 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
     out.action = kjson::str(page, "action");
     out.actionLabel = kjson::str(page, "action_label");
     out.actionCountText = kjson::str(kjson::at(page, "action_count"));
-    out.actionCount = textNumber(kjson::at(page, "action_count"));
+    out.actionCount = kjson::real(page, "action_count");
     out.actionWebUrl = kjson::str(page, "action_web_url");
     out.reportRoute = kjson::object(page, "report_route");
     out.forecastEditor = kjson::object(page, "forecast_editor");
