@@ -174,12 +174,6 @@ QColor hex(const QString &text)
     return QColor::fromRgba(0xFF000000u | value);
 }
 
-double dbl(const kjson::Value *value)
-{
-    const std::optional<double> number = kjson::num(value);
-    return number && std::isfinite(*number) ? *number : 0.0;
-}
-
 int colW(int n, int width)
 {
     if (n <= 0)

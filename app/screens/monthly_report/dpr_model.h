@@ -70,8 +70,6 @@ struct Tone {
 [[nodiscard]] Tone tone(const QString &word);
 /// "#RRGGBB" or "RRGGBB" as an opaque colour; anything else the default blue.
 [[nodiscard]] QColor hex(const QString &text);
-/// A number, or a text read as one; 0 otherwise.
-[[nodiscard]] double dbl(const kjson::Value *value);
 /// The width of one of `n` tiles side by side with 8-pixel gaps.
 [[nodiscard]] int colW(int n, int width);
 /// The icon name of an icon word: a built-in outlined icon for the dashboard's words, else the
