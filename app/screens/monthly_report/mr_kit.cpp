@@ -267,7 +267,8 @@ void mr::snack(QWidget *anyInWindow, const QString &text)
 // ---- line list builders
 
 QWidget *ml::select(KMonthlyReportListState &state, const QString &key, const QString &label,
-                    const QList<kjson::Object> &options, bool all, bool wide)
+                    const QList<area::monthly_report::MonthlyReportChoice> &options, bool all,
+                    bool wide)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("ml-sel-") + key);
@@ -291,8 +292,8 @@ QWidget *ml::select(KMonthlyReportListState &state, const QString &key, const QS
     };
     if (all)
         add(QString(), state.t("filter_all"));
-    for (const kjson::Object &option : options)
-        add(kjson::str(option, "value"), kjson::str(option, "label"));
+    for (const area::monthly_report::MonthlyReportChoice &option : options)
+        add(option.value, option.label);
     box->setCurrentIndex(shown);
     box->setEnabled(!state.busy());
     QObject::connect(&state, &KMonthlyReportListState::busyChanged, box,

@@ -230,8 +230,9 @@ inline constexpr int kWideFrom = 700;
 /// exactly that value, otherwise nothing; a pick changes only the pending choice. Disabled
 /// while busy. `wide`: 170 wide, else expanding.
 [[nodiscard]] QWidget *select(KMonthlyReportListState &state, const QString &key,
-                              const QString &label, const QList<kjson::Object> &options, bool all,
-                              bool wide);
+                              const QString &label,
+                              const QList<area::monthly_report::MonthlyReportChoice> &options,
+                              bool all, bool wide);
 /// A button of the list ("ml-" and `name`): filled blue when `primary`, else outlined; at
 /// least 38 high; disabled while busy.
 [[nodiscard]] KMrButton *button(KMonthlyReportListState &state, const QString &name,

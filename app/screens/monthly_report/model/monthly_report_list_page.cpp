@@ -50,10 +50,10 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
     out.filterDept = kjson::str(filters, "dept");
     out.filterCat = kjson::str(filters, "cat");
     out.filterStatus = kjson::str(filters, "status");
-    out.months = kjson::objects(page, "months");
-    out.deptOptions = kjson::objects(page, "dept_options");
-    out.catOptions = kjson::objects(page, "cat_options");
-    out.statusOptions = kjson::objects(page, "status_options");
+    out.months = MonthlyReportChoice::listOf(page, "months");
+    out.deptOptions = MonthlyReportChoice::listOf(page, "dept_options");
+    out.catOptions = MonthlyReportChoice::listOf(page, "cat_options");
+    out.statusOptions = MonthlyReportChoice::listOf(page, "status_options");
     const kjson::Object columns = kjson::object(page, "columns");
     out.invoiceColumn = kjson::isTrue(kjson::at(columns, "invoice_no"));
     out.kindColumn = kjson::isTrue(kjson::at(columns, "kind"));

@@ -8,14 +8,6 @@ namespace area::monthly_report {
 
 namespace {
 
-QList<MonthlyReportChoice> choicesOf(const kjson::Object &page, std::string_view key)
-{
-    QList<MonthlyReportChoice> out;
-    for (const kjson::Object &option : kjson::objects(page, key))
-        out.append({kjson::str(option, "value"), kjson::str(option, "label")});
-    return out;
-}
-
 QList<MonthlyReportAlert> alertsOf(const kjson::Object &alerts, std::string_view key)
 {
     QList<MonthlyReportAlert> out;
@@ -42,6 +34,15 @@ QList<MonthlyReportDoc> docsOf(const kjson::Object &block, std::string_view key)
 }
 
 } // namespace
+
+QList<MonthlyReportChoice> MonthlyReportChoice::listOf(const kjson::Object &page,
+                                                       std::string_view key)
+{
+    QList<MonthlyReportChoice> out;
+    for (const kjson::Object &option : kjson::objects(page, key))
+        out.append({kjson::str(option, "value"), kjson::str(option, "label")});
+    return out;
+}
 
 QString targetPrefill(const kjson::Value *target)
 {
@@ -234,8 +235,8 @@ MonthlyReportPage MonthlyReportPage::fromJson(const kjson::Object &page)
     out.canEdit = kjson::isTrue(kjson::at(page, "can_edit"));
     out.confirmed = kjson::isTrue(kjson::at(page, "confirmed"));
     out.labels = kjson::textMap(kjson::at(page, "labels"));
-    out.months = choicesOf(page, "months");
-    out.pdfLangs = choicesOf(page, "pdf_langs");
+    out.months = MonthlyReportChoice::listOf(page, "months");
+    out.pdfLangs = MonthlyReportChoice::listOf(page, "pdf_langs");
     const kjson::Object stamp = kjson::object(page, "stamp");
     out.updatedAt = kjson::str(stamp, "updated_at");
     out.updatedBy = kjson::str(stamp, "updated_by");

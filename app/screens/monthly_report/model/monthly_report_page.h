@@ -16,10 +16,15 @@ namespace area::monthly_report {
 /// null.
 [[nodiscard]] QString targetPrefill(const kjson::Value *target);
 
-/// A choice of a picker (`months`, `pdf_langs`): its `value` and `label`.
+/// A choice of a picker or a filter (`months`, `pdf_langs`, the line list's options): its
+/// `value` and `label`.
 struct MonthlyReportChoice {
     QString value;
     QString label;
+
+    /// The entries of the list `key` of `page` that are maps (a value that is no list: none).
+    [[nodiscard]] static QList<MonthlyReportChoice> listOf(const kjson::Object &page,
+                                                           std::string_view key);
 };
 
 /// A change badge's figure (a `delta` map): `hasValue` while its `value` is there and not
