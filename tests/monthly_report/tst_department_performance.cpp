@@ -150,7 +150,7 @@ private:
         auto *screen = new DepartmentPerformanceScreen(parsed(args));
         m_env->navigator->push(screen);
         kWaitFor(
-            [screen] { return (screen->model() && !screen->loading()) || screen->showsFailure(); });
+            [screen] { return (screen->page() && !screen->loading()) || screen->showsFailure(); });
         return screen;
     }
     [[nodiscard]] QStringList queries() const
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(sent[2].startsWith(u"department=5"));
         kDrainEvents();
         QCOMPARE(queries().size(), 3);
-        QCOMPARE(kjson::integer(kjson::at(*screen->model(), "department")), 5);
+        QCOMPARE(screen->page()->department.toLongLong(), 5);
         QVERIFY(!find<QWidget>(screen, QStringLiteral("dpr_error")));
     }
 
@@ -290,8 +290,7 @@ private Q_SLOTS:
         held[1]->respondJson(200, page(1, QStringLiteral("day")));
         QVERIFY(kWaitFor([&] { return !screen->loading(); }));
         kDrainEvents();
-        QCOMPARE(kjson::str(kjson::at(kjson::object(*screen->model(), "period"), "mode")),
-                 QStringLiteral("day"));
+        QCOMPARE(screen->page()->period.mode, QStringLiteral("day"));
     }
 
     void aFailedReloadKeepsThePageWithItsMessage()
@@ -327,7 +326,7 @@ private Q_SLOTS:
         m_env->server->on("GET", kPath, KScript::json(500, "{\"message\":\"Fora do ar\"}"));
         DepartmentPerformanceScreen *screen = open();
         QVERIFY(kWaitFor([&] { return screen->showsFailure(); }));
-        QVERIFY(!screen->model());
+        QVERIFY(!screen->page());
     }
 
     void closingDuringALoadDropsTheAnswer()

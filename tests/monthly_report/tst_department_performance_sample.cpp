@@ -47,28 +47,22 @@ private Q_SLOTS:
         auto *screen = new DepartmentPerformanceScreen(
             kjson::parse("{\"department\":\"3\",\"month\":\"2025-04\"}")->as_object());
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([screen] { return screen->model() && !screen->loading(); }));
-        const kjson::Object period = kjson::object(*screen->model(), "period");
-        QCOMPARE(kjson::str(kjson::at(period, "from")), QStringLiteral("2025-04-01"));
-        QCOMPARE(kjson::str(kjson::at(period, "last")), QStringLiteral("2025-04-30"));
-        QCOMPARE(kjson::integer(kjson::at(*screen->model(), "department")), 3);
+        QVERIFY(kWaitFor([screen] { return screen->page() && !screen->loading(); }));
+        const area::monthly_report::DprPeriod &period = screen->page()->period;
+        QCOMPARE(period.from, QStringLiteral("2025-04-01"));
+        QCOMPARE(period.last, QStringLiteral("2025-04-30"));
+        QCOMPARE(screen->page()->department.toLongLong(), 3);
         screen->findChild<QAbstractButton *>(QStringLiteral("dpr_nav_prev"))->click();
-        QVERIFY(kWaitFor([screen] {
-            return !screen->loading() &&
-                   kjson::str(kjson::at(kjson::object(*screen->model(), "period"), "month")) ==
-                       u"2025-03";
-        }));
+        QVERIFY(kWaitFor(
+            [screen] { return !screen->loading() && screen->page()->period.month == u"2025-03"; }));
         screen->setMode(QStringLiteral("year"));
         QVERIFY(kWaitFor([screen] {
-            return !screen->loading() &&
-                   kjson::str(kjson::at(kjson::object(*screen->model(), "period"), "last")) ==
-                       u"2025-12-31";
+            return !screen->loading() && screen->page()->period.last == u"2025-12-31";
         }));
         // A fresh snapshot is taken along a department switch.
         screen->findChild<QAbstractButton *>(QStringLiteral("dpr_tab_1"))->click();
         QVERIFY(kWaitFor([screen] {
-            return !screen->loading() &&
-                   kjson::integer(kjson::at(*screen->model(), "department")) == 1;
+            return !screen->loading() && screen->page()->department.toLongLong() == 1;
         }));
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("dpr_error")));
     }

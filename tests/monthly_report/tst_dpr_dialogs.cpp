@@ -124,7 +124,7 @@ private:
         auto *screen = new DepartmentPerformanceScreen(
             kjson::parse("{\"department\":\"12\",\"month\":\"2025-04\"}")->as_object());
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->model() && !screen->loading(); });
+        kWaitFor([screen] { return screen->page() && !screen->loading(); });
         return screen;
     }
     dpr::KpiDetailDialog *openDetail(DepartmentPerformanceScreen *screen)

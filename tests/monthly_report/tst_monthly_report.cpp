@@ -53,7 +53,7 @@ private:
         auto *screen = new MonthlyReportScreen(parsed(args));
         m_env->navigator->push(screen);
         kWaitFor([screen] {
-            return (screen->state().data() && !screen->state().busy()) || screen->showsFailure();
+            return (screen->state().page() && !screen->state().busy()) || screen->showsFailure();
         });
         return screen;
     }
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
         kDrainEvents();
         QCOMPARE(screen->state().month(), QStringLiteral("2025-02"));
-        QCOMPARE(kjson::str(*screen->state().data(), "month"), QStringLiteral("2025-02"));
+        QCOMPARE(screen->state().page()->month, QStringLiteral("2025-02"));
         // Choosing the month shown loads nothing.
         screen->state().setMonth(QStringLiteral("2025-02"));
         kDrainEvents();
@@ -500,7 +500,7 @@ private Q_SLOTS:
         auto *retry = pane->findChild<QAbstractButton *>();
         QVERIFY(retry);
         retry->click();
-        QVERIFY(kWaitFor([&] { return screen->state().data().has_value(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page().has_value(); }));
         QVERIFY(!screen->showsFailure());
 
         screen->reload();

@@ -117,7 +117,7 @@ private:
         m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"Salvo"})"));
         auto *screen = new MonthlyReportScreen;
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->state().data() && !screen->state().busy(); });
+        kWaitFor([screen] { return screen->state().page() && !screen->state().busy(); });
         kDrainEvents();
         return screen;
     }
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(QString, prefill);
         const kjson::Object object = parsed(value);
-        QCOMPARE(mr::targetPrefill(object.if_contains("t")), prefill);
+        QCOMPARE(area::monthly_report::targetPrefill(object.if_contains("t")), prefill);
     }
 
     void theSummaryShowsTargetsOnlyWhenTheyAreOn_data()
@@ -437,7 +437,7 @@ private Q_SLOTS:
         });
         auto *screen = new MonthlyReportScreen;
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([&] { return screen->state().data() && !screen->state().busy(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page() && !screen->state().busy(); }));
         qobject_cast<QAbstractButton *>(child<QWidget>(screen, "mr-doc-17"))->click();
         KPdfPreviewPage *preview = nullptr;
         QVERIFY(kWaitFor(

@@ -25,7 +25,7 @@ private:
     {
         auto *screen = new MonthlyReportScreen(kjson::parse(args)->as_object());
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->state().data() && !screen->state().busy(); });
+        kWaitFor([screen] { return screen->state().page() && !screen->state().busy(); });
         return screen;
     }
 
@@ -45,12 +45,12 @@ private Q_SLOTS:
     void theDemoQuarterShowsItsReports()
     {
         MonthlyReportScreen *screen = open("{}");
-        const kjson::Object &page = *screen->state().data();
+        const area::monthly_report::MonthlyReportPage &page = *screen->state().page();
         QCOMPARE(screen->state().month(), QStringLiteral("2025-03"));
-        QCOMPARE(kjson::objects(kjson::at(page, "months")).size(), 3);
-        QCOMPARE(kjson::objects(kjson::at(page, "cards")).size(), 5);
-        QCOMPARE(kjson::objects(kjson::at(kjson::object(page, "in"), "top")).size(), 6);
-        QCOMPARE(kjson::objects(kjson::at(kjson::object(page, "out"), "top")).size(), 6);
+        QCOMPARE(page.months.size(), 3);
+        QCOMPARE(page.cards.size(), 5);
+        QCOMPARE(page.in.top.size(), 6);
+        QCOMPARE(page.out.top.size(), 6);
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-split-sales")));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-overdue")));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-low_margin")));
@@ -89,8 +89,7 @@ private Q_SLOTS:
         // March: the manual amount, and the opening balance not entered yet.
         screen->state().setMonth(QStringLiteral("2025-03"));
         QVERIFY(kWaitFor([&] {
-            return screen->state().data() &&
-                   kjson::str(*screen->state().data(), "month") == u"2025-03" &&
+            return screen->state().page() && screen->state().page()->month == u"2025-03" &&
                    !screen->state().busy();
         }));
         QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-per_amount")));

@@ -86,7 +86,7 @@ private:
         m_env->server->on("GET", kPath, KScript::json(200, answer));
         auto *screen = new MonthlyReportScreen(parsed(args));
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->state().data() && !screen->state().busy(); });
+        kWaitFor([screen] { return screen->state().page() && !screen->state().busy(); });
         kDrainEvents();
         return screen;
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         });
         auto *screen = new MonthlyReportScreen;
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([&] { return screen->state().data() && !screen->state().busy(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page() && !screen->state().busy(); }));
         QCOMPARE(gets().size(), 1);
         QCOMPARE(KScreenTestEnv::ownQuery(gets().first()), QString());
         auto *months = child<QComboBox>(screen, "month-2025-03");
@@ -207,7 +207,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, color);
         QFETCH(QString, text);
-        const KMrDelta badge(parsed(delta), lowerIsBetter);
+        const KMrDelta badge(area::monthly_report::MonthlyReportDelta::fromJson(parsed(delta)),
+                             lowerIsBetter);
         QCOMPARE(int(badge.kind()), kind);
         QCOMPARE(badge.color().name(), color);
         QCOMPARE(badge.text(), text);
@@ -427,7 +428,7 @@ private Q_SLOTS:
         });
         auto *screen = new MonthlyReportScreen;
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([&] { return screen->state().data() && !screen->state().busy(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page() && !screen->state().busy(); }));
         child<KMrButton>(screen, "mr-pdf")->click();
         KPdfPreviewPage *preview = nullptr;
         QVERIFY(kWaitFor(
@@ -490,7 +491,7 @@ private Q_SLOTS:
         });
         auto *screen = new MonthlyReportScreen;
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([&] { return screen->state().data() && !screen->state().busy(); }));
+        QVERIFY(kWaitFor([&] { return screen->state().page() && !screen->state().busy(); }));
         auto *pdf = child<KMrButton>(screen, "mr-pdf");
         auto *labor = child<KMrButton>(screen, "mr-labor-pdf");
         pdf->click();

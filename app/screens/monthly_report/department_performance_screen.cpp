@@ -156,17 +156,14 @@ DepartmentPerformanceScreen::~DepartmentPerformanceScreen()
 
 QString DepartmentPerformanceScreen::label(std::string_view key) const
 {
-    return m_model ? kjson::str(kjson::at(kjson::object(*m_model, "labels"), key)) : QString();
-}
-
-kjson::Object DepartmentPerformanceScreen::period() const
-{
-    return m_model ? kjson::object(*m_model, "period") : kjson::Object();
+    return m_model ? m_model->t(key) : QString();
 }
 
 QString DepartmentPerformanceScreen::currentMode() const
 {
-    return m_pendingMode ? *m_pendingMode : kjson::str(kjson::at(period(), "mode"));
+    if (m_pendingMode)
+        return *m_pendingMode;
+    return m_model ? m_model->period.mode : QString();
 }
 
 int DepartmentPerformanceScreen::contentWidth() const
@@ -188,7 +185,7 @@ void DepartmentPerformanceScreen::start(dpr::LoadInputs inputs)
 
 QCoro::Task<void> DepartmentPerformanceScreen::run(KLoadTicket ticket, dpr::LoadInputs inputs)
 {
-    const QString snapshot = m_model ? kjson::str(kjson::at(*m_model, "snapshot")) : QString();
+    const QString snapshot = m_model ? m_model->snapshot : QString();
     const bool sentSnapshot = inputs.keepSnapshot && !snapshot.isEmpty();
     kjson::Object query = m_query.begin(inputs, snapshot);
     const bool hadError = static_cast<bool>(m_error);
@@ -220,7 +217,7 @@ QCoro::Task<void> DepartmentPerformanceScreen::run(KLoadTicket ticket, dpr::Load
         render();
         std::rethrow_exception(failure);
     }
-    m_model = answer.take();
+    m_model = area::monthly_report::DepartmentPerformancePage::fromJson(answer.take());
     m_query.apply(*m_model);
     m_pendingMode.reset();
     setLoading(false);
@@ -250,8 +247,8 @@ void DepartmentPerformanceScreen::setPrinting(bool printing)
 QCoro::Task<void> DepartmentPerformanceScreen::printReport()
 {
     QPointer<DepartmentPerformanceScreen> self(this);
-    const kjson::Object page = *m_model;
-    const dpr::DprPrintPage printPage = dpr::DprPrintPage::fromJson(page);
+    const dpr::DprPrintPage printPage = m_model->print;
+    const QString title = m_model->title;
     QCoro::Task<std::optional<dpr::PrintChoices>> asking = dpr::askPrint(this, printPage);
     const std::optional<dpr::PrintChoices> choices = co_await std::move(asking);
     if (!self || !choices)
@@ -276,8 +273,7 @@ QCoro::Task<void> DepartmentPerformanceScreen::printReport()
         co_return;
     if (failure.isEmpty()) {
         QCoro::Task<void> showing = KPdfPreviewPage::open(
-            this, bytes, dpr::printFileName(printPage), kjson::str(kjson::at(page, "title")),
-            dpr::kDprDefault, dpr::kDprWhite);
+            this, bytes, dpr::printFileName(printPage), title, dpr::kDprDefault, dpr::kDprWhite);
         co_await std::move(showing);
         if (!self)
             co_return;
@@ -314,7 +310,7 @@ void DepartmentPerformanceScreen::queueRelayout()
 
 void DepartmentPerformanceScreen::render()
 {
-    setTitle(m_model ? kjson::str(kjson::at(*m_model, "title")) : QString());
+    setTitle(m_model ? m_model->title : QString());
     if (!m_model) {
         showPage(nullptr);
         return;
@@ -333,9 +329,9 @@ void DepartmentPerformanceScreen::render()
     const int margin = this->margin();
     box->setContentsMargins(margin, margin, margin, margin);
     box->setSpacing(10);
-    const kjson::Object &model = *m_model;
+    const area::monthly_report::DepartmentPerformancePage &model = *m_model;
 
-    const QString subtitle = kjson::str(kjson::at(model, "subtitle"));
+    const QString &subtitle = model.subtitle;
     if (!subtitle.isEmpty())
         box->addWidget(text(subtitle, 12, QFont::Normal, dpr::kDprGrey));
     m_controlsWide = width >= 640;
@@ -356,7 +352,7 @@ void DepartmentPerformanceScreen::render()
     box->addWidget(buildTabs());
 
     dpr::BlockContext context;
-    context.labels = kjson::object(model, "labels");
+    context.labels = model.labels;
     context.groups = &m_groupKeys;
     context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
     context.goGroup = [this](const QString &group) { goGroup(group); };
@@ -372,44 +368,36 @@ void DepartmentPerformanceScreen::render()
     };
     context.detail = [this](const kjson::Object &item) {
         kjson::Object query = m_query.values();
-        query["snapshot"] = kjson::jstr(kjson::str(kjson::at(*m_model, "snapshot")));
-        dpr::showDetail(this, item, std::move(query), kjson::object(*m_model, "labels"),
+        query["snapshot"] = kjson::jstr(m_model->snapshot);
+        dpr::showDetail(this, item, std::move(query), m_model->labels,
                         [self = QPointer(this)](const kjson::Object &link, const QString &name) {
                             if (self)
                                 self->open(link, name);
                         });
     };
     m_groupKeys.clear();
-    QWidget *blocks = dpr::layout(kjson::objects(kjson::at(model, "blocks")), context);
+    QWidget *blocks = dpr::layout(model.blocks, context);
     m_blocks = blocks;
     m_dim = nullptr;
     box->addWidget(blocks);
 
-    const kjson::Object unallocated = kjson::object(model, "unallocated");
-    if (!unallocated.empty()) {
+    // The notes go first, as note blocks of their own.
+    const auto accordion = [&](const area::monthly_report::DprAccordion &section,
+                               const QString &key) {
+        if (!section.shown)
+            return;
         QList<kjson::Object> children;
-        kjson::Object noteBlock;
-        noteBlock["type"] = "note";
-        noteBlock["text"] = kjson::jstr(kjson::str(kjson::at(unallocated, "note")));
-        children.append(noteBlock);
-        for (const kjson::Object &child : kjson::objects(kjson::at(unallocated, "blocks")))
-            if (kjson::str(kjson::at(child, "type")) != u"accordion")
-                children.append(child);
-        box->addWidget(dpr::accordion(kjson::str(kjson::at(unallocated, "title")), children,
-                                      context, QStringLiteral("dpr_unallocated")));
-    }
-    const kjson::Object guide = kjson::object(model, "guide");
-    if (!guide.empty()) {
-        QList<kjson::Object> children;
-        for (const char *key : {"text", "method"}) {
+        for (const QString &note : section.notes) {
             kjson::Object noteBlock;
             noteBlock["type"] = "note";
-            noteBlock["text"] = kjson::jstr(kjson::str(kjson::at(guide, key)));
+            noteBlock["text"] = kjson::jstr(note);
             children.append(noteBlock);
         }
-        box->addWidget(dpr::accordion(kjson::str(kjson::at(guide, "title")), children, context,
-                                      QStringLiteral("dpr_guide")));
-    }
+        children.append(section.blocks);
+        box->addWidget(dpr::accordion(section.title, children, context, key));
+    };
+    accordion(model.unallocated, QStringLiteral("dpr_unallocated"));
+    accordion(model.guide, QStringLiteral("dpr_guide"));
     box->addStretch(1);
     m_column->addWidget(content);
     if (pageScroll()->widget() != m_page)
@@ -471,17 +459,16 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     auto *box = new QVBoxLayout(panel);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(10);
-    const kjson::Object shown = period();
+    const area::monthly_report::DprPeriod shown = m_model->period;
     const QString mode = currentMode();
 
     auto *modesLine = new QWidget;
     auto *modesRow = new QHBoxLayout(modesLine);
     modesRow->setContentsMargins(0, 0, 0, 0);
     auto *modes = mr::flowRow(6);
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_model, "modes"))) {
-        const QString id = kjson::str(kjson::at(entry, "id"));
-        KMrButton *chip = control(kjson::str(kjson::at(entry, "label")), {}, id == mode,
-                                  QStringLiteral("dpr_mode_") + id);
+    for (const area::monthly_report::DprMode &entry : m_model->modes) {
+        const QString id = entry.id;
+        KMrButton *chip = control(entry.label, {}, id == mode, QStringLiteral("dpr_mode_") + id);
         connect(chip, &QAbstractButton::clicked, this, [this, id] { setMode(id); });
         modes->layout()->addWidget(chip);
     }
@@ -506,7 +493,6 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     auto *navRow = new QHBoxLayout(nav);
     navRow->setContentsMargins(0, 0, 0, 0);
     navRow->setSpacing(6);
-    const kjson::Object targets = kjson::object(*m_model, "nav");
     auto navButton = [&](const QString &name, const QString &icon, const QString &caption) {
         KMrButton *button = control(caption, icon, false, name);
         button->setEnabled(!m_loading);
@@ -515,12 +501,10 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     };
     KMrButton *prev = navButton(QStringLiteral("dpr_nav_prev"), QStringLiteral("chevron_left"), {});
     connect(prev, &QAbstractButton::clicked, this,
-            [this, targets] { start({.period = dpr::params(kjson::at(targets, "prev"))}); });
+            [this, target = m_model->navPrev] { start({.period = target}); });
     navRow->addWidget(prev);
-    const QString rangeText = kjson::str(kjson::at(shown, "mode")) == u"custom"
-                                  ? kjson::str(kjson::at(shown, "from")) + QStringLiteral(" – ") +
-                                        kjson::str(kjson::at(shown, "last"))
-                                  : kjson::str(kjson::at(shown, "value"));
+    const QString rangeText =
+        shown.mode == u"custom" ? shown.from + QStringLiteral(" – ") + shown.last : shown.value;
     KMrButton *range =
         navButton(QStringLiteral("dpr_range"), QStringLiteral("calendar_month"), rangeText);
     range->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -531,11 +515,11 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     KMrButton *next =
         navButton(QStringLiteral("dpr_nav_next"), QStringLiteral("chevron_right"), {});
     connect(next, &QAbstractButton::clicked, this,
-            [this, targets] { start({.period = dpr::params(kjson::at(targets, "next"))}); });
+            [this, target = m_model->navNext] { start({.period = target}); });
     navRow->addWidget(next);
     KMrButton *today = navButton(QStringLiteral("dpr_today"), {}, label("today"));
     connect(today, &QAbstractButton::clicked, this,
-            [this, targets] { start({.period = dpr::params(kjson::at(targets, "today"))}); });
+            [this, target = m_model->navToday] { start({.period = target}); });
     navRow->addWidget(today);
     box->addWidget(nav);
     if (width < 640) {
@@ -550,17 +534,15 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     rangeRow->setSpacing(4);
     rangeRow->addWidget(new KIconView(
         KIcons::named(QStringLiteral("calendar_today"), dpr::kDprGrey), 14, dpr::kDprGrey));
-    rangeRow->addWidget(
-        text(kjson::str(kjson::at(shown, "range")), 12, QFont::DemiBold, dpr::kDprInk));
+    rangeRow->addWidget(text(shown.range, 12, QFont::DemiBold, dpr::kDprInk));
     info->layout()->addWidget(rangeLine);
-    const QString status = kjson::str(kjson::at(shown, "status"));
+    const QString &status = shown.status;
     if (!status.isEmpty()) {
         KChipLabel *badge = mr::pill(status, KToneKind::Warning);
         badge->setObjectName(QStringLiteral("dpr_status"));
         info->layout()->addWidget(badge);
     }
-    KKitLabel *generated =
-        text(kjson::str(kjson::at(*m_model, "generated")), 10.5, QFont::Normal, dpr::kDprGrey);
+    KKitLabel *generated = text(m_model->generated, 10.5, QFont::Normal, dpr::kDprGrey);
     generated->setWordWrap(false);
     info->layout()->addWidget(generated);
     box->addWidget(info);
@@ -573,17 +555,16 @@ QWidget *DepartmentPerformanceScreen::buildTabs()
     host->setObjectName(QStringLiteral("dpr_tabs"));
     // Two tabs to a row below 640, natural widths from there.
     auto *flow = new dpr::TileLayout(host, [](int width) { return width < 640 ? 2 : 0; });
-    const QString selected = kjson::str(kjson::at(*m_model, "department"));
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_model, "departments"))) {
-        const QString id = kjson::str(kjson::at(entry, "id"));
-        const dpr::Tone tone = dpr::tone(kjson::str(kjson::at(entry, "tone")));
+    const QString selected = m_model->department;
+    for (const area::monthly_report::DprDepartmentTab &entry : m_model->departments) {
+        const QString &id = entry.id;
+        const dpr::Tone tone = dpr::tone(entry.tone);
         const bool isSelected = id == selected;
-        auto *tab = new Tab(
-            kjson::str(kjson::at(entry, "label")),
-            iconOf(kjson::str(kjson::at(entry, "icon")), isSelected ? dpr::kDprWhite : tone.main),
-            tone, isSelected);
+        auto *tab =
+            new Tab(entry.label, iconOf(entry.icon, isSelected ? dpr::kDprWhite : tone.main), tone,
+                    isSelected);
         tab->setObjectName(QStringLiteral("dpr_tab_") + id);
-        const qint64 number = kjson::integer(kjson::at(entry, "id"));
+        const qint64 number = entry.number;
         connect(tab, &QAbstractButton::clicked, this, [this, isSelected, number] {
             if (isSelected || m_loading)
                 return;
@@ -612,9 +593,9 @@ void DepartmentPerformanceScreen::pickDate()
         return;
     kDetach(
         [](QPointer<DepartmentPerformanceScreen> self) -> QCoro::Task<void> {
-            const kjson::Object shown = self->period();
-            const QString mode = kjson::str(kjson::at(shown, "mode"));
-            QDate first = QDate::fromString(kjson::str(kjson::at(shown, "from")), Qt::ISODate);
+            const area::monthly_report::DprPeriod shown = self->m_model->period;
+            const QString mode = shown.mode;
+            QDate first = QDate::fromString(shown.from, Qt::ISODate);
             if (!first.isValid())
                 first = QDate::currentDate();
             KDatePickerOptions options;
@@ -624,8 +605,7 @@ void DepartmentPerformanceScreen::pickDate()
             options.objectName = QStringLiteral("dpr_picker");
             if (mode == u"custom") {
                 options.mode = KDatePickerOptions::Mode::Range;
-                const QDate last =
-                    QDate::fromString(kjson::str(kjson::at(shown, "last")), Qt::ISODate);
+                const QDate last = QDate::fromString(shown.last, Qt::ISODate);
                 options.initialEnd = last.isValid() ? last : first;
             } else {
                 options.yearFirst = mode == u"year";

@@ -32,7 +32,11 @@ public:
     explicit DepartmentPerformanceScreen(kjson::Object args = {}, QWidget *parent = nullptr);
     ~DepartmentPerformanceScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &model() const { return m_model; }
+    /// The page shown; none before the first answer.
+    [[nodiscard]] const std::optional<area::monthly_report::DepartmentPerformancePage> &page() const
+    {
+        return m_model;
+    }
     [[nodiscard]] bool loading() const { return m_loading; }
     /// True from the PDF request until its preview closes or its failure shows.
     [[nodiscard]] bool printing() const { return m_printing; }
@@ -71,12 +75,11 @@ private:
     void pickDate();
     void open(const kjson::Object &link, const QString &label);
     [[nodiscard]] QString label(std::string_view key) const;
-    [[nodiscard]] kjson::Object period() const;
     QWidget *buildControls(int width);
     QWidget *buildTabs();
 
     dpr::Query m_query;
-    std::optional<kjson::Object> m_model;
+    std::optional<area::monthly_report::DepartmentPerformancePage> m_model;
     std::exception_ptr m_error;
     bool m_loading = false;
     bool m_printing = false;

@@ -61,7 +61,7 @@ std::optional<double> fraction(const kjson::Value *value)
 {
     if (!value || value->is_null())
         return std::nullopt;
-    return std::clamp(dbl(value) / 100.0, 0.0, 1.0);
+    return std::clamp(kjson::real(value) / 100.0, 0.0, 1.0);
 }
 
 /// One line of plain text cut with an ellipsis at its width.

@@ -1,5 +1,6 @@
 #include "screens/monthly_report/dpr_charts.h"
 
+#include "core/json_read.h"
 #include "screens/monthly_report/dpr_blocks.h"
 #include "screens/monthly_report/dpr_model.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -110,19 +111,14 @@ private:
 
 } // namespace
 
-double numberOf(const kjson::Value *value)
-{
-    return dbl(value);
-}
-
 LineChartData lineChartData(const kjson::Object &block)
 {
     LineChartData data;
     data.x = textsOf(kjson::at(block, "x"));
-    data.min = dbl(kjson::at(block, "min"));
-    data.max = dbl(kjson::at(block, "max"));
+    data.min = kjson::real(kjson::at(block, "min"));
+    data.max = kjson::real(kjson::at(block, "max"));
     for (const kjson::Object &tick : kjson::objects(kjson::at(block, "ticks")))
-        data.ticks.append({numberOf(kjson::at(tick, "v")), kjson::str(tick, "label")});
+        data.ticks.append({kjson::real(kjson::at(tick, "v")), kjson::str(tick, "label")});
     for (const kjson::Object &entry : kjson::objects(kjson::at(block, "series"))) {
         Series series;
         series.color = hex(kjson::str(entry, "color"));
@@ -373,7 +369,7 @@ QWidget *donut(const kjson::Object &el)
     QList<QColor> colors;
     const QList<kjson::Object> slices = kjson::objects(kjson::at(el, "slices"));
     for (const kjson::Object &slice : slices) {
-        values.append(numberOf(kjson::at(slice, "value")));
+        values.append(kjson::real(kjson::at(slice, "value")));
         colors.append(hex(kjson::str(slice, "color")));
     }
     auto *ring = new Donut(values, colors);

@@ -76,8 +76,6 @@ struct Arc {
 /// The dashboard donut's arcs from twelve o'clock clockwise, a slice of no sweep left out;
 /// none when the values sum to 0 or less (the pale ring).
 [[nodiscard]] QList<Arc> donutArcs(const QList<double> &values, const QList<QColor> &colors);
-/// A value of a tick or a slice: a number, or a text read as one; 0 otherwise.
-[[nodiscard]] double numberOf(const kjson::Value *value);
 
 /// A line chart painted from its data, 170 pixels high, as wide as it is laid out.
 class LineChart final : public QWidget {

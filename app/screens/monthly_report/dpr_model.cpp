@@ -57,38 +57,31 @@ kjson::Object Query::begin(const LoadInputs &inputs, const QString &snapshot)
     return request;
 }
 
-void Query::apply(const kjson::Object &page)
+void Query::apply(const area::monthly_report::DepartmentPerformancePage &page)
 {
-    put(m_values, "department", kjson::str(kjson::at(page, "department")));
-    const QString mode = kjson::str(kjson::object(page, "period"), "mode");
+    put(m_values, "department", page.department);
+    const QString &mode = page.period.mode;
     put(m_values, "period", mode);
-    for (const char *key : {"date", "month", "year"}) {
-        const QString value = kjson::str(kjson::object(page, "period"), key);
+    const std::pair<const char *, const QString &> kept[] = {
+        {"date", page.period.date}, {"month", page.period.month}, {"year", page.period.year}};
+    for (const auto &[key, value] : kept) {
         if (!value.isEmpty())
             put(m_values, key, value);
     }
     if (mode == u"custom") {
-        put(m_values, "from", kjson::str(kjson::object(page, "period"), "from"));
-        put(m_values, "to", kjson::str(kjson::object(page, "period"), "last"));
+        put(m_values, "from", page.period.from);
+        put(m_values, "to", page.period.last);
     }
 }
 
-Params params(const kjson::Value *value)
+std::optional<Params> modePeriod(const area::monthly_report::DepartmentPerformancePage &page,
+                                 const QString &mode, QDate today)
 {
-    Params out;
-    const kjson::Object map = kjson::object(value);
-    for (const auto &entry : map)
-        out[entry.key()] = kjson::jstr(kjson::str(&entry.value()));
-    return out;
-}
-
-std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode, QDate today)
-{
-    if (mode == kjson::str(kjson::object(page, "period"), "mode"))
+    if (mode == page.period.mode)
         return std::nullopt;
     if (mode == u"custom") {
-        const QString from = kjson::str(kjson::object(page, "period"), "from");
-        QString to = kjson::str(kjson::object(page, "period"), "last");
+        const QString from = page.period.from;
+        QString to = page.period.last;
         if (to.isEmpty())
             to = from;
         Params out;
@@ -98,10 +91,9 @@ std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode,
         return out;
     }
     QString day = today.toString(Qt::ISODate);
-    if (!kjson::isTrue(kjson::at(kjson::object(page, "period"), "is_today"))) {
-        const QString shown = kjson::str(kjson::object(page, "period"), "date");
-        const QString todays =
-            kjson::str(kjson::object(kjson::object(page, "nav"), "today"), "date");
+    if (!page.period.isToday) {
+        const QString &shown = page.period.date;
+        const QString &todays = page.todayDate;
         if (!shown.isEmpty())
             day = shown;
         else if (!todays.isEmpty())
@@ -110,9 +102,9 @@ std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode,
     return dated(mode, day);
 }
 
-Params dayPeriod(const kjson::Object &page, QDate day)
+Params dayPeriod(const area::monthly_report::DepartmentPerformancePage &page, QDate day)
 {
-    return dated(kjson::str(kjson::object(page, "period"), "mode"), day.toString(Qt::ISODate));
+    return dated(page.period.mode, day.toString(Qt::ISODate));
 }
 
 Params rangePeriod(QDate first, QDate last)
@@ -180,12 +172,6 @@ QColor hex(const QString &text)
         std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return !isxdigit(c.unicode()); }))
         return kDprDefault;
     return QColor::fromRgba(0xFF000000u | value);
-}
-
-double dbl(const kjson::Value *value)
-{
-    const std::optional<double> number = kjson::num(value);
-    return number && std::isfinite(*number) ? *number : 0.0;
 }
 
 int colW(int n, int width)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/department_performance_page.h"
 
 #include <QColor>
 #include <QDate>
@@ -40,19 +41,19 @@ public:
     [[nodiscard]] kjson::Object begin(const LoadInputs &inputs, const QString &snapshot);
     /// Brings the kept query in step with a page: its department, its period's mode, its
     /// non-empty date, month and year, and for a custom period its first and last day.
-    void apply(const kjson::Object &page);
+    void apply(const area::monthly_report::DepartmentPerformancePage &page);
 
 private:
     Params m_values;
 };
 
-/// The `_m` of every entry's text: a navigation target as query parameters.
-[[nodiscard]] Params params(const kjson::Value *value);
 /// The period a mode chip asks for (none: the mode shown). `today` is the local date.
-[[nodiscard]] std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode,
-                                               QDate today);
+[[nodiscard]] std::optional<Params>
+modePeriod(const area::monthly_report::DepartmentPerformancePage &page, const QString &mode,
+           QDate today);
 /// The period of a picked day in the shown mode.
-[[nodiscard]] Params dayPeriod(const kjson::Object &page, QDate day);
+[[nodiscard]] Params dayPeriod(const area::monthly_report::DepartmentPerformancePage &page,
+                               QDate day);
 /// The period of a picked custom range.
 [[nodiscard]] Params rangePeriod(QDate first, QDate last);
 
@@ -69,8 +70,6 @@ struct Tone {
 [[nodiscard]] Tone tone(const QString &word);
 /// "#RRGGBB" or "RRGGBB" as an opaque colour; anything else the default blue.
 [[nodiscard]] QColor hex(const QString &text);
-/// A number, or a text read as one; 0 otherwise.
-[[nodiscard]] double dbl(const kjson::Value *value);
 /// The width of one of `n` tiles side by side with 8-pixel gaps.
 [[nodiscard]] int colW(int n, int width);
 /// The icon name of an icon word: a built-in outlined icon for the dashboard's words, else the

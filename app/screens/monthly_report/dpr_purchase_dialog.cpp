@@ -46,17 +46,17 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 };
 
-QWidget *itemBox(const kjson::Object &item, const QStringList &head, const LinkOpener &open)
+QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStringList &head,
+                 const LinkOpener &open)
 {
     auto *frame = new Box(kDprWhite, kDprCardBorder, 8);
     frame->setObjectName(QStringLiteral("dpr_purchase_item"));
     auto *box = new QVBoxLayout(frame);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(0);
-    box->addWidget(purchaseText(kjson::str(item, "material"), 13, QFont::Bold, kDprInk));
+    box->addWidget(purchaseText(item.material, 13, QFont::Bold, kDprInk));
     box->addSpacing(4);
-    static constexpr std::array<const char *, 6> kFields = {"quantity", "received", "unit_price",
-                                                            "amount",   "supplier", "usage"};
+    constexpr auto kFields = area::monthly_report::DprPurchaseItem::kFields;
     for (int n = 0; n < int(kFields.size()); ++n) {
         const std::string_view field = kFields[size_t(n)];
         auto *line = new QWidget;
@@ -72,9 +72,9 @@ QWidget *itemBox(const kjson::Object &item, const QStringList &head, const LinkO
         name->setObjectName(QStringLiteral("dpr_purchase_label"));
         name->setFixedWidth(120);
         row->addWidget(name, 0, Qt::AlignTop);
-        const QString value = kjson::str(item, field);
-        const kjson::Object supplierLink = kjson::object(kjson::at(item, "supplier_link"));
-        if (field == "supplier" && kjson::obj(kjson::at(item, "supplier_link"))) {
+        const QString value = item.values[size_t(n)];
+        const kjson::Object supplierLink = item.supplierLink.value_or(kjson::Object());
+        if (field == "supplier" && item.supplierLink) {
             KKitLabel *linked = purchaseText(value, 12.5, QFont::Bold, kDprDefault);
             QFont font = linked->font();
             font.setUnderline(true);
@@ -100,7 +100,7 @@ QWidget *itemBox(const kjson::Object &item, const QStringList &head, const LinkO
 
 } // namespace
 
-QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
+QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const LinkOpener &open,
                       const QString &closeText)
 {
     auto *content = new PurchaseContent;
@@ -108,7 +108,7 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString title = kjson::str(purchase, "title");
+    const QString title = purchase.title;
 
     auto *head = new QWidget;
     auto *headRow = new QHBoxLayout(head);
@@ -134,44 +134,36 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(0);
-    list->addWidget(purchaseText(kjson::str(purchase, "meta"), 12, QFont::Normal, kDprGrey));
+    list->addWidget(purchaseText(purchase.meta, 12, QFont::Normal, kDprGrey));
     list->addSpacing(8);
-    QStringList headTexts;
-    if (const kjson::Array *entries = kjson::arr(kjson::at(purchase, "head")))
-        for (const kjson::Value &entry : *entries)
-            headTexts << kjson::str(&entry);
-    for (const kjson::Object &item : kjson::objects(kjson::at(purchase, "items"))) {
-        list->addWidget(itemBox(item, headTexts, open));
+    for (const area::monthly_report::DprPurchaseItem &item : purchase.items) {
+        list->addWidget(itemBox(item, purchase.head, open));
         list->addSpacing(8);
     }
-    list->addWidget(purchaseText(kjson::str(purchase, "basis"), 12, QFont::Normal, kDprGrey));
+    list->addWidget(purchaseText(purchase.basis, 12, QFont::Normal, kDprGrey));
     list->addSpacing(8);
-    for (const kjson::Object &group : kjson::objects(kjson::at(purchase, "totals"))) {
-        for (const kjson::Object &entry : kjson::objects(kjson::at(group, "rows"))) {
-            const bool strong = kjson::isTrue(kjson::at(entry, "strong"));
-            QWidget *line = purchaseRule(strong ? kDprInk : kDprCardBorder);
-            line->setObjectName(QStringLiteral("dpr_purchase_rule"));
-            line->setProperty("strong", strong);
-            list->addWidget(line);
-            auto *total = new QWidget;
-            total->setObjectName(QStringLiteral("dpr_purchase_total"));
-            total->setProperty("strong", strong);
-            auto *totalRow = new QHBoxLayout(total);
-            totalRow->setContentsMargins(0, 6, 0, 6);
-            totalRow->setSpacing(8);
-            totalRow->addWidget(purchaseText(kjson::str(entry, "label"), 13,
-                                             strong ? QFont::ExtraBold : QFont::Medium, kDprInk),
-                                1);
-            KKitLabel *figure = purchaseText(kjson::str(entry, "text"), 13,
-                                             strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
-            figure->setWordWrap(false);
-            totalRow->addWidget(figure);
-            list->addWidget(total);
-        }
+    for (const area::monthly_report::DprPurchaseTotal &entry : purchase.totals) {
+        const bool strong = entry.strong;
+        QWidget *line = purchaseRule(strong ? kDprInk : kDprCardBorder);
+        line->setObjectName(QStringLiteral("dpr_purchase_rule"));
+        line->setProperty("strong", strong);
+        list->addWidget(line);
+        auto *total = new QWidget;
+        total->setObjectName(QStringLiteral("dpr_purchase_total"));
+        total->setProperty("strong", strong);
+        auto *totalRow = new QHBoxLayout(total);
+        totalRow->setContentsMargins(0, 6, 0, 6);
+        totalRow->setSpacing(8);
+        totalRow->addWidget(
+            purchaseText(entry.label, 13, strong ? QFont::ExtraBold : QFont::Medium, kDprInk), 1);
+        KKitLabel *figure =
+            purchaseText(entry.text, 13, strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
+        figure->setWordWrap(false);
+        totalRow->addWidget(figure);
+        list->addWidget(total);
     }
-    if (!kjson::str(purchase, "unpriced").isEmpty()) {
-        KKitLabel *unpriced =
-            purchaseText(kjson::str(purchase, "unpriced"), 12, QFont::Normal, kDprGrey);
+    if (!purchase.unpriced.isEmpty()) {
+        KKitLabel *unpriced = purchaseText(purchase.unpriced, 12, QFont::Normal, kDprGrey);
         unpriced->setObjectName(QStringLiteral("dpr_purchase_unpriced"));
         list->addSpacing(6);
         list->addWidget(unpriced);
@@ -191,11 +183,11 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
     auto *footRow = new QHBoxLayout(foot);
     footRow->setContentsMargins(12, 6, 12, 8);
     footRow->setSpacing(8);
-    if (const kjson::Value *source = kjson::at(purchase, "source")) {
+    if (purchase.source) {
         auto *opener = new QToolButton;
         opener->setObjectName(QStringLiteral("dpr_purchase_source"));
         opener->setAutoRaise(true);
-        opener->setText(kjson::str(purchase, "source_label"));
+        opener->setText(purchase.sourceLabel);
         opener->setCursor(Qt::PointingHandCursor);
         QPalette ink = opener->palette();
         ink.setColor(QPalette::ButtonText, kDprDefault);
@@ -203,7 +195,7 @@ QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
         QFont bold = opener->font();
         bold.setBold(true);
         opener->setFont(bold);
-        const kjson::Object target = kjson::object(source);
+        const kjson::Object target = *purchase.source;
         QObject::connect(opener, &QToolButton::clicked, opener, [open, target, title] {
             if (open)
                 open(target, title);
@@ -232,7 +224,9 @@ void showPurchase(QWidget *context, const kjson::Object &purchase, LinkOpener op
     options.maxWidth = kWidest;
     options.sideGap = 12;
     options.edgeGap = 12;
-    kDetach(host->showDialog(purchaseView(purchase, open, closeText), options),
+    kDetach(host->showDialog(purchaseView(area::monthly_report::DprPurchase::fromJson(purchase),
+                                          open, closeText),
+                             options),
             QStringLiteral("showing a purchase"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/dpr_purchase.h"
 
 #include <QString>
 
@@ -18,10 +19,11 @@ using LinkOpener = std::function<void(const kjson::Object &link, const QString &
 /// note, the totals and the unpriced note, and a footer that opens the purchase's `source`
 /// and closes. Opening a link keeps the dialog. It asks for 720 × 760 and expands sideways,
 /// so the dialog takes what the window's gaps leave up to that.
-[[nodiscard]] QWidget *purchaseView(const kjson::Object &purchase, const LinkOpener &open,
-                                    const QString &closeText);
+[[nodiscard]] QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase,
+                                    const LinkOpener &open, const QString &closeText);
 
-/// Shows `purchaseView` as the modal dialog "dpr_purchase_dialog" over `context`'s window,
+/// Shows `purchaseView` of the row's `purchase` map (read once into a `DprPurchase`) as the
+/// modal dialog "dpr_purchase_dialog" over `context`'s window,
 /// 12 pixels from its edges. UI thread.
 void showPurchase(QWidget *context, const kjson::Object &purchase, LinkOpener open,
                   const QString &closeText);

@@ -59,17 +59,18 @@ void MonthlyReportScreen::resizeEvent(QResizeEvent *event)
 {
     KMrFrameScreen::resizeEvent(event);
     // The same page laid out for the new width; the fields keep what was typed.
-    if (m_state->data() && shapeOf(windowWidth()) != m_shape)
+    if (m_state->page() && shapeOf(windowWidth()) != m_shape)
         render();
 }
 
 void MonthlyReportScreen::render()
 {
     setTitle(m_state->t("page_title"));
-    if (!m_state->data()) {
+    if (!m_state->page()) {
         showPage(nullptr);
         return;
     }
+    const area::monthly_report::MonthlyReportPage &report = *m_state->page();
     const int width = windowWidth();
     m_shape = shapeOf(width);
     const bool wide = width > 1100;
@@ -92,8 +93,7 @@ void MonthlyReportScreen::render()
     column->addWidget(sides);
     column->addSpacing(16);
     column->addWidget(mr::deptSummary(*m_state));
-    const kjson::Value *labor = m_state->data()->if_contains("labor_alloc");
-    if (labor && !labor->is_null()) {
+    if (report.labor) {
         column->addSpacing(16);
         column->addWidget(mr::laborAlloc(*m_state));
     }
@@ -105,12 +105,11 @@ void MonthlyReportScreen::render()
                     QStringLiteral("opening a report document"));
     };
     QList<QWidget *> blocks{mr::expenses(*m_state, opener)};
-    if (!kjson::objects(kjson::at(m_state->member("cost_class"), "rows")).isEmpty())
+    if (!report.costClass.rows.isEmpty())
         blocks << mr::costClass(*m_state);
     blocks << mr::cashflow(*m_state);
-    const kjson::Value *personnel = m_state->data()->if_contains("personnel");
-    const auto [flexes, alone] = blockLayout(
-        width, m_state->canEdit(), personnel && !personnel->is_null(), int(blocks.size()));
+    const auto [flexes, alone] =
+        blockLayout(width, m_state->canEdit(), report.personnel.has_value(), int(blocks.size()));
     if (alone) {
         column->addWidget(blocks.takeFirst());
         column->addSpacing(16);
@@ -170,11 +169,11 @@ QWidget *MonthlyReportScreen::picker(const QString &icon,
 QWidget *MonthlyReportScreen::buildHeader(int width)
 {
     KMonthlyReportState &state = *m_state;
-    const kjson::Object &page = *state.data();
-    const auto choices = [&](std::string_view key) {
+    const area::monthly_report::MonthlyReportPage &page = *state.page();
+    const auto choices = [](const QList<area::monthly_report::MonthlyReportChoice> &options) {
         QList<std::pair<QString, QString>> out;
-        for (const kjson::Object &option : kjson::objects(kjson::at(page, key)))
-            out.append({kjson::str(option, "value"), kjson::str(option, "label")});
+        for (const area::monthly_report::MonthlyReportChoice &option : options)
+            out.append({option.value, option.label});
         return out;
     };
     const KSection section = kCardSection(QStringLiteral("mr-head"));
@@ -192,7 +191,7 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
     heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     first->layout()->addWidget(heading);
     QPointer<KMonthlyReportState> guard(&state);
-    first->layout()->addWidget(picker(QStringLiteral("calendar_month"), choices("months"),
+    first->layout()->addWidget(picker(QStringLiteral("calendar_month"), choices(page.months),
                                       QStringLiteral("month-") + state.month(), state.month(), {},
                                       [guard](const QString &month) {
                                           if (guard)
@@ -220,7 +219,7 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
     spread->addWidget(first);
 
     auto *second = mr::flowRow(10);
-    second->layout()->addWidget(picker(QStringLiteral("translate"), choices("pdf_langs"),
+    second->layout()->addWidget(picker(QStringLiteral("translate"), choices(page.pdfLangs),
                                        QStringLiteral("pdf-") + state.pdfLang(), state.pdfLang(),
                                        state.t("pdf_lang"), [guard](const QString &lang) {
                                            if (guard && !lang.isEmpty())
@@ -254,7 +253,6 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
     spread->addWidget(second);
     section.column->addWidget(groups);
 
-    const kjson::Object stamp = state.member("stamp");
     auto *line = new QWidget;
     line->setObjectName(QStringLiteral("mr-stamp"));
     auto *lineRow = new QHBoxLayout(line);
@@ -268,12 +266,10 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
         return label;
     };
     piece(state.t("last_update") + QStringLiteral(": "), QFont::Normal, mr::kSlate);
-    piece(kjson::str(stamp, "updated_at"), QFont::Bold, mr::kInk)
-        ->setObjectName(QStringLiteral("mr-stamp-at"));
+    piece(page.updatedAt, QFont::Bold, mr::kInk)->setObjectName(QStringLiteral("mr-stamp-at"));
     piece(QStringLiteral("  |  "), QFont::Normal, mr::kGrey);
     piece(state.t("updated_by") + QStringLiteral(": "), QFont::Normal, mr::kSlate);
-    piece(kjson::str(stamp, "updated_by"), QFont::Bold, mr::kInk)
-        ->setObjectName(QStringLiteral("mr-stamp-by"));
+    piece(page.updatedBy, QFont::Bold, mr::kInk)->setObjectName(QStringLiteral("mr-stamp-by"));
     if (width <= 1100)
         lineRow->addStretch(1);
     section.column->addSpacing(4);
@@ -328,15 +324,15 @@ QWidget *MonthlyReportScreen::buildCards(int width)
     auto *grid = new KMrGridLayout(host, 14, 14);
     const int columns = width > 1400 ? 4 : width > 700 ? 3 : 2;
     grid->setFlexes(QList<double>(columns, 1.0));
-    for (const kjson::Object &card : kjson::objects(kjson::at(*m_state->data(), "cards")))
+    for (const area::monthly_report::MonthlyReportCard &card : m_state->page()->cards)
         grid->addWidget(buildCard(card));
     return host;
 }
 
-QWidget *MonthlyReportScreen::buildCard(const kjson::Object &card)
+QWidget *MonthlyReportScreen::buildCard(const area::monthly_report::MonthlyReportCard &card)
 {
-    const QString key = kjson::str(card, "key");
-    const QString tone = kjson::str(card, "tone");
+    const QString &key = card.key;
+    const QString &tone = card.tone;
     QColor ground = mr::kToneBlueGround;
     QColor ink = mr::kToneBlue;
     if (tone == u"red")
@@ -365,16 +361,15 @@ QWidget *MonthlyReportScreen::buildCard(const kjson::Object &card)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(3);
-    column->addWidget(mr::text(kjson::str(card, "label"), 12, QFont::Normal, mr::kSlate));
-    auto *figure = new KMrFitText(kjson::str(card, "value_label"), 20, QFont::ExtraBold, mr::kInk);
+    column->addWidget(mr::text(card.label, 12, QFont::Normal, mr::kSlate));
+    auto *figure = new KMrFitText(card.valueLabel, 20, QFont::ExtraBold, mr::kInk);
     figure->setObjectName(QStringLiteral("mr-card-value"));
     column->addWidget(figure);
     auto *change = mr::flowRow(6);
     change->layout()->addWidget(mr::text(m_state->t("vs_prev"), 11, QFont::Normal, mr::kSlate));
-    change->layout()->addWidget(new KMrDelta(kjson::object(card, "delta"),
-                                             kjson::isTrue(kjson::at(card, "lower_is_better"))));
+    change->layout()->addWidget(new KMrDelta(card.delta, card.lowerIsBetter));
     column->addWidget(change);
-    const QString split = kjson::str(card, "split_label");
+    const QString &split = card.splitLabel;
     if (!split.isEmpty()) {
         auto *line = mr::text(split, 11, QFont::DemiBold, mr::kSplit);
         line->setObjectName(QStringLiteral("mr-split-") + key);
@@ -387,14 +382,14 @@ QWidget *MonthlyReportScreen::buildCard(const kjson::Object &card)
 QWidget *MonthlyReportScreen::buildOverride()
 {
     KMonthlyReportState &state = *m_state;
-    const kjson::Object override = state.member("override");
-    const bool current = kjson::isTrue(kjson::at(override, "current"));
+    const area::monthly_report::MonthlyReportOverride &override = state.page()->override;
+    const bool current = override.current;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    const bool prev = kjson::isTrue(kjson::at(override, "prev"));
+    const bool prev = override.prev;
     if (current || prev) {
         auto *pills = mr::flowRow();
         if (current) {
@@ -410,11 +405,11 @@ QWidget *MonthlyReportScreen::buildOverride()
         column->addWidget(pills);
     }
     column->addWidget(mr::hint(state.t("override_hint")));
-    const QString at = kjson::str(override, "at");
+    const QString &at = override.at;
     if (current && !at.isEmpty()) {
         QString line = state.t("last_update") + QStringLiteral(": ") + at + QStringLiteral(" / ") +
-                       kjson::str(override, "by");
-        const QString source = kjson::str(override, "source");
+                       override.by;
+        const QString &source = override.source;
         if (!source.isEmpty())
             line += QStringLiteral(" / ") + source;
         QWidget *updated = mr::hint(line);
@@ -427,13 +422,11 @@ QWidget *MonthlyReportScreen::buildOverride()
         mr::FieldOptions sales;
         sales.label = state.t("card_sales");
         sales.enabled = open;
-        QWidget *salesField =
-            mr::field(state, QStringLiteral("ov_sales"), kjson::str(override, "sales"), sales);
+        QWidget *salesField = mr::field(state, QStringLiteral("ov_sales"), override.sales, sales);
         fields->layout()->addWidget(salesField);
         mr::FieldOptions out = sales;
         out.label = state.t("card_out");
-        fields->layout()->addWidget(
-            mr::field(state, QStringLiteral("ov_out"), kjson::str(override, "out"), out));
+        fields->layout()->addWidget(mr::field(state, QStringLiteral("ov_out"), override.out, out));
         mr::FieldOptions source;
         source.label = state.t("override_source");
         source.hint = state.t("override_source_ph");
@@ -441,7 +434,7 @@ QWidget *MonthlyReportScreen::buildOverride()
         source.width = 240;
         source.enabled = open;
         fields->layout()->addWidget(
-            mr::field(state, QStringLiteral("ov_src"), kjson::str(override, "source"), source));
+            mr::field(state, QStringLiteral("ov_src"), override.source, source));
         std::function<void()> save;
         if (open) {
             QPointer<KMonthlyReportState> guard(&state);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include "screens/monthly_report/model/monthly_report_page.h"
 #include "screens/monthly_report/mr_frame.h"
 #include <functional>
 #include <utility>
@@ -54,7 +55,7 @@ private:
     void render();
     QWidget *buildHeader(int width);
     QWidget *buildCards(int width);
-    QWidget *buildCard(const kjson::Object &card);
+    QWidget *buildCard(const area::monthly_report::MonthlyReportCard &card);
     QWidget *buildOverride();
     QWidget *picker(const QString &icon, const QList<std::pair<QString, QString>> &choices,
                     const QString &key, const QString &current, const QString &tooltip,

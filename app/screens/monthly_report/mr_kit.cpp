@@ -213,11 +213,6 @@ KChipLabel *mr::pill(const QString &text, QStringView tone)
     return pill(text, kToneKindOf(tone));
 }
 
-KChipLabel *mr::status(const kjson::Object &map)
-{
-    return pill(kjson::str(map, "status_label"), kjson::str(map, "status_tone"));
-}
-
 QWidget *mr::hint(const QString &text)
 {
     auto *host = new QWidget;
@@ -272,7 +267,8 @@ void mr::snack(QWidget *anyInWindow, const QString &text)
 // ---- line list builders
 
 QWidget *ml::select(KMonthlyReportListState &state, const QString &key, const QString &label,
-                    const QList<kjson::Object> &options, bool all, bool wide)
+                    const QList<area::monthly_report::MonthlyReportChoice> &options, bool all,
+                    bool wide)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("ml-sel-") + key);
@@ -296,8 +292,8 @@ QWidget *ml::select(KMonthlyReportListState &state, const QString &key, const QS
     };
     if (all)
         add(QString(), state.t("filter_all"));
-    for (const kjson::Object &option : options)
-        add(kjson::str(option, "value"), kjson::str(option, "label"));
+    for (const area::monthly_report::MonthlyReportChoice &option : options)
+        add(option.value, option.label);
     box->setCurrentIndex(shown);
     box->setEnabled(!state.busy());
     QObject::connect(&state, &KMonthlyReportListState::busyChanged, box,
@@ -328,23 +324,23 @@ KMrButton *ml::button(KMonthlyReportListState &state, const QString &name, const
 
 // ---- change badge
 
-KMrDelta::KMrDelta(const kjson::Object &delta, bool lowerIsBetter, QWidget *parent)
+KMrDelta::KMrDelta(const area::monthly_report::MonthlyReportDelta &delta, bool lowerIsBetter,
+                   QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("mr-delta"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const kjson::Value *value = delta.if_contains("value");
-    if (!value || value->is_null()) {
+    if (!delta.hasValue) {
         m_kind = Kind::None;
         m_color = mr::kGrey;
         m_text = QStringLiteral("—");
     } else {
-        const double v = mr::n(value);
+        const double v = delta.value;
         const bool flat = std::abs(v) < 0.05;
         const bool good = lowerIsBetter ? v <= 0 : v >= 0;
         m_kind = flat ? Kind::Flat : v > 0 ? Kind::Up : Kind::Down;
         m_color = flat ? mr::kGrey : good ? mr::kGood : mr::kBad;
-        m_text = kjson::str(delta, "label");
+        m_text = delta.label;
     }
     setAccessibleName(m_text);
 }
@@ -491,18 +487,6 @@ QColor mr::hexColor(const QString &text)
     if (!ok || digits.isEmpty() || value > 0xFFFFFFFFULL)
         return kGrey;
     return QColor::fromRgba(QRgb(value));
-}
-
-QColor mr::hexColor(const kjson::Value *value)
-{
-    return hexColor(kjson::str(value));
-}
-
-double mr::n(const kjson::Value *value)
-{
-    bool ok = false;
-    const double v = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 void mr::go(const kjson::Object &link)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/monthly_report_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/tone_map.h"
 
@@ -55,8 +56,8 @@ class KMrDelta final : public QWidget {
 public:
     enum class Kind { None, Flat, Up, Down };
 
-    /// `delta` is the card's `delta` map (`value`, `label`).
-    KMrDelta(const kjson::Object &delta, bool lowerIsBetter, QWidget *parent = nullptr);
+    KMrDelta(const area::monthly_report::MonthlyReportDelta &delta, bool lowerIsBetter,
+             QWidget *parent = nullptr);
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] QColor color() const { return m_color; }
     [[nodiscard]] const QString &text() const { return m_text; }
@@ -166,8 +167,6 @@ struct FieldOptions {
 /// it, or a kind.
 [[nodiscard]] KChipLabel *pill(const QString &text, KToneKind tone);
 [[nodiscard]] KChipLabel *pill(const QString &text, QStringView tone);
-/// The pill of a map's `status_label` in its `status_tone`.
-[[nodiscard]] KChipLabel *status(const kjson::Object &map);
 /// A line of small slate-grey text, 8 pixels of space below it.
 [[nodiscard]] QWidget *hint(const QString &text);
 /// A collapsible section: a header (arrow down when open, right when closed, the icon and the
@@ -183,10 +182,7 @@ void snack(QWidget *anyInWindow, const QString &text);
 /// A colour from a hex text: every "#" removed, six digits made opaque ("FF" in front), the
 /// rest read as alpha, red, green and blue from the most significant byte down; anything that
 /// does not parse is slate grey #94A3B8.
-[[nodiscard]] QColor hexColor(const kjson::Value *value);
 [[nodiscard]] QColor hexColor(const QString &text);
-/// A number from any value's text form; 0 when it reads as none.
-[[nodiscard]] double n(const kjson::Value *value);
 /// Opens a link map (`route`, `id` as a whole number or 0, `args`, `web_url`) through
 /// `KNav::open`; an empty map does nothing.
 void go(const kjson::Object &link);
@@ -234,8 +230,9 @@ inline constexpr int kWideFrom = 700;
 /// exactly that value, otherwise nothing; a pick changes only the pending choice. Disabled
 /// while busy. `wide`: 170 wide, else expanding.
 [[nodiscard]] QWidget *select(KMonthlyReportListState &state, const QString &key,
-                              const QString &label, const QList<kjson::Object> &options, bool all,
-                              bool wide);
+                              const QString &label,
+                              const QList<area::monthly_report::MonthlyReportChoice> &options,
+                              bool all, bool wide);
 /// A button of the list ("ml-" and `name`): filled blue when `primary`, else outlined; at
 /// least 38 high; disabled while busy.
 [[nodiscard]] KMrButton *button(KMonthlyReportListState &state, const QString &name,

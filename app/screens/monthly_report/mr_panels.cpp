@@ -50,17 +50,23 @@ private:
     QColor m_color;
 };
 
-QWidget *donutColumn(KMonthlyReportState &state, const QString &kind, const kjson::Object &block)
+using area::monthly_report::MonthlyReportAlert;
+using area::monthly_report::MonthlyReportSide;
+using area::monthly_report::MonthlyReportSlice;
+using area::monthly_report::MonthlyReportTopItem;
+
+QWidget *donutColumn(KMonthlyReportState &state, const QString &kind,
+                     const MonthlyReportSide &block)
 {
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const QList<kjson::Object> slices = kjson::objects(kjson::at(block, "slices"));
+    const QList<MonthlyReportSlice> &slices = block.slices;
     QList<mr::Slice> values;
-    for (const kjson::Object &slice : slices)
-        values.append({mr::n(kjson::at(slice, "value")), mr::hexColor(kjson::at(slice, "color"))});
+    for (const MonthlyReportSlice &slice : slices)
+        values.append({slice.value, mr::hexColor(slice.color)});
     auto *ring = new QWidget;
     ring->setFixedSize(150, 150);
     auto *stack = new QGridLayout(ring);
@@ -80,22 +86,20 @@ QWidget *donutColumn(KMonthlyReportState &state, const QString &kind, const kjso
     if (!slices.isEmpty())
         column->addSpacing(10);
     for (qsizetype i = 0; i < slices.size(); ++i) {
-        const kjson::Object &slice = slices[i];
+        const MonthlyReportSlice &slice = slices[i];
         auto *line = new QWidget;
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new KMrDot(mr::hexColor(kjson::at(slice, "color"))), 0, Qt::AlignVCenter);
-        auto *name = new KKitLabel(kjson::str(slice, "label"), 11.5, QFont::Normal, mr::kInk);
+        row->addWidget(new KMrDot(mr::hexColor(slice.color)), 0, Qt::AlignVCenter);
+        auto *name = new KKitLabel(slice.label, 11.5, QFont::Normal, mr::kInk);
         name->setWordWrap(true);
         name->setMinimumWidth(40);
         row->addWidget(name, 1);
-        auto *value =
-            new KKitLabel(kjson::str(slice, "value_label"), 11.5, QFont::Normal, mr::kSlate);
+        auto *value = new KKitLabel(slice.valueLabel, 11.5, QFont::Normal, mr::kSlate);
         value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);
-        auto *share = new KKitLabel(QStringLiteral("(") + kjson::str(slice, "pct_label") +
-                                        QStringLiteral(")"),
+        auto *share = new KKitLabel(QStringLiteral("(") + slice.pctLabel + QStringLiteral(")"),
                                     11.5, QFont::Normal, mr::kGrey);
         share->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(share, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -103,15 +107,15 @@ QWidget *donutColumn(KMonthlyReportState &state, const QString &kind, const kjso
         tap->setObjectName(QStringLiteral("mr-legend-") + kind + QLatin1Char('-') +
                            QString::number(i));
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tap->setAccessibleName(kjson::str(slice, "label"));
-        const kjson::Object link = kjson::object(slice, "link");
+        tap->setAccessibleName(slice.label);
+        const kjson::Object link = slice.link;
         QObject::connect(tap, &KTapArea::clicked, tap, [link] { mr::go(link); });
         column->addWidget(tap);
     }
     return host;
 }
 
-QWidget *topList(KMonthlyReportState &state, const QString &kind, const kjson::Object &block)
+QWidget *topList(KMonthlyReportState &state, const QString &kind, const MonthlyReportSide &block)
 {
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
@@ -129,13 +133,13 @@ QWidget *topList(KMonthlyReportState &state, const QString &kind, const kjson::O
     };
     spec.minWidth = 420;
     spec.emptyText = state.t("empty");
-    for (const kjson::Object &item : kjson::objects(kjson::at(block, "top"))) {
-        auto *dept = mr::plainCell(kjson::str(item, "dept"));
+    for (const MonthlyReportTopItem &item : block.top) {
+        auto *dept = mr::plainCell(item.dept);
         dept->setWordWrap(false);
-        auto *date = mr::plainCell(kjson::str(item, "date"));
+        auto *date = mr::plainCell(item.date);
         date->setWordWrap(false);
-        spec.rows.append({mr::nameCell(kjson::str(item, "name")), dept, date,
-                          mr::numCell(kjson::str(item, "amount_label")), mr::status(item)});
+        spec.rows.append({mr::nameCell(item.name), dept, date, mr::numCell(item.amountLabel),
+                          mr::pill(item.statusLabel, item.statusTone)});
     }
     auto *table = new KMrTable(std::move(spec));
     table->setObjectName(QStringLiteral("mr-top-") + kind);
@@ -145,6 +149,7 @@ QWidget *topList(KMonthlyReportState &state, const QString &kind, const kjson::O
 
 struct AlertKind {
     const char *list;
+    QList<MonthlyReportAlert> area::monthly_report::MonthlyReportAlerts::*entries;
     const char *title;
     const char *icon;
     QColor ground;
@@ -153,7 +158,7 @@ struct AlertKind {
 };
 
 QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
-                  const QList<kjson::Object> &entries)
+                  const QList<MonthlyReportAlert> &entries)
 {
     QFrame *box = kFramedBox(QStringLiteral("mr-alert-") + QLatin1String(kind.list), kind.ground,
                              kind.border, 10);
@@ -170,7 +175,7 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
     headRow->addWidget(title, 1);
     column->addWidget(head);
     const bool margin = std::string_view(kind.list) == "low_margin";
-    for (const kjson::Object &entry : entries) {
+    for (const MonthlyReportAlert &entry : entries) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("mr-alert-line"));
         auto *lineColumn = new QVBoxLayout(line);
@@ -180,10 +185,9 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
         auto *flow = new KFlowLayout(pieces, 8, 2);
         flow->setContentsMargins(0, 0, 0, 0);
         if (margin) {
-            flow->addWidget(mr::text(kjson::str(entry, "label"), 11.5, QFont::Normal, mr::kInk));
-            flow->addWidget(
-                mr::text(kjson::str(entry, "margin_label"), 11.5, QFont::ExtraBold, mr::kInk));
-            const kjson::Object link = kjson::object(entry, "link");
+            flow->addWidget(mr::text(entry.label, 11.5, QFont::Normal, mr::kInk));
+            flow->addWidget(mr::text(entry.marginLabel, 11.5, QFont::ExtraBold, mr::kInk));
+            const kjson::Object link = entry.link;
             mr::ButtonOptions options;
             options.mini = true;
             options.primary = false;
@@ -191,16 +195,14 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
                 state, state.t("alert_detail"), [link] { mr::go(link); }, options));
             lineColumn->addWidget(pieces);
         } else {
-            flow->addWidget(mr::text(kjson::str(entry, "name"), 11.5, QFont::Bold, mr::kInk));
-            flow->addWidget(
-                mr::text(QStringLiteral("(") + kjson::str(entry, "dept") + QStringLiteral(")"),
-                         11.5, QFont::Normal, mr::kSlate));
-            flow->addWidget(
-                mr::text(kjson::str(entry, "amount_label"), 11.5, QFont::ExtraBold, mr::kInk));
+            flow->addWidget(mr::text(entry.name, 11.5, QFont::Bold, mr::kInk));
+            flow->addWidget(mr::text(QStringLiteral("(") + entry.dept + QStringLiteral(")"), 11.5,
+                                     QFont::Normal, mr::kSlate));
+            flow->addWidget(mr::text(entry.amountLabel, 11.5, QFont::ExtraBold, mr::kInk));
             lineColumn->addWidget(pieces);
-            lineColumn->addWidget(mr::text(state.t("alert_deadline") + QStringLiteral(": ") +
-                                               kjson::str(entry, "date"),
-                                           11, QFont::Normal, mr::kSlate));
+            lineColumn->addWidget(
+                mr::text(state.t("alert_deadline") + QStringLiteral(": ") + entry.date, 11,
+                         QFont::Normal, mr::kSlate));
         }
         column->addWidget(line);
     }
@@ -247,8 +249,7 @@ private:
 
 QWidget *mr::sidePanel(KMonthlyReportState &state, const QString &kind, int windowWidth)
 {
-    const std::string key = kind.toStdString();
-    const kjson::Object block = state.member(key);
+    const MonthlyReportSide &block = kind == u"in" ? state.page()->in : state.page()->out;
     auto *content = new QWidget;
     QWidget *donut = donutColumn(state, kind, block);
     QWidget *list = topList(state, kind, block);
@@ -268,8 +269,8 @@ QWidget *mr::sidePanel(KMonthlyReportState &state, const QString &kind, int wind
     }
     PanelOptions options;
     options.headLine = kind == u"in" ? kInHead : kOutHead;
-    options.link = kjson::object(block, "link");
-    options.total = total(state.t("total"), kjson::str(block, "total_label"));
+    options.link = block.link;
+    options.total = total(state.t("total"), block.totalLabel);
     options.seeAll = state.t("see_all");
     return panel(kind, state.t(kind == u"in" ? "block_in" : "block_out"), content, options);
 }
@@ -281,16 +282,19 @@ int mr::alertColumns(int boxes, int width)
 
 QWidget *mr::alertsPanel(KMonthlyReportState &state)
 {
-    const kjson::Object alerts = state.member("alerts");
+    using Alerts = area::monthly_report::MonthlyReportAlerts;
+    const Alerts &alerts = state.page()->alerts;
     const AlertKind kinds[] = {
-        {"overdue", "alert_overdue", "warning_amber", kOverdueGround, kOverdueBorder, kOverdueIcon},
-        {"due_soon", "alert_due_soon", "schedule", kDueSoonGround, kDueSoonBorder, kDueSoonIcon},
-        {"low_margin", "alert_low_margin", "info", kLowMarginGround, kLowMarginBorder,
-         kLowMarginIcon},
+        {"overdue", &Alerts::overdue, "alert_overdue", "warning_amber", kOverdueGround,
+         kOverdueBorder, kOverdueIcon},
+        {"due_soon", &Alerts::dueSoon, "alert_due_soon", "schedule", kDueSoonGround, kDueSoonBorder,
+         kDueSoonIcon},
+        {"low_margin", &Alerts::lowMargin, "alert_low_margin", "info", kLowMarginGround,
+         kLowMarginBorder, kLowMarginIcon},
     };
     QList<QWidget *> boxes;
     for (const AlertKind &kind : kinds) {
-        const QList<kjson::Object> entries = kjson::objects(kjson::at(alerts, kind.list));
+        const QList<MonthlyReportAlert> &entries = alerts.*kind.entries;
         if (!entries.isEmpty())
             boxes.append(alertBox(state, kind, entries));
     }
@@ -327,8 +331,7 @@ QWidget *mr::notesPanel(KMonthlyReportState &state)
     edit->setObjectName(QStringLiteral("mr-f-notes"));
     edit->setFont(KKitStyle::font(13));
     edit->setPlaceholderText(state.t("notes_ph"));
-    edit->setPlainText(
-        state.fieldText(QStringLiteral("notes"), kjson::str(kjson::at(*state.data(), "notes"))));
+    edit->setPlainText(state.fieldText(QStringLiteral("notes"), state.page()->notes));
     const bool editable = state.canEdit();
     edit->setReadOnly(!editable || state.busy());
     // Read-only notes can still be selected and copied.

@@ -33,7 +33,17 @@
 
 namespace {
 
-using mr::n;
+using area::monthly_report::MonthlyReportCashflow;
+using area::monthly_report::MonthlyReportCostRow;
+using area::monthly_report::MonthlyReportCosts;
+using area::monthly_report::MonthlyReportDeptRow;
+using area::monthly_report::MonthlyReportDeptSummary;
+using area::monthly_report::MonthlyReportDoc;
+using area::monthly_report::MonthlyReportDocs;
+using area::monthly_report::MonthlyReportLabor;
+using area::monthly_report::MonthlyReportLaborDept;
+using area::monthly_report::MonthlyReportLaborMember;
+using area::monthly_report::MonthlyReportPersonnel;
 
 /// Runs `action` when its widget is clicked (a read-only field that opens a picker).
 class KMrClickFilter final : public QObject {
@@ -115,15 +125,14 @@ private:
     double m_fraction;
 };
 
-QWidget *deptName(const kjson::Object &row)
+QWidget *deptName(const QString &label, const QString &color, const QString &icon)
 {
     auto *host = new QWidget;
     auto *line = new QHBoxLayout(host);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(
-        new KMrDeptDisc(mr::hexColor(kjson::at(row, "color")), kjson::str(row, "icon")));
-    line->addWidget(mr::nameCell(kjson::str(row, "label")), 1);
+    line->addWidget(new KMrDeptDisc(mr::hexColor(color), icon));
+    line->addWidget(mr::nameCell(label), 1);
     return host;
 }
 
@@ -269,7 +278,7 @@ QCoro::Task<void> uploadDoc(QPointer<KMonthlyReportState> state, QString code)
     co_await std::move(sending);
 }
 
-QWidget *docList(KMonthlyReportState &state, const QList<kjson::Object> &documents,
+QWidget *docList(KMonthlyReportState &state, const QList<MonthlyReportDoc> &documents,
                  const mr::PdfOpener &openPdf, const QString &key)
 {
     auto *host = new QWidget;
@@ -281,24 +290,24 @@ QWidget *docList(KMonthlyReportState &state, const QList<kjson::Object> &documen
         box->addWidget(mr::text(state.t("doc_none"), 12, QFont::Normal, mr::kGrey));
         return host;
     }
-    for (const kjson::Object &doc : documents) {
+    for (const MonthlyReportDoc &doc : documents) {
         auto *line = new QWidget;
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 3, 0, 3);
         row->setSpacing(6);
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("picture_as_pdf")), 15, mr::kToneRed));
-        const QString name = kjson::str(doc, "name");
+        const QString &name = doc.name;
         auto *label = new KMrText(name, 12, QFont::Normal, mr::kLink);
         label->setLink(mr::kLink);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label, 1);
-        row->addWidget(new KKitLabel(kjson::str(doc, "date"), 11, QFont::Normal, mr::kGrey));
+        row->addWidget(new KKitLabel(doc.date, 11, QFont::Normal, mr::kGrey));
         auto *tap = new KTapArea(line);
-        tap->setObjectName(QStringLiteral("mr-doc-") + kjson::str(doc, "id"));
+        tap->setObjectName(QStringLiteral("mr-doc-") + doc.id);
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         tap->setAccessibleName(name);
-        const QString id = kjson::str(doc, "id");
+        const QString id = doc.id;
         QPointer<KMonthlyReportState> guard(&state);
         QObject::connect(tap, &KTapArea::clicked, tap, [guard, openPdf, id, name] {
             if (!guard)
@@ -339,9 +348,8 @@ QList<QWidget *> personnelManual(KMonthlyReportState &state)
     mr::FieldOptions amount;
     amount.hint = QStringLiteral("0");
     amount.enabled = open;
-    line->layout()->addWidget(mr::field(state, QStringLiteral("per_amount"),
-                                        kjson::str(kjson::at(*state.data(), "personnel_manual")),
-                                        amount));
+    line->layout()->addWidget(
+        mr::field(state, QStringLiteral("per_amount"), state.page()->personnelManual, amount));
     std::function<void()> save;
     if (open) {
         QPointer<KMonthlyReportState> guard(&state);
@@ -363,7 +371,8 @@ QList<QWidget *> personnelManual(KMonthlyReportState &state)
     return views;
 }
 
-QList<QWidget *> personnelBreakdown(KMonthlyReportState &state, const kjson::Object &personnel)
+QList<QWidget *> personnelBreakdown(KMonthlyReportState &state,
+                                    const MonthlyReportPersonnel &personnel)
 {
     const bool open = !state.confirmed();
     QList<QWidget *> views;
@@ -377,38 +386,34 @@ QList<QWidget *> personnelBreakdown(KMonthlyReportState &state, const kjson::Obj
     grid->addWidget(mr::th(state.t("personnel_col_rule")), 0, 1);
     grid->addWidget(mr::th(state.t("personnel_col_gross"), true), 0, 2);
     grid->addWidget(mr::th(state.t("personnel_col_social"), true), 0, 3);
-    const QList<kjson::Object> roster = kjson::objects(kjson::at(personnel, "roster"));
     QStringList codes;
     int r = 1;
-    for (const kjson::Object &entry : roster) {
-        const QString code = kjson::str(entry, "code");
+    for (const MonthlyReportPersonnel::Person &entry : personnel.roster) {
+        const QString &code = entry.code;
         codes << code;
-        KMrText *name = mr::nameCell(kjson::str(entry, "name"));
+        KMrText *name = mr::nameCell(entry.name);
         name->setMinimumWidth(160);
         grid->addWidget(gridCell(name), r, 0);
-        auto *rule = new KKitLabel(kjson::str(entry, "rule"), 12, QFont::Normal, mr::kSlate);
+        auto *rule = new KKitLabel(entry.rule, 12, QFont::Normal, mr::kSlate);
         rule->setMinimumWidth(190);
         grid->addWidget(gridCell(rule), r, 1);
         mr::FieldOptions field;
         field.hint = QStringLiteral("0");
         field.width = 110;
         field.enabled = open;
-        grid->addWidget(gridCell(mr::field(state, QStringLiteral("pg_") + code,
-                                           kjson::str(entry, "gross"), field),
-                                 true),
-                        r, 2);
-        grid->addWidget(gridCell(mr::field(state, QStringLiteral("ps_") + code,
-                                           kjson::str(entry, "social"), field),
-                                 true),
-                        r, 3);
+        grid->addWidget(
+            gridCell(mr::field(state, QStringLiteral("pg_") + code, entry.gross, field), true), r,
+            2);
+        grid->addWidget(
+            gridCell(mr::field(state, QStringLiteral("ps_") + code, entry.social, field), true), r,
+            3);
         ++r;
     }
     views << new KMrEditorGrid(table);
     std::function<void()> save;
     if (open) {
         QPointer<KMonthlyReportState> guard(&state);
-        const kjson::Value version =
-            personnel.contains("version") ? personnel.at("version") : kjson::Value();
+        const kjson::Value version = personnel.version;
         save = [guard, codes, version] {
             if (!guard)
                 return;
@@ -434,16 +439,15 @@ QList<QWidget *> personnelBreakdown(KMonthlyReportState &state, const kjson::Obj
     saveRow->layout()->setAlignment(Qt::AlignLeft);
     views << saveRow;
 
-    const QList<kjson::Object> alloc = kjson::objects(kjson::at(personnel, "alloc"));
+    const QList<MonthlyReportPersonnel::Alloc> &alloc = personnel.alloc;
     if (!alloc.isEmpty()) {
         KMrTableSpec spec;
         spec.columns = {{state.t("personnel_alloc_title"), 3, false, false},
                         {state.t("col_amount"), 2, true, false}};
-        for (const kjson::Object &entry : alloc)
-            spec.rows.append(QList<QWidget *>{mr::plainCell(kjson::str(entry, "label")),
-                                              mr::numCell(kjson::str(entry, "amount_label"))});
-        spec.total = {mr::nameCell(state.t("total")),
-                      mr::numCell(kjson::str(personnel, "alloc_total_label"), true)};
+        for (const MonthlyReportPersonnel::Alloc &entry : alloc)
+            spec.rows.append(
+                QList<QWidget *>{mr::plainCell(entry.label), mr::numCell(entry.amountLabel)});
+        spec.total = {mr::nameCell(state.t("total")), mr::numCell(personnel.allocTotalLabel, true)};
         spec.noCards = true;
         auto *table = new KMrTable(std::move(spec));
         table->setObjectName(QStringLiteral("mr-personnel-alloc"));
@@ -457,19 +461,11 @@ QList<QWidget *> personnelBreakdown(KMonthlyReportState &state, const kjson::Obj
 
 } // namespace
 
-QString mr::targetPrefill(const kjson::Value *target)
-{
-    if (!target || target->is_null())
-        return {};
-    const double value = n(target);
-    return QString::number(qint64(std::round(value)));
-}
-
 QWidget *mr::deptSummary(KMonthlyReportState &state)
 {
-    const kjson::Object block = state.member("dept_summary");
-    const bool targets = kjson::isTrue(kjson::at(block, "has_targets"));
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(block, "rows"));
+    const MonthlyReportDeptSummary &block = state.page()->deptSummary;
+    const bool targets = block.hasTargets;
+    const QList<MonthlyReportDeptRow> &rows = block.rows;
     KMrTableSpec spec;
     spec.columns << KMrCol{state.t("col_dept_name"), 2.4, false, false};
     if (targets)
@@ -480,29 +476,27 @@ QWidget *mr::deptSummary(KMonthlyReportState &state)
     spec.columns << KMrCol{state.t("col_out_plan"), 1.6, true, false}
                  << KMrCol{state.t("col_balance"), 1.6, true, false}
                  << KMrCol{state.t("col_margin"), 1.3, true, false};
-    const auto cells = [&](const kjson::Object &row, QWidget *first, bool bold) {
+    const auto cells = [&](const MonthlyReportDeptRow &row, QWidget *first, bool bold) {
         QList<QWidget *> out{first};
         if (targets)
-            out << numCell(kjson::str(row, "target_label"), bold);
-        out << numCell(kjson::str(row, "in_label"), bold, {}, kjson::object(row, "in_link"));
+            out << numCell(row.targetLabel, bold);
+        out << numCell(row.inLabel, bold, {}, row.inLink);
         if (targets) {
-            const kjson::Value *achievement = row.if_contains("achievement");
             QColor color;
-            if (achievement && !achievement->is_null())
-                color = n(achievement) >= 100 ? kGood : kBad;
-            out << numCell(kjson::str(row, "achievement_label"), bold, color);
+            if (row.achievement)
+                color = *row.achievement >= 100 ? kGood : kBad;
+            out << numCell(row.achievementLabel, bold, color);
         }
-        out << numCell(kjson::str(row, "out_label"), bold, {}, kjson::object(row, "out_link"));
-        out << numCell(kjson::str(row, "balance_label"), bold,
-                       n(kjson::at(row, "balance")) >= 0 ? kGood : kBad);
-        out << numCell(kjson::str(row, "margin_label"), bold);
+        out << numCell(row.outLabel, bold, {}, row.outLink);
+        out << numCell(row.balanceLabel, bold, row.balance >= 0 ? kGood : kBad);
+        out << numCell(row.marginLabel, bold);
         return out;
     };
-    for (const kjson::Object &row : rows) {
-        spec.rows << cells(row, deptName(row), false);
-        spec.accents << hexColor(kjson::at(row, "color"));
+    for (const MonthlyReportDeptRow &row : rows) {
+        spec.rows << cells(row, deptName(row.label, row.color, row.icon), false);
+        spec.accents << hexColor(row.color);
     }
-    spec.total = cells(kjson::object(block, "total"), nameCell(state.t("total")), true);
+    spec.total = cells(block.total, nameCell(state.t("total")), true);
     spec.minWidth = 720;
     spec.striped = true;
     auto *table = new KMrTable(std::move(spec));
@@ -519,21 +513,21 @@ QWidget *mr::deptSummary(KMonthlyReportState &state)
         grid->setFlexes([count](int width) {
             return QList<double>(std::max(1, std::min(count, width / 170)), 1.0);
         });
-        for (const kjson::Object &row : rows) {
+        for (const MonthlyReportDeptRow &row : rows) {
             FieldOptions options;
-            options.label = kjson::str(row, "label");
+            options.label = row.label;
             options.hint = QStringLiteral("0");
             options.width = 0;
             options.enabled = open;
-            grid->addWidget(field(state, QStringLiteral("tg_") + kjson::str(row, "key"),
-                                  targetPrefill(row.if_contains("target")), options));
+            grid->addWidget(
+                field(state, QStringLiteral("tg_") + row.key, row.targetPrefill, options));
         }
         std::function<void()> save;
         if (open) {
             QPointer<KMonthlyReportState> guard(&state);
             QStringList keys;
-            for (const kjson::Object &row : rows)
-                keys << kjson::str(row, "key");
+            for (const MonthlyReportDeptRow &row : rows)
+                keys << row.key;
             save = [guard, keys] {
                 if (!guard)
                     return;
@@ -568,23 +562,21 @@ QWidget *mr::deptSummary(KMonthlyReportState &state)
 
 QWidget *mr::laborAlloc(KMonthlyReportState &state)
 {
-    const kjson::Object block = state.member("labor_alloc");
-    const QList<kjson::Object> depts = kjson::objects(kjson::at(block, "depts"));
-    const QList<kjson::Object> members = kjson::objects(kjson::at(block, "members"));
+    const MonthlyReportLabor &block = *state.page()->labor;
+    const QList<MonthlyReportLaborDept> &depts = block.depts;
     KMrTableSpec spec;
     spec.columns = {{state.t("col_dept_name"), 3, false, false},
                     {state.t("labor_alloc_col_weight"), 2, true, false},
                     {state.t("labor_alloc_col_rate"), 2, true, false},
                     {state.t("labor_alloc_col_amount"), 2, true, false}};
-    for (const kjson::Object &dept : depts) {
-        spec.rows << QList<QWidget *>{deptName(dept), numCell(kjson::str(dept, "weight_label")),
-                                      numCell(kjson::str(dept, "rate_label")),
-                                      numCell(kjson::str(dept, "amount_label"))};
-        spec.accents << hexColor(kjson::at(dept, "color"));
+    for (const MonthlyReportLaborDept &dept : depts) {
+        spec.rows << QList<QWidget *>{deptName(dept.label, dept.color, dept.icon),
+                                      numCell(dept.weightLabel), numCell(dept.rateLabel),
+                                      numCell(dept.amountLabel)};
+        spec.accents << hexColor(dept.color);
     }
-    spec.total = {nameCell(state.t("total")), numCell(kjson::str(block, "weight_sum_label"), true),
-                  numCell(kjson::str(block, "rate_sum_label"), true),
-                  numCell(kjson::str(block, "amount_sum_label"), true)};
+    spec.total = {nameCell(state.t("total")), numCell(block.weightSumLabel, true),
+                  numCell(block.rateSumLabel, true), numCell(block.amountSumLabel, true)};
     spec.minWidth = 600;
     spec.striped = true;
     auto *table = new KMrTable(std::move(spec));
@@ -598,16 +590,16 @@ QWidget *mr::laborAlloc(KMonthlyReportState &state)
     QGridLayout *grid = editor->grid();
     int c = 0;
     grid->addWidget(th(state.t("personnel_col_name")), 0, c++);
-    for (const kjson::Object &dept : depts)
-        grid->addWidget(th(kjson::str(dept, "label"), true), 0, c++);
+    for (const MonthlyReportLaborDept &dept : depts)
+        grid->addWidget(th(dept.label, true), 0, c++);
     grid->addWidget(th(state.t("total"), true), 0, c++);
     grid->addWidget(th(state.t("labor_alloc_col_since")), 0, c++);
     QStringList deptKeys;
-    for (const kjson::Object &dept : depts)
-        deptKeys << kjson::str(dept, "key");
+    for (const MonthlyReportLaborDept &dept : depts)
+        deptKeys << dept.key;
     const auto addRow = [&](int r, const QString &id, const QString &name,
-                            const kjson::Object &weights, const QString &nameHint, QWidget *sum,
-                            QWidget *since) {
+                            const QHash<QString, QString> &weights, const QString &nameHint,
+                            QWidget *sum, QWidget *since) {
         FieldOptions nameField;
         nameField.number = false;
         nameField.width = 170;
@@ -623,7 +615,7 @@ QWidget *mr::laborAlloc(KMonthlyReportState &state)
             weight.enabled = open;
             grid->addWidget(
                 gridCell(field(state, QStringLiteral("la_w_") + id + QLatin1Char('_') + key,
-                               kjson::str(kjson::at(weights, key.toStdString())), weight),
+                               weights.value(key), weight),
                          true),
                 r, col++);
         }
@@ -632,12 +624,10 @@ QWidget *mr::laborAlloc(KMonthlyReportState &state)
     };
     QStringList memberKeys;
     int r = 1;
-    for (const kjson::Object &member : members) {
-        const QString key = kjson::str(member, "key");
-        memberKeys << key;
-        addRow(r++, key, kjson::str(member, "name"), kjson::object(member, "w"), QString(),
-               numCell(kjson::str(member, "sum_label")),
-               new KKitLabel(kjson::str(member, "since_label"), 12, QFont::Normal, kSlate));
+    for (const MonthlyReportLaborMember &member : block.members) {
+        memberKeys << member.key;
+        addRow(r++, member.key, member.name, member.weights, QString(), numCell(member.sumLabel),
+               new KKitLabel(member.sinceLabel, 12, QFont::Normal, kSlate));
     }
     for (int blank = 0; blank < 3; ++blank)
         addRow(r++, QStringLiteral("new") + QString::number(blank), QString(), {},
@@ -691,16 +681,15 @@ QWidget *mr::laborAlloc(KMonthlyReportState &state)
         },
         column(content), QStringLiteral("groups"));
     PanelOptions options;
-    options.total =
-        total(state.t("financial_cost_class_labor_fixed"), kjson::str(block, "total_label"));
+    options.total = total(state.t("financial_cost_class_labor_fixed"), block.totalLabel);
     return panel(QStringLiteral("labor"), state.t("labor_alloc_title"),
                  column({hint(state.t("labor_alloc_hint")), table, rule(), section}), options);
 }
 
 QWidget *mr::cashflow(KMonthlyReportState &state)
 {
-    const kjson::Object block = state.member("cashflow");
-    const bool set = kjson::isTrue(kjson::at(block, "opening_set"));
+    const MonthlyReportCashflow &block = state.page()->cashflow;
+    const bool set = block.openingSet;
     QList<QWidget *> views;
     if (!set) {
         QFrame *warn = kFramedBox(QStringLiteral("mr-opening-warn"), kWarnGround, kWarnBorder, 8);
@@ -761,11 +750,10 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         auto *flow = new KFlowLayout(first, 4, 0);
         flow->setContentsMargins(0, 0, 0, 0);
         flow->addWidget(new KKitLabel(state.t("opening"), 13, QFont::DemiBold, kSlate));
-        flow->addWidget(new KKitLabel(QStringLiteral("(") + kjson::str(block, "opening_date") +
-                                          QStringLiteral(")"),
+        flow->addWidget(new KKitLabel(QStringLiteral("(") + block.openingDate + QStringLiteral(")"),
                                       11, QFont::Normal, kGrey));
         box->addWidget(first);
-        const QString source = kjson::str(block, "source_line");
+        const QString &source = block.sourceLine;
         if (!source.isEmpty())
             box->addWidget(text(source, 10.5, QFont::DemiBold, kGrey));
     }
@@ -773,13 +761,13 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         return new KKitLabel(state.t(key), 13, QFont::DemiBold, kSlate);
     };
     views << item(QStringLiteral("opening"), QStringLiteral("account_balance"), kToneBlueGround,
-                  kToneBlue, openingLabel, kjson::str(block, "opening_label"), false, !set);
+                  kToneBlue, openingLabel, block.openingLabel, false, !set);
     views << item(QStringLiteral("in"), QStringLiteral("add"), kToneGreenGround, kToneGreen,
-                  label("card_in"), kjson::str(block, "in_label"), false, false);
+                  label("card_in"), block.inLabel, false, false);
     views << item(QStringLiteral("out"), QStringLiteral("remove"), kToneRedGround, kToneRed,
-                  label("card_out"), kjson::str(block, "out_label"), false, false);
+                  label("card_out"), block.outLabel, false, false);
     views << item(QStringLiteral("closing"), QStringLiteral("drag_handle"), kClosingGround,
-                  kClosingInk, label("closing"), kjson::str(block, "closing_label"), true, !set);
+                  kClosingInk, label("closing"), block.closingLabel, true, !set);
 
     if (state.canEdit()) {
         auto *divider = rule();
@@ -791,14 +779,12 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         FieldOptions amount;
         amount.hint = QStringLiteral("0");
         amount.width = 150;
-        QWidget *amountField = field(state, QStringLiteral("open_amt"),
-                                     kjson::str(kjson::at(block, "opening_input")), amount);
+        QWidget *amountField = field(state, QStringLiteral("open_amt"), block.openingInput, amount);
         line->layout()->addWidget(amountField);
         FieldOptions date;
         date.number = false;
         date.width = 150;
-        QWidget *dateField =
-            field(state, QStringLiteral("open_date"), kjson::str(block, "opening_date"), date);
+        QWidget *dateField = field(state, QStringLiteral("open_date"), block.openingDate, date);
         QLineEdit *dateEdit = fieldEdit(dateField);
         dateEdit->setReadOnly(true);
         QObject::disconnect(&state, nullptr, dateEdit, nullptr);
@@ -833,9 +819,7 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
             },
             save));
         views << line;
-        const kjson::Value *carry = block.if_contains("carryover");
-        if (carry && !carry->is_null()) {
-            const kjson::Object carryover = kjson::object(carry);
+        if (block.carryover) {
             auto *carryLine = new QWidget;
             auto *flow = new KFlowLayout(carryLine, 7, 4);
             flow->setContentsMargins(0, 8, 0, 0);
@@ -844,7 +828,7 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
             use.id = QStringLiteral("carryover");
             use.mini = true;
             use.primary = false;
-            const QString value = kjson::str(kjson::at(carryover, "value"));
+            const QString value = block.carryover->value;
             QPointer<QWidget> amountGuard(amountField);
             flow->addWidget(button(
                 state, state.t("carryover_use"),
@@ -855,7 +839,7 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
                     guard->setFieldText(QStringLiteral("open_amt"), value);
                 },
                 use));
-            flow->addWidget(text(kjson::str(carryover, "hint"), 11, QFont::Normal, kGrey));
+            flow->addWidget(text(block.carryover->hint, 11, QFont::Normal, kGrey));
             views << carryLine;
         }
         auto *note = text(state.t("opening_hint"), 10.5, QFont::Normal, kGrey);
@@ -867,29 +851,28 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
 
 QWidget *mr::costClass(KMonthlyReportState &state)
 {
-    const kjson::Object block = state.member("cost_class");
+    const MonthlyReportCosts &block = state.page()->costClass;
     KMrTableSpec spec;
     spec.columns = {{state.t("col_item"), 3, false, false},
                     {state.t("col_amount"), 2, true, false},
                     {state.t("col_ratio"), 1.4, true, false},
                     {QString(), 2.2, false, false}};
-    for (const kjson::Object &row : kjson::objects(kjson::at(block, "rows")))
-        spec.rows << QList<QWidget *>{
-            nameCell(kjson::str(row, "label")), numCell(kjson::str(row, "amount_label")),
-            numCell(kjson::str(row, "pct_label")), new KMrBar(n(kjson::at(row, "pct")))};
+    for (const MonthlyReportCostRow &row : block.rows)
+        spec.rows << QList<QWidget *>{nameCell(row.label), numCell(row.amountLabel),
+                                      numCell(row.pctLabel), new KMrBar(row.pct)};
     spec.minWidth = 420;
     auto *table = new KMrTable(std::move(spec));
     table->setObjectName(QStringLiteral("mr-cost-table"));
     PanelOptions options;
-    options.total = total(state.t("total"), kjson::str(block, "total_label"));
+    options.total = total(state.t("total"), block.totalLabel);
     return panel(QStringLiteral("cost_class"), state.t("block_cost_class"), table, options);
 }
 
 QWidget *mr::expenses(KMonthlyReportState &state, const PdfOpener &openPdf)
 {
-    const kjson::Object block = state.member("expenses");
+    const MonthlyReportCosts &block = state.page()->expenses;
     QList<QWidget *> views;
-    const QString split = kjson::str(block, "split_label");
+    const QString &split = block.splitLabel;
     if (!split.isEmpty()) {
         auto *line = text(split, 12, QFont::DemiBold, kSplit);
         line->setObjectName(QStringLiteral("mr-expenses-split"));
@@ -897,26 +880,25 @@ QWidget *mr::expenses(KMonthlyReportState &state, const PdfOpener &openPdf)
         host->layout()->setContentsMargins(0, 0, 0, 8);
         views << host;
     }
-    const QList<kjson::Object> rows = kjson::objects(kjson::at(block, "rows"));
+    const QList<MonthlyReportCostRow> &rows = block.rows;
     KMrTableSpec spec;
     spec.columns = {{state.t("col_item"), 3, false, false},
                     {state.t("col_amount"), 2, true, false},
                     {state.t("col_ratio"), 1.4, true, false},
                     {QString(), 2.2, false, false},
                     {state.t("vs_prev"), 1.6, true, false}};
-    for (const kjson::Object &row : rows) {
-        spec.rows << QList<QWidget *>{
-            nameCell(kjson::str(row, "label"), kjson::object(row, "link")),
-            numCell(kjson::str(row, "amount_label")), numCell(kjson::str(row, "pct_label")),
-            new KMrBar(n(kjson::at(row, "pct"))), new KMrDelta(kjson::object(row, "delta"), true)};
-        spec.muted << !(n(kjson::at(row, "amount")) > 0);
+    for (const MonthlyReportCostRow &row : rows) {
+        spec.rows << QList<QWidget *>{nameCell(row.label, row.link), numCell(row.amountLabel),
+                                      numCell(row.pctLabel), new KMrBar(row.pct),
+                                      new KMrDelta(row.delta, true)};
+        spec.muted << !(row.amount > 0);
     }
     spec.minWidth = 520;
     auto *table = new KMrTable(std::move(spec));
     table->setObjectName(QStringLiteral("mr-expense-table"));
     views << table;
-    for (const kjson::Object &row : rows) {
-        const QList<kjson::Object> splits = kjson::objects(kjson::at(row, "dept_split"));
+    for (const MonthlyReportCostRow &row : rows) {
+        const QList<MonthlyReportCostRow::Part> &splits = row.deptSplit;
         if (splits.isEmpty())
             continue;
         auto *splitBlock = new QWidget;
@@ -924,16 +906,15 @@ QWidget *mr::expenses(KMonthlyReportState &state, const PdfOpener &openPdf)
         auto *box = new QVBoxLayout(splitBlock);
         box->setContentsMargins(0, 10, 0, 0);
         box->setSpacing(0);
-        box->addWidget(
-            text(kjson::str(row, "label") + QStringLiteral(" · ") + state.t("dept_split_label"), 12,
-                 QFont::Bold, kInk));
+        box->addWidget(text(row.label + QStringLiteral(" · ") + state.t("dept_split_label"), 12,
+                            QFont::Bold, kInk));
         box->addSpacing(4);
-        for (const kjson::Object &part : splits) {
+        for (const MonthlyReportCostRow::Part &part : splits) {
             auto *line = new QWidget;
             auto *lineRow = new QHBoxLayout(line);
             lineRow->setContentsMargins(0, 2, 0, 2);
-            lineRow->addWidget(text(kjson::str(part, "label"), 12, QFont::Normal, kGrey), 1);
-            lineRow->addWidget(numCell(kjson::str(part, "amount_label")));
+            lineRow->addWidget(text(part.label, 12, QFont::Normal, kGrey), 1);
+            lineRow->addWidget(numCell(part.amountLabel));
             box->addWidget(line);
         }
         views << splitBlock;
@@ -945,32 +926,28 @@ QWidget *mr::expenses(KMonthlyReportState &state, const PdfOpener &openPdf)
         views << host;
     }
     PanelOptions options;
-    options.total = total(state.t("total"), kjson::str(block, "total_label"));
-    options.link = kjson::object(block, "link");
+    options.total = total(state.t("total"), block.totalLabel);
+    options.link = block.link;
     options.seeAll = state.t("see_all");
     return panel(QStringLiteral("expenses"), state.t("block_expenses"), column(views), options);
 }
 
 QWidget *mr::docs(KMonthlyReportState &state, const PdfOpener &openPdf)
 {
-    const kjson::Object block = state.member("expense_docs");
-    const kjson::Value *personnel = state.data()->if_contains("personnel");
-    const bool breakdown = personnel && !personnel->is_null();
-    auto *outsourcing = column({text(kjson::str(block, "outsourcing_label"), 13, QFont::Bold, kInk),
+    const MonthlyReportDocs &block = state.page()->docs;
+    const std::optional<MonthlyReportPersonnel> &personnel = state.page()->personnel;
+    const bool breakdown = personnel.has_value();
+    auto *outsourcing = column({text(block.outsourcingLabel, 13, QFont::Bold, kInk),
                                 hint(state.t("outsourcing_auto_hint")),
-                                docList(state, kjson::objects(kjson::at(block, "outsourcing")),
-                                        openPdf, QStringLiteral("out")),
+                                docList(state, block.outsourcing, openPdf, QStringLiteral("out")),
                                 uploadButton(state, QStringLiteral("upload-out"),
                                              QStringLiteral("payable_mr_outsourcing"))},
                                4);
     outsourcing->setObjectName(QStringLiteral("mr-docs-outsourcing"));
     outsourcing->layout()->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    QList<QWidget *> personnelViews{
-        text(kjson::str(block, "personnel_label"), 13, QFont::Bold, kInk)};
-    personnelViews << (breakdown ? personnelBreakdown(state, kjson::object(personnel))
-                                 : personnelManual(state));
-    personnelViews << docList(state, kjson::objects(kjson::at(block, "personnel")), openPdf,
-                              QStringLiteral("per"));
+    QList<QWidget *> personnelViews{text(block.personnelLabel, 13, QFont::Bold, kInk)};
+    personnelViews << (breakdown ? personnelBreakdown(state, *personnel) : personnelManual(state));
+    personnelViews << docList(state, block.personnel, openPdf, QStringLiteral("per"));
     personnelViews << uploadButton(state, QStringLiteral("upload-per"),
                                    QStringLiteral("payable_mr_personnel"));
     auto *personnelColumn = column(personnelViews, 4);

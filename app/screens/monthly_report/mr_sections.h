@@ -41,8 +41,4 @@ using PdfOpener = std::function<void(kjson::Object query, QString title, QString
 /// "mr-personnel-amount") or per person ("mr-f-pg_<code>", "mr-f-ps_<code>", "mr-personnel").
 [[nodiscard]] QWidget *docs(KMonthlyReportState &state, const PdfOpener &openPdf);
 
-/// The first text of a target field: the target rounded to whole digits (halves away from
-/// zero; a text that is no number gives "0"); empty when the target is missing or null.
-[[nodiscard]] QString targetPrefill(const kjson::Value *target);
-
 } // namespace mr

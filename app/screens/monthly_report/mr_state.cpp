@@ -45,22 +45,7 @@ void KMonthlyReportState::setLaborOpen(bool open)
 
 QString KMonthlyReportState::t(std::string_view key) const
 {
-    return m_data ? kjson::str(kjson::at(member("labels"), key)) : QString();
-}
-
-kjson::Object KMonthlyReportState::member(std::string_view key) const
-{
-    return m_data ? kjson::object(*m_data, key) : kjson::Object();
-}
-
-bool KMonthlyReportState::canEdit() const
-{
-    return m_data && kjson::isTrue(kjson::at(*m_data, "can_edit"));
-}
-
-bool KMonthlyReportState::confirmed() const
-{
-    return m_data && kjson::isTrue(kjson::at(*m_data, "confirmed"));
+    return m_page ? m_page->t(key) : QString();
 }
 
 QString KMonthlyReportState::fieldKey(const QString &name) const
@@ -122,26 +107,20 @@ QCoro::Task<void> KMonthlyReportState::load(KLoadTicket ticket)
         setBusy(m_sending);
         answer.rethrow();
     }
-    apply(answer.take());
+    apply(area::monthly_report::MonthlyReportPage::fromJson(answer.take()));
 }
 
-void KMonthlyReportState::apply(kjson::Object answer)
+void KMonthlyReportState::apply(area::monthly_report::MonthlyReportPage page)
 {
-    const QString month = kjson::str(answer, "month");
-    if (!m_data || month != kjson::str(*m_data, "month"))
+    if (!m_page || page.month != m_page->month)
         m_changed.clear();
-    m_month = month;
+    m_month = page.month;
     if (m_pdfLang.isEmpty())
-        m_pdfLang = kjson::str(answer, "pdf_lang");
-    const kjson::Object override = kjson::object(answer, "override");
-    const kjson::Object total = kjson::object(kjson::object(answer, "dept_summary"), "total");
-    const kjson::Value *target = total.if_contains("target");
-    const kjson::Value *labor = answer.if_contains("labor_alloc");
-    const bool confirmedMonth = kjson::isTrue(kjson::at(answer, "confirmed"));
-    m_overrideOpen = kjson::isTrue(kjson::at(override, "current"));
-    m_targetsOpen = (!target || target->is_null()) && !confirmedMonth;
-    m_laborOpen = labor && !labor->is_null() && !kjson::isTrue(kjson::at(*labor, "active"));
-    m_data = std::move(answer);
+        m_pdfLang = page.pdfLang;
+    m_overrideOpen = page.override.current;
+    m_targetsOpen = !page.deptSummary.total.hasTarget && !page.confirmed;
+    m_laborOpen = page.labor && !page.labor->active;
+    m_page = std::move(page);
     ++m_gen;
     m_fields.clear();
     // What was typed and not yet saved stays over the new page's values.

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/multipart_form.h"
+#include "screens/monthly_report/model/monthly_report_page.h"
 #include "ui/runtime/load_cycle.h"
 
 #include <QHash>
@@ -17,9 +18,9 @@
 #include <optional>
 
 /// What the monthly report screen and its panels stand on: the last page of
-/// "monthly_report_page.php", the month shown and sent, the PDF language, the busy flag that
-/// every button and field of the report follows, the last load's failure, the editors' open
-/// flags and the texts of the edit fields.
+/// "monthly_report_page.php" (read once as it arrives), the month shown and sent, the PDF language,
+/// the busy flag that every button and field of the report follows, the last load's failure, the
+/// editors' open flags and the texts of the edit fields.
 ///
 /// The edit fields keep their texts here, keyed by the field generation and the field's name:
 /// every applied page raises the generation, so every field is built anew from the new page's
@@ -45,7 +46,11 @@ public:
 
     void setReloader(Reloader reloader) { m_reloader = std::move(reloader); }
 
-    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    /// The page shown; none before the first answer.
+    [[nodiscard]] const std::optional<area::monthly_report::MonthlyReportPage> &page() const
+    {
+        return m_page;
+    }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] std::exception_ptr error() const { return m_error; }
     [[nodiscard]] const QString &month() const { return m_month; }
@@ -61,11 +66,9 @@ public:
 
     /// The page's label `key`; empty when the page, its `labels` or the entry is missing.
     [[nodiscard]] QString t(std::string_view key) const;
-    /// The page's member `key` as a map (empty for anything else).
-    [[nodiscard]] kjson::Object member(std::string_view key) const;
-    /// `can_edit` and `confirmed` count only when exactly true.
-    [[nodiscard]] bool canEdit() const;
-    [[nodiscard]] bool confirmed() const;
+    /// The page's `can_edit` and `confirmed`; false before the first page.
+    [[nodiscard]] bool canEdit() const { return m_page && m_page->canEdit; }
+    [[nodiscard]] bool confirmed() const { return m_page && m_page->confirmed; }
 
     /// The text of field `name` in the current generation, first set to `initial`.
     QString fieldText(const QString &name, const QString &initial);
@@ -114,11 +117,11 @@ Q_SIGNALS:
 
 private:
     void setBusy(bool busy);
-    void apply(kjson::Object answer);
+    void apply(area::monthly_report::MonthlyReportPage page);
     QCoro::Task<void> send(std::optional<kjson::Object> action, std::optional<KMultipartForm> form);
     [[nodiscard]] QString fieldKey(const QString &name) const;
 
-    std::optional<kjson::Object> m_data;
+    std::optional<area::monthly_report::MonthlyReportPage> m_page;
     std::exception_ptr m_error;
     bool m_busy = false;
     int m_gen = 0;

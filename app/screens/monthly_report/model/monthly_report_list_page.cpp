@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-#include <cmath>
-
 namespace area::monthly_report {
 
 namespace {
@@ -34,14 +32,6 @@ MonthlyReportListLine lineOf(const kjson::Object &row)
     return line;
 }
 
-/// The number of a value's text form; 0 when it reads as none.
-double textNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const double v = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 } // namespace
 
 MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
@@ -60,10 +50,10 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
     out.filterDept = kjson::str(filters, "dept");
     out.filterCat = kjson::str(filters, "cat");
     out.filterStatus = kjson::str(filters, "status");
-    out.months = kjson::objects(page, "months");
-    out.deptOptions = kjson::objects(page, "dept_options");
-    out.catOptions = kjson::objects(page, "cat_options");
-    out.statusOptions = kjson::objects(page, "status_options");
+    out.months = MonthlyReportChoice::listOf(page, "months");
+    out.deptOptions = MonthlyReportChoice::listOf(page, "dept_options");
+    out.catOptions = MonthlyReportChoice::listOf(page, "cat_options");
+    out.statusOptions = MonthlyReportChoice::listOf(page, "status_options");
     const kjson::Object columns = kjson::object(page, "columns");
     out.invoiceColumn = kjson::isTrue(kjson::at(columns, "invoice_no"));
     out.kindColumn = kjson::isTrue(kjson::at(columns, "kind"));
@@ -71,7 +61,7 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
     out.action = kjson::str(page, "action");
     out.actionLabel = kjson::str(page, "action_label");
     out.actionCountText = kjson::str(kjson::at(page, "action_count"));
-    out.actionCount = textNumber(kjson::at(page, "action_count"));
+    out.actionCount = kjson::real(page, "action_count");
     out.actionWebUrl = kjson::str(page, "action_web_url");
     out.reportRoute = kjson::object(page, "report_route");
     out.forecastEditor = kjson::object(page, "forecast_editor");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/monthly_report_page.h"
 
 #include <QHash>
 #include <QList>
@@ -60,7 +61,8 @@ struct MonthlyReportListPage {
     QHash<QString, QString> labels;
     /// The filters in force (`filters.dept`, `.cat`, `.status`).
     QString filterDept, filterCat, filterStatus;
-    QList<kjson::Object> months, deptOptions, catOptions, statusOptions;
+    /// The filter options (each `value` and `label`).
+    QList<MonthlyReportChoice> months, deptOptions, catOptions, statusOptions;
     /// The optional columns' flags (`columns.invoice_no`, `.kind`, `.bank_route`), each
     /// exactly true.
     bool invoiceColumn = false;
