@@ -154,7 +154,6 @@ private Q_SLOTS:
 
     void readers()
     {
-        using attmanage::flag;
         const kjson::Object values = obj({{"t", true},
                                           {"one", 1},
                                           {"text1", "1"},
@@ -163,15 +162,15 @@ private Q_SLOTS:
                                           {"twelve", "12"},
                                           {"fraction", 12.9},
                                           {"x", "x"}});
-        QVERIFY(flag(kjson::at(values, "t")));
-        QVERIFY(flag(kjson::at(values, "one")));
-        QVERIFY(flag(kjson::at(values, "text1")));
-        QVERIFY(!flag(kjson::at(values, "textTrue")));
-        QVERIFY(!flag(kjson::at(values, "zero")));
-        QVERIFY(!flag(kjson::at(values, "absent")));
-        QCOMPARE(attmanage::mi(kjson::at(values, "twelve")), 12);
-        QCOMPARE(attmanage::mi(kjson::at(values, "fraction")), 12);
-        QCOMPARE(attmanage::mi(kjson::at(values, "x")), 0);
+        QVERIFY(kjson::flag(kjson::at(values, "t")));
+        QVERIFY(kjson::flag(kjson::at(values, "one")));
+        QVERIFY(kjson::flag(kjson::at(values, "text1")));
+        QVERIFY(!kjson::flag(kjson::at(values, "textTrue")));
+        QVERIFY(!kjson::flag(kjson::at(values, "zero")));
+        QVERIFY(!kjson::flag(kjson::at(values, "absent")));
+        QCOMPARE(kjson::integer(kjson::at(values, "twelve")), 12);
+        QCOMPARE(kjson::integer(kjson::at(values, "fraction")), 12);
+        QCOMPARE(kjson::integer(kjson::at(values, "x")), 0);
 
         QCOMPARE(attmanage::parseTime(QStringLiteral(" 7:05 ")), (attmanage::ClockTime{7, 5}));
         QCOMPARE(attmanage::parseTime(QStringLiteral("09:30:00")), (attmanage::ClockTime{9, 30}));

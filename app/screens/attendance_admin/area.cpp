@@ -40,7 +40,7 @@ QCoro::Task<void> openOverControl(QString what)
         if (!kjson::isTrue(kjson::at(rows.at(i), "closed")))
             continue;
         if (what == u"edit") {
-            auto *page = new AttendanceEditRecordPage(attmanage::mi(kjson::at(rows.at(i), "id")),
+            auto *page = new AttendanceEditRecordPage(kjson::integer(kjson::at(rows.at(i), "id")),
                                                       screen->meta());
             co_await KNav::instance().push(page);
         } else {

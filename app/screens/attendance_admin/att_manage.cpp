@@ -116,17 +116,17 @@ QCoro::Task<std::shared_ptr<const KAttManage>> KAttManage::load()
 
 bool KAttManage::canManage() const
 {
-    return attmanage::flag(kjson::at(m_meta, "can_manage"));
+    return kjson::flag(kjson::at(m_meta, "can_manage"));
 }
 
 bool KAttManage::canDeleteRecord() const
 {
-    return attmanage::flag(kjson::at(m_meta, "can_delete_record"));
+    return kjson::flag(kjson::at(m_meta, "can_delete_record"));
 }
 
 bool KAttManage::zangyoDay() const
 {
-    return attmanage::flag(kjson::at(m_meta, "zangyo_day"));
+    return kjson::flag(kjson::at(m_meta, "zangyo_day"));
 }
 
 kjson::Object KAttManage::texts() const
@@ -137,14 +137,14 @@ kjson::Object KAttManage::texts() const
 QString KAttManage::t(const QString &key) const
 {
     const kjson::Object *table = kjson::obj(kjson::at(m_meta, "t"));
-    const QString text = table ? attmanage::ms(kjson::at(*table, key.toStdString())) : QString();
+    const QString text = table ? kjson::str(kjson::at(*table, key.toStdString())) : QString();
     return text.isEmpty() ? key : text;
 }
 
 QString KAttManage::web(const QString &kind) const
 {
     const kjson::Object *links = kjson::obj(kjson::at(m_meta, "web"));
-    return links ? attmanage::ms(kjson::at(*links, kind.toStdString())) : QString();
+    return links ? kjson::str(kjson::at(*links, kind.toStdString())) : QString();
 }
 
 bool KAttManage::hasManagedRequest(const QString &kind) const
@@ -163,26 +163,6 @@ bool KAttManage::hasManagedRequest(const QString &kind) const
 }
 
 // ---- readers
-
-QList<kjson::Object> attmanage::ml(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
-QString attmanage::ms(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-qint64 attmanage::mi(const kjson::Value *value)
-{
-    return kjson::integer(value, 0);
-}
-
-bool attmanage::flag(const kjson::Value *value)
-{
-    return kjson::flag(value);
-}
 
 std::optional<attmanage::ClockTime> attmanage::parseTime(const QString &text)
 {
@@ -209,7 +189,7 @@ QCoro::Task<std::optional<kjson::Object>> attmanage::post(QWidget *context, kjso
             KApi::instance().post(url, kjson::Value(std::move(body)));
         kjson::Object answer = co_await std::move(request);
         if (guard)
-            mdToast(guard, ms(kjson::at(answer, "message")),
+            mdToast(guard, kjson::str(kjson::at(answer, "message")),
                     kjson::isTrue(kjson::at(answer, "board_required")));
         co_return answer;
     } catch (const KApiError &error) {

@@ -45,18 +45,9 @@ private:
     kjson::Object m_meta;
 };
 
-/// What the attendance administration pages share: tolerant readers, the action poster of the
+/// What the attendance administration pages share: the action poster of the
 /// management endpoint, and the small controls and dialogs of their forms. UI thread.
 namespace attmanage {
-
-/// The maps of a list value, each copied, in order; anything else gives an empty list.
-[[nodiscard]] QList<kjson::Object> ml(const kjson::Value *value);
-/// The text form of a value ("" for none).
-[[nodiscard]] QString ms(const kjson::Value *value);
-/// A number cut toward zero, else the text read as a decimal integer, else 0.
-[[nodiscard]] qint64 mi(const kjson::Value *value);
-/// True only for true, the number 1 and the text "1".
-[[nodiscard]] bool flag(const kjson::Value *value);
 
 /// An hour and minute as read from a text; not limited to a day's ranges.
 struct ClockTime {

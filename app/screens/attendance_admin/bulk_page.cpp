@@ -89,7 +89,7 @@ void AttBulkStaffModel::setSearch(const QString &text)
 qint64 AttBulkStaffModel::idAt(int row) const
 {
     // An id that is no number is taken as 0, as the server's list gives it.
-    return attmanage::mi(kjson::at(m_staff.at(m_shown.at(row)), "id"));
+    return kjson::integer(kjson::at(m_staff.at(m_shown.at(row)), "id"));
 }
 
 void AttBulkStaffModel::toggle(int row)
@@ -166,7 +166,7 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     setObjectName(QStringLiteral("AttendanceBulkPage"));
     m_from = kjson::str(m_meta->meta(), "today");
     m_to = m_from;
-    m_model = new AttBulkStaffModel(attmanage::ml(kjson::at(m_meta->meta(), "bulk_staff")), this);
+    m_model = new AttBulkStaffModel(kjson::objects(kjson::at(m_meta->meta(), "bulk_staff")), this);
     connect(m_model, &AttBulkStaffModel::selectionChanged, this, [this] { refresh(); });
 
     const KPageFrame frame = kPageFrame(this, QStringLiteral("attendance-bulk"));
@@ -417,9 +417,9 @@ QCoro::Task<void> AttendanceBulkPage::run()
             QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(body));
             const kjson::Object answer = co_await std::move(request);
             if (kjson::isTrue(kjson::at(answer, "ok"))) {
-                created += attmanage::mi(kjson::at(answer, "created"));
-                skipped += attmanage::mi(kjson::at(answer, "skipped"));
-                errors += attmanage::mi(kjson::at(answer, "errors"));
+                created += kjson::integer(kjson::at(answer, "created"));
+                skipped += kjson::integer(kjson::at(answer, "skipped"));
+                errors += kjson::integer(kjson::at(answer, "errors"));
                 counted = true;
             }
         } catch (...) {

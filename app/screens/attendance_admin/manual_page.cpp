@@ -124,7 +124,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_type->setMinimumHeight(40);
     m_type->setAccessibleName(t("request_absence_type"));
     m_type->addItem(t("ponto_manual_absence_type_none"), QString());
-    for (const kjson::Object &type : attmanage::ml(kjson::at(m_meta->meta(), "absence_types")))
+    for (const kjson::Object &type : kjson::objects(kjson::at(m_meta->meta(), "absence_types")))
         m_type->addItem(kjson::str(type, "label"), kjson::str(type, "value"));
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { showAbsence(); });
     column->addWidget(mp::labelled(t("request_absence_type"), m_type));
@@ -215,7 +215,7 @@ void AttendanceManualPage::showAbsence()
 {
     const QString type = m_type->currentData().toString();
     QString period;
-    for (const kjson::Object &entry : attmanage::ml(kjson::at(m_meta->meta(), "absence_types")))
+    for (const kjson::Object &entry : kjson::objects(kjson::at(m_meta->meta(), "absence_types")))
         if (!type.isEmpty() && kjson::str(entry, "value") == type)
             period = kjson::str(entry, "period");
     m_period->setText(period);
@@ -263,7 +263,7 @@ QCoro::Task<void> AttendanceManualPage::search(QString text)
     // for.
     if (!guard || !ticket)
         co_return;
-    m_hits = answer ? attmanage::ml(kjson::at(*answer, "items")) : QList<kjson::Object>();
+    m_hits = answer ? kjson::objects(kjson::at(*answer, "items")) : QList<kjson::Object>();
     m_searched = answer.ok();
     renderHits();
 }

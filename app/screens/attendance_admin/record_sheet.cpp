@@ -160,7 +160,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     column->addWidget(
         rs::label(t("ponto_record_adjustments_hint"), 12.5, QFont::Normal, aapal::kMuted));
 
-    if (attmanage::flag(kjson::at(m_record, "open"))) {
+    if (kjson::flag(kjson::at(m_record, "open"))) {
         column->addWidget(attmanage::sectionLabel(t("clock_out")));
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
@@ -179,7 +179,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
         column->addLayout(row);
     }
 
-    if (attmanage::flag(kjson::at(m_record, "closed"))) {
+    if (kjson::flag(kjson::at(m_record, "closed"))) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("attendance-record-total"));
         box->setStyleSheet(
@@ -251,7 +251,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     actions->setRightAligned(true);
     actions->setContentsMargins(0, 6, 0, 0);
     if (m_meta->zangyoDay()) {
-        const bool on = attmanage::flag(kjson::at(m_record, "manual_zangyo_day"));
+        const bool on = kjson::flag(kjson::at(m_record, "manual_zangyo_day"));
         QPushButton *toggle = attmanage::outlineButton(
             t("ponto_holiday_work_day_toggle"),
             KIcons::named(QStringLiteral("event"), on ? aapal::kSave : aapal::kInk));
@@ -358,8 +358,8 @@ QWidget *AttRecordSheet::buildFigures()
     const QString in = kjson::str(m_record, "in");
     QString out = kjson::str(m_record, "out");
     if (out.isEmpty())
-        out = attmanage::flag(kjson::at(m_record, "open")) ? S::t(QStringLiteral("attc_working"))
-                                                           : QStringLiteral("--:--");
+        out = kjson::flag(kjson::at(m_record, "open")) ? S::t(QStringLiteral("attc_working"))
+                                                       : QStringLiteral("--:--");
     flow->addWidget(rs::tile(
         QStringLiteral("attendance-figure-punch"), S::t(QStringLiteral("attc_start")),
         (in.isEmpty() ? QStringLiteral("--:--") : in) + QStringLiteral(" – ") + out, aapal::kInk));
@@ -470,7 +470,7 @@ QCoro::Task<void> AttRecordSheet::deleteRecord()
 
 QString AttRecordSheet::zangyoQuestion() const
 {
-    const bool on = attmanage::flag(kjson::at(m_record, "manual_zangyo_day"));
+    const bool on = kjson::flag(kjson::at(m_record, "manual_zangyo_day"));
     const auto dash = [](const QString &value) {
         return value.isEmpty() ? QStringLiteral("-") : value;
     };
@@ -488,7 +488,7 @@ QCoro::Task<void> AttRecordSheet::toggleZangyo()
     if (m_busy)
         co_return;
     QPointer<AttRecordSheet> guard(this);
-    const bool on = attmanage::flag(kjson::at(m_record, "manual_zangyo_day"));
+    const bool on = kjson::flag(kjson::at(m_record, "manual_zangyo_day"));
     QCoro::Task<bool> asking = attmanage::confirm(
         this, zangyoQuestion(), t("cancel"),
         t(on ? "ponto_holiday_work_day_disable" : "ponto_holiday_work_day_enable"));

@@ -160,7 +160,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     column->addWidget(m_targetProblem);
 
     // 2. The absence type.
-    const QList<kjson::Object> types = attmanage::ml(kjson::at(m_manage->meta(), "absence_types"));
+    const QList<kjson::Object> types = kjson::objects(kjson::at(m_manage->meta(), "absence_types"));
     if (m_kind == u"absence" && !types.isEmpty()) {
         column->addWidget(attmanage::sectionLabel(t(QStringLiteral("request_absence_type"))));
         m_typeBox = rqp::choice(QStringLiteral("attendance-request-type"));
@@ -389,7 +389,7 @@ QString AttendanceManagedRequestPage::titleText() const
 
 qint64 AttendanceManagedRequestPage::dailyMinutes() const
 {
-    return m_target ? attmanage::mi(kjson::at(*m_target, "paid_leave_daily_minutes")) : 0;
+    return m_target ? kjson::integer(kjson::at(*m_target, "paid_leave_daily_minutes")) : 0;
 }
 
 QString AttendanceManagedRequestPage::defaultPeriod() const
@@ -479,7 +479,7 @@ QCoro::Task<void> AttendanceManagedRequestPage::findTargets(QString text)
         if (!guard || !ticket)
             co_return;
         if (answer)
-            found = attmanage::ml(kjson::at(*answer, "items"));
+            found = kjson::objects(kjson::at(*answer, "items"));
         else
             mdToast(this, rqp::failureText(answer), true);
     }
@@ -588,8 +588,8 @@ QCoro::Task<void> AttendanceManagedRequestPage::refreshSuggestion()
         mdToast(this, rqp::failureText(answer), true);
         co_return;
     }
-    m_suggested = attmanage::mi(kjson::at(*answer, "suggested_minutes"));
-    m_notice = attmanage::ms(kjson::at(*answer, "late_entry_notice"));
+    m_suggested = kjson::integer(kjson::at(*answer, "suggested_minutes"));
+    m_notice = kjson::str(kjson::at(*answer, "late_entry_notice"));
     if (!m_minutesEdited)
         m_minutes->setText(QString::number(*m_suggested));
     refresh();
