@@ -59,9 +59,9 @@ private Q_SLOTS:
     void readers()
     {
         const kjson::Value list = *kjson::parse("[1,{\"a\":1},\"x\"]");
-        QCOMPARE(tvb::maps(&list).size(), 1);
+        QCOMPARE(kjson::objects(&list).size(), 1);
         const kjson::Value object = *kjson::parse("{\"a\":1}");
-        QVERIFY(tvb::maps(&object).isEmpty());
+        QVERIFY(kjson::objects(&object).isEmpty());
         QCOMPARE(tvb::two(5), QString("05"));
         QCOMPARE(tvb::two(123), QString("123"));
         QCOMPARE(tvb::s(nullptr), QString());

@@ -49,7 +49,7 @@ QList<tvb::FlowItem> objects(const kjson::Array &list)
 {
     const kjson::Value value(list);
     QList<tvb::FlowItem> items;
-    for (const kjson::Object &item : tvb::maps(&value))
+    for (const kjson::Object &item : kjson::objects(&value))
         items.append(tvb::FlowItem::fromJson(item));
     return items;
 }

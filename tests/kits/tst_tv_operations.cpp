@@ -528,7 +528,7 @@ private Q_SLOTS:
              domain("cleaning", "#0F766E",
                     {kjson::Object{{"title", "Hall"}, {"participants", seven}}})});
         auto labelled = std::make_shared<kjson::Object>(*map);
-        kjson::Object data = tvb::map(kjson::at(*labelled, "data"));
+        kjson::Object data = kjson::object(kjson::at(*labelled, "data"));
         data["labels"] = kjson::Object{{"overview", "Overview"},
                                        {"zangyoPending", "request"},
                                        {"zangyoPendingPlural", "requests"}};

@@ -412,7 +412,7 @@ void GroupsBoard::showTurn()
 void GroupsBoard::armUrgent()
 {
     m_urgentTimer->stop();
-    const kjson::Object urgent = tvb::map(kjson::at(*m_context.data, "urgent"));
+    const kjson::Object urgent = kjson::object(kjson::at(*m_context.data, "urgent"));
     if (urgent.empty()) {
         m_urgent.reset();
         m_urgentHide->stop();
@@ -452,7 +452,7 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     const qreal hh = m_variant.header();
     const qreal g = m_variant.gap;
     const qreal f = m_variant.footer;
-    const qreal l = m_variant.bare && !tvb::map(kjson::at(data, "legend")).empty() ? 28 : 0;
+    const qreal l = m_variant.bare && !kjson::object(kjson::at(data, "legend")).empty() ? 28 : 0;
     const QSizeF bodySize(width - 24, std::max<qreal>(0, height - 16 - hh - g - l - g - f));
     if (!m_layout || m_layoutMap != m_context.data || m_layoutSize != bodySize) {
         m_layout = tvg::compute(m_variant, m_groups, bodySize);
@@ -514,7 +514,7 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 V2Item *GroupsBoard::header(qreal width, qreal height)
 {
     const kjson::Object &data = *m_context.data;
-    const kjson::Object head = tvb::map(kjson::at(data, "header"));
+    const kjson::Object head = kjson::object(kjson::at(data, "header"));
     const bool rudazo = m_variant.bare;
     const qreal r = m_variant.rem;
     auto *row = new V2Strip;
@@ -554,7 +554,7 @@ V2Item *GroupsBoard::header(qreal width, qreal height)
 
 V2Item *GroupsBoard::kpis(qreal width, qreal height)
 {
-    const QList<kjson::Object> list = tvb::maps(kjson::at(*m_context.data, "kpis"));
+    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_context.data, "kpis"));
     const qreal r = m_variant.rem;
     if (m_variant.bare) {
         auto *strip = new V2Strip;
@@ -681,12 +681,12 @@ V2Item *GroupsBoard::clock(qreal height)
 
 V2Item *GroupsBoard::legend(qreal width)
 {
-    const kjson::Object legend = tvb::map(kjson::at(*m_context.data, "legend"));
+    const kjson::Object legend = kjson::object(kjson::at(*m_context.data, "legend"));
     const qreal r = m_variant.rem;
     auto *row = new V2Strip;
     row->add(tgb::text(kjson::textOrJson(legend, "title").toUpper(),
                        tvg::bc(800, 0.52 * r, tgb::kSlate)));
-    for (const kjson::Object &item : tvb::maps(kjson::at(legend, "items"))) {
+    for (const kjson::Object &item : kjson::objects(kjson::at(legend, "items"))) {
         auto *dot = new V2Box;
         dot->fill = tvb::hexColor(kjson::textOrJson(item, "color"));
         dot->radius = 4;
@@ -729,7 +729,7 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
         row->add(tgb::spring());
         if (!label.isEmpty()) {
             auto *content = new V2Strip;
-            const kjson::Object labels = tvb::map(kjson::at(data, "labels"));
+            const kjson::Object labels = kjson::object(kjson::at(data, "labels"));
             content->add(tgb::text(kjson::textOrJson(labels, "page").toUpper(),
                                    tvg::bc(900, 0.62 * r, tgb::kSlate)));
             content->add(tgb::text(label, tvg::bc(900, 0.74 * r, tgb::kInk, 1.2, 0, true)), 8);
@@ -845,7 +845,7 @@ V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int
     tvg::CardEnv env;
     env.variant = &m_variant;
     env.host = m_context.host;
-    env.labels = tvb::map(kjson::at(*m_context.data, "labels"));
+    env.labels = kjson::object(kjson::at(*m_context.data, "labels"));
     env.epoch = m_epoch;
     auto *rows = new V2Item;
     qreal y = 0;
@@ -899,7 +899,7 @@ V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int
 
 V2Item *GroupsBoard::emptyState(QSizeF size)
 {
-    const kjson::Object empty = tvb::map(kjson::at(*m_context.data, "empty"));
+    const kjson::Object empty = kjson::object(kjson::at(*m_context.data, "empty"));
     const bool services = m_variant.name == u"services";
     auto *column = new tvg::Stack;
     const qreal width = std::min<qreal>(640, size.width());
@@ -955,7 +955,7 @@ void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
         layer->setZValue(50);
         return layer;
     };
-    const kjson::Object maintenance = tvb::map(kjson::at(data, "maintenance"));
+    const kjson::Object maintenance = kjson::object(kjson::at(data, "maintenance"));
     if (!maintenance.empty()) {
         const QColor titleColor = rudazo ? tgb::kInk : QColor(Qt::white);
         const QColor textColor = rudazo ? tgb::kSlate : tgb::argb(0xFFBFDBFE);
@@ -967,7 +967,7 @@ void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
                                           tvg::bc(500, 17, textColor, 1.3), 8, Qt::AlignHCenter)});
         layer->setObjectName(QStringLiteral("groups-maintenance"));
     }
-    const kjson::Object urgent = tvb::map(kjson::at(data, "urgent"));
+    const kjson::Object urgent = kjson::object(kjson::at(data, "urgent"));
     if (!urgent.empty()) {
         const QString title = kjson::textOrJson(urgent, "title");
         V2Item *layer = notice(

@@ -455,7 +455,7 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
                           Qt::AlignHCenter),
                      8);
     } else {
-        const kjson::Object labels = tvb::map(kjson::at(card, "labels"));
+        const kjson::Object labels = kjson::object(kjson::at(card, "labels"));
         const double openTs = tvb::num0(kjson::at(card, "worked_open_ts"));
         V2Item *worked = nullptr;
         const tvb::Style workedStyle = tvg::bc(900, 1.06 * r, accent, 1.0, 0, true);
@@ -480,7 +480,7 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
         hours->flex = 14;
         content->add(rule(), 5);
         content->add(strip({{entry, 0}, {exit, 5}, {hours, 5}}, w, 0.52 * r + 3 + 1.06 * r), 6);
-        const QList<kjson::Object> acts = tvb::maps(kjson::at(card, "acts"));
+        const QList<kjson::Object> acts = kjson::objects(kjson::at(card, "acts"));
         const QString place = kjson::textOrJson(card, "place");
         if (!acts.isEmpty() || !place.isEmpty()) {
             content->add(rule(), 9);
@@ -520,7 +520,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
 
-    const kjson::Object pill = tvb::map(kjson::at(card, "pill"));
+    const kjson::Object pill = kjson::object(kjson::at(card, "pill"));
     const QString mode = kjson::textOrJson(pill, "mode");
     tvg::PillBox state;
     state.pad = QMarginsF(7, 2, 7, 2);
@@ -573,7 +573,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     tvg::PillBox modePill;
     modePill.border = kFaint;
     metaItems.append(tvg::pillBox(kjson::textOrJson(card, "mode"), kSlate, 0.5 * r, modePill));
-    const kjson::Object tag = tvb::map(kjson::at(card, "tag"));
+    const kjson::Object tag = kjson::object(kjson::at(card, "tag"));
     tvg::PillBox tagPill;
     QColor tagColor = kDarkAmber;
     if (kjson::textOrJson(tag, "kind") == u"internal") {
@@ -597,7 +597,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     content->add(text(kjson::textOrJson(card, "title"), tvg::meetingTitle(r), 2), 5);
     content->add(new Flow(metaItems, w, 6, 4), 5);
 
-    const QList<kjson::Object> people = tvb::maps(kjson::at(card, "people"));
+    const QList<kjson::Object> people = kjson::objects(kjson::at(card, "people"));
     if (!people.isEmpty()) {
         QList<std::pair<V2Item *, qreal>> faces;
         for (const kjson::Object &person : people) {

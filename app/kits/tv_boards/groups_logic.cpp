@@ -249,14 +249,14 @@ tvb::Style tvg::pillMeasure()
 QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
 {
     QList<Group> result;
-    for (const kjson::Object &entry : tvb::maps(kjson::at(map, "groups"))) {
+    for (const kjson::Object &entry : kjson::objects(kjson::at(map, "groups"))) {
         Group g;
         g.name = tvb::s(kjson::at(entry, "name"));
         g.more = tvb::s(kjson::at(entry, "more"));
         g.color = tvb::hexColor(tvb::s(kjson::at(entry, "color")), tgl::kSlateLight);
         g.count = tgl::whole(tvb::num0(kjson::at(entry, "count")));
         g.compact = kjson::isTrue(kjson::at(entry, "compact"));
-        g.cards = tvb::maps(kjson::at(entry, "cards"));
+        g.cards = kjson::objects(kjson::at(entry, "cards"));
         result.append(std::move(g));
     }
     return result;
@@ -317,7 +317,7 @@ QList<qreal> tvg::meetingMetaWidths(const kjson::Object &card, qreal r)
         widths.append(w);
     }
     widths.append(textWidth(tvb::s(kjson::at(card, "mode")).toUpper(), pillMeasure()) + 16);
-    const kjson::Object tag = tvb::map(kjson::at(card, "tag"));
+    const kjson::Object tag = kjson::object(kjson::at(card, "tag"));
     widths.append(0.5 * r + 16 + 3 +
                   textWidth(tvb::s(kjson::at(tag, "text")).toUpper(), pillMeasure()));
     return widths;
@@ -338,14 +338,14 @@ qreal tvg::cardH0(const Variant &variant, const kjson::Object &card, qreal x)
         const qreal a = x - 23;
         const int t = lineCount(title, meetingTitle(r), a);
         const int b = wrapLines(meetingMetaWidths(card, r), a, 6);
-        const qreal people = tvb::maps(kjson::at(card, "people")).isEmpty() ? 0 : 49;
+        const qreal people = kjson::objects(kjson::at(card, "people")).isEmpty() ? 0 : 49;
         return t * 0.98 * r * 1.1 + 37 + 5 + 16 * b + 4 * (b - 1) + people;
     }
     case Card::Staff: {
         if (kjson::isTrue(kjson::at(card, "off")))
             return 0.9 * r * 1.2 + 66;
         qreal h = 0.52 * r + 12 + 3 + 1.06 * r + 52;
-        const qsizetype k = tvb::maps(kjson::at(card, "acts")).size() +
+        const qsizetype k = kjson::objects(kjson::at(card, "acts")).size() +
                             (tvb::s(kjson::at(card, "place")).isEmpty() ? 0 : 1);
         if (k > 0)
             h += 18 * qreal(k) + 3 * qreal(k - 1) + 14;

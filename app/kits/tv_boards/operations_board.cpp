@@ -149,7 +149,7 @@ void OperationsBoard::readDomains()
 {
     // Every build asks for the domains several times: copying the map each time cost more
     // than the slide's own drawing.
-    m_domains = tvb::maps(kjson::at(data(), "domains"));
+    m_domains = kjson::objects(kjson::at(data(), "domains"));
     m_slideDomains = tvo::slideDomains(m_domains);
 }
 
@@ -195,7 +195,7 @@ void OperationsBoard::step(int index)
 
 void OperationsBoard::checkOs()
 {
-    const QList<kjson::Object> orders = tvb::maps(kjson::at(*m_context.data, "os"));
+    const QList<kjson::Object> orders = kjson::objects(kjson::at(*m_context.data, "os"));
     const QString newest =
         orders.isEmpty() ? QString() : tvb::s(kjson::at(orders.first(), "created_at"));
     if (newest.isEmpty())
@@ -256,7 +256,7 @@ V2Item *OperationsBoard::header(qreal width)
     // Logo and titles in the left half of the free width.
     const qreal side = std::max<qreal>(0, (width - tray->size().width()) / 2 - 28);
     auto *left = new V2Strip;
-    const QString logo = tvb::s(kjson::at(tvb::map(kjson::at(data(), "center")), "logo"));
+    const QString logo = tvb::s(kjson::at(kjson::object(kjson::at(data(), "center")), "logo"));
     tvb::Avatar::Config picture;
     picture.photo = logo;
     picture.size = 30;
@@ -445,8 +445,9 @@ V2Item *OperationsBoard::titleBlock(const std::optional<kjson::Object> &current,
     tob::place(title, nameBox, {0, 0});
     nameBox->resize({width, title->size().height() + 2});
     column->add(nameBox, 6);
-    const QString sub = current ? tvb::s(kjson::at(*current, "sub"))
-                                : tvb::s(kjson::at(tvb::map(kjson::at(data(), "center")), "sub"));
+    const QString sub = current
+                            ? tvb::s(kjson::at(*current, "sub"))
+                            : tvb::s(kjson::at(kjson::object(kjson::at(data(), "center")), "sub"));
     auto *subText = new tvb::Txt(sub, tob::st(13.5, QColor(0x53, 0x67, 0x7C), 700, 0, 1.3), 3);
     subText->resize({width, 0});
     column->add(subText, 6);
@@ -535,7 +536,7 @@ V2Item *OperationsBoard::route(const QList<kjson::Object> &domains)
 
 V2Item *OperationsBoard::flash(qreal maxHeight)
 {
-    const QList<kjson::Object> orders = tvb::maps(kjson::at(*m_context.data, "os"));
+    const QList<kjson::Object> orders = kjson::objects(kjson::at(*m_context.data, "os"));
     const qreal inner = 333 - 28;
     auto *column = new V2Column;
     auto *head = new V2Strip;
@@ -601,7 +602,7 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
     panel->setClip(true);
     panel->setObjectName(QStringLiteral("detail"));
     const kjson::Object domain = current.value_or(kjson::Object());
-    const QList<kjson::Object> tiles = tvb::maps(kjson::at(domain, "summary"));
+    const QList<kjson::Object> tiles = kjson::objects(kjson::at(domain, "summary"));
     const qreal inner = size.width() - 28;
 
     // Header: the accent dot, "LIVE FEED" over the name and the value chip.
@@ -616,10 +617,10 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
     auto *names = new V2Column;
     names->add(new tvb::Line(QStringLiteral("LIVE FEED"), tob::st(9, tob::kSlate, 900, 1.4)));
     auto *nameRow = new V2Strip;
-    auto *name =
-        new tvb::Line(current ? tvb::s(kjson::at(domain, "label"))
-                              : tvb::s(kjson::at(tvb::map(kjson::at(data(), "center")), "label")),
-                      tob::st(17, tob::kInk, 900));
+    auto *name = new tvb::Line(
+        current ? tvb::s(kjson::at(domain, "label"))
+                : tvb::s(kjson::at(kjson::object(kjson::at(data(), "center")), "label")),
+        tob::st(17, tob::kInk, 900));
     name->flex = 1;
     nameRow->add(name);
     if (!tiles.isEmpty()) {
@@ -680,7 +681,7 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
     const QString id = current ? tvb::s(kjson::at(domain, "id")) : QStringLiteral("overview");
     QList<kjson::Object> items;
     if (current) {
-        items = tvb::maps(kjson::at(domain, "items"));
+        items = kjson::objects(kjson::at(domain, "items"));
     } else {
         for (const kjson::Object &each : domains) {
             kjson::Object item;
@@ -701,13 +702,13 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
 V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &items,
                               const kjson::Object &domain, QColor accent, QSizeF size)
 {
-    if (id == u"tasks" && !tvb::maps(kjson::at(domain, "task_groups")).isEmpty())
+    if (id == u"tasks" && !kjson::objects(kjson::at(domain, "task_groups")).isEmpty())
         return taskBoard(domain, accent, size);
     auto *clip = tvb::box(nullptr, Qt::transparent, 0, {});
     clip->resize(size);
     clip->setClip(true);
     clip->setObjectName(QStringLiteral("list"));
-    const QList<kjson::Object> absent = tvb::maps(kjson::at(domain, "absent"));
+    const QList<kjson::Object> absent = kjson::objects(kjson::at(domain, "absent"));
     const bool withAbsent = id == u"people" && !absent.isEmpty();
     const tvo::ListLayout layout = tvo::listLayout(id);
     const tvo::Shown shown = tvo::shown(id, items.size(), size.height(), withAbsent);
@@ -825,7 +826,7 @@ V2Item *OperationsBoard::newsDock(QSizeF size)
         head->add(new tvb::Line(title, tob::st(11.5, tob::kSlateDark, 900)), 8);
         tob::place(head, dock, {x + 11, 9});
         qreal y = 9 + 15 + 5;
-        const QList<kjson::Object> entries = tvb::maps(kjson::at(source(id), "items"));
+        const QList<kjson::Object> entries = kjson::objects(kjson::at(source(id), "items"));
         if (entries.isEmpty()) {
             auto *none = new tvb::Line(QStringLiteral("—"), tob::st(12, tob::kGrey, 900));
             none->setObjectName(QStringLiteral("dock-empty"));
@@ -847,7 +848,8 @@ V2Item *OperationsBoard::newsDock(QSizeF size)
             title->flex = 1;
             row->add(title, 7);
             if (events) {
-                const QList<kjson::Object> people = tvb::maps(kjson::at(entry, "participants"));
+                const QList<kjson::Object> people =
+                    kjson::objects(kjson::at(entry, "participants"));
                 auto *stack = new V2Item;
                 const qreal side = 22;
                 const qsizetype count = std::min<qsizetype>(4, people.size());

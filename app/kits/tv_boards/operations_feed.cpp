@@ -152,7 +152,7 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
     };
 
     if (id == u"overview") {
-        const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
+        const kjson::Object domain = kjson::object(kjson::at(item, "_domain"));
         const QColor color = tvb::hexColor(kjson::textOrJson(domain, "color"));
         row->add(tob::statusBar(status, false, 40, 5));
         row->add(iconTile(tvo::domainIcon(kjson::textOrJson(domain, "icon")), 31, 15, color,
@@ -392,7 +392,7 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
                            : iconTile(fa("broom"), 30, 14, dept, mixWhite(dept, 0.13)),
                  8);
-        const QList<kjson::Object> all = tvb::maps(kjson::at(item, "participants"));
+        const QList<kjson::Object> all = kjson::objects(kjson::at(item, "participants"));
         const QList<kjson::Object> shown = all.mid(0, 4);
         const qreal stackBox = shown.isEmpty() ? 0 : qreal(shown.size()) * 20 + 7;
         const qreal w = inner - 5 - 8 - 30 - 8 - (stackBox > 0 ? stackBox + 8 : 0);
@@ -496,7 +496,7 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
 V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
 {
     using namespace tvb_operations_feed;
-    const kjson::Object chart = tvb::map(kjson::at(domain, "chart"));
+    const kjson::Object chart = kjson::object(kjson::at(domain, "chart"));
     const QColor rose(0xBE, 0x12, 0x3C);
     const QColor green(0x04, 0x78, 0x57);
     const bool loss = tvb::num0(kjson::at(chart, "net_value")) < 0;
@@ -575,7 +575,7 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
 V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, QSizeF size)
 {
     using namespace tvb_operations_feed;
-    const QList<kjson::Object> groups = tvb::maps(kjson::at(domain, "task_groups"));
+    const QList<kjson::Object> groups = kjson::objects(kjson::at(domain, "task_groups"));
     const int rows = tvo::taskEntries(size.height());
     const QColor line(0xDB, 0xE4, 0xEE);
     const qreal width = groups.isEmpty()
@@ -612,7 +612,7 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const kjson::Object &group = groups[g];
         const bool building = tvb::s(kjson::at(group, "icon")) == u"fa-building";
-        const QList<kjson::Object> entries = tvb::maps(kjson::at(group, "items"));
+        const QList<kjson::Object> entries = kjson::objects(kjson::at(group, "items"));
         auto *column = tvb::box(nullptr, QColor(0xFF, 0xFF, 0xFF, 209), 12, {}, line);
         column->resize({width, size.height()});
         column->setClip(true);

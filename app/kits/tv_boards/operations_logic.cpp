@@ -254,7 +254,7 @@ QList<tvb::operations::DayMark> tvb::operations::overtimeTags(const kjson::Objec
     QList<DayMark> tags;
     qsizetype dropped = 0;
     const auto add = [&](const char *key, qsizetype keep, DayMark::Kind kind, const char *mark) {
-        const QList<kjson::Object> entries = tvb::maps(kjson::at(item, key));
+        const QList<kjson::Object> entries = kjson::objects(kjson::at(item, key));
         const qsizetype from = std::max<qsizetype>(0, entries.size() - keep);
         dropped += from;
         for (qsizetype i = from; i < entries.size(); ++i)
@@ -327,7 +327,7 @@ double tvb::operations::departmentScale(const QList<kjson::Object> &domains)
     for (const kjson::Object &domain : domains) {
         if (tvb::s(kjson::at(domain, "id")) != u"finance-month")
             continue;
-        const kjson::Object chart = tvb::map(kjson::at(domain, "chart"));
+        const kjson::Object chart = kjson::object(kjson::at(domain, "chart"));
         return std::max(1.0, tvb::num0(kjson::at(chart, "department_scale")));
     }
     return 1;

@@ -112,16 +112,6 @@ double tvb::num0(const kjson::Value *value)
     return std::isfinite(result) ? result : 0;
 }
 
-kjson::Object tvb::map(const kjson::Value *value)
-{
-    return kjson::object(value);
-}
-
-QList<kjson::Object> tvb::maps(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
 QColor tvb::hexColor(const QString &text, const QColor &fallback)
 {
     QString hex = text.trimmed();

@@ -25,15 +25,6 @@
 
 namespace area::floor_requests {
 
-namespace call_wizard {
-
-QList<kjson::Object> maps(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
-} // namespace call_wizard
-
 // ---- Helpers
 
 QColor ecaHex(const QString &text, const QColor &fallback)
@@ -280,9 +271,9 @@ void EcaWizard::applyOptions(const kjson::Object &options)
     for (const auto &entry : strings)
         m_strings.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
     if (kjson::at(widget, "messageTags"))
-        m_messages = call_wizard::maps(kjson::at(widget, "messageTags"));
+        m_messages = kjson::objects(kjson::at(widget, "messageTags"));
     else
-        m_messages = call_wizard::maps(kjson::at(options, "messages"));
+        m_messages = kjson::objects(kjson::at(options, "messages"));
     const QString csrf = kjson::str(options, "csrf");
     if (!csrf.isEmpty())
         m_csrf = csrf;
@@ -298,7 +289,7 @@ void EcaWizard::applyOptions(const kjson::Object &options)
 
 void EcaWizard::applyCatalog(const kjson::Object &catalog)
 {
-    m_requesters = call_wizard::maps(kjson::at(catalog, "requesters"));
+    m_requesters = kjson::objects(kjson::at(catalog, "requesters"));
     m_requesterById.clear();
     for (const kjson::Object &person : std::as_const(m_requesters))
         m_requesterById.insert(kjson::integer(person, "id"), person);
@@ -306,11 +297,11 @@ void EcaWizard::applyCatalog(const kjson::Object &catalog)
         const qint64 fallback = kjson::integer(catalog, "default_requester_id");
         m_requesterId = m_requesterById.contains(fallback) ? fallback : 0;
     }
-    m_sources = call_wizard::maps(kjson::at(catalog, "sources"));
+    m_sources = kjson::objects(kjson::at(catalog, "sources"));
     m_sourceByKey.clear();
     for (const kjson::Object &source : std::as_const(m_sources))
         m_sourceByKey.insert(kjson::str(source, "key"), source);
-    m_suggested = call_wizard::maps(kjson::at(catalog, "suggested"));
+    m_suggested = kjson::objects(kjson::at(catalog, "suggested"));
     m_targets = kjson::object(catalog, "targets");
     if (m_target && !targetExists(*m_target))
         m_target.reset();
