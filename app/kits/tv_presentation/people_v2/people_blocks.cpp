@@ -208,35 +208,10 @@ namespace pb = people_blocks;
 
 namespace people_v2 {
 
-qint64 intOf(const kjson::Value *value)
-{
-    return kjson::integer(value, 0);
-}
-
-double numOf(const kjson::Value *value)
-{
-    return kjson::finiteNum(value).value_or(0);
-}
-
-QString textOf(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-QList<kjson::Object> listOf(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
-kjson::Object mapOf(const kjson::Value *value)
-{
-    return kjson::object(value);
-}
-
 QString elapsedText(const kjson::Object &item, qint64 nowSec)
 {
-    return elapsedText(intOf(kjson::at(item, "started_ts")), textOf(kjson::at(item, "elapsed")),
-                       nowSec);
+    return elapsedText(kjson::integer(kjson::at(item, "started_ts")),
+                       kjson::str(kjson::at(item, "elapsed")), nowSec);
 }
 
 QString elapsedText(qint64 start, const QString &elapsed, qint64 nowSec)
@@ -303,7 +278,7 @@ QString numText(double value, const QString &lang)
 
 QString numText(const kjson::Value *value, const QString &lang)
 {
-    return numText(numOf(value), lang);
+    return numText(kjson::real(value), lang);
 }
 
 double pctOf(double part, double whole)
@@ -554,7 +529,7 @@ V2Item *PeopleBlocks::av(const VaduMetrics &m, const kjson::Object &person, qrea
 {
     kjson::Object face;
     for (const char *key : {"name", "photo", "initial"})
-        face[key] = kjson::jstr(people_v2::textOf(kjson::at(person, key)));
+        face[key] = kjson::jstr(kjson::str(kjson::at(person, key)));
     VaduAvatar::Options options;
     options.ring = m_view.c().line;
     auto *avatar = new VaduAvatar(&face, m.av() * scale, options);
@@ -585,8 +560,8 @@ V2Item *PeopleBlocks::pill(const VaduMetrics &m, const QString &text, QColor bg,
 V2Item *PeopleBlocks::due(const VaduMetrics &m, const kjson::Object &dueMap)
 {
     const PeoplePalette &c = m_view.c();
-    const QString tone = people_v2::textOf(kjson::at(dueMap, "tone"));
-    QString label = people_v2::textOf(kjson::at(dueMap, "text"));
+    const QString tone = kjson::str(kjson::at(dueMap, "tone"));
+    QString label = kjson::str(kjson::at(dueMap, "text"));
     if (label.isEmpty())
         label = QStringLiteral("—");
     const qreal size = m.fsS();
@@ -616,7 +591,7 @@ V2Item *PeopleBlocks::due(const VaduMetrics &m, const kjson::Object &dueMap)
     auto *column = new V2Column;
     column->stretch = false;
     column->add(top);
-    const QString date = people_v2::textOf(kjson::at(dueMap, "date"));
+    const QString date = kjson::str(kjson::at(dueMap, "date"));
     if (!date.isEmpty()) {
         auto *second = new V2Text(date, people_v2::style(m.fsXs(), c.muted, 700, true));
         second->setShrink(true);
@@ -649,8 +624,8 @@ V2Item *PeopleBlocks::pulseText(std::function<QString()> text, V2TextStyle style
 
 kjson::Object PeopleBlocks::item(const kjson::Value *id) const
 {
-    const kjson::Object items = people_v2::mapOf(kjson::at(m_view.p(), "items"));
-    return people_v2::mapOf(kjson::at(items, people_v2::textOf(id).toStdString()));
+    const kjson::Object items = kjson::object(kjson::at(m_view.p(), "items"));
+    return kjson::object(kjson::at(items, kjson::str(id).toStdString()));
 }
 
 void PeopleBlocks::info(VaduV2Head head, std::function<QList<VaduPart>(VaduModalKit &kit)> body)

@@ -36,20 +36,6 @@ namespace people_v2 {
 [[nodiscard]] VaduIcon faIcon(const QString &classes, VaduIcon fallback = VaduIcon{0xF111});
 /// (background, foreground) of a tone name in a palette.
 [[nodiscard]] std::pair<QColor, QColor> toneOf(const PeoplePalette &palette, const QString &name);
-/// The tolerant readers: an integer (numbers truncated, texts parsed; else 0), a finite number
-/// (else 0), a text (numbers and flags as written), the maps of a list (a non-list is empty)
-/// and a map (else empty).
-[[nodiscard]] qint64 intOf(const kjson::Value *value);
-[[nodiscard]] double numOf(const kjson::Value *value);
-[[nodiscard]] QString textOf(const kjson::Value *value);
-[[nodiscard]] QList<kjson::Object> listOf(const kjson::Value *value);
-[[nodiscard]] kjson::Object mapOf(const kjson::Value *value);
-/// `mapOf` of the member `key` of `map`.
-[[nodiscard]] inline kjson::Object sub(const kjson::Object &map, std::string_view key)
-{
-    return mapOf(kjson::at(map, key));
-}
-
 /// One column of a header strip or a row of cells: a flexible column of weight `flex` when it
 /// is above 0, else exactly `width` px.
 struct Column {

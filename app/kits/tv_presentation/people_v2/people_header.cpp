@@ -79,12 +79,12 @@ QColor people_v2::kpiColor(const QString &tone)
 
 QString people_v2::workedText(const kjson::Object &person, qint64 nowSec)
 {
-    const qint64 open = intOf(kjson::at(person, "worked_open_ts"));
+    const qint64 open = kjson::integer(kjson::at(person, "worked_open_ts"));
     if (open >= 1) {
-        const double base = numOf(kjson::at(person, "worked_base"));
+        const double base = kjson::real(kjson::at(person, "worked_base"));
         return minText(base + double(nowSec - open) / 60);
     }
-    const QString worked = textOf(kjson::at(person, "worked"));
+    const QString worked = kjson::str(kjson::at(person, "worked"));
     return worked.isEmpty() ? QStringLiteral("--") : worked;
 }
 
@@ -126,9 +126,10 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
     if (m_kind == QLatin1String("tv_staff_v2")) {
         // Tones by position among the map items; anything else in the list is skipped.
         static const QStringList tones{"blue", "green", "amber", "slate", "slate", "violet"};
-        const QList<kjson::Object> items = listOf(kjson::at(payload, "kpis"));
+        const QList<kjson::Object> items = kjson::objects(kjson::at(payload, "kpis"));
         for (qsizetype i = 0; i < items.size(); ++i) {
-            out.append({textOf(kjson::at(items[i], "label")), textOf(kjson::at(items[i], "value")),
+            out.append({kjson::str(kjson::at(items[i], "label")),
+                        kjson::str(kjson::at(items[i], "value")),
                         i < tones.size() ? tones[i] : QStringLiteral("slate")});
         }
         return out;
@@ -137,13 +138,15 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
         m_kind == QLatin1String("tasks_flow_v2_tv") || m_kind == QLatin1String("stock_flow_v2_tv"))
         return opsKpis(m);
 
-    const kjson::Object figures = mapOf(kjson::at(payload, "kpis"));
-    const kjson::Object labels = mapOf(kjson::at(payload, "labels"));
-    const auto label = [&labels](const char *key) { return textOf(kjson::at(labels, key)); };
+    const kjson::Object figures = kjson::object(kjson::at(payload, "kpis"));
+    const kjson::Object labels = kjson::object(kjson::at(payload, "labels"));
+    const auto label = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
     const auto value = [&figures](const char *key) {
         return QString::number(kjson::integer(figures, key));
     };
-    const auto count = [&figures](const char *key) { return intOf(kjson::at(figures, key)); };
+    const auto count = [&figures](const char *key) {
+        return kjson::integer(kjson::at(figures, key));
+    };
     if (m_kind == QLatin1String("calendar_v2_tv")) {
         out.append({t(QStringLiteral("cal_k_today")), value("today"), QStringLiteral("green")});
         out.append({t(QStringLiteral("cal_k_live")), value("live"),
@@ -153,13 +156,14 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
         return out;
     }
     if (m_kind == QLatin1String("mural_v2_tv")) {
-        const kjson::Object week = mapOf(kjson::at(payload, "week"));
+        const kjson::Object week = kjson::object(kjson::at(payload, "week"));
         out.append({t(QStringLiteral("mu_k_cards")),
-                    QString::number(listOf(kjson::at(payload, "cards")).size()),
+                    QString::number(kjson::objects(kjson::at(payload, "cards")).size()),
                     QStringLiteral("violet")});
-        out.append({t(QStringLiteral("mu_k_week")),
-                    textOf(kjson::at(week, "from")) + ph::kEnDash + textOf(kjson::at(week, "to")),
-                    QStringLiteral("blue")});
+        out.append(
+            {t(QStringLiteral("mu_k_week")),
+             kjson::str(kjson::at(week, "from")) + ph::kEnDash + kjson::str(kjson::at(week, "to")),
+             QStringLiteral("blue")});
         return out;
     }
     if (m_kind == QLatin1String("rudazo_v2_tv")) {
@@ -182,9 +186,9 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
 QList<people_v2::KeyFigure> PeopleV2View::opsKpis(const VaduMetrics &m) const
 {
     using namespace people_v2;
-    const kjson::Object figures = mapOf(kjson::at(p(), "kpis"));
+    const kjson::Object figures = kjson::object(kjson::at(p(), "kpis"));
     const auto value = [&figures](const char *key) {
-        const QString text = textOf(kjson::at(figures, key));
+        const QString text = kjson::str(kjson::at(figures, key));
         return text.isEmpty() ? ph::kEmDash : text;
     };
     const auto figure = [this, &value](const char *label, const char *key, const char *tone) {
@@ -199,7 +203,7 @@ QList<people_v2::KeyFigure> PeopleV2View::opsKpis(const VaduMetrics &m) const
     };
     QList<KeyFigure> out;
     if (m_kind == QLatin1String("time_tasking_v2_tv")) {
-        const QString coverage = textOf(kjson::at(figures, "coverage_tone"));
+        const QString coverage = kjson::str(kjson::at(figures, "coverage_tone"));
         const QString coverageTone =
             coverage == QLatin1String("green") || coverage == QLatin1String("amber")
                 ? coverage
@@ -334,7 +338,7 @@ V2Item *PeopleV2View::notices(const VaduMetrics &m, const QList<kjson::Object> &
     column->setObjectName(QStringLiteral("tv-pv2-notices"));
     for (const kjson::Object &notice : list) {
         // Only the exact type "urgent" is urgent; everything else reads as maintenance.
-        const bool urgent = people_v2::textOf(kjson::at(notice, "type")) == QLatin1String("urgent");
+        const bool urgent = kjson::str(kjson::at(notice, "type")) == QLatin1String("urgent");
         const QColor ink = QColor::fromRgba(urgent ? ph::kUrgentInk : ph::kNoticeInk);
         auto *row = new V2Strip;
         auto *icon = new V2Glyph(urgent ? VaduIcon{0xF071} : VaduIcon{0xF7D9}, s + 2, ink);
@@ -345,9 +349,9 @@ V2Item *PeopleV2View::notices(const VaduMetrics &m, const QList<kjson::Object> &
                                people_v2::style(s, ink, 900)),
                            "tv-pv2-notice-kind"),
                  ph::kNoticeInnerGap);
-        V2Text *message = ph::named(new V2Text(people_v2::textOf(kjson::at(notice, "message")),
-                                               people_v2::style(s, ink, 800)),
-                                    "tv-pv2-notice-text");
+        V2Text *message = ph::named(
+            new V2Text(kjson::str(kjson::at(notice, "message")), people_v2::style(s, ink, 800)),
+            "tv-pv2-notice-text");
         message->flex = 1;
         row->add(message, ph::kNoticeInnerGap);
         row->flex = 1;
@@ -377,13 +381,12 @@ V2Item *PeopleBlocks::avDot(const VaduMetrics &m, const kjson::Object &person)
     avatar->setParentItem(box);
     // The avatar's 1-px outer ring lies outside its circle: the circle itself sits at (0, 1).
     avatar->setPos(-1, 0);
-    const QString dot = people_v2::textOf(kjson::at(person, "dot"));
+    const QString dot = kjson::str(kjson::at(person, "dot"));
     if (!dot.isEmpty()) {
         auto *mark = new V2Box(box);
-        mark->fill = dot == QLatin1String("idle")
-                         ? QColor::fromRgba(ph::kIdleDot)
-                         : vaduHex(people_v2::textOf(kjson::at(person, "accent")),
-                                   QColor::fromRgba(ph::kNoAccent));
+        mark->fill = dot == QLatin1String("idle") ? QColor::fromRgba(ph::kIdleDot)
+                                                  : vaduHex(kjson::str(kjson::at(person, "accent")),
+                                                            QColor::fromRgba(ph::kNoAccent));
         mark->border = m_view.c().surface;
         mark->borderWidth = ph::kDotRing;
         mark->radius = ph::kDot / 2;

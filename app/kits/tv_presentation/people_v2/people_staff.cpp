@@ -242,7 +242,7 @@ V2Item *PeopleStaffBoard::kind(const VaduMetrics &m, const kjson::Object &person
     const QString kindText = kjson::str(person, "kind");
     if (kindText.isEmpty())
         return new V2Item;
-    const QString staffKind = people_v2::textOf(kjson::at(m_view.p(), "kind_staff"));
+    const QString staffKind = kjson::str(kjson::at(m_view.p(), "kind_staff"));
     const bool highlighted = !staffKind.isEmpty() && staffKind != kindText;
     const PeoplePalette &c = m_view.c();
     auto *chip = new V2Box;
@@ -263,7 +263,7 @@ V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const kjson::Object &person
     const PeoplePalette &c = m_view.c();
     const qreal s = m.fsS();
     const QList<kjson::Object> kept =
-        people_v2::shownActs(people_v2::listOf(kjson::at(person, "acts")));
+        people_v2::shownActs(kjson::objects(kjson::at(person, "acts")));
     QList<pst::ActPills::Entry> pills;
     if (kept.isEmpty()) {
         V2Item *dash = m_blocks.pill(m, QStringLiteral("—"), c.chip, c.sub);
@@ -479,7 +479,7 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson
         };
         lines.append(std::move(line));
     }
-    const QString more = people_v2::textOf(kjson::at(m_view.p(), "off_more"));
+    const QString more = kjson::str(kjson::at(m_view.p(), "off_more"));
     if (!more.isEmpty()) {
         V2Line line;
         line.height = 1.6 * m.fsS() + 6;
@@ -503,7 +503,7 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson
 
 V2Item *PeopleStaffBoard::offBlock(const VaduMetrics &m, const QList<kjson::Object> &off)
 {
-    const qint64 total = people_v2::intOf(kjson::at(m_view.p(), "off_total"));
+    const qint64 total = kjson::integer(kjson::at(m_view.p(), "off_total"));
     QPointer<PeopleV2View> view(&m_view);
     PeopleBlocks::BlockArgs args;
     args.id = QStringLiteral("off");
@@ -519,10 +519,10 @@ V2Item *PeopleStaffBoard::offBlock(const VaduMetrics &m, const QList<kjson::Obje
 V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
 {
     const kjson::Object &p = m_view.p();
-    const QList<kjson::Object> working = people_v2::listOf(kjson::at(p, "working"));
-    const QList<kjson::Object> interval = people_v2::listOf(kjson::at(p, "interval"));
-    const QList<kjson::Object> left = people_v2::listOf(kjson::at(p, "left"));
-    const QList<kjson::Object> off = people_v2::listOf(kjson::at(p, "off"));
+    const QList<kjson::Object> working = kjson::objects(kjson::at(p, "working"));
+    const QList<kjson::Object> interval = kjson::objects(kjson::at(p, "interval"));
+    const QList<kjson::Object> left = kjson::objects(kjson::at(p, "left"));
+    const QList<kjson::Object> off = kjson::objects(kjson::at(p, "off"));
     QPointer<PeopleV2View> view(&m_view);
     const QList<people_v2::Column> columns = workingColumns(m);
 
@@ -628,7 +628,7 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
     if (!info.isEmpty())
         head.lines = {info.join(QStringLiteral(" · "))};
 
-    const kjson::Object labels = people_v2::mapOf(kjson::at(person, "labels"));
+    const kjson::Object labels = kjson::object(kjson::at(person, "labels"));
     const auto caption = [&labels, &t](const char *key, const char *fallback) {
         const QString own = kjson::str(labels, key);
         return own.isEmpty() ? t(fallback) : own;
@@ -651,7 +651,7 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
         {caption("worked", "st_col_worked"), PeopleBlocks::fv(worked(person))},
         {t("st_col_place"), PeopleBlocks::fv(place)},
     };
-    const QList<kjson::Object> acts = people_v2::listOf(kjson::at(person, "acts"));
+    const QList<kjson::Object> acts = kjson::objects(kjson::at(person, "acts"));
     const QString heading = t("st_m_acts");
     const QString none = t("st_m_none");
     m_blocks.info(std::move(head), [facts, acts, heading, none](VaduModalKit &) {
