@@ -598,7 +598,7 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     const ReportAuthorKind author = reportAuthorKind(message, agents, m_me);
     const bool isMine = author == ReportAuthorKind::mine;
     const qint64 id = rpanelMessageId(message);
-    const std::optional<kjson::Object> card = reportCardOf(message);
+    const std::optional<ReportCard> card = reportCardOf(message);
     const QString text = reportPanelClean(kjson::str(message, "text"));
     QList<kjson::Object> attachments;
     if (card) {
