@@ -1,6 +1,7 @@
 #include "../work_orders/wo_test_env.h"
 
 #include "l10n/s.h"
+#include "screens/reports/model/report_panel_page.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_reply_card.h"
 #include "ui/image/image.h"
@@ -351,9 +352,9 @@ private Q_SLOTS:
         QFETCH(qint64, myUid);
         const kjson::Object group = obj(
             R"({"members":[{"kind":"agent","uid":88},{"kind":"Agent","uid":89},{"kind":"agent"},"x"]})");
-        const QSet<qint64> agents = reportGroupAgentUids(&group);
+        const QSet<qint64> agents = ReportPanelGroup::fromJson(group).agentUids();
         QCOMPARE(agents, QSet<qint64>{88});
-        QTEST(int(reportAuthorKind(obj(message), agents, myUid)), "kind");
+        QTEST(int(ReportPanelMessage::fromJson(obj(message)).author(agents, myUid)), "kind");
     }
 
     void listThumb()

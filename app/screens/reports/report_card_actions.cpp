@@ -244,42 +244,6 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     co_await std::move(shown);
 }
 
-ReportAuthorKind reportAuthorKind(const kjson::Object &message, const QSet<qint64> &agentUids,
-                                  qint64 myUid)
-{
-    const kjson::Value *uidValue = kjson::at(message, "user_id");
-    const qint64 uid = uidValue ? kjson::integer(uidValue, -1) : -1;
-    if (kjson::isTrue(kjson::at(message, "is_mine")) || (myUid > 0 && myUid == uid))
-        return ReportAuthorKind::mine;
-    const QString kind = kjson::str(message, "author_kind").toLower();
-    const QString name = kjson::str(message, "user_name").trimmed().toLower();
-    if (kjson::isTrue(kjson::at(message, "is_pellix")) || kind == u"pellix" || uid == 43 ||
-        name == u"pellix")
-        return ReportAuthorKind::pellix;
-    if (kjson::isTrue(kjson::at(message, "is_bot")) || kind == u"agent" || kind == u"bot" ||
-        agentUids.contains(uid))
-        return ReportAuthorKind::agent;
-    return ReportAuthorKind::person;
-}
-
-QSet<qint64> reportGroupAgentUids(const kjson::Object *group)
-{
-    QSet<qint64> uids;
-    if (!group)
-        return uids;
-    const kjson::Array *members = kjson::arr(kjson::at(*group, "members"));
-    if (!members)
-        return uids;
-    for (const kjson::Value &member : *members) {
-        if (!member.is_object() || kjson::str(member, "kind") != u"agent")
-            continue;
-        const qint64 uid = kjson::integer(member, "uid", 0);
-        if (uid > 0)
-            uids.insert(uid);
-    }
-    return uids;
-}
-
 QString reportListThumb(const kjson::Object &row)
 {
     for (const char *key : {"thumb_url", "photo_url", "thumbnail", "image_url"}) {
