@@ -87,6 +87,43 @@ QString describeGroup(const QByteArray &json)
     }
 }
 
+/// The panel's list page in one line: me ("-" for none), more, the counts by key, then each row
+/// (id, texts, thumb, flags, the latest message); or "fails: " and the error's text.
+QString describeList(const QByteArray &json)
+{
+    try {
+        const ReportPanelListPage page = ReportPanelListPage::fromJson(answerOf(json));
+        QStringList counts;
+        for (auto it = page.counts.cbegin(); it != page.counts.cend(); ++it)
+            counts << it.key() + u'=' + QString::number(it.value());
+        counts.sort();
+        QStringList parts{page.me ? QString::number(*page.me) : QStringLiteral("-"),
+                          page.hasMore ? QStringLiteral("more") : QStringLiteral("end"),
+                          counts.join(u',')};
+        for (const ReportPanelRow &row : page.items)
+            parts << QStringList{QString::number(row.id),
+                                 row.subject,
+                                 row.status,
+                                 row.statusLabel,
+                                 row.statusColor,
+                                 row.createdLabel,
+                                 row.thumb,
+                                 flags({{row.awaiting, 'a'},
+                                        {row.working, 'w'},
+                                        {row.confirmRefused, 'r'},
+                                        {row.hasLast, 'l'},
+                                        {row.lastMine, 'm'}}),
+                                 row.lastWho,
+                                 row.lastAt,
+                                 row.lastPhoto,
+                                 row.lastText}
+                         .join(u'/');
+        return parts.join(u" | ");
+    } catch (const RTypeError &error) {
+        return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
 
 /// The report panel's page types read their answers: a full report with its comments in id
@@ -176,6 +213,44 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeGroup(json), expected);
+    }
+
+    void readsTheList_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full page")
+            << QByteArray("{\"me\":42,\"has_more\":true,"
+                          "\"counts\":{\"open\":\"3\",\"pending\":2,\"x\":\"a\"},"
+                          "\"items\":[{\"id\":\"12\",\"subject\":\"Press\","
+                          "\"status\":\"open\",\"status_label\":\"Open\","
+                          "\"status_color\":\"1E5DC8\",\"created_label\":\"07/03\","
+                          "\"thumb_url\":\"/rel.png\","
+                          "\"photo_url\":\" https://a.test/p.png \",\"awaiting\":true,"
+                          "\"working\":\"true\",\"can_confirm\":false,"
+                          "\"last\":{\"mine\":true,\"who\":\"Ana\",\"at_label\":\"09:30\","
+                          "\"photo\":\"/p.png\",\"text\":\"ok\"}},\"x\","
+                          "{\"id\":13,\"can_confirm\":true,\"last\":{}}]}")
+            << QStringLiteral("42 | more | open=3,pending=2,x=0 | "
+                              "12/Press/open/Open/1E5DC8/07/03/https://a.test/p.png/a-rlm/Ana/"
+                              "09:30//p.png/ok | 13///////-----////");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("- | end | ");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"me":null,"has_more":"true","counts":["x"],"items":null})")
+            << QStringLiteral("- | end | ");
+        QTest::newRow("broken answer")
+            << QByteArray(R"({"items":[{"id":1)") << QStringLiteral("- | end | ");
+        QTest::newRow("me in text")
+            << QByteArray(R"({"me":"42","items":[]})") << QStringLiteral("fails: me");
+        QTest::newRow("items no list")
+            << QByteArray(R"({"items":{"id":1}})") << QStringLiteral("fails: items is not a list");
+    }
+
+    void readsTheList()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeList(json), expected);
     }
 };
 

@@ -243,13 +243,3 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
     co_await std::move(shown);
 }
-
-QString reportListThumb(const kjson::Object &row)
-{
-    for (const char *key : {"thumb_url", "photo_url", "thumbnail", "image_url"}) {
-        const QString value = kjson::trimmed(row, key);
-        if (value.startsWith(QLatin1String("http")))
-            return value;
-    }
-    return {};
-}

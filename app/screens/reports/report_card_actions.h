@@ -64,7 +64,3 @@ private:
 /// to refresh and try again, and one OK button. Texts in `lang`. Completes when it is closed.
 QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult result,
                                           QString lang);
-
-/// The picture of a report list row: the first of `thumb_url`, `photo_url`, `thumbnail`,
-/// `image_url` that begins with "http"; else empty.
-[[nodiscard]] QString reportListThumb(const kjson::Object &row);

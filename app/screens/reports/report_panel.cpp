@@ -512,15 +512,9 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
     const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(call));
     if (!self || !ticket)
         co_return;
-    const kjson::Value *meValue = outcome ? kjson::at(*outcome, "me") : nullptr;
-    KOutcome<QList<kjson::Object>> read = KOutcome<QList<kjson::Object>>::failed(outcome.failure());
-    if (outcome) {
-        read = kAttemptNow([&] {
-            if (meValue && !meValue->is_null() && !meValue->is_number())
-                throw RTypeError("me");
-            return kjson::requireObjects<RTypeError>(*outcome, "items");
-        });
-    }
+    KOutcome<ReportPanelListPage> read = KOutcome<ReportPanelListPage>::failed(outcome.failure());
+    if (outcome)
+        read = kAttemptNow([&] { return ReportPanelListPage::fromJson(*outcome); });
     if (!read) {
         // A refused request or a malformed answer shows the list's failure; anything else is
         // not this list's to show.
@@ -530,17 +524,15 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
         if (!append)
             m_listError = true;
     } else {
-        const kjson::Object &answer = *outcome;
-        QList<kjson::Object> rows = read.take();
-        if (meValue && meValue->is_number())
-            m_me = kjson::integer(meValue);
-        m_counts = kjson::object(answer, "counts");
+        ReportPanelListPage list = read.take();
+        if (list.me)
+            m_me = *list.me;
+        m_counts = std::move(list.counts);
         m_page = page;
-        const kjson::Value *more = kjson::at(answer, "has_more");
-        m_hasMore = more && more->is_bool() && more->as_bool();
+        m_hasMore = list.hasMore;
         if (!append)
             m_items.clear();
-        m_items += rows;
+        m_items += list.items;
         m_loading = m_loadingMore = m_listError = m_blank = false;
     }
     if (m_detailId < 1)

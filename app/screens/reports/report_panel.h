@@ -148,8 +148,8 @@ public:
     [[nodiscard]] const QString &detailTab() const { return m_detailTab; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool mine() const;
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
-    [[nodiscard]] const kjson::Object &counts() const { return m_counts; }
+    [[nodiscard]] const QList<ReportPanelRow> &items() const { return m_items; }
+    [[nodiscard]] const QHash<QString, qint64> &counts() const { return m_counts; }
     [[nodiscard]] const QString &search() const { return m_search; }
     [[nodiscard]] bool reopening() const { return m_reopening; }
     [[nodiscard]] const QString &reopenError() const { return m_reopenError; }
@@ -228,8 +228,8 @@ private:
 
     QString m_tab = QStringLiteral("open");
     QString m_search;
-    QList<kjson::Object> m_items;
-    kjson::Object m_counts;
+    QList<ReportPanelRow> m_items;
+    QHash<QString, qint64> m_counts;
     int m_page = 1;
     bool m_hasMore = false;
     bool m_loading = true;

@@ -49,12 +49,6 @@ QCoro::Task<bool> rpconfNothing()
     co_return false;
 }
 
-qint64 rpconfId(const kjson::Object &entry)
-{
-    const kjson::Value *id = kjson::at(entry, "id");
-    return id && id->is_number() ? kjson::integer(id) : 0;
-}
-
 // The quoted message of the reopen pane: a thick rule at its left, the author line, then the
 // text in at most 8 lines.
 class RpconfQuote final : public QWidget {
@@ -295,31 +289,30 @@ void ReportPanelHome::applyConfirmLocally(qint64 id, const ReportActionResult &r
 {
     qsizetype found = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (rpconfId(m_items.at(i)) == id) {
+        if (m_items.at(i).id == id) {
             found = i;
             break;
         }
     }
-    const bool wasWaiting =
-        found >= 0 ? kjson::isTrue(kjson::at(m_items.at(found), "awaiting")) : !confirmed;
+    const bool wasWaiting = found >= 0 ? m_items.at(found).awaiting : !confirmed;
     if (found >= 0) {
         if (confirmed && m_tab == u"pending") {
             m_items.removeAt(found);
         } else {
-            kjson::Object row = m_items.at(found);
-            row["awaiting"] = !confirmed;
+            ReportPanelRow row = m_items.at(found);
+            row.awaiting = !confirmed;
             if (!result.status.isEmpty())
-                row["status"] = kjson::jstr(result.status);
+                row.status = result.status;
             if (!result.statusLabel.isEmpty())
-                row["status_label"] = kjson::jstr(result.statusLabel);
+                row.statusLabel = result.statusLabel;
             m_items[found] = std::move(row);
         }
     }
-    const qint64 pending = kjson::integer(kjson::at(m_counts, "pending"));
+    const qint64 pending = m_counts.value(QStringLiteral("pending"));
     if (confirmed && wasWaiting)
-        m_counts["pending"] = pending < 1 ? 0 : pending - 1;
+        m_counts[QStringLiteral("pending")] = pending < 1 ? 0 : pending - 1;
     else if (!confirmed && !wasWaiting)
-        m_counts["pending"] = pending + 1;
+        m_counts[QStringLiteral("pending")] = pending + 1;
     if (id == m_detailId && m_detail) {
         ReportPanelReport &shown = m_detail->report;
         shown.awaiting = !confirmed;

@@ -268,12 +268,6 @@ void rpanelSelectableOnHover(QLabel *label)
     new RpanelSelectOnHover(label);
 }
 
-qint64 rpanelMessageId(const kjson::Object &message)
-{
-    const kjson::Value *id = kjson::at(message, "id");
-    return id && id->is_number() ? kjson::integer(id) : 0;
-}
-
 } // namespace
 
 // ---- the detail view
@@ -362,9 +356,9 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     const ReportPanelReport &reportMap = report();
     QString title = reportMap.subject;
     if (title.isEmpty()) {
-        for (const kjson::Object &row : m_items) {
-            if (rpanelMessageId(row) == m_detailId) {
-                title = kjson::str(row, "subject");
+        for (const ReportPanelRow &row : m_items) {
+            if (row.id == m_detailId) {
+                title = row.subject;
                 break;
             }
         }

@@ -140,3 +140,55 @@ ReportPanelGroupAnswer ReportPanelGroupAnswer::fromJson(const kjson::Object &ans
     out.group = groupOf(answer);
     return out;
 }
+
+QString reportListThumb(const kjson::Object &row)
+{
+    for (const char *key : {"thumb_url", "photo_url", "thumbnail", "image_url"}) {
+        const QString value = kjson::trimmed(row, key);
+        if (value.startsWith(QLatin1String("http")))
+            return value;
+    }
+    return {};
+}
+
+ReportPanelRow ReportPanelRow::fromJson(const kjson::Object &row)
+{
+    ReportPanelRow out;
+    out.id = kjson::integer(row, "id");
+    out.subject = kjson::str(row, "subject");
+    out.status = kjson::str(row, "status");
+    out.statusLabel = kjson::str(row, "status_label");
+    out.statusColor = kjson::str(row, "status_color");
+    out.createdLabel = kjson::str(row, "created_label");
+    out.thumb = reportListThumb(row);
+    out.awaiting = kjson::isTrue(row, "awaiting");
+    out.working = kjson::isTrue(row, "working");
+    const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
+    out.confirmRefused = canConfirm && canConfirm->is_bool() && !canConfirm->as_bool();
+    const kjson::Object last = kjson::object(row, "last");
+    out.hasLast = !last.empty();
+    out.lastMine = kjson::isTrue(last, "mine");
+    out.lastWho = kjson::str(last, "who");
+    out.lastAt = kjson::str(last, "at_label");
+    out.lastPhoto = kjson::str(last, "photo");
+    out.lastText = kjson::str(last, "text");
+    return out;
+}
+
+ReportPanelListPage ReportPanelListPage::fromJson(const kjson::Object &answer)
+{
+    report_panel_page::requireNumber(answer, "me");
+    ReportPanelListPage page;
+    for (const kjson::Object &row : kjson::requireObjects<RTypeError>(answer, "items"))
+        page.items.append(ReportPanelRow::fromJson(row));
+    if (const kjson::Value *me = kjson::at(answer, "me"); me && me->is_number())
+        page.me = kjson::integer(me);
+    if (const kjson::Object *counts = kjson::obj(kjson::at(answer, "counts"))) {
+        for (const auto &entry : *counts)
+            page.counts.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                               kjson::integer(&entry.value()));
+    }
+    const kjson::Value *more = kjson::at(answer, "has_more");
+    page.hasMore = more && more->is_bool() && more->as_bool();
+    return page;
+}

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/reports/model/report_card.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -117,4 +118,50 @@ struct ReportPanelGroupAnswer {
     /// The answer's `group` when it is a map (the group answer's, or a `group_ensure` answer's).
     [[nodiscard]] static std::optional<ReportPanelGroup> groupOf(const kjson::Object &answer);
     [[nodiscard]] static ReportPanelGroupAnswer fromJson(const kjson::Object &answer);
+};
+
+/// The picture of a report list row: the first of `thumb_url`, `photo_url`, `thumbnail`,
+/// `image_url` that begins with "http" (trimmed); else empty.
+[[nodiscard]] QString reportListThumb(const kjson::Object &row);
+
+/// One row of the report panel's list. `id` reads as `integer` (a number in text too, 0 for
+/// none); texts as `str` ("" for none), `thumb` as `reportListThumb`; `awaiting` and `working`
+/// are true only for the JSON literal true, `confirmRefused` only for `can_confirm` false. The
+/// latest message (`last`) is there when it is a map with members; its `mine` is true only for
+/// true. Value type; two rows are equal when everything they show is.
+struct ReportPanelRow {
+    qint64 id = 0;
+    QString subject;
+    QString status;
+    QString statusLabel;
+    QString statusColor;
+    QString createdLabel;
+    QString thumb;
+    bool awaiting = false;
+    bool working = false;
+    bool confirmRefused = false;
+    bool hasLast = false;
+    bool lastMine = false;
+    QString lastWho;
+    QString lastAt;
+    QString lastPhoto;
+    QString lastText;
+
+    bool operator==(const ReportPanelRow &) const = default;
+
+    [[nodiscard]] static ReportPanelRow fromJson(const kjson::Object &row);
+};
+
+/// The answer of report_panel.php for one page of the list: the rows, the count of each tab
+/// (`counts`, every member read as `integer`; a `counts` that is no map reads as none), whether
+/// more pages follow (only the JSON literal true) and the signed-in user's number when `me` is
+/// one. `fromJson` throws `RTypeError` when `me` is there, not null and no number, or when
+/// `items` is there but no list (a failed load); entries that are no maps are skipped.
+struct ReportPanelListPage {
+    std::optional<qint64> me;
+    QList<ReportPanelRow> items;
+    QHash<QString, qint64> counts;
+    bool hasMore = false;
+
+    [[nodiscard]] static ReportPanelListPage fromJson(const kjson::Object &answer);
 };
