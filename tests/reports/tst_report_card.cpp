@@ -1,6 +1,7 @@
 #include "../work_orders/wo_test_env.h"
 
 #include "l10n/s.h"
+#include "screens/reports/model/report_panel_page.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_reply_card.h"
 #include "ui/image/image.h"
@@ -16,6 +17,11 @@ namespace {
 kjson::Object obj(const QByteArray &json)
 {
     return kjson::parse(json)->as_object();
+}
+
+ReportCardMedia media(const QByteArray &json)
+{
+    return ReportCardMedia::fromJson(obj(json));
 }
 
 // A card with tabs pt and ja; ja carries its own headings.
@@ -40,7 +46,7 @@ QImage stateHeader(WorkOrderTestEnv &env, const QString &color)
 {
     kjson::Object card = obj(R"({"state":"x","tabs":[{"lang":"en"}]})");
     card["state_color"] = kjson::jstr(color);
-    auto *view = new ReportReplyCard(card, "en");
+    auto *view = new ReportReplyCard(ReportCard::fromJson(card), "en");
     env.place(view);
     kDrainEvents();
     QWidget *header = view->findChild<QWidget *>("rcard-state");
@@ -66,7 +72,7 @@ private Q_SLOTS:
 
     void versions()
     {
-        auto *card = new ReportReplyCard(twoTabs("ja"), "pt");
+        auto *card = new ReportReplyCard(ReportCard::fromJson(twoTabs("ja")), "pt");
         m_env->place(card);
         auto *ja = card->findChild<KTappable *>("rcard-tab-ja");
         auto *pt = card->findChild<KTappable *>("rcard-tab-pt");
@@ -85,18 +91,20 @@ private Q_SLOTS:
         QCOMPARE(texts(card, "rcard-item"), QStringList{"one"});
 
         // Reloaded: the chosen version stays while it exists, else the default or the first.
-        card->setCard(twoTabs("ja"));
+        card->setCard(ReportCard::fromJson(twoTabs("ja")));
         QCOMPARE(card->tab(), QStringLiteral("pt"));
         card->selectTab("ja");
-        card->setCard(obj(R"({"default_lang":"ja","tabs":[{"lang":"pt"},{"lang":"en"}]})"));
+        card->setCard(ReportCard::fromJson(
+            obj(R"({"default_lang":"ja","tabs":[{"lang":"pt"},{"lang":"en"}]})")));
         QCOMPARE(card->tab(), QStringLiteral("pt"));
 
-        auto *unknown = new ReportReplyCard(twoTabs("xx"), "en");
+        auto *unknown = new ReportReplyCard(ReportCard::fromJson(twoTabs("xx")), "en");
         QCOMPARE(unknown->tab(), QStringLiteral("pt"));
         delete unknown;
 
         auto *single = new ReportReplyCard(
-            obj(R"({"tabs":[{"lang":"en","changes":["a"," ",null,3]}]})"), "en");
+            ReportCard::fromJson(obj(R"({"tabs":[{"lang":"en","changes":["a"," ",null,3]}]})")),
+            "en");
         QVERIFY(!single->findChild<QWidget *>("rcard-tabs"));
         QCOMPARE(texts(single, "rcard-item"), (QStringList{"a", "3"}));
         delete single;
@@ -125,7 +133,7 @@ private Q_SLOTS:
                 R"({"url":"/uploads/a.png","caption":"Before","attachment_id":9},)"
                 R"({"url":"/uploads/b.png","captions":{"pt":"Depois"}},)"
                 R"({"url":"  "},{"url":"/uploads/c.png"},{"url":"/v.mp4","kind":"video"}]})");
-        auto *view = new ReportReplyCard(card, "en");
+        auto *view = new ReportReplyCard(ReportCard::fromJson(card), "en");
         m_env->place(view);
         QWidget *gallery = view->findChild<QWidget *>("rcard-gallery");
         QVERIFY(gallery);
@@ -149,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(texts(view, "rcard-media-caption"), QStringList{"Depois"});
 
         QList<int> opened;
-        ReportReplyCard::setOpenMedia([&](QWidget *, QList<kjson::Object> media, int index) {
+        ReportReplyCard::setOpenMedia([&](QWidget *, QList<ReportCardMedia> media, int index) {
             QCOMPARE(media.size(), 4);
             opened << index;
         });
@@ -160,10 +168,10 @@ private Q_SLOTS:
     void viewerItems()
     {
         const QList<KViewerItem> items =
-            reportCardViewerItems({obj(R"({"url":"/a"})"), obj(R"({"url":"/b","name":"shot"})"),
-                                   obj(R"({"url":"/c","kind":"video"})"),
-                                   obj(R"({"url":"/d","name":"clip.mov","kind":"video"})"),
-                                   obj(R"({"url":"/e","name":"a.b c"})")});
+            reportCardViewerItems({media(R"({"url":"/a"})"), media(R"({"url":"/b","name":"shot"})"),
+                                   media(R"({"url":"/c","kind":"video"})"),
+                                   media(R"({"url":"/d","name":"clip.mov","kind":"video"})"),
+                                   media(R"({"url":"/e","name":"a.b c"})")});
         QStringList names;
         for (const KViewerItem &item : items)
             names << item.name();
@@ -183,7 +191,7 @@ private Q_SLOTS:
         const kjson::Object card =
             obj(R"({"tabs":[{"lang":"en"}],"media":[{"url":"/uploads/own.png"},)"
                 R"({"url":"https:\/\/elsewhere.example\/x.png"}]})");
-        auto *view = new ReportReplyCard(card, "en");
+        auto *view = new ReportReplyCard(ReportCard::fromJson(card), "en");
         m_env->place(view);
         const QList<KImage *> pictures = view->findChildren<KImage *>();
         QCOMPARE(pictures.size(), 2);
@@ -208,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(others.size(), 2);
         QCOMPARE(kjson::str(others[0], "name"), QStringLiteral("no id"));
         QCOMPARE(kjson::integer(others[1], "id"), 10);
-        QCOMPARE(reportCardMediaIds(nullptr), QSet<qint64>());
+        QCOMPARE(ReportCard().mediaIds(), QSet<qint64>());
         // Without tabs there is no card, and every attachment stays.
         QVERIFY(!reportCardOf(obj(R"({"card":{"tabs":[]},"attachments":[{"id":9}]})")));
         QCOMPARE(
@@ -225,7 +233,7 @@ private Q_SLOTS:
         for (int i = 0; i < 80; ++i)
             longText += QStringLiteral("line %1\n").arg(i);
         card["technical"] = kjson::jstr(longText);
-        auto *view = new ReportReplyCard(card, "en");
+        auto *view = new ReportReplyCard(ReportCard::fromJson(card), "en");
         m_env->place(view);
         QVERIFY(!view->findChild<QPlainTextEdit *>("rcard-technical-body"));
         view->findChild<QAbstractButton *>("rcard-technical-toggle")->click();
@@ -344,9 +352,9 @@ private Q_SLOTS:
         QFETCH(qint64, myUid);
         const kjson::Object group = obj(
             R"({"members":[{"kind":"agent","uid":88},{"kind":"Agent","uid":89},{"kind":"agent"},"x"]})");
-        const QSet<qint64> agents = reportGroupAgentUids(&group);
+        const QSet<qint64> agents = ReportPanelGroup::fromJson(group).agentUids();
         QCOMPARE(agents, QSet<qint64>{88});
-        QTEST(int(reportAuthorKind(obj(message), agents, myUid)), "kind");
+        QTEST(int(ReportPanelMessage::fromJson(obj(message)).author(agents, myUid)), "kind");
     }
 
     void listThumb()

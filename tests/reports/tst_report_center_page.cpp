@@ -16,8 +16,16 @@ QString idsOf(const QList<kjson::Object> &list)
     return ids.join(u',');
 }
 
+QString keysOf(const QList<ReportCenterChoice> &list)
+{
+    QStringList keys;
+    for (const ReportCenterChoice &entry : list)
+        keys << entry.key;
+    return keys.join(u',');
+}
+
 /// A report centre page in one line: the texts, the position (total page/pages), two labels,
-/// and the ids of the lists (items, queues, origins, periods, types, reporters, sorts); or
+/// the ids of the items and of the offered filters and the keys of the queues and origins; or
 /// "fails: " and the error's text when the answer fails the load.
 QString describe(const QByteArray &json)
 {
@@ -32,8 +40,8 @@ QString describe(const QByteArray &json)
                            page.label(QStringLiteral("search")) + u'/' +
                                page.label(QStringLiteral("empty")),
                            idsOf(page.items),
-                           idsOf(page.queues),
-                           idsOf(page.origins),
+                           keysOf(page.queues),
+                           keysOf(page.origins),
                            idsOf(page.periods),
                            idsOf(page.types),
                            idsOf(page.reporters),
@@ -61,7 +69,7 @@ private Q_SLOTS:
                 "scope_label":"Fila","web_url":"https:\u002F\u002Fx/r","pending_notice":"n",
                 "queues_title":"Filas","queues_hint":"qh","origins_hint":"oh","total":"42",
                 "page":2,"total_pages":3.0,"labels":{"search":"Buscar","empty":"Nada"},
-                "items":[{"id":1},"x",{"id":2}],"queues":[{"id":"q"}],"origins":[{"id":"o"}],
+                "items":[{"id":1},"x",{"id":2}],"queues":[{"key":"q"}],"origins":[{"key":"o"}],
                 "filters":{"periods":[{"id":"p"}],"types":[{"id":"t"}],
                 "reporters":[{"id":"r"}],"sorts":[{"id":"s"}]}})")
             << QStringLiteral("Relatos/Todos/k | dashboard/Fila/https://x/r | n/Filas/qh/oh | "
@@ -96,6 +104,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(json), expected);
+    }
+
+    void readsAChoice_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full queue")
+            << QByteArray(R"({"key":"mine","label":"Mine","icon":"fa-user","hint":"h",
+                "count":12})")
+            << QStringLiteral("mine/Mine/fa-user/h/12/12");
+        QTest::newRow("count in text")
+            << QByteArray(R"({"key":"all","count":"7"})") << QStringLiteral("all////7/7");
+        QTest::newRow("count null") << QByteArray(R"({"count":null})") << QStringLiteral("/////-");
+        QTest::newRow("no count") << QByteArray("{}") << QStringLiteral("/////-");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"key":["x"],"label":{},"count":"many"})")
+            << QStringLiteral("////many/0");
+        QTest::newRow("hostile label")
+            << QByteArray(R"({"label":"<b>x</b>"})") << QStringLiteral("/<b>x</b>////-");
+    }
+
+    void readsAChoice()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReportCenterChoice choice = ReportCenterChoice::fromJson(answerOf(json));
+        QCOMPARE(QStringList({choice.key, choice.label, choice.icon, choice.hint, choice.count,
+                              choice.countNumber ? QString::number(*choice.countNumber)
+                                                 : QStringLiteral("-")})
+                     .join(u'/'),
+                 expected);
     }
 };
 

@@ -7,10 +7,10 @@
 #include "nav/screen_registry.h"
 #include "screens/reports/model/endpoints.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/reports_page.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_common.h"
-#include "screens/reports/reports_page.h"
 #include "ui/kit/search_field.h"
 
 #include <QJsonArray>

@@ -321,13 +321,14 @@ private Q_SLOTS:
         QCOMPARE(read.text, text);
         QCOMPARE(read.action.has_value(), !actionType.isEmpty());
         if (read.action)
-            QCOMPARE(kjson::str(kjson::at(*read.action, "type")), actionType);
+            QCOMPARE(read.action->type, actionType);
     }
 
     void filedTypes()
     {
         const auto typeOf = [](const char *json) {
-            return ReportComposeScreen::filedTypeOf(kjson::parse(json)->as_object());
+            return ReportComposeScreen::filedTypeOf(
+                ReportPellixAction::fromJson(kjson::parse(json)->as_object()));
         };
         QCOMPARE(typeOf(R"({"type":"Bug"})"), QStringLiteral("bug"));
         QCOMPARE(typeOf(R"({"type":"idea"})"), QStringLiteral("criativo"));

@@ -109,8 +109,8 @@ private:
     QStringList shownIds() const
     {
         QStringList ids;
-        for (const kjson::Object &row : home()->items())
-            ids.append(QString::number(kjson::integer(row, "id")));
+        for (const ReportPanelRow &row : home()->items())
+            ids.append(QString::number(row.id));
         return ids;
     }
 
@@ -308,7 +308,8 @@ private Q_SLOTS:
         context.meName = QStringLiteral("Ana Lima");
         context.you = QStringLiteral("You");
         context.needsYou = QStringLiteral("Needs your confirmation");
-        const ReportPanelRowLook look = reportPanelRowLook(kjson::parse(row)->as_object(), context);
+        const ReportPanelRowLook look =
+            reportPanelRowLook(ReportPanelRow::fromJson(kjson::parse(row)->as_object()), context);
         const QHash<QString, QString> parts{{"title", look.title},
                                             {"date", look.date},
                                             {"message", look.message},
@@ -490,30 +491,30 @@ private Q_SLOTS:
         kDetach(home()->confirm(12), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return !home()->toastText().isEmpty(); }));
         QCOMPARE(shownIds(), (QStringList{"12", "14"}));
-        const kjson::Object row = home()->items().first();
-        QVERIFY(!kjson::isTrue(kjson::at(row, "awaiting")));
-        QCOMPARE(kjson::str(row, "status_label"), QStringLiteral("Completed"));
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 2);
+        const ReportPanelRow row = home()->items().first();
+        QVERIFY(!row.awaiting);
+        QCOMPARE(row.statusLabel, QStringLiteral("Completed"));
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 2);
 
         // The local update alone: counts never go below 0; a report not among the rows
         // changes no count; undoing a row that waits adds nothing.
         ReportActionResult ok;
         ok.ok = true;
         home()->applyConfirmLocally(14, ok, true);
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 2);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 2);
         home()->applyConfirmLocally(99, ok, true);
         home()->applyConfirmLocally(99, ok, false);
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 2);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 2);
         home()->applyConfirmLocally(12, ok, false);
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 3);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 3);
         home()->applyConfirmLocally(12, ok, false);
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 3);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 3);
         m_counts = rplObject(R"({"pending":0})");
         m_listDelay = 0;
         kDetach(home()->loadList(), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return !home()->counts().contains("open"); }));
+        QVERIFY(kWaitFor([&] { return !home()->counts().contains(QStringLiteral("open")); }));
         home()->applyConfirmLocally(12, ok, true);
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 0);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 0);
     }
 
     void undoTakesTheConfirmationBackOnce()
@@ -528,7 +529,7 @@ private Q_SLOTS:
         selectTab(QStringLiteral("all"));
         kDetach(home()->confirm(12), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return home()->toastActionLabel() == u"Undo"; }));
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 2);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 2);
         click(QStringLiteral("report-panel-toast-action"));
         // Hidden at once, before the answer.
         QVERIFY(home()->toastText().isEmpty());
@@ -536,8 +537,8 @@ private Q_SLOTS:
             return home()->toastText().startsWith(QStringLiteral("Confirmation undone."));
         }));
         QCOMPARE(actionBodies().last(), QByteArray("{\"id\":12,\"action\":\"undo_confirm\"}"));
-        QVERIFY(kjson::isTrue(kjson::at(home()->items().first(), "awaiting")));
-        QCOMPARE(kjson::integer(home()->counts(), "pending"), 3);
+        QVERIFY(home()->items().first().awaiting);
+        QCOMPARE(home()->counts().value(QStringLiteral("pending")), 3);
 
         // The server refuses the second undo: a red toast, and no undo offered any more.
         QVERIFY(kWaitFor([&] { return !home()->busy(); }));

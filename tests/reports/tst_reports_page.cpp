@@ -3,8 +3,8 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/reports_page.h"
 #include "screens/reports/report_common.h"
-#include "screens/reports/reports_page.h"
 
 #include <QTest>
 

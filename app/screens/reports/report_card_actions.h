@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/report_panel_page.h"
 
 #include <QPointer>
 #include <QSet>
@@ -63,19 +64,3 @@ private:
 /// to refresh and try again, and one OK button. Texts in `lang`. Completes when it is closed.
 QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult result,
                                           QString lang);
-
-/// Who wrote a report message.
-enum class ReportAuthorKind { mine, pellix, agent, person };
-
-/// The author of a message: the viewer (`is_mine`, or `user_id` equal to a positive `myUid`),
-/// the assistant persona, another automated agent (flags, kind words or `agentUids`), else a
-/// person.
-[[nodiscard]] ReportAuthorKind reportAuthorKind(const kjson::Object &message,
-                                                const QSet<qint64> &agentUids, qint64 myUid);
-
-/// The user ids of the members of a conversation group whose `kind` is exactly "agent".
-[[nodiscard]] QSet<qint64> reportGroupAgentUids(const kjson::Object *group);
-
-/// The picture of a report list row: the first of `thumb_url`, `photo_url`, `thumbnail`,
-/// `image_url` that begins with "http"; else empty.
-[[nodiscard]] QString reportListThumb(const kjson::Object &row);

@@ -46,11 +46,11 @@ constexpr int kQueuePanelWidth = 250;
 // A queue of the wide panel: icon tile, label, count pill; the chosen one pale blue and bold.
 class QueueRow final : public KTappable {
 public:
-    QueueRow(const kjson::Object &queue, bool chosen) : m_chosen(chosen)
+    QueueRow(const ReportCenterChoice &queue, bool chosen) : m_chosen(chosen)
     {
-        setObjectName(QStringLiteral("report-center-queue-") + kjson::str(queue, "key"));
+        setObjectName(QStringLiteral("report-center-queue-") + queue.key);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(kjson::str(queue, "label"));
+        setAccessibleName(queue.label);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 7, 8, 7);
         row->setSpacing(9);
@@ -59,17 +59,16 @@ public:
         tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *tileBox = new QHBoxLayout(tile);
         tileBox->setContentsMargins(0, 0, 0, 0);
-        tileBox->addWidget(
-            new RFa(kjson::str(queue, "icon"), 13, chosen ? reportspal::kLink : reportspal::kSlate),
-            0, Qt::AlignCenter);
+        tileBox->addWidget(new RFa(queue.icon, 13, chosen ? reportspal::kLink : reportspal::kSlate),
+                           0, Qt::AlignCenter);
         row->addWidget(tile);
-        auto *label = new KKitLabel(kjson::str(queue, "label"), 13,
-                                    chosen ? QFont::ExtraBold : QFont::DemiBold, KTheme::kInk);
+        auto *label = new KKitLabel(queue.label, 13, chosen ? QFont::ExtraBold : QFont::DemiBold,
+                                    KTheme::kInk);
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
-        const QString count = kjson::str(queue, "count");
+        const QString &count = queue.count;
         auto *pill = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 11.5, QFont::Bold,
                                    reportspal::kSlate);
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
@@ -105,41 +104,40 @@ private:
 // with a dark blue border.
 class OriginTile final : public KTappable {
 public:
-    OriginTile(const kjson::Object &origin, bool chosen) : m_chosen(chosen)
+    OriginTile(const ReportCenterChoice &origin, bool chosen) : m_chosen(chosen)
     {
-        setObjectName(QStringLiteral("report-center-origin-") + kjson::str(origin, "key"));
+        setObjectName(QStringLiteral("report-center-origin-") + origin.key);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(kjson::str(origin, "label"));
+        setAccessibleName(origin.label);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(2);
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
-        auto *icon = new RFa(kjson::str(origin, "icon"), 13, reportspal::kSlate);
+        auto *icon = new RFa(origin.icon, 13, reportspal::kSlate);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(icon);
-        auto *label =
-            new KKitLabel(kjson::str(origin, "label"), 12.5, QFont::DemiBold, reportspal::kSlate);
+        auto *label = new KKitLabel(origin.label, 12.5, QFont::DemiBold, reportspal::kSlate);
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(label, 1);
         column->addLayout(head);
-        const QString count = kjson::str(origin, "count");
+        const QString &count = origin.count;
         auto *number = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 22,
                                      QFont::ExtraBold, KTheme::kInk);
         number->setObjectName(QStringLiteral("report-center-origin-count"));
         number->setTextFormat(Qt::PlainText);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(number);
-        m_hintText = kjson::str(origin, "hint");
+        m_hintText = origin.hint;
         m_hint = new KKitLabel(m_hintText, 11.5, QFont::Normal, KTheme::kHint);
         m_hint->setTextFormat(Qt::PlainText);
         m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(m_hint);
-        m_labelText = kjson::str(origin, "label");
+        m_labelText = origin.label;
         m_label = label;
     }
     [[nodiscard]] bool chosen() const { return m_chosen; }
@@ -694,12 +692,12 @@ QWidget *ReportCenterScreen::hero()
 QWidget *ReportCenterScreen::queueTabs()
 {
     QList<KTab> tabs;
-    for (const kjson::Object &queue : m_page->queues) {
+    for (const ReportCenterChoice &queue : m_page->queues) {
         KTab tab;
-        tab.key = kjson::str(queue, "key");
-        tab.label = kjson::str(queue, "label");
-        if (const kjson::Value *count = kjson::at(queue, "count"); count && !count->is_null())
-            tab.count = int(kjson::integer(count));
+        tab.key = queue.key;
+        tab.label = queue.label;
+        if (queue.countNumber)
+            tab.count = *queue.countNumber;
         tabs.append(tab);
     }
     if (tabs.isEmpty())
@@ -723,9 +721,9 @@ QWidget *ReportCenterScreen::queuePanel()
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    for (const kjson::Object &queue : m_page->queues) {
-        auto *row = new report_center_screen::QueueRow(queue, kjson::str(queue, "key") == m_scope);
-        const QString key = kjson::str(queue, "key");
+    for (const ReportCenterChoice &queue : m_page->queues) {
+        auto *row = new report_center_screen::QueueRow(queue, queue.key == m_scope);
+        const QString key = queue.key;
         connect(row, &QAbstractButton::clicked, this, [this, key] { setScope(key); });
         column->addWidget(row);
     }
@@ -740,7 +738,7 @@ QWidget *ReportCenterScreen::queuePanel()
 
 QWidget *ReportCenterScreen::origins(int perRow)
 {
-    const QList<kjson::Object> &all = m_page->origins;
+    const QList<ReportCenterChoice> &all = m_page->origins;
     const QString hint = m_page->originsHint;
     if (all.isEmpty() && hint.isEmpty())
         return nullptr;
@@ -761,7 +759,7 @@ QWidget *ReportCenterScreen::origins(int perRow)
     for (int c = 0; c < perRow; ++c)
         grid->setColumnStretch(c, 1);
     for (int i = 0; i < all.size(); ++i) {
-        const QString key = kjson::str(all[i], "key");
+        const QString key = all[i].key;
         auto *tile = new report_center_screen::OriginTile(all[i], key == m_origin);
         connect(tile, &QAbstractButton::clicked, this, [this, key] { setOrigin(key); });
         grid->addWidget(tile, i / perRow, i % perRow);

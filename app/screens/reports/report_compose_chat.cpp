@@ -74,11 +74,6 @@ QWidget *composeColumn(QWidget *inner, QWidget *parent)
     return holder;
 }
 
-QString composeActionType(const kjson::Object &action)
-{
-    return kjson::str(action, "type").toLower();
-}
-
 } // namespace
 
 ReportPellixReply ReportComposeScreen::parseReply(const QString &reply)
@@ -92,13 +87,13 @@ ReportPellixReply ReportComposeScreen::parseReply(const QString &reply)
     out.text = (reply.left(match.capturedStart()) + reply.mid(match.capturedEnd())).trimmed();
     const std::optional<kjson::Value> decoded = kjson::parse(match.captured(1).trimmed().toUtf8());
     if (decoded && decoded->is_object())
-        out.action = decoded->get_object();
+        out.action = ReportPellixAction::fromJson(decoded->get_object());
     return out;
 }
 
-QString ReportComposeScreen::filedTypeOf(const kjson::Object &action)
+QString ReportComposeScreen::filedTypeOf(const ReportPellixAction &action)
 {
-    const QString type = composeActionType(action);
+    const QString type = action.kind();
     if (type == u"idea")
         return QStringLiteral("criativo");
     if (type == u"bug" || type == u"guide")
@@ -253,21 +248,20 @@ void ReportComposeScreen::handleReply(const QString &reply)
         pellixAction(*read.action);
 }
 
-void ReportComposeScreen::pellixAction(const kjson::Object &action)
+void ReportComposeScreen::pellixAction(const ReportPellixAction &action)
 {
     const QString type = filedTypeOf(action);
     if (m_filing || type.isEmpty())
         return;
     m_filing = true;
     append({QStringLiteral("assistant"), label("pellix_opening"), std::nullopt});
-    kDetach(submit(type, kjson::str(action, "subject"), kjson::str(action, "description"),
-                   m_chatFiles, true),
+    kDetach(submit(type, action.subject, action.description, m_chatFiles, true),
             QStringLiteral("filing the assistant's report"));
 }
 
-void ReportComposeScreen::pressAction(const kjson::Object &action)
+void ReportComposeScreen::pressAction(const ReportPellixAction &action)
 {
-    const QString type = composeActionType(action);
+    const QString type = action.kind();
     if (type == u"incident") {
         m_type = QStringLiteral("incident");
         setStep(QStringLiteral("details"));
@@ -275,11 +269,11 @@ void ReportComposeScreen::pressAction(const kjson::Object &action)
     }
     if (type == u"time_correction" || type == u"absence_request") {
         AttendanceRequestFormArgs args;
-        args.date = kjson::str(action, "date");
+        args.date = action.date;
         args.kind =
             type == u"time_correction" ? QStringLiteral("correction") : QStringLiteral("absence");
         if (type == u"absence_request")
-            args.attendanceType = kjson::str(action, "attendance_type");
+            args.attendanceType = action.attendanceType;
         QWidget *form = kMakeScreen(args);
         // Over the composer, which stays open under it; what the form returns is not used.
         if (KNavigator *navigator = KNavigator::of(this))
@@ -291,9 +285,9 @@ void ReportComposeScreen::pressAction(const kjson::Object &action)
     setStep(QStringLiteral("type"));
 }
 
-QWidget *ReportComposeScreen::actionButton(const kjson::Object &action)
+QWidget *ReportComposeScreen::actionButton(const ReportPellixAction &action)
 {
-    const QString type = composeActionType(action);
+    const QString type = action.kind();
     if (type == u"bug" || type == u"idea" || type == u"guide")
         return nullptr;
     QString text = label("action_other");

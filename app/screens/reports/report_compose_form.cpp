@@ -34,10 +34,10 @@ constexpr int kFormColumnWidth = 760;
 /// chevron; a blue 2-px border while chosen.
 class ComposeTypeCard final : public KTappable {
 public:
-    ComposeTypeCard(const kjson::Object &type, bool chosen, QWidget *parent)
+    ComposeTypeCard(const ReportComposeType &type, bool chosen, QWidget *parent)
         : KTappable(parent), m_chosen(chosen)
     {
-        setObjectName(QStringLiteral("report-type-%1").arg(kjson::str(type, "key")));
+        setObjectName(QStringLiteral("report-type-%1").arg(type.key));
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
@@ -51,15 +51,14 @@ public:
                                 .arg(kCssRgba(tileGround)));
         auto *tileLayout = new QHBoxLayout(tile);
         tileLayout->setContentsMargins(0, 0, 0, 0);
-        tileLayout->addWidget(new RFa(kjson::str(type, "icon"), 17, KTheme::kEyebrow, tile), 0,
-                              Qt::AlignCenter);
+        tileLayout->addWidget(new RFa(type.icon, 17, KTheme::kEyebrow, tile), 0, Qt::AlignCenter);
         row->addWidget(tile);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *title = kPlainLabel(kjson::str(type, "title"), this, KTheme::Type::TitleSmall);
+        QLabel *title = kPlainLabel(type.title, this, KTheme::Type::TitleSmall);
         title->setObjectName(QStringLiteral("report-type-title"));
         texts->addWidget(title);
-        const QString desc = kjson::str(type, "desc");
+        const QString &desc = type.desc;
         if (!desc.isEmpty()) {
             QLabel *line = kPlainLabel(desc, this, KTheme::Type::Caption);
             line->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
@@ -181,9 +180,9 @@ QWidget *ReportComposeScreen::buildTypeStep()
     QLabel *heading = kPlainLabel(label("type_step"), nullptr, KTheme::Type::TitleSmall);
     heading->setObjectName(QStringLiteral("report-type-heading"));
     column->addWidget(heading);
-    for (const kjson::Object &type : std::as_const(m_types)) {
-        auto *card = new ComposeTypeCard(type, kjson::str(type, "key") == m_type, nullptr);
-        const QString key = kjson::str(type, "key");
+    for (const ReportComposeType &type : m_form->types) {
+        auto *card = new ComposeTypeCard(type, type.key == m_type, nullptr);
+        const QString key = type.key;
         connect(card, &QAbstractButton::clicked, this, [this, key] { chooseType(key); });
         column->addWidget(card);
     }
@@ -196,14 +195,15 @@ QWidget *ReportComposeScreen::buildDetailsStep()
     QVBoxLayout *column = nullptr;
     QScrollArea *scroll = composeStepScroll(QStringLiteral("report-details-step"), &column);
     QWidget *inner = column->parentWidget();
-    const kjson::Object type = typeEntry();
+    const ReportComposeType *chosen = m_form->typeFor(m_type);
+    const ReportComposeType type = chosen ? *chosen : ReportComposeType();
     const bool incident = m_type == u"incident";
 
     auto *header = new QHBoxLayout;
     header->setSpacing(KTheme::kSpaceS);
-    if (!type.empty()) {
-        header->addWidget(new RFa(kjson::str(type, "icon"), 15, KTheme::kEyebrow, inner));
-        QLabel *title = kPlainLabel(kjson::str(type, "title"), inner, KTheme::Type::TitleSmall);
+    if (chosen) {
+        header->addWidget(new RFa(type.icon, 15, KTheme::kEyebrow, inner));
+        QLabel *title = kPlainLabel(type.title, inner, KTheme::Type::TitleSmall);
         title->setObjectName(QStringLiteral("report-details-title"));
         header->addWidget(title, 1);
     } else {
@@ -217,7 +217,7 @@ QWidget *ReportComposeScreen::buildDetailsStep()
     header->addWidget(back);
     column->addLayout(header);
 
-    const QString help = kjson::str(type, "help");
+    const QString &help = type.help;
     if (!help.isEmpty()) {
         auto *alert = new KAlert(help, KTheme::kPrimary,
                                  KIcons::named(QStringLiteral("info"), KTheme::kPrimary), inner);
@@ -255,11 +255,11 @@ QWidget *ReportComposeScreen::buildDetailsStep()
         column->addWidget(incidentFields(inner));
     }
 
-    const QString descriptionLabel = kjson::str(type, "description_label");
+    const QString &descriptionLabel = type.descriptionLabel;
     column->addWidget(composeFieldLabel(
         descriptionLabel.isEmpty() ? S::t(QStringLiteral("rep_description")) : descriptionLabel,
         inner));
-    m_description->setPlaceholderText(kjson::str(type, "description_placeholder"));
+    m_description->setPlaceholderText(type.descriptionPlaceholder);
     m_description->setParent(inner);
     m_description->show();
     column->addWidget(m_description);
@@ -305,11 +305,11 @@ QWidget *ReportComposeScreen::incidentFields(QWidget *parent)
     department->setObjectName(QStringLiteral("report-incident-department"));
     department->setPlaceholderText(label("incident_department_placeholder"));
     int current = -1;
-    for (const kjson::Object &entry : std::as_const(m_departments)) {
-        const int id = int(kjson::integer(kjson::at(entry, "id")));
+    for (const ReportComposeDepartment &entry : m_form->departments) {
+        const int id = entry.id;
         if (id == m_departmentId && current < 0)
             current = department->count();
-        department->addItem(kjson::str(entry, "name"), id);
+        department->addItem(entry.name, id);
     }
     department->setCurrentIndex(current);
     department->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

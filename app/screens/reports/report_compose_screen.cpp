@@ -60,18 +60,6 @@ QLineEdit *composeLine(const char *key, int maxChars, QWidget *parent)
     return edit;
 }
 
-/// The department the form chooses first: a JSON number (its whole part), 0 when absent.
-/// Anything else is a broken form.
-int composeDefaultDepartment(const kjson::Object &form)
-{
-    const kjson::Value *value = kjson::at(form, "default_department_id");
-    if (!value || value->is_null())
-        return 0;
-    if (!value->is_number())
-        throw RTypeError("default_department_id is not a number");
-    return int(kjson::integer(value));
-}
-
 } // namespace
 
 ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QString presetText,
@@ -176,8 +164,7 @@ QString ReportComposeScreen::label(std::string_view key) const
 {
     if (!m_form)
         return {};
-    const kjson::Object labels = kjson::object(*m_form, "labels");
-    return kjson::str(labels, key);
+    return m_form->label(key);
 }
 
 QString ReportComposeScreen::title() const
@@ -186,40 +173,25 @@ QString ReportComposeScreen::title() const
     return text.isEmpty() ? S::t(QStringLiteral("rep_new")) : text;
 }
 
-kjson::Object ReportComposeScreen::typeEntry() const
-{
-    for (const kjson::Object &entry : m_types) {
-        if (kjson::str(entry, "key") == m_type)
-            return entry;
-    }
-    return m_types.isEmpty() ? kjson::Object() : m_types.first();
-}
-
 QCoro::Task<void> ReportComposeScreen::load(KLoadTicket ticket)
 {
     // The form is loaded once; after a failure only the pane's retry asks again.
     if (m_form)
         co_return;
     const QString url = KConfig::reportForm();
-    kjson::Object form = co_await KApi::instance().get(url);
+    const kjson::Object form = co_await KApi::instance().get(url);
     if (!ticket)
         co_return;
-    applyForm(std::move(form));
+    applyForm(form);
 }
 
-void ReportComposeScreen::applyForm(kjson::Object form)
+void ReportComposeScreen::applyForm(const kjson::Object &form)
 {
-    // Every read that can fail comes first, so a broken form changes nothing.
-    QList<kjson::Object> types = kjson::requireObjects<RTypeError>(form, "types");
-    QList<kjson::Object> departments = kjson::requireObjects<RTypeError>(form, "departments");
-    const int department = composeDefaultDepartment(form);
-
-    m_form = std::move(form);
-    m_types = std::move(types);
-    m_departments = std::move(departments);
-    m_type = m_types.isEmpty() ? QStringLiteral("bug") : kjson::str(m_types.first(), "key");
-    m_departmentId = department;
-    m_incidentDate = kjson::str(*m_form, "today");
+    // The whole form is read first, so a broken one changes nothing.
+    m_form = ReportComposePage::fromJson(form);
+    m_type = m_form->types.isEmpty() ? QStringLiteral("bug") : m_form->types.first().key;
+    m_departmentId = m_form->defaultDepartment;
+    m_incidentDate = m_form->today;
     m_msgs.append({QStringLiteral("assistant"), label("pellix_intro"), std::nullopt});
     m_input->setPlaceholderText(label("pellix_placeholder"));
     m_subject->setPlaceholderText(label("subject_placeholder"));

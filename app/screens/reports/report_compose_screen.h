@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/picked_file.h"
+#include "screens/reports/model/report_compose_page.h"
 #include "ui/runtime/completion.h"
 #include "ui/runtime/screen.h"
 
@@ -29,7 +30,7 @@ class QVBoxLayout;
 /// "pellix-action" block, and that block's object when it decodes to one.
 struct ReportPellixReply {
     QString text;
-    std::optional<kjson::Object> action;
+    std::optional<ReportPellixAction> action;
 };
 
 /// Files a new incident or issue report. It opens on a chat with the assistant Pellix, who talks
@@ -51,7 +52,7 @@ public:
     struct Msg {
         QString role;
         QString text;
-        std::optional<kjson::Object> action;
+        std::optional<ReportPellixAction> action;
     };
 
     /// The page title sent with every report and chat message.
@@ -72,7 +73,7 @@ public:
 
     [[nodiscard]] const QString &step() const { return m_step; }
     [[nodiscard]] const QString &type() const { return m_type; }
-    [[nodiscard]] const std::optional<kjson::Object> &form() const { return m_form; }
+    [[nodiscard]] const std::optional<ReportComposePage> &form() const { return m_form; }
     [[nodiscard]] const QList<Msg> &messages() const { return m_msgs; }
     [[nodiscard]] const QList<RPickedFile> &chatFiles() const { return m_chatFiles; }
     [[nodiscard]] const QList<RPickedFile> &files() const { return m_files; }
@@ -122,7 +123,7 @@ public:
     [[nodiscard]] static ReportPellixReply parseReply(const QString &reply);
     /// The report type the assistant's action files ("bug", "criativo", "guide"), or "" for
     /// actions that only offer a form.
-    [[nodiscard]] static QString filedTypeOf(const kjson::Object &action);
+    [[nodiscard]] static QString filedTypeOf(const ReportPellixAction &action);
 
 Q_SIGNALS:
     /// The chat's messages changed (one added).
@@ -135,7 +136,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void applyForm(kjson::Object form);
+    void applyForm(const kjson::Object &form);
     void redraw();
     void updateBar();
     void toast(const QString &text, bool ok);
@@ -143,12 +144,11 @@ private:
     void scrollChatDown();
     void updateChatControls();
     void closeWithResult();
-    [[nodiscard]] kjson::Object typeEntry() const;
     /// Waits `delay` on a program timer; false when the screen went away meanwhile.
     QCoro::Task<bool> pause(std::chrono::milliseconds delay);
     QCoro::Task<kjson::Object> peek(QString content);
-    void pellixAction(const kjson::Object &action);
-    void pressAction(const kjson::Object &action);
+    void pellixAction(const ReportPellixAction &action);
+    void pressAction(const ReportPellixAction &action);
     QCoro::Task<void> pickChatFiles();
     QCoro::Task<void> pickFormFiles();
     QCoro::Task<void> pickIncidentFile();
@@ -157,7 +157,7 @@ private:
     // Views (report_compose_chat.cpp builds the chat, report_compose_form.cpp the form steps).
     QWidget *buildChatPane();
     QWidget *bubble(const Msg &msg, int index);
-    QWidget *actionButton(const kjson::Object &action);
+    QWidget *actionButton(const ReportPellixAction &action);
     void rebuildChatStrip();
     QWidget *buildTypeStep();
     QWidget *buildDetailsStep();
@@ -167,9 +167,7 @@ private:
 
     QString m_presetText;
     QString m_openAt;
-    std::optional<kjson::Object> m_form;
-    QList<kjson::Object> m_types;
-    QList<kjson::Object> m_departments;
+    std::optional<ReportComposePage> m_form;
     QString m_step = QStringLiteral("pellix");
     int m_chatId = 0;
     QList<Msg> m_msgs;

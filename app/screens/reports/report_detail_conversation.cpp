@@ -152,7 +152,7 @@ QWidget *ReportDetailScreen::statusEvent(const ReportDetailEntry &item)
 
 QWidget *ReportDetailScreen::commentBubble(const ReportDetailEntry &item, bool latest)
 {
-    const std::optional<kjson::Object> card = reportCardOf(item.source);
+    const std::optional<ReportCard> card = reportCardOf(item.source);
     QList<kjson::Object> attachments;
     if (card) {
         attachments = reportCardOtherAttachments(item.source);

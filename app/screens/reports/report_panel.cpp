@@ -47,14 +47,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A number the server sends where an integer belongs; nullopt for anything else.
-std::optional<qint64> rpanelInteger(const kjson::Value *value)
-{
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return kjson::integer(value);
-}
-
 // The toast over the home: a rounded box with the text and, with an action, its button.
 class RpanelToast final : public QWidget {
 public:
@@ -358,15 +350,14 @@ bool ReportPanelHome::mine() const
 {
     if (!m_detail)
         return false;
-    const kjson::Object reportMap = kjson::object(*m_detail, "report");
-    const kjson::Object reporter = kjson::object(reportMap, "reporter");
-    const qint64 id = rpanelInteger(kjson::at(reporter, "id")).value_or(0);
+    const qint64 id = m_detail->report.reporterId;
     return id > 0 && id == m_me;
 }
 
-kjson::Object ReportPanelHome::report() const
+const ReportPanelReport &ReportPanelHome::report() const
 {
-    return m_detail ? kjson::object(*m_detail, "report") : kjson::Object();
+    static const ReportPanelReport none;
+    return m_detail ? m_detail->report : none;
 }
 
 void ReportPanelHome::rebuild()
@@ -521,15 +512,9 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
     const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(call));
     if (!self || !ticket)
         co_return;
-    const kjson::Value *meValue = outcome ? kjson::at(*outcome, "me") : nullptr;
-    KOutcome<QList<kjson::Object>> read = KOutcome<QList<kjson::Object>>::failed(outcome.failure());
-    if (outcome) {
-        read = kAttemptNow([&] {
-            if (meValue && !meValue->is_null() && !meValue->is_number())
-                throw RTypeError("me");
-            return kjson::requireObjects<RTypeError>(*outcome, "items");
-        });
-    }
+    KOutcome<ReportPanelListPage> read = KOutcome<ReportPanelListPage>::failed(outcome.failure());
+    if (outcome)
+        read = kAttemptNow([&] { return ReportPanelListPage::fromJson(*outcome); });
     if (!read) {
         // A refused request or a malformed answer shows the list's failure; anything else is
         // not this list's to show.
@@ -539,17 +524,15 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
         if (!append)
             m_listError = true;
     } else {
-        const kjson::Object &answer = *outcome;
-        QList<kjson::Object> rows = read.take();
-        if (meValue && meValue->is_number())
-            m_me = kjson::integer(meValue);
-        m_counts = kjson::object(answer, "counts");
+        ReportPanelListPage list = read.take();
+        if (list.me)
+            m_me = *list.me;
+        m_counts = std::move(list.counts);
         m_page = page;
-        const kjson::Value *more = kjson::at(answer, "has_more");
-        m_hasMore = more && more->is_bool() && more->as_bool();
+        m_hasMore = list.hasMore;
         if (!append)
             m_items.clear();
-        m_items += rows;
+        m_items += list.items;
         m_loading = m_loadingMore = m_listError = m_blank = false;
     }
     if (m_detailId < 1)
@@ -594,44 +577,40 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<KLoadTicket> given)
     if (!group && !group.failureAs<KApiError>())
         group.rethrow();
     const bool groupFailed = !group;
-    const kjson::Object groupAnswer = group ? *group : kjson::Object();
     const KOutcome<kjson::Object> view = co_await kAttempt(std::move(viewCall));
     if (!self || !ticket)
         co_return;
     if (!view && !view.failureAs<KApiError>())
         view.rethrow(); // not this report's to show
-    const kjson::Object answer = view ? *view : kjson::Object();
-    const kjson::Object reportMap = kjson::object(answer, "report");
-    const kjson::Value *meValue = groupFailed ? nullptr : kjson::at(groupAnswer, "me");
-    const kjson::Object reporter = kjson::object(reportMap, "reporter");
-    const kjson::Value *reporterValue = kjson::at(reporter, "id");
     // A refused request and an answer whose numbers are not numbers show the report's failure.
-    const bool malformed =
-        (meValue && !meValue->is_null() && !meValue->is_number()) ||
-        (reporterValue && !reporterValue->is_null() && !reporterValue->is_number());
-    if (!view || malformed) {
+    KOutcome<ReportPanelGroupAnswer> groupRead = kAttemptNow([&] {
+        return groupFailed ? ReportPanelGroupAnswer() : ReportPanelGroupAnswer::fromJson(*group);
+    });
+    KOutcome<ReportPanelPage> read = KOutcome<ReportPanelPage>::failed(view.failure());
+    if (view)
+        read = kAttemptNow([&] { return ReportPanelPage::fromJson(*view); });
+    if (!read || !groupRead) {
         m_detailLoading = false;
         m_detailError = true;
         rebuild();
         co_return;
     }
-    const qint64 me = meValue ? kjson::integer(meValue) : 0;
-    if (me > 0)
-        m_me = me;
-    const qint64 reporterId = reporterValue ? kjson::integer(reporterValue) : 0;
+    ReportPanelGroupAnswer groupPage = groupRead.take();
+    ReportPanelPage page = read.take();
+    if (groupPage.me > 0)
+        m_me = groupPage.me;
+    const qint64 reporterId = page.report.reporterId;
     if (m_me > 0 && reporterId > 0 && reporterId != m_me && id == m_reportId) {
         // Another reporter's report, opened by its number: the full page shows it.
-        const ReportDetailArgs args{id, kjson::str(reportMap, "subject"), {}};
+        const ReportDetailArgs args{id, page.report.subject, {}};
         if (m_onClose)
             m_onClose();
         if (KNav::instance().activeNavigator())
             kDetach(kPushScreen(args), QStringLiteral("opening another reporter's report"));
         co_return;
     }
-    m_detail = answer;
-    const kjson::Object *groupMap =
-        groupFailed ? nullptr : kjson::obj(kjson::at(groupAnswer, "group"));
-    m_group = groupMap ? std::optional<kjson::Object>(*groupMap) : std::nullopt;
+    m_detail = std::move(page);
+    m_group = std::move(groupPage.group);
     m_detailLoading = false;
     m_detailError = false;
     rebuild();

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/report_panel_page.h"
 #include "screens/reports/reports_palette.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/theme/brightness.h"
@@ -147,8 +148,8 @@ public:
     [[nodiscard]] const QString &detailTab() const { return m_detailTab; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool mine() const;
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
-    [[nodiscard]] const kjson::Object &counts() const { return m_counts; }
+    [[nodiscard]] const QList<ReportPanelRow> &items() const { return m_items; }
+    [[nodiscard]] const QHash<QString, qint64> &counts() const { return m_counts; }
     [[nodiscard]] const QString &search() const { return m_search; }
     [[nodiscard]] bool reopening() const { return m_reopening; }
     [[nodiscard]] const QString &reopenError() const { return m_reopenError; }
@@ -161,7 +162,7 @@ public:
     [[nodiscard]] std::chrono::milliseconds toastDuration() const;
     [[nodiscard]] ReportPanelRowsView *rowsView() const;
     [[nodiscard]] QLineEdit *searchField() const { return m_searchField; }
-    [[nodiscard]] const std::optional<kjson::Object> &group() const { return m_group; }
+    [[nodiscard]] const std::optional<ReportPanelGroup> &group() const { return m_group; }
     [[nodiscard]] QString toastText() const { return m_toastText; }
     [[nodiscard]] bool toastBad() const { return m_toastBad; }
     [[nodiscard]] QScrollArea *conversationScroll() const { return m_convScroll; }
@@ -206,17 +207,18 @@ private:
     /// Puts the next older messages above those shown (long conversations are built from
     /// their end, a slice per frame).
     void prependMessages(int build);
-    QWidget *bubble(const kjson::Object &message, bool latestCard);
-    QWidget *nameLine(const kjson::Object &message, int kind, qint64 id);
+    QWidget *bubble(const ReportPanelMessage &message, bool latestCard);
+    QWidget *nameLine(const ReportPanelMessage &message, int kind, qint64 id);
     QWidget *attachmentRow(const kjson::Object &attachment, const QColor &colour);
     QWidget *avatar(const QString &name, const QString &photo, int size);
     QWidget *pellixAvatar(int radius);
     /// The controls under the latest reply card of a report that awaits me: the quick reopen.
     QWidget *cardActions();
     QWidget *groupStrip();
-    QWidget *composer(const kjson::Object &report);
-    QWidget *info(const kjson::Object &report);
-    [[nodiscard]] kjson::Object report() const;
+    QWidget *composer(const ReportPanelReport &report);
+    QWidget *info(const ReportPanelReport &report);
+    /// The open report; empty while none is loaded.
+    [[nodiscard]] const ReportPanelReport &report() const;
     void updateSend();
 
     bool m_sheet;
@@ -226,8 +228,8 @@ private:
 
     QString m_tab = QStringLiteral("open");
     QString m_search;
-    QList<kjson::Object> m_items;
-    kjson::Object m_counts;
+    QList<ReportPanelRow> m_items;
+    QHash<QString, qint64> m_counts;
     int m_page = 1;
     bool m_hasMore = false;
     bool m_loading = true;
@@ -238,8 +240,8 @@ private:
     /// Side lanes "list" and "detail": only the newest request of each shows.
     KLoadCycle *m_cycle = nullptr;
     qint64 m_detailId = 0;
-    std::optional<kjson::Object> m_detail;
-    std::optional<kjson::Object> m_group;
+    std::optional<ReportPanelPage> m_detail;
+    std::optional<ReportPanelGroup> m_group;
     bool m_detailLoading = false;
     bool m_detailError = false;
     QString m_detailTab = QStringLiteral("conv");
@@ -248,7 +250,7 @@ private:
     bool m_focusReplyAfterLoad = false;
     int m_scrollRun = 0;
     int m_convBuild = 0;
-    QList<kjson::Object> m_convMessages;
+    QList<ReportPanelMessage> m_convMessages;
     qsizetype m_convBuilt = 0; // messages from this index on are shown
     qsizetype m_convLatestCard = -1;
     int m_convFirstIndex = 0;  // layout index of the oldest shown message

@@ -49,12 +49,6 @@ QCoro::Task<bool> rpconfNothing()
     co_return false;
 }
 
-qint64 rpconfId(const kjson::Object &entry)
-{
-    const kjson::Value *id = kjson::at(entry, "id");
-    return id && id->is_number() ? kjson::integer(id) : 0;
-}
-
 // The quoted message of the reopen pane: a thick rule at its left, the author line, then the
 // text in at most 8 lines.
 class RpconfQuote final : public QWidget {
@@ -295,39 +289,37 @@ void ReportPanelHome::applyConfirmLocally(qint64 id, const ReportActionResult &r
 {
     qsizetype found = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (rpconfId(m_items.at(i)) == id) {
+        if (m_items.at(i).id == id) {
             found = i;
             break;
         }
     }
-    const bool wasWaiting =
-        found >= 0 ? kjson::isTrue(kjson::at(m_items.at(found), "awaiting")) : !confirmed;
+    const bool wasWaiting = found >= 0 ? m_items.at(found).awaiting : !confirmed;
     if (found >= 0) {
         if (confirmed && m_tab == u"pending") {
             m_items.removeAt(found);
         } else {
-            kjson::Object row = m_items.at(found);
-            row["awaiting"] = !confirmed;
+            ReportPanelRow row = m_items.at(found);
+            row.awaiting = !confirmed;
             if (!result.status.isEmpty())
-                row["status"] = kjson::jstr(result.status);
+                row.status = result.status;
             if (!result.statusLabel.isEmpty())
-                row["status_label"] = kjson::jstr(result.statusLabel);
+                row.statusLabel = result.statusLabel;
             m_items[found] = std::move(row);
         }
     }
-    const qint64 pending = kjson::integer(kjson::at(m_counts, "pending"));
+    const qint64 pending = m_counts.value(QStringLiteral("pending"));
     if (confirmed && wasWaiting)
-        m_counts["pending"] = pending < 1 ? 0 : pending - 1;
+        m_counts[QStringLiteral("pending")] = pending < 1 ? 0 : pending - 1;
     else if (!confirmed && !wasWaiting)
-        m_counts["pending"] = pending + 1;
+        m_counts[QStringLiteral("pending")] = pending + 1;
     if (id == m_detailId && m_detail) {
-        kjson::Object reportMap = kjson::object(*m_detail, "report");
-        reportMap["is_awaiting"] = !confirmed;
+        ReportPanelReport &shown = m_detail->report;
+        shown.awaiting = !confirmed;
         if (!result.status.isEmpty())
-            reportMap["status"] = kjson::jstr(result.status);
+            shown.status = result.status;
         if (!result.statusLabel.isEmpty())
-            reportMap["status_label"] = kjson::jstr(result.statusLabel);
-        (*m_detail)["report"] = std::move(reportMap);
+            shown.statusLabel = result.statusLabel;
     }
     rebuild();
 }
@@ -428,23 +420,11 @@ QWidget *ReportPanelHome::pellixReopen()
 
     // The messages as the conversation has them; the quote is the last one not mine, else
     // the last one.
-    QList<kjson::Object> messages;
-    if (m_detail) {
-        try {
-            for (const kjson::Object &entry :
-                 kjson::requireObjects<RTypeError>(*m_detail, "timeline")) {
-                if (kjson::str(entry, "kind") == u"comment")
-                    messages.append(entry);
-            }
-        } catch (const RTypeError &) {
-        }
-    }
-    std::stable_sort(
-        messages.begin(), messages.end(),
-        [](const kjson::Object &a, const kjson::Object &b) { return rpconfId(a) < rpconfId(b); });
-    std::optional<kjson::Object> quote;
+    const QList<ReportPanelMessage> messages =
+        m_detail ? m_detail->messages : QList<ReportPanelMessage>();
+    std::optional<ReportPanelMessage> quote;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
-        if (!kjson::isTrue(kjson::at(messages.at(i), "is_mine"))) {
+        if (!messages.at(i).isMine) {
             quote = messages.at(i);
             break;
         }
@@ -468,14 +448,13 @@ QWidget *ReportPanelHome::pellixReopen()
                                       QFont::DemiBold, pal.muted());
         caption->setContentsMargins(kIndent, 0, 0, 0);
         list->addWidget(caption);
-        const bool mine = kjson::isTrue(kjson::at(*quote, "is_mine"));
-        QString author = mine ? t(QStringLiteral("rpanel_you")) : kjson::str(*quote, "user_name");
-        const QString at = kjson::str(*quote, "at");
+        const bool mine = quote->isMine;
+        QString author = mine ? t(QStringLiteral("rpanel_you")) : quote->userName;
+        const QString &at = quote->at;
         author += QStringLiteral(" · ") + at;
         auto *quoteRow = new QHBoxLayout;
         quoteRow->setContentsMargins(kIndent, 0, 0, 4);
-        quoteRow->addWidget(
-            new RpconfQuote(author, reportPanelClean(kjson::str(*quote, "text")), pal));
+        quoteRow->addWidget(new RpconfQuote(author, reportPanelClean(quote->text), pal));
         list->addLayout(quoteRow);
     }
     auto *bubbleRow = new QHBoxLayout;

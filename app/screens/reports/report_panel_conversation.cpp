@@ -268,12 +268,6 @@ void rpanelSelectableOnHover(QLabel *label)
     new RpanelSelectOnHover(label);
 }
 
-qint64 rpanelMessageId(const kjson::Object &message)
-{
-    const kjson::Value *id = kjson::at(message, "id");
-    return id && id->is_number() ? kjson::integer(id) : 0;
-}
-
 } // namespace
 
 // ---- the detail view
@@ -301,7 +295,7 @@ QWidget *ReportPanelHome::detailView()
             stateBox(QStringLiteral("cloud"), t(QStringLiteral("rpanel_load_fail")), retry), 1);
         return face;
     }
-    const kjson::Object reportMap = report();
+    const ReportPanelReport &reportMap = report();
     // The two faces of the report.
     auto *switchRow = new QWidget;
     auto *segments = new QHBoxLayout(switchRow);
@@ -334,7 +328,7 @@ QWidget *ReportPanelHome::detailView()
         segments->addWidget(segment, 1);
     }
     column->addWidget(switchRow);
-    if (kjson::isTrue(kjson::at(reportMap, "is_awaiting")) && mine())
+    if (reportMap.awaiting && mine())
         column->addWidget(confirmBox());
     if (m_detailTab == u"info") {
         column->addWidget(info(reportMap), 1);
@@ -359,12 +353,12 @@ void ReportPanelHome::setDetailTab(const QString &tab)
 QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
 {
     const ReportPanelPalette pal = palette();
-    const kjson::Object reportMap = report();
-    QString title = kjson::str(reportMap, "subject");
+    const ReportPanelReport &reportMap = report();
+    QString title = reportMap.subject;
     if (title.isEmpty()) {
-        for (const kjson::Object &row : m_items) {
-            if (rpanelMessageId(row) == m_detailId) {
-                title = kjson::str(row, "subject");
+        for (const ReportPanelRow &row : m_items) {
+            if (row.id == m_detailId) {
+                title = row.subject;
                 break;
             }
         }
@@ -384,10 +378,8 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     line->setSpacing(KTheme::kSpaceS);
     line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12,
                                   QFont::Normal, pal.muted()));
-    if (!reportMap.empty())
-        line->addWidget(statusPill(kjson::str(reportMap, "status_label"),
-                                   kjson::str(reportMap, "status_color"),
-                                   kjson::str(reportMap, "status")));
+    if (reportMap.present)
+        line->addWidget(statusPill(reportMap.statusLabel, reportMap.statusColor, reportMap.status));
     line->addStretch(1);
     column->addLayout(line);
     auto *back = new QToolButton;
@@ -410,23 +402,10 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
 
 QWidget *ReportPanelHome::conversation()
 {
-    QList<kjson::Object> messages;
-    try {
-        // The timeline's copy is this function's own: its comments move on.
-        QList<kjson::Object> timeline = kjson::requireObjects<RTypeError>(*m_detail, "timeline");
-        for (kjson::Object &entry : timeline) {
-            if (kjson::str(entry, "kind") == u"comment")
-                messages.append(std::move(entry));
-        }
-    } catch (const RTypeError &) {
-    }
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const kjson::Object &a, const kjson::Object &b) {
-                         return rpanelMessageId(a) < rpanelMessageId(b);
-                     });
+    QList<ReportPanelMessage> messages = m_detail->messages;
     qsizetype latestCard = -1;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
-        if (reportCardOf(messages.at(i))) {
+        if (messages.at(i).card) {
             latestCard = i;
             break;
         }
@@ -504,7 +483,7 @@ void ReportPanelHome::prependMessages(int build)
     // A reply card costs several messages: it ends a slice, or makes one alone.
     qsizetype from = m_convBuilt;
     while (from > 0 && m_convBuilt - from < m_convSlice) {
-        const bool card = bool(reportCardOf(m_convMessages.at(from - 1)));
+        const bool card = bool(m_convMessages.at(from - 1).card);
         if (card && from < m_convBuilt)
             break;
         --from;
@@ -541,7 +520,7 @@ void ReportPanelHome::prependMessages(int build)
         m_convMessages.clear();
 }
 
-QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint64 id)
+QWidget *ReportPanelHome::nameLine(const ReportPanelMessage &message, int kind, qint64 id)
 {
     const ReportPanelPalette pal = palette();
     const auto author = ReportAuthorKind(kind);
@@ -551,7 +530,7 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
     row->setSpacing(6);
     if (author == ReportAuthorKind::mine)
         row->addStretch(1);
-    QString name = kjson::str(message, "user_name");
+    QString name = message.userName;
     if (author == ReportAuthorKind::mine)
         name = t(QStringLiteral("rpanel_you"));
     else if (author == ReportAuthorKind::pellix)
@@ -568,7 +547,7 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
     else if (author == ReportAuthorKind::agent)
         row->addWidget(
             rpanelTag(t(QStringLiteral("rpanel_ai_agent")), KTone::kViolet600, pal.dark));
-    const QString at = kjson::str(message, "at");
+    const QString &at = message.at;
     if (!at.isEmpty())
         row->addWidget(new KKitLabel(QStringLiteral("· ") + at, 11, QFont::Normal, pal.muted()));
     if (author != ReportAuthorKind::mine)
@@ -591,24 +570,16 @@ QWidget *ReportPanelHome::pellixAvatar(int radius)
     return new RpanelPellixAvatar(radius, palette().dark);
 }
 
-QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
+QWidget *ReportPanelHome::bubble(const ReportPanelMessage &message, bool latestCard)
 {
     const ReportPanelPalette pal = palette();
-    const QSet<qint64> agents = reportGroupAgentUids(m_group ? &*m_group : nullptr);
-    const ReportAuthorKind author = reportAuthorKind(message, agents, m_me);
+    const QSet<qint64> agents = m_group ? m_group->agentUids() : QSet<qint64>();
+    const ReportAuthorKind author = message.author(agents, m_me);
     const bool isMine = author == ReportAuthorKind::mine;
-    const qint64 id = rpanelMessageId(message);
-    const std::optional<kjson::Object> card = reportCardOf(message);
-    const QString text = reportPanelClean(kjson::str(message, "text"));
-    QList<kjson::Object> attachments;
-    if (card) {
-        attachments = reportCardOtherAttachments(message);
-    } else {
-        try {
-            attachments = kjson::requireObjects<RTypeError>(message, "attachments");
-        } catch (const RTypeError &) {
-        }
-    }
+    const qint64 id = message.id;
+    const std::optional<ReportCard> &card = message.card;
+    const QString text = reportPanelClean(message.text);
+    const QList<kjson::Object> &attachments = message.attachments;
 
     auto *item = new QWidget;
     auto *column = new QVBoxLayout(item);
@@ -623,8 +594,7 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
         if (author == ReportAuthorKind::pellix) {
             picture = pellixAvatar(14);
         } else {
-            picture =
-                avatar(kjson::str(message, "user_name"), kjson::str(message, "user_photo"), 28);
+            picture = avatar(message.userName, message.userPhoto, 28);
             if (author == ReportAuthorKind::agent) {
                 auto *badge = new KIconView(
                     KIcons::named(QStringLiteral("smart_toy"), reportspal::kPanelAccent), 12,
@@ -638,7 +608,7 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     }
     if (card) {
         QWidget *actions = nullptr;
-        if (latestCard && kjson::isTrue(kjson::at(report(), "is_awaiting")) && mine())
+        if (latestCard && report().awaiting && mine())
             actions = cardActions();
         auto *cardColumn = new QWidget;
         cardColumn->setObjectName(QStringLiteral("report-panel-card-") + QString::number(id));
@@ -699,14 +669,12 @@ QWidget *ReportPanelHome::groupStrip()
 {
     if (!m_group)
         return nullptr;
-    const kjson::Object &group = *m_group;
-    const bool shown = kjson::isTrue(kjson::at(group, "exists")) ||
-                       kjson::isTrue(kjson::at(group, "can_join")) ||
-                       kjson::isTrue(kjson::at(group, "is_member")) || mine();
+    const ReportPanelGroup &group = *m_group;
+    const bool shown = group.exists || group.canJoin || group.isMember || mine();
     if (!shown)
         return nullptr;
     const ReportPanelPalette pal = palette();
-    const bool archived = kjson::isTrue(kjson::at(group, "archived"));
+    const bool archived = group.archived;
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("report-panel-group"));
     auto *column = new QVBoxLayout(strip);
@@ -730,13 +698,11 @@ QWidget *ReportPanelHome::groupStrip()
     auto *flow = new QHBoxLayout(wrap);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setSpacing(KTheme::kSpaceXs);
-    const QList<kjson::Object> members = kjson::objects(kjson::at(group, "members"));
+    const QList<ReportPanelGroupMember> &members = group.members;
     for (qsizetype i = 0; i < std::min<qsizetype>(6, members.size()); ++i) {
-        const kjson::Object &member = members.at(i);
-        QWidget *face = kjson::str(member, "uid") == u"43"
-                            ? pellixAvatar(10)
-                            : avatar(kjson::str(member, "name"), QString(), 20);
-        face->setToolTip(kjson::str(member, "name"));
+        const ReportPanelGroupMember &member = members.at(i);
+        QWidget *face = member.uid == u"43" ? pellixAvatar(10) : avatar(member.name, QString(), 20);
+        face->setToolTip(member.name);
         flow->addWidget(face);
     }
     flow->addStretch(1);
@@ -770,11 +736,11 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
     if (!m_group || m_busy)
         co_return;
     QPointer<ReportPanelHome> self(this);
-    kjson::Object group = *m_group;
-    if (!kjson::isTrue(kjson::at(group, "exists"))) {
+    ReportPanelGroup group = *m_group;
+    if (!group.exists) {
         m_busy = true;
         rebuild();
-        std::optional<kjson::Object> ensured;
+        std::optional<ReportPanelGroup> ensured;
         try {
             kjson::Object body;
             body["id"] = m_detailId;
@@ -782,9 +748,9 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
             QCoro::Task<kjson::Object> call = KApi::instance().post(
                 area::reports::endpoints::kReportPanel.url(), std::move(body));
             const kjson::Object answer = co_await std::move(call);
-            const kjson::Object *made = kjson::obj(kjson::at(answer, "group"));
-            if (made && kjson::isTrue(kjson::at(*made, "exists")))
-                ensured = *made;
+            std::optional<ReportPanelGroup> made = ReportPanelGroupAnswer::groupOf(answer);
+            if (made && made->exists)
+                ensured = std::move(made);
         } catch (const KApiError &) {
         }
         if (!self)
@@ -799,9 +765,9 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
         group = *ensured;
         rebuild();
     }
-    QString appLink = kjson::str(group, "deep_link").trimmed();
+    QString appLink = group.deepLink;
     if (appLink.isEmpty()) {
-        const qint64 conversation = kjson::integer(kjson::at(group, "conversation_id"));
+        const qint64 conversation = group.conversationId;
         if (conversation >= 1)
             appLink = QStringLiteral("velchat://chat?c=") + QString::number(conversation);
     }
@@ -817,7 +783,7 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
         if (can && QDesktopServices::openUrl(url))
             co_return;
     }
-    const QString web = kjson::str(group, "web_url").trimmed();
+    const QString web = group.webUrl;
     if (!web.isEmpty() && kOpenWeb(web))
         co_return;
     say(t(QStringLiteral("rpanel_action_fail")), true);
@@ -825,7 +791,7 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
 
 // ---- the reply
 
-QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
+QWidget *ReportPanelHome::composer(const ReportPanelReport &reportMap)
 {
     const ReportPanelPalette pal = palette();
     auto *box = new QWidget;
@@ -837,7 +803,7 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(12, 6, 12, 10);
     inner->setSpacing(6);
-    if (kjson::isTrue(kjson::at(reportMap, "is_completed"))) {
+    if (reportMap.completed) {
         auto *note = new KKitLabel(t(QStringLiteral("rpanel_reply_reopens")), 12, QFont::Normal,
                                    pal.dark ? KTone::kAmber400 : reportspal::kWaitingText);
         note->setObjectName(QStringLiteral("report-panel-reply-note"));
@@ -955,25 +921,23 @@ QCoro::Task<void> ReportPanelHome::sendReply()
 
 // ---- the details
 
-QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
+QWidget *ReportPanelHome::info(const ReportPanelReport &reportMap)
 {
     const ReportPanelPalette pal = palette();
-    const bool completed = kjson::isTrue(kjson::at(reportMap, "is_completed"));
+    const bool completed = reportMap.completed;
     QList<std::pair<QString, QString>> rows{
-        {QStringLiteral("rpanel_status"), kjson::str(reportMap, "status_label")},
-        {QStringLiteral("rpanel_type"), kjson::str(reportMap, "type_label")},
-        {QStringLiteral("rpanel_opened_at"), kjson::str(reportMap, "created_at")}};
+        {QStringLiteral("rpanel_status"), reportMap.statusLabel},
+        {QStringLiteral("rpanel_type"), reportMap.typeLabel},
+        {QStringLiteral("rpanel_opened_at"), reportMap.createdAt}};
     if (!completed) {
-        rows.append({QStringLiteral("rpanel_open_for"), kjson::str(reportMap, "open_age")});
+        rows.append({QStringLiteral("rpanel_open_for"), reportMap.openAge});
     } else {
-        const kjson::Object resolved = kjson::object(reportMap, "resolved_by");
-        rows.append({QStringLiteral("rpanel_resolved_by"), kjson::str(resolved, "name")});
-        rows.append({QStringLiteral("rpanel_resolved_at"), kjson::str(resolved, "at")});
+        rows.append({QStringLiteral("rpanel_resolved_by"), reportMap.resolvedBy});
+        rows.append({QStringLiteral("rpanel_resolved_at"), reportMap.resolvedAt});
     }
-    const QString pageTitle = kjson::str(reportMap, "page_title");
-    rows.append({QStringLiteral("rpanel_page"), pageTitle.trimmed().isEmpty()
-                                                    ? kjson::str(reportMap, "context_label")
-                                                    : pageTitle});
+    const QString &pageTitle = reportMap.pageTitle;
+    rows.append({QStringLiteral("rpanel_page"),
+                 pageTitle.trimmed().isEmpty() ? reportMap.contextLabel : pageTitle});
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("report-panel-details"));
@@ -1021,13 +985,11 @@ QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(body);
     };
-    if (!kjson::str(reportMap, "description").trimmed().isEmpty())
-        section(QStringLiteral("rpanel_description"),
-                reportPanelClean(kjson::str(reportMap, "description")),
+    if (!reportMap.description.trimmed().isEmpty())
+        section(QStringLiteral("rpanel_description"), reportPanelClean(reportMap.description),
                 QStringLiteral("report-panel-description"));
-    if (!kjson::str(reportMap, "release_note").trimmed().isEmpty())
-        section(QStringLiteral("rpanel_release_note"),
-                kjson::str(reportMap, "release_note").trimmed(),
+    if (!reportMap.releaseNote.trimmed().isEmpty())
+        section(QStringLiteral("rpanel_release_note"), reportMap.releaseNote.trimmed(),
                 QStringLiteral("report-panel-release-note"));
     auto *full =
         new QPushButton(KIcons::named(QStringLiteral("open_in_new"), reportspal::kPanelAccent),

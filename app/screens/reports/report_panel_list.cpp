@@ -104,37 +104,33 @@ QColor reportPanelPillBase(const QString &status, const QString &colour, bool da
     return rcard::hexColor(colour, rplistGrey(dark));
 }
 
-ReportPanelRowLook reportPanelRowLook(const kjson::Object &row,
+ReportPanelRowLook reportPanelRowLook(const ReportPanelRow &row,
                                       const ReportPanelRowContext &context)
 {
     ReportPanelRowLook look;
-    look.id = kjson::integer(kjson::at(row, "id"));
-    const kjson::Object last = kjson::object(row, "last");
-    const bool mineOrNone = last.empty() || kjson::isTrue(kjson::at(last, "mine"));
-    const QString author = mineOrNone ? context.you : kjson::str(last, "who");
-    QString date = kjson::str(last, "at_label");
+    look.id = row.id;
+    const bool mineOrNone = !row.hasLast || row.lastMine;
+    const QString author = mineOrNone ? context.you : row.lastWho;
+    QString date = row.lastAt;
     if (date.isEmpty())
-        date = kjson::str(row, "created_label");
+        date = row.createdLabel;
     look.date = reportPanelDateText(date);
     look.avatarName = mineOrNone ? (context.meName.isEmpty() ? author : context.meName) : author;
-    const QString subject = kjson::str(row, "subject");
+    const QString &subject = row.subject;
     if (look.avatarName.isEmpty())
         look.avatarName = subject;
-    look.avatarPhoto = rplistHttp(kjson::str(last, "photo"));
-    look.thumb = rplistHttp(reportListThumb(row));
-    look.working = kjson::isTrue(kjson::at(row, "working"));
+    look.avatarPhoto = rplistHttp(row.lastPhoto);
+    look.thumb = rplistHttp(row.thumb);
+    look.working = row.working;
     look.idText = QStringLiteral("#") + QString::number(look.id);
     look.title = subject.isEmpty() ? look.idText : rplistOneLine(subject);
-    const bool awaiting = kjson::isTrue(kjson::at(row, "awaiting"));
-    look.pill = awaiting ? context.needsYou : kjson::str(row, "status_label");
-    look.pillBase = reportPanelPillBase(kjson::str(row, "status"), kjson::str(row, "status_color"),
-                                        context.dark);
-    const QString text = rplistOneLine(kjson::str(last, "text"));
+    const bool awaiting = row.awaiting;
+    look.pill = awaiting ? context.needsYou : row.statusLabel;
+    look.pillBase = reportPanelPillBase(row.status, row.statusColor, context.dark);
+    const QString text = rplistOneLine(row.lastText);
     if (!text.isEmpty())
         look.message = author + QStringLiteral(": ") + text;
-    const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
-    const bool refused = canConfirm && canConfirm->is_bool() && !canConfirm->as_bool();
-    look.confirm = context.tab == u"pending" && awaiting && !refused;
+    look.confirm = context.tab == u"pending" && awaiting && !row.confirmRefused;
     return look;
 }
 
@@ -172,10 +168,8 @@ bool ReportPanelRowsModel::confirmShown(int index) const
         return slot->confirm;
     if (m_context.tab != u"pending")
         return false;
-    const kjson::Object &row = m_rows.at(index);
-    const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
-    return kjson::isTrue(kjson::at(row, "awaiting")) &&
-           !(canConfirm && canConfirm->is_bool() && !canConfirm->as_bool());
+    const ReportPanelRow &row = m_rows.at(index);
+    return row.awaiting && !row.confirmRefused;
 }
 
 const ReportPanelRowLook &ReportPanelRowsModel::look(int index) const
@@ -222,7 +216,7 @@ QVariant ReportPanelRowsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-void ReportPanelRowsModel::setState(const QList<kjson::Object> &rows,
+void ReportPanelRowsModel::setState(const QList<ReportPanelRow> &rows,
                                     const ReportPanelRowContext &context, bool hasMore,
                                     bool loadingMore)
 {
@@ -633,7 +627,7 @@ QRect ReportPanelRowsView::keyRect(const QString &key)
     const qint64 id = match.captured(2).toLongLong();
     for (int row = 0; row < m_model->rowsCount(); ++row) {
         // Only the row asked for is read.
-        if (kjson::integer(kjson::at(m_model->rowAt(row), "id")) != id)
+        if (m_model->rowAt(row).id != id)
             continue;
         const ReportPanelRowLook &look = m_model->look(row);
         QRect r = visualRect(m_model->index(m_model->itemOfRow(row)));
@@ -1038,7 +1032,7 @@ void ReportPanelHome::syncListFace()
     for (const QPointer<ReportPanelTabTile> &tile : m_tiles) {
         if (!tile)
             continue;
-        const int count = int(kjson::integer(kjson::at(m_counts, tile->key().toStdString())));
+        const int count = int(m_counts.value(tile->key()));
         tile->setState(count, tile->key() == m_tab, dark, animate);
     }
     m_listTab = m_tab;
@@ -1102,7 +1096,7 @@ void ReportPanelHome::syncListBody()
     context.you = t(QStringLiteral("rpanel_you"));
     context.needsYou = t(QStringLiteral("rpanel_needs_you"));
     context.confirmLabel = S::t(QStringLiteral("rcard_confirm"));
-    m_rowsView->rowsModel()->setState(kind == 2 ? m_items : QList<kjson::Object>(), context,
+    m_rowsView->rowsModel()->setState(kind == 2 ? m_items : QList<ReportPanelRow>(), context,
                                       m_hasMore, m_loadingMore);
     if (kind == 2 && m_listScroll > 0) {
         // Back from a report: the rows come back where they were.
@@ -1168,8 +1162,8 @@ void ReportPanelHome::openRow(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    const kjson::Object &row = m_items.at(index);
-    const qint64 id = kjson::integer(kjson::at(row, "id"));
-    m_focusReplyAfterLoad = reportPanelFinished(kjson::str(row, "status"));
+    const ReportPanelRow &row = m_items.at(index);
+    const qint64 id = row.id;
+    m_focusReplyAfterLoad = reportPanelFinished(row.status);
     kDetach(openDetail(id), QStringLiteral("opening a report in the panel"));
 }

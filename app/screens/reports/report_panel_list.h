@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/reports/model/report_panel_page.h"
 
 #include <QAbstractButton>
 #include <QAbstractListModel>
@@ -60,7 +60,7 @@ struct ReportPanelRowContext {
 };
 
 /// Reads one list row as the panel shows it. Pure; UI thread (texts).
-[[nodiscard]] ReportPanelRowLook reportPanelRowLook(const kjson::Object &row,
+[[nodiscard]] ReportPanelRowLook reportPanelRowLook(const ReportPanelRow &row,
                                                     const ReportPanelRowContext &context);
 
 /// The items of the panel's list: the rows in order with a separator between two rows and,
@@ -75,10 +75,10 @@ public:
 
     explicit ReportPanelRowsModel(QObject *parent = nullptr);
 
-    void setState(const QList<kjson::Object> &rows, const ReportPanelRowContext &context,
+    void setState(const QList<ReportPanelRow> &rows, const ReportPanelRowContext &context,
                   bool hasMore, bool loadingMore);
     [[nodiscard]] int rowsCount() const { return int(m_rows.size()); }
-    [[nodiscard]] const kjson::Object &rowAt(int index) const { return m_rows.at(index); }
+    [[nodiscard]] const ReportPanelRow &rowAt(int index) const { return m_rows.at(index); }
     [[nodiscard]] const ReportPanelRowLook &look(int index) const;
     /// Whether row `index` shows its confirm button (read without building the row).
     [[nodiscard]] bool confirmShown(int index) const;
@@ -98,7 +98,7 @@ public:
 private:
     [[nodiscard]] int itemCount(qsizetype rows, bool more) const;
 
-    QList<kjson::Object> m_rows;
+    QList<ReportPanelRow> m_rows;
     ReportPanelRowContext m_context;
     bool m_hasMore = false;
     bool m_loadingMore = false;

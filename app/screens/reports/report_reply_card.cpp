@@ -23,7 +23,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -319,81 +318,6 @@ ReportReplyCard::OpenMedia &openMediaFn()
 
 } // namespace
 
-namespace rcard {
-
-QStringList texts(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &element : *list) {
-            const QString text = kjson::trimmed(&element);
-            if (!element.is_null() && !text.isEmpty())
-                out.append(text);
-        }
-        return out;
-    }
-    const QString single = kjson::trimmed(value);
-    if (!single.isEmpty())
-        out.append(single);
-    return out;
-}
-
-QColor hexColor(const QString &text, const QColor &fallback)
-{
-    QString digits = QString(text).remove(QLatin1Char('#')).trimmed();
-    if (digits.size() != 6 && digits.size() != 8)
-        return fallback;
-    for (const QChar c : std::as_const(digits)) {
-        if (!isxdigit(c.unicode()) || c.unicode() > 0x7f)
-            return fallback;
-    }
-    if (digits.size() == 6)
-        digits.prepend(QStringLiteral("FF"));
-    bool ok = false;
-    const quint32 argb = digits.toUInt(&ok, 16);
-    if (!ok)
-        return fallback;
-    return QColor::fromRgba(argb);
-}
-
-} // namespace rcard
-
-std::optional<kjson::Object> reportCardOf(const kjson::Object &message)
-{
-    const kjson::Object *card = kjson::obj(kjson::at(message, "card"));
-    if (!card || kjson::objects(kjson::at(*card, "tabs")).isEmpty())
-        return std::nullopt;
-    return *card;
-}
-
-QSet<qint64> reportCardMediaIds(const kjson::Object *card)
-{
-    QSet<qint64> ids;
-    if (!card)
-        return ids;
-    for (const kjson::Object &media : kjson::objects(kjson::at(*card, "media"))) {
-        const qint64 id = kjson::integer(media, "attachment_id", 0);
-        if (id >= 1)
-            ids.insert(id);
-    }
-    return ids;
-}
-
-QList<kjson::Object> reportCardOtherAttachments(const kjson::Object &message)
-{
-    const std::optional<kjson::Object> card = reportCardOf(message);
-    const QSet<qint64> ids = reportCardMediaIds(card ? &*card : nullptr);
-    const QList<kjson::Object> attachments = kjson::objects(kjson::at(message, "attachments"));
-    if (ids.isEmpty())
-        return attachments;
-    QList<kjson::Object> out;
-    for (const kjson::Object &attachment : attachments) {
-        if (!ids.contains(kjson::integer(attachment, "id", -1)))
-            out.append(attachment);
-    }
-    return out;
-}
-
 namespace {
 
 QCoro::Task<KViewerPlan> reportMediaPlan(QString address, bool video)
@@ -409,13 +333,13 @@ QCoro::Task<KViewerPlan> reportMediaPlan(QString address, bool video)
 
 } // namespace
 
-QList<KViewerItem> reportCardViewerItems(const QList<kjson::Object> &media)
+QList<KViewerItem> reportCardViewerItems(const QList<ReportCardMedia> &media)
 {
     QList<KViewerItem> items;
-    for (const kjson::Object &item : media) {
-        const bool video = kjson::trimmed(item, "kind") == u"video";
-        const QString address = kview::_abs(kjson::trimmed(item, "url"));
-        QString name = kjson::trimmed(item, "name");
+    for (const ReportCardMedia &item : media) {
+        const bool video = item.video;
+        const QString address = kview::_abs(item.url);
+        QString name = item.name;
         if (name.isEmpty())
             name = video ? QStringLiteral("video.mp4") : QStringLiteral("image.png");
         if (viewerExtOf(name).isEmpty())
@@ -432,7 +356,7 @@ void ReportReplyCard::setOpenMedia(OpenMedia open)
     openMediaFn() = std::move(open);
 }
 
-void ReportReplyCard::openMedia(QWidget *context, QList<kjson::Object> media, int index)
+void ReportReplyCard::openMedia(QWidget *context, QList<ReportCardMedia> media, int index)
 {
     if (openMediaFn()) {
         openMediaFn()(context, std::move(media), index);
@@ -451,7 +375,7 @@ int ReportReplyCard::galleryColumns(int width)
     return 2;
 }
 
-ReportReplyCard::ReportReplyCard(kjson::Object card, QString lang, QWidget *actions,
+ReportReplyCard::ReportReplyCard(ReportCard card, QString lang, QWidget *actions,
                                  KBrightness brightness, QWidget *parent)
     : QWidget(parent), m_card(std::move(card)), m_lang(std::move(lang)),
       m_dark(brightness == KBrightness::dark), m_actions(actions)
@@ -476,25 +400,19 @@ void ReportReplyCard::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
-void ReportReplyCard::setCard(kjson::Object card)
+void ReportReplyCard::setCard(ReportCard card)
 {
     m_card = std::move(card);
-    bool still = false;
-    for (const kjson::Object &tab : kjson::objects(kjson::at(m_card, "tabs")))
-        still = still || kjson::trimmed(tab, "lang") == m_tab;
-    if (!still)
+    if (!m_card.tab(m_tab))
         m_tab = initialTab();
     rebuild();
 }
 
 void ReportReplyCard::selectTab(const QString &code)
 {
-    for (const kjson::Object &tab : kjson::objects(kjson::at(m_card, "tabs"))) {
-        if (kjson::trimmed(tab, "lang") == code) {
-            m_tab = code;
-            rebuild();
-            return;
-        }
+    if (m_card.tab(code)) {
+        m_tab = code;
+        rebuild();
     }
 }
 
@@ -512,47 +430,25 @@ void ReportReplyCard::toggleTechnical()
 
 QString ReportReplyCard::initialTab() const
 {
-    const QString wanted = kjson::trimmed(m_card, "default_lang");
-    const QList<kjson::Object> tabs = kjson::objects(kjson::at(m_card, "tabs"));
-    for (const kjson::Object &tab : tabs) {
-        if (kjson::trimmed(tab, "lang") == wanted)
-            return wanted;
-    }
-    return tabs.isEmpty() ? QString() : kjson::trimmed(tabs.first(), "lang");
+    if (m_card.tab(m_card.defaultLang))
+        return m_card.defaultLang;
+    return m_card.tabs.isEmpty() ? QString() : m_card.tabs.first().lang;
 }
 
-kjson::Object ReportReplyCard::activeTab() const
+const ReportCardTab &ReportReplyCard::activeTab() const
 {
-    const QList<kjson::Object> tabs = kjson::objects(kjson::at(m_card, "tabs"));
-    for (const kjson::Object &tab : tabs) {
-        if (kjson::trimmed(tab, "lang") == m_tab)
-            return tab;
-    }
-    return tabs.isEmpty() ? kjson::Object() : tabs.first();
+    static const ReportCardTab none;
+    if (const ReportCardTab *chosen = m_card.tab(m_tab))
+        return *chosen;
+    return m_card.tabs.isEmpty() ? none : m_card.tabs.first();
 }
 
 QString ReportReplyCard::label(const QString &name) const
 {
-    const kjson::Object tab = activeTab();
-    if (const kjson::Object *labels = kjson::obj(kjson::at(tab, "labels"))) {
-        const QByteArray key = name.toUtf8();
-        const QString own =
-            kjson::trimmed(*labels, std::string_view(key.constData(), size_t(key.size())));
-        if (!own.isEmpty())
-            return own;
-    }
+    const QString own = activeTab().labels.value(name);
+    if (!own.isEmpty())
+        return own;
     return S::tIn(m_lang, QStringLiteral("rcard_") + name);
-}
-
-QString ReportReplyCard::captionFor(const kjson::Object &item) const
-{
-    if (const kjson::Object *captions = kjson::obj(kjson::at(item, "captions"))) {
-        const QByteArray key = m_tab.toUtf8();
-        return kjson::trimmed(*captions, std::string_view(key.constData(), size_t(key.size())));
-    }
-    if (m_tab == kjson::trimmed(m_card, "default_lang"))
-        return kjson::trimmed(item, "caption");
-    return {};
 }
 
 QWidget *ReportReplyCard::section(const QString &name, QWidget *content, const QColor &accent)
@@ -631,10 +527,10 @@ void ReportReplyCard::rebuild()
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(KTheme::kSpaceM);
-    const kjson::Object tab = activeTab();
+    const ReportCardTab tab = activeTab();
 
     // State header.
-    const QColor state = rcard::hexColor(kjson::trimmed(m_card, "state_color"), pal.muted());
+    const QColor state = rcard::hexColor(m_card.stateColor, pal.muted());
     const QColor stateInk = m_dark ? kMixed(state, Qt::white, 0.45) : state;
     auto *header = new StateBox(state, m_dark, m_body);
     header->setObjectName(QStringLiteral("rcard-state"));
@@ -644,16 +540,15 @@ void ReportReplyCard::rebuild()
     auto *stateRow = new QHBoxLayout;
     stateRow->setSpacing(6);
     stateRow->addWidget(
-        new KIconView(KIcons::named(cardStateIcon(kjson::trimmed(m_card, "state")), stateInk), 16,
-                      stateInk, header));
-    QString stateLabel = kjson::trimmed(tab, "state_label");
+        new KIconView(KIcons::named(cardStateIcon(m_card.state), stateInk), 16, stateInk, header));
+    QString stateLabel = tab.stateLabel;
     if (stateLabel.isEmpty())
-        stateLabel = kjson::trimmed(m_card, "state_label");
+        stateLabel = m_card.stateLabel;
     auto *stateText = new KKitLabel(stateLabel, 13, QFont::Bold, stateInk, header);
     stateText->setObjectName(QStringLiteral("rcard-state-label"));
     stateRow->addWidget(stateText, 1);
     headerColumn->addLayout(stateRow);
-    const QString title = kjson::trimmed(tab, "title");
+    const QString &title = tab.title;
     if (!title.isEmpty()) {
         auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, pal.text(), header);
         titleLabel->setObjectName(QStringLiteral("rcard-title"));
@@ -663,19 +558,18 @@ void ReportReplyCard::rebuild()
     column->addWidget(header);
 
     // Version chips.
-    const QList<kjson::Object> tabs = kjson::objects(kjson::at(m_card, "tabs"));
+    const QList<ReportCardTab> &tabs = m_card.tabs;
     if (tabs.size() >= 2) {
         auto *chips = new QWidget(m_body);
         chips->setObjectName(QStringLiteral("rcard-tabs"));
         auto *flow = new KFlowLayout(chips, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &t : tabs) {
-            const QString code = kjson::trimmed(t, "lang");
-            QString text = kjson::trimmed(t, "label");
+        for (const ReportCardTab &t : tabs) {
+            const QString code = t.lang;
+            QString text = t.label;
             if (text.isEmpty())
                 text = code.toUpper();
-            auto *chip = new TabChip(text, code == m_tab,
-                                     kjson::isTrue(kjson::at(t, "auto_translated")), pal, chips);
+            auto *chip = new TabChip(text, code == m_tab, t.autoTranslated, pal, chips);
             chip->setObjectName(QStringLiteral("rcard-tab-") + code);
             connect(chip, &QAbstractButton::clicked, this, [this, code] { selectTab(code); });
             flow->addWidget(chip);
@@ -684,7 +578,7 @@ void ReportReplyCard::rebuild()
     }
 
     // Body.
-    if (kjson::isTrue(kjson::at(tab, "auto_translated"))) {
+    if (tab.autoTranslated) {
         auto *line = new QWidget(m_body);
         line->setObjectName(QStringLiteral("rcard-auto-translated"));
         auto *row = new QHBoxLayout(line);
@@ -700,41 +594,41 @@ void ReportReplyCard::rebuild()
         row->addWidget(text, 1);
         column->addWidget(line);
     }
-    const QString summary = kjson::trimmed(tab, "summary");
+    const QString &summary = tab.summary;
     if (!summary.isEmpty())
         column->addWidget(section(QStringLiteral("summary"),
                                   cardSelectable(summary, pal.text(), nullptr), pal.muted()));
-    const QStringList changes = rcard::texts(kjson::at(tab, "changes"));
+    const QStringList &changes = tab.changes;
     if (!changes.isEmpty())
         column->addWidget(
             section(QStringLiteral("changes"), list(changes, false, pal.muted()), pal.muted()));
-    const QStringList howto = rcard::texts(kjson::at(tab, "howto"));
+    const QStringList &howto = tab.howto;
     if (!howto.isEmpty())
         column->addWidget(
             section(QStringLiteral("howto"), list(howto, true, pal.muted()), pal.muted()));
-    const QStringList pending = rcard::texts(kjson::at(tab, "pending"));
+    const QStringList &pending = tab.pending;
     if (!pending.isEmpty())
         column->addWidget(
             section(QStringLiteral("pending"), list(pending, false, pal.pending()), pal.pending()));
-    const QString undo = kjson::trimmed(tab, "undo");
+    const QString &undo = tab.undo;
     if (!undo.isEmpty())
         column->addWidget(collapsible(QStringLiteral("undo"), QStringLiteral("undo"), m_undoOpen,
                                       cardSelectable(undo, pal.text(), nullptr),
                                       [this] { toggleUndo(); }));
 
-    QList<kjson::Object> shown;
-    for (const kjson::Object &item : kjson::objects(kjson::at(m_card, "media"))) {
-        if (!kjson::trimmed(item, "url").isEmpty())
+    QList<ReportCardMedia> shown;
+    for (const ReportCardMedia &item : m_card.media) {
+        if (!item.url.isEmpty())
             shown.append(item);
     }
     if (!shown.isEmpty()) {
         auto *gallery = new Gallery(nullptr);
         gallery->setObjectName(QStringLiteral("rcard-gallery"));
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            const kjson::Object &item = shown.at(i);
-            const bool video = kjson::trimmed(item, "kind") == u"video";
-            const QString address = kview::_abs(kjson::trimmed(item, "url"));
-            const QString caption = captionFor(item);
+            const ReportCardMedia &item = shown.at(i);
+            const bool video = item.video;
+            const QString address = kview::_abs(item.url);
+            const QString caption = item.captionIn(m_tab, m_card.defaultLang);
             QWidget *face = nullptr;
             if (video) {
                 face = new VideoFace(S::tIn(m_lang, QStringLiteral("rcard_video")), nullptr);
@@ -753,7 +647,7 @@ void ReportReplyCard::rebuild()
                                      : S::tIn(m_lang, video ? QStringLiteral("rcard_video")
                                                             : QStringLiteral("rcard_media"));
             auto *tile = new MediaTile(face, caption, a11y, pal, nullptr);
-            const qint64 number = kjson::integer(item, "attachment_id", i);
+            const qint64 number = item.attachmentId.value_or(i);
             tile->setObjectName(QStringLiteral("rcard-media-%1").arg(number));
             connect(tile, &QAbstractButton::clicked, this,
                     [this, shown, i] { openMedia(this, shown, int(i)); });
@@ -762,7 +656,7 @@ void ReportReplyCard::rebuild()
         column->addWidget(section(QStringLiteral("media"), gallery, pal.muted()));
     }
 
-    const QString technical = kjson::trimmed(m_card, "technical");
+    const QString &technical = m_card.technical;
     if (!technical.isEmpty()) {
         QWidget *body = nullptr;
         if (m_technicalOpen) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/reports/reports_page.h"
+#include "screens/reports/model/reports_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/translation/reader_translation.h"
 

@@ -8,12 +8,27 @@ QString ReportCenterPage::label(const QString &key) const
     return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
 }
 
+ReportCenterChoice ReportCenterChoice::fromJson(const kjson::Object &entry)
+{
+    ReportCenterChoice out;
+    out.key = kjson::str(entry, "key");
+    out.label = kjson::str(entry, "label");
+    out.icon = kjson::str(entry, "icon");
+    out.hint = kjson::str(entry, "hint");
+    out.count = kjson::str(entry, "count");
+    if (const kjson::Value *count = kjson::at(entry, "count"); count && !count->is_null())
+        out.countNumber = int(kjson::integer(count));
+    return out;
+}
+
 ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
 {
     ReportCenterPage page;
     page.items = kjson::requireObjects<RTypeError>(answer, "items");
-    page.queues = kjson::requireObjects<RTypeError>(answer, "queues");
-    page.origins = kjson::requireObjects<RTypeError>(answer, "origins");
+    for (const kjson::Object &queue : kjson::requireObjects<RTypeError>(answer, "queues"))
+        page.queues.append(ReportCenterChoice::fromJson(queue));
+    for (const kjson::Object &origin : kjson::requireObjects<RTypeError>(answer, "origins"))
+        page.origins.append(ReportCenterChoice::fromJson(origin));
     const kjson::Object offered = kjson::object(answer, "filters");
     page.periods = kjson::requireObjects<RTypeError>(offered, "periods");
     page.types = kjson::requireObjects<RTypeError>(offered, "types");

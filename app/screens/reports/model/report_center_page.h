@@ -5,14 +5,30 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
+/// A queue or an origin of the report center: its key, label, Font Awesome icon and hint as
+/// `str` ("" for none), its count as the text the server gave (`str`) and, when `count` is
+/// there and not null, as a whole number (`integer`) for the queue tabs.
+struct ReportCenterChoice {
+    QString key;
+    QString label;
+    QString icon;
+    QString hint;
+    QString count;
+    std::optional<int> countNumber;
+
+    [[nodiscard]] static ReportCenterChoice fromJson(const kjson::Object &entry);
+};
+
 /// The answer of report_center_page.php for one page of reports: the hero's texts, the scope it
 /// answered for, the position (total, page, pages), the notices and hints, the texts map the
 /// screen and its rows draw with (handed on as it came), the items of this page, the queues,
-/// the origins and the offered filters (periods, types, reporters, sorts), all lists of maps
-/// drawn as they came. A list member (`items`, `queues`, `origins`, or one of the four under
-/// `filters`) that is there but no list fails the load with `RTypeError`; a missing or null one
-/// reads as empty, and entries that are not maps are skipped. Everything else reads as empty:
-/// texts as `str` ("" for none), the total as `integer` (0 for none), page and pages as
+/// the origins (`ReportCenterChoice`) and the offered filters (periods, types, reporters, sorts),
+/// lists of maps drawn as they came. A list member (`items`, `queues`, `origins`, or one of the
+/// four under `filters`) that is there but no list fails the load with `RTypeError`; a missing or
+/// null one reads as empty, and entries that are not maps are skipped. Everything else reads as
+/// empty: texts as `str` ("" for none), the total as `integer` (0 for none), page and pages as
 /// `integer` (1 for none), a `labels` or `filters` that is no map as an empty one. Value type.
 struct ReportCenterPage {
     QString title;
@@ -30,8 +46,8 @@ struct ReportCenterPage {
     qint64 totalPages = 1;
     kjson::Object labels;
     QList<kjson::Object> items;
-    QList<kjson::Object> queues;
-    QList<kjson::Object> origins;
+    QList<ReportCenterChoice> queues;
+    QList<ReportCenterChoice> origins;
     QList<kjson::Object> periods;
     QList<kjson::Object> types;
     QList<kjson::Object> reporters;

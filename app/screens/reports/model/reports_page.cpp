@@ -1,10 +1,10 @@
-#include "screens/reports/reports_page.h"
+#include "screens/reports/model/reports_page.h"
 
-#include "screens/reports/report_common.h"
+#include "screens/reports/model/report_type_error.h"
 
 #include <algorithm>
 
-namespace {
+namespace reports_page {
 
 QHash<QString, QString> reportsTexts(const kjson::Object &map)
 {
@@ -32,7 +32,7 @@ qint64 reportsNumber(const kjson::Object &answer, std::string_view key, qint64 f
     return kjson::integer(value, fallback);
 }
 
-} // namespace
+} // namespace reports_page
 
 const ReportsFolder *ReportsPage::folder(const QString &key) const
 {
@@ -49,7 +49,7 @@ ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
     page.title = kjson::str(answer, "title");
     page.intro = kjson::str(answer, "intro");
     page.kana = kjson::str(answer, "kana");
-    page.labels = reportsTexts(kjson::object(answer, "labels"));
+    page.labels = reports_page::reportsTexts(kjson::object(answer, "labels"));
     for (const kjson::Object &folder : kjson::requireObjects<RTypeError>(answer, "folders")) {
         ReportsFolder made{kjson::str(folder, "key"), kjson::str(folder, "label"),
                            kjson::str(folder, "icon"), std::nullopt};
@@ -64,12 +64,12 @@ ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
         page.total = kjson::str(total);
     const kjson::Object filters = kjson::object(answer, "filters");
     page.filtersTitle = kjson::str(filters, "title");
-    page.filterLabels = reportsTexts(kjson::object(filters, "labels"));
-    page.types = reportsOptions(filters, "types");
-    page.statuses = reportsOptions(filters, "statuses");
+    page.filterLabels = reports_page::reportsTexts(kjson::object(filters, "labels"));
+    page.types = reports_page::reportsOptions(filters, "types");
+    page.statuses = reports_page::reportsOptions(filters, "statuses");
     page.items = kjson::requireObjects<RTypeError>(answer, "items");
-    page.page = reportsNumber(answer, "page", 1);
-    page.totalPages = reportsNumber(answer, "total_pages", 1);
+    page.page = reports_page::reportsNumber(answer, "page", 1);
+    page.totalPages = reports_page::reportsNumber(answer, "total_pages", 1);
     if (const kjson::Object *center = kjson::obj(kjson::at(answer, "center")))
         page.center =
             ReportsCenterSwitch{kjson::str(*center, "mine_label"), kjson::str(*center, "label")};

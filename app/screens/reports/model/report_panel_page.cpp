@@ -1,0 +1,194 @@
+#include "screens/reports/model/report_panel_page.h"
+
+#include "core/json_read.h"
+#include "screens/reports/model/report_type_error.h"
+
+#include <algorithm>
+
+namespace report_panel_page {
+
+// A JSON number's whole part; 0 for anything else (a number in text included).
+qint64 numberOnly(const kjson::Value *value)
+{
+    return value && value->is_number() ? kjson::integer(value) : 0;
+}
+
+// Fails the load when `key` is there, not null and no number.
+void requireNumber(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    if (value && !value->is_null() && !value->is_number())
+        throw RTypeError(std::string(key));
+}
+
+} // namespace report_panel_page
+
+ReportPanelGroupMember ReportPanelGroupMember::fromJson(const kjson::Object &member)
+{
+    ReportPanelGroupMember out;
+    out.uid = kjson::str(member, "uid");
+    out.name = kjson::str(member, "name");
+    out.number = kjson::integer(member, "uid", 0);
+    out.agent = kjson::str(member, "kind") == u"agent";
+    return out;
+}
+
+QSet<qint64> ReportPanelGroup::agentUids() const
+{
+    QSet<qint64> uids;
+    for (const ReportPanelGroupMember &member : members) {
+        if (member.agent && member.number > 0)
+            uids.insert(member.number);
+    }
+    return uids;
+}
+
+ReportPanelGroup ReportPanelGroup::fromJson(const kjson::Object &group)
+{
+    ReportPanelGroup out;
+    out.exists = kjson::isTrue(group, "exists");
+    out.canJoin = kjson::isTrue(group, "can_join");
+    out.isMember = kjson::isTrue(group, "is_member");
+    out.archived = kjson::isTrue(group, "archived");
+    out.deepLink = kjson::trimmed(group, "deep_link");
+    out.webUrl = kjson::trimmed(group, "web_url");
+    out.conversationId = kjson::integer(group, "conversation_id");
+    for (const kjson::Object &member : kjson::objects(group, "members"))
+        out.members.append(ReportPanelGroupMember::fromJson(member));
+    return out;
+}
+
+ReportAuthorKind ReportPanelMessage::author(const QSet<qint64> &agentUids, qint64 myUid) const
+{
+    if (isMine || (myUid > 0 && myUid == userId))
+        return ReportAuthorKind::mine;
+    const QString kind = authorKind.toLower();
+    const QString name = userName.trimmed().toLower();
+    if (isPellix || kind == u"pellix" || userId == 43 || name == u"pellix")
+        return ReportAuthorKind::pellix;
+    if (isBot || kind == u"agent" || kind == u"bot" || agentUids.contains(userId))
+        return ReportAuthorKind::agent;
+    return ReportAuthorKind::person;
+}
+
+ReportPanelMessage ReportPanelMessage::fromJson(const kjson::Object &message)
+{
+    ReportPanelMessage out;
+    out.id = report_panel_page::numberOnly(kjson::at(message, "id"));
+    const kjson::Value *uid = kjson::at(message, "user_id");
+    out.userId = uid ? kjson::integer(uid, -1) : -1;
+    out.userName = kjson::str(message, "user_name");
+    out.userPhoto = kjson::str(message, "user_photo");
+    out.authorKind = kjson::str(message, "author_kind");
+    out.at = kjson::str(message, "at");
+    out.text = kjson::str(message, "text");
+    out.isMine = kjson::isTrue(message, "is_mine");
+    out.isPellix = kjson::isTrue(message, "is_pellix");
+    out.isBot = kjson::isTrue(message, "is_bot");
+    out.card = reportCardOf(message);
+    out.attachments = reportCardOtherAttachments(message);
+    return out;
+}
+
+ReportPanelPage ReportPanelPage::fromJson(const kjson::Object &answer)
+{
+    ReportPanelPage page;
+    const kjson::Object report = kjson::object(answer, "report");
+    const kjson::Object reporter = kjson::object(report, "reporter");
+    report_panel_page::requireNumber(reporter, "id");
+    ReportPanelReport &facts = page.report;
+    facts.present = !report.empty();
+    facts.subject = kjson::str(report, "subject");
+    facts.status = kjson::str(report, "status");
+    facts.statusLabel = kjson::str(report, "status_label");
+    facts.statusColor = kjson::str(report, "status_color");
+    facts.typeLabel = kjson::str(report, "type_label");
+    facts.createdAt = kjson::str(report, "created_at");
+    facts.openAge = kjson::str(report, "open_age");
+    const kjson::Object resolved = kjson::object(report, "resolved_by");
+    facts.resolvedBy = kjson::str(resolved, "name");
+    facts.resolvedAt = kjson::str(resolved, "at");
+    facts.pageTitle = kjson::str(report, "page_title");
+    facts.contextLabel = kjson::str(report, "context_label");
+    facts.description = kjson::str(report, "description");
+    facts.releaseNote = kjson::str(report, "release_note");
+    facts.awaiting = kjson::isTrue(report, "is_awaiting");
+    facts.completed = kjson::isTrue(report, "is_completed");
+    facts.reporterId = report_panel_page::numberOnly(kjson::at(reporter, "id"));
+    for (const kjson::Object &entry : kjson::objects(answer, "timeline")) {
+        if (kjson::str(entry, "kind") == u"comment")
+            page.messages.append(ReportPanelMessage::fromJson(entry));
+    }
+    std::stable_sort(
+        page.messages.begin(), page.messages.end(),
+        [](const ReportPanelMessage &a, const ReportPanelMessage &b) { return a.id < b.id; });
+    return page;
+}
+
+std::optional<ReportPanelGroup> ReportPanelGroupAnswer::groupOf(const kjson::Object &answer)
+{
+    if (const kjson::Object *group = kjson::obj(kjson::at(answer, "group")))
+        return ReportPanelGroup::fromJson(*group);
+    return std::nullopt;
+}
+
+ReportPanelGroupAnswer ReportPanelGroupAnswer::fromJson(const kjson::Object &answer)
+{
+    report_panel_page::requireNumber(answer, "me");
+    ReportPanelGroupAnswer out;
+    out.me = report_panel_page::numberOnly(kjson::at(answer, "me"));
+    out.group = groupOf(answer);
+    return out;
+}
+
+QString reportListThumb(const kjson::Object &row)
+{
+    for (const char *key : {"thumb_url", "photo_url", "thumbnail", "image_url"}) {
+        const QString value = kjson::trimmed(row, key);
+        if (value.startsWith(QLatin1String("http")))
+            return value;
+    }
+    return {};
+}
+
+ReportPanelRow ReportPanelRow::fromJson(const kjson::Object &row)
+{
+    ReportPanelRow out;
+    out.id = kjson::integer(row, "id");
+    out.subject = kjson::str(row, "subject");
+    out.status = kjson::str(row, "status");
+    out.statusLabel = kjson::str(row, "status_label");
+    out.statusColor = kjson::str(row, "status_color");
+    out.createdLabel = kjson::str(row, "created_label");
+    out.thumb = reportListThumb(row);
+    out.awaiting = kjson::isTrue(row, "awaiting");
+    out.working = kjson::isTrue(row, "working");
+    const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
+    out.confirmRefused = canConfirm && canConfirm->is_bool() && !canConfirm->as_bool();
+    const kjson::Object last = kjson::object(row, "last");
+    out.hasLast = !last.empty();
+    out.lastMine = kjson::isTrue(last, "mine");
+    out.lastWho = kjson::str(last, "who");
+    out.lastAt = kjson::str(last, "at_label");
+    out.lastPhoto = kjson::str(last, "photo");
+    out.lastText = kjson::str(last, "text");
+    return out;
+}
+
+ReportPanelListPage ReportPanelListPage::fromJson(const kjson::Object &answer)
+{
+    report_panel_page::requireNumber(answer, "me");
+    ReportPanelListPage page;
+    for (const kjson::Object &row : kjson::requireObjects<RTypeError>(answer, "items"))
+        page.items.append(ReportPanelRow::fromJson(row));
+    if (const kjson::Value *me = kjson::at(answer, "me"); me && me->is_number())
+        page.me = kjson::integer(me);
+    if (const kjson::Object *counts = kjson::obj(kjson::at(answer, "counts"))) {
+        for (const auto &entry : *counts)
+            page.counts.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                               kjson::integer(&entry.value()));
+    }
+    const kjson::Value *more = kjson::at(answer, "has_more");
+    page.hasMore = more && more->is_bool() && more->as_bool();
+    return page;
+}
