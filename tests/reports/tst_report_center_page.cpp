@@ -1,8 +1,8 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/reports/model/report_center_page.h"
-#include "screens/reports/model/report_type_error.h"
 
 #include <QTest>
 
@@ -47,7 +47,7 @@ QString describe(const QByteArray &json)
                            idsOf(page.reporters),
                            idsOf(page.sorts)}
             .join(u" | ");
-    } catch (const RTypeError &error) {
+    } catch (const KShapeError &error) {
         return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
     }
 }

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(fmtSize(std::nan("")), QString());
         QCOMPARE(fmtSize(-std::numeric_limits<double>::infinity()), QString());
         QCOMPARE(kjson::str(nullptr), QString());
-        QVERIFY(kjson::requireObjects<RTypeError>(nullptr).isEmpty());
+        QVERIFY(kjson::requireObjects<KShapeError>(nullptr).isEmpty());
         QVERIFY(kjson::object(nullptr).empty());
         QCOMPARE(reportColor(nullptr), QColor(0x47, 0x55, 0x69));
     }
@@ -89,15 +89,15 @@ private Q_SLOTS:
     void listsKeepTheirMapsInOrder()
     {
         const kjson::Value mixed = json("[{\"a\":1},3,\"x\",{\"b\":2}]");
-        const QList<kjson::Object> maps = kjson::requireObjects<RTypeError>(&mixed);
+        const QList<kjson::Object> maps = kjson::requireObjects<KShapeError>(&mixed);
         QCOMPARE(maps.size(), 2);
         QCOMPARE(kjson::integer(maps[0], "a"), 1);
         QCOMPARE(kjson::integer(maps[1], "b"), 2);
         const kjson::Value null = json("null");
-        QVERIFY(kjson::requireObjects<RTypeError>(&null).isEmpty());
+        QVERIFY(kjson::requireObjects<KShapeError>(&null).isEmpty());
         const kjson::Object page = json("{\"items\":[]}").as_object();
-        QVERIFY(kjson::requireObjects<RTypeError>(page, "items").isEmpty());
-        QVERIFY(kjson::requireObjects<RTypeError>(page, "absent").isEmpty());
+        QVERIFY(kjson::requireObjects<KShapeError>(page, "items").isEmpty());
+        QVERIFY(kjson::requireObjects<KShapeError>(page, "absent").isEmpty());
     }
 
     void aListOfAnotherKindIsATypeError_data()
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, value);
         const kjson::Value parsed = kjson::parse(value).value();
-        QVERIFY_THROWS_EXCEPTION(RTypeError, (void)kjson::requireObjects<RTypeError>(&parsed));
+        QVERIFY_THROWS_EXCEPTION(KShapeError, (void)kjson::requireObjects<KShapeError>(&parsed));
     }
 
     void mapsAreCopies()

@@ -1,8 +1,8 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/reports/model/report_compose_page.h"
-#include "screens/reports/model/report_type_error.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ QString describe(const QByteArray &json)
         const ReportComposeType *guide = page.typeFor(QStringLiteral("guide"));
         parts << (guide ? guide->key : QStringLiteral("none"));
         return parts.join(u" | ");
-    } catch (const RTypeError &error) {
+    } catch (const KShapeError &error) {
         return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
     }
 }

@@ -1,8 +1,8 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/reports/model/report_panel_page.h"
-#include "screens/reports/model/report_type_error.h"
 
 #include <QTest>
 
@@ -53,7 +53,7 @@ QString describe(const QByteArray &json)
                          .join(u'/');
         }
         return parts.join(u" | ");
-    } catch (const RTypeError &error) {
+    } catch (const KShapeError &error) {
         return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
     }
 }
@@ -82,7 +82,7 @@ QString describeGroup(const QByteArray &json)
             g.deepLink + u'/' + g.webUrl + u'/' + QString::number(g.conversationId),
             members.join(u','), agentTexts.join(u',')}
             .join(u" | ");
-    } catch (const RTypeError &error) {
+    } catch (const KShapeError &error) {
         return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
     }
 }
@@ -119,7 +119,7 @@ QString describeList(const QByteArray &json)
                                  row.lastText}
                          .join(u'/');
         return parts.join(u" | ");
-    } catch (const RTypeError &error) {
+    } catch (const KShapeError &error) {
         return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
     }
 }

@@ -64,7 +64,7 @@ private Q_SLOTS:
     void listsThatAreNotListsFail()
     {
         QFETCH(QByteArray, answer);
-        QVERIFY_THROWS_EXCEPTION(RTypeError,
+        QVERIFY_THROWS_EXCEPTION(KShapeError,
                                  (void)ReportsPage::fromJson(kjson::parse(answer)->as_object()));
     }
 

@@ -434,7 +434,7 @@ QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
         KApi::instance().get(area::reports::endpoints::kReportCenterPage.url(), query(page));
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
-    for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))
+    for (const kjson::Object &item : kjson::requireObjects<KShapeError>(answer, "items"))
         out.push_back(item);
     co_return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/reports/model/report_type_error.h"
+#include "core/json_shape.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/reports_palette.h"
 #include "ui/kit/file_size.h"

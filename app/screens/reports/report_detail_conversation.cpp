@@ -158,8 +158,8 @@ QWidget *ReportDetailScreen::commentBubble(const ReportDetailEntry &item, bool l
         attachments = reportCardOtherAttachments(item.source);
     } else {
         try {
-            attachments = kjson::requireObjects<RTypeError>(item.source, "attachments");
-        } catch (const RTypeError &) {
+            attachments = kjson::requireObjects<KShapeError>(item.source, "attachments");
+        } catch (const KShapeError &) {
         }
     }
     QWidget *files = nullptr;

@@ -267,8 +267,8 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     if (withFiles) {
         if (files && files->ok()) {
             try {
-                m_files = kjson::requireObjects<RTypeError>(files->value(), "items");
-            } catch (const RTypeError &) {
+                m_files = kjson::requireObjects<KShapeError>(files->value(), "items");
+            } catch (const KShapeError &) {
                 m_files.clear();
             }
         } else if (!loadCycle().hasContent()) {

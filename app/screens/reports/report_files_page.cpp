@@ -100,7 +100,7 @@ QCoro::Task<void> ReportFilesPage::load(KLoadTicket ticket)
         co_await KApi::instance().get(area::reports::endpoints::kFiles.url(), std::move(query));
     if (!ticket)
         co_return;
-    m_files = kjson::requireObjects<RTypeError>(answer, "items");
+    m_files = kjson::requireObjects<KShapeError>(answer, "items");
     showFiles();
 }
 

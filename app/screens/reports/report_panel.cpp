@@ -518,7 +518,7 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
     if (!read) {
         // A refused request or a malformed answer shows the list's failure; anything else is
         // not this list's to show.
-        if (!read.failureAs<KApiError>() && !read.failureAs<RTypeError>())
+        if (!read.failureAs<KApiError>() && !read.failureAs<KShapeError>())
             read.rethrow();
         m_loading = m_loadingMore = false;
         if (!append)

@@ -244,7 +244,7 @@ QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
         KApi::instance().get(area::reports::endpoints::kReportsPage.url(), ask.toJson());
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
-    for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))
+    for (const kjson::Object &item : kjson::requireObjects<KShapeError>(answer, "items"))
         out.push_back(item);
     co_return out;
 }

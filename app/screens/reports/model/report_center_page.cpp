@@ -1,6 +1,6 @@
 #include "screens/reports/model/report_center_page.h"
 
-#include "screens/reports/model/report_type_error.h"
+#include "core/json_shape.h"
 
 QString ReportCenterPage::label(const QString &key) const
 {
@@ -24,16 +24,16 @@ ReportCenterChoice ReportCenterChoice::fromJson(const kjson::Object &entry)
 ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
 {
     ReportCenterPage page;
-    page.items = kjson::requireObjects<RTypeError>(answer, "items");
-    for (const kjson::Object &queue : kjson::requireObjects<RTypeError>(answer, "queues"))
+    page.items = kjson::requireObjects<KShapeError>(answer, "items");
+    for (const kjson::Object &queue : kjson::requireObjects<KShapeError>(answer, "queues"))
         page.queues.append(ReportCenterChoice::fromJson(queue));
-    for (const kjson::Object &origin : kjson::requireObjects<RTypeError>(answer, "origins"))
+    for (const kjson::Object &origin : kjson::requireObjects<KShapeError>(answer, "origins"))
         page.origins.append(ReportCenterChoice::fromJson(origin));
     const kjson::Object offered = kjson::object(answer, "filters");
-    page.periods = kjson::requireObjects<RTypeError>(offered, "periods");
-    page.types = kjson::requireObjects<RTypeError>(offered, "types");
-    page.reporters = kjson::requireObjects<RTypeError>(offered, "reporters");
-    page.sorts = kjson::requireObjects<RTypeError>(offered, "sorts");
+    page.periods = kjson::requireObjects<KShapeError>(offered, "periods");
+    page.types = kjson::requireObjects<KShapeError>(offered, "types");
+    page.reporters = kjson::requireObjects<KShapeError>(offered, "reporters");
+    page.sorts = kjson::requireObjects<KShapeError>(offered, "sorts");
     page.title = kjson::str(answer, "title");
     page.intro = kjson::str(answer, "intro");
     page.kana = kjson::str(answer, "kana");

@@ -26,7 +26,7 @@ struct ReportCenterChoice {
 /// screen and its rows draw with (handed on as it came), the items of this page, the queues,
 /// the origins (`ReportCenterChoice`) and the offered filters (periods, types, reporters, sorts),
 /// lists of maps drawn as they came. A list member (`items`, `queues`, `origins`, or one of the
-/// four under `filters`) that is there but no list fails the load with `RTypeError`; a missing or
+/// four under `filters`) that is there but no list fails the load with `KShapeError`; a missing or
 /// null one reads as empty, and entries that are not maps are skipped. Everything else reads as
 /// empty: texts as `str` ("" for none), the total as `integer` (0 for none), page and pages as
 /// `integer` (1 for none), a `labels` or `filters` that is no map as an empty one. Value type.
@@ -56,6 +56,6 @@ struct ReportCenterPage {
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString label(const QString &key) const;
 
-    /// Throws `RTypeError` for a list member of another kind (see above).
+    /// Throws `KShapeError` for a list member of another kind (see above).
     [[nodiscard]] static ReportCenterPage fromJson(const kjson::Object &answer);
 };

@@ -1,7 +1,7 @@
 #include "screens/reports/model/report_compose_page.h"
 
 #include "core/json_read.h"
-#include "screens/reports/model/report_type_error.h"
+#include "core/json_shape.h"
 
 ReportComposeType ReportComposeType::fromJson(const kjson::Object &type)
 {
@@ -41,14 +41,14 @@ const ReportComposeType *ReportComposePage::typeFor(const QString &key) const
 ReportComposePage ReportComposePage::fromJson(const kjson::Object &answer)
 {
     ReportComposePage page;
-    for (const kjson::Object &type : kjson::requireObjects<RTypeError>(answer, "types"))
+    for (const kjson::Object &type : kjson::requireObjects<KShapeError>(answer, "types"))
         page.types.append(ReportComposeType::fromJson(type));
-    for (const kjson::Object &entry : kjson::requireObjects<RTypeError>(answer, "departments"))
+    for (const kjson::Object &entry : kjson::requireObjects<KShapeError>(answer, "departments"))
         page.departments.append(ReportComposeDepartment::fromJson(entry));
     if (const kjson::Value *value = kjson::at(answer, "default_department_id");
         value && !value->is_null()) {
         if (!value->is_number())
-            throw RTypeError("default_department_id is not a number");
+            throw KShapeError("default_department_id is not a number");
         page.defaultDepartment = int(kjson::integer(value));
     }
     page.today = kjson::str(answer, "today");

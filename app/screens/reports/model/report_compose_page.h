@@ -34,7 +34,7 @@ struct ReportComposeDepartment {
 /// The answer of report_form.php: the report types, the departments, the department chosen
 /// first, the day the incident form starts on and the texts map every step draws with. `types`
 /// or `departments` there but no list, and a `default_department_id` there but no JSON number
-/// (null reads as none), fail the load with `RTypeError`; missing lists read as empty and
+/// (null reads as none), fail the load with `KShapeError`; missing lists read as empty and
 /// entries that are no maps are skipped. Texts read as `str` ("" for none; a `labels` that is no
 /// map reads as empty), the default department as the number's whole part (0 for none). Value
 /// type.

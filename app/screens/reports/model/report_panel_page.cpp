@@ -1,7 +1,7 @@
 #include "screens/reports/model/report_panel_page.h"
 
 #include "core/json_read.h"
-#include "screens/reports/model/report_type_error.h"
+#include "core/json_shape.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void requireNumber(const kjson::Object &object, std::string_view key)
 {
     const kjson::Value *value = kjson::at(object, key);
     if (value && !value->is_null() && !value->is_number())
-        throw RTypeError(std::string(key));
+        throw KShapeError(std::string(key));
 }
 
 } // namespace report_panel_page
@@ -179,7 +179,7 @@ ReportPanelListPage ReportPanelListPage::fromJson(const kjson::Object &answer)
 {
     report_panel_page::requireNumber(answer, "me");
     ReportPanelListPage page;
-    for (const kjson::Object &row : kjson::requireObjects<RTypeError>(answer, "items"))
+    for (const kjson::Object &row : kjson::requireObjects<KShapeError>(answer, "items"))
         page.items.append(ReportPanelRow::fromJson(row));
     if (const kjson::Value *me = kjson::at(answer, "me"); me && me->is_number())
         page.me = kjson::integer(me);

@@ -98,7 +98,7 @@ struct ReportPanelReport {
 
 /// The answer of report_view_page.php as the report panel reads it: the report and the comments
 /// of its `timeline` (entries of `kind` "comment"), in the order of their ids (ties keep the
-/// server's order). `fromJson` throws `RTypeError` when the reporter's `id` is there but no
+/// server's order). `fromJson` throws `KShapeError` when the reporter's `id` is there but no
 /// number (a failed load); a `report` that is no map reads as empty, a `timeline` that is no
 /// list as no comments, entries that are no maps are skipped. Value type.
 struct ReportPanelPage {
@@ -109,7 +109,7 @@ struct ReportPanelPage {
 };
 
 /// The group answer of report_panel.php?group=1: the signed-in user's number `me` (0 for none or
-/// null) and the group when `group` is a map. `fromJson` throws `RTypeError` when `me` is there
+/// null) and the group when `group` is a map. `fromJson` throws `KShapeError` when `me` is there
 /// but no number (a failed load).
 struct ReportPanelGroupAnswer {
     qint64 me = 0;
@@ -155,7 +155,7 @@ struct ReportPanelRow {
 /// The answer of report_panel.php for one page of the list: the rows, the count of each tab
 /// (`counts`, every member read as `integer`; a `counts` that is no map reads as none), whether
 /// more pages follow (only the JSON literal true) and the signed-in user's number when `me` is
-/// one. `fromJson` throws `RTypeError` when `me` is there, not null and no number, or when
+/// one. `fromJson` throws `KShapeError` when `me` is there, not null and no number, or when
 /// `items` is there but no list (a failed load); entries that are no maps are skipped.
 struct ReportPanelListPage {
     std::optional<qint64> me;

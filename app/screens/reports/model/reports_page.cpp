@@ -1,6 +1,6 @@
 #include "screens/reports/model/reports_page.h"
 
-#include "screens/reports/model/report_type_error.h"
+#include "core/json_shape.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ QHash<QString, QString> reportsTexts(const kjson::Object &map)
 QList<ReportsFilterOption> reportsOptions(const kjson::Object &filters, std::string_view key)
 {
     QList<ReportsFilterOption> out;
-    for (const kjson::Object &option : kjson::requireObjects<RTypeError>(filters, key))
+    for (const kjson::Object &option : kjson::requireObjects<KShapeError>(filters, key))
         out.append({kjson::str(option, "value"), kjson::str(option, "label")});
     return out;
 }
@@ -28,7 +28,7 @@ qint64 reportsNumber(const kjson::Object &answer, std::string_view key, qint64 f
     if (!value || value->is_null())
         return fallback;
     if (!value->is_number())
-        throw RTypeError(std::string(key));
+        throw KShapeError(std::string(key));
     return kjson::integer(value, fallback);
 }
 
@@ -50,7 +50,7 @@ ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
     page.intro = kjson::str(answer, "intro");
     page.kana = kjson::str(answer, "kana");
     page.labels = reports_page::reportsTexts(kjson::object(answer, "labels"));
-    for (const kjson::Object &folder : kjson::requireObjects<RTypeError>(answer, "folders")) {
+    for (const kjson::Object &folder : kjson::requireObjects<KShapeError>(answer, "folders")) {
         ReportsFolder made{kjson::str(folder, "key"), kjson::str(folder, "label"),
                            kjson::str(folder, "icon"), std::nullopt};
         const kjson::Value *count = kjson::at(folder, "count");
@@ -67,7 +67,7 @@ ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
     page.filterLabels = reports_page::reportsTexts(kjson::object(filters, "labels"));
     page.types = reports_page::reportsOptions(filters, "types");
     page.statuses = reports_page::reportsOptions(filters, "statuses");
-    page.items = kjson::requireObjects<RTypeError>(answer, "items");
+    page.items = kjson::requireObjects<KShapeError>(answer, "items");
     page.page = reports_page::reportsNumber(answer, "page", 1);
     page.totalPages = reports_page::reportsNumber(answer, "total_pages", 1);
     if (const kjson::Object *center = kjson::obj(kjson::at(answer, "center")))

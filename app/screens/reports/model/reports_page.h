@@ -34,7 +34,7 @@ struct ReportsCenterSwitch {
 
 /// The answer of the reports tab's page (`reports_page.php`) as the tab reads it. `items`,
 /// `folders`, `types` and `statuses` must be lists when present (otherwise `fromJson` throws
-/// `RTypeError` and the load counts as failed); `labels` and `filters` that are not maps read
+/// `KShapeError` and the load counts as failed); `labels` and `filters` that are not maps read
 /// as empty; a `center` that is not a map is absent. Value type.
 struct ReportsPage {
     QString title;
