@@ -131,6 +131,28 @@ QString describe(const DadiContractsPage &page)
     return parts.join(u" | ");
 }
 
+/// A quote's detail in one line: the id as sent, description, terms, each item
+/// (label/qty/price), each commercial option (index:title:description:total), what an action
+/// sends back of it.
+QString describeDetail(const DadiContractQuote &q)
+{
+    QStringList items;
+    for (const DadiContractItem &item : q.items)
+        items << item.label + u'/' + item.qty + u'/' + item.unitPrice;
+    QStringList options;
+    for (const DadiCommercialOption &option : q.commercialOptions)
+        options << QString::number(option.index) + u':' + option.title + u':' + option.description +
+                       u':' + option.grossTotal;
+    return QStringList{q.idText,
+                       q.description,
+                       q.contractTerms,
+                       items.join(u','),
+                       options.join(u','),
+                       QString(q.hasItems ? u'I' : u'-'),
+                       QString::fromUtf8(kjson::serialize(q.stamp()))}
+        .join(u" | ");
+}
+
 /// A request form in one line: its texts, the accent as sent, the width (~ when none), then
 /// each section (R for the review) with its fields (name:type:label, * when required, the
 /// options, the default as JSON) and a copy text.
@@ -417,6 +439,93 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiContractsPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void contractQuoteReadsTheDetail_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'quote':{'id':57,'description':'Corte','contract_terms':'30 dias',"
+                          "'items':[{'label':'Chapa','qty':'2','unit_price':'1500,5'}],"
+                          "'commercial_options':[{'index':2,'title':'A vista',"
+                          "'description':'Pix','gross_total':9000}],"
+                          "'updated_at':'2026-12-28 09:30:00'}}")
+            << QStringLiteral("57 | Corte | 30 dias | Chapa/2/¥1501 | 2:A vista:Pix:¥9000 | I | "
+                              "{\"id\":57,\"updated_at\":\"2026-12-28 09:30:00\"}");
+        QTest::newRow("no quote") << QByteArray("{}")
+                                  << QStringLiteral(" |  |  |  |  | - | "
+                                                    "{\"id\":null,\"updated_at\":null}");
+        QTest::newRow("quote that is no map")
+            << QByteArray("{'quote':[{'id':1}]}")
+            << QStringLiteral(" |  |  |  |  | - | {\"id\":null,\"updated_at\":null}");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'quote':{'id':'12,7','items':{'a':1},'contract_terms':['x'],"
+                          "'commercial_options':[null,{'index':'x','gross_total':'much'},"
+                          "{'index':1e300,'title':3}],'updated_at':null}}")
+            << QStringLiteral("12,7 |  |  |  | 0:::¥0,0:3::¥0 | - | "
+                              "{\"id\":\"12,7\",\"updated_at\":null}");
+    }
+    void contractQuoteReadsTheDetail()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeDetail(dadiContractQuoteOf(answerOf(json.constData()))), expected);
+    }
+
+    void contractsMetaReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'copy':{'page_title':'Contratos','days':'dias','count':3,"
+                          "'blank':''},'schema':[{'name':'title'},{'name':'delivery_days'}]}")
+            << QStringLiteral("+ | Contratos/dias/3// | title,delivery_days");
+        QTest::newRow("empty answer: asked for again")
+            << QByteArray("{}") << QStringLiteral("- | //// | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'copy':['page_title'],'schema':{'name':'title'}}")
+            << QStringLiteral("+ | //// | ");
+        QTest::newRow("schema entries that are no maps")
+            << QByteArray("{'copy':{'days':{'pt':'dias'}},'schema':[null,'x',{'name':'qty'}]}")
+            << QStringLiteral("+ | //// | qty");
+    }
+    void contractsMetaReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiContractsMeta meta = DadiContractsMeta::fromJson(answerOf(json.constData()));
+        QStringList texts;
+        for (const char *key : {"page_title", "days", "count", "blank", "missing"})
+            texts << meta.text(QLatin1String(key));
+        QStringList schema;
+        for (const kjson::Object &field : meta.schema)
+            schema << kjson::str(field, "name");
+        QCOMPARE(QStringList({meta.received ? QStringLiteral("+") : QStringLiteral("-"),
+                              texts.join(u'/'), schema.join(u',')})
+                     .join(u" | "),
+                 expected);
+    }
+
+    void contractsTellsARefusal_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("taken") << QByteArray("{'ok':true,'error':'x'}") << QStringLiteral("~");
+        QTest::newRow("no ok") << QByteArray("{'error':'x'}") << QStringLiteral("~");
+        QTest::newRow("ok as text")
+            << QByteArray("{'ok':'false','error':'x'}") << QStringLiteral("~");
+        QTest::newRow("refused") << QByteArray("{'ok':false,'error':'Alterado','message':'M'}")
+                                 << QStringLiteral("Alterado");
+        QTest::newRow("refused without a word")
+            << QByteArray("{'ok':false,'message':'M'}") << QString();
+    }
+    void contractsTellsARefusal()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(dadiContractsRefusal(answerOf(json.constData())).value_or(QStringLiteral("~")),
+                 expected);
     }
 
     void officeRequestReadsTheAnswer_data()

@@ -265,7 +265,7 @@ bool NativeRecordDialog::eventFilter(QObject *watched, QEvent *event)
 
 // ---- NativeQuoteItems
 
-NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object labels,
+NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QString> labels,
                                    std::function<void(QList<kjson::Object>)> onChanged,
                                    QWidget *parent)
     : QWidget(parent), m_items(std::move(items)), m_labels(std::move(labels)),
@@ -321,7 +321,7 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object lab
 
 QString NativeQuoteItems::label(const char *key) const
 {
-    return kjson::str(m_labels, key);
+    return m_labels.value(QString::fromLatin1(key));
 }
 
 QString NativeQuoteItems::amountLine(const kjson::Object &item)
