@@ -7,6 +7,7 @@
 #include "screens/office_workflows/model/dadi_quote_page.h"
 #include "screens/office_workflows/model/guided_form_page.h"
 #include "screens/office_workflows/model/office_request_page.h"
+#include "screens/office_workflows/model/quote_pricing.h"
 
 #include <QTest>
 
@@ -217,8 +218,8 @@ QString describe(const DadiQuotePage &page)
     for (const kjson::Object &spec : page.schema)
         fields << kjson::str(spec, "name");
     QStringList drafts;
-    for (const kjson::Object &draft : page.drafts)
-        drafts << kjson::str(draft, "title");
+    for (const DadiQuoteDraft &draft : page.drafts)
+        drafts << kjson::str(draft.record, "title");
     QStringList permitted(page.permitted.begin(), page.permitted.end());
     permitted.sort();
     QStringList departments;
@@ -652,6 +653,135 @@ private Q_SLOTS:
         QCOMPARE(page.process(QStringLiteral("cut")).label, QStringLiteral("Corte"));
         QVERIFY(page.process(QStringLiteral("weld")).rate.is_null());
         QVERIFY(page.process(QStringLiteral("weld")).label.isEmpty());
+    }
+
+    void quoteReadsItsSmallAnswers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("drafts")
+            << QStringLiteral("drafts")
+            << QByteArray("{'drafts':[{'id':4,'title':'Portão','updated_at':'2026-12-01'},"
+                          "{'title':'','department':'factory'},null,{'title':7,'updated_at':3}]}")
+            << QStringLiteral("Portão@2026-12-01{id,title,updated_at},factory@{title,department},"
+                              "7@3{title,updated_at}");
+        QTest::newRow("drafts that are no list")
+            << QStringLiteral("drafts") << QByteArray("{'drafts':{'title':'x'}}") << QString();
+        QTest::newRow("clients")
+            << QStringLiteral("clients")
+            << QByteArray("{'items':[{'id':9,'name':'Kito','code':'C-9','contact':'',"
+                          "'address':'Nagoya','email':'k@x.jp'},{'name':5,'code':{'a':1}},'x']}")
+            << QStringLiteral("Kito=C-9 · Nagoya · k@x.jp{id,name,code,contact,address,email},"
+                              "5={name,code}");
+        QTest::newRow("clients that are no list")
+            << QStringLiteral("clients") << QByteArray("{'items':'Kito'}") << QString();
+        QTest::newRow("saved") << QStringLiteral("saved")
+                               << QByteArray("{'draft_id':'12','target_id':88}")
+                               << QStringLiteral("12#88");
+        QTest::newRow("saved: below 0 and kinds that do not read")
+            << QStringLiteral("saved") << QByteArray("{'draft_id':-4,'target_id':[1]}")
+            << QStringLiteral("0#");
+        QTest::newRow("saved: nothing")
+            << QStringLiteral("saved") << QByteArray("[1]") << QStringLiteral("0#");
+    }
+    void quoteReadsItsSmallAnswers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json.constData());
+        const auto keys = [](const kjson::Object &map) {
+            QStringList out;
+            for (const auto &entry : map)
+                out << kjson::qstr(entry.key());
+            return u'{' + out.join(u',') + u'}';
+        };
+        QStringList parts;
+        if (kind == u"drafts") {
+            for (const DadiQuoteDraft &draft : DadiQuotePage::fromJson(answer).drafts)
+                parts << draft.name + u'@' + draft.updatedAt + keys(draft.record);
+        } else if (kind == u"clients") {
+            for (const DadiQuoteClient &client : dadiQuoteClientsOf(answer))
+                parts << client.name + u'=' + client.details + keys(client.record);
+        } else {
+            const DadiQuoteSaved saved = DadiQuoteSaved::fromJson(answer);
+            parts << QString::number(saved.draftId) + u'#' + saved.targetId;
+        }
+        QCOMPARE(parts.join(u','), expected);
+    }
+
+    // Typed hours and rates replace a process's lines; each step is "h:<key>:<text>" or
+    // "r:<key>:<text>", the process "cut" offering the rate 50 and "weld" none.
+    void quoteProcessLinesFollowTheInputs_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hours keep the offered rate")
+            << QStringLiteral("h:cut:2,5")
+            << QStringLiteral("[{\"key\":\"cut\",\"label\":\"Corte\",\"hours\":2.5E0,"
+                              "\"hour_rate\":50}] cut=2.5/50 weld=0/");
+        QTest::newRow("a typed rate stays over later hours")
+            << QStringLiteral("r:cut:60;h:cut:3")
+            << QStringLiteral("[{\"key\":\"cut\",\"label\":\"Corte\",\"hours\":3E0,"
+                              "\"hour_rate\":6E1}] cut=3.0/60.0 weld=0/");
+        QTest::newRow("a rate without hours starts at 0 hours")
+            << QStringLiteral("r:weld:abc")
+            << QStringLiteral("[{\"hours\":0,\"key\":\"weld\",\"label\":\"Solda\","
+                              "\"hour_rate\":0E0}] cut=0/50 weld=0/0.0");
+        QTest::newRow("lines of other processes keep their order")
+            << QStringLiteral("h:cut:1;h:weld:2;h:cut:4")
+            << QStringLiteral("[{\"key\":\"weld\",\"label\":\"Solda\",\"hours\":2E0,"
+                              "\"hour_rate\":null},{\"key\":\"cut\",\"label\":\"Corte\","
+                              "\"hours\":4E0,\"hour_rate\":50}] cut=4.0/50 weld=2.0/");
+    }
+    void quoteProcessLinesFollowTheInputs()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        const kjson::Value cutRate(50);
+        const kjson::Value noRate(nullptr);
+        QList<kjson::Object> lines;
+        for (const QString &step : steps.split(u';')) {
+            const QStringList parts = step.split(u':');
+            const bool cut = parts[1] == u"cut";
+            const QString label = cut ? QStringLiteral("Corte") : QStringLiteral("Solda");
+            if (parts[0] == u"h")
+                workflow::quoteSetHours(lines, parts[1], label, cut ? cutRate : noRate, parts[2]);
+            else
+                workflow::quoteSetRate(lines, parts[1], label, parts[2]);
+        }
+        kjson::Array list;
+        for (const kjson::Object &line : lines)
+            list.emplace_back(line);
+        const workflow::QuoteProcessInputs cut =
+            workflow::quoteProcessInputs(lines, QStringLiteral("cut"), cutRate);
+        const workflow::QuoteProcessInputs weld =
+            workflow::quoteProcessInputs(lines, QStringLiteral("weld"), noRate);
+        QCOMPARE(QString::fromUtf8(kjson::serialize(kjson::Value(list))) + QStringLiteral(" cut=") +
+                     cut.hours + u'/' + cut.rate + QStringLiteral(" weld=") + weld.hours + u'/' +
+                     weld.rate,
+                 expected);
+    }
+
+    void quoteItemLineReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("{'label':'Chapa','qty':2,'unit_price':'1500,5',"
+                                             "'pricing_mode':'unit'}")
+                               << QStringLiteral("Chapa | 2 × ¥1501 · unit | Chapa · ¥1501");
+        QTest::newRow("empty item") << QByteArray("{}") << QStringLiteral(" |  × ¥0 ·  |  · ¥0");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'label':['x'],'qty':true,'unit_price':'abc'}")
+            << QStringLiteral(" | true × ¥0 ·  |  · ¥0");
+    }
+    void quoteItemLineReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const workflow::QuoteItemLine line = workflow::quoteItemLine(answerOf(json.constData()));
+        QCOMPARE(QStringList({line.label, line.amount, line.review}).join(u" | "), expected);
     }
 };
 
