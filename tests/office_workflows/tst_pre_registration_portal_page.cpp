@@ -45,6 +45,30 @@ QString describe(const PreRegistrationPortalPage &page)
         .join(u" | ");
 }
 
+/// The visits and local meetings in one line each: a visit as
+/// id/address/when/out/in, its facts (key=text), D when done, R when its recording is required,
+/// then its recording (path~transcript); a meeting as id/title/created/by/notes and its recording
+/// (+ when it has one).
+QString describeVisits(const PreRegistrationPortalPage &page)
+{
+    QStringList visits;
+    for (const PortalVisit &v : page.visits) {
+        QStringList facts;
+        for (const auto &[key, text] : v.facts)
+            facts << key + u'=' + text;
+        visits << QStringList{v.id, v.address, v.when, v.kmOut, v.kmIn}.join(u'/') + u' ' +
+                      facts.join(u',') + u' ' + (v.done() ? u'D' : u'-') +
+                      (v.recordingRequired ? u'R' : u'-') + u' ' + v.recording.path + u'~' +
+                      v.recording.transcript;
+    }
+    QStringList meetings;
+    for (const PortalLocalMeeting &m : page.localMeetings)
+        meetings << QStringList{m.id, m.title, m.createdAt, m.createdByName, m.notes}.join(u'/') +
+                        u' ' + (m.hasRecording ? u'+' : u'-') + m.recording.path + u'~' +
+                        m.recording.transcript;
+    return visits.join(u" ; ") + QStringLiteral(" | ") + meetings.join(u" ; ");
+}
+
 } // namespace
 
 /// The pre-registration portal's page type reads its answers: a full page, the empty page,
@@ -97,6 +121,90 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(PreRegistrationPortalPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsVisitsAndMeetings_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a visit made and one to make")
+            << QByteArray(R"({"visits":[{"id":"v1","address":"Rua A","when":"seg 10h",
+                "scheduled_at":"x","km_out":120,"km_in":"180","vehicle_label":"Van",
+                "attendee_names":["Ana","Rui"],"stops":[],"recording":{"path":"/r/a.ogg",
+                "transcript":"Olá"}},{"id":2,"scheduled_at":"2026-01-02","recording_required":true,
+                "recording":"x"}],"entry":{"local_meetings":[{"id":5,"title":"Café",
+                "created_at":"ontem","created_by_name":"Ana","notes":"n",
+                "recording":{"path":"/r/m.m4a"}},{"id":6,"recording":{"path":""}}]}})")
+            << QStringLiteral("v1/Rua A/seg 10h/120/180 vehicle_label=Van,attendee_names=Ana · Rui,"
+                              "stops= D- /r/a.ogg~Olá ; 2//2026-01-02// vehicle_label=,"
+                              "attendee_names=,stops= -R ~ | 5/Café/ontem/Ana/n +/r/m.m4a~ ; "
+                              "6//// -~");
+        QTest::newRow("when as null still wins over scheduled_at")
+            << QByteArray(R"({"visits":[{"when":null,"scheduled_at":"x","km_in":"",
+                "recording_required":"true","stops":[1,null,"b"]}]})")
+            << QStringLiteral("//// vehicle_label=,attendee_names=,stops=1 ·  · b -- ~ | ");
+        QTest::newRow("lists of another kind")
+            << QByteArray(R"({"visits":{"id":"v"},"entry":{"local_meetings":{"id":1}}})")
+            << QStringLiteral(" | ");
+        QTest::newRow("entries that are no maps")
+            << QByteArray(R"({"visits":[null,"v",{"id":"v3"}],"entry":{"local_meetings":[3,
+                {"title":"<b>x</b>","recording":["p"]}]}})")
+            << QStringLiteral("v3//// vehicle_label=,attendee_names=,stops= -- ~ | "
+                              "/<b>x</b>/// -~");
+    }
+    void readsVisitsAndMeetings()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeVisits(PreRegistrationPortalPage::fromJson(answerOf(json))), expected);
+    }
+
+    void visitOfAnId()
+    {
+        const PreRegistrationPortalPage page = PreRegistrationPortalPage::fromJson(
+            answerOf(R"({"visits":[{"id":"a","km_in":"1"},{"id":"a","km_in":"2"},{"id":"b"}]})"));
+        QCOMPARE(page.visit(QStringLiteral("a")).kmIn, QStringLiteral("2"));
+        QCOMPARE(page.visit(QStringLiteral("b")).id, QStringLiteral("b"));
+        QVERIFY(page.visit(QStringLiteral("c")).id.isEmpty());
+    }
+
+    void checklistLinesAndAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("answered and removed")
+            << QByteArray(R"({"checklist":[{"id":"q1","type_key":"safety",
+                "question_text":"EPI?","answer":"","sort":10},{"id":"q2","answer":"x"},
+                {"id":"q1","question_text":7}]})")
+            << QStringLiteral("q1:safety:EPI?:sim,q2:::x,q1::7:sim | q2:::x | found/none");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"checklist":[{"id":["q1"],"answer":{"a":1}},"q1"]})")
+            << QStringLiteral("::: | ::: | none/none");
+    }
+    void checklistLinesAndAnswers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QList<kjson::Object> checklist =
+            PreRegistrationPortalPage::fromJson(answerOf(json)).checklist;
+        const auto lines = [&checklist] {
+            QStringList out;
+            for (const kjson::Object &item : checklist) {
+                const PortalChecklistLine line = PortalChecklistLine::fromJson(item);
+                out << QStringList{line.id, line.typeKey, line.question, line.answer}.join(u':');
+            }
+            return out.join(u',');
+        };
+        const bool answered =
+            portalAnswerChecklist(checklist, QStringLiteral("q1"), QStringLiteral("sim"));
+        const QString afterAnswer = lines();
+        portalRemoveChecklist(checklist, QStringLiteral("q1"));
+        const bool again =
+            portalAnswerChecklist(checklist, QStringLiteral("q1"), QStringLiteral("não"));
+        QCOMPARE(afterAnswer + QStringLiteral(" | ") + lines() + QStringLiteral(" | ") +
+                     (answered ? QStringLiteral("found") : QStringLiteral("none")) + u'/' +
+                     (again ? QStringLiteral("found") : QStringLiteral("none")),
+                 expected);
     }
 };
 

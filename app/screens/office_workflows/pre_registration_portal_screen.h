@@ -159,9 +159,9 @@ private:
     QCoro::Task<void> openLog(kjson::Value details);
     QWidget *buildPrep();
     QWidget *buildVisits();
-    QWidget *buildVisit(const kjson::Object &visit);
+    QWidget *buildVisit(const PortalVisit &visit);
     QWidget *buildLocalMeetings();
-    QWidget *buildTranscript(const kjson::Object &recording, const QString &verb,
+    QWidget *buildTranscript(const PortalRecording &recording, const QString &verb,
                              const kjson::Object &fields);
     OfficeAudioInput *audioInput(const QString &key, const QString &chosenKey, const QString &url,
                                  bool readOnly);

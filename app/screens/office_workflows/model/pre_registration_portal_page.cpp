@@ -12,6 +12,85 @@ QList<std::pair<QString, QString>> portalEntries(const kjson::Value *value)
     return out;
 }
 
+namespace portal_page {
+
+/// The text of a value that may be a list: its entries joined by " · ".
+QString joined(const kjson::Value *value)
+{
+    if (kjson::arr(value))
+        return kjson::textList(value).join(QStringLiteral(" · "));
+    return kjson::str(value);
+}
+
+PortalRecording recordingOf(const kjson::Object &record)
+{
+    const kjson::Object recording = kjson::object(record, "recording");
+    return {kjson::str(recording, "path"), kjson::str(recording, "transcript")};
+}
+
+PortalVisit visitOf(const kjson::Object &visit)
+{
+    PortalVisit out;
+    out.id = kjson::str(visit, "id");
+    out.address = kjson::str(visit, "address");
+    const kjson::Value *when = kjson::at(visit, "when");
+    out.when = kjson::str(when ? when : kjson::at(visit, "scheduled_at"));
+    out.kmOut = kjson::str(visit, "km_out");
+    out.kmIn = kjson::str(visit, "km_in");
+    for (const char *key : {"vehicle_label", "attendee_names", "stops"})
+        out.facts.append({QString::fromLatin1(key), joined(kjson::at(visit, key))});
+    out.recording = recordingOf(visit);
+    out.recordingRequired = kjson::isTrue(visit, "recording_required");
+    return out;
+}
+
+PortalLocalMeeting meetingOf(const kjson::Object &meeting)
+{
+    PortalLocalMeeting out;
+    out.id = kjson::str(meeting, "id");
+    out.title = kjson::str(meeting, "title");
+    out.createdAt = kjson::str(meeting, "created_at");
+    out.createdByName = kjson::str(meeting, "created_by_name");
+    out.notes = kjson::str(meeting, "notes");
+    out.recording = recordingOf(meeting);
+    out.hasRecording = kjson::obj(kjson::at(meeting, "recording")) && !out.recording.path.isEmpty();
+    return out;
+}
+
+} // namespace portal_page
+
+PortalChecklistLine PortalChecklistLine::fromJson(const kjson::Object &item)
+{
+    return {kjson::str(item, "id"), kjson::str(item, "type_key"), kjson::str(item, "question_text"),
+            kjson::str(item, "answer")};
+}
+
+void portalRemoveChecklist(QList<kjson::Object> &checklist, const QString &id)
+{
+    checklist.removeIf([&id](const kjson::Object &item) { return kjson::str(item, "id") == id; });
+}
+
+bool portalAnswerChecklist(QList<kjson::Object> &checklist, const QString &id,
+                           const QString &answer)
+{
+    bool found = false;
+    for (kjson::Object &item : checklist)
+        if (kjson::str(item, "id") == id) {
+            item["answer"] = kjson::jstr(answer);
+            found = true;
+        }
+    return found;
+}
+
+PortalVisit PreRegistrationPortalPage::visit(const QString &id) const
+{
+    PortalVisit out;
+    for (const PortalVisit &own : visits)
+        if (own.id == id)
+            out = own;
+    return out;
+}
+
 QStringList PreRegistrationPortalPage::tabKeys() const
 {
     QStringList keys;
@@ -47,7 +126,10 @@ PreRegistrationPortalPage PreRegistrationPortalPage::fromJson(const kjson::Objec
     page.suggestions = kjson::objects(answer, "suggestions");
     page.references = kjson::objects(answer, "references");
     page.images = kjson::objects(answer, "images");
-    page.visits = kjson::objects(answer, "visits");
+    for (const kjson::Object &visit : kjson::objects(answer, "visits"))
+        page.visits.append(portal_page::visitOf(visit));
+    for (const kjson::Object &meeting : kjson::objects(page.entry, "local_meetings"))
+        page.localMeetings.append(portal_page::meetingOf(meeting));
     page.companyTypes = portalEntries(kjson::at(answer, "company_types"));
     page.questionTypes = portalEntries(kjson::at(answer, "question_types"));
     if (const kjson::Object *catalog = kjson::obj(kjson::at(answer, "question_catalog"))) {

@@ -14,13 +14,68 @@ struct PortalQuestion {
     QString question;
 };
 
+/// A stored recording of a visit or a local meeting: its `path` and its `transcript`, texts as
+/// they come.
+struct PortalRecording {
+    QString path;
+    QString transcript;
+};
+
+/// One visit (`visits`): texts as they come; `when`, else `scheduled_at` when `when` is missing;
+/// `vehicle_label`, `attendee_names` and `stops` as facts (a list's entries joined by " · "),
+/// each under its key, empty ones kept; the `recording` map (none when it is no map); the
+/// recording required only by the literal true. A visit is done once `km_in` is not empty.
+struct PortalVisit {
+    QString id;
+    QString address;
+    QString when;
+    QString kmOut;
+    QString kmIn;
+    QList<std::pair<QString, QString>> facts;
+    PortalRecording recording;
+    bool recordingRequired = false;
+
+    [[nodiscard]] bool done() const { return !kmIn.isEmpty(); }
+};
+
+/// One local meeting (the record's `local_meetings`, in the server's order): texts as they
+/// come; `hasRecording` when `recording` is a map with a non-empty `path`.
+struct PortalLocalMeeting {
+    QString id;
+    QString title;
+    QString createdAt;
+    QString createdByName;
+    QString notes;
+    PortalRecording recording;
+    bool hasRecording = false;
+};
+
+/// One question of the visit checklist as the preparation card shows it, read from the
+/// checklist's record (the server's or one made here): `id`, `type_key`, `question_text` and
+/// `answer` as texts.
+struct PortalChecklistLine {
+    QString id;
+    QString typeKey;
+    QString question;
+    QString answer;
+
+    [[nodiscard]] static PortalChecklistLine fromJson(const kjson::Object &item);
+};
+/// Takes out the checklist questions whose `id` is `id`.
+void portalRemoveChecklist(QList<kjson::Object> &checklist, const QString &id);
+/// Sets the `answer` of the checklist questions whose `id` is `id`; false when none has it.
+bool portalAnswerChecklist(QList<kjson::Object> &checklist, const QString &id,
+                           const QString &answer);
+
 /// The answer of the pre-registration portal (pre_registration_portal_page.php), read once where
 /// it arrives. No member fails the load: a member of another kind reads as empty. Texts read as
 /// `kjson::str` (a number as its digits, "" for null); `operator` counts only as the value true;
 /// `progress` reads as a tolerant whole number (`kjson::integerOrHex`: a double's whole part, a
 /// text in decimal or 0x-hexadecimal). `entry` (the pre-registration itself), the
-/// tabs, tasks, history, suggestions, references, images, visits and checklist stay the records
-/// the portal's cards and forms draw and send back (map entries of lists only). `labels` and
+/// tabs, tasks, history, suggestions, references, images and checklist stay the records
+/// the portal's cards and forms draw and send back (map entries of lists only); the visits and
+/// the record's local meetings are read into `PortalVisit`s and `PortalLocalMeeting`s (a
+/// `local_meetings` that is no list reads as none). `labels` and
 /// `status_labels` are texts maps read whole; `company_types` and `question_types` keep their
 /// members' order for the choice lists; `question_catalog` gives each business area's questions.
 /// A page without a record (the access-code card) is the empty page. Value type.
@@ -42,11 +97,14 @@ struct PreRegistrationPortalPage {
     QList<kjson::Object> suggestions;
     QList<kjson::Object> references;
     QList<kjson::Object> images;
-    QList<kjson::Object> visits;
+    QList<PortalVisit> visits;
+    QList<PortalLocalMeeting> localMeetings;
     QList<std::pair<QString, QString>> companyTypes;
     QList<std::pair<QString, QString>> questionTypes;
     QHash<QString, QList<PortalQuestion>> questionCatalog;
 
+    /// The visit of `id`: the last one that has it, an empty one when none does.
+    [[nodiscard]] PortalVisit visit(const QString &id) const;
     /// The tabs' keys in order.
     [[nodiscard]] QStringList tabKeys() const;
     /// The text of a question type ("" for an unknown one).
