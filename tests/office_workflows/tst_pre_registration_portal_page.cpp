@@ -69,6 +69,32 @@ QString describeVisits(const PreRegistrationPortalPage &page)
     return visits.join(u" ; ") + QStringLiteral(" | ") + meetings.join(u" ; ");
 }
 
+/// The record's texts, the tabs (key=label), the tasks (title/status/photo/name/start/due/done
+/// and D when done) and the history lines (label or ~action, at, actor, the details as JSON).
+QString describeCards(const PreRegistrationPortalPage &page)
+{
+    const PortalRecord &r = page.record;
+    QStringList tabs;
+    for (const PortalTab &tab : page.tabs)
+        tabs << tab.key + u'=' + tab.label;
+    QStringList tasks;
+    for (const PortalTask &t : page.tasks)
+        tasks << QStringList{t.title,   t.status, t.assigneePhoto, t.assigneeName,
+                             t.startAt, t.dueAt,  t.completedAt}
+                         .join(u'/') +
+                     (t.done() ? u'D' : u'-');
+    QStringList history;
+    for (const PortalHistoryItem &h : page.history)
+        history << h.actionLabel.value_or(u'~' + h.action) + u'/' + h.at + u'/' + h.actorName +
+                       u'/' + QString::fromUtf8(kjson::serialize(h.details));
+    return QStringList{QStringList{r.id, r.name, r.companyName, r.phone, r.email,
+                                   r.expectedDelivery, r.visitAddress, r.needsSummary, r.ideaNotes,
+                                   r.painPoints, r.visitNotes}
+                           .join(u'/'),
+                       tabs.join(u','), tasks.join(u','), history.join(u',')}
+        .join(u" | ");
+}
+
 } // namespace
 
 /// The pre-registration portal's page type reads its answers: a full page, the empty page,
@@ -157,6 +183,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeVisits(PreRegistrationPortalPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsTheCards_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"entry":{"id":"pre_ana","name":"Ana","company_name":"Trigo",
+                "phone":"11 9","email":"a@t.test","expected_delivery":"2027-03-15",
+                "visit_address":"Rua A","needs_summary":"Forno","idea_notes":"i",
+                "pain_points":"p","visit_notes":"n"},"tabs":[{"key":"logs","label":"Histórico"}],
+                "tasks":[{"title":"Conferir","status":"done","assignee_photo":"/u/a.png",
+                "assignee_name":"Ana","start_at":"s","due_at":"d","completed_at":"c"}],
+                "history":[{"action_label":"Aprovado","action":"ok","at":"ontem",
+                "actor_name":"Rui","details":{"note":"x"}},{"action_label":null,"action":"foo"}]})")
+            << QStringLiteral("pre_ana/Ana/Trigo/11 9/a@t.test/2027-03-15/Rua A/Forno/i/p/n | "
+                              "logs=Histórico | Conferir/done//u/a.png/Ana/s/d/cD | "
+                              "Aprovado/ontem/Rui/{\"note\":\"x\"},~foo///null");
+        QTest::newRow("the empty page")
+            << QByteArray("{}") << QStringLiteral("////////// |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"entry":{"id":7,"name":["x"],"phone":null},"tabs":{"key":"x"},
+                "tasks":[null,{"status":"DONE","title":3}],
+                "history":["x",{"action_label":"","details":[1]}]})")
+            << QStringLiteral("7////////// |  | 3/DONE/////- | ///[1]");
+    }
+    void readsTheCards()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeCards(PreRegistrationPortalPage::fromJson(answerOf(json))), expected);
     }
 
     void visitOfAnId()

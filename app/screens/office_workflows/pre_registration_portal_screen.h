@@ -120,7 +120,7 @@ public:
     /// `path` as an address on the workspace ("/system/…" read as "/…"); "" for an empty path.
     [[nodiscard]] static QString urlOf(const QString &path);
     /// The history line's title: `action_label`, else the text of "history_<action>".
-    [[nodiscard]] static QString historyTitle(const kjson::Object &item);
+    [[nodiscard]] static QString historyTitle(const PortalHistoryItem &item);
     /// The texts a structured value shows, in order (maps without null entries and "id").
     [[nodiscard]] static QStringList structuredTexts(const kjson::Value *value);
 

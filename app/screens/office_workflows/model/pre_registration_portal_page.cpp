@@ -57,6 +57,48 @@ PortalLocalMeeting meetingOf(const kjson::Object &meeting)
     return out;
 }
 
+PortalRecord recordOf(const kjson::Object &entry)
+{
+    PortalRecord out;
+    out.id = kjson::str(entry, "id");
+    out.name = kjson::str(entry, "name");
+    out.companyName = kjson::str(entry, "company_name");
+    out.phone = kjson::str(entry, "phone");
+    out.email = kjson::str(entry, "email");
+    out.expectedDelivery = kjson::str(entry, "expected_delivery");
+    out.visitAddress = kjson::str(entry, "visit_address");
+    out.needsSummary = kjson::str(entry, "needs_summary");
+    out.ideaNotes = kjson::str(entry, "idea_notes");
+    out.painPoints = kjson::str(entry, "pain_points");
+    out.visitNotes = kjson::str(entry, "visit_notes");
+    return out;
+}
+
+PortalTask taskOf(const kjson::Object &task)
+{
+    PortalTask out;
+    out.title = kjson::str(task, "title");
+    out.status = kjson::str(task, "status");
+    out.assigneePhoto = kjson::str(task, "assignee_photo");
+    out.assigneeName = kjson::str(task, "assignee_name");
+    out.startAt = kjson::str(task, "start_at");
+    out.dueAt = kjson::str(task, "due_at");
+    out.completedAt = kjson::str(task, "completed_at");
+    return out;
+}
+
+PortalHistoryItem historyOf(const kjson::Object &item)
+{
+    PortalHistoryItem out;
+    out.actionLabel = kjson::text(item, "action_label");
+    out.action = kjson::str(item, "action");
+    out.at = kjson::str(item, "at");
+    out.actorName = kjson::str(item, "actor_name");
+    const kjson::Value *details = kjson::at(item, "details");
+    out.details = details ? *details : kjson::Value(nullptr);
+    return out;
+}
+
 } // namespace portal_page
 
 PortalChecklistLine PortalChecklistLine::fromJson(const kjson::Object &item)
@@ -94,8 +136,8 @@ PortalVisit PreRegistrationPortalPage::visit(const QString &id) const
 QStringList PreRegistrationPortalPage::tabKeys() const
 {
     QStringList keys;
-    for (const kjson::Object &tab : tabs)
-        keys << kjson::str(kjson::at(tab, "key"));
+    for (const PortalTab &tab : tabs)
+        keys << tab.key;
     return keys;
 }
 
@@ -120,9 +162,13 @@ PreRegistrationPortalPage PreRegistrationPortalPage::fromJson(const kjson::Objec
     page.statusLabels = kjson::textMap(kjson::at(answer, "status_labels"));
     page.access = kjson::object(answer, "access");
     page.checklist = kjson::objects(answer, "checklist");
-    page.tabs = kjson::objects(answer, "tabs");
-    page.tasks = kjson::objects(answer, "tasks");
-    page.history = kjson::objects(answer, "history");
+    page.record = portal_page::recordOf(page.entry);
+    for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
+        page.tabs.append({kjson::str(tab, "key"), kjson::str(tab, "label")});
+    for (const kjson::Object &task : kjson::objects(answer, "tasks"))
+        page.tasks.append(portal_page::taskOf(task));
+    for (const kjson::Object &item : kjson::objects(answer, "history"))
+        page.history.append(portal_page::historyOf(item));
     page.suggestions = kjson::objects(answer, "suggestions");
     page.references = kjson::objects(answer, "references");
     page.images = kjson::objects(answer, "images");

@@ -6,12 +6,58 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 /// One question of the pre-registration's question catalogue: its type and its text.
 struct PortalQuestion {
     QString typeKey;
     QString question;
+};
+
+/// One tab of the portal's strip (`tabs`): its `key` and the server's `label`, texts as they come.
+struct PortalTab {
+    QString key;
+    QString label;
+};
+
+/// One task of the progress card (`tasks`): texts as they come; done when `status` is "done".
+struct PortalTask {
+    QString title;
+    QString status;
+    QString assigneePhoto;
+    QString assigneeName;
+    QString startAt;
+    QString dueAt;
+    QString completedAt;
+
+    [[nodiscard]] bool done() const { return status == u"done"; }
+};
+
+/// One line of the activity history (`history`): `action_label` when it is there and not null
+/// (else none, and the line is titled by its `action`), `at` and `actor_name` as texts;
+/// `details` is the server's free-form block the line's dialog shows (null when missing).
+struct PortalHistoryItem {
+    std::optional<QString> actionLabel;
+    QString action;
+    QString at;
+    QString actorName;
+    kjson::Value details;
+};
+
+/// The pre-registration's own texts the header and the overview show (`entry`), as they come.
+struct PortalRecord {
+    QString id;
+    QString name;
+    QString companyName;
+    QString phone;
+    QString email;
+    QString expectedDelivery;
+    QString visitAddress;
+    QString needsSummary;
+    QString ideaNotes;
+    QString painPoints;
+    QString visitNotes;
 };
 
 /// A stored recording of a visit or a local meeting: its `path` and its `transcript`, texts as
@@ -71,16 +117,18 @@ bool portalAnswerChecklist(QList<kjson::Object> &checklist, const QString &id,
 /// it arrives. No member fails the load: a member of another kind reads as empty. Texts read as
 /// `kjson::str` (a number as its digits, "" for null); `operator` counts only as the value true;
 /// `progress` reads as a tolerant whole number (`kjson::integerOrHex`: a double's whole part, a
-/// text in decimal or 0x-hexadecimal). `entry` (the pre-registration itself), the
-/// tabs, tasks, history, suggestions, references, images and checklist stay the records
-/// the portal's cards and forms draw and send back (map entries of lists only); the visits and
-/// the record's local meetings are read into `PortalVisit`s and `PortalLocalMeeting`s (a
-/// `local_meetings` that is no list reads as none). `labels` and
+/// text in decimal or 0x-hexadecimal). `entry` (the pre-registration itself, its
+/// texts read into `record`), the suggestions, references, images and checklist stay the records
+/// the portal's cards and forms draw and send back (map entries of lists only); the tabs, tasks,
+/// history, visits and the record's local meetings are read into `PortalTab`s, `PortalTask`s,
+/// `PortalHistoryItem`s, `PortalVisit`s and `PortalLocalMeeting`s (a list of another kind reads
+/// as none, its entries that are not maps are skipped). `labels` and
 /// `status_labels` are texts maps read whole; `company_types` and `question_types` keep their
 /// members' order for the choice lists; `question_catalog` gives each business area's questions.
 /// A page without a record (the access-code card) is the empty page. Value type.
 struct PreRegistrationPortalPage {
     kjson::Object entry;
+    PortalRecord record;
     /// `entry.company_type` ("" when none).
     QString companyType;
     bool isOperator = false;
@@ -91,9 +139,9 @@ struct PreRegistrationPortalPage {
     /// `access`, when a map: the query the next loads ask with.
     kjson::Object access;
     QList<kjson::Object> checklist;
-    QList<kjson::Object> tabs;
-    QList<kjson::Object> tasks;
-    QList<kjson::Object> history;
+    QList<PortalTab> tabs;
+    QList<PortalTask> tasks;
+    QList<PortalHistoryItem> history;
     QList<kjson::Object> suggestions;
     QList<kjson::Object> references;
     QList<kjson::Object> images;
