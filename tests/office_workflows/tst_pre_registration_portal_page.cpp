@@ -216,6 +216,89 @@ private Q_SLOTS:
         QCOMPARE(describeCards(PreRegistrationPortalPage::fromJson(answerOf(json))), expected);
     }
 
+    void readsFilesAndSuggestions_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"entry":{"project_photos":[{"path":"/u/a.png","name":"Forno"}],
+                "visit_photos":[{"path":null,"image_url":"/u/b.jpg?v=2","title":"Loja"}],
+                "analysis_files":[{"image_path":"/u/c.pdf","label":"Análise","name":null}]},
+                "images":[{"image_url":"/g/1.png","summary":"Vitrine","id":9}],
+                "references":[{"label":"Fachada","path":"/r/f.png"}],
+                "suggestions":[{"id":3,"focus":"full","created_at":"hoje","actor_name":"IA",
+                "warnings":["w"],"title":"T","summary":null,"next_steps":{"a":1}}]})")
+            << QStringLiteral("project_photos=/u/a.png:Forno::;visit_photos=/u/b.jpg?v=2:Loja::;"
+                              "analysis_files=/u/c.pdf:Análise:: | /g/1.png::Vitrine:9 | "
+                              "Fachada@/r/f.png | 3/full/hoje/IA \"T\",{\"a\":1},[\"w\"]");
+        QTest::newRow("the empty page")
+            << QByteArray("{}")
+            << QStringLiteral("project_photos=;visit_photos=;analysis_files= |  |  | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"entry":{"project_photos":{"path":"x"},"visit_photos":[null,7]},
+                "images":"x","references":[[1]],"suggestions":[{"id":[1],"title":null}]})")
+            << QStringLiteral("project_photos=;visit_photos=;analysis_files= |  |  | /// ");
+    }
+    void readsFilesAndSuggestions()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PreRegistrationPortalPage page = PreRegistrationPortalPage::fromJson(answerOf(json));
+        const auto tile = [](const PortalAttachment &a) {
+            return QStringList{a.path, a.name, a.summary, a.id}.join(u':');
+        };
+        QStringList groups;
+        for (const auto &[key, files] : page.record.files) {
+            QStringList tiles;
+            for (const PortalAttachment &file : files)
+                tiles << tile(file);
+            groups << key + u'=' + tiles.join(u',');
+        }
+        QStringList images;
+        for (const PortalAttachment &image : page.images)
+            images << tile(image);
+        QStringList references;
+        for (const PortalReference &reference : page.references)
+            references << reference.label + u'@' + reference.path;
+        QStringList runs;
+        for (const PortalSuggestion &run : page.suggestions) {
+            QStringList parts;
+            for (const kjson::Value &part : run.parts)
+                parts << QString::fromUtf8(kjson::serialize(part));
+            runs << QStringList{run.id, run.focus, run.createdAt, run.actorName}.join(u'/') + u' ' +
+                        parts.join(u',');
+        }
+        QCOMPARE(QStringList(
+                     {groups.join(u';'), images.join(u','), references.join(u','), runs.join(u',')})
+                     .join(u" | "),
+                 expected);
+    }
+
+    void readsAnImageRun_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("started")
+            << QByteArray(R"({"generation_id":"g1","title":"T","summary":"S","prompt":"P",
+                "status":"pending"})")
+            << QStringLiteral("g1/T/S/P/pending");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false})") << QStringLiteral("////");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"generation_id":12,"title":["x"],"status":{"s":1}})")
+            << QStringLiteral("12////");
+    }
+    void readsAnImageRun()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const PortalImageStart run = PortalImageStart::fromJson(answer);
+        QCOMPARE(QStringList({run.generationId, run.title, run.summary, run.prompt,
+                              PortalImageStart::statusOf(answer)})
+                     .join(u'/'),
+                 expected);
+    }
+
     void visitOfAnId()
     {
         const PreRegistrationPortalPage page = PreRegistrationPortalPage::fromJson(

@@ -93,8 +93,6 @@ public:
     QCoro::Task<void> uploadPhotos();
     /// Whether an attachment's path names a picture (png, jpg, jpeg, webp, gif, before a "?").
     [[nodiscard]] static bool isImagePath(const QString &path);
-    /// An attachment's location: `path`, else `image_url`, else `image_path`.
-    [[nodiscard]] static QString attachmentPath(const kjson::Object &attachment);
     /// Runs an AI suggestion of `focus`.
     QCoro::Task<void> generateSuggestion(QString focus);
     /// Asks, then deletes an AI run or a generated image.
@@ -167,8 +165,8 @@ private:
                                  bool readOnly);
     QWidget *buildFiles();
     QWidget *buildSuggestions();
-    QWidget *buildRun(const kjson::Object &run);
-    QWidget *attachmentTile(const kjson::Object &attachment);
+    QWidget *buildRun(const PortalSuggestion &run);
+    QWidget *attachmentTile(const PortalAttachment &attachment);
     void openPicture(const QString &url);
     /// Takes the kept inputs out of the content about to be replaced.
     void parkKept();

@@ -57,6 +57,30 @@ PortalLocalMeeting meetingOf(const kjson::Object &meeting)
     return out;
 }
 
+/// The first of `keys` that is there and not null, as text.
+QString firstOf(const kjson::Object &map, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (const std::optional<QString> text = kjson::text(map, key))
+            return *text;
+    return {};
+}
+
+PortalSuggestion suggestionOf(const kjson::Object &run)
+{
+    PortalSuggestion out;
+    out.id = kjson::str(run, "id");
+    out.focus = kjson::str(run, "focus");
+    out.createdAt = kjson::str(run, "created_at");
+    out.actorName = kjson::str(run, "actor_name");
+    for (const char *part : {"title", "summary", "talking_points", "product_suggestions",
+                             "catalog_matches", "material_suggestions", "service_suggestions",
+                             "similar_projects", "next_steps", "warnings"})
+        if (const kjson::Value *value = kjson::at(run, part); value && !value->is_null())
+            out.parts.append(*value);
+    return out;
+}
+
 PortalRecord recordOf(const kjson::Object &entry)
 {
     PortalRecord out;
@@ -71,6 +95,12 @@ PortalRecord recordOf(const kjson::Object &entry)
     out.ideaNotes = kjson::str(entry, "idea_notes");
     out.painPoints = kjson::str(entry, "pain_points");
     out.visitNotes = kjson::str(entry, "visit_notes");
+    for (const char *group : {"project_photos", "visit_photos", "analysis_files"}) {
+        QList<PortalAttachment> files;
+        for (const kjson::Object &file : kjson::objects(entry, group))
+            files.append(PortalAttachment::fromJson(file));
+        out.files.append({QString::fromLatin1(group), std::move(files)});
+    }
     return out;
 }
 
@@ -100,6 +130,24 @@ PortalHistoryItem historyOf(const kjson::Object &item)
 }
 
 } // namespace portal_page
+
+PortalAttachment PortalAttachment::fromJson(const kjson::Object &attachment)
+{
+    return {portal_page::firstOf(attachment, {"path", "image_url", "image_path"}),
+            portal_page::firstOf(attachment, {"name", "title", "label"}),
+            kjson::str(attachment, "summary"), kjson::str(attachment, "id")};
+}
+
+PortalImageStart PortalImageStart::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "generation_id"), kjson::str(answer, "title"),
+            kjson::str(answer, "summary"), kjson::str(answer, "prompt")};
+}
+
+QString PortalImageStart::statusOf(const kjson::Object &answer)
+{
+    return kjson::str(answer, "status");
+}
 
 PortalChecklistLine PortalChecklistLine::fromJson(const kjson::Object &item)
 {
@@ -169,9 +217,12 @@ PreRegistrationPortalPage PreRegistrationPortalPage::fromJson(const kjson::Objec
         page.tasks.append(portal_page::taskOf(task));
     for (const kjson::Object &item : kjson::objects(answer, "history"))
         page.history.append(portal_page::historyOf(item));
-    page.suggestions = kjson::objects(answer, "suggestions");
-    page.references = kjson::objects(answer, "references");
-    page.images = kjson::objects(answer, "images");
+    for (const kjson::Object &run : kjson::objects(answer, "suggestions"))
+        page.suggestions.append(portal_page::suggestionOf(run));
+    for (const kjson::Object &reference : kjson::objects(answer, "references"))
+        page.references.append({kjson::str(reference, "label"), kjson::str(reference, "path")});
+    for (const kjson::Object &image : kjson::objects(answer, "images"))
+        page.images.append(PortalAttachment::fromJson(image));
     for (const kjson::Object &visit : kjson::objects(answer, "visits"))
         page.visits.append(portal_page::visitOf(visit));
     for (const kjson::Object &meeting : kjson::objects(page.entry, "local_meetings"))

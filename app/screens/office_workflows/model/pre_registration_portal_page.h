@@ -45,6 +45,50 @@ struct PortalHistoryItem {
     kjson::Value details;
 };
 
+/// One attachment (a photo or file of the record, a concept image): its address (`path`, else
+/// `image_url`, else `image_path`: the first that is there and not null), its name (`name`, else
+/// `title`, else `label`, by the same rule), its `summary` and `id`, texts as they come.
+struct PortalAttachment {
+    QString path;
+    QString name;
+    QString summary;
+    QString id;
+
+    [[nodiscard]] static PortalAttachment fromJson(const kjson::Object &attachment);
+};
+
+/// One AI suggestion run (`suggestions`): its `id`, `focus`, `created_at` and `actor_name` as
+/// texts, and its parts as the server's free-form blocks, in the order they show ("title",
+/// "summary", "talking_points", "product_suggestions", "catalog_matches",
+/// "material_suggestions", "service_suggestions", "similar_projects", "next_steps",
+/// "warnings"), those missing or null left out.
+struct PortalSuggestion {
+    QString id;
+    QString focus;
+    QString createdAt;
+    QString actorName;
+    QList<kjson::Value> parts;
+};
+
+/// The answer of a concept image's start (`image_start`): its `generation_id` (followed while
+/// not empty) and the `title`, `summary` and `prompt` each status poll sends back, as texts. A
+/// poll's answer (`image_status`) tells its `status` as text.
+struct PortalImageStart {
+    QString generationId;
+    QString title;
+    QString summary;
+    QString prompt;
+
+    [[nodiscard]] static PortalImageStart fromJson(const kjson::Object &answer);
+    [[nodiscard]] static QString statusOf(const kjson::Object &answer);
+};
+
+/// One reference of the concept images (`references`): its `label` and `path` as texts.
+struct PortalReference {
+    QString label;
+    QString path;
+};
+
 /// The pre-registration's own texts the header and the overview show (`entry`), as they come.
 struct PortalRecord {
     QString id;
@@ -58,6 +102,9 @@ struct PortalRecord {
     QString ideaNotes;
     QString painPoints;
     QString visitNotes;
+    /// The photo and file groups ("project_photos", "visit_photos", "analysis_files"), each
+    /// under its key, in that order (a group that is no list has none).
+    QList<std::pair<QString, QList<PortalAttachment>>> files;
 };
 
 /// A stored recording of a visit or a local meeting: its `path` and its `transcript`, texts as
@@ -118,11 +165,12 @@ bool portalAnswerChecklist(QList<kjson::Object> &checklist, const QString &id,
 /// `kjson::str` (a number as its digits, "" for null); `operator` counts only as the value true;
 /// `progress` reads as a tolerant whole number (`kjson::integerOrHex`: a double's whole part, a
 /// text in decimal or 0x-hexadecimal). `entry` (the pre-registration itself, its
-/// texts read into `record`), the suggestions, references, images and checklist stay the records
-/// the portal's cards and forms draw and send back (map entries of lists only); the tabs, tasks,
-/// history, visits and the record's local meetings are read into `PortalTab`s, `PortalTask`s,
-/// `PortalHistoryItem`s, `PortalVisit`s and `PortalLocalMeeting`s (a list of another kind reads
-/// as none, its entries that are not maps are skipped). `labels` and
+/// texts and files read into `record`) and the checklist stay the records the portal's forms
+/// send back (map entries of lists only); the tabs, tasks, history, suggestions, references,
+/// images, visits and the record's local meetings are read into `PortalTab`s, `PortalTask`s,
+/// `PortalHistoryItem`s, `PortalSuggestion`s, `PortalReference`s, `PortalAttachment`s,
+/// `PortalVisit`s and `PortalLocalMeeting`s (a list of another kind reads as none, its entries
+/// that are not maps are skipped). `labels` and
 /// `status_labels` are texts maps read whole; `company_types` and `question_types` keep their
 /// members' order for the choice lists; `question_catalog` gives each business area's questions.
 /// A page without a record (the access-code card) is the empty page. Value type.
@@ -142,9 +190,9 @@ struct PreRegistrationPortalPage {
     QList<PortalTab> tabs;
     QList<PortalTask> tasks;
     QList<PortalHistoryItem> history;
-    QList<kjson::Object> suggestions;
-    QList<kjson::Object> references;
-    QList<kjson::Object> images;
+    QList<PortalSuggestion> suggestions;
+    QList<PortalReference> references;
+    QList<PortalAttachment> images;
     QList<PortalVisit> visits;
     QList<PortalLocalMeeting> localMeetings;
     QList<std::pair<QString, QString>> companyTypes;
