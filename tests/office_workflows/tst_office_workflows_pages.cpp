@@ -6,6 +6,7 @@
 #include "screens/office_workflows/model/dadi_events_page.h"
 #include "screens/office_workflows/model/dadi_quote_page.h"
 #include "screens/office_workflows/model/guided_form_page.h"
+#include "screens/office_workflows/model/native_field_spec.h"
 #include "screens/office_workflows/model/office_request_page.h"
 #include "screens/office_workflows/model/quote_pricing.h"
 
@@ -782,6 +783,90 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const workflow::QuoteItemLine line = workflow::quoteItemLine(answerOf(json.constData()));
         QCOMPARE(QStringList({line.label, line.amount, line.review}).join(u" | "), expected);
+    }
+
+    // A described field in one line: key, kind, caption, section, placeholder, accept, min, max,
+    // the length limit, the flags (D disabled, R read-only, * required, M multiple), the options
+    // (value=label, ! when disabled), the default and the i18n map as JSON, then the value and
+    // the shown Portuguese text against the record {"n":null,"t":"typed","t_i18n":null}.
+    void nativeFieldReadsTheSpec_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a select")
+            << QByteArray("{'name':'kind[]','type':'select','label':'Tipo','section':'Dados',"
+                          "'placeholder':'Escolha','required':true,'options':[{'value':'a',"
+                          "'label':'A'},{'value':2,'label':'B','disabled':true},'x'],"
+                          "'value':'a'}")
+            << QStringLiteral("kind select Tipo Dados Escolha |  |  |  0 --*- a=A,2=B! \"a\" {} "
+                              "\"a\" \"a\"");
+        QTest::newRow("radio reads as a select, multiple checkboxes as multi")
+            << QByteArray("{'name':'n','type':'checkbox','multiple':true,'label':null}")
+            << QStringLiteral("n multi n   |  |  |  0 ---M  null {} null \"\"");
+        QTest::newRow("an unknown type is text; limits and ranges as texts")
+            << QByteArray("{'name':'t','type':'colour','max_length':'12','min':0,'max':'9,5',"
+                          "'disabled':1,'readonly':true,'accept':'image/*'}")
+            << QStringLiteral("t text t   | image/* | 0 | 9,5 12 -R--  null {} \"typed\" "
+                              "\"typed\"");
+        QTest::newRow("an i18n field with its map")
+            << QByteArray("{'name':'t','type':'i18n','i18n':{'pt':'Olá','en':'Hi'}}")
+            << QStringLiteral("t i18n t   |  |  |  0 ----  null {\"pt\":\"Olá\",\"en\":\"Hi\"} "
+                              "\"typed\" \"Olá\"");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'name':['x'],'type':7,'options':{'value':'a'},'max_length':'many',"
+                          "'i18n':['pt'],'required':'true'}")
+            << QStringLiteral(" text    |  |  |  0 ----  null {} null \"\"");
+    }
+    void nativeFieldReadsTheSpec()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const NativeFieldSpec spec = NativeFieldSpec::fromJson(answerOf(json.constData()));
+        QStringList options;
+        for (const NativeFieldOption &option : spec.options)
+            options << option.value + u'=' + option.label +
+                           (option.disabled ? QStringLiteral("!") : QString());
+        const kjson::Object record = answerOf("{'n':null,'t':'typed','t_i18n':null}");
+        const kjson::Value current = spec.current(record);
+        const QString flags = QString(spec.disabled ? u'D' : u'-') + (spec.readonly ? u'R' : u'-') +
+                              (spec.required ? u'*' : u'-') + (spec.multiple ? u'M' : u'-');
+        QCOMPARE(QStringList({spec.key, spec.kind, spec.caption, spec.section, spec.placeholder,
+                              QStringLiteral("|"), spec.accept, QStringLiteral("|"), spec.min,
+                              QStringLiteral("|"), spec.max, QString::number(spec.maxLength), flags,
+                              options.join(u','), QString::fromUtf8(kjson::serialize(spec.value)),
+                              QString::fromUtf8(kjson::serialize(spec.i18n)),
+                              QString::fromUtf8(kjson::serialize(current)),
+                              QString::fromUtf8(kjson::serialize(kjson::Value(
+                                  kjson::jstr(spec.languageText(record, QStringLiteral("pt"))))))})
+                     .join(u' '),
+                 expected);
+    }
+
+    void nativeFieldReadsTheRecord()
+    {
+        const NativeFieldSpec spec =
+            NativeFieldSpec::fromJson(answerOf("{'name':'t','type':'i18n','i18n':{'en':'Hi'}}"));
+        // The record's own map wins once it holds one; a map of another kind reads as empty.
+        QCOMPARE(kjson::serialize(spec.languages(answerOf("{'t_i18n':{'pt':'Oi'}}"))),
+                 QByteArray("{\"pt\":\"Oi\"}"));
+        QCOMPARE(kjson::serialize(spec.languages(answerOf("{'t_i18n':'x'}"))), QByteArray("{}"));
+        QCOMPARE(spec.languageText(answerOf("{'t_i18n':{'pt':'Oi'}}"), QStringLiteral("en")),
+                 QString());
+        QCOMPARE(spec.languageText(answerOf("{}"), QStringLiteral("en")), QStringLiteral("Hi"));
+        // Picked files: the maps with a path, by name.
+        const kjson::Object files =
+            answerOf("{'f':[{'path':'/a.pdf','name':'a.pdf'},{'name':'b'},'c',{'path':null,"
+                     "'name':'d'}]}");
+        QCOMPARE(nativePickedFileNames(*kjson::at(files, "f")),
+                 (QStringList{QStringLiteral("a.pdf"), QStringLiteral("d")}));
+        QVERIFY(nativePickedFileNames(kjson::Value("x")).isEmpty());
+        // The options' signature changes with a label or a disabled flag.
+        const NativeFieldSpec a = NativeFieldSpec::fromJson(
+            answerOf("{'name':'s','type':'select','options':[{'value':'1','label':'A'}]}"));
+        const NativeFieldSpec b = NativeFieldSpec::fromJson(answerOf(
+            "{'name':'s','type':'select','options':[{'value':'1','label':'A','disabled':true}]}"));
+        QCOMPARE(a.optionsSignature(), QStringLiteral("1|A"));
+        QCOMPARE(b.optionsSignature(), QStringLiteral("1|A|x"));
     }
 };
 
