@@ -475,6 +475,26 @@ private Q_SLOTS:
         QCOMPARE(describeDetail(dadiContractQuoteOf(answerOf(json.constData()))), expected);
     }
 
+    void contractItemReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("{'label':'Viga','qty':2,'unit_price':1500.5}")
+                               << QStringLiteral("Viga/2/¥1501");
+        QTest::newRow("texts") << QByteArray("{'label':'Chapa','qty':'3','unit_price':'-2,5'}")
+                               << QStringLiteral("Chapa/3/¥-3");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'label':{'pt':'x'},'qty':null,'unit_price':'abc'}")
+            << QStringLiteral("//¥0");
+    }
+    void contractItemReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiContractItem item = dadiContractItemOf(answerOf(json.constData()));
+        QCOMPARE(item.label + u'/' + item.qty + u'/' + item.unitPrice, expected);
+    }
+
     void contractsMetaReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");

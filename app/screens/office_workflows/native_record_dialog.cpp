@@ -1,4 +1,5 @@
 #include "screens/office_workflows/native_record_dialog.h"
+#include "screens/office_workflows/model/dadi_contracts_page.h"
 
 #include "core/attempt.h"
 #include "core/detach.h"
@@ -288,7 +289,7 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QS
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         KKitLabel *title =
-            nrd::plain(kjson::str(item, "label"), 15, QFont::DemiBold, KTheme::kText);
+            nrd::plain(dadiContractItemOf(item).label, 15, QFont::DemiBold, KTheme::kText);
         title->setObjectName(QStringLiteral("native-quote-item-label"));
         texts->addWidget(title);
         KKitLabel *amount = nrd::plain(amountLine(item), 14, QFont::Normal, KRole::kTextMuted);
@@ -326,8 +327,8 @@ QString NativeQuoteItems::label(const char *key) const
 
 QString NativeQuoteItems::amountLine(const kjson::Object &item)
 {
-    return kjson::str(item, "qty") + QStringLiteral(" × ") +
-           workflow::money(kjson::at(item, "unit_price"));
+    const DadiContractItem shown = dadiContractItemOf(item);
+    return shown.qty + QStringLiteral(" × ") + shown.unitPrice;
 }
 
 QCoro::Task<void> NativeQuoteItems::edit(std::optional<int> index)

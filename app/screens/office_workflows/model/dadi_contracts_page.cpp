@@ -16,6 +16,12 @@ QString DadiContractQuote::titleLine() const
     return code + QStringLiteral(" · ") + title;
 }
 
+DadiContractItem dadiContractItemOf(const kjson::Object &item)
+{
+    return {kjson::str(item, "label"), kjson::str(item, "qty"),
+            workflow::money(kjson::at(item, "unit_price"))};
+}
+
 kjson::Object DadiContractQuote::stamp() const
 {
     kjson::Object out;
@@ -42,8 +48,7 @@ DadiContractQuote DadiContractQuote::fromJson(const kjson::Object &quote)
     out.periodMonths = kjson::str(quote, "period_months");
     out.contractTerms = kjson::str(quote, "contract_terms");
     for (const kjson::Object &item : kjson::objects(quote, "items"))
-        out.items.append({kjson::str(item, "label"), kjson::str(item, "qty"),
-                          workflow::money(kjson::at(item, "unit_price"))});
+        out.items.append(dadiContractItemOf(item));
     for (const kjson::Object &option : kjson::objects(quote, "commercial_options"))
         out.commercialOptions.append(
             {int(dadiContractWhole(kjson::at(option, "index"))), kjson::str(option, "title"),

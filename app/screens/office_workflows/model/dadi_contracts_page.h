@@ -13,6 +13,10 @@
 /// zero; 0 when it does not read or lies beyond ±9e15. Quote ids and option indexes.
 [[nodiscard]] qint64 dadiContractWhole(const kjson::Value *value);
 
+/// One line item of a quote: `label` and `qty` as texts, the unit price as money
+/// (`workflow::money`: "¥" and the price rounded half away from zero; 0 when it does not read).
+[[nodiscard]] DadiContractItem dadiContractItemOf(const kjson::Object &item);
+
 /// One commercial option a quote may be approved with: `index` by `dadiContractWhole`, texts as
 /// they come, the total as money (`workflow::money`).
 struct DadiCommercialOption {
