@@ -628,6 +628,58 @@ private Q_SLOTS:
         QCOMPARE(describe(GuidedFormPage::fromJson(answerOf(json.constData()))), expected);
     }
 
+    // A guided session in one line: S when started, the ids as JSON, the summary, the history
+    // (question=answer), Q with the question's title, hint, M when multiple and its choices
+    // (id:label:detail), R ready, F can finish, the answers as JSON.
+    void guidedSessionReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a question")
+            << QByteArray("{'guided':{'id':7,'summary':'Padaria','history':[{'question':'Tipo?',"
+                          "'answer':'Pão'}],'question':{'id':'q2','title':'Forno?','hint':'h',"
+                          "'multiple':true,'options':[{'id':'a','label':'Gás','detail':'d'},3]},"
+                          "'can_finish':true,'answers':{'company':'Trigo'}}}")
+            << QStringLiteral("S 7/\"q2\" Padaria Tipo?=Pão Q Forno? h M a:Gás:d -F "
+                              "{\"company\":\"Trigo\"}");
+        QTest::newRow("no session")
+            << QByteArray("{}") << QStringLiteral("- \"\"/\"\"   -   -  -- {}");
+        QTest::newRow("ready, without a question")
+            << QByteArray("{'guided':{'id':null,'ready':true,'question':[],'answers':[1]}}")
+            << QStringLiteral("S null/\"\"   -   -  R- {}");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'guided':{'summary':['x'],'history':{'question':'q'},"
+                          "'question':{'title':{'a':1},'multiple':'true','options':{'id':'a'}},"
+                          "'ready':1,'can_finish':'true'}}")
+            << QStringLiteral("S \"\"/\"\"   Q   -  -- {}");
+        QTest::newRow("a session that is no map")
+            << QByteArray("{'guided':'x'}") << QStringLiteral("- \"\"/\"\"   -   -  -- {}");
+    }
+    void guidedSessionReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const GuidedSession g = GuidedSession::of(answerOf(json.constData()));
+        QStringList history;
+        for (const GuidedStep &step : g.history)
+            history << step.question + u'=' + step.answer;
+        QStringList choices;
+        for (const GuidedChoice &choice : g.choices)
+            choices << choice.id + u':' + choice.label + u':' + choice.detail;
+        QCOMPARE(
+            QStringList({g.started ? QStringLiteral("S") : QStringLiteral("-"),
+                         QString::fromUtf8(kjson::serialize(g.id)) + u'/' +
+                             QString::fromUtf8(kjson::serialize(g.questionId)),
+                         g.summary, history.join(u','),
+                         g.hasQuestion ? QStringLiteral("Q") : QStringLiteral("-"), g.questionTitle,
+                         g.questionHint, g.multiple ? QStringLiteral("M") : QStringLiteral("-"),
+                         choices.join(u','),
+                         QString(g.ready ? u'R' : u'-') + (g.canFinish ? u'F' : u'-'),
+                         QString::fromUtf8(kjson::serialize(g.answers))})
+                .join(u' '),
+            expected);
+    }
+
     void quoteReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");
