@@ -680,6 +680,44 @@ private Q_SLOTS:
             expected);
     }
 
+    // A share in one line: + when received, the link, the status, the channels sent (sorted),
+    // then the same after the link went by "sms".
+    void guidedShareReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("published")
+            << QByteArray("{'share':{'url':'https:\u002f\u002fx.test/s/1','status':'sent',"
+                          "'company':'Trigo','delivery':{'email':{'status':'sent'},"
+                          "'sms':{'status':'failed'}}}}")
+            << QStringLiteral("+ https://x.test/s/1 sent email | email,sms");
+        QTest::newRow("no share") << QByteArray("{}") << QStringLiteral("-    | sms");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'share':{'url':7,'status':['sent'],'delivery':{'email':'sent'}}}")
+            << QStringLiteral("+    | sms");
+        QTest::newRow("a delivery that is no map")
+            << QByteArray("{'share':{'url':'u','delivery':['email']}}")
+            << QStringLiteral("+ u   | sms");
+    }
+    void guidedShareReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        GuidedShare share = GuidedShare::of(answerOf(json.constData()));
+        const auto sent = [&share] {
+            QStringList channels(share.sentChannels.begin(), share.sentChannels.end());
+            channels.sort();
+            return channels.join(u',');
+        };
+        const QString before =
+            QStringList({share.received ? QStringLiteral("+") : QStringLiteral("-"), share.link,
+                         share.status, sent()})
+                .join(u' ');
+        share.markSent(QStringLiteral("sms"));
+        QVERIFY(share.sentBy(QStringLiteral("sms")));
+        QCOMPARE(before + QStringLiteral(" | ") + sent(), expected);
+    }
+
     void quoteReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -49,3 +49,27 @@ GuidedSession GuidedSession::of(const kjson::Object &answer)
 {
     return fromJson(kjson::object(answer, "guided"));
 }
+
+void GuidedShare::markSent(const QString &channel)
+{
+    kjson::Object delivery = kjson::object(record, "delivery");
+    kjson::Object status;
+    status["status"] = "sent";
+    delivery[channel.toStdString()] = std::move(status);
+    record["delivery"] = std::move(delivery);
+    sentChannels.insert(channel);
+}
+
+GuidedShare GuidedShare::of(const kjson::Object &answer)
+{
+    GuidedShare out;
+    out.record = kjson::object(answer, "share");
+    out.received = !out.record.empty();
+    const kjson::Value *url = kjson::at(out.record, "url");
+    out.link = url && url->is_string() ? kjson::str(url) : QString();
+    out.status = kjson::str(out.record, "status");
+    for (const auto &entry : kjson::object(out.record, "delivery"))
+        if (kjson::str(kjson::object(&entry.value()), "status") == u"sent")
+            out.sentChannels.insert(kjson::qstr(entry.key()));
+    return out;
+}

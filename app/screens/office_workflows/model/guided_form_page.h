@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -48,6 +49,28 @@ struct GuidedSession {
     [[nodiscard]] static GuidedSession fromJson(const kjson::Object &guided);
     /// The session under an answer's (or the form's) `guided`.
     [[nodiscard]] static GuidedSession of(const kjson::Object &answer);
+};
+
+/// The share information of a discovery form's created quote (the `share` of a "share",
+/// "publish" or "send_link" answer). `record` is the share as sent, a free-form block (its
+/// contact line is read from it); read from it: the link (`url` only when it is a text),
+/// `status` as text, and the channels whose `delivery.<channel>.status` is "sent" (a `delivery`
+/// or channel that is no map counts none). `received` is false for a missing or empty share.
+/// Value type.
+struct GuidedShare {
+    kjson::Object record;
+    bool received = false;
+    QString link;
+    QString status;
+    QSet<QString> sentChannels;
+
+    [[nodiscard]] bool sentBy(const QString &channel) const
+    {
+        return sentChannels.contains(channel);
+    }
+    /// Notes that the link went by `channel` (its delivery status "sent").
+    void markSent(const QString &channel);
+    [[nodiscard]] static GuidedShare of(const kjson::Object &answer);
 };
 
 /// The answer of a guided form (`<form>.php`: discovery, logistics employee, public invoice,
