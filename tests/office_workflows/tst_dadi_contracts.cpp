@@ -288,9 +288,10 @@ private Q_SLOTS:
         QVariant done;
         kDetach(
             [](DadiContractsScreen *board, QVariant *out) -> QCoro::Task<void> {
-                QCoro::Task<bool> acting =
-                    board->act("approve", kjson::parse(QByteArray(kQuote57))->as_object(),
-                               kjson::Object{{"option_index", -1}});
+                QCoro::Task<bool> acting = board->act(
+                    "approve",
+                    DadiContractQuote::fromJson(kjson::parse(QByteArray(kQuote57))->as_object()),
+                    kjson::Object{{"option_index", -1}});
                 *out = co_await std::move(acting);
             }(screen, &done),
             "test");

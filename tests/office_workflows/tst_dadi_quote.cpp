@@ -297,16 +297,16 @@ private Q_SLOTS:
     void resumeDrafts()
     {
         DadiQuoteScreen *screen = open();
-        const QList<kjson::Object> drafts = screen->page().drafts;
-        screen->resume(drafts[0]);
+        const QList<DadiQuoteDraft> drafts = screen->page().drafts;
+        screen->resume(drafts[0].record);
         QCOMPARE(screen->draftId(), 5);
         QCOMPARE(screen->department(), QStringLiteral("dx"));
         QCOMPARE(screen->step(), 3);
         QVERIFY(kjson::at(screen->values(), "title")); // the schema's defaults only
         QVERIFY(screen->items().isEmpty());
-        screen->resume(drafts[1]);
+        screen->resume(drafts[1].record);
         QCOMPARE(screen->step(), 5);
-        screen->resume(drafts[2]);
+        screen->resume(drafts[2].record);
         QCOMPARE(screen->step(), 1);
         kjson::Object odd;
         odd["current_step"] = std::numeric_limits<double>::quiet_NaN();
@@ -342,7 +342,7 @@ private Q_SLOTS:
         late["q"] = "zz";
         kAwait(DadiNextApi::post(QStringLiteral("dadi_quote"), late));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(kjson::at(picker->rows().value(0), "name")), QStringLiteral("abc"));
+        QCOMPARE(picker->rows().value(0).name, QStringLiteral("abc"));
         QPushButton *row = find<QPushButton>(QStringLiteral("dadi-client-picker-row"));
         QVERIFY(row);
         row->click();

@@ -212,12 +212,12 @@ private Q_SLOTS:
     void quoteItemDialog()
     {
         kAwait(KSession::instance().setLang(QStringLiteral("en")));
-        kjson::Object labels;
-        labels["items"] = "Items";
-        labels["add_item"] = "Add item";
-        labels["item"] = "Item";
-        labels["qty"] = "Qty";
-        labels["unit_price"] = "Unit price";
+        const QHash<QString, QString> labels{
+            {QStringLiteral("items"), QStringLiteral("Items")},
+            {QStringLiteral("add_item"), QStringLiteral("Add item")},
+            {QStringLiteral("item"), QStringLiteral("Item")},
+            {QStringLiteral("qty"), QStringLiteral("Qty")},
+            {QStringLiteral("unit_price"), QStringLiteral("Unit price")}};
         std::optional<QList<kjson::Object>> reported;
         const QList<kjson::Object> three{item("A", 1, 10), item("B", 2, 20), item("C", 3, 30)};
         auto *items = new NativeQuoteItems(

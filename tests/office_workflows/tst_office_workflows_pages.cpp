@@ -6,7 +6,9 @@
 #include "screens/office_workflows/model/dadi_events_page.h"
 #include "screens/office_workflows/model/dadi_quote_page.h"
 #include "screens/office_workflows/model/guided_form_page.h"
+#include "screens/office_workflows/model/native_field_spec.h"
 #include "screens/office_workflows/model/office_request_page.h"
+#include "screens/office_workflows/model/quote_pricing.h"
 
 #include <QTest>
 
@@ -131,6 +133,28 @@ QString describe(const DadiContractsPage &page)
     return parts.join(u" | ");
 }
 
+/// A quote's detail in one line: the id as sent, description, terms, each item
+/// (label/qty/price), each commercial option (index:title:description:total), what an action
+/// sends back of it.
+QString describeDetail(const DadiContractQuote &q)
+{
+    QStringList items;
+    for (const DadiContractItem &item : q.items)
+        items << item.label + u'/' + item.qty + u'/' + item.unitPrice;
+    QStringList options;
+    for (const DadiCommercialOption &option : q.commercialOptions)
+        options << QString::number(option.index) + u':' + option.title + u':' + option.description +
+                       u':' + option.grossTotal;
+    return QStringList{q.idText,
+                       q.description,
+                       q.contractTerms,
+                       items.join(u','),
+                       options.join(u','),
+                       QString(q.hasItems ? u'I' : u'-'),
+                       QString::fromUtf8(kjson::serialize(q.stamp()))}
+        .join(u" | ");
+}
+
 /// A request form in one line: its texts, the accent as sent, the width (~ when none), then
 /// each section (R for the review) with its fields (name:type:label, * when required, the
 /// options, the default as JSON) and a copy text.
@@ -195,8 +219,8 @@ QString describe(const DadiQuotePage &page)
     for (const kjson::Object &spec : page.schema)
         fields << kjson::str(spec, "name");
     QStringList drafts;
-    for (const kjson::Object &draft : page.drafts)
-        drafts << kjson::str(draft, "title");
+    for (const DadiQuoteDraft &draft : page.drafts)
+        drafts << kjson::str(draft.record, "title");
     QStringList permitted(page.permitted.begin(), page.permitted.end());
     permitted.sort();
     QStringList departments;
@@ -419,6 +443,113 @@ private Q_SLOTS:
         QCOMPARE(describe(DadiContractsPage::fromJson(answerOf(json.constData()))), expected);
     }
 
+    void contractQuoteReadsTheDetail_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'quote':{'id':57,'description':'Corte','contract_terms':'30 dias',"
+                          "'items':[{'label':'Chapa','qty':'2','unit_price':'1500,5'}],"
+                          "'commercial_options':[{'index':2,'title':'A vista',"
+                          "'description':'Pix','gross_total':9000}],"
+                          "'updated_at':'2026-12-28 09:30:00'}}")
+            << QStringLiteral("57 | Corte | 30 dias | Chapa/2/¥1501 | 2:A vista:Pix:¥9000 | I | "
+                              "{\"id\":57,\"updated_at\":\"2026-12-28 09:30:00\"}");
+        QTest::newRow("no quote") << QByteArray("{}")
+                                  << QStringLiteral(" |  |  |  |  | - | "
+                                                    "{\"id\":null,\"updated_at\":null}");
+        QTest::newRow("quote that is no map")
+            << QByteArray("{'quote':[{'id':1}]}")
+            << QStringLiteral(" |  |  |  |  | - | {\"id\":null,\"updated_at\":null}");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'quote':{'id':'12,7','items':{'a':1},'contract_terms':['x'],"
+                          "'commercial_options':[null,{'index':'x','gross_total':'much'},"
+                          "{'index':1e300,'title':3}],'updated_at':null}}")
+            << QStringLiteral("12,7 |  |  |  | 0:::¥0,0:3::¥0 | - | "
+                              "{\"id\":\"12,7\",\"updated_at\":null}");
+    }
+    void contractQuoteReadsTheDetail()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeDetail(dadiContractQuoteOf(answerOf(json.constData()))), expected);
+    }
+
+    void contractItemReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("{'label':'Viga','qty':2,'unit_price':1500.5}")
+                               << QStringLiteral("Viga/2/¥1501");
+        QTest::newRow("texts") << QByteArray("{'label':'Chapa','qty':'3','unit_price':'-2,5'}")
+                               << QStringLiteral("Chapa/3/¥-3");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'label':{'pt':'x'},'qty':null,'unit_price':'abc'}")
+            << QStringLiteral("//¥0");
+    }
+    void contractItemReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiContractItem item = dadiContractItemOf(answerOf(json.constData()));
+        QCOMPARE(item.label + u'/' + item.qty + u'/' + item.unitPrice, expected);
+    }
+
+    void contractsMetaReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'copy':{'page_title':'Contratos','days':'dias','count':3,"
+                          "'blank':''},'schema':[{'name':'title'},{'name':'delivery_days'}]}")
+            << QStringLiteral("+ | Contratos/dias/3// | title,delivery_days");
+        QTest::newRow("empty answer: asked for again")
+            << QByteArray("{}") << QStringLiteral("- | //// | ");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'copy':['page_title'],'schema':{'name':'title'}}")
+            << QStringLiteral("+ | //// | ");
+        QTest::newRow("schema entries that are no maps")
+            << QByteArray("{'copy':{'days':{'pt':'dias'}},'schema':[null,'x',{'name':'qty'}]}")
+            << QStringLiteral("+ | //// | qty");
+    }
+    void contractsMetaReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiContractsMeta meta = DadiContractsMeta::fromJson(answerOf(json.constData()));
+        QStringList texts;
+        for (const char *key : {"page_title", "days", "count", "blank", "missing"})
+            texts << meta.text(QLatin1String(key));
+        QStringList schema;
+        for (const kjson::Object &field : meta.schema)
+            schema << kjson::str(field, "name");
+        QCOMPARE(QStringList({meta.received ? QStringLiteral("+") : QStringLiteral("-"),
+                              texts.join(u'/'), schema.join(u',')})
+                     .join(u" | "),
+                 expected);
+    }
+
+    void contractsTellsARefusal_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("taken") << QByteArray("{'ok':true,'error':'x'}") << QStringLiteral("~");
+        QTest::newRow("no ok") << QByteArray("{'error':'x'}") << QStringLiteral("~");
+        QTest::newRow("ok as text")
+            << QByteArray("{'ok':'false','error':'x'}") << QStringLiteral("~");
+        QTest::newRow("refused") << QByteArray("{'ok':false,'error':'Alterado','message':'M'}")
+                                 << QStringLiteral("Alterado");
+        QTest::newRow("refused without a word")
+            << QByteArray("{'ok':false,'message':'M'}") << QString();
+    }
+    void contractsTellsARefusal()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(dadiContractsRefusal(answerOf(json.constData())).value_or(QStringLiteral("~")),
+                 expected);
+    }
+
     void officeRequestReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -497,6 +628,96 @@ private Q_SLOTS:
         QCOMPARE(describe(GuidedFormPage::fromJson(answerOf(json.constData()))), expected);
     }
 
+    // A guided session in one line: S when started, the ids as JSON, the summary, the history
+    // (question=answer), Q with the question's title, hint, M when multiple and its choices
+    // (id:label:detail), R ready, F can finish, the answers as JSON.
+    void guidedSessionReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a question")
+            << QByteArray("{'guided':{'id':7,'summary':'Padaria','history':[{'question':'Tipo?',"
+                          "'answer':'Pão'}],'question':{'id':'q2','title':'Forno?','hint':'h',"
+                          "'multiple':true,'options':[{'id':'a','label':'Gás','detail':'d'},3]},"
+                          "'can_finish':true,'answers':{'company':'Trigo'}}}")
+            << QStringLiteral("S 7/\"q2\" Padaria Tipo?=Pão Q Forno? h M a:Gás:d -F "
+                              "{\"company\":\"Trigo\"}");
+        QTest::newRow("no session")
+            << QByteArray("{}") << QStringLiteral("- \"\"/\"\"   -   -  -- {}");
+        QTest::newRow("ready, without a question")
+            << QByteArray("{'guided':{'id':null,'ready':true,'question':[],'answers':[1]}}")
+            << QStringLiteral("S null/\"\"   -   -  R- {}");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'guided':{'summary':['x'],'history':{'question':'q'},"
+                          "'question':{'title':{'a':1},'multiple':'true','options':{'id':'a'}},"
+                          "'ready':1,'can_finish':'true'}}")
+            << QStringLiteral("S \"\"/\"\"   Q   -  -- {}");
+        QTest::newRow("a session that is no map")
+            << QByteArray("{'guided':'x'}") << QStringLiteral("- \"\"/\"\"   -   -  -- {}");
+    }
+    void guidedSessionReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const GuidedSession g = GuidedSession::of(answerOf(json.constData()));
+        QStringList history;
+        for (const GuidedStep &step : g.history)
+            history << step.question + u'=' + step.answer;
+        QStringList choices;
+        for (const GuidedChoice &choice : g.choices)
+            choices << choice.id + u':' + choice.label + u':' + choice.detail;
+        QCOMPARE(
+            QStringList({g.started ? QStringLiteral("S") : QStringLiteral("-"),
+                         QString::fromUtf8(kjson::serialize(g.id)) + u'/' +
+                             QString::fromUtf8(kjson::serialize(g.questionId)),
+                         g.summary, history.join(u','),
+                         g.hasQuestion ? QStringLiteral("Q") : QStringLiteral("-"), g.questionTitle,
+                         g.questionHint, g.multiple ? QStringLiteral("M") : QStringLiteral("-"),
+                         choices.join(u','),
+                         QString(g.ready ? u'R' : u'-') + (g.canFinish ? u'F' : u'-'),
+                         QString::fromUtf8(kjson::serialize(g.answers))})
+                .join(u' '),
+            expected);
+    }
+
+    // A share in one line: + when received, the link, the status, the channels sent (sorted),
+    // then the same after the link went by "sms".
+    void guidedShareReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("published")
+            << QByteArray("{'share':{'url':'https:\u002f\u002fx.test/s/1','status':'sent',"
+                          "'company':'Trigo','delivery':{'email':{'status':'sent'},"
+                          "'sms':{'status':'failed'}}}}")
+            << QStringLiteral("+ https://x.test/s/1 sent email | email,sms");
+        QTest::newRow("no share") << QByteArray("{}") << QStringLiteral("-    | sms");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'share':{'url':7,'status':['sent'],'delivery':{'email':'sent'}}}")
+            << QStringLiteral("+    | sms");
+        QTest::newRow("a delivery that is no map")
+            << QByteArray("{'share':{'url':'u','delivery':['email']}}")
+            << QStringLiteral("+ u   | sms");
+    }
+    void guidedShareReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        GuidedShare share = GuidedShare::of(answerOf(json.constData()));
+        const auto sent = [&share] {
+            QStringList channels(share.sentChannels.begin(), share.sentChannels.end());
+            channels.sort();
+            return channels.join(u',');
+        };
+        const QString before =
+            QStringList({share.received ? QStringLiteral("+") : QStringLiteral("-"), share.link,
+                         share.status, sent()})
+                .join(u' ');
+        share.markSent(QStringLiteral("sms"));
+        QVERIFY(share.sentBy(QStringLiteral("sms")));
+        QCOMPARE(before + QStringLiteral(" | ") + sent(), expected);
+    }
+
     void quoteReadsTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -543,6 +764,219 @@ private Q_SLOTS:
         QCOMPARE(page.process(QStringLiteral("cut")).label, QStringLiteral("Corte"));
         QVERIFY(page.process(QStringLiteral("weld")).rate.is_null());
         QVERIFY(page.process(QStringLiteral("weld")).label.isEmpty());
+    }
+
+    void quoteReadsItsSmallAnswers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("drafts")
+            << QStringLiteral("drafts")
+            << QByteArray("{'drafts':[{'id':4,'title':'Portão','updated_at':'2026-12-01'},"
+                          "{'title':'','department':'factory'},null,{'title':7,'updated_at':3}]}")
+            << QStringLiteral("Portão@2026-12-01{id,title,updated_at},factory@{title,department},"
+                              "7@3{title,updated_at}");
+        QTest::newRow("drafts that are no list")
+            << QStringLiteral("drafts") << QByteArray("{'drafts':{'title':'x'}}") << QString();
+        QTest::newRow("clients")
+            << QStringLiteral("clients")
+            << QByteArray("{'items':[{'id':9,'name':'Kito','code':'C-9','contact':'',"
+                          "'address':'Nagoya','email':'k@x.jp'},{'name':5,'code':{'a':1}},'x']}")
+            << QStringLiteral("Kito=C-9 · Nagoya · k@x.jp{id,name,code,contact,address,email},"
+                              "5={name,code}");
+        QTest::newRow("clients that are no list")
+            << QStringLiteral("clients") << QByteArray("{'items':'Kito'}") << QString();
+        QTest::newRow("saved") << QStringLiteral("saved")
+                               << QByteArray("{'draft_id':'12','target_id':88}")
+                               << QStringLiteral("12#88");
+        QTest::newRow("saved: below 0 and kinds that do not read")
+            << QStringLiteral("saved") << QByteArray("{'draft_id':-4,'target_id':[1]}")
+            << QStringLiteral("0#");
+        QTest::newRow("saved: nothing")
+            << QStringLiteral("saved") << QByteArray("[1]") << QStringLiteral("0#");
+    }
+    void quoteReadsItsSmallAnswers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json.constData());
+        const auto keys = [](const kjson::Object &map) {
+            QStringList out;
+            for (const auto &entry : map)
+                out << kjson::qstr(entry.key());
+            return u'{' + out.join(u',') + u'}';
+        };
+        QStringList parts;
+        if (kind == u"drafts") {
+            for (const DadiQuoteDraft &draft : DadiQuotePage::fromJson(answer).drafts)
+                parts << draft.name + u'@' + draft.updatedAt + keys(draft.record);
+        } else if (kind == u"clients") {
+            for (const DadiQuoteClient &client : dadiQuoteClientsOf(answer))
+                parts << client.name + u'=' + client.details + keys(client.record);
+        } else {
+            const DadiQuoteSaved saved = DadiQuoteSaved::fromJson(answer);
+            parts << QString::number(saved.draftId) + u'#' + saved.targetId;
+        }
+        QCOMPARE(parts.join(u','), expected);
+    }
+
+    // Typed hours and rates replace a process's lines; each step is "h:<key>:<text>" or
+    // "r:<key>:<text>", the process "cut" offering the rate 50 and "weld" none.
+    void quoteProcessLinesFollowTheInputs_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hours keep the offered rate")
+            << QStringLiteral("h:cut:2,5")
+            << QStringLiteral("[{\"key\":\"cut\",\"label\":\"Corte\",\"hours\":2.5E0,"
+                              "\"hour_rate\":50}] cut=2.5/50 weld=0/");
+        QTest::newRow("a typed rate stays over later hours")
+            << QStringLiteral("r:cut:60;h:cut:3")
+            << QStringLiteral("[{\"key\":\"cut\",\"label\":\"Corte\",\"hours\":3E0,"
+                              "\"hour_rate\":6E1}] cut=3.0/60.0 weld=0/");
+        QTest::newRow("a rate without hours starts at 0 hours")
+            << QStringLiteral("r:weld:abc")
+            << QStringLiteral("[{\"hours\":0,\"key\":\"weld\",\"label\":\"Solda\","
+                              "\"hour_rate\":0E0}] cut=0/50 weld=0/0.0");
+        QTest::newRow("lines of other processes keep their order")
+            << QStringLiteral("h:cut:1;h:weld:2;h:cut:4")
+            << QStringLiteral("[{\"key\":\"weld\",\"label\":\"Solda\",\"hours\":2E0,"
+                              "\"hour_rate\":null},{\"key\":\"cut\",\"label\":\"Corte\","
+                              "\"hours\":4E0,\"hour_rate\":50}] cut=4.0/50 weld=2.0/");
+    }
+    void quoteProcessLinesFollowTheInputs()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        const kjson::Value cutRate(50);
+        const kjson::Value noRate(nullptr);
+        QList<kjson::Object> lines;
+        for (const QString &step : steps.split(u';')) {
+            const QStringList parts = step.split(u':');
+            const bool cut = parts[1] == u"cut";
+            const QString label = cut ? QStringLiteral("Corte") : QStringLiteral("Solda");
+            if (parts[0] == u"h")
+                workflow::quoteSetHours(lines, parts[1], label, cut ? cutRate : noRate, parts[2]);
+            else
+                workflow::quoteSetRate(lines, parts[1], label, parts[2]);
+        }
+        kjson::Array list;
+        for (const kjson::Object &line : lines)
+            list.emplace_back(line);
+        const workflow::QuoteProcessInputs cut =
+            workflow::quoteProcessInputs(lines, QStringLiteral("cut"), cutRate);
+        const workflow::QuoteProcessInputs weld =
+            workflow::quoteProcessInputs(lines, QStringLiteral("weld"), noRate);
+        QCOMPARE(QString::fromUtf8(kjson::serialize(kjson::Value(list))) + QStringLiteral(" cut=") +
+                     cut.hours + u'/' + cut.rate + QStringLiteral(" weld=") + weld.hours + u'/' +
+                     weld.rate,
+                 expected);
+    }
+
+    void quoteItemLineReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("{'label':'Chapa','qty':2,'unit_price':'1500,5',"
+                                             "'pricing_mode':'unit'}")
+                               << QStringLiteral("Chapa | 2 × ¥1501 · unit | Chapa · ¥1501");
+        QTest::newRow("empty item") << QByteArray("{}") << QStringLiteral(" |  × ¥0 ·  |  · ¥0");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'label':['x'],'qty':true,'unit_price':'abc'}")
+            << QStringLiteral(" | true × ¥0 ·  |  · ¥0");
+    }
+    void quoteItemLineReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const workflow::QuoteItemLine line = workflow::quoteItemLine(answerOf(json.constData()));
+        QCOMPARE(QStringList({line.label, line.amount, line.review}).join(u" | "), expected);
+    }
+
+    // A described field in one line: key, kind, caption, section, placeholder, accept, min, max,
+    // the length limit, the flags (D disabled, R read-only, * required, M multiple), the options
+    // (value=label, ! when disabled), the default and the i18n map as JSON, then the value and
+    // the shown Portuguese text against the record {"n":null,"t":"typed","t_i18n":null}.
+    void nativeFieldReadsTheSpec_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a select")
+            << QByteArray("{'name':'kind[]','type':'select','label':'Tipo','section':'Dados',"
+                          "'placeholder':'Escolha','required':true,'options':[{'value':'a',"
+                          "'label':'A'},{'value':2,'label':'B','disabled':true},'x'],"
+                          "'value':'a'}")
+            << QStringLiteral("kind select Tipo Dados Escolha |  |  |  0 --*- a=A,2=B! \"a\" {} "
+                              "\"a\" \"a\"");
+        QTest::newRow("radio reads as a select, multiple checkboxes as multi")
+            << QByteArray("{'name':'n','type':'checkbox','multiple':true,'label':null}")
+            << QStringLiteral("n multi n   |  |  |  0 ---M  null {} null \"\"");
+        QTest::newRow("an unknown type is text; limits and ranges as texts")
+            << QByteArray("{'name':'t','type':'colour','max_length':'12','min':0,'max':'9,5',"
+                          "'disabled':1,'readonly':true,'accept':'image/*'}")
+            << QStringLiteral("t text t   | image/* | 0 | 9,5 12 -R--  null {} \"typed\" "
+                              "\"typed\"");
+        QTest::newRow("an i18n field with its map")
+            << QByteArray("{'name':'t','type':'i18n','i18n':{'pt':'Olá','en':'Hi'}}")
+            << QStringLiteral("t i18n t   |  |  |  0 ----  null {\"pt\":\"Olá\",\"en\":\"Hi\"} "
+                              "\"typed\" \"Olá\"");
+        QTest::newRow("kinds that do not read")
+            << QByteArray("{'name':['x'],'type':7,'options':{'value':'a'},'max_length':'many',"
+                          "'i18n':['pt'],'required':'true'}")
+            << QStringLiteral(" text    |  |  |  0 ----  null {} null \"\"");
+    }
+    void nativeFieldReadsTheSpec()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const NativeFieldSpec spec = NativeFieldSpec::fromJson(answerOf(json.constData()));
+        QStringList options;
+        for (const NativeFieldOption &option : spec.options)
+            options << option.value + u'=' + option.label +
+                           (option.disabled ? QStringLiteral("!") : QString());
+        const kjson::Object record = answerOf("{'n':null,'t':'typed','t_i18n':null}");
+        const kjson::Value current = spec.current(record);
+        const QString flags = QString(spec.disabled ? u'D' : u'-') + (spec.readonly ? u'R' : u'-') +
+                              (spec.required ? u'*' : u'-') + (spec.multiple ? u'M' : u'-');
+        QCOMPARE(QStringList({spec.key, spec.kind, spec.caption, spec.section, spec.placeholder,
+                              QStringLiteral("|"), spec.accept, QStringLiteral("|"), spec.min,
+                              QStringLiteral("|"), spec.max, QString::number(spec.maxLength), flags,
+                              options.join(u','), QString::fromUtf8(kjson::serialize(spec.value)),
+                              QString::fromUtf8(kjson::serialize(spec.i18n)),
+                              QString::fromUtf8(kjson::serialize(current)),
+                              QString::fromUtf8(kjson::serialize(kjson::Value(
+                                  kjson::jstr(spec.languageText(record, QStringLiteral("pt"))))))})
+                     .join(u' '),
+                 expected);
+    }
+
+    void nativeFieldReadsTheRecord()
+    {
+        const NativeFieldSpec spec =
+            NativeFieldSpec::fromJson(answerOf("{'name':'t','type':'i18n','i18n':{'en':'Hi'}}"));
+        // The record's own map wins once it holds one; a map of another kind reads as empty.
+        QCOMPARE(kjson::serialize(spec.languages(answerOf("{'t_i18n':{'pt':'Oi'}}"))),
+                 QByteArray("{\"pt\":\"Oi\"}"));
+        QCOMPARE(kjson::serialize(spec.languages(answerOf("{'t_i18n':'x'}"))), QByteArray("{}"));
+        QCOMPARE(spec.languageText(answerOf("{'t_i18n':{'pt':'Oi'}}"), QStringLiteral("en")),
+                 QString());
+        QCOMPARE(spec.languageText(answerOf("{}"), QStringLiteral("en")), QStringLiteral("Hi"));
+        // Picked files: the maps with a path, by name.
+        const kjson::Object files =
+            answerOf("{'f':[{'path':'/a.pdf','name':'a.pdf'},{'name':'b'},'c',{'path':null,"
+                     "'name':'d'}]}");
+        QCOMPARE(nativePickedFileNames(*kjson::at(files, "f")),
+                 (QStringList{QStringLiteral("a.pdf"), QStringLiteral("d")}));
+        QVERIFY(nativePickedFileNames(kjson::Value("x")).isEmpty());
+        // The options' signature changes with a label or a disabled flag.
+        const NativeFieldSpec a = NativeFieldSpec::fromJson(
+            answerOf("{'name':'s','type':'select','options':[{'value':'1','label':'A'}]}"));
+        const NativeFieldSpec b = NativeFieldSpec::fromJson(answerOf(
+            "{'name':'s','type':'select','options':[{'value':'1','label':'A','disabled':true}]}"));
+        QCOMPARE(a.optionsSignature(), QStringLiteral("1|A"));
+        QCOMPARE(b.optionsSignature(), QStringLiteral("1|A|x"));
     }
 };
 

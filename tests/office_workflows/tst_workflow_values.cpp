@@ -190,6 +190,35 @@ private Q_SLOTS:
         QCOMPARE(workflow::eventSheetsOf(url), sheets);
     }
 
+    void rowLooks_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("urgent and done")
+            << QByteArray(R"({"id":"r1","kind":"task","when":"09:00","until":"10:00",)"
+                          R"("priority":"urgent","status":"done"})")
+            << "r1/task/09:00/10:00 UD";
+        QTest::newRow("plain") << QByteArray(R"({"id":7,"priority":"high","status":"pending"})")
+                               << "7/// --";
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"id":["r"],"priority":["urgent"],"status":true,"when":3})")
+            << "//3/ --";
+    }
+    void rowLooks()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, look);
+        const workflow::EventRowLook shown = workflow::eventRowLook(kjson::parse(row)->as_object());
+        QCOMPARE(QStringList({shown.id, shown.kind, shown.when, shown.until}).join(u'/') + u' ' +
+                     (shown.urgent ? u'U' : u'-') + (shown.done ? u'D' : u'-'),
+                 look);
+        // A sheet answer names its link in `url`.
+        QCOMPARE(workflow::eventSheetsOfAnswer(
+                     kjson::parse(QByteArray(R"({"url":"/p.php?sheets=4"})"))->as_object()),
+                 QStringLiteral("4"));
+        QCOMPARE(workflow::eventSheetsOfAnswer(kjson::Object()), QString());
+    }
+
     void editedRows_data()
     {
         QTest::addColumn<QByteArray>("given");

@@ -33,26 +33,12 @@
 
 namespace dadi_contracts {
 
-using workflow::wl;
-using workflow::wm;
-using workflow::wn;
-
 const QString kEndpoint = QStringLiteral("dadi_contracts");
-
-QString titleLine(const kjson::Object &quote)
-{
-    return kjson::str(quote, "code") + QStringLiteral(" · ") + kjson::str(quote, "title");
-}
 
 QString builtInTitle()
 {
     return workflow::wt(QStringLiteral("Contratos"), QStringLiteral("契約"),
                         QStringLiteral("Contracts"), QStringLiteral("Kontrata"));
-}
-
-qint64 idOf(const kjson::Object &quote)
-{
-    return dadiContractWhole(kjson::at(quote, "id"));
 }
 
 /// The quote's detail: the title line, then in a scroll the client, description, items, the
@@ -62,14 +48,14 @@ public:
     static constexpr int kMaxWidth = 850;
     static constexpr int kMaxHeight = 800;
 
-    DetailDialog(const kjson::Object &quote, const kjson::Object &copy, bool showTotal)
+    DetailDialog(const DadiContractQuote &quote, const DadiContractsMeta &meta, bool showTotal)
     {
         setObjectName(QStringLiteral("dadi-contracts-detail"));
-        const auto c = [&copy](const char *key) { return kjson::str(copy, key); };
+        const auto c = [&meta](const char *key) { return meta.text(QLatin1String(key)); };
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 16);
         column->setSpacing(KTheme::kSpaceM);
-        KKitLabel *title = workflowPlainLabel(titleLine(quote), 22, QFont::Bold, KRole::kText);
+        KKitLabel *title = workflowPlainLabel(quote.titleLine(), 22, QFont::Bold, KRole::kText);
         title->setObjectName(QStringLiteral("dadi-contracts-detail-title"));
         column->addWidget(title);
         auto *scroll = new QScrollArea;
@@ -82,37 +68,32 @@ public:
         auto *inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(KTheme::kSpaceS);
-        inner->addWidget(workflowPlainLabel(kjson::str(quote, "company_name"), 15, QFont::DemiBold,
-                                            KRole::kText));
-        inner->addWidget(workflowPlainLabel(kjson::str(quote, "description"), 14, QFont::Normal,
-                                            KRole::kTextMuted));
-        for (const kjson::Object &item : wl(kjson::at(quote, "items"))) {
+        inner->addWidget(workflowPlainLabel(quote.companyName, 15, QFont::DemiBold, KRole::kText));
+        inner->addWidget(
+            workflowPlainLabel(quote.description, 14, QFont::Normal, KRole::kTextMuted));
+        for (const DadiContractItem &item : quote.items) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("dadi-contracts-detail-item"));
             auto *rowColumn = new QVBoxLayout(row);
             rowColumn->setContentsMargins(0, 4, 0, 4);
             rowColumn->setSpacing(2);
+            rowColumn->addWidget(workflowPlainLabel(item.label, 15, QFont::Normal, KRole::kText));
             rowColumn->addWidget(
-                workflowPlainLabel(kjson::str(item, "label"), 15, QFont::Normal, KRole::kText));
-            rowColumn->addWidget(
-                workflowPlainLabel(kjson::str(item, "qty") + QStringLiteral(" × ") +
-                                       workflow::money(kjson::at(item, "unit_price")),
-                                   13, QFont::Normal, KRole::kTextMuted));
+                workflowPlainLabel(item.qty + QStringLiteral(" × ") + item.unitPrice, 13,
+                                   QFont::Normal, KRole::kTextMuted));
             inner->addWidget(row);
         }
         if (showTotal) {
             KKitLabel *total =
-                workflowPlainLabel(c("total") + QStringLiteral(": ") +
-                                       workflow::money(kjson::at(quote, "gross_total")),
-                                   16, QFont::Bold, KRole::kText);
+                workflowPlainLabel(c("total") + QStringLiteral(": ") + quote.grossTotal, 16,
+                                   QFont::Bold, KRole::kText);
             total->setObjectName(QStringLiteral("dadi-contracts-detail-total"));
             inner->addWidget(total);
         }
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         inner->addWidget(divider);
-        inner->addWidget(workflowPlainLabel(kjson::str(quote, "contract_terms"), 14, QFont::Normal,
-                                            KRole::kText));
+        inner->addWidget(workflowPlainLabel(quote.contractTerms, 14, QFont::Normal, KRole::kText));
         inner->addStretch(1);
         scroll->setWidget(content);
         m_content = content;
@@ -122,8 +103,8 @@ public:
         auto *print = new QPushButton(KIcons::named(QStringLiteral("print")), c("preview"));
         print->setObjectName(QStringLiteral("dadi-contracts-detail-print"));
         print->setProperty("kind", QStringLiteral("outlined"));
-        const DadiPairs params{{QStringLiteral("id"), kjson::str(quote, "id")}};
-        const QString code = kjson::str(quote, "code");
+        const DadiPairs params{{QStringLiteral("id"), quote.idText}};
+        const QString code = quote.code;
         connect(print, &QPushButton::clicked, this, [this, params, code] {
             kDetach(
                 [](QPointer<QWidget> self, DadiPairs pairs, QString title) -> QCoro::Task<void> {
@@ -173,7 +154,7 @@ DadiContractsScreen::DadiContractsScreen(std::optional<qint64> quoteId, QWidget 
 
 QString DadiContractsScreen::c(const char *key) const
 {
-    return kjson::str(workflow::wm(kjson::at(m_meta, "copy")), key);
+    return m_meta.text(QLatin1String(key));
 }
 
 bool DadiContractsScreen::amountShown(qint64 id) const
@@ -197,7 +178,7 @@ QCoro::Task<void> DadiContractsScreen::refresh()
     std::optional<kjson::Object> page;
     QString failure;
     try {
-        if (m_meta.empty()) {
+        if (!m_meta.received) {
             kjson::Object query;
             query["action"] = "meta";
             QCoro::Task<kjson::Object> asking = DadiNextApi::get(ddc::kEndpoint, query);
@@ -223,7 +204,7 @@ QCoro::Task<void> DadiContractsScreen::refresh()
         co_return;
     }
     if (meta)
-        m_meta = std::move(*meta);
+        m_meta = DadiContractsMeta::fromJson(*meta);
     m_page = DadiContractsPage::fromJson(*page);
     m_error.clear();
     render();
@@ -239,7 +220,7 @@ QCoro::Task<void> DadiContractsScreen::refresh()
                     const kjson::Object answer = co_await std::move(asking);
                     if (!self)
                         co_return;
-                    kDetach(self->detail(workflow::wm(kjson::at(answer, "quote"))),
+                    kDetach(self->detail(dadiContractQuoteOf(answer)),
                             QStringLiteral("opening a quote"));
                 } catch (...) {
                     if (self) {
@@ -285,12 +266,12 @@ void DadiContractsScreen::toggleReveal(qint64 id)
     render();
 }
 
-QCoro::Task<void> DadiContractsScreen::detail(kjson::Object quote)
+QCoro::Task<void> DadiContractsScreen::detail(DadiContractQuote quote)
 {
     QPointer<DadiContractsScreen> guard(this);
-    if (workflow::wl(kjson::at(quote, "items")).isEmpty()) {
-        QCoro::Task<std::optional<kjson::Object>> fetching = freshQuote(quote);
-        std::optional<kjson::Object> fresh = co_await std::move(fetching);
+    if (!quote.hasItems) {
+        QCoro::Task<std::optional<DadiContractQuote>> fetching = freshQuote(quote);
+        std::optional<DadiContractQuote> fresh = co_await std::move(fetching);
         if (!guard || !fresh)
             co_return;
         quote = std::move(*fresh);
@@ -298,8 +279,7 @@ QCoro::Task<void> DadiContractsScreen::detail(kjson::Object quote)
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
         co_return;
-    auto *dialog = new ddc::DetailDialog(quote, workflow::wm(kjson::at(m_meta, "copy")),
-                                         amountShown(ddc::idOf(quote)));
+    auto *dialog = new ddc::DetailDialog(quote, m_meta, amountShown(quote.id));
     KOverlayOptions options;
     options.maxWidth = ddc::DetailDialog::kMaxWidth;
     options.objectName = QStringLiteral("dadi-contracts-detail-dialog");
@@ -307,21 +287,22 @@ QCoro::Task<void> DadiContractsScreen::detail(kjson::Object quote)
     [[maybe_unused]] const std::optional<QVariant> result = co_await std::move(shown);
 }
 
-QCoro::Task<std::optional<kjson::Object>> DadiContractsScreen::freshQuote(kjson::Object quote)
+QCoro::Task<std::optional<DadiContractQuote>>
+DadiContractsScreen::freshQuote(DadiContractQuote quote)
 {
     if (m_busy)
         co_return std::nullopt;
     QPointer<DadiContractsScreen> guard(this);
     m_busy = true;
     render();
-    std::optional<kjson::Object> out;
+    std::optional<DadiContractQuote> out;
     kjson::Object query;
     query["action"] = "quote";
-    query["id"] = ddc::idOf(quote);
+    query["id"] = quote.id;
     try {
         QCoro::Task<kjson::Object> asking = DadiNextApi::get(ddc::kEndpoint, query);
         const kjson::Object answer = co_await std::move(asking);
-        out = workflow::wm(kjson::at(answer, "quote"));
+        out = dadiContractQuoteOf(answer);
     } catch (...) {
         if (guard)
             workflowError(this, std::current_exception());
@@ -333,7 +314,8 @@ QCoro::Task<std::optional<kjson::Object>> DadiContractsScreen::freshQuote(kjson:
     co_return out;
 }
 
-QCoro::Task<bool> DadiContractsScreen::act(QString action, kjson::Object quote, kjson::Object extra)
+QCoro::Task<bool> DadiContractsScreen::act(QString action, DadiContractQuote quote,
+                                           kjson::Object extra)
 {
     if (m_busy)
         co_return false;
@@ -344,25 +326,23 @@ QCoro::Task<bool> DadiContractsScreen::act(QString action, kjson::Object quote, 
     try {
         kjson::Object body;
         body["action"] = kjson::jstr(action);
-        const kjson::Value *id = kjson::at(quote, "id");
-        body["id"] = id ? *id : kjson::Value(nullptr);
-        const kjson::Value *stamp = kjson::at(quote, "updated_at");
-        body["updated_at"] = stamp ? *stamp : kjson::Value(nullptr);
+        for (const auto &entry : quote.stamp())
+            body[entry.key()] = entry.value();
         for (const auto &entry : extra)
             body[entry.key()] = entry.value();
         QCoro::Task<kjson::Object> posting = DadiNextApi::post(ddc::kEndpoint, body);
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return false;
-        const kjson::Value *okValue = kjson::at(answer, "ok");
-        const bool refused = okValue && okValue->is_bool() && !okValue->as_bool();
+        const std::optional<QString> refusal = dadiContractsRefusal(answer);
+        const bool refused = refusal.has_value();
         // A refused action shows only its error, after the reload: never the follow-up of one
         // that went through.
         if (!refused) {
             if (action == u"save") {
                 KSnackBar::show(this, c("save"), KSnackTone::Neutral);
             } else {
-                QCoro::Task<void> signing = openSignature(ddc::idOf(quote));
+                QCoro::Task<void> signing = openSignature(quote.id);
                 co_await std::move(signing);
                 if (!guard)
                     co_return false;
@@ -373,7 +353,7 @@ QCoro::Task<bool> DadiContractsScreen::act(QString action, kjson::Object quote, 
         if (!guard)
             co_return false;
         if (refused)
-            workflowError(this, kjson::str(answer, "error"));
+            workflowError(this, *refusal);
         ok = !refused;
     } catch (...) {
         if (guard)
@@ -386,12 +366,11 @@ QCoro::Task<bool> DadiContractsScreen::act(QString action, kjson::Object quote, 
     co_return ok;
 }
 
-QCoro::Task<void> DadiContractsScreen::approve(kjson::Object quote)
+QCoro::Task<void> DadiContractsScreen::approve(DadiContractQuote quote)
 {
     QPointer<DadiContractsScreen> guard(this);
     QCoro::Task<std::optional<kjson::Object>> asking =
-        DadiApproveDialog::open(this, workflow::wm(kjson::at(m_meta, "copy")),
-                                workflow::wl(kjson::at(quote, "commercial_options")));
+        DadiApproveDialog::open(this, m_meta.copy, quote.commercialOptions);
     std::optional<kjson::Object> choice = co_await std::move(asking);
     if (!guard || !choice)
         co_return;
@@ -399,7 +378,7 @@ QCoro::Task<void> DadiContractsScreen::approve(kjson::Object quote)
     [[maybe_unused]] const bool done = co_await std::move(acting);
 }
 
-QCoro::Task<void> DadiContractsScreen::prepare(kjson::Object quote)
+QCoro::Task<void> DadiContractsScreen::prepare(DadiContractQuote quote)
 {
     QPointer<DadiContractsScreen> guard(this);
     QCoro::Task<bool> asking =
@@ -411,24 +390,24 @@ QCoro::Task<void> DadiContractsScreen::prepare(kjson::Object quote)
     [[maybe_unused]] const bool done = co_await std::move(acting);
 }
 
-QCoro::Task<void> DadiContractsScreen::edit(kjson::Object quote)
+QCoro::Task<void> DadiContractsScreen::edit(DadiContractQuote quote)
 {
     QPointer<DadiContractsScreen> guard(this);
-    QCoro::Task<std::optional<kjson::Object>> fetching = freshQuote(quote);
-    std::optional<kjson::Object> fresh = co_await std::move(fetching);
+    QCoro::Task<std::optional<DadiContractQuote>> fetching = freshQuote(quote);
+    std::optional<DadiContractQuote> fresh = co_await std::move(fetching);
     if (!guard || !fresh)
         co_return;
-    if (!kjson::isTrue(kjson::at(*fresh, "can_edit"))) {
+    if (!fresh->canEdit) {
         workflowError(this, c("readonly"));
         co_return;
     }
-    const kjson::Object copy = workflow::wm(kjson::at(m_meta, "copy"));
+    const QHash<QString, QString> copy = m_meta.copy;
     NativeRecordDialog::Setup setup;
     setup.title = c("edit_title");
-    setup.fields = workflow::wl(kjson::at(m_meta, "schema"));
-    setup.values = *fresh;
+    setup.fields = m_meta.schema;
+    setup.values = fresh->record;
     setup.extra = [copy](const kjson::Object &record, std::function<void(kjson::Object)> change) {
-        return new NativeQuoteItems(workflow::wl(kjson::at(record, "items")), copy,
+        return new NativeQuoteItems(dadiContractItemRecords(record), copy,
                                     [record, change](QList<kjson::Object> items) {
                                         kjson::Object next = record;
                                         kjson::Array list;
@@ -438,7 +417,7 @@ QCoro::Task<void> DadiContractsScreen::edit(kjson::Object quote)
                                         change(std::move(next));
                                     });
     };
-    const kjson::Object stamped = *fresh;
+    const DadiContractQuote stamped = *fresh;
     setup.onSave = [guard, stamped](kjson::Object record) -> QCoro::Task<bool> {
         if (!guard)
             co_return false;
@@ -557,7 +536,7 @@ QWidget *DadiContractsScreen::filtersCard()
 QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
 {
     const qint64 id = row.id;
-    const kjson::Object &quote = row.record;
+    const DadiContractQuote &quote = row;
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-contracts-quote"));
     card->setProperty("quoteId", id);
@@ -632,12 +611,12 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
 
 // ---- DadiApproveDialog
 
-DadiApproveDialog::DadiApproveDialog(kjson::Object copy, QList<kjson::Object> options,
-                                     QWidget *parent)
+DadiApproveDialog::DadiApproveDialog(QHash<QString, QString> copy,
+                                     QList<DadiCommercialOption> options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("dadi-contracts-approve"));
-    const auto c = [&copy](const char *key) { return kjson::str(copy, key); };
+    const auto c = [&copy](const char *key) { return copy.value(QString::fromLatin1(key)); };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceS);
@@ -647,11 +626,10 @@ DadiApproveDialog::DadiApproveDialog(kjson::Object copy, QList<kjson::Object> op
         column->addSpacing(16);
         column->addWidget(
             workflowPlainLabel(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
-        for (const kjson::Object &option : m_options) {
-            const int index = int(dadiContractWhole(kjson::at(option, "index")));
-            auto *row = new QPushButton(kjson::str(option, "title") + u'\n' +
-                                        kjson::str(option, "description") + u'\n' +
-                                        workflow::money(kjson::at(option, "gross_total")));
+        for (const DadiCommercialOption &option : m_options) {
+            const int index = option.index;
+            auto *row = new QPushButton(option.title + u'\n' + option.description + u'\n' +
+                                        option.grossTotal);
             row->setObjectName(QStringLiteral("dadi-contracts-option"));
             row->setProperty("optionIndex", index);
             row->setProperty("kind", QStringLiteral("text"));
@@ -701,7 +679,8 @@ void DadiApproveDialog::refresh()
 }
 
 QCoro::Task<std::optional<kjson::Object>>
-DadiApproveDialog::open(QWidget *context, kjson::Object copy, QList<kjson::Object> options)
+DadiApproveDialog::open(QWidget *context, QHash<QString, QString> copy,
+                        QList<DadiCommercialOption> options)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)

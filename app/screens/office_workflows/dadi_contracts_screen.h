@@ -25,7 +25,7 @@ public:
     explicit DadiContractsScreen(std::optional<qint64> quoteId = std::nullopt,
                                  QWidget *parent = nullptr);
 
-    [[nodiscard]] const kjson::Object &meta() const { return m_meta; }
+    [[nodiscard]] const DadiContractsMeta &meta() const { return m_meta; }
     [[nodiscard]] const DadiContractsPage &page() const { return m_page; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool busy() const { return m_busy; }
@@ -42,14 +42,15 @@ public:
     void toggleReveal(qint64 id);
 
     /// Shows a quote's detail, fetching the whole quote first when it carries no items.
-    QCoro::Task<void> detail(kjson::Object quote);
+    QCoro::Task<void> detail(DadiContractQuote quote);
     /// The current whole quote from the server, or nothing (busy, or a failure shown).
-    QCoro::Task<std::optional<kjson::Object>> freshQuote(kjson::Object quote);
-    /// Posts one workflow action; true when the server took it.
-    QCoro::Task<bool> act(QString action, kjson::Object quote, kjson::Object extra = {});
-    QCoro::Task<void> approve(kjson::Object quote);
-    QCoro::Task<void> prepare(kjson::Object quote);
-    QCoro::Task<void> edit(kjson::Object quote);
+    QCoro::Task<std::optional<DadiContractQuote>> freshQuote(DadiContractQuote quote);
+    /// Posts one workflow action with the quote's `id` and `updated_at` as sent; true when the
+    /// server took it.
+    QCoro::Task<bool> act(QString action, DadiContractQuote quote, kjson::Object extra = {});
+    QCoro::Task<void> approve(DadiContractQuote quote);
+    QCoro::Task<void> prepare(DadiContractQuote quote);
+    QCoro::Task<void> edit(DadiContractQuote quote);
     /// Pushes the signature page of a quote and completes when it is closed.
     QCoro::Task<void> openSignature(qint64 id);
 
@@ -66,7 +67,7 @@ private:
     QWidget *quoteCard(const DadiContractQuote &quote);
 
     std::optional<qint64> m_quoteId;
-    kjson::Object m_meta;
+    DadiContractsMeta m_meta;
     DadiContractsPage m_page;
     bool m_loading = true;
     bool m_busy = false;
@@ -88,10 +89,11 @@ private:
 class DadiApproveDialog final : public QWidget {
     Q_OBJECT
 public:
-    DadiApproveDialog(kjson::Object copy, QList<kjson::Object> options, QWidget *parent = nullptr);
+    DadiApproveDialog(QHash<QString, QString> copy, QList<DadiCommercialOption> options,
+                      QWidget *parent = nullptr);
     /// Shows the dialog over `context`'s window; the map to send, or nothing.
-    static QCoro::Task<std::optional<kjson::Object>> open(QWidget *context, kjson::Object copy,
-                                                          QList<kjson::Object> options);
+    static QCoro::Task<std::optional<kjson::Object>>
+    open(QWidget *context, QHash<QString, QString> copy, QList<DadiCommercialOption> options);
 
     [[nodiscard]] QPushButton *confirmButton() const { return m_confirm; }
     [[nodiscard]] QCheckBox *check() const { return m_check; }
@@ -101,7 +103,7 @@ public:
 private:
     void refresh();
 
-    QList<kjson::Object> m_options;
+    QList<DadiCommercialOption> m_options;
     std::optional<int> m_optionIndex;
     QList<QPushButton *> m_rows;
     QCheckBox *m_check;

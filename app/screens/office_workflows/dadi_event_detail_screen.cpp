@@ -172,7 +172,7 @@ QCoro::Task<void> DadiEventDetailScreen::toggle(kjson::Object row)
     if (m_busy || !canEdit())
         co_return;
     QPointer<DadiEventDetailScreen> guard(this);
-    const bool done = kjson::str(row, "status") == u"done";
+    const bool done = workflow::eventRowLook(row).done;
     QCoro::Task<bool> asking =
         done ? workflowConfirm(this, c("cf_reopen_btn"), c("cf_reopen_msg"), c("cf_reopen_title"))
              : workflowConfirm(this, c("cf_complete_btn"), c("cf_complete_msg"),
@@ -196,7 +196,7 @@ QCoro::Task<void> DadiEventDetailScreen::remove(kjson::Object row)
         co_return;
     const kjson::Object current = record();
     const QList<kjson::Object> kept =
-        workflow::eventRowsWithout(workflow::eventRows(current), kjson::str(row, "id"));
+        workflow::eventRowsWithout(workflow::eventRows(current), workflow::eventRowLook(row).id);
     QCoro::Task<bool> saving = save(workflow::eventRowsPayload(current, kept));
     [[maybe_unused]] const bool saved = co_await std::move(saving);
 }
@@ -262,7 +262,7 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
             workflowError(this, answer.failure());
             co_return;
         }
-        const QString sheets = workflow::eventSheetsOf(kjson::str(*answer, "url"));
+        const QString sheets = workflow::eventSheetsOfAnswer(*answer);
         if (sheets.isEmpty()) {
             workflowError(this, c("empty_sheet"));
             co_return;
@@ -444,13 +444,14 @@ QWidget *DadiEventDetailScreen::sheetPart()
 
 QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
 {
-    const bool urgent = kjson::str(row, "priority") == u"urgent";
-    const bool done = kjson::str(row, "status") == u"done";
+    const workflow::EventRowLook look = workflow::eventRowLook(row);
+    const bool urgent = look.urgent;
+    const bool done = look.done;
     const bool editable = canEdit() && !m_busy;
     auto *box = new KPaintedBox(urgent ? event_style::kUrgentRow : KRole::kSurface, KRole::kDivider,
                                 1, KTheme::kRadiusSmall);
     box->setObjectName(QStringLiteral("dadi-event-row"));
-    box->setProperty("rowId", kjson::str(row, "id"));
+    box->setProperty("rowId", look.id);
     box->setProperty("urgent", urgent);
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -480,10 +481,8 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
         heading->setFont(struck);
     }
     texts->addWidget(heading);
-    const QString kind = kjson::str(row, "kind");
-    const QString kindLabel = m_page.kindLabel(kind);
-    const QString times =
-        (kjson::str(row, "when") + QStringLiteral(" ") + kjson::str(row, "until")).trimmed();
+    const QString kindLabel = m_page.kindLabel(look.kind);
+    const QString times = (look.when + QStringLiteral(" ") + look.until).trimmed();
     QStringList meta;
     if (!times.isEmpty())
         meta << times;

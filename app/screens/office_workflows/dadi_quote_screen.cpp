@@ -32,11 +32,6 @@
 
 namespace dadi_quote {
 
-using workflow::wl;
-using workflow::wm;
-using workflow::wn;
-using workflow::ws;
-
 const QString kEndpoint = QStringLiteral("dadi_quote");
 
 KKitLabel *title(const QString &value)
@@ -226,10 +221,7 @@ void DadiQuoteScreen::previous()
 
 void DadiQuoteScreen::setValues(kjson::Object values)
 {
-    const kjson::Value *before = kjson::at(m_values, "flow_categories");
-    const kjson::Value *after = kjson::at(values, "flow_categories");
-    const bool categoriesChanged =
-        (before ? *before : kjson::Value()) != (after ? *after : kjson::Value());
+    const bool categoriesChanged = workflow::quoteCategoriesChanged(m_values, values);
     m_values = std::move(values);
     applyForm();
     refreshSummary();
@@ -259,9 +251,9 @@ void DadiQuoteScreen::resume(const kjson::Object &draft)
     m_values = workflow::formDefaults(m_page.schema);
     for (const auto &entry : resumed.fields)
         m_values[entry.key()] = entry.value();
-    m_items = ddq::wl(kjson::at(resumed.fields, "items"));
-    m_processes = ddq::wl(kjson::at(resumed.fields, "factory_processes"));
-    m_clientLinks = ddq::wm(kjson::at(resumed.fields, "client_links"));
+    m_items = resumed.items;
+    m_processes = resumed.processes;
+    m_clientLinks = resumed.clientLinks;
     ++m_formVersion;
     render();
 }
@@ -303,7 +295,8 @@ QCoro::Task<void> DadiQuoteScreen::submit(bool create)
         workflowError(this, answer.failure());
         co_return;
     }
-    m_draftId = std::max<qint64>(0, kjson::integer(kjson::at(*answer, "draft_id")));
+    const DadiQuoteSaved saved = DadiQuoteSaved::fromJson(*answer);
+    m_draftId = saved.draftId;
     if (!create) {
         KSnackBar::show(this, c(QStringLiteral("saved")), KSnackTone::Neutral);
         co_return;
@@ -313,7 +306,7 @@ QCoro::Task<void> DadiQuoteScreen::submit(bool create)
         co_return;
     const QStringList lines{c(QStringLiteral("current_destination")) + QStringLiteral(": ") +
                                 c(m_department),
-                            QStringLiteral("#") + kjson::str(*answer, "target_id")};
+                            QStringLiteral("#") + saved.targetId};
     KOverlayOptions options;
     options.objectName = QStringLiteral("dadi-quote-created");
     QCoro::Task<std::optional<QVariant>> shown =
@@ -417,44 +410,12 @@ void DadiQuoteScreen::removeItem(int index)
     render();
 }
 
-namespace dadi_quote {
-
-/// The process lines without those of `key`, and the last of them (if any).
-std::optional<kjson::Object> takeLines(QList<kjson::Object> &lines, const QString &key)
-{
-    std::optional<kjson::Object> last;
-    for (qsizetype i = 0; i < lines.size();) {
-        if (kjson::str(lines[i], "key") == key) {
-            last = lines[i];
-            lines.removeAt(i);
-        } else {
-            ++i;
-        }
-    }
-    return last;
-}
-
-double typedNumber(const QString &text)
-{
-    const kjson::Value value(kjson::jstr(text));
-    return wn(&value);
-}
-
-} // namespace dadi_quote
-
 void DadiQuoteScreen::setProcessHours(const QString &key, const QString &text)
 {
     if (!editable())
         return;
     const DadiQuoteProcess process = m_page.process(key);
-    const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
-    kjson::Object line;
-    line["key"] = kjson::jstr(key);
-    line["label"] = kjson::jstr(process.label);
-    line["hours"] = ddq::typedNumber(text);
-    const kjson::Value *oldRate = old ? kjson::at(*old, "hour_rate") : nullptr;
-    line["hour_rate"] = oldRate ? *oldRate : process.rate;
-    m_processes << line;
+    workflow::quoteSetHours(m_processes, key, process.label, process.rate, text);
     refreshSummary();
 }
 
@@ -463,17 +424,7 @@ void DadiQuoteScreen::setProcessRate(const QString &key, const QString &text)
     if (!editable())
         return;
     const DadiQuoteProcess process = m_page.process(key);
-    const std::optional<kjson::Object> old = ddq::takeLines(m_processes, key);
-    kjson::Object line;
-    if (old) {
-        line = *old;
-    } else {
-        line["hours"] = 0;
-    }
-    line["key"] = kjson::jstr(key);
-    line["label"] = kjson::jstr(process.label);
-    line["hour_rate"] = ddq::typedNumber(text);
-    m_processes << line;
+    workflow::quoteSetRate(m_processes, key, process.label, text);
     refreshSummary();
 }
 
@@ -656,7 +607,7 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->addWidget(workflowPlainLabel(label, 13, QFont::DemiBold, KRole::kTextMuted));
-    const QString name = kjson::str(ddq::wm(kjson::at(m_clientLinks, field.toStdString())), "name");
+    const QString name = workflow::quoteLinkedName(m_clientLinks, field);
     KKitLabel *shown = workflowPlainLabel(name.isEmpty() ? QStringLiteral("—") : name, 15,
                                           QFont::Normal, KRole::kText);
     shown->setObjectName(QStringLiteral("dadi-quote-client-name"));
@@ -721,19 +672,14 @@ QWidget *DadiQuoteScreen::itemsCard()
             });
     card->column()->addWidget(search);
     for (int i = 0; i < m_items.size(); ++i) {
-        const kjson::Object &item = m_items[i];
+        const workflow::QuoteItemLine item = workflow::quoteItemLine(m_items[i]);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dadi-quote-item"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(
-            workflowPlainLabel(kjson::str(item, "label"), 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(workflowPlainLabel(kjson::str(item, "qty") + QStringLiteral(" × ") +
-                                                workflow::money(kjson::at(item, "unit_price")) +
-                                                QStringLiteral(" · ") +
-                                                kjson::str(item, "pricing_mode"),
-                                            13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(workflowPlainLabel(item.label, 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(workflowPlainLabel(item.amount, 13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *edit = new QToolButton;
         edit->setObjectName(QStringLiteral("dadi-quote-item-edit"));
@@ -770,20 +716,15 @@ QWidget *DadiQuoteScreen::factoryCard()
     card->column()->addWidget(ddq::title(c(QStringLiteral("factory_estimate"))));
     card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("factory_estimate_hint")), 14,
                                                  QFont::Normal, KRole::kTextMuted));
-    QStringList ticked;
-    if (const kjson::Array *list = kjson::arr(kjson::at(m_values, "flow_categories")))
-        for (const kjson::Value &entry : *list)
-            ticked << ddq::ws(&entry);
+    const QStringList ticked = workflow::quoteTickedCategories(m_values);
     auto *validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9]*([.,][0-9]*)?$")), card);
     for (const DadiQuoteProcess &process : m_page.factoryProcesses) {
         const QString &key = process.key;
         if (!ticked.contains(key))
             continue;
-        std::optional<kjson::Object> stored;
-        for (const kjson::Object &own : m_processes)
-            if (kjson::str(own, "key") == key)
-                stored = own;
+        const workflow::QuoteProcessInputs shown =
+            workflow::quoteProcessInputs(m_processes, key, process.rate);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dadi-quote-process-") + key);
         auto *line = new QHBoxLayout(row);
@@ -805,7 +746,7 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *hours = new QLineEdit;
         hours->setObjectName(QStringLiteral("process/%1/%2").arg(m_formVersion).arg(key));
         hours->setValidator(validator);
-        hours->setText(stored ? kjson::str(*stored, "hours") : QStringLiteral("0"));
+        hours->setText(shown.hours);
         hours->setEnabled(editable());
         connect(hours, &QLineEdit::textEdited, this,
                 [this, key](const QString &typed) { setProcessHours(key, typed); });
@@ -813,8 +754,7 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *rate = new QLineEdit;
         rate->setObjectName(QStringLiteral("rate/%1/%2").arg(m_formVersion).arg(key));
         rate->setValidator(validator);
-        const kjson::Value *ownRate = stored ? kjson::at(*stored, "hour_rate") : nullptr;
-        rate->setText(ddq::ws(ownRate ? ownRate : &process.rate));
+        rate->setText(shown.rate);
         rate->setEnabled(editable());
         connect(rate, &QLineEdit::textEdited, this,
                 [this, key](const QString &typed) { setProcessRate(key, typed); });
@@ -831,8 +771,7 @@ QWidget *DadiQuoteScreen::reviewCard()
     card->column()->addWidget(ddq::title(c(QStringLiteral("step_review"))));
     QStringList lines = workflow::quoteReviewLines(m_page.schema, m_department, m_values);
     for (const kjson::Object &item : m_items)
-        lines << kjson::str(item, "label") + QStringLiteral(" · ") +
-                     workflow::money(kjson::at(item, "unit_price"));
+        lines << workflow::quoteItemLine(item).review;
     for (const QString &line : lines) {
         KKitLabel *label = workflowPlainLabel(line, 14, QFont::Normal, KRole::kText);
         label->setObjectName(QStringLiteral("dadi-quote-review-line"));
@@ -888,24 +827,21 @@ QWidget *DadiQuoteScreen::draftsCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-drafts"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("drafts"))));
-    for (const kjson::Object &draft : m_page.drafts) {
+    for (const DadiQuoteDraft &draft : m_page.drafts) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("dadi-quote-draft"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        QString name = kjson::str(draft, "title");
-        if (name.isEmpty())
-            name = kjson::str(draft, "department");
-        texts->addWidget(workflowPlainLabel(name, 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(workflowPlainLabel(kjson::str(draft, "updated_at"), 13, QFont::Normal,
-                                            KRole::kTextMuted));
+        texts->addWidget(workflowPlainLabel(draft.name, 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(workflowPlainLabel(draft.updatedAt, 13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *resumeButton = new QPushButton(ddq::buttonText(c(QStringLiteral("resume"))));
         resumeButton->setObjectName(QStringLiteral("dadi-quote-resume"));
         resumeButton->setProperty("kind", QStringLiteral("text"));
         resumeButton->setEnabled(!m_busy);
-        connect(resumeButton, &QPushButton::clicked, this, [this, draft] { resume(draft); });
+        connect(resumeButton, &QPushButton::clicked, this,
+                [this, record = draft.record] { resume(record); });
         line->addWidget(resumeButton, 0, Qt::AlignVCenter);
         card->column()->addWidget(row);
     }
@@ -951,8 +887,8 @@ void DadiQuoteScreen::refreshSummary()
 
 // ---- DadiClientPicker
 
-DadiClientPicker::DadiClientPicker(QString department, const QString &title, kjson::Object copy,
-                                   QWidget *parent)
+DadiClientPicker::DadiClientPicker(QString department, const QString &title,
+                                   QHash<QString, QString> copy, QWidget *parent)
     : QWidget(parent), m_department(std::move(department)), m_copy(std::move(copy))
 {
     setObjectName(QStringLiteral("dadi-client-picker"));
@@ -963,11 +899,12 @@ DadiClientPicker::DadiClientPicker(QString department, const QString &title, kjs
     auto *searchRow = new QHBoxLayout;
     m_input = new QLineEdit;
     m_input->setObjectName(QStringLiteral("dadi-client-picker-input"));
-    m_input->setAccessibleName(kjson::str(m_copy, "search_client"));
-    m_input->setPlaceholderText(kjson::str(m_copy, "search_hint"));
+    m_input->setAccessibleName(m_copy.value(QStringLiteral("search_client")));
+    m_input->setPlaceholderText(m_copy.value(QStringLiteral("search_hint")));
     searchRow->addWidget(m_input, 1);
-    m_searchButton = new QPushButton(KIcons::named(QStringLiteral("search"), KTone::kWhite),
-                                     ddq::buttonText(kjson::str(m_copy, "search_client")));
+    m_searchButton =
+        new QPushButton(KIcons::named(QStringLiteral("search"), KTone::kWhite),
+                        ddq::buttonText(m_copy.value(QStringLiteral("search_client"))));
     m_searchButton->setObjectName(QStringLiteral("dadi-client-picker-search"));
     searchRow->addWidget(m_searchButton);
     column->addLayout(searchRow);
@@ -1006,8 +943,9 @@ QSize DadiClientPicker::sizeHint() const
     return {kMaxWidth, kMaxHeight};
 }
 
-QCoro::Task<std::optional<kjson::Object>>
-DadiClientPicker::open(QWidget *context, QString department, QString title, kjson::Object copy)
+QCoro::Task<std::optional<kjson::Object>> DadiClientPicker::open(QWidget *context,
+                                                                 QString department, QString title,
+                                                                 QHash<QString, QString> copy)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
@@ -1063,7 +1001,7 @@ QCoro::Task<void> DadiClientPicker::search()
     m_searchButton->setEnabled(true);
     m_progress->hide();
     if (answer) {
-        m_rows = ddq::wl(kjson::at(*answer, "items"));
+        m_rows = dadiQuoteClientsOf(*answer);
         showRows();
     } else {
         m_failure->setText(failure);
@@ -1082,30 +1020,22 @@ void DadiClientPicker::showRows()
         delete item;
     }
     int at = 0;
-    for (const kjson::Object &client : m_rows) {
-        QStringList details;
-        for (const char *key : {"code", "contact", "address", "email"}) {
-            const QString value = kjson::str(client, key);
-            if (!value.isEmpty())
-                details << value;
-        }
+    for (const DadiQuoteClient &client : m_rows) {
         auto *row = new QPushButton;
         row->setObjectName(QStringLiteral("dadi-client-picker-row"));
         row->setProperty("kind", QStringLiteral("text"));
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(8, 6, 8, 6);
-        KKitLabel *name =
-            workflowPlainLabel(kjson::str(client, "name"), 15, QFont::DemiBold, KRole::kText);
-        KKitLabel *line = workflowPlainLabel(details.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                             KRole::kTextMuted);
+        KKitLabel *name = workflowPlainLabel(client.name, 15, QFont::DemiBold, KRole::kText);
+        KKitLabel *line = workflowPlainLabel(client.details, 12, QFont::Normal, KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(name);
         texts->addWidget(line);
         row->setMinimumHeight(texts->sizeHint().height());
-        connect(row, &QPushButton::clicked, this, [this, client] {
+        connect(row, &QPushButton::clicked, this, [this, record = client.record] {
             if (m_result)
-                *m_result = client;
+                *m_result = record;
             KOverlayHost::close(this, QVariant(true));
         });
         m_rowsColumn->insertWidget(at++, row);

@@ -127,14 +127,15 @@ public:
     static constexpr int kMaxWidth = 680;
     static constexpr int kMaxHeight = 650;
 
-    DadiClientPicker(QString department, const QString &title, kjson::Object copy,
+    DadiClientPicker(QString department, const QString &title, QHash<QString, QString> copy,
                      QWidget *parent = nullptr);
-    /// Shows the picker over `context`'s window; the chosen row, or nothing.
-    static QCoro::Task<std::optional<kjson::Object>> open(QWidget *context, QString department,
-                                                          QString title, kjson::Object copy);
+    /// Shows the picker over `context`'s window; the chosen row as the server sent it, or
+    /// nothing.
+    static QCoro::Task<std::optional<kjson::Object>>
+    open(QWidget *context, QString department, QString title, QHash<QString, QString> copy);
 
     [[nodiscard]] QLineEdit *input() const { return m_input; }
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
+    [[nodiscard]] const QList<DadiQuoteClient> &rows() const { return m_rows; }
     [[nodiscard]] bool searching() const { return m_searching; }
     QCoro::Task<void> search();
     [[nodiscard]] QSize sizeHint() const override;
@@ -143,8 +144,8 @@ private:
     void showRows();
 
     QString m_department;
-    kjson::Object m_copy;
-    QList<kjson::Object> m_rows;
+    QHash<QString, QString> m_copy;
+    QList<DadiQuoteClient> m_rows;
     bool m_searching = false;
     quint64 m_sequence = 0;
     std::shared_ptr<std::optional<kjson::Object>> m_result;

@@ -5,6 +5,7 @@
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_labels.h"
 #include "screens/office_workflows/guided_form_screen.h"
+#include "screens/office_workflows/model/guided_form_page.h"
 #include "screens/office_workflows/office_workflows_style.h"
 
 #include "core/detach.h"
@@ -90,7 +91,7 @@ QScrollArea *scrollArea()
 
 /// What a dialog and its requests share: the requests outlive a dismissed dialog.
 struct GuidedState {
-    kjson::Object guided;
+    GuidedSession guided;
     QStringList selected; ///< chosen option ids, in the order chosen
     bool working = false;
     std::exception_ptr failure;
@@ -145,7 +146,7 @@ public:
     {
         if (!m_screen)
             return;
-        const kjson::Object &guided = m_state->guided;
+        const GuidedSession &guided = m_state->guided;
         const bool working = m_state->working;
         m_close->setEnabled(!working);
         m_progress->setVisible(working);
@@ -156,43 +157,40 @@ public:
         auto *lines = new QVBoxLayout(content);
         lines->setContentsMargins(0, 0, 6, 0);
         lines->setSpacing(10);
-        const QString summary = v18s(kjson::at(guided, "summary"));
+        const QString &summary = guided.summary;
         QLabel *top =
             gas::text(summary.isEmpty() ? m_screen->label("assisted_hint", QString()) : summary);
         top->setObjectName(QStringLiteral("guided-assistant-summary"));
         lines->addWidget(top);
-        for (const kjson::Object &step : kjson::objects(kjson::at(guided, "history"))) {
+        for (const GuidedStep &step : guided.history) {
             auto *entry = new QWidget;
             entry->setObjectName(QStringLiteral("guided-assistant-history"));
             auto *pair = new QVBoxLayout(entry);
             pair->setContentsMargins(0, 0, 0, 0);
             pair->setSpacing(2);
-            pair->addWidget(gas::text(v18s(kjson::at(step, "question")), 13, QFont::Medium,
-                                      KRole::kTextSecondary));
-            pair->addWidget(gas::text(v18s(kjson::at(step, "answer"))));
+            pair->addWidget(gas::text(step.question, 13, QFont::Medium, KRole::kTextSecondary));
+            pair->addWidget(gas::text(step.answer));
             lines->addWidget(entry);
         }
-        const kjson::Object question = v18m(kjson::at(guided, "question"));
-        if (!question.empty()) {
-            QLabel *title =
-                gas::text(v18s(kjson::at(question, "title")), 16, QFont::DemiBold, KRole::kText);
+        if (guided.hasQuestion) {
+            QLabel *title = gas::text(guided.questionTitle, 16, QFont::DemiBold, KRole::kText);
             title->setObjectName(QStringLiteral("guided-assistant-question"));
             lines->addWidget(title);
-            if (const QString hint = v18s(kjson::at(question, "hint")); !hint.isEmpty())
+            if (const QString &hint = guided.questionHint; !hint.isEmpty())
                 lines->addWidget(gas::text(hint, 13, QFont::Normal, KRole::kTextSecondary));
             auto *chips = new QWidget;
             chips->setObjectName(QStringLiteral("guided-chips"));
             auto *flow = new KFlowLayout(chips, 8, 8);
-            const bool multiple = kjson::isTrue(kjson::at(question, "multiple"));
-            for (const kjson::Object &option : kjson::objects(kjson::at(question, "options"))) {
-                const QString id = v18s(kjson::at(option, "id"));
-                auto *chip = new QPushButton(guidedButtonText(v18s(kjson::at(option, "label"))));
+            const bool multiple = guided.multiple;
+            for (const GuidedChoice &option : guided.choices) {
+                const QString id = option.id;
+                auto *chip = new QPushButton(guidedButtonText(option.label));
                 chip->setObjectName(QStringLiteral("guided-chip"));
                 chip->setProperty("guided-value", id);
                 chip->setCheckable(true);
                 chip->setChecked(m_state->selected.contains(id));
                 // A server text: shown as it stands, never as markup.
-                if (const QString detail = v18s(kjson::at(option, "detail")); !detail.isEmpty())
+                if (const QString &detail = option.detail; !detail.isEmpty())
                     chip->setToolTip(Qt::convertFromPlainText(detail));
                 chip->setEnabled(!working);
                 connect(chip, &QPushButton::toggled, this, [this, id, multiple](bool on) {
@@ -212,7 +210,7 @@ public:
             lines->addWidget(m_input);
             m_input->show();
         }
-        if (kjson::isTrue(kjson::at(guided, "ready"))) {
+        if (guided.ready) {
             QLabel *ready =
                 gas::text(m_screen->label("guided_ready", m_screen->label("review", QString())), 14,
                           QFont::Medium, guided_style::kSuccess);
@@ -245,7 +243,7 @@ private:
             delete item;
         }
         m_answer = nullptr;
-        const kjson::Object &guided = m_state->guided;
+        const GuidedSession &guided = m_state->guided;
         const auto add = [&](const char *name, const QString &label, bool filled,
                              const char *operation) {
             auto *button = new QPushButton(guidedButtonText(label));
@@ -259,15 +257,15 @@ private:
             return button;
         };
         const QString ok = gas::common("common_ok");
-        if (!kjson::objects(kjson::at(guided, "history")).isEmpty())
+        if (!guided.history.isEmpty())
             add("guided-assistant-back", m_screen->label("back", gas::common("common_cancel")),
                 false, "back");
-        if (guided.empty())
+        if (!guided.started)
             add("guided-assistant-start",
                 m_screen->label("guided_start", m_screen->label("next", ok)), true, "start");
-        if (!v18m(kjson::at(guided, "question")).empty())
+        if (guided.hasQuestion)
             m_answer = add("guided-assistant-next", m_screen->label("next", ok), true, "answer");
-        if (kjson::isTrue(kjson::at(guided, "can_finish")))
+        if (guided.canFinish)
             add("guided-assistant-finish",
                 m_screen->label("guided_finish", m_screen->label("review", ok)), true, "finish");
         updateButtons();
@@ -301,11 +299,8 @@ private:
             dialog->refresh();
         kjson::Object extra;
         extra["operation"] = kjson::jstr(operation);
-        const kjson::Value *id = kjson::at(state->guided, "id");
-        extra["guided_id"] = id ? *id : kjson::Value("");
-        const kjson::Object question = v18m(kjson::at(state->guided, "question"));
-        const kjson::Value *questionId = kjson::at(question, "id");
-        extra["question_id"] = questionId ? *questionId : kjson::Value("");
+        extra["guided_id"] = state->guided.id;
+        extra["question_id"] = state->guided.questionId;
         kjson::Array selected;
         for (const QString &chosen : std::as_const(state->selected))
             selected.emplace_back(kjson::jstr(chosen));
@@ -315,11 +310,11 @@ private:
             QCoro::Task<kjson::Object> asking =
                 screen->discoveryAction(QStringLiteral("guided"), std::move(extra));
             const kjson::Object answer = co_await std::move(asking);
-            state->guided = v18m(kjson::at(answer, "guided"));
+            state->guided = GuidedSession::of(answer);
             state->selected.clear();
             if (dialog)
                 dialog->m_input->clear();
-            const kjson::Object answers = v18m(kjson::at(state->guided, "answers"));
+            const kjson::Object answers = state->guided.answers;
             if (screen && !answers.empty())
                 screen->applyValues(answers);
             if (operation == u"finish" && dialog) {
@@ -486,7 +481,7 @@ QCoro::Task<void> GuidedFormScreen::guidedAssistant()
         co_return;
     QPointer<GuidedFormScreen> guard(this);
     auto state = std::make_shared<gas::GuidedState>();
-    state->guided = v18m(kjson::at(data(), "guided"));
+    state->guided = GuidedSession::of(data());
     auto *dialog = new GuidedAssistantDialog(this, state);
     KOverlayOptions options;
     options.objectName = QStringLiteral("guided-assistant-dialog");
@@ -495,7 +490,7 @@ QCoro::Task<void> GuidedFormScreen::guidedAssistant()
         KOverlayHost::of(this)->showDialog(dialog, options);
     co_await std::move(showing);
     if (guard && m_form)
-        m_form->form["guided"] = state->guided;
+        m_form->form["guided"] = state->guided.record;
 }
 
 QCoro::Task<void> GuidedFormScreen::assistant()

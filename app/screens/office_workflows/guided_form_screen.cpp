@@ -562,20 +562,15 @@ QCoro::Task<void> GuidedFormScreen::shareAction(QString action, QString channel)
     if (!answer) {
         m_error = answer.failure();
     } else {
-        const kjson::Object share = v18m(kjson::at(*answer, "share"));
-        const bool sent = v18s(kjson::at(share, "status")) == u"sent";
+        const GuidedShare share = GuidedShare::of(*answer);
+        const bool sent = share.status == u"sent";
         if (action != u"send_link") {
             m_share = share;
         } else {
             const QString fallback = gss::commonText("common_error");
             m_shareStatus = sent ? label("share_sent", fallback) : label("share_failed", fallback);
-            if (sent) {
-                kjson::Object delivery = v18m(kjson::at(m_share, "delivery"));
-                kjson::Object status;
-                status["status"] = "sent";
-                delivery[channel.toStdString()] = std::move(status);
-                m_share["delivery"] = std::move(delivery);
-            }
+            if (sent)
+                m_share.markSent(channel);
         }
     }
     setBusy(false);

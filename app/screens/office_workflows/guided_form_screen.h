@@ -73,7 +73,7 @@ public:
     [[nodiscard]] qint64 draftId() const { return m_draftId; }
     [[nodiscard]] const kjson::Object &analysis() const { return m_analysis; }
     [[nodiscard]] const kjson::Object &completed() const { return m_completed; }
-    [[nodiscard]] const kjson::Object &share() const { return m_share; }
+    [[nodiscard]] const GuidedShare &share() const { return m_share; }
     [[nodiscard]] const QString &shareStatus() const { return m_shareStatus; }
     /// The red line's text ("" when there is no failure).
     [[nodiscard]] QString errorText() const;
@@ -231,7 +231,7 @@ private:
     kjson::Object m_analysis;
     qint64 m_draftId = 0;
     kjson::Object m_completed;
-    kjson::Object m_share;
+    GuidedShare m_share;
     QString m_shareStatus;
     int m_section = 0;
     bool m_review = false;

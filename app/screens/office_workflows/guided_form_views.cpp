@@ -448,7 +448,7 @@ QWidget *GuidedFormScreen::completedView()
     QWidget *body = gvi::column(&lines, 10);
     if (const QString hint = label("share_hint", QString()); !hint.isEmpty())
         lines->addWidget(gvi::text(hint, 14, QFont::Normal, KRole::kTextSecondary));
-    QLabel *contact = gvi::text(guided_form::shareContact(m_share));
+    QLabel *contact = gvi::text(guided_form::shareContact(m_share.record));
     contact->setObjectName(QStringLiteral("guided-share-contact"));
     lines->addWidget(contact);
     if (m_error) {
@@ -459,8 +459,7 @@ QWidget *GuidedFormScreen::completedView()
     if (m_busy)
         lines->addWidget(gvi::thinBar(QStringLiteral("guided-share-progress")));
     const bool canAct = !m_busy && !m_toolsBusy && editable();
-    const kjson::Value *url = kjson::at(m_share, "url");
-    if (const QString link = url && url->is_string() ? v18s(url) : QString(); !link.isEmpty()) {
+    if (const QString link = m_share.link; !link.isEmpty()) {
         QLabel *shown = gvi::text(link, 14, QFont::Medium, KRole::kAccentStrong);
         shown->setObjectName(QStringLiteral("guided-share-link"));
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -480,7 +479,6 @@ QWidget *GuidedFormScreen::completedView()
             render();
         });
         flow->addWidget(copy);
-        const kjson::Object delivery = v18m(kjson::at(m_share, "delivery"));
         for (const char *channel : {"email", "sms"}) {
             const QString name = QString::fromLatin1(channel);
             const std::string key = "share_" + std::string(channel);
@@ -490,8 +488,7 @@ QWidget *GuidedFormScreen::completedView()
                                          guidedButtonText(label(key.c_str(), QString())));
             send->setObjectName(QStringLiteral("guided-share-") + name);
             send->setProperty("kind", QStringLiteral("outlined"));
-            const bool sent =
-                v18s(kjson::at(v18m(kjson::at(delivery, channel)), "status")) == u"sent";
+            const bool sent = m_share.sentBy(name);
             send->setEnabled(canAct && !sent);
             connect(send, &QPushButton::clicked, this, [this, name] {
                 kDetach(shareAction(QStringLiteral("send_link"), name),
@@ -515,7 +512,7 @@ QWidget *GuidedFormScreen::completedView()
         status->setObjectName(QStringLiteral("guided-share-status"));
         lines->addWidget(status);
     }
-    if (m_share.empty()) {
+    if (!m_share.received) {
         auto *retry = new QPushButton(gvi::common("common_retry"));
         retry->setObjectName(QStringLiteral("guided-share-retry"));
         retry->setProperty("kind", QStringLiteral("text"));

@@ -1,4 +1,5 @@
 #include "core/json_read.h"
+#include "screens/office_workflows/model/native_field_spec.h"
 #include "screens/office_workflows/office_workflows.h"
 
 #include "core/detach.h"
@@ -29,26 +30,6 @@
 namespace native_form {
 
 using workflow::ws;
-/// The control kind of a spec.
-QString kindOf(const kjson::Object &spec)
-{
-    const QString type = kjson::str(spec, "type");
-    const bool multiple = kjson::isTrue(kjson::at(spec, "multiple"));
-    if (type == u"hidden")
-        return type;
-    if ((type == u"select" || type == u"checkbox") && multiple)
-        return QStringLiteral("multi");
-    if (type == u"radio")
-        return QStringLiteral("select");
-    static const QStringList known{QStringLiteral("textarea"),       QStringLiteral("number"),
-                                   QStringLiteral("email"),          QStringLiteral("tel"),
-                                   QStringLiteral("password"),       QStringLiteral("date"),
-                                   QStringLiteral("datetime-local"), QStringLiteral("select"),
-                                   QStringLiteral("checkbox"),       QStringLiteral("file"),
-                                   QStringLiteral("signature"),      QStringLiteral("i18n")};
-    return known.contains(type) ? type : QStringLiteral("text");
-}
-
 bool isFullWidth(const QString &kind)
 {
     return kind == u"textarea" || kind == u"i18n" || kind == u"file" || kind == u"signature" ||
@@ -59,39 +40,6 @@ bool isLineKind(const QString &kind)
 {
     return kind == u"text" || kind == u"number" || kind == u"email" || kind == u"tel" ||
            kind == u"password" || kind == u"date" || kind == u"datetime-local";
-}
-
-/// The value of a field: the record's, or the field description's `value` while the record holds
-/// null.
-kjson::Value currentValue(const kjson::Object &spec, const kjson::Object &values,
-                          const QString &key)
-{
-    const kjson::Value *own = kjson::at(values, key.toStdString());
-    if (own && !own->is_null())
-        return *own;
-    const kjson::Value *fallback = kjson::at(spec, "value");
-    return fallback ? *fallback : kjson::Value(nullptr);
-}
-
-QString captionOf(const kjson::Object &spec, const QString &key)
-{
-    const kjson::Value *label = kjson::at(spec, "label");
-    return label && !label->is_null() ? ws(label) : key;
-}
-
-QList<kjson::Object> optionsOf(const kjson::Object &spec)
-{
-    return kjson::objects(kjson::at(spec, "options"));
-}
-
-QString optionsSignature(const kjson::Object &spec)
-{
-    QStringList parts;
-    for (const kjson::Object &option : optionsOf(spec))
-        parts << kjson::str(option, "value") + QStringLiteral("|") + kjson::str(option, "label") +
-                     (kjson::isTrue(kjson::at(option, "disabled")) ? QStringLiteral("|x")
-                                                                   : QString());
-    return parts.join(u'/');
 }
 
 QStringList chosenOf(const kjson::Value &value)
@@ -110,15 +58,6 @@ bool isTicked(const kjson::Value &value)
     if (value.is_number())
         return value.to_number<double>() == 1;
     return value.is_string() && value.get_string() == "1";
-}
-
-kjson::Object languageMap(const kjson::Object &spec, const kjson::Object &values,
-                          const QString &key)
-{
-    const kjson::Value *own = kjson::at(values, (key + QStringLiteral("_i18n")).toStdString());
-    if (own && !own->is_null())
-        return workflow::wm(own);
-    return workflow::wm(kjson::at(spec, "i18n"));
 }
 
 /// A decimal number from its text ("," read as "."), or nothing.
@@ -273,7 +212,7 @@ QCoro::Task<void> pickDate(QPointer<NativeFormFields> form, QString key, bool wi
 struct NativeFormInput {
     QString key;
     QString kind;
-    kjson::Object spec;
+    NativeFieldSpec spec;
     QWidget *box = nullptr;
     QWidget *input = nullptr;
     KKitLabel *caption = nullptr;
@@ -395,13 +334,13 @@ void NativeFormFields::report(const QString &key, kjson::Value value)
     }
 }
 
-std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object &spec)
+std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeFieldSpec &spec)
 {
     using namespace native_form;
     auto made = std::make_unique<NativeFormInput>();
     NativeFormInput &in = *made;
-    in.key = workflow::nativeFieldKey(spec);
-    in.kind = kindOf(spec);
+    in.key = spec.key;
+    in.kind = spec.kind;
     in.spec = spec;
     ++m_created;
     in.box = new QWidget(this);
@@ -434,7 +373,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
             in.line->setInputMethodHints(Qt::ImhEmailCharactersOnly);
         else if (in.kind == u"tel")
             in.line->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        const kjson::Value current = currentValue(spec, m_values, key);
+        const kjson::Value current = spec.current(m_values);
         if (in.kind != u"password")
             in.line->setText(ws(&current));
         if (in.kind == u"date" || in.kind == u"datetime-local") {
@@ -446,12 +385,10 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
             in.line->installEventFilter(new DateOpener(in.line, [self, raw, key, withTime] {
                 if (!self || self->m_applying)
                     return;
-                const bool editable = self->m_enabled &&
-                                      !kjson::isTrue(kjson::at(raw->spec, "disabled")) &&
-                                      !kjson::isTrue(kjson::at(raw->spec, "readonly"));
+                const bool editable = self->m_enabled && !raw->spec.disabled && !raw->spec.readonly;
                 if (!editable)
                     return;
-                const kjson::Value now = currentValue(raw->spec, self->m_values, key);
+                const kjson::Value now = raw->spec.current(self->m_values);
                 kDetach(pickDate(self, key, withTime, ws(&now)), QStringLiteral("picking a date"));
             }));
         } else {
@@ -462,7 +399,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
         in.area = new QPlainTextEdit;
         in.input = in.area;
         in.area->setTabChangesFocus(true);
-        const kjson::Value current = currentValue(spec, m_values, key);
+        const kjson::Value current = spec.current(m_values);
         in.area->setPlainText(ws(&current));
         fitTextArea(in.area, 2, 5);
         QPlainTextEdit *area = in.area;
@@ -472,7 +409,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
             if (m_applying)
                 return;
             QString text = area->toPlainText();
-            const qint64 limit = kjson::integer(kjson::at(raw->spec, "max_length"));
+            const qint64 limit = raw->spec.maxLength;
             if (limit >= 1 && text.size() > limit) {
                 text.truncate(limit);
                 m_applying = true;
@@ -509,11 +446,10 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
         NativeFormInput *raw = made.get();
         QObject::connect(in.fileButton, &QPushButton::clicked, this, [self, raw, key] {
             KPickOptions options;
-            options.kind = kjson::str(raw->spec, "accept").contains(u"image")
-                               ? KPickOptions::Kind::Images
-                               : KPickOptions::Kind::Files;
-            options.multiple = kjson::isTrue(kjson::at(raw->spec, "multiple"));
-            options.title = captionOf(raw->spec, key);
+            options.kind = raw->spec.accept.contains(u"image") ? KPickOptions::Kind::Images
+                                                               : KPickOptions::Kind::Files;
+            options.multiple = raw->spec.multiple;
+            options.title = raw->spec.caption;
             kDetach(
                 [](QPointer<NativeFormFields> form, QString field,
                    KPickOptions asked) -> QCoro::Task<void> {
@@ -540,13 +476,13 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
         column->addWidget(lines);
     } else if (in.kind == u"signature") {
         in.signature = new NativeSignatureField(
-            captionOf(spec, key),
-            [this, key](const QString &data) { report(key, kjson::jstr(data)); }, true);
+            spec.caption, [this, key](const QString &data) { report(key, kjson::jstr(data)); },
+            true);
         in.input = in.signature;
     } else if (in.kind == u"i18n") {
         VelmarLangPickerSettings settings;
         settings.codes = {QStringLiteral("pt"), QStringLiteral("jp"), QStringLiteral("en")};
-        settings.label = captionOf(spec, key);
+        settings.label = spec.caption;
         settings.value = m_languages.value(key, KLang::baseCode(workflow::sessionLang()));
         settings.onChanged = [self, key](const QString &code) {
             if (!self)
@@ -572,7 +508,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
             fitTextArea(area, 1, 4);
             if (m_applying)
                 return;
-            kjson::Object texts = languageMap(raw->spec, m_values, key);
+            kjson::Object texts = raw->spec.languages(m_values);
             texts[kjson::jstr(raw->shownLang)] = kjson::jstr(area->toPlainText());
             report(key + QStringLiteral("_i18n"), texts);
         });
@@ -590,7 +526,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
         QLabel *counter = in.counter;
         NativeFormInput *raw = made.get();
         auto count = [counter, raw] {
-            const qint64 limit = kjson::integer(kjson::at(raw->spec, "max_length"));
+            const qint64 limit = raw->spec.maxLength;
             const int used =
                 raw->line ? int(raw->line->text().size()) : int(raw->area->toPlainText().size());
             counter->setText(QStringLiteral("%1/%2").arg(used).arg(limit));
@@ -610,21 +546,21 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const kjson::Object
     return made;
 }
 
-void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec)
+void NativeFormFields::applyInput(NativeFormInput &in, const NativeFieldSpec &spec)
 {
     using namespace native_form;
     in.spec = spec;
     const QString key = in.key;
-    const bool enabled = m_enabled && !kjson::isTrue(kjson::at(spec, "disabled"));
-    const bool editable = enabled && !kjson::isTrue(kjson::at(spec, "readonly"));
-    const QString caption = captionOf(spec, key);
-    const kjson::Value current = currentValue(spec, m_values, key);
+    const bool enabled = m_enabled && !spec.disabled;
+    const bool editable = enabled && !spec.readonly;
+    const QString &caption = spec.caption;
+    const kjson::Value current = spec.current(m_values);
     if (in.caption)
         in.caption->setText(caption);
     in.box->setEnabled(enabled);
     if (in.line) {
-        in.line->setPlaceholderText(kjson::str(spec, "placeholder"));
-        const qint64 limit = kjson::integer(kjson::at(spec, "max_length"));
+        in.line->setPlaceholderText(spec.placeholder);
+        const qint64 limit = spec.maxLength;
         in.line->setMaxLength(limit >= 1 ? int(std::min<qint64>(limit, 32767)) : 32767);
         if (in.counter)
             in.counter->setVisible(limit >= 1);
@@ -639,29 +575,29 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
             in.line->setReadOnly(!editable);
         }
     } else if (in.area && in.kind == u"textarea") {
-        in.area->setPlaceholderText(kjson::str(spec, "placeholder"));
+        in.area->setPlaceholderText(spec.placeholder);
         in.area->setReadOnly(!editable);
         if (in.counter)
-            in.counter->setVisible(kjson::integer(kjson::at(spec, "max_length")) >= 1);
+            in.counter->setVisible(spec.maxLength >= 1);
     } else if (in.combo) {
-        const QString signature = optionsSignature(spec);
+        const QString signature = spec.optionsSignature();
         if (signature != in.optionsSig) {
             in.optionsSig = signature;
             QSignalBlocker block(in.combo);
             in.combo->clear();
             auto *model = qobject_cast<QStandardItemModel *>(in.combo->model());
-            for (const kjson::Object &option : optionsOf(spec)) {
-                in.combo->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
-                if (model && kjson::isTrue(kjson::at(option, "disabled")))
+            for (const NativeFieldOption &option : spec.options) {
+                in.combo->addItem(option.label, option.value);
+                if (model && option.disabled)
                     model->item(in.combo->count() - 1)->setEnabled(false);
             }
         }
         QSignalBlocker block(in.combo);
         in.combo->setCurrentIndex(in.combo->findData(ws(&current)));
-        in.combo->setPlaceholderText(kjson::str(spec, "placeholder"));
+        in.combo->setPlaceholderText(spec.placeholder);
         in.combo->setEnabled(editable);
     } else if (in.chipsHost) {
-        const QString signature = optionsSignature(spec);
+        const QString signature = spec.optionsSignature();
         auto *flow = static_cast<KFlowLayout *>(in.chipsHost->layout());
         if (signature != in.optionsSig) {
             in.optionsSig = signature;
@@ -669,13 +605,13 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
                 if (QWidget *old = flow->itemAt(i)->widget())
                     old->hide();
             flow->clear();
-            for (const kjson::Object &option : optionsOf(spec)) {
-                auto *chip = new QPushButton(kjson::str(option, "label"), in.chipsHost);
+            for (const NativeFieldOption &option : spec.options) {
+                auto *chip = new QPushButton(option.label, in.chipsHost);
                 chip->setProperty("kRole", QStringLiteral("chip"));
                 chip->setCheckable(true);
-                chip->setProperty("nativeValue", kjson::str(option, "value"));
-                chip->setProperty("nativeOff", kjson::isTrue(kjson::at(option, "disabled")));
-                const QString value = kjson::str(option, "value");
+                chip->setProperty("nativeValue", option.value);
+                chip->setProperty("nativeOff", option.disabled);
+                const QString value = option.value;
                 connect(chip, &QPushButton::clicked, this, [this, key, value](bool on) {
                     const NativeFormInput *field = nullptr;
                     for (const auto &input : m_inputs)
@@ -683,7 +619,7 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
                             field = input.get();
                     if (!field)
                         return;
-                    const kjson::Value now = currentValue(field->spec, m_values, key);
+                    const kjson::Value now = field->spec.current(m_values);
                     QStringList chosen = chosenOf(now);
                     if (on && !chosen.contains(value))
                         chosen.append(value);
@@ -717,16 +653,12 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
             delete item->widget();
             delete item;
         }
-        if (const kjson::Array *files = current.if_array())
-            for (const kjson::Value &file : *files) {
-                const kjson::Object *picked = file.if_object();
-                if (!picked || !kjson::at(*picked, "path"))
-                    continue;
-                auto *line = new QLabel(kjson::str(*picked, "name"));
-                line->setTextFormat(Qt::PlainText);
-                line->setObjectName(QStringLiteral("native-file-line"));
-                in.fileLines->addWidget(line);
-            }
+        for (const QString &name : nativePickedFileNames(current)) {
+            auto *line = new QLabel(name);
+            line->setTextFormat(Qt::PlainText);
+            line->setObjectName(QStringLiteral("native-file-line"));
+            in.fileLines->addWidget(line);
+        }
     } else if (in.signature) {
         in.signature->setLabel(caption);
         in.signature->setEditable(editable);
@@ -738,14 +670,11 @@ void NativeFormFields::applyInput(NativeFormInput &in, const kjson::Object &spec
         in.language->setSettings(settings);
         in.language->setEnabled(editable);
         in.area->setReadOnly(!editable);
-        in.area->setPlaceholderText(kjson::str(spec, "placeholder"));
+        in.area->setPlaceholderText(spec.placeholder);
         if (lang != in.shownLang) {
             // Another language shows its own text; a map without texts shows the plain value.
             in.shownLang = lang;
-            const kjson::Object texts = languageMap(spec, m_values, key);
-            QString text = kjson::str(texts, lang.toStdString());
-            if (!kjson::at(texts, lang.toStdString()) && texts.empty())
-                text = ws(&current);
+            const QString text = spec.languageText(m_values, lang);
             m_applying = true;
             in.area->setPlainText(text);
             m_applying = false;
@@ -771,11 +700,12 @@ void NativeFormFields::setForm(const QString &identity, const QList<kjson::Objec
         input->claimed = false;
     std::vector<std::unique_ptr<NativeFormInput>> next;
     QStringList signature{singleColumn ? QStringLiteral("1") : QStringLiteral("2")};
-    for (const kjson::Object &spec : fields) {
-        const QString kind = kindOf(spec);
+    for (const kjson::Object &described : fields) {
+        const NativeFieldSpec spec = NativeFieldSpec::fromJson(described);
+        const QString &kind = spec.kind;
         if (kind == u"hidden")
             continue;
-        const QString key = workflow::nativeFieldKey(spec);
+        const QString &key = spec.key;
         std::unique_ptr<NativeFormInput> input;
         for (auto &old : m_inputs)
             if (old && !old->claimed && old->key == key && old->kind == kind) {
@@ -786,8 +716,7 @@ void NativeFormFields::setForm(const QString &identity, const QList<kjson::Objec
             input = makeInput(spec);
         input->claimed = true;
         applyInput(*input, spec);
-        signature << kjson::str(spec, "section") + QStringLiteral("\x1f") + key +
-                         QStringLiteral("\x1f") + kind;
+        signature << spec.section + QStringLiteral("\x1f") + key + QStringLiteral("\x1f") + kind;
         next.push_back(std::move(input));
     }
     m_applying = false;
@@ -814,7 +743,7 @@ void NativeFormFields::relayout()
     QStringList order;
     QHash<QString, QList<NativeFormInput *>> groups;
     for (const auto &input : m_inputs) {
-        const QString section = kjson::str(input->spec, "section");
+        const QString &section = input->spec.section;
         if (!groups.contains(section))
             order << section;
         groups[section].append(input.get());
@@ -866,22 +795,22 @@ QList<QStringList> NativeFormFields::sectionKeys() const
     for (const QString &section : sectionTitles()) {
         QStringList keys;
         for (const auto &input : m_inputs)
-            if (kjson::str(input->spec, "section") == section)
+            if (input->spec.section == section)
                 keys << input->key;
         out << keys;
     }
     return out;
 }
 
-QString NativeFormFields::validateField(const kjson::Object &spec, const kjson::Object &values,
+QString NativeFormFields::validateField(const kjson::Object &described, const kjson::Object &values,
                                         const QString &lang)
 {
     using namespace native_form;
-    const QString kind = kindOf(spec);
-    const QString key = workflow::nativeFieldKey(spec);
-    const bool required = kjson::isTrue(kjson::at(spec, "required"));
+    const NativeFieldSpec spec = NativeFieldSpec::fromJson(described);
+    const QString &kind = spec.kind;
+    const bool required = spec.required;
     if (kind == u"i18n") {
-        const kjson::Object texts = languageMap(spec, values, key);
+        const kjson::Object texts = spec.languages(values);
         bool allBlank = true;
         for (const auto &entry : texts)
             allBlank = allBlank && ws(&entry.value()).trimmed().isEmpty();
@@ -889,15 +818,15 @@ QString NativeFormFields::validateField(const kjson::Object &spec, const kjson::
     }
     if (!isLineKind(kind) && kind != u"textarea" && kind != u"select")
         return {};
-    const kjson::Value current = currentValue(spec, values, key);
+    const kjson::Value current = spec.current(values);
     const QString text = ws(&current);
     if (required && text.trimmed().isEmpty())
         return requiredText(lang);
     const std::optional<double> number = decimal(text);
     if (!number)
         return {};
-    const std::optional<double> min = decimal(kjson::str(spec, "min"));
-    const std::optional<double> max = decimal(kjson::str(spec, "max"));
+    const std::optional<double> min = decimal(spec.min);
+    const std::optional<double> max = decimal(spec.max);
     if ((min && *number < *min) || (max && *number > *max))
         return rangeText(lang);
     return {};
@@ -911,12 +840,12 @@ bool NativeFormFields::validate()
         kjson::Object values = m_values;
         // An i18n field also counts the text shown in its input.
         if (input->kind == u"i18n" && input->area) {
-            kjson::Object texts = native_form::languageMap(input->spec, m_values, input->key);
+            kjson::Object texts = input->spec.languages(m_values);
             if (!input->area->toPlainText().trimmed().isEmpty())
                 texts[kjson::jstr(input->shownLang)] = kjson::jstr(input->area->toPlainText());
             values[kjson::jstr(input->key + QStringLiteral("_i18n"))] = texts;
         }
-        const QString message = validateField(input->spec, values, lang);
+        const QString message = validateField(input->spec.raw, values, lang);
         input->message->setText(message);
         input->message->setVisible(!message.isEmpty());
         ok = ok && message.isEmpty();

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/native_record_dialog.h"
+#include "screens/office_workflows/model/dadi_contracts_page.h"
 
 #include "core/attempt.h"
 #include "core/detach.h"
@@ -265,7 +266,7 @@ bool NativeRecordDialog::eventFilter(QObject *watched, QEvent *event)
 
 // ---- NativeQuoteItems
 
-NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object labels,
+NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QString> labels,
                                    std::function<void(QList<kjson::Object>)> onChanged,
                                    QWidget *parent)
     : QWidget(parent), m_items(std::move(items)), m_labels(std::move(labels)),
@@ -288,7 +289,7 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object lab
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         KKitLabel *title =
-            nrd::plain(kjson::str(item, "label"), 15, QFont::DemiBold, KTheme::kText);
+            nrd::plain(dadiContractItemOf(item).label, 15, QFont::DemiBold, KTheme::kText);
         title->setObjectName(QStringLiteral("native-quote-item-label"));
         texts->addWidget(title);
         KKitLabel *amount = nrd::plain(amountLine(item), 14, QFont::Normal, KRole::kTextMuted);
@@ -321,13 +322,13 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, kjson::Object lab
 
 QString NativeQuoteItems::label(const char *key) const
 {
-    return kjson::str(m_labels, key);
+    return m_labels.value(QString::fromLatin1(key));
 }
 
 QString NativeQuoteItems::amountLine(const kjson::Object &item)
 {
-    return kjson::str(item, "qty") + QStringLiteral(" × ") +
-           workflow::money(kjson::at(item, "unit_price"));
+    const DadiContractItem shown = dadiContractItemOf(item);
+    return shown.qty + QStringLiteral(" × ") + shown.unitPrice;
 }
 
 QCoro::Task<void> NativeQuoteItems::edit(std::optional<int> index)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -103,7 +104,7 @@ private:
 class NativeQuoteItems final : public QWidget {
     Q_OBJECT
 public:
-    NativeQuoteItems(QList<kjson::Object> items, kjson::Object labels,
+    NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QString> labels,
                      std::function<void(QList<kjson::Object>)> onChanged,
                      QWidget *parent = nullptr);
 
@@ -119,6 +120,6 @@ private:
     [[nodiscard]] QString label(const char *key) const;
 
     QList<kjson::Object> m_items;
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
     std::function<void(QList<kjson::Object>)> m_onChanged;
 };

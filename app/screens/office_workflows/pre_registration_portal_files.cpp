@@ -42,18 +42,6 @@ constexpr int kImageTileWidth = 200;
 constexpr int kImageTileHeight = 150;
 constexpr int kFileTileWidth = 280;
 
-/// The parts of an AI run, in the order they show.
-constexpr const char *kRunParts[] = {"title",
-                                     "summary",
-                                     "talking_points",
-                                     "product_suggestions",
-                                     "catalog_matches",
-                                     "material_suggestions",
-                                     "service_suggestions",
-                                     "similar_projects",
-                                     "next_steps",
-                                     "warnings"};
-
 constexpr const char *kFocuses[] = {"full",     "topics",    "products",
                                     "catalogs", "materials", "services"};
 
@@ -134,14 +122,6 @@ bool PreRegistrationPortalScreen::isImagePath(const QString &path)
     return image.match(path).hasMatch();
 }
 
-QString PreRegistrationPortalScreen::attachmentPath(const kjson::Object &attachment)
-{
-    for (const char *key : {"path", "image_url", "image_path"})
-        if (const kjson::Value *value = kjson::at(attachment, key); value && !value->is_null())
-            return v18s(value);
-    return {};
-}
-
 // ---- attachments
 
 QCoro::Task<void> PreRegistrationPortalScreen::pickPhotos(QString group)
@@ -215,17 +195,12 @@ void PreRegistrationPortalScreen::openPicture(const QString &url)
     kDetach(KOverlayHost::of(this)->showDialog(dialog, overlay), QStringLiteral("a picture"));
 }
 
-QWidget *PreRegistrationPortalScreen::attachmentTile(const kjson::Object &attachment)
+QWidget *PreRegistrationPortalScreen::attachmentTile(const PortalAttachment &attachment)
 {
-    const QString path = attachmentPath(attachment);
+    const QString &path = attachment.path;
     const QString url = urlOf(path);
     const bool image = isImagePath(path);
-    QString name;
-    for (const char *key : {"name", "title", "label"})
-        if (const kjson::Value *value = kjson::at(attachment, key); value && !value->is_null()) {
-            name = v18s(value);
-            break;
-        }
+    const QString &name = attachment.name;
     QPointer<PreRegistrationPortalScreen> guard(this);
     auto *tile = new pfs::Tile([guard, url, image] {
         if (!guard)
@@ -326,23 +301,18 @@ QWidget *PreRegistrationPortalScreen::buildFiles()
         divider->setStyleSheet(QStringLiteral("color:%1;").arg(KRole::kBorder.name()));
         children << divider;
     }
-    const kjson::Object record = entry();
     bool any = false;
-    for (const char *group : {"project_photos", "visit_photos", "analysis_files"}) {
-        const kjson::Value *value = kjson::at(record, group);
-        const QList<kjson::Object> files =
-            value && value->is_array() ? v18l(value) : QList<kjson::Object>();
+    for (const auto &[key, files] : m_page->record.files) {
         if (files.isEmpty())
             continue;
         any = true;
-        const QString key = QString::fromLatin1(group);
         children << pvf::plain(officeText(key == u"analysis_files" ? QStringLiteral("files") : key),
                                15, QFont::ExtraBold, KRole::kText);
         auto *tiles = new QWidget;
         tiles->setObjectName(QStringLiteral("portal-files-") + key);
         auto *flow = new KFlowLayout(tiles, 12, 12);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &file : files)
+        for (const PortalAttachment &file : files)
             flow->addWidget(attachmentTile(file));
         children << tiles;
     }
@@ -416,7 +386,9 @@ QCoro::Task<void> PreRegistrationPortalScreen::generateImage()
     const std::optional<kjson::Object> started = co_await std::move(starting);
     if (!guard)
         co_return;
-    const QString generation = started ? v18s(kjson::at(*started, "generation_id")) : QString();
+    const PortalImageStart run =
+        started ? PortalImageStart::fromJson(*started) : PortalImageStart();
+    const QString &generation = run.generationId;
     if (!generation.isEmpty()) {
         m_imageStatus = officeText(QStringLiteral("pending"));
         render();
@@ -427,8 +399,9 @@ QCoro::Task<void> PreRegistrationPortalScreen::generateImage()
                 co_return; // closed: nothing is left to tidy
             kjson::Object asked;
             asked["generation_id"] = kjson::jstr(generation);
-            for (const char *key : {"title", "summary", "prompt"})
-                asked[key] = kjson::jstr(v18s(kjson::at(*started, key)));
+            asked["title"] = kjson::jstr(run.title);
+            asked["summary"] = kjson::jstr(run.summary);
+            asked["prompt"] = kjson::jstr(run.prompt);
             asked["reference_path"] = kjson::jstr(m_referencePath);
             asked["reference_summary"] = kjson::jstr(m_referenceNotes->toPlainText());
             QCoro::Task<std::optional<kjson::Object>> polling =
@@ -438,7 +411,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::generateImage()
                 co_return;
             if (!status)
                 break;
-            const QString state = v18s(kjson::at(*status, "status"));
+            const QString state = PortalImageStart::statusOf(*status);
             if (state == u"completed") {
                 co_await reloadAndWait();
                 if (!guard)
@@ -454,7 +427,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::generateImage()
     render();
 }
 
-QWidget *PreRegistrationPortalScreen::buildRun(const kjson::Object &run)
+QWidget *PreRegistrationPortalScreen::buildRun(const PortalSuggestion &run)
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("portal-run"));
@@ -463,24 +436,22 @@ QWidget *PreRegistrationPortalScreen::buildRun(const kjson::Object &run)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
-    auto *title = pvf::plain(labelText(QStringLiteral("preview_pre_registration_ai_btn_") +
-                                           v18s(kjson::at(run, "focus")),
-                                       QStringLiteral("suggestion")),
-                             15, QFont::ExtraBold, KRole::kText);
+    auto *title =
+        pvf::plain(labelText(QStringLiteral("preview_pre_registration_ai_btn_") + run.focus,
+                             QStringLiteral("suggestion")),
+                   15, QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("portal-run-title"));
     column->addWidget(title);
-    column->addWidget(pvf::plain(v18s(kjson::at(run, "created_at")) + QStringLiteral(" · ") +
-                                     v18s(kjson::at(run, "actor_name")),
-                                 12, QFont::Normal, KRole::kTextMuted));
-    for (const char *part : pfs::kRunParts)
-        if (const kjson::Value *value = kjson::at(run, part); value && !value->is_null())
-            column->addWidget(pfs::structured(value));
+    column->addWidget(pvf::plain(run.createdAt + QStringLiteral(" · ") + run.actorName, 12,
+                                 QFont::Normal, KRole::kTextMuted));
+    for (const kjson::Value &part : run.parts)
+        column->addWidget(pfs::structured(&part));
     if (isOperator()) {
         QPushButton *remove = pfs::textButton(officeText(QStringLiteral("delete")),
                                               QStringLiteral("fa-solid fa-trash"), KRole::kDanger);
         remove->setObjectName(QStringLiteral("portal-run-delete"));
         remove->setEnabled(!m_busy);
-        const QString id = v18s(kjson::at(run, "id"));
+        const QString id = run.id;
         connect(remove, &QPushButton::clicked, this,
                 [this, id] { kDetach(deleteRun(id), QStringLiteral("deleting a suggestion")); });
         column->addWidget(remove, 0, Qt::AlignLeft);
@@ -511,7 +482,7 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         }
         children << buttons;
     }
-    for (const kjson::Object &run : m_page->suggestions)
+    for (const PortalSuggestion &run : m_page->suggestions)
         children << buildRun(run);
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -524,8 +495,8 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         reference->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         reference->setMinimumContentsLength(8);
         reference->addItem(officeText(QStringLiteral("select")), QString());
-        for (const kjson::Object &item : m_page->references)
-            reference->addItem(v18s(kjson::at(item, "label")), v18s(kjson::at(item, "path")));
+        for (const PortalReference &item : m_page->references)
+            reference->addItem(item.label, item.path);
         reference->setCurrentIndex(std::max(0, reference->findData(m_referencePath)));
         reference->setEnabled(!m_busy);
         connect(reference, &QComboBox::activated, this, [this, reference](int index) {
@@ -563,14 +534,14 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         }
     }
     {
-        for (const kjson::Object &image : m_page->images) {
+        for (const PortalAttachment &image : m_page->images) {
             auto *block = new QWidget;
             block->setObjectName(QStringLiteral("portal-image"));
             auto *column = new QVBoxLayout(block);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(6);
             column->addWidget(attachmentTile(image), 0, Qt::AlignLeft);
-            const QString summary = v18s(kjson::at(image, "summary"));
+            const QString &summary = image.summary;
             if (!summary.isEmpty())
                 column->addWidget(pvf::selectable(summary, 13, QFont::Normal, KRole::kTextBody));
             if (op) {
@@ -579,7 +550,7 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
                                     QStringLiteral("fa-solid fa-trash"), KRole::kDanger);
                 remove->setObjectName(QStringLiteral("portal-image-delete"));
                 remove->setEnabled(!m_busy);
-                const QString id = v18s(kjson::at(image, "id"));
+                const QString id = image.id;
                 connect(remove, &QPushButton::clicked, this, [this, id] {
                     kDetach(deleteImage(id), QStringLiteral("deleting an image"));
                 });

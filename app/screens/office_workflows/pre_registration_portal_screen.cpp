@@ -307,12 +307,11 @@ QString PreRegistrationPortalScreen::urlOf(const QString &path)
     return QUrl(KConfig::baseUrl() + u'/').resolved(QUrl(local)).toString();
 }
 
-QString PreRegistrationPortalScreen::historyTitle(const kjson::Object &item)
+QString PreRegistrationPortalScreen::historyTitle(const PortalHistoryItem &item)
 {
-    const kjson::Value *label = kjson::at(item, "action_label");
-    if (label && !label->is_null())
-        return v18s(label);
-    return officeText(QStringLiteral("history_") + v18s(kjson::at(item, "action")));
+    if (item.actionLabel)
+        return *item.actionLabel;
+    return officeText(QStringLiteral("history_") + item.action);
 }
 
 QStringList PreRegistrationPortalScreen::structuredTexts(const kjson::Value *value)
@@ -430,7 +429,7 @@ QWidget *PreRegistrationPortalScreen::valueBox(const QString &label, const QStri
 
 QWidget *PreRegistrationPortalScreen::buildHeader()
 {
-    const kjson::Object entry = this->entry();
+    const PortalRecord &entry = m_page->record;
     auto *header = new QFrame;
     header->setObjectName(QStringLiteral("portal-header"));
     header->setStyleSheet(QStringLiteral("#portal-header{background:%1;border:1px solid %2;"
@@ -443,8 +442,7 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
     title->setObjectName(QStringLiteral("portal-title"));
     column->addWidget(title);
     QStringList parts;
-    for (const char *key : {"company_name", "phone", "expected_delivery"}) {
-        const QString part = v18s(kjson::at(entry, key));
+    for (const QString &part : {entry.companyName, entry.phone, entry.expectedDelivery}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -521,11 +519,10 @@ QWidget *PreRegistrationPortalScreen::buildStrip()
     strip->setObjectName(QStringLiteral("portal-strip"));
     auto *flow = new KFlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &tab : m_page->tabs) {
-        const QString key = v18s(kjson::at(tab, "key"));
+    for (const PortalTab &tab : m_page->tabs) {
+        const QString key = tab.key;
         const char *fixed = pv::sectionText(key);
-        auto *chip = new QPushButton(fixed ? officeText(QString::fromLatin1(fixed))
-                                           : v18s(kjson::at(tab, "label")));
+        auto *chip = new QPushButton(fixed ? officeText(QString::fromLatin1(fixed)) : tab.label);
         chip->setObjectName(QStringLiteral("portal-tab-") + key);
         chip->setCheckable(true);
         chip->setChecked(key == m_section);
@@ -562,26 +559,25 @@ QWidget *PreRegistrationPortalScreen::buildSection()
 
 QWidget *PreRegistrationPortalScreen::buildOverview()
 {
-    const kjson::Object entry = this->entry();
+    const PortalRecord &entry = m_page->record;
     QList<QWidget *> children;
     children << pv::plain(officeText(QStringLiteral("readonly")), 13, QFont::Normal,
                           KRole::kTextMuted);
     const struct {
         const char *text;
-        const char *key;
-    } rows[] = {{"name", "name"},
-                {"company", "company_name"},
-                {"phone", "phone"},
-                {"email", "email"},
-                {"deadline", "expected_delivery"},
-                {"address", "visit_address"},
-                {"need", "needs_summary"},
-                {"idea", "idea_notes"},
-                {"pain", "pain_points"},
-                {"notes", "visit_notes"}};
+        const QString &value;
+    } rows[] = {{"name", entry.name},
+                {"company", entry.companyName},
+                {"phone", entry.phone},
+                {"email", entry.email},
+                {"deadline", entry.expectedDelivery},
+                {"address", entry.visitAddress},
+                {"need", entry.needsSummary},
+                {"idea", entry.ideaNotes},
+                {"pain", entry.painPoints},
+                {"notes", entry.visitNotes}};
     for (const auto &row : rows)
-        children << valueBox(officeText(QString::fromLatin1(row.text)),
-                             v18s(kjson::at(entry, row.key)));
+        children << valueBox(officeText(QString::fromLatin1(row.text)), row.value);
     return card(officeText(QStringLiteral("overview")), children, office_style::kNavy);
 }
 
@@ -596,18 +592,18 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
     line->addWidget(
         pv::plain(QString::number(progress()) + u'%', 14, QFont::Bold, office_style::kNavy));
     children << figureRow;
-    const QList<kjson::Object> &items = m_page->tasks;
+    const QList<PortalTask> &items = m_page->tasks;
     if (items.isEmpty())
         children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
                               KRole::kTextMuted);
     const QHash<QString, QString> &statusLabels = m_page->statusLabels;
-    for (const kjson::Object &task : items) {
+    for (const PortalTask &task : items) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("portal-task"));
         auto *cells = new QHBoxLayout(row);
         cells->setContentsMargins(0, 6, 0, 6);
         cells->setSpacing(12);
-        const QString photo = v18s(kjson::at(task, "assignee_photo"));
+        const QString &photo = task.assigneePhoto;
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::of(u"fa-solid fa-user", KRole::kTextSecondary).pixmap(18, 18));
         icon->setAlignment(Qt::AlignCenter);
@@ -632,12 +628,11 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         }
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(
-            pv::plain(v18s(kjson::at(task, "title")), 14, QFont::DemiBold, KRole::kText));
-        const bool done = v18s(kjson::at(task, "status")) == u"done";
+        texts->addWidget(pv::plain(task.title, 14, QFont::DemiBold, KRole::kText));
+        const bool done = task.done();
         QStringList parts;
-        for (const char *key : {"assignee_name", "start_at", done ? "completed_at" : "due_at"}) {
-            const QString part = v18s(kjson::at(task, key));
+        for (const QString &part :
+             {task.assigneeName, task.startAt, done ? task.completedAt : task.dueAt}) {
             if (!part.isEmpty())
                 parts << part;
         }
@@ -646,7 +641,7 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         subtitle->setObjectName(QStringLiteral("portal-task-subtitle"));
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
-        const QString status = statusLabels.value(v18s(kjson::at(task, "status")));
+        const QString status = statusLabels.value(task.status);
         auto *chip = new V18Chip(status, done ? office_style::kDone : office_style::kNavy);
         chip->setObjectName(QStringLiteral("portal-task-status"));
         cells->addWidget(chip, 0, Qt::AlignVCenter);
@@ -660,11 +655,11 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
 QWidget *PreRegistrationPortalScreen::buildLogs()
 {
     QList<QWidget *> children;
-    const QList<kjson::Object> &items = m_page->history;
+    const QList<PortalHistoryItem> &items = m_page->history;
     if (items.isEmpty())
         children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
                               KRole::kTextMuted);
-    for (const kjson::Object &item : items) {
+    for (const PortalHistoryItem &item : items) {
         auto *row = new QPushButton;
         row->setObjectName(QStringLiteral("portal-log"));
         row->setFlat(true);
@@ -686,15 +681,13 @@ QWidget *PreRegistrationPortalScreen::buildLogs()
         title->setObjectName(QStringLiteral("portal-log-title"));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(title);
-        auto *subtitle = pv::plain(v18s(kjson::at(item, "at")) + QStringLiteral(" · ") +
-                                       v18s(kjson::at(item, "actor_name")),
-                                   12, QFont::Normal, KRole::kTextSecondary);
+        auto *subtitle = pv::plain(item.at + QStringLiteral(" · ") + item.actorName, 12,
+                                   QFont::Normal, KRole::kTextSecondary);
         subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
         row->setMinimumHeight(48);
-        const kjson::Value *details = kjson::at(item, "details");
-        kjson::Value kept = details ? *details : kjson::Value(nullptr);
+        const kjson::Value kept = item.details;
         connect(row, &QPushButton::clicked, this,
                 [this, kept] { kDetach(openLog(kept), QStringLiteral("portal history")); });
         children << row;
@@ -773,7 +766,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::openSections()
 void PreRegistrationPortalScreen::openQuote()
 {
     KOpenParams params;
-    params.args["pre_registration_id"] = kjson::jstr(v18s(kjson::at(entry(), "id")));
+    params.args["pre_registration_id"] = kjson::jstr(m_page ? m_page->record.id : QString());
     kDetach(KNav::instance().open(QStringLiteral("dadi_quote"), params),
             QStringLiteral("opening the quote builder"));
 }

@@ -93,8 +93,6 @@ public:
     QCoro::Task<void> uploadPhotos();
     /// Whether an attachment's path names a picture (png, jpg, jpeg, webp, gif, before a "?").
     [[nodiscard]] static bool isImagePath(const QString &path);
-    /// An attachment's location: `path`, else `image_url`, else `image_path`.
-    [[nodiscard]] static QString attachmentPath(const kjson::Object &attachment);
     /// Runs an AI suggestion of `focus`.
     QCoro::Task<void> generateSuggestion(QString focus);
     /// Asks, then deletes an AI run or a generated image.
@@ -120,7 +118,7 @@ public:
     /// `path` as an address on the workspace ("/system/…" read as "/…"); "" for an empty path.
     [[nodiscard]] static QString urlOf(const QString &path);
     /// The history line's title: `action_label`, else the text of "history_<action>".
-    [[nodiscard]] static QString historyTitle(const kjson::Object &item);
+    [[nodiscard]] static QString historyTitle(const PortalHistoryItem &item);
     /// The texts a structured value shows, in order (maps without null entries and "id").
     [[nodiscard]] static QStringList structuredTexts(const kjson::Value *value);
 
@@ -159,16 +157,16 @@ private:
     QCoro::Task<void> openLog(kjson::Value details);
     QWidget *buildPrep();
     QWidget *buildVisits();
-    QWidget *buildVisit(const kjson::Object &visit);
+    QWidget *buildVisit(const PortalVisit &visit);
     QWidget *buildLocalMeetings();
-    QWidget *buildTranscript(const kjson::Object &recording, const QString &verb,
+    QWidget *buildTranscript(const PortalRecording &recording, const QString &verb,
                              const kjson::Object &fields);
     OfficeAudioInput *audioInput(const QString &key, const QString &chosenKey, const QString &url,
                                  bool readOnly);
     QWidget *buildFiles();
     QWidget *buildSuggestions();
-    QWidget *buildRun(const kjson::Object &run);
-    QWidget *attachmentTile(const kjson::Object &attachment);
+    QWidget *buildRun(const PortalSuggestion &run);
+    QWidget *attachmentTile(const PortalAttachment &attachment);
     void openPicture(const QString &url);
     /// Takes the kept inputs out of the content about to be replaced.
     void parkKept();

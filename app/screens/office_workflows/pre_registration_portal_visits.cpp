@@ -39,18 +39,6 @@ QString newItemId()
     return QStringLiteral("vcq_") + QString::number(micros);
 }
 
-/// The text of a value that may be a list: its elements joined by " · ".
-QString joined(const kjson::Value *value)
-{
-    if (value && value->is_array()) {
-        QStringList parts;
-        for (const kjson::Value &item : value->get_array())
-            parts << v18s(&item);
-        return parts.join(QStringLiteral(" · "));
-    }
-    return v18s(value);
-}
-
 QComboBox *dropDown(const QList<std::pair<QString, QString>> &entries, const QString &current)
 {
     auto *combo = new QComboBox;
@@ -169,19 +157,15 @@ void PreRegistrationPortalScreen::addQuestion()
 
 void PreRegistrationPortalScreen::removeQuestion(const QString &id)
 {
-    m_checklist.removeIf(
-        [&id](const kjson::Object &item) { return v18s(kjson::at(item, "id")) == id; });
+    portalRemoveChecklist(m_checklist, id);
     m_checklistChanged = true;
     render();
 }
 
 void PreRegistrationPortalScreen::setAnswer(const QString &id, const QString &answer)
 {
-    for (kjson::Object &item : m_checklist)
-        if (v18s(kjson::at(item, "id")) == id) {
-            item["answer"] = kjson::jstr(answer);
-            m_checklistChanged = true;
-        }
+    if (portalAnswerChecklist(m_checklist, id, answer))
+        m_checklistChanged = true;
 }
 
 QCoro::Task<void> PreRegistrationPortalScreen::savePrep()
@@ -242,8 +226,9 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
         children << row;
     }
     QList<QWidget *> answers;
-    for (const kjson::Object &item : std::as_const(m_checklist)) {
-        const QString id = v18s(kjson::at(item, "id"));
+    for (const kjson::Object &record : std::as_const(m_checklist)) {
+        const PortalChecklistLine item = PortalChecklistLine::fromJson(record);
+        const QString id = item.id;
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("portal-prep-item"));
         box->setStyleSheet(QStringLiteral("#portal-prep-item{border:1px solid %1;"
@@ -253,8 +238,7 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(6);
         auto *head = new QHBoxLayout;
-        head->addWidget(new V18Chip(m_page->questionTypeText(v18s(kjson::at(item, "type_key"))),
-                                    office_style::kViolet));
+        head->addWidget(new V18Chip(m_page->questionTypeText(item.typeKey), office_style::kViolet));
         head->addStretch(1);
         if (op) {
             auto *remove = new QToolButton;
@@ -267,10 +251,9 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
             head->addWidget(remove);
         }
         column->addLayout(head);
-        column->addWidget(
-            pvw::plain(v18s(kjson::at(item, "question_text")), 14, QFont::DemiBold, KRole::kText));
+        column->addWidget(pvw::plain(item.question, 14, QFont::DemiBold, KRole::kText));
         QPointer<QPlainTextEdit> &input = m_answerInputs[id];
-        const QString answer = v18s(kjson::at(item, "answer"));
+        const QString &answer = item.answer;
         if (!input) {
             input = new QPlainTextEdit(this);
             input->setObjectName(QStringLiteral("portal-answer-") + id);
@@ -365,7 +348,7 @@ OfficeAudioInput *PreRegistrationPortalScreen::audioInput(const QString &key,
 
 QWidget *PreRegistrationPortalScreen::buildVisits()
 {
-    const QList<kjson::Object> &items = m_page->visits;
+    const QList<PortalVisit> &items = m_page->visits;
     auto *column = new QWidget;
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -375,46 +358,42 @@ QWidget *PreRegistrationPortalScreen::buildVisits()
             officeText(QStringLiteral("visits")),
             {pvw::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal, KRole::kTextMuted)},
             office_style::kNavy));
-    for (const kjson::Object &visit : items)
+    for (const PortalVisit &visit : items)
         rows->addWidget(buildVisit(visit));
     return column;
 }
 
-QWidget *PreRegistrationPortalScreen::buildVisit(const kjson::Object &visit)
+QWidget *PreRegistrationPortalScreen::buildVisit(const PortalVisit &visit)
 {
-    const QString id = v18s(kjson::at(visit, "id"));
-    const QString address = v18s(kjson::at(visit, "address"));
+    const QString &id = visit.id;
+    const QString &address = visit.address;
     QList<QWidget *> children;
-    const kjson::Value *when = kjson::at(visit, "when");
-    auto *first = pvw::plain(v18s(when ? when : kjson::at(visit, "scheduled_at")), 14,
-                             QFont::DemiBold, KRole::kTextBody);
+    auto *first = pvw::plain(visit.when, 14, QFont::DemiBold, KRole::kTextBody);
     first->setObjectName(QStringLiteral("portal-visit-when"));
     children << first;
     auto *facts = new QWidget;
     auto *flow = new KFlowLayout(facts, 10, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    const bool done = !v18s(kjson::at(visit, "km_in")).isEmpty();
+    const bool done = visit.done();
     auto *chip =
         new V18Chip(officeText(done ? QStringLiteral("done") : QStringLiteral("scheduled")),
                     KRole::kTextSecondary);
     chip->setObjectName(QStringLiteral("portal-visit-state"));
     flow->addWidget(chip);
-    for (const char *key : {"vehicle_label", "attendee_names", "stops"}) {
-        const QString text = pvs::joined(kjson::at(visit, key));
+    for (const auto &[key, text] : visit.facts) {
         if (text.isEmpty())
             continue;
         auto *fact = pvw::plain(text, 13, QFont::Normal, KRole::kTextSecondary);
-        fact->setObjectName(QStringLiteral("portal-visit-") + QString::fromLatin1(key));
+        fact->setObjectName(QStringLiteral("portal-visit-") + key);
         fact->setWordWrap(false);
         flow->addWidget(fact);
     }
     children << facts;
-    const kjson::Object recording = v18m(kjson::at(visit, "recording"));
-    const QString path = v18s(kjson::at(recording, "path"));
+    const QString &path = visit.recording.path;
     QList<QWidget *> kept;
     if (isOperator()) {
-        QLineEdit *out = visitInput(QStringLiteral("out-") + id, v18s(kjson::at(visit, "km_out")));
-        QLineEdit *in = visitInput(QStringLiteral("in-") + id, v18s(kjson::at(visit, "km_in")));
+        QLineEdit *out = visitInput(QStringLiteral("out-") + id, visit.kmOut);
+        QLineEdit *in = visitInput(QStringLiteral("in-") + id, visit.kmIn);
         out->setEnabled(!m_busy);
         in->setEnabled(!m_busy);
         auto *mileage = new QWidget;
@@ -425,7 +404,7 @@ QWidget *PreRegistrationPortalScreen::buildVisit(const kjson::Object &visit)
         line->addWidget(pvs::labelled(officeText(QStringLiteral("km_in")), in));
         children << mileage;
         kept << out << in;
-        if (kjson::isTrue(kjson::at(visit, "recording_required"))) {
+        if (visit.recordingRequired) {
             auto *required = pvw::plain(officeText(QStringLiteral("required_audio")), 13,
                                         QFont::DemiBold, KRole::kDanger);
             required->setObjectName(QStringLiteral("portal-visit-required"));
@@ -450,7 +429,7 @@ QWidget *PreRegistrationPortalScreen::buildVisit(const kjson::Object &visit)
     if (!path.isEmpty()) {
         kjson::Object fields;
         fields["visit_id"] = kjson::jstr(id);
-        children << buildTranscript(recording, QStringLiteral("transcribe_visit_recording"),
+        children << buildTranscript(visit.recording, QStringLiteral("transcribe_visit_recording"),
                                     fields);
     }
     QWidget *made = card(address.isEmpty() ? officeText(QStringLiteral("visits")) : address,
@@ -465,16 +444,12 @@ QCoro::Task<void> PreRegistrationPortalScreen::saveVisit(QString visitId)
 {
     if (m_busy || !m_page)
         co_return;
-    kjson::Object visit;
-    for (const kjson::Object &item : m_page->visits)
-        if (v18s(kjson::at(item, "id")) == visitId)
-            visit = item;
+    const PortalVisit visit = m_page->visit(visitId);
     const QString kmOut = visitInput(QStringLiteral("out-") + visitId, {})->text();
     const QString kmIn = visitInput(QStringLiteral("in-") + visitId, {})->text();
     const QString chosen = m_audio.value(visitId);
-    const QString stored = v18s(kjson::at(v18m(kjson::at(visit, "recording")), "path"));
-    if (!kmIn.trimmed().isEmpty() && kjson::isTrue(kjson::at(visit, "recording_required")) &&
-        chosen.isEmpty() && stored.isEmpty()) {
+    if (!kmIn.trimmed().isEmpty() && visit.recordingRequired && chosen.isEmpty() &&
+        visit.recording.path.isEmpty()) {
         v18snack(this, officeText(QStringLiteral("required_audio")), false);
         co_return;
     }
@@ -524,38 +499,32 @@ QWidget *PreRegistrationPortalScreen::buildLocalMeetings()
         buttons->addStretch(1);
         children << row << pvs::divider();
     }
-    const kjson::Object record = entry();
-    const kjson::Value *meetings = kjson::at(record, "local_meetings");
-    QList<kjson::Object> items =
-        meetings && meetings->is_array() ? v18l(meetings) : QList<kjson::Object>();
+    const QList<PortalLocalMeeting> items =
+        m_page ? m_page->localMeetings : QList<PortalLocalMeeting>();
     if (items.isEmpty())
         children << pvw::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
                                KRole::kTextMuted);
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
-        const kjson::Object &meeting = *it;
-        const QString title = v18s(kjson::at(meeting, "title"));
+        const PortalLocalMeeting &meeting = *it;
+        const QString &title = meeting.title;
         auto *heading = pvw::plain(title.isEmpty() ? officeText(QStringLiteral("local")) : title,
                                    15, QFont::ExtraBold, KRole::kText);
         heading->setObjectName(QStringLiteral("portal-meeting-title"));
         children << heading;
-        children << pvw::plain(v18s(kjson::at(meeting, "created_at")) + QStringLiteral(" · ") +
-                                   v18s(kjson::at(meeting, "created_by_name")),
+        children << pvw::plain(meeting.createdAt + QStringLiteral(" · ") + meeting.createdByName,
                                12, QFont::Normal, KRole::kTextMuted);
-        const QString notes = v18s(kjson::at(meeting, "notes"));
+        const QString &notes = meeting.notes;
         if (!notes.isEmpty())
             children << pvw::selectable(notes, 14, QFont::Normal, KRole::kTextBody);
-        const kjson::Value *recordingValue = kjson::at(meeting, "recording");
-        const kjson::Object recording = v18m(recordingValue);
-        const QString path = v18s(kjson::at(recording, "path"));
-        if (recordingValue && recordingValue->is_object() && !path.isEmpty()) {
-            OfficeAudioInput *player = audioInput(
-                QStringLiteral("meeting-") + v18s(kjson::at(meeting, "id")), {}, urlOf(path), true);
+        if (meeting.hasRecording) {
+            OfficeAudioInput *player = audioInput(QStringLiteral("meeting-") + meeting.id, {},
+                                                  urlOf(meeting.recording.path), true);
             children << player;
             kept << player;
             kjson::Object fields;
-            fields["local_meeting_id"] = kjson::jstr(v18s(kjson::at(meeting, "id")));
-            children << buildTranscript(recording, QStringLiteral("transcribe_local_meeting"),
-                                        fields);
+            fields["local_meeting_id"] = kjson::jstr(meeting.id);
+            children << buildTranscript(meeting.recording,
+                                        QStringLiteral("transcribe_local_meeting"), fields);
         }
         children << pvs::divider();
     }
@@ -592,7 +561,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::saveLocalMeeting()
 
 // ---- transcripts
 
-QWidget *PreRegistrationPortalScreen::buildTranscript(const kjson::Object &recording,
+QWidget *PreRegistrationPortalScreen::buildTranscript(const PortalRecording &recording,
                                                       const QString &verb,
                                                       const kjson::Object &fields)
 {
@@ -603,7 +572,7 @@ QWidget *PreRegistrationPortalScreen::buildTranscript(const kjson::Object &recor
     column->setSpacing(6);
     column->addWidget(
         pvw::plain(officeText(QStringLiteral("transcript")), 14, QFont::ExtraBold, KRole::kText));
-    const QString text = v18s(kjson::at(recording, "transcript"));
+    const QString &text = recording.transcript;
     if (!text.isEmpty()) {
         auto *shown = pvw::selectable(text, 14, QFont::Normal, KRole::kTextBody);
         shown->setObjectName(QStringLiteral("portal-transcript-text"));

@@ -1,5 +1,6 @@
 #include "screens/office_workflows/model/dadi_contracts_page.h"
 
+#include "core/json_read.h"
 #include "screens/office_workflows/model/workflow_values.h"
 
 #include <cmath>
@@ -15,23 +16,74 @@ QString DadiContractQuote::titleLine() const
     return code + QStringLiteral(" · ") + title;
 }
 
+DadiContractItem dadiContractItemOf(const kjson::Object &item)
+{
+    return {kjson::str(item, "label"), kjson::str(item, "qty"),
+            workflow::money(kjson::at(item, "unit_price"))};
+}
+
+kjson::Object DadiContractQuote::stamp() const
+{
+    kjson::Object out;
+    for (const char *key : {"id", "updated_at"}) {
+        const kjson::Value *sent = kjson::at(record, key);
+        out[key] = sent ? *sent : kjson::Value(nullptr);
+    }
+    return out;
+}
+
 DadiContractQuote DadiContractQuote::fromJson(const kjson::Object &quote)
 {
     DadiContractQuote out;
     out.record = quote;
     out.id = dadiContractWhole(kjson::at(quote, "id"));
+    out.idText = kjson::str(quote, "id");
     out.code = kjson::str(quote, "code");
     out.title = kjson::str(quote, "title");
     out.companyName = kjson::str(quote, "company_name");
+    out.description = kjson::str(quote, "description");
     out.workflowState = kjson::str(quote, "workflow_state");
     out.grossTotal = workflow::money(kjson::at(quote, "gross_total"));
     out.deliveryDays = kjson::str(quote, "delivery_days");
     out.periodMonths = kjson::str(quote, "period_months");
-    out.hasItems = !kjson::objects(quote, "items").isEmpty();
+    out.contractTerms = kjson::str(quote, "contract_terms");
+    for (const kjson::Object &item : kjson::objects(quote, "items"))
+        out.items.append(dadiContractItemOf(item));
+    for (const kjson::Object &option : kjson::objects(quote, "commercial_options"))
+        out.commercialOptions.append(
+            {int(dadiContractWhole(kjson::at(option, "index"))), kjson::str(option, "title"),
+             kjson::str(option, "description"), workflow::money(kjson::at(option, "gross_total"))});
+    out.hasItems = !out.items.isEmpty();
     out.canEdit = kjson::isTrue(kjson::at(quote, "can_edit"));
     out.canApprove = kjson::isTrue(kjson::at(quote, "can_approve"));
     out.canPrepareContract = kjson::isTrue(kjson::at(quote, "can_prepare_contract"));
     return out;
+}
+
+DadiContractQuote dadiContractQuoteOf(const kjson::Object &answer)
+{
+    return DadiContractQuote::fromJson(kjson::object(answer, "quote"));
+}
+
+QList<kjson::Object> dadiContractItemRecords(const kjson::Object &record)
+{
+    return kjson::objects(record, "items");
+}
+
+std::optional<QString> dadiContractsRefusal(const kjson::Object &answer)
+{
+    if (!kjson::isFalse(kjson::at(answer, "ok")))
+        return std::nullopt;
+    return kjson::str(answer, "error");
+}
+
+DadiContractsMeta DadiContractsMeta::fromJson(const kjson::Object &answer)
+{
+    DadiContractsMeta meta;
+    meta.copy = kjson::textMap(kjson::at(answer, "copy"));
+    meta.schema = kjson::objects(answer, "schema");
+    meta.received = !answer.empty();
+    return meta;
 }
 
 qint64 DadiContractsPage::count(QStringView state) const

@@ -1,8 +1,35 @@
 #include "screens/office_workflows/model/dadi_quote_page.h"
 
+#include "core/json_read.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+QList<DadiQuoteClient> dadiQuoteClientsOf(const kjson::Object &answer)
+{
+    QList<DadiQuoteClient> out;
+    for (const kjson::Object &client : kjson::objects(answer, "items")) {
+        QStringList details;
+        for (const char *key : {"code", "contact", "address", "email"}) {
+            const QString value = kjson::str(client, key);
+            if (!value.isEmpty())
+                details << value;
+        }
+        out.append({client, kjson::str(client, "name"), details.join(QStringLiteral(" · "))});
+    }
+    return out;
+}
+
+DadiQuoteSaved DadiQuoteSaved::fromJson(const kjson::Object &answer)
+{
+    return {std::max<qint64>(0, kjson::integer(kjson::at(answer, "draft_id"))),
+            kjson::str(answer, "target_id")};
+}
+
 QString DadiQuotePage::text(const QString &key) const
 {
-    return kjson::str(copy, key.toStdString());
+    return copy.value(key);
 }
 
 DadiQuoteDepartment DadiQuotePage::department(const QString &key) const
@@ -26,8 +53,13 @@ DadiQuotePage DadiQuotePage::fromJson(const kjson::Object &answer)
     DadiQuotePage page;
     page.schema = kjson::objects(answer, "schema");
     page.prefill = kjson::object(answer, "prefill");
-    page.drafts = kjson::objects(answer, "drafts");
-    page.copy = kjson::object(answer, "copy");
+    for (const kjson::Object &draft : kjson::objects(answer, "drafts")) {
+        QString name = kjson::str(draft, "title");
+        if (name.isEmpty())
+            name = kjson::str(draft, "department");
+        page.drafts.append({draft, name, kjson::str(draft, "updated_at")});
+    }
+    page.copy = kjson::textMap(kjson::at(answer, "copy"));
     for (const char *key : {"pricing_rules", "catalog", "service_catalog"})
         if (const kjson::Value *block = kjson::at(answer, key))
             page.pricing[key] = *block;

@@ -129,6 +129,21 @@ kjson::Object eventRowDialogValues(const std::optional<kjson::Object> &row, cons
     return values;
 }
 
+EventRowLook eventRowLook(const kjson::Object &row)
+{
+    return {kjson::str(row, "id"),
+            kjson::str(row, "kind"),
+            kjson::str(row, "when"),
+            kjson::str(row, "until"),
+            kjson::str(row, "priority") == u"urgent",
+            kjson::str(row, "status") == u"done"};
+}
+
+QString eventSheetsOfAnswer(const kjson::Object &answer)
+{
+    return eventSheetsOf(kjson::str(answer, "url"));
+}
+
 QString eventSheetsOf(const QString &url)
 {
     const QUrl parsed(url, QUrl::StrictMode);

@@ -69,6 +69,20 @@ struct EventRowEdit {
 [[nodiscard]] kjson::Object eventRowDialogValues(const std::optional<kjson::Object> &row,
                                                  const QString &phase);
 
+/// How a run sheet row shows: its `id`, `kind`, `when` and `until` as texts, urgent when its
+/// `priority` is "urgent", done when its `status` is "done".
+struct EventRowLook {
+    QString id;
+    QString kind;
+    QString when;
+    QString until;
+    bool urgent = false;
+    bool done = false;
+};
+[[nodiscard]] EventRowLook eventRowLook(const kjson::Object &row);
+
+/// The `sheets` of the sheet link a `sheet` answer names (its `url`; see `eventSheetsOf`).
+[[nodiscard]] QString eventSheetsOfAnswer(const kjson::Object &answer);
 /// The `sheets` query value of the sheet link the server prepared; empty when `url` is not a
 /// URL or carries none.
 [[nodiscard]] QString eventSheetsOf(const QString &url);

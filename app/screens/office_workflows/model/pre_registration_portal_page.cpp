@@ -12,11 +12,180 @@ QList<std::pair<QString, QString>> portalEntries(const kjson::Value *value)
     return out;
 }
 
+namespace portal_page {
+
+/// The text of a value that may be a list: its entries joined by " · ".
+QString joined(const kjson::Value *value)
+{
+    if (kjson::arr(value))
+        return kjson::textList(value).join(QStringLiteral(" · "));
+    return kjson::str(value);
+}
+
+PortalRecording recordingOf(const kjson::Object &record)
+{
+    const kjson::Object recording = kjson::object(record, "recording");
+    return {kjson::str(recording, "path"), kjson::str(recording, "transcript")};
+}
+
+PortalVisit visitOf(const kjson::Object &visit)
+{
+    PortalVisit out;
+    out.id = kjson::str(visit, "id");
+    out.address = kjson::str(visit, "address");
+    const kjson::Value *when = kjson::at(visit, "when");
+    out.when = kjson::str(when ? when : kjson::at(visit, "scheduled_at"));
+    out.kmOut = kjson::str(visit, "km_out");
+    out.kmIn = kjson::str(visit, "km_in");
+    for (const char *key : {"vehicle_label", "attendee_names", "stops"})
+        out.facts.append({QString::fromLatin1(key), joined(kjson::at(visit, key))});
+    out.recording = recordingOf(visit);
+    out.recordingRequired = kjson::isTrue(visit, "recording_required");
+    return out;
+}
+
+PortalLocalMeeting meetingOf(const kjson::Object &meeting)
+{
+    PortalLocalMeeting out;
+    out.id = kjson::str(meeting, "id");
+    out.title = kjson::str(meeting, "title");
+    out.createdAt = kjson::str(meeting, "created_at");
+    out.createdByName = kjson::str(meeting, "created_by_name");
+    out.notes = kjson::str(meeting, "notes");
+    out.recording = recordingOf(meeting);
+    out.hasRecording = kjson::obj(kjson::at(meeting, "recording")) && !out.recording.path.isEmpty();
+    return out;
+}
+
+/// The first of `keys` that is there and not null, as text.
+QString firstOf(const kjson::Object &map, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (const std::optional<QString> text = kjson::text(map, key))
+            return *text;
+    return {};
+}
+
+PortalSuggestion suggestionOf(const kjson::Object &run)
+{
+    PortalSuggestion out;
+    out.id = kjson::str(run, "id");
+    out.focus = kjson::str(run, "focus");
+    out.createdAt = kjson::str(run, "created_at");
+    out.actorName = kjson::str(run, "actor_name");
+    for (const char *part : {"title", "summary", "talking_points", "product_suggestions",
+                             "catalog_matches", "material_suggestions", "service_suggestions",
+                             "similar_projects", "next_steps", "warnings"})
+        if (const kjson::Value *value = kjson::at(run, part); value && !value->is_null())
+            out.parts.append(*value);
+    return out;
+}
+
+PortalRecord recordOf(const kjson::Object &entry)
+{
+    PortalRecord out;
+    out.id = kjson::str(entry, "id");
+    out.name = kjson::str(entry, "name");
+    out.companyName = kjson::str(entry, "company_name");
+    out.phone = kjson::str(entry, "phone");
+    out.email = kjson::str(entry, "email");
+    out.expectedDelivery = kjson::str(entry, "expected_delivery");
+    out.visitAddress = kjson::str(entry, "visit_address");
+    out.needsSummary = kjson::str(entry, "needs_summary");
+    out.ideaNotes = kjson::str(entry, "idea_notes");
+    out.painPoints = kjson::str(entry, "pain_points");
+    out.visitNotes = kjson::str(entry, "visit_notes");
+    for (const char *group : {"project_photos", "visit_photos", "analysis_files"}) {
+        QList<PortalAttachment> files;
+        for (const kjson::Object &file : kjson::objects(entry, group))
+            files.append(PortalAttachment::fromJson(file));
+        out.files.append({QString::fromLatin1(group), std::move(files)});
+    }
+    return out;
+}
+
+PortalTask taskOf(const kjson::Object &task)
+{
+    PortalTask out;
+    out.title = kjson::str(task, "title");
+    out.status = kjson::str(task, "status");
+    out.assigneePhoto = kjson::str(task, "assignee_photo");
+    out.assigneeName = kjson::str(task, "assignee_name");
+    out.startAt = kjson::str(task, "start_at");
+    out.dueAt = kjson::str(task, "due_at");
+    out.completedAt = kjson::str(task, "completed_at");
+    return out;
+}
+
+PortalHistoryItem historyOf(const kjson::Object &item)
+{
+    PortalHistoryItem out;
+    out.actionLabel = kjson::text(item, "action_label");
+    out.action = kjson::str(item, "action");
+    out.at = kjson::str(item, "at");
+    out.actorName = kjson::str(item, "actor_name");
+    const kjson::Value *details = kjson::at(item, "details");
+    out.details = details ? *details : kjson::Value(nullptr);
+    return out;
+}
+
+} // namespace portal_page
+
+PortalAttachment PortalAttachment::fromJson(const kjson::Object &attachment)
+{
+    return {portal_page::firstOf(attachment, {"path", "image_url", "image_path"}),
+            portal_page::firstOf(attachment, {"name", "title", "label"}),
+            kjson::str(attachment, "summary"), kjson::str(attachment, "id")};
+}
+
+PortalImageStart PortalImageStart::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "generation_id"), kjson::str(answer, "title"),
+            kjson::str(answer, "summary"), kjson::str(answer, "prompt")};
+}
+
+QString PortalImageStart::statusOf(const kjson::Object &answer)
+{
+    return kjson::str(answer, "status");
+}
+
+PortalChecklistLine PortalChecklistLine::fromJson(const kjson::Object &item)
+{
+    return {kjson::str(item, "id"), kjson::str(item, "type_key"), kjson::str(item, "question_text"),
+            kjson::str(item, "answer")};
+}
+
+void portalRemoveChecklist(QList<kjson::Object> &checklist, const QString &id)
+{
+    checklist.removeIf([&id](const kjson::Object &item) { return kjson::str(item, "id") == id; });
+}
+
+bool portalAnswerChecklist(QList<kjson::Object> &checklist, const QString &id,
+                           const QString &answer)
+{
+    bool found = false;
+    for (kjson::Object &item : checklist)
+        if (kjson::str(item, "id") == id) {
+            item["answer"] = kjson::jstr(answer);
+            found = true;
+        }
+    return found;
+}
+
+PortalVisit PreRegistrationPortalPage::visit(const QString &id) const
+{
+    PortalVisit out;
+    for (const PortalVisit &own : visits)
+        if (own.id == id)
+            out = own;
+    return out;
+}
+
 QStringList PreRegistrationPortalPage::tabKeys() const
 {
     QStringList keys;
-    for (const kjson::Object &tab : tabs)
-        keys << kjson::str(kjson::at(tab, "key"));
+    for (const PortalTab &tab : tabs)
+        keys << tab.key;
     return keys;
 }
 
@@ -41,13 +210,23 @@ PreRegistrationPortalPage PreRegistrationPortalPage::fromJson(const kjson::Objec
     page.statusLabels = kjson::textMap(kjson::at(answer, "status_labels"));
     page.access = kjson::object(answer, "access");
     page.checklist = kjson::objects(answer, "checklist");
-    page.tabs = kjson::objects(answer, "tabs");
-    page.tasks = kjson::objects(answer, "tasks");
-    page.history = kjson::objects(answer, "history");
-    page.suggestions = kjson::objects(answer, "suggestions");
-    page.references = kjson::objects(answer, "references");
-    page.images = kjson::objects(answer, "images");
-    page.visits = kjson::objects(answer, "visits");
+    page.record = portal_page::recordOf(page.entry);
+    for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
+        page.tabs.append({kjson::str(tab, "key"), kjson::str(tab, "label")});
+    for (const kjson::Object &task : kjson::objects(answer, "tasks"))
+        page.tasks.append(portal_page::taskOf(task));
+    for (const kjson::Object &item : kjson::objects(answer, "history"))
+        page.history.append(portal_page::historyOf(item));
+    for (const kjson::Object &run : kjson::objects(answer, "suggestions"))
+        page.suggestions.append(portal_page::suggestionOf(run));
+    for (const kjson::Object &reference : kjson::objects(answer, "references"))
+        page.references.append({kjson::str(reference, "label"), kjson::str(reference, "path")});
+    for (const kjson::Object &image : kjson::objects(answer, "images"))
+        page.images.append(PortalAttachment::fromJson(image));
+    for (const kjson::Object &visit : kjson::objects(answer, "visits"))
+        page.visits.append(portal_page::visitOf(visit));
+    for (const kjson::Object &meeting : kjson::objects(page.entry, "local_meetings"))
+        page.localMeetings.append(portal_page::meetingOf(meeting));
     page.companyTypes = portalEntries(kjson::at(answer, "company_types"));
     page.questionTypes = portalEntries(kjson::at(answer, "question_types"));
     if (const kjson::Object *catalog = kjson::obj(kjson::at(answer, "question_catalog"))) {

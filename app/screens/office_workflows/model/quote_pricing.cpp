@@ -179,7 +179,102 @@ QuoteResume quoteResume(const kjson::Object &draft)
     const kjson::Value *step = kjson::at(payload, "current_step");
     out.step = quoteStepOf(step ? step : kjson::at(draft, "current_step"));
     out.fields = wm(kjson::at(payload, "fields"));
+    out.items = kjson::objects(out.fields, "items");
+    out.processes = kjson::objects(out.fields, "factory_processes");
+    out.clientLinks = kjson::object(out.fields, "client_links");
     return out;
+}
+
+QStringList quoteTickedCategories(const kjson::Object &values)
+{
+    return textsOf(kjson::at(values, "flow_categories"));
+}
+
+bool quoteCategoriesChanged(const kjson::Object &before, const kjson::Object &after)
+{
+    const kjson::Value *was = kjson::at(before, "flow_categories");
+    const kjson::Value *now = kjson::at(after, "flow_categories");
+    return (was ? *was : kjson::Value()) != (now ? *now : kjson::Value());
+}
+
+std::optional<kjson::Object> quoteProcessLine(const QList<kjson::Object> &processes,
+                                              const QString &key)
+{
+    std::optional<kjson::Object> last;
+    for (const kjson::Object &line : processes)
+        if (kjson::str(line, "key") == key)
+            last = line;
+    return last;
+}
+
+namespace quote_pricing {
+
+/// The process lines without those of `key`, and the last of them (if any).
+std::optional<kjson::Object> takeLines(QList<kjson::Object> &lines, const QString &key)
+{
+    std::optional<kjson::Object> last = quoteProcessLine(lines, key);
+    lines.removeIf([&key](const kjson::Object &line) { return kjson::str(line, "key") == key; });
+    return last;
+}
+
+double typedNumber(const QString &text)
+{
+    const kjson::Value value(kjson::jstr(text));
+    return wn(&value);
+}
+
+} // namespace quote_pricing
+
+void quoteSetHours(QList<kjson::Object> &processes, const QString &key, const QString &label,
+                   const kjson::Value &rate, const QString &hours)
+{
+    const std::optional<kjson::Object> old = quote_pricing::takeLines(processes, key);
+    kjson::Object line;
+    line["key"] = kjson::jstr(key);
+    line["label"] = kjson::jstr(label);
+    line["hours"] = quote_pricing::typedNumber(hours);
+    const kjson::Value *oldRate = old ? kjson::at(*old, "hour_rate") : nullptr;
+    line["hour_rate"] = oldRate ? *oldRate : rate;
+    processes << line;
+}
+
+void quoteSetRate(QList<kjson::Object> &processes, const QString &key, const QString &label,
+                  const QString &rate)
+{
+    const std::optional<kjson::Object> old = quote_pricing::takeLines(processes, key);
+    kjson::Object line;
+    if (old)
+        line = *old;
+    else
+        line["hours"] = 0;
+    line["key"] = kjson::jstr(key);
+    line["label"] = kjson::jstr(label);
+    line["hour_rate"] = quote_pricing::typedNumber(rate);
+    processes << line;
+}
+
+QuoteProcessInputs quoteProcessInputs(const QList<kjson::Object> &processes, const QString &key,
+                                      const kjson::Value &rate)
+{
+    const std::optional<kjson::Object> stored = quoteProcessLine(processes, key);
+    const kjson::Value *ownRate = stored ? kjson::at(*stored, "hour_rate") : nullptr;
+    return {stored ? kjson::str(*stored, "hours") : QStringLiteral("0"),
+            ws(ownRate ? ownRate : &rate)};
+}
+
+QuoteItemLine quoteItemLine(const kjson::Object &item)
+{
+    const QString label = kjson::str(item, "label");
+    const QString price = money(kjson::at(item, "unit_price"));
+    return {label,
+            kjson::str(item, "qty") + QStringLiteral(" × ") + price + QStringLiteral(" · ") +
+                kjson::str(item, "pricing_mode"),
+            label + QStringLiteral(" · ") + price};
+}
+
+QString quoteLinkedName(const kjson::Object &links, const QString &field)
+{
+    return kjson::str(wm(kjson::at(links, field.toStdString())), "name");
 }
 
 QList<kjson::Object> quoteSentProcesses(const QList<kjson::Object> &processes,

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 /// The rules of the quote builder: which server-described fields a step shows, what a saved
 /// draft resumes with, the body a save posts, the catalogue suggestions and their item
@@ -42,9 +45,13 @@ struct QuoteResume {
     QString productType;
     int step = 1;
     kjson::Object fields; ///< the saved field values (items, process lines, client links inside)
+    QList<kjson::Object> items;     ///< the fields' `items` maps
+    QList<kjson::Object> processes; ///< the fields' `factory_processes` maps
+    kjson::Object clientLinks;      ///< the fields' `client_links` map
 };
 /// Reads a draft: its `payload` a map or that map as JSON text (text that does not decode is
-/// an empty map); the payload's department, product type and step before the draft's own.
+/// an empty map); the payload's department, product type and step before the draft's own; lists
+/// and maps of another kind inside the fields read as none.
 [[nodiscard]] QuoteResume quoteResume(const kjson::Object &draft);
 
 /// The process lines a save sends: those whose `key` is one of the ticked `flow_categories`.
@@ -60,6 +67,43 @@ struct QuoteResume {
                                           const QList<kjson::Object> &items,
                                           const QList<kjson::Object> &processes,
                                           const kjson::Object &clientLinks);
+
+/// The `flow_categories` ticked in the field values, each as text (none when it is no list).
+[[nodiscard]] QStringList quoteTickedCategories(const kjson::Object &values);
+/// Whether the ticked `flow_categories` differ between two sets of field values.
+[[nodiscard]] bool quoteCategoriesChanged(const kjson::Object &before, const kjson::Object &after);
+
+/// The last process line of `key` (by its `key` as text), or none.
+[[nodiscard]] std::optional<kjson::Object> quoteProcessLine(const QList<kjson::Object> &processes,
+                                                            const QString &key);
+/// Replaces the process lines of `key` with one holding the typed `hours` (the number rule of
+/// `workflow::wn` on the text), keeping the last line's `hour_rate`, else `rate`.
+void quoteSetHours(QList<kjson::Object> &processes, const QString &key, const QString &label,
+                   const kjson::Value &rate, const QString &hours);
+/// Replaces the process lines of `key` with the last one (else one of 0 hours) holding the typed
+/// `rate`.
+void quoteSetRate(QList<kjson::Object> &processes, const QString &key, const QString &label,
+                  const QString &rate);
+/// The shown hours and rate of a process: the line's `hours` ("0" without a line) and its
+/// `hour_rate`, else the process's `rate`, as text.
+struct QuoteProcessInputs {
+    QString hours;
+    QString rate;
+};
+[[nodiscard]] QuoteProcessInputs quoteProcessInputs(const QList<kjson::Object> &processes,
+                                                    const QString &key, const kjson::Value &rate);
+
+/// How an item line shows: its label, "<qty> × ¥<unit price> · <pricing mode>" on its row and
+/// "<label> · ¥<unit price>" in the review.
+struct QuoteItemLine {
+    QString label;
+    QString amount;
+    QString review;
+};
+[[nodiscard]] QuoteItemLine quoteItemLine(const kjson::Object &item);
+
+/// The name of the client linked in a slot (`links`' map under `field`), "" when none.
+[[nodiscard]] QString quoteLinkedName(const kjson::Object &links, const QString &field);
 
 /// The department's hourly rate in the page's `pricing_rules` (0 without one).
 [[nodiscard]] double quoteHourRate(const kjson::Object &page, const QString &department);
