@@ -360,8 +360,8 @@ private Q_SLOTS:
     void caseMaterials()
     {
         std::unique_ptr<QWidget> empty(dadiGyoumuMaterials(
-            parsed(
-                R"({"labels":{"materials":"Materiais","no_materials":"Sem materiais"},"materials":[]})"),
+            DadiGyoumuCase::fromJson(parsed(
+                R"({"labels":{"materials":"Materiais","no_materials":"Sem materiais"},"materials":[]})")),
             false));
         QCOMPARE(empty->findChild<QWidget *>("dadi-case-materials-count")->accessibleName(),
                  QString("0"));
@@ -370,9 +370,10 @@ private Q_SLOTS:
         QVERIFY(empty->findChildren<QWidget *>("dadi-case-material").isEmpty());
 
         std::unique_ptr<QWidget> panel(dadiGyoumuMaterials(
-            parsed(R"({"labels":{"mat_drawing":"Desenho","mat_notes":"Obs."},"materials":[
+            DadiGyoumuCase::fromJson(
+                parsed(R"({"labels":{"mat_drawing":"Desenho","mat_notes":"Obs."},"materials":[
               {"label":"Chapa","qty_label":"2","drawing":""},
-              {"label":"Tubo","qty_label":"4","drawing":"D-7","notes":"Cortar"}]})"),
+              {"label":"Tubo","qty_label":"4","drawing":"D-7","notes":"Cortar"}]})")),
             true));
         const QList<QWidget *> lines = panel->findChildren<QWidget *>("dadi-case-material");
         QCOMPARE(lines.size(), 2);
@@ -559,9 +560,10 @@ private Q_SLOTS:
                 out << group.first + "/" + QString::number(group.second.size());
             return out;
         };
-        QCOMPARE(labelsOf(dadiStationGroups(gyoumu, {"cut", "weld"})), QStringList({"Corte/1"}));
-        QCOMPARE(labelsOf(dadiStationGroups(gyoumu, {})), QStringList({"Corte/2", "Solda/1"}));
-        QVERIFY(dadiStationGroups(gyoumu, {"ship"}).isEmpty());
+        const DadiGyoumuTime time = DadiGyoumuTime::fromJson(gyoumu);
+        QCOMPARE(labelsOf(dadiStationGroups(time, {"cut", "weld"})), QStringList({"Corte/1"}));
+        QCOMPARE(labelsOf(dadiStationGroups(time, {})), QStringList({"Corte/2", "Solda/1"}));
+        QVERIFY(dadiStationGroups(time, {"ship"}).isEmpty());
 
         startEnv();
         m_answer = baseAnswer();

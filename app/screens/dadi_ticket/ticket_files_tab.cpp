@@ -290,18 +290,15 @@ QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &ste
     return keys;
 }
 
-QList<QPair<QString, QList<kjson::Object>>> dadiStationGroups(const kjson::Object &gyoumu,
+QList<QPair<QString, QList<kjson::Object>>> dadiStationGroups(const DadiGyoumuTime &gyoumu,
                                                               const QStringList &keys)
 {
     if (keys.isEmpty())
-        return gyoumuGroupByProcess(dadiTl(kjson::at(gyoumu, "process_files")));
+        return gyoumuGroupByProcess(gyoumu.processFiles);
     QList<QPair<QString, QList<kjson::Object>>> groups;
-    for (const kjson::Object &row : dadiTl(kjson::at(gyoumu, "rows"))) {
-        if (!keys.contains(kjson::str(kjson::at(row, "key"))))
-            continue;
-        const QList<kjson::Object> files = dadiTl(kjson::at(row, "files"));
-        if (!files.isEmpty())
-            groups.append({kjson::str(kjson::at(row, "label")), files});
+    for (const DadiGyoumuProcess &row : gyoumu.rows) {
+        if (keys.contains(row.key) && !row.files.isEmpty())
+            groups.append({row.label, row.files});
     }
     return groups;
 }
@@ -476,14 +473,14 @@ QWidget *dadiFilesTab(const QList<kjson::Object> &files, bool wide, const DadiTi
     return host;
 }
 
-QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide, const DadiS &texts,
+QWidget *dadiGyoumuDrawings(const DadiGyoumuCase &gyoumuCase, bool wide, const DadiS &texts,
                             const DadiOpenFile &onOpen, QWidget *parent)
 {
-    const kjson::Object *labelsObject = kjson::obj(kjson::at(gyoumuCase, "labels"));
-    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
-    auto text = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
+    auto text = [&gyoumuCase](const char *key) {
+        return gyoumuCase.label(QString::fromLatin1(key));
+    };
     QList<kjson::Object> drawings;
-    for (const kjson::Object &drawing : dadiTl(kjson::at(gyoumuCase, "drawings")))
+    for (const kjson::Object &drawing : gyoumuCase.drawings)
         drawings.append(dadiDrawingCopy(drawing, text("linked_to")));
 
     auto *host = new QWidget(parent);
@@ -500,7 +497,7 @@ QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide, const Da
     return host;
 }
 
-QWidget *dadiStationProcessFiles(const kjson::Object *gyoumu, const QString &step,
+QWidget *dadiStationProcessFiles(const DadiGyoumuTime *gyoumu, const QString &step,
                                  const QList<kjson::Object> &steps, const QString &lang,
                                  QWidget *parent)
 {

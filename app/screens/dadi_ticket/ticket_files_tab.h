@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/gyoumu_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 
 #include <QList>
@@ -53,7 +54,7 @@ struct DadiViewerPlan {
 /// The station files' groups: by `process_label` of `process_files` without station keys, else
 /// the `rows` whose key is a station key and that hold files, as (label, files).
 [[nodiscard]] QList<QPair<QString, QList<kjson::Object>>>
-dadiStationGroups(const kjson::Object &gyoumu, const QStringList &keys);
+dadiStationGroups(const DadiGyoumuTime &gyoumu, const QStringList &keys);
 
 /// What a press on a file card does: opens the file (`dadiOpenFile`).
 using DadiOpenFile = std::function<void(const kjson::Object &file)>;
@@ -93,13 +94,13 @@ private:
 
 /// The business case's drawings ("dadi-case-drawings"): header with count pill and hint (or
 /// `no_drawings`), then the cards of the drawing copies. Texts from the case's `labels`.
-[[nodiscard]] QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide,
+[[nodiscard]] QWidget *dadiGyoumuDrawings(const DadiGyoumuCase &gyoumuCase, bool wide,
                                           const DadiS &texts, const DadiOpenFile &onOpen,
                                           QWidget *parent = nullptr);
 
 /// The station's process files panel ("dadi-station-process-files") over the released steps,
 /// or null without the answer's `gyoumu` block (null) or when there is no group to show.
-[[nodiscard]] QWidget *dadiStationProcessFiles(const kjson::Object *gyoumu, const QString &step,
+[[nodiscard]] QWidget *dadiStationProcessFiles(const DadiGyoumuTime *gyoumu, const QString &step,
                                                const QList<kjson::Object> &steps,
                                                const QString &lang, QWidget *parent = nullptr);
 

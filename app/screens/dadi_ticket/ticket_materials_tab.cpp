@@ -581,12 +581,12 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     return dialog;
 }
 
-QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget *parent)
+QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide, QWidget *parent)
 {
-    const kjson::Object *labelsObject = kjson::obj(kjson::at(gyoumuCase, "labels"));
-    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
-    auto text = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
-    const QList<kjson::Object> materials = dadiTl(kjson::at(gyoumuCase, "materials"));
+    auto text = [&gyoumuCase](const char *key) {
+        return gyoumuCase.label(QString::fromLatin1(key));
+    };
+    const QList<DadiGyoumuMaterial> &materials = gyoumuCase.materials;
 
     auto *host = new QWidget(parent);
     host->setObjectName(QStringLiteral("dadi-case-materials-section"));
@@ -631,7 +631,7 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         cellColumn->addWidget(shown);
         return box;
     };
-    for (const kjson::Object &material : materials) {
+    for (const DadiGyoumuMaterial &material : materials) {
         auto *line = new QFrame(inner);
         line->setObjectName(QStringLiteral("dadi-case-material"));
         line->setStyleSheet(QStringLiteral(
@@ -643,10 +643,9 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         auto *nameColumn = new QVBoxLayout(name);
         nameColumn->setContentsMargins(0, 0, 0, 0);
         nameColumn->setSpacing(2);
-        nameColumn->addWidget(
-            matPlain(kjson::str(kjson::at(material, "label")), 14, QFont::Bold, kMatInk, name));
-        if (const QString surface = kjson::str(kjson::at(material, "surface")); !surface.isEmpty())
-            nameColumn->addWidget(matPlain(surface, 12.5, QFont::Normal, kMatGrey, name));
+        nameColumn->addWidget(matPlain(material.label, 14, QFont::Bold, kMatInk, name));
+        if (!material.surface.isEmpty())
+            nameColumn->addWidget(matPlain(material.surface, 12.5, QFont::Normal, kMatGrey, name));
         auto *cells = new QWidget(line);
         auto *flow = new KFlowLayout(cells, 14, 8);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -656,14 +655,11 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         } else {
             lineColumn->addWidget(name);
         }
-        flow->addWidget(
-            cell(text("mat_qty"), kjson::str(kjson::at(material, "qty_label")), 90, cells));
-        flow->addWidget(
-            cell(text("mat_weight"), kjson::str(kjson::at(material, "weight_label")), 100, cells));
-        flow->addWidget(
-            cell(text("mat_drawing"), kjson::str(kjson::at(material, "drawing")), 150, cells));
-        if (const QString notes = kjson::str(kjson::at(material, "notes")); !notes.isEmpty())
-            flow->addWidget(cell(text("mat_notes"), notes, 220, cells));
+        flow->addWidget(cell(text("mat_qty"), material.qty, 90, cells));
+        flow->addWidget(cell(text("mat_weight"), material.weight, 100, cells));
+        flow->addWidget(cell(text("mat_drawing"), material.drawing, 150, cells));
+        if (!material.notes.isEmpty())
+            flow->addWidget(cell(text("mat_notes"), material.notes, 220, cells));
         lineColumn->addWidget(cells);
         column->addWidget(line);
     }

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/gyoumu_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 
 #include <QList>
@@ -103,5 +104,5 @@ private:
 /// cells (quantity, weight, drawing, and notes only when set; an empty value shows "—"). The
 /// label column is 420 wide on the wide layout, else the full width. Texts from the case's
 /// `labels`. Owned by `parent`.
-[[nodiscard]] QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide,
+[[nodiscard]] QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide,
                                            QWidget *parent = nullptr);

@@ -589,7 +589,7 @@ QWidget *DadiTicketScreen::hero(const DadiTicketHeader &ticket, bool wide, QWidg
     column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
         column->addWidget(facts);
-    if (const std::optional<kjson::Object> &gyoumuCase = m_page->gyoumuCase) {
+    if (const std::optional<DadiGyoumuCase> &gyoumuCase = m_page->gyoumuCase) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuStrip(
             *gyoumuCase,
@@ -988,7 +988,7 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
 void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent)
 {
     const DadiTicketPage &page = *m_page;
-    if (const std::optional<kjson::Object> &gyoumuCase = page.gyoumuCase) {
+    if (const std::optional<DadiGyoumuCase> &gyoumuCase = page.gyoumuCase) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuCase(
             *gyoumuCase, wide,
@@ -999,7 +999,7 @@ void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *par
             parent));
         column->addSpacing(10);
     }
-    if (const std::optional<kjson::Object> &gyoumu = page.gyoumu) {
+    if (const std::optional<DadiGyoumuTime> &gyoumu = page.gyoumu) {
         column->addWidget(dadiGyoumuTime(*gyoumu, wide, m_texts.lang(), parent));
         column->addSpacing(10);
     }
@@ -1014,7 +1014,7 @@ QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps
 
 void DadiTicketScreen::addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent)
 {
-    const std::optional<kjson::Object> &gyoumuCase = m_page->gyoumuCase;
+    const std::optional<DadiGyoumuCase> &gyoumuCase = m_page->gyoumuCase;
     if (!gyoumuCase)
         return;
     column->addWidget(dadiGyoumuMaterials(*gyoumuCase, wide, parent));

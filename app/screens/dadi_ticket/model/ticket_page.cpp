@@ -11,17 +11,6 @@ const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
     return found ? *found : none;
 }
 
-/// Every entry of a list value as text (`kjson::str`), none for another value.
-QStringList textsOf(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list)
-            out << kjson::str(&entry);
-    }
-    return out;
-}
-
 DadiTicketNavTarget navTarget(const kjson::Object &target)
 {
     DadiTicketNavTarget out;
@@ -62,11 +51,11 @@ DadiTicketSummary summaryOf(const kjson::Object &summary)
     out.navLabel = kjson::str(summary, "nav_label");
     out.flowHint = kjson::str(summary, "flow_hint");
     if (const kjson::Object *health = kjson::obj(kjson::at(summary, "health"))) {
-        out.health =
-            DadiTicketHealth{kjson::str(*health, "tone"), kjson::str(*health, "label"),
-                             kjson::str(*health, "line"), textsOf(kjson::at(*health, "alerts"))};
+        out.health = DadiTicketHealth{kjson::str(*health, "tone"), kjson::str(*health, "label"),
+                                      kjson::str(*health, "line"),
+                                      kjson::textList(kjson::at(*health, "alerts"))};
     }
-    out.facts = textsOf(kjson::at(summary, "facts"));
+    out.facts = kjson::textList(kjson::at(summary, "facts"));
     if (const kjson::Value *released = kjson::at(summary, "released_count"))
         out.releasedText = kjson::str(released);
     out.releasedCount = kjson::integer(summary, "released_count");
@@ -144,12 +133,14 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.materialFilters = kjson::objects(answer, "material_filters");
     page.history = kjson::objects(answer, "history");
     page.timeReport = kjson::objects(answer, "time_report");
-    page.gyoumu = mapOf(answer, "gyoumu");
-    page.gyoumuCase = mapOf(answer, "gyoumu_case");
+    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu")))
+        page.gyoumu = DadiGyoumuTime::fromJson(*gyoumu);
+    if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case")))
+        page.gyoumuCase = DadiGyoumuCase::fromJson(*gyoumuCase);
     if (page.gyoumu)
-        page.caseTab = kjson::str(*page.gyoumu, "tab");
+        page.caseTab = page.gyoumu->tab;
     if (page.caseTab.isEmpty() && page.gyoumuCase)
-        page.caseTab = kjson::str(mapAt(*page.gyoumuCase, "labels"), "tab");
+        page.caseTab = page.gyoumuCase->label(QStringLiteral("tab"));
 
     const kjson::Object &drawing = mapAt(answer, "drawing_hero");
     for (const auto &entry : mapAt(drawing, "steps")) {
@@ -168,8 +159,8 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     }
 
     const kjson::Object &reasons = mapAt(answer, "reasons");
-    page.pauseReasons = textsOf(kjson::at(reasons, "pause"));
-    page.problemReasons = textsOf(kjson::at(reasons, "problem"));
+    page.pauseReasons = kjson::textList(kjson::at(reasons, "pause"));
+    page.problemReasons = kjson::textList(kjson::at(reasons, "problem"));
     page.durations = kjson::objects(reasons, "durations");
     page.closingWarning = kjson::str(mapAt(answer, "texts"), "closing_warning");
     return page;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/dadi_ticket/model/gyoumu_page.h"
 
 #include <QHash>
 #include <QList>
@@ -93,8 +94,8 @@ struct DadiTicketSummary {
 /// number. The step records, the tabs' lists (files, materials and their filters, history, time
 /// report), the team's people, the drawing and cut-label entries and the reasons' durations stay
 /// the records the step cards, tabs and sheets draw. The business-case blocks `gyoumu` and
-/// `gyoumu_case` are free-form server blocks kept whole for the business-case views, and `labels`
-/// is the page's texts map (`DadiTicketLabels`). Value type.
+/// `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and `DadiGyoumuCase`
+/// (model/gyoumu_page.h), and `labels` is the page's texts map (`DadiTicketLabels`). Value type.
 struct DadiTicketPage {
     DadiTicketHeader ticket;
     DadiTicketSummary summary;
@@ -106,8 +107,8 @@ struct DadiTicketPage {
     QList<kjson::Object> materialFilters;
     QList<kjson::Object> history;
     QList<kjson::Object> timeReport;
-    std::optional<kjson::Object> gyoumu;
-    std::optional<kjson::Object> gyoumuCase;
+    std::optional<DadiGyoumuTime> gyoumu;
+    std::optional<DadiGyoumuCase> gyoumuCase;
     /// `gyoumu.tab`, else `gyoumu_case.labels.tab` ("" when neither has one).
     QString caseTab;
     /// The drawing entries of `drawing_hero.steps` that have a `hero` map, by step key, each
