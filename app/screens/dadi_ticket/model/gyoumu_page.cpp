@@ -53,7 +53,6 @@ DadiGyoumuProcess processOf(const kjson::Object &row)
 
 DadiGyoumuCase DadiGyoumuCase::fromJson(const kjson::Object &gyoumuCase)
 {
-    using namespace dadi_gyoumu_page;
     DadiGyoumuCase out;
     out.labels = kjson::textMap(kjson::at(gyoumuCase, "labels"));
     out.caseLabel = kjson::str(gyoumuCase, "case_label");
@@ -68,7 +67,7 @@ DadiGyoumuCase DadiGyoumuCase::fromJson(const kjson::Object &gyoumuCase)
         out.responsibleName = kjson::str(*person, "name");
     }
     for (const kjson::Object &date : kjson::objects(gyoumuCase, "dates"))
-        out.dates.append(dateOf(date));
+        out.dates.append(dadi_gyoumu_page::dateOf(date));
     out.orderNo = kjson::str(gyoumuCase, "order_no");
     out.productNo = kjson::str(gyoumuCase, "product_no");
     out.productName = kjson::str(gyoumuCase, "product_name");
@@ -80,16 +79,15 @@ DadiGyoumuCase DadiGyoumuCase::fromJson(const kjson::Object &gyoumuCase)
         out.pipeline.append({kjson::str(stage, "label"), kjson::isTrue(stage, "current"),
                              kjson::isTrue(stage, "done")});
     for (const kjson::Object &product : kjson::objects(gyoumuCase, "products"))
-        out.products.append(productOf(product));
+        out.products.append(dadi_gyoumu_page::productOf(product));
     for (const kjson::Object &material : kjson::objects(gyoumuCase, "materials"))
-        out.materials.append(materialOf(material));
+        out.materials.append(dadi_gyoumu_page::materialOf(material));
     out.drawings = kjson::objects(gyoumuCase, "drawings");
     return out;
 }
 
 DadiGyoumuTime DadiGyoumuTime::fromJson(const kjson::Object &gyoumu)
 {
-    using namespace dadi_gyoumu_page;
     DadiGyoumuTime out;
     out.labels = kjson::textMap(kjson::at(gyoumu, "labels"));
     out.tab = kjson::str(gyoumu, "tab");
@@ -104,7 +102,7 @@ DadiGyoumuTime DadiGyoumuTime::fromJson(const kjson::Object &gyoumu)
     out.hasPlan = kjson::isTrue(gyoumu, "has_plan");
     out.diff = kjson::isTrue(gyoumu, "diff");
     for (const kjson::Object &row : kjson::objects(gyoumu, "rows"))
-        out.rows.append(processOf(row));
+        out.rows.append(dadi_gyoumu_page::processOf(row));
     for (const kjson::Object &entry : kjson::objects(gyoumu, "extra"))
         out.extra.append({kjson::str(entry, "label"), kjson::str(entry, "minutes_label"),
                           kjson::str(entry, "unit")});
