@@ -7,11 +7,11 @@
 
 namespace {
 
-QString keysOf(const QList<kjson::Object> &steps)
+QString keysOf(const QList<DadiTicketStep> &steps)
 {
     QStringList out;
-    for (const kjson::Object &step : steps)
-        out << kjson::str(step, "key");
+    for (const DadiTicketStep &step : steps)
+        out << step.key;
     return out.join(u',');
 }
 
@@ -63,6 +63,35 @@ QString describe(const DadiTicketPage &page)
             cuts.join(u','),
         page.pauseReasons.join(u',') + u';' + page.problemReasons.join(u',') + u';' +
             QString::number(page.durations.size()) + u';' + page.closingWarning}
+        .join(u" | ");
+}
+
+/// A step in one line: its texts, flags, the people (name~source~at and whether a face record
+/// came with them) and who started and completed it.
+QString describeStep(const DadiTicketStep &s)
+{
+    const auto person = [](const DadiTicketPerson &p) {
+        return p.name + u'~' + p.source + u'~' + p.at + u'~' + QString::number(p.record.size());
+    };
+    const auto people = [&](const QList<DadiTicketPerson> &list) {
+        QStringList out;
+        for (const DadiTicketPerson &p : list)
+            out << person(p);
+        return out.join(u',');
+    };
+    const auto actor = [&](const std::optional<DadiTicketPerson> &p) {
+        return p ? person(*p) : QStringLiteral("-");
+    };
+    return QStringList{
+        QStringList{s.key, s.label, s.status, s.statusLabel, s.tone, s.phase}.join(u'/'),
+        QString(QLatin1Char(s.closing ? 'y' : 'n')) + QLatin1Char(s.stationFocus ? 'y' : 'n'),
+        QStringList{s.closingBadge, s.closingWarning, s.stLabel, s.stTone, s.plannedLabel,
+                    s.gyoumuLabel, s.workedLabel, s.description}
+            .join(u'/'),
+        people(s.assigned),
+        people(s.active),
+        actor(s.startedBy),
+        actor(s.completedBy)}
         .join(u" | ");
 }
 
@@ -146,19 +175,53 @@ private Q_SLOTS:
         QCOMPARE(describe(DadiTicketPage::fromJson(answerOf(json))), expected);
     }
 
+    void readsAStep_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a step")
+            << QByteArray(R"({"key":"cut","label":"Corte","status":"in_progress",
+                "status_label":"Em andamento","tone":"primary","phase":"Fase 1","is_closing":true,
+                "is_station_focus":true,"closing_badge":"Fecha","closing_warning":"Confira",
+                "st":{"label":"ST 2","tone":"info"},"planned_label":"2 h","gyoumu_label":"1 h",
+                "worked_label":30,"description":"Cortar",
+                "assigned":[{"name":"Ana","photo":"/p/7.jpg"},"x"],
+                "active_people":[{"name":"Rui"}],
+                "started_by":{"name":"Ana","source":"QR","at":"08:10"},"completed_by":null})")
+            << QStringLiteral("cut/Corte/in_progress/Em andamento/primary/Fase 1 | yy | "
+                              "Fecha/Confira/ST 2/info/2 h/1 h/30/Cortar | Ana~~~2 | Rui~~~1 | "
+                              "Ana~QR~08:10~3 | -");
+        QTest::newRow("empty step")
+            << QByteArray("{}") << QStringLiteral("///// | nn | /////// |  |  | - | -");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"key":7,"status":null,"is_closing":1,"is_station_focus":"true",
+                "st":"ST","assigned":{"name":"Ana"},"active_people":"Rui",
+                "started_by":["Ana"],"completed_by":"Rui"})")
+            << QStringLiteral("7///// | nn | /////// |  |  | - | -");
+        QTest::newRow("hostile texts")
+            << QByteArray(R"({"label":"<b>Corte</b>","completed_by":{"name":"<img src=x>"}})")
+            << QStringLiteral("/<b>Corte</b>//// | nn | /////// |  |  | - | <img src=x>~~~1");
+    }
+    void readsAStep()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeStep(DadiTicketStep::fromJson(answerOf(json))), expected);
+    }
+
     void findsAStepsDrawingAndCutLabels()
     {
         const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(
             R"({"drawing_hero":{"steps":{"cut":{"hero":{"url":"/h"},"name":"d"}}},
                 "cut_labels":{"steps":{"cut":{"print_id":"57"}}}})"));
-        const kjson::Object cut = answerOf(R"({"key":"cut"})");
+        const DadiTicketStep cut = DadiTicketStep::fromJson(answerOf(R"({"key":"cut"})"));
         const std::optional<kjson::Object> drawing = page.drawingFor(cut);
         QVERIFY(drawing);
         QCOMPARE(kjson::str(kjson::object(*drawing, "thumb"), "url"), QStringLiteral("/h"));
         QCOMPARE(kjson::str(*drawing, "name"), QStringLiteral("d"));
         QCOMPARE(kjson::str(page.cutFor(cut).value(), "print_id"), QStringLiteral("57"));
-        QVERIFY(!page.cutFor(answerOf(R"({"key":"weld"})")));
-        QVERIFY(!page.drawingFor(answerOf(R"({"key":7})")));
+        QVERIFY(!page.cutFor(DadiTicketStep::fromJson(answerOf(R"({"key":"weld"})"))));
+        QVERIFY(!page.drawingFor(DadiTicketStep::fromJson(answerOf(R"({"key":7})"))));
     }
 };
 

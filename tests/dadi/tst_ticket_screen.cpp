@@ -230,10 +230,10 @@ private:
             count += request.method == "GET" ? 1 : 0;
         return count;
     }
-    static kjson::Object stepOf(const DadiTicketScreen *screen, const QString &key)
+    static DadiTicketStep stepOf(const DadiTicketScreen *screen, const QString &key)
     {
-        for (const kjson::Object &step : screen->page()->orderedSteps()) {
-            if (kjson::str(kjson::at(step, "key")) == key)
+        for (const DadiTicketStep &step : screen->page()->orderedSteps()) {
+            if (step.key == key)
                 return step;
         }
         return {};
@@ -385,7 +385,8 @@ private Q_SLOTS:
 
         // An empty status counts as not started; a cut record without texts shows " · ".
         DadiStepCardSetup setup;
-        setup.step = kjson::parse(R"({"key":"x","label":"X","status":""})")->as_object();
+        setup.step = DadiTicketStep::fromJson(
+            kjson::parse(R"({"key":"x","label":"X","status":""})")->as_object());
         setup.cut = kjson::Object();
         setup.onCut = [] {};
         DadiStepCard blank(setup, DadiS("pt"), false);
@@ -1116,7 +1117,8 @@ private Q_SLOTS:
         QCOMPARE(id(R"({"ok":"true","ticket_id":5})"), 0);
 
         const DadiS en("en");
-        const kjson::Object step = value(R"({"label":"Weld"})").as_object();
+        const DadiTicketStep step =
+            DadiTicketStep::fromJson(value(R"({"label":"Weld"})").as_object());
         const auto outcome = [&](const char *json) {
             return DadiTicketScreen::postOutcome(value(json).as_object(), step, en);
         };
@@ -1132,7 +1134,9 @@ private Q_SLOTS:
         const auto label = [&](const char *action, const char *status) {
             return DadiTicketScreen::actionLabel(
                 en, action,
-                value((QByteArray(R"({"status":")") + status + "\"}").constData()).as_object());
+                DadiTicketStep::fromJson(
+                    value((QByteArray(R"({"status":")") + status + "\"}").constData())
+                        .as_object()));
         };
         QCOMPARE(label("start", "paused"), QString("Resume"));
         QCOMPARE(label("start", "in_progress"), QString("Join"));

@@ -541,10 +541,16 @@ private Q_SLOTS:
     // Station keys from the step argument and the station steps; the panel's groups.
     void stationFiles()
     {
-        const QList<kjson::Object> steps = list(
+        const auto stepsOf = [](const char *json) {
+            QList<DadiTicketStep> steps;
+            for (const kjson::Object &step : list(json))
+                steps.append(DadiTicketStep::fromJson(step));
+            return steps;
+        };
+        const QList<DadiTicketStep> steps = stepsOf(
             R"([{"key":"weld","is_station_focus":true},{"key":"paint"},{"key":"", "is_station_focus":true}])");
         QCOMPARE(dadiStationKeys(" cut , weld ,, ", steps), QStringList({"cut", "weld"}));
-        QCOMPARE(dadiStationKeys("", list(R"([{"key":"paint","is_station_focus":"true"}])")),
+        QCOMPARE(dadiStationKeys("", stepsOf(R"([{"key":"paint","is_station_focus":"true"}])")),
                  QStringList());
 
         const kjson::Object gyoumu = parsed(R"({

@@ -274,7 +274,7 @@ DadiViewerPlan dadiViewerPlan(const kjson::Object &opened, const QList<kjson::Ob
     return plan;
 }
 
-QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &steps)
+QStringList dadiStationKeys(const QString &step, const QList<DadiTicketStep> &steps)
 {
     QStringList keys;
     auto add = [&keys](const QString &key) {
@@ -283,9 +283,9 @@ QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &ste
     };
     for (const QString &part : step.split(QLatin1Char(',')))
         add(part.trimmed());
-    for (const kjson::Object &candidate : steps) {
-        if (kjson::isTrue(kjson::at(candidate, "is_station_focus")))
-            add(kjson::str(kjson::at(candidate, "key")));
+    for (const DadiTicketStep &candidate : steps) {
+        if (candidate.stationFocus)
+            add(candidate.key);
     }
     return keys;
 }
@@ -498,7 +498,7 @@ QWidget *dadiGyoumuDrawings(const DadiGyoumuCase &gyoumuCase, bool wide, const D
 }
 
 QWidget *dadiStationProcessFiles(const DadiGyoumuTime *gyoumu, const QString &step,
-                                 const QList<kjson::Object> &steps, const QString &lang,
+                                 const QList<DadiTicketStep> &steps, const QString &lang,
                                  QWidget *parent)
 {
     if (!gyoumu)

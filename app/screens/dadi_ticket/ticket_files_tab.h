@@ -50,7 +50,7 @@ struct DadiViewerPlan {
 
 /// The station keys of a ticket: the trimmed, non-empty parts of `step` split at commas, then
 /// the `key` of every station-focus step; unique, in that order.
-[[nodiscard]] QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &steps);
+[[nodiscard]] QStringList dadiStationKeys(const QString &step, const QList<DadiTicketStep> &steps);
 /// The station files' groups: by `process_label` of `process_files` without station keys, else
 /// the `rows` whose key is a station key and that hold files, as (label, files).
 [[nodiscard]] QList<QPair<QString, QList<kjson::Object>>>
@@ -101,7 +101,7 @@ private:
 /// The station's process files panel ("dadi-station-process-files") over the released steps,
 /// or null without the answer's `gyoumu` block (null) or when there is no group to show.
 [[nodiscard]] QWidget *dadiStationProcessFiles(const DadiGyoumuTime *gyoumu, const QString &step,
-                                               const QList<kjson::Object> &steps,
+                                               const QList<DadiTicketStep> &steps,
                                                const QString &lang, QWidget *parent = nullptr);
 
 /// Opens a file of the ticket `ticketId`: the viewer over `dadiViewerPlan(file, files)` for a

@@ -278,7 +278,7 @@ qint64 DadiTicketScreen::cutNumber(const kjson::Value *value)
 }
 
 QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
-                                      const kjson::Object &step)
+                                      const DadiTicketStep &step)
 {
     if (action == QLatin1String("complete"))
         return texts.complete();
@@ -286,7 +286,7 @@ QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
         return texts.pause();
     if (action == QLatin1String("problem"))
         return texts.problem();
-    const QString status = kjson::str(kjson::at(step, "status"));
+    const QString status = step.status;
     if (status == QLatin1String("paused"))
         return texts.resume();
     if (status == QLatin1String("in_progress"))
@@ -295,7 +295,7 @@ QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
 }
 
 std::pair<QString, bool> DadiTicketScreen::postOutcome(const kjson::Object &reply,
-                                                       const kjson::Object &step,
+                                                       const DadiTicketStep &step,
                                                        const DadiS &texts)
 {
     if (!kjson::isTrue(kjson::at(reply, "ok")))
@@ -310,7 +310,7 @@ std::pair<QString, bool> DadiTicketScreen::postOutcome(const kjson::Object &repl
         if (!name.isEmpty()) {
             QString stepName = kjson::str(kjson::at(*action, "step_label"));
             if (stepName.isEmpty())
-                stepName = kjson::str(kjson::at(step, "label"));
+                stepName = step.label;
             text = name + QStringLiteral(" · ") + stepName + QStringLiteral(" — ") + text;
         }
     }
@@ -380,17 +380,17 @@ QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
 
 void DadiTicketScreen::runAutoAction()
 {
-    const QList<kjson::Object> &steps = m_page->steps;
-    std::optional<kjson::Object> found;
-    for (const kjson::Object &step : steps) {
-        if (kjson::str(kjson::at(step, "key")) == m_stepKey) {
+    const QList<DadiTicketStep> &steps = m_page->steps;
+    std::optional<DadiTicketStep> found;
+    for (const DadiTicketStep &step : steps) {
+        if (step.key == m_stepKey) {
             found = step;
             break;
         }
     }
     if (!found) {
-        for (const kjson::Object &step : steps) {
-            if (kjson::isTrue(kjson::at(step, "is_station_focus"))) {
+        for (const DadiTicketStep &step : steps) {
+            if (step.stationFocus) {
                 found = step;
                 break;
             }
@@ -1006,7 +1006,7 @@ void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *par
     addCaseDocuments(column, wide, parent);
 }
 
-QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent)
+QWidget *DadiTicketScreen::stationProcessFiles(const QList<DadiTicketStep> &steps, QWidget *parent)
 {
     return dadiStationProcessFiles(m_page->gyoumu ? &*m_page->gyoumu : nullptr, m_step, steps,
                                    m_texts.lang(), parent);
@@ -1045,7 +1045,7 @@ void DadiTicketScreen::selectMaterialFilter(const QString &key)
 void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
 {
     const DadiTicketPage &page = *m_page;
-    const QList<kjson::Object> steps = page.orderedSteps();
+    const QList<DadiTicketStep> steps = page.orderedSteps();
     if (steps.isEmpty()) {
         auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted, parent);
         empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
@@ -1060,7 +1060,7 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
     }
     const QPointer<DadiTicketScreen> self(this);
     QList<DadiStepCard *> cards;
-    for (const kjson::Object &step : steps) {
+    for (const DadiTicketStep &step : steps) {
         DadiStepCardSetup setup;
         setup.step = step;
         setup.labels = m_labels;

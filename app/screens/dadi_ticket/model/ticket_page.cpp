@@ -69,7 +69,55 @@ std::optional<kjson::Object> mapOf(const kjson::Object &object, std::string_view
     return std::nullopt;
 }
 
+DadiTicketPerson personOf(const kjson::Object &person)
+{
+    return {kjson::str(person, "name"), kjson::str(person, "source"), kjson::str(person, "at"),
+            person};
+}
+
+QList<DadiTicketPerson> peopleOf(const kjson::Object &step, std::string_view key)
+{
+    QList<DadiTicketPerson> people;
+    for (const kjson::Object &person : kjson::objects(step, key))
+        people.append(personOf(person));
+    return people;
+}
+
+std::optional<DadiTicketPerson> actorOf(const kjson::Object &step, std::string_view key)
+{
+    if (const kjson::Object *person = kjson::obj(kjson::at(step, key)))
+        return personOf(*person);
+    return std::nullopt;
+}
+
 } // namespace
+
+DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
+{
+    DadiTicketStep out;
+    out.key = kjson::str(step, "key");
+    out.label = kjson::str(step, "label");
+    out.status = kjson::str(step, "status");
+    out.statusLabel = kjson::str(step, "status_label");
+    out.tone = kjson::str(step, "tone");
+    out.phase = kjson::str(step, "phase");
+    out.closing = kjson::isTrue(step, "is_closing");
+    out.stationFocus = kjson::isTrue(step, "is_station_focus");
+    out.closingBadge = kjson::str(step, "closing_badge");
+    out.closingWarning = kjson::str(step, "closing_warning");
+    const kjson::Object &st = mapAt(step, "st");
+    out.stLabel = kjson::str(st, "label");
+    out.stTone = kjson::str(st, "tone");
+    out.plannedLabel = kjson::str(step, "planned_label");
+    out.gyoumuLabel = kjson::str(step, "gyoumu_label");
+    out.workedLabel = kjson::str(step, "worked_label");
+    out.description = kjson::str(step, "description");
+    out.assigned = peopleOf(step, "assigned");
+    out.active = peopleOf(step, "active_people");
+    out.startedBy = actorOf(step, "started_by");
+    out.completedBy = actorOf(step, "completed_by");
+    return out;
+}
 
 QString dadiTicketQuantity(const kjson::Object &ticket)
 {
@@ -80,12 +128,12 @@ QString dadiTicketQuantity(const kjson::Object &ticket)
     return kjson::str(ticket, "qty");
 }
 
-QList<kjson::Object> DadiTicketPage::orderedSteps() const
+QList<DadiTicketStep> DadiTicketPage::orderedSteps() const
 {
-    QList<kjson::Object> station;
-    QList<kjson::Object> others;
-    for (const kjson::Object &step : steps)
-        (kjson::isTrue(step, "is_station_focus") ? station : others).append(step);
+    QList<DadiTicketStep> station;
+    QList<DadiTicketStep> others;
+    for (const DadiTicketStep &step : steps)
+        (step.stationFocus ? station : others).append(step);
     return station + others;
 }
 
@@ -99,17 +147,17 @@ QStringList DadiTicketPage::tabKeys() const
     return keys;
 }
 
-std::optional<kjson::Object> DadiTicketPage::cutFor(const kjson::Object &step) const
+std::optional<kjson::Object> DadiTicketPage::cutFor(const DadiTicketStep &step) const
 {
-    const auto found = cuts.constFind(kjson::str(step, "key"));
+    const auto found = cuts.constFind(step.key);
     if (found == cuts.constEnd())
         return std::nullopt;
     return *found;
 }
 
-std::optional<kjson::Object> DadiTicketPage::drawingFor(const kjson::Object &step) const
+std::optional<kjson::Object> DadiTicketPage::drawingFor(const DadiTicketStep &step) const
 {
-    const auto found = drawings.constFind(kjson::str(step, "key"));
+    const auto found = drawings.constFind(step.key);
     if (found == drawings.constEnd())
         return std::nullopt;
     return *found;
@@ -127,7 +175,8 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
     page.summary = summaryOf(mapAt(answer, "summary"));
     page.labels = kjson::object(answer, "labels");
-    page.steps = kjson::objects(answer, "steps");
+    for (const kjson::Object &step : kjson::objects(answer, "steps"))
+        page.steps.append(DadiTicketStep::fromJson(step));
     page.files = kjson::objects(answer, "files");
     page.materials = kjson::objects(answer, "materials");
     page.materialFilters = kjson::objects(answer, "material_filters");

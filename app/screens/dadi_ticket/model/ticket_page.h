@@ -87,21 +87,59 @@ struct DadiTicketSummary {
     qint64 releasedCount = 0;
 };
 
+/// A person on a step: the name, for who started or completed it the source and the time
+/// (`at`), and the record their face is drawn from (name, photo).
+struct DadiTicketPerson {
+    QString name;
+    QString source;
+    QString at;
+    kjson::Object record;
+};
+
+/// A released step of the order (an entry of `steps`). `status` is the server's word as sent
+/// ("" when none); `closing` and `stationFocus` read `is_closing` and `is_station_focus` as
+/// the JSON literal true; `stLabel` and `stTone` are those of `st` when it is a map; the people
+/// lists keep their map entries only, `startedBy` and `completedBy` are set when they are maps.
+struct DadiTicketStep {
+    QString key;
+    QString label;
+    QString status;
+    QString statusLabel;
+    QString tone;
+    QString phase;
+    bool closing = false;
+    bool stationFocus = false;
+    QString closingBadge;
+    QString closingWarning;
+    QString stLabel;
+    QString stTone;
+    QString plannedLabel;
+    QString gyoumuLabel;
+    QString workedLabel;
+    QString description;
+    QList<DadiTicketPerson> assigned;
+    QList<DadiTicketPerson> active;
+    std::optional<DadiTicketPerson> startedBy;
+    std::optional<DadiTicketPerson> completedBy;
+
+    [[nodiscard]] static DadiTicketStep fromJson(const kjson::Object &step);
+};
+
 /// One answer of the station endpoint (`station.php?id=…`) for the work-order ticket, read once
 /// where it arrives (after its `ok` was checked). No member fails the load: a member of another
 /// kind reads as empty. Texts read as `kjson::str` (a number as its digits, "" for null), lists
 /// keep their map entries only (other entries left out), `released_count` reads as a whole
-/// number. The step records, the tabs' lists (files, materials and their filters, history, time
-/// report), the team's people, the drawing and cut-label entries and the reasons' durations stay
-/// the records the step cards, tabs and sheets draw. The business-case blocks `gyoumu` and
-/// `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and `DadiGyoumuCase`
+/// number. The steps read into `DadiTicketStep`; the tabs' lists (files, materials and their
+/// filters, history, time report), the team's people, the drawing and cut-label entries and the
+/// reasons' durations stay the records the tabs, faces and sheets draw. The business-case blocks
+/// `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and `DadiGyoumuCase`
 /// (model/gyoumu_page.h), and `labels` is the page's texts map (`DadiTicketLabels`). Value type.
 struct DadiTicketPage {
     DadiTicketHeader ticket;
     DadiTicketSummary summary;
     kjson::Object labels;
     /// The steps in the answer's order.
-    QList<kjson::Object> steps;
+    QList<DadiTicketStep> steps;
     QList<kjson::Object> files;
     QList<kjson::Object> materials;
     QList<kjson::Object> materialFilters;
@@ -128,14 +166,14 @@ struct DadiTicketPage {
 
     /// The steps, the station's own (`is_station_focus` true) first, each group in the
     /// answer's order.
-    [[nodiscard]] QList<kjson::Object> orderedSteps() const;
+    [[nodiscard]] QList<DadiTicketStep> orderedSteps() const;
     /// The tab keys shown, in order: "released", "gyoumu" (with either business-case block),
     /// "pieces", "files", "materials", "history", "time".
     [[nodiscard]] QStringList tabKeys() const;
     /// The step's cut-label record (by its `key`), when there is one.
-    [[nodiscard]] std::optional<kjson::Object> cutFor(const kjson::Object &step) const;
+    [[nodiscard]] std::optional<kjson::Object> cutFor(const DadiTicketStep &step) const;
     /// The step's drawing entry (by its `key`), when there is one.
-    [[nodiscard]] std::optional<kjson::Object> drawingFor(const kjson::Object &step) const;
+    [[nodiscard]] std::optional<kjson::Object> drawingFor(const DadiTicketStep &step) const;
 
     [[nodiscard]] static DadiTicketPage fromJson(const kjson::Object &answer);
 };
