@@ -209,6 +209,45 @@ private Q_SLOTS:
         QCOMPARE(describeStep(DadiTicketStep::fromJson(answerOf(json))), expected);
     }
 
+    void readsTheTabsEntries_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("history and time")
+            << QByteArray(R"({"history":[{"action":"pause","action_label":"Pausa","step":"Corte",
+                "notes":"Almoço","actor":"Ana","actor_photo":"/p/7.jpg","source":"tablet",
+                "at_label":"07/03 14:05"},"x"],
+                "time_report":[{"day":"17/12","person":{"name":"Ana","photo":"/p/7.jpg"},
+                "production":"2h","justified":"5min","active":true},
+                {"day":16,"person":"Rui","active":1}]})")
+            << QStringLiteral("pause;Pausa;Corte;Almoço;Ana;/p/7.jpg;tablet;07/03 14:05 | "
+                              "17/12;Ana;/p/7.jpg;2h;5min;y,16;;;;;n");
+        QTest::newRow("lists of another kind")
+            << QByteArray(R"({"history":{"action":"pause"},"time_report":"x"})")
+            << QStringLiteral(" | ");
+        QTest::newRow("empty entries")
+            << QByteArray(R"({"history":[{}],"time_report":[{"person":null}]})")
+            << QStringLiteral(";;;;;;; | ;;;;;n");
+    }
+    void readsTheTabsEntries()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(json));
+        QStringList history;
+        for (const DadiTicketHistoryEntry &e : page.history)
+            history << QStringList{e.action, e.actionLabel, e.step,   e.notes,
+                                   e.actor,  e.actorPhoto,  e.source, e.atLabel}
+                           .join(u';');
+        QStringList time;
+        for (const DadiTicketTimeLine &t : page.timeReport)
+            time << QStringList{t.day,         t.personName,
+                                t.personPhoto, t.production,
+                                t.justified,   QString(QLatin1Char(t.active ? 'y' : 'n'))}
+                        .join(u';');
+        QCOMPARE(history.join(u',') + QStringLiteral(" | ") + time.join(u','), expected);
+    }
+
     void findsAStepsDrawingAndCutLabels()
     {
         const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(

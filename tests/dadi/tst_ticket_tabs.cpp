@@ -119,13 +119,14 @@ private Q_SLOTS:
             QCOMPARE(dadiActionColours(action).text, text);
             QCOMPARE(dadiActionColours(action).ground, ground);
         }
-        QCOMPARE(dadiHistoryFooter(
-                     parsed(R"({"actor":"Ana","source":"tablet","at_label":"07/03 14:05"})")),
+        const auto footer = [](const char *json) {
+            return dadiHistoryFooter(DadiTicketHistoryEntry::fromJson(parsed(json)));
+        };
+        QCOMPARE(footer(R"({"actor":"Ana","source":"tablet","at_label":"07/03 14:05"})"),
                  QString("Ana  ·  tablet  ·  07/03 14:05"));
-        QCOMPARE(dadiHistoryFooter(parsed(R"({"actor":"Ana","at_label":"07/03 14:05"})")),
+        QCOMPARE(footer(R"({"actor":"Ana","at_label":"07/03 14:05"})"),
                  QString("Ana  ·  07/03 14:05"));
-        QCOMPARE(dadiHistoryFooter(parsed(R"({"actor":"","source":null,"action":"pause"})")),
-                 QString());
+        QCOMPARE(footer(R"({"actor":"","source":null,"action":"pause"})"), QString());
     }
 
     // Entries in answer order, with their heights; no entries show the label, else "Nada por aqui".
@@ -134,10 +135,11 @@ private Q_SLOTS:
         startEnv();
         m_answer = baseAnswer();
         DadiTicketScreen *screen = open("history");
-        auto *rows = shown<DadiRowList>(screen, "dadi-history-rows");
+        auto *rows = static_cast<DadiRows<DadiTicketHistoryEntry> *>(
+            shown<DadiRowList>(screen, "dadi-history-rows"));
         QVERIFY(rows);
         QCOMPARE(rows->count(), 2);
-        QCOMPARE(kjson::str(kjson::at(rows->row(0), "action")), QString("pause"));
+        QCOMPARE(rows->row(0).action, QString("pause"));
         // The note makes the first card taller.
         QTRY_VERIFY(rows->width() > 0);
         QVERIFY(rows->rowRect(0).height() > rows->rowRect(1).height());
@@ -156,7 +158,7 @@ private Q_SLOTS:
     // Only the boolean true shows "●"; the heading box shows with both labels empty.
     void timeTab()
     {
-        const QList<kjson::Object> entries = dadiTl(kjson::at(baseAnswer(), "time_report"));
+        const QList<DadiTicketTimeLine> entries = DadiTicketPage::fromJson(baseAnswer()).timeReport;
         QCOMPARE(dadiTimeBadges(entries.at(0)), QStringList({"⏱ 2h", "✎ 5min", "●"}));
         QCOMPARE(dadiTimeBadges(entries.at(1)), QStringList({"⏱ 1h", "✎ "}));
         QCOMPARE(dadiTimeBadges(entries.at(2)).size(), 2);
@@ -167,11 +169,12 @@ private Q_SLOTS:
         QVERIFY(shown<QWidget>(screen, "dadi-time-heading"));
         QCOMPARE(text(screen, "dadi-time-title"), QString());
         QVERIFY(!shown<QLabel>(screen, "dadi-time-desc"));
-        auto *rows = shown<DadiRowList>(screen, "dadi-time-rows");
+        auto *rows = static_cast<DadiRows<DadiTicketTimeLine> *>(
+            shown<DadiRowList>(screen, "dadi-time-rows"));
         QVERIFY(rows);
         QStringList days;
         for (int i = 0; i < rows->count(); ++i)
-            days << kjson::str(kjson::at(rows->row(i), "day"));
+            days << rows->row(i).day;
         QCOMPARE(days, QStringList({"17/12", "16/12", "15/12"}));
         // The rows paint, the one without a person included.
         QImage image(rows->size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -665,7 +668,8 @@ private Q_SLOTS:
         QCOMPARE(groups, QStringList({"Corte", "Solda"}));
 
         screen->selectTab("history");
-        auto *history = shown<DadiRowList>(screen, "dadi-history-rows");
+        auto *history = static_cast<DadiRows<DadiTicketHistoryEntry> *>(
+            shown<DadiRowList>(screen, "dadi-history-rows"));
         QVERIFY(history);
         QCOMPARE(dadiHistoryFooter(history->row(history->count() - 1)),
                  QString("Rafael Lima  ·  16/12 08:02"));

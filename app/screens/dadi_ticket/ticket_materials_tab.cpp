@@ -368,12 +368,13 @@ DadiMaterialsTab::DadiMaterialsTab(const QList<kjson::Object> &materials,
         column->addWidget(m_empty);
         return;
     }
-    m_rows = new DadiRowList(visible, {materialHeight, paintMaterial}, 8, this);
+    auto *rows = new DadiRows<kjson::Object>(visible, {materialHeight, paintMaterial}, 8, this);
+    m_rows = rows;
     m_rows->setObjectName(QStringLiteral("dadi-material-rows"));
     QPointer<DadiMaterialsTab> self(this);
-    m_rows->setOnTap([self](int index) {
+    m_rows->setOnTap([self, rows](int index) {
         if (self && self->m_rows)
-            self->openDetail(self->m_rows->row(index));
+            self->openDetail(rows->row(index));
     });
     column->addWidget(m_rows);
 }

@@ -119,6 +119,22 @@ DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
     return out;
 }
 
+DadiTicketHistoryEntry DadiTicketHistoryEntry::fromJson(const kjson::Object &entry)
+{
+    return {kjson::str(entry, "action"), kjson::str(entry, "action_label"),
+            kjson::str(entry, "step"),   kjson::str(entry, "notes"),
+            kjson::str(entry, "actor"),  kjson::str(entry, "actor_photo"),
+            kjson::str(entry, "source"), kjson::str(entry, "at_label")};
+}
+
+DadiTicketTimeLine DadiTicketTimeLine::fromJson(const kjson::Object &line)
+{
+    const kjson::Object &person = mapAt(line, "person");
+    return {kjson::str(line, "day"),       kjson::str(person, "name"),
+            kjson::str(person, "photo"),   kjson::str(line, "production"),
+            kjson::str(line, "justified"), kjson::isTrue(line, "active")};
+}
+
 QString dadiTicketQuantity(const kjson::Object &ticket)
 {
     bool whole = false;
@@ -180,8 +196,10 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.files = kjson::objects(answer, "files");
     page.materials = kjson::objects(answer, "materials");
     page.materialFilters = kjson::objects(answer, "material_filters");
-    page.history = kjson::objects(answer, "history");
-    page.timeReport = kjson::objects(answer, "time_report");
+    for (const kjson::Object &entry : kjson::objects(answer, "history"))
+        page.history.append(DadiTicketHistoryEntry::fromJson(entry));
+    for (const kjson::Object &line : kjson::objects(answer, "time_report"))
+        page.timeReport.append(DadiTicketTimeLine::fromJson(line));
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu")))
         page.gyoumu = DadiGyoumuTime::fromJson(*gyoumu);
     if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case")))

@@ -125,12 +125,42 @@ struct DadiTicketStep {
     [[nodiscard]] static DadiTicketStep fromJson(const kjson::Object &step);
 };
 
+/// An entry of the history tab (`history`): the action word and its label, the step, the
+/// note, who acted (name and photo), from where and when.
+struct DadiTicketHistoryEntry {
+    QString action;
+    QString actionLabel;
+    QString step;
+    QString notes;
+    QString actor;
+    QString actorPhoto;
+    QString source;
+    QString atLabel;
+
+    [[nodiscard]] static DadiTicketHistoryEntry fromJson(const kjson::Object &entry);
+};
+
+/// A line of the time tab (`time_report`): the day, the person (name and photo of `person`
+/// when it is a map), the production and justified times, and whether the work runs now
+/// (`active` the JSON literal true).
+struct DadiTicketTimeLine {
+    QString day;
+    QString personName;
+    QString personPhoto;
+    QString production;
+    QString justified;
+    bool active = false;
+
+    [[nodiscard]] static DadiTicketTimeLine fromJson(const kjson::Object &line);
+};
+
 /// One answer of the station endpoint (`station.php?id=…`) for the work-order ticket, read once
 /// where it arrives (after its `ok` was checked). No member fails the load: a member of another
 /// kind reads as empty. Texts read as `kjson::str` (a number as its digits, "" for null), lists
 /// keep their map entries only (other entries left out), `released_count` reads as a whole
-/// number. The steps read into `DadiTicketStep`; the tabs' lists (files, materials and their
-/// filters, history, time report), the team's people, the drawing and cut-label entries and the
+/// number. The steps read into `DadiTicketStep`, the history and time report into
+/// `DadiTicketHistoryEntry` and `DadiTicketTimeLine`; the tabs' other lists (files, materials
+/// and their filters), the team's people, the drawing and cut-label entries and the
 /// reasons' durations stay the records the tabs, faces and sheets draw. The business-case blocks
 /// `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and `DadiGyoumuCase`
 /// (model/gyoumu_page.h), and `labels` is the page's texts map (`DadiTicketLabels`). Value type.
@@ -143,8 +173,8 @@ struct DadiTicketPage {
     QList<kjson::Object> files;
     QList<kjson::Object> materials;
     QList<kjson::Object> materialFilters;
-    QList<kjson::Object> history;
-    QList<kjson::Object> timeReport;
+    QList<DadiTicketHistoryEntry> history;
+    QList<DadiTicketTimeLine> timeReport;
     std::optional<DadiGyoumuTime> gyoumu;
     std::optional<DadiGyoumuCase> gyoumuCase;
     /// `gyoumu.tab`, else `gyoumu_case.labels.tab` ("" when neither has one).
