@@ -248,6 +248,52 @@ private Q_SLOTS:
         QCOMPARE(history.join(u',') + QStringLiteral(" | ") + time.join(u','), expected);
     }
 
+    void readsAMaterial_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a material")
+            << QByteArray(R"({"name":"Chapa 4,5","photo":"/p/m.jpg","sku":"CH-45","spec":"A36",
+                "state":{"label":"Pedido","tone":"warning"},"qty_label":"6","ordered":"02/12",
+                "eta":"15/12","eta_late":true,"arrived":"","stock_detail":14,
+                "usage":[{"by":"Ana","process":"Corte","at":"17/12"},"x"],"usage_empty":"Sem uso",
+                "facts":[{"label":"Peso","value":"254 kg"}],"factory_note":"Sem empeno",
+                "notes":"n","filters":["steel",5,"x"]})")
+            << QStringLiteral(
+                   "Chapa 4,5;/p/m.jpg;CH-45;A36;Pedido;warning;6;02/12;15/12;late;;14 | "
+                   "Ana/Corte/17/12 | Sem uso | Peso=254 kg | Sem empeno;n | steel,x");
+        QTest::newRow("empty material")
+            << QByteArray("{}") << QStringLiteral(";;;;;;;;;on time;; |  |  |  | ; | ");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"state":"Pedido","eta_late":"true","usage":{"by":"Ana"},
+                "facts":"x","filters":"steel","name":["x"]})")
+            << QStringLiteral(";;;;;;;;;on time;; |  |  |  | ; | ");
+    }
+    void readsAMaterial()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiTicketMaterial m = DadiTicketMaterial::fromJson(answerOf(json));
+        QStringList uses;
+        for (const DadiTicketMaterialUse &use : m.usage)
+            uses << use.by + u'/' + use.process + u'/' + use.at;
+        QStringList facts;
+        for (const DadiTicketFact &fact : m.facts)
+            facts << fact.label + u'=' + fact.value;
+        const QString line =
+            QStringList{m.name,       m.photo,
+                        m.sku,        m.spec,
+                        m.stateLabel, m.stateTone,
+                        m.qtyLabel,   m.ordered,
+                        m.eta,        QLatin1String(m.etaLate ? "late" : "on time"),
+                        m.arrived,    m.stockDetail}
+                .join(u';') +
+            QStringLiteral(" | ") + uses.join(u',') + QStringLiteral(" | ") + m.usageEmpty +
+            QStringLiteral(" | ") + facts.join(u',') + QStringLiteral(" | ") + m.factoryNote +
+            u';' + m.notes + QStringLiteral(" | ") + m.filters.join(u',');
+        QCOMPARE(line, expected);
+    }
+
     void findsAStepsDrawingAndCutLabels()
     {
         const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(

@@ -194,9 +194,11 @@ private Q_SLOTS:
     // "all" shows everything; other keys only texts in `filters`, never numbers.
     void visibleMaterials()
     {
-        const QList<kjson::Object> materials = list(R"([
+        QList<DadiTicketMaterial> materials;
+        for (const kjson::Object &material : list(R"([
           {"name":"a","filters":["steel","5"]},{"name":"b"},{"name":"c","filters":[5,"x"]},
-          {"name":"d","filters":null},{"name":"e","filters":"steel"}])");
+          {"name":"d","filters":null},{"name":"e","filters":"steel"}])"))
+            materials.append(DadiTicketMaterial::fromJson(material));
         const QList<std::pair<QString, QStringList>> cases{{"all", {"a", "b", "c", "d", "e"}},
                                                            {"steel", {"a"}},
                                                            {"5", {"a"}},
@@ -204,8 +206,8 @@ private Q_SLOTS:
                                                            {"nobody", {}}};
         for (const auto &[key, names] : cases) {
             QStringList got;
-            for (const kjson::Object &m : dadiVisibleMaterials(materials, key))
-                got << kjson::str(kjson::at(m, "name"));
+            for (const DadiTicketMaterial &m : dadiVisibleMaterials(materials, key))
+                got << m.name;
             QCOMPARE(got, names);
         }
     }
@@ -220,14 +222,15 @@ private Q_SLOTS:
             {R"({"eta":"15/12","eta_late":false})", Kind::Grey},
             {R"({"eta":"15/12"})", Kind::Grey}};
         for (const auto &[json, kind] : etas) {
-            const QList<DadiMaterialItem> items = dadiMaterialItems(parsed(json));
+            const QList<DadiMaterialItem> items =
+                dadiMaterialItems(DadiTicketMaterial::fromJson(parsed(json)));
             QCOMPARE(items.size(), 2);
             QCOMPARE(items.at(1).text, QString("15/12"));
             QVERIFY(items.at(1).kind == kind);
         }
-        const QList<DadiMaterialItem> items = dadiMaterialItems(parsed(
+        const QList<DadiMaterialItem> items = dadiMaterialItems(DadiTicketMaterial::fromJson(parsed(
             R"({"state":{"label":"Pedido","tone":"warning"},"qty_label":"6","stock_detail":"14",
-                "usage":[{"by":"","process":"","at":""},{"by":"Ana","at":"17/12"}]})"));
+                "usage":[{"by":"","process":"","at":""},{"by":"Ana","at":"17/12"}]})")));
         QStringList texts;
         for (const DadiMaterialItem &item : items)
             texts << item.text;
@@ -333,9 +336,10 @@ private Q_SLOTS:
     // fields is an empty line; the grade shows when it differs from the name.
     void detailLayout()
     {
-        const kjson::Object material = parsed(R"({"name":"Tubo","spec":"Tubo 50","usage":[
+        const DadiTicketMaterial material =
+            DadiTicketMaterial::fromJson(parsed(R"({"name":"Tubo","spec":"Tubo 50","usage":[
             {"by":"","process":"","at":""},{"by":"Ana","process":"Corte","at":"17/12"}],
-            "facts":[{"label":"A","value":"1"},{"label":"B","value":"2"},{"label":"C","value":"3"}]})");
+            "facts":[{"label":"A","value":"1"},{"label":"B","value":"2"},{"label":"C","value":"3"}]})"));
         std::unique_ptr<QWidget> detail(
             dadiMaterialDetail(material, DadiTicketLabels(), DadiS("pt"), {}));
         detail->show();

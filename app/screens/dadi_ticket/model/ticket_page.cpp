@@ -135,6 +135,34 @@ DadiTicketTimeLine DadiTicketTimeLine::fromJson(const kjson::Object &line)
             kjson::str(line, "justified"), kjson::isTrue(line, "active")};
 }
 
+DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
+{
+    DadiTicketMaterial out;
+    out.name = kjson::str(material, "name");
+    out.photo = kjson::str(material, "photo");
+    out.sku = kjson::str(material, "sku");
+    out.spec = kjson::str(material, "spec");
+    const kjson::Object &state = mapAt(material, "state");
+    out.stateLabel = kjson::str(state, "label");
+    out.stateTone = kjson::str(state, "tone");
+    out.qtyLabel = kjson::str(material, "qty_label");
+    out.ordered = kjson::str(material, "ordered");
+    out.eta = kjson::str(material, "eta");
+    out.etaLate = kjson::isTrue(material, "eta_late");
+    out.arrived = kjson::str(material, "arrived");
+    out.stockDetail = kjson::str(material, "stock_detail");
+    for (const kjson::Object &use : kjson::objects(material, "usage"))
+        out.usage.append(
+            {kjson::str(use, "by"), kjson::str(use, "process"), kjson::str(use, "at")});
+    out.usageEmpty = kjson::str(material, "usage_empty");
+    for (const kjson::Object &fact : kjson::objects(material, "facts"))
+        out.facts.append({kjson::str(fact, "label"), kjson::str(fact, "value")});
+    out.factoryNote = kjson::str(material, "factory_note");
+    out.notes = kjson::str(material, "notes");
+    out.filters = kjson::strings(kjson::at(material, "filters"));
+    return out;
+}
+
 QString dadiTicketQuantity(const kjson::Object &ticket)
 {
     bool whole = false;
@@ -194,8 +222,11 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &step : kjson::objects(answer, "steps"))
         page.steps.append(DadiTicketStep::fromJson(step));
     page.files = kjson::objects(answer, "files");
-    page.materials = kjson::objects(answer, "materials");
-    page.materialFilters = kjson::objects(answer, "material_filters");
+    for (const kjson::Object &material : kjson::objects(answer, "materials"))
+        page.materials.append(DadiTicketMaterial::fromJson(material));
+    for (const kjson::Object &filter : kjson::objects(answer, "material_filters"))
+        page.materialFilters.append(
+            {kjson::str(filter, "key"), kjson::str(filter, "label"), kjson::str(filter, "count")});
     for (const kjson::Object &entry : kjson::objects(answer, "history"))
         page.history.append(DadiTicketHistoryEntry::fromJson(entry));
     for (const kjson::Object &line : kjson::objects(answer, "time_report"))

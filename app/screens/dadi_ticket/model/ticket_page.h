@@ -154,16 +154,65 @@ struct DadiTicketTimeLine {
     [[nodiscard]] static DadiTicketTimeLine fromJson(const kjson::Object &line);
 };
 
+/// A use of a material: who, in which process and when.
+struct DadiTicketMaterialUse {
+    QString by;
+    QString process;
+    QString at;
+};
+
+/// A labelled fact of the material detail.
+struct DadiTicketFact {
+    QString label;
+    QString value;
+};
+
+/// A material of the order (an entry of `materials`): name, photo, SKU and grade (`spec`),
+/// state (label and tone word of `state` when it is a map), quantity, order, arrival (late
+/// when `eta_late` is the JSON literal true), stock, uses and facts (their map entries only),
+/// the texts for no uses and the note (`factory_note`, else `notes`), and the filter keys it
+/// belongs to (the text entries of `filters`: a number 5 is not the key "5").
+struct DadiTicketMaterial {
+    QString name;
+    QString photo;
+    QString sku;
+    QString spec;
+    QString stateLabel;
+    QString stateTone;
+    QString qtyLabel;
+    QString ordered;
+    QString eta;
+    bool etaLate = false;
+    QString arrived;
+    QString stockDetail;
+    QList<DadiTicketMaterialUse> usage;
+    QString usageEmpty;
+    QList<DadiTicketFact> facts;
+    QString factoryNote;
+    QString notes;
+    QStringList filters;
+
+    [[nodiscard]] static DadiTicketMaterial fromJson(const kjson::Object &material);
+};
+
+/// A filter of the materials tab (`material_filters`): its key, label and count text.
+struct DadiTicketMaterialFilter {
+    QString key;
+    QString label;
+    QString count;
+};
+
 /// One answer of the station endpoint (`station.php?id=…`) for the work-order ticket, read once
 /// where it arrives (after its `ok` was checked). No member fails the load: a member of another
 /// kind reads as empty. Texts read as `kjson::str` (a number as its digits, "" for null), lists
 /// keep their map entries only (other entries left out), `released_count` reads as a whole
 /// number. The steps read into `DadiTicketStep`, the history and time report into
-/// `DadiTicketHistoryEntry` and `DadiTicketTimeLine`; the tabs' other lists (files, materials
-/// and their filters), the team's people, the drawing and cut-label entries and the
-/// reasons' durations stay the records the tabs, faces and sheets draw. The business-case blocks
-/// `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and `DadiGyoumuCase`
-/// (model/gyoumu_page.h), and `labels` is the page's texts map (`DadiTicketLabels`). Value type.
+/// `DadiTicketHistoryEntry` and `DadiTicketTimeLine`, the materials and their filters into
+/// `DadiTicketMaterial` and `DadiTicketMaterialFilter`; the files, the team's people, the drawing
+/// and cut-label entries and the reasons' durations stay the records the tabs, faces and sheets
+/// draw. The business-case blocks `gyoumu` and `gyoumu_case` read, when they are maps, into
+/// `DadiGyoumuTime` and `DadiGyoumuCase` (model/gyoumu_page.h), and `labels` is the page's texts
+/// map (`DadiTicketLabels`). Value type.
 struct DadiTicketPage {
     DadiTicketHeader ticket;
     DadiTicketSummary summary;
@@ -171,8 +220,8 @@ struct DadiTicketPage {
     /// The steps in the answer's order.
     QList<DadiTicketStep> steps;
     QList<kjson::Object> files;
-    QList<kjson::Object> materials;
-    QList<kjson::Object> materialFilters;
+    QList<DadiTicketMaterial> materials;
+    QList<DadiTicketMaterialFilter> materialFilters;
     QList<DadiTicketHistoryEntry> history;
     QList<DadiTicketTimeLine> timeReport;
     std::optional<DadiGyoumuTime> gyoumu;
