@@ -294,6 +294,46 @@ private Q_SLOTS:
         QCOMPARE(line, expected);
     }
 
+    void readsACutAndTheLostTimes_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("printed")
+            << QByteArray(R"({"cut_labels":{"steps":{"cut":{"status":"printed","label":"Etiquetas",
+                "labels":"12","printed_text":"Impressas às 08:10","print_id":57}}},
+                "reasons":{"durations":[{"label":"15 min","minutes":15},"x",{"label":"1 h"}]}})")
+            << QStringLiteral("printed/Etiquetas/12/Impressas às 08:10/57/12/y | 15 min=15,1 h=");
+        QTest::newRow("numbers in text and broken ones")
+            << QByteArray(R"({"cut_labels":{"steps":{"cut":{"print_id":"57","labels":"12.5"}}},
+                "reasons":{"durations":{"label":"15 min"}}})")
+            << QStringLiteral("//12.5//57/0/n | ");
+        QTest::newRow("no cut labels")
+            << QByteArray(R"({"cut_labels":{"steps":{"cut":[57]}},"reasons":"x"})")
+            << QStringLiteral("none | ");
+    }
+    void readsACutAndTheLostTimes()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(json));
+        const std::optional<DadiTicketCut> cut =
+            page.cutFor(DadiTicketStep::fromJson(answerOf(R"({"key":"cut"})")));
+        QString line = QStringLiteral("none");
+        if (cut)
+            line = QStringList{cut->status,
+                               cut->label,
+                               cut->labelsText,
+                               cut->printedText,
+                               QString::number(cut->printId),
+                               QString::number(cut->labels),
+                               QString(QLatin1Char(cut->printed() ? 'y' : 'n'))}
+                       .join(u'/');
+        QStringList durations;
+        for (const DadiTicketDuration &duration : page.durations)
+            durations << duration.label + u'=' + duration.minutes;
+        QCOMPARE(line + QStringLiteral(" | ") + durations.join(u','), expected);
+    }
+
     void findsAStepsDrawingAndCutLabels()
     {
         const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(
@@ -304,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(drawing);
         QCOMPARE(kjson::str(kjson::object(*drawing, "thumb"), "url"), QStringLiteral("/h"));
         QCOMPARE(kjson::str(*drawing, "name"), QStringLiteral("d"));
-        QCOMPARE(kjson::str(page.cutFor(cut).value(), "print_id"), QStringLiteral("57"));
+        QCOMPARE(page.cutFor(cut)->printId, qint64(57));
         QVERIFY(!page.cutFor(DadiTicketStep::fromJson(answerOf(R"({"key":"weld"})"))));
         QVERIFY(!page.drawingFor(DadiTicketStep::fromJson(answerOf(R"({"key":7})"))));
     }

@@ -86,8 +86,8 @@ QCoro::Task<void> DadiTicketScreen::runAct(DadiTicketStep step, QString action)
         const bool pause = action == QLatin1String("pause");
         const QStringList choices =
             m_page ? (pause ? m_page->pauseReasons : m_page->problemReasons) : QStringList();
-        const QList<kjson::Object> durations =
-            !pause && m_page ? m_page->durations : QList<kjson::Object>();
+        const QList<DadiTicketDuration> durations =
+            !pause && m_page ? m_page->durations : QList<DadiTicketDuration>();
         auto *sheet = new DadiReasonSheet(
             m_texts, label + QStringLiteral(" · ") + (pause ? m_texts.pause() : m_texts.problem()),
             choices, durations);
@@ -166,7 +166,7 @@ QCoro::Task<std::optional<kjson::Object>> DadiTicketScreen::post(DadiTicketStep 
             co_return result;
         const kjson::Object *cut = done ? kjson::obj(kjson::at(*done, "cut_labels")) : nullptr;
         if (cutAfter && ok && cut) {
-            QCoro::Task<void> showing = cutLabelsAfterStart(*cut, step);
+            QCoro::Task<void> showing = cutLabelsAfterStart(DadiTicketCut::fromJson(*cut), step);
             co_await std::move(showing);
         }
     } catch (...) {
@@ -216,7 +216,7 @@ QCoro::Task<std::optional<int>> DadiTicketScreen::cutCheck(DadiTicketStep step)
         QCoro::Task<kjson::Object> asking = m_api.getJson(QString::fromLatin1(kCutPath), query);
         const kjson::Object reply = co_await std::move(asking);
         if (kjson::isTrue(kjson::at(reply, "ok")) && kjson::isTrue(kjson::at(reply, "cut")))
-            co_return int(cutNumber(kjson::at(reply, "labels")));
+            co_return int(dadiTicketWholeNumber(kjson::at(reply, "labels")));
     } catch (...) {
         // No labels: the start goes on without them.
     }
@@ -261,7 +261,7 @@ DadiTicketScreen::startFromDialog(QPointer<DadiTicketScreen> self, DadiTicketSte
     if (!done)
         co_return std::nullopt;
     const kjson::Object *cut = kjson::obj(kjson::at(*done, "cut_labels"));
-    co_return cut ? cutNumber(kjson::at(*cut, "print_id")) : 0;
+    co_return cut ? DadiTicketCut::fromJson(*cut).printId : 0;
 }
 
 QCoro::Task<void> DadiTicketScreen::startWithCutLabels(DadiTicketStep step, QString action,
@@ -297,19 +297,16 @@ QCoro::Task<void> DadiTicketScreen::cutDialog(qint64 printId, int labels, QStrin
     co_await std::move(reloading);
 }
 
-QCoro::Task<void> DadiTicketScreen::cutLabelsAfterStart(kjson::Object cut, DadiTicketStep step)
+QCoro::Task<void> DadiTicketScreen::cutLabelsAfterStart(DadiTicketCut cut, DadiTicketStep step)
 {
-    QCoro::Task<void> showing =
-        cutDialog(cutNumber(kjson::at(cut, "print_id")), int(cutNumber(kjson::at(cut, "labels"))),
-                  step.label, QString());
+    QCoro::Task<void> showing = cutDialog(cut.printId, int(cut.labels), step.label, QString());
     co_await std::move(showing);
 }
 
-QCoro::Task<void> DadiTicketScreen::cutFromStep(kjson::Object cut, DadiTicketStep step)
+QCoro::Task<void> DadiTicketScreen::cutFromStep(DadiTicketCut cut, DadiTicketStep step)
 {
-    const bool printed = kjson::str(kjson::at(cut, "status")) == QLatin1String("printed");
+    const bool printed = cut.printed();
     QCoro::Task<void> showing =
-        cutDialog(cutNumber(kjson::at(cut, "print_id")), int(cutNumber(kjson::at(cut, "labels"))),
-                  step.label, printed ? kjson::str(kjson::at(cut, "printed_text")) : QString());
+        cutDialog(cut.printId, int(cut.labels), step.label, printed ? cut.printedText : QString());
     co_await std::move(showing);
 }

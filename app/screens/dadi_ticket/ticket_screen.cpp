@@ -270,13 +270,6 @@ QString DadiTicketScreen::caseTabLabel(const DadiTicketPage &page, const QString
     return page.caseTab.isEmpty() ? KLang::casesName(lang) : page.caseTab;
 }
 
-qint64 DadiTicketScreen::cutNumber(const kjson::Value *value)
-{
-    bool whole = false;
-    const qint64 number = kjson::str(value).toLongLong(&whole);
-    return whole ? number : 0;
-}
-
 QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
                                       const DadiTicketStep &step)
 {

@@ -90,8 +90,6 @@ public:
     /// The business-case tab's label: the page's `caseTab`, else the cases module's name in
     /// `lang`.
     [[nodiscard]] static QString caseTabLabel(const DadiTicketPage &page, const QString &lang);
-    /// A whole number written as a number or as text ("12", 12); anything else is 0.
-    [[nodiscard]] static qint64 cutNumber(const kjson::Value *value);
     /// The word for an action in the badge scan's title: Complete, Pause, Problem, else by the
     /// step's status Resume, Join or Start.
     [[nodiscard]] static QString actionLabel(const DadiS &texts, const QString &action,
@@ -122,8 +120,8 @@ private:
     QCoro::Task<void> startWithCutLabels(DadiTicketStep step, QString action, QString notes,
                                          QString payload, int labels);
     QCoro::Task<void> cutDialog(qint64 printId, int labels, QString stepLabel, QString printedText);
-    QCoro::Task<void> cutLabelsAfterStart(kjson::Object cut, DadiTicketStep step);
-    QCoro::Task<void> cutFromStep(kjson::Object cut, DadiTicketStep step);
+    QCoro::Task<void> cutLabelsAfterStart(DadiTicketCut cut, DadiTicketStep step);
+    QCoro::Task<void> cutFromStep(DadiTicketCut cut, DadiTicketStep step);
     /// The start a cut-labels dialog runs: the post without a second dialog; the print id of
     /// the labels it created (0 when none), or none when it failed or the screen is gone.
     static QCoro::Task<std::optional<qint64>> startFromDialog(QPointer<DadiTicketScreen> self,

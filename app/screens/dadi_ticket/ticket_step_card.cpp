@@ -624,12 +624,10 @@ void DadiStepCard::build()
     column->addWidget(parts);
 
     if (m_setup.cut) {
-        const kjson::Object &cut = *m_setup.cut;
-        const bool printed = kjson::str(kjson::at(cut, "status")) == QLatin1String("printed");
+        const DadiTicketCut &cut = *m_setup.cut;
+        const bool printed = cut.printed();
         column->addSpacing(KTheme::kSpaceS);
-        auto *button = new QPushButton(kjson::str(kjson::at(cut, "label")) + QStringLiteral(" · ") +
-                                           kjson::str(kjson::at(cut, "labels")),
-                                       this);
+        auto *button = new QPushButton(cut.label + QStringLiteral(" · ") + cut.labelsText, this);
         button->setObjectName(QStringLiteral("dadi-step-cut"));
         button->setIcon(
             cardIcon(printed ? QStringLiteral("print") : QStringLiteral("sell"), kCardInk, 18));
@@ -652,7 +650,7 @@ void DadiStepCard::build()
         });
         m_guarded.append(button);
         column->addWidget(button);
-        if (const QString note = kjson::str(kjson::at(cut, "printed_text")); !note.isEmpty()) {
+        if (const QString &note = cut.printedText; !note.isEmpty()) {
             column->addSpacing(KTheme::kSpaceXs);
             auto *text = cardLabel(note, 12, QFont::Normal, kCardSlate, this);
             text->setObjectName(QStringLiteral("dadi-step-cut-note"));

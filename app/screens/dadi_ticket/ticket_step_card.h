@@ -88,7 +88,7 @@ struct DadiStepCardSetup {
     /// The answer's `drawing_hero.texts`, when it is an object.
     std::optional<kjson::Object> drawingTexts;
     /// The step's cut-label record, when it has one; `onCut` comes with it.
-    std::optional<kjson::Object> cut;
+    std::optional<DadiTicketCut> cut;
     std::function<void()> onCut;
     /// Opens the order's parts sheet.
     std::function<void()> onParts;

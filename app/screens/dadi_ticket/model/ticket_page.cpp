@@ -163,6 +163,23 @@ DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
     return out;
 }
 
+qint64 dadiTicketWholeNumber(const kjson::Value *value)
+{
+    bool whole = false;
+    const qint64 number = kjson::str(value).toLongLong(&whole);
+    return whole ? number : 0;
+}
+
+DadiTicketCut DadiTicketCut::fromJson(const kjson::Object &cut)
+{
+    return {kjson::str(cut, "status"),
+            kjson::str(cut, "label"),
+            kjson::str(cut, "labels"),
+            kjson::str(cut, "printed_text"),
+            dadiTicketWholeNumber(kjson::at(cut, "print_id")),
+            dadiTicketWholeNumber(kjson::at(cut, "labels"))};
+}
+
 QString dadiTicketQuantity(const kjson::Object &ticket)
 {
     bool whole = false;
@@ -191,7 +208,7 @@ QStringList DadiTicketPage::tabKeys() const
     return keys;
 }
 
-std::optional<kjson::Object> DadiTicketPage::cutFor(const DadiTicketStep &step) const
+std::optional<DadiTicketCut> DadiTicketPage::cutFor(const DadiTicketStep &step) const
 {
     const auto found = cuts.constFind(step.key);
     if (found == cuts.constEnd())
@@ -253,13 +270,14 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.drawingTexts = mapOf(drawing, "texts");
     for (const auto &entry : mapAt(mapAt(answer, "cut_labels"), "steps")) {
         if (const kjson::Object *record = kjson::obj(&entry.value()))
-            page.cuts.insert(kjson::qstr(entry.key()), *record);
+            page.cuts.insert(kjson::qstr(entry.key()), DadiTicketCut::fromJson(*record));
     }
 
     const kjson::Object &reasons = mapAt(answer, "reasons");
     page.pauseReasons = kjson::textList(kjson::at(reasons, "pause"));
     page.problemReasons = kjson::textList(kjson::at(reasons, "problem"));
-    page.durations = kjson::objects(reasons, "durations");
+    for (const kjson::Object &duration : kjson::objects(reasons, "durations"))
+        page.durations.append({kjson::str(duration, "label"), kjson::str(duration, "minutes")});
     page.closingWarning = kjson::str(mapAt(answer, "texts"), "closing_warning");
     return page;
 }

@@ -202,17 +202,44 @@ struct DadiTicketMaterialFilter {
     QString count;
 };
 
+/// A whole number written as a number or as text ("12", 12); anything else is 0: the cut
+/// labels' print ids and counts.
+[[nodiscard]] qint64 dadiTicketWholeNumber(const kjson::Value *value);
+
+/// A step's cut-label record (`cut_labels.steps.<key>`, or the `cut_labels` of an action's
+/// answer): its status word ("printed" once printed), the button's label and count texts,
+/// the printed note, and the print id and label count as whole numbers
+/// (`dadiTicketWholeNumber`).
+struct DadiTicketCut {
+    QString status;
+    QString label;
+    QString labelsText;
+    QString printedText;
+    qint64 printId = 0;
+    qint64 labels = 0;
+
+    [[nodiscard]] bool printed() const { return status == QLatin1String("printed"); }
+    [[nodiscard]] static DadiTicketCut fromJson(const kjson::Object &cut);
+};
+
+/// A lost-time choice of a problem (`reasons.durations`): its label and minutes text.
+struct DadiTicketDuration {
+    QString label;
+    QString minutes;
+};
+
 /// One answer of the station endpoint (`station.php?id=…`) for the work-order ticket, read once
 /// where it arrives (after its `ok` was checked). No member fails the load: a member of another
 /// kind reads as empty. Texts read as `kjson::str` (a number as its digits, "" for null), lists
 /// keep their map entries only (other entries left out), `released_count` reads as a whole
 /// number. The steps read into `DadiTicketStep`, the history and time report into
 /// `DadiTicketHistoryEntry` and `DadiTicketTimeLine`, the materials and their filters into
-/// `DadiTicketMaterial` and `DadiTicketMaterialFilter`; the files, the team's people, the drawing
-/// and cut-label entries and the reasons' durations stay the records the tabs, faces and sheets
-/// draw. The business-case blocks `gyoumu` and `gyoumu_case` read, when they are maps, into
-/// `DadiGyoumuTime` and `DadiGyoumuCase` (model/gyoumu_page.h), and `labels` is the page's texts
-/// map (`DadiTicketLabels`). Value type.
+/// `DadiTicketMaterial` and `DadiTicketMaterialFilter`, the cut labels and the lost-time
+/// choices into `DadiTicketCut` and `DadiTicketDuration`; the files, the team's people and the
+/// drawing entries stay the records the file cards, faces and drawing views draw. The business-case
+/// blocks `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and
+/// `DadiGyoumuCase` (model/gyoumu_page.h), and `labels` is the page's texts map
+/// (`DadiTicketLabels`). Value type.
 struct DadiTicketPage {
     DadiTicketHeader ticket;
     DadiTicketSummary summary;
@@ -233,13 +260,13 @@ struct DadiTicketPage {
     QHash<QString, kjson::Object> drawings;
     /// `drawing_hero.texts`, when it is a map.
     std::optional<kjson::Object> drawingTexts;
-    /// The cut-label records of `cut_labels.steps`, by step key.
-    QHash<QString, kjson::Object> cuts;
+    /// The cut-label records of `cut_labels.steps` that are maps, by step key.
+    QHash<QString, DadiTicketCut> cuts;
     /// The reasons a pause and a problem offer (`reasons.pause`, `reasons.problem`: every
     /// entry as text) and a problem's lost-time choices (`reasons.durations`).
     QStringList pauseReasons;
     QStringList problemReasons;
-    QList<kjson::Object> durations;
+    QList<DadiTicketDuration> durations;
     /// `texts.closing_warning`.
     QString closingWarning;
 
@@ -250,7 +277,7 @@ struct DadiTicketPage {
     /// "pieces", "files", "materials", "history", "time".
     [[nodiscard]] QStringList tabKeys() const;
     /// The step's cut-label record (by its `key`), when there is one.
-    [[nodiscard]] std::optional<kjson::Object> cutFor(const DadiTicketStep &step) const;
+    [[nodiscard]] std::optional<DadiTicketCut> cutFor(const DadiTicketStep &step) const;
     /// The step's drawing entry (by its `key`), when there is one.
     [[nodiscard]] std::optional<kjson::Object> drawingFor(const DadiTicketStep &step) const;
 
