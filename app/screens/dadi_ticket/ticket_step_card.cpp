@@ -127,7 +127,7 @@ private:
 
 QString DadiTicketLabels::l(std::string_view key, const QString &fallback) const
 {
-    const QString text = kjson::str(kjson::at(m_labels, key));
+    const QString text = m_labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
     return text.isEmpty() ? fallback : text;
 }
 

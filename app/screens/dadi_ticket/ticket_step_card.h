@@ -8,6 +8,7 @@
 #include "ui/theme/roles.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -25,13 +26,12 @@ class QPushButton;
 class DadiTicketLabels final {
 public:
     DadiTicketLabels() = default;
-    explicit DadiTicketLabels(kjson::Object labels) : m_labels(std::move(labels)) {}
+    explicit DadiTicketLabels(QHash<QString, QString> labels) : m_labels(std::move(labels)) {}
 
     [[nodiscard]] QString l(std::string_view key, const QString &fallback = {}) const;
-    [[nodiscard]] const kjson::Object &object() const { return m_labels; }
 
 private:
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
 };
 
 /// A person's round face: a circle of `size` with a 2 px #E2E8F0 ring on #E0E7EF, the photo

@@ -235,7 +235,7 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.ticket.quantity = dadiTicketQuantity(ticket);
     page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
     page.summary = summaryOf(mapAt(answer, "summary"));
-    page.labels = kjson::object(answer, "labels");
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
     for (const kjson::Object &step : kjson::objects(answer, "steps"))
         page.steps.append(DadiTicketStep::fromJson(step));
     page.files = kjson::objects(answer, "files");

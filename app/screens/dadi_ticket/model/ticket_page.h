@@ -243,7 +243,8 @@ struct DadiTicketDuration {
 struct DadiTicketPage {
     DadiTicketHeader ticket;
     DadiTicketSummary summary;
-    kjson::Object labels;
+    /// Every member of `labels` as its text ("" for null; none when it is not a map).
+    QHash<QString, QString> labels;
     /// The steps in the answer's order.
     QList<DadiTicketStep> steps;
     QList<kjson::Object> files;
