@@ -334,6 +334,49 @@ private Q_SLOTS:
         QCOMPARE(line + QStringLiteral(" | ") + durations.join(u','), expected);
     }
 
+    void readsAFile_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a file")
+            << QByteArray(R"({"id":10,"name":"portao.pdf","label":"Portão","preview":"pdf",
+                "type_label":"Projeto","ext":"pdf","size":"2048","size_label":"2 KB",
+                "created_label":"12/12","description":"Rev C","group":"G",
+                "download_url":"/files/10.pdf","url":"/u/10"})")
+            << QStringLiteral("10#10;portao.pdf;Portão;Portão;pdf;Projeto;pdf;2048;2 KB;12/12;"
+                              "Rev C;G;/files/10.pdf;/u/10");
+        QTest::newRow("no label, ids that are not viewable")
+            << QByteArray(R"({"id":"3.0","name":"a.dwg","size":2.5})")
+            << QStringLiteral("3.0#0;a.dwg;;a.dwg;;;;0;;;;;;");
+        QTest::newRow("empty file") << QByteArray("{}") << QStringLiteral("#0;;;;;;;0;;;;;;");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"id":[9],"name":{"a":1},"size":[1]})")
+            << QStringLiteral("#0;;;;;;;0;;;;;;");
+    }
+    void readsAFile()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiTicketFile f = DadiTicketFile::fromJson(answerOf(json));
+        const QString line = f.idText + u'#' +
+                             QStringList{QString::number(f.id),
+                                         f.name,
+                                         f.label,
+                                         f.title(),
+                                         f.preview,
+                                         f.typeLabel,
+                                         f.ext,
+                                         QString::number(f.size),
+                                         f.sizeLabel,
+                                         f.createdLabel,
+                                         f.description,
+                                         f.group,
+                                         f.downloadUrl,
+                                         f.url}
+                                 .join(u';');
+        QCOMPARE(line, expected);
+    }
+
     void findsAStepsDrawingAndCutLabels()
     {
         const DadiTicketPage page = DadiTicketPage::fromJson(answerOf(

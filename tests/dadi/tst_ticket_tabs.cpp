@@ -421,7 +421,7 @@ private Q_SLOTS:
     // not among them, the first of two with the same id text.
     void viewerPlan()
     {
-        const QList<kjson::Object> files = dadiTl(kjson::at(baseAnswer(), "files"));
+        const QList<DadiTicketFile> files = DadiTicketPage::fromJson(baseAnswer()).files;
         DadiViewerPlan plan = dadiViewerPlan(files.at(1), files);
         QCOMPARE(plan.initial, 1);
         QCOMPARE(plan.entries.size(), 3);
@@ -431,7 +431,9 @@ private Q_SLOTS:
                  (DadiViewerEntry{10, "portao.pdf", 2048, "12/12", "/files/10.pdf"}));
         QCOMPARE(plan.entries.at(2), (DadiViewerEntry{11, "Foto", 0, "", ""}));
 
-        plan = dadiViewerPlan(parsed(R"({"id":77,"label":"Desenho","url":"/d/77"})"), files);
+        plan = dadiViewerPlan(
+            DadiTicketFile::fromJson(parsed(R"({"id":77,"label":"Desenho","url":"/d/77"})")),
+            files);
         QCOMPARE(plan.initial, 0);
         QList<qint64> ids;
         for (const DadiViewerEntry &entry : plan.entries)
@@ -439,9 +441,11 @@ private Q_SLOTS:
         QCOMPARE(ids, QList<qint64>({77, 9, 10, 11}));
         QCOMPARE(plan.entries.at(0).name, QString("Desenho"));
 
-        const QList<kjson::Object> twice =
-            list(R"([{"id":"9","name":"a"},{"id":3,"name":"b"},{"id":9,"name":"c"}])");
-        plan = dadiViewerPlan(parsed(R"({"id":9})"), twice);
+        QList<DadiTicketFile> twice;
+        for (const kjson::Object &file :
+             list(R"([{"id":"9","name":"a"},{"id":3,"name":"b"},{"id":9,"name":"c"}])"))
+            twice.append(DadiTicketFile::fromJson(file));
+        plan = dadiViewerPlan(DadiTicketFile::fromJson(parsed(R"({"id":9})")), twice);
         QCOMPARE(plan.initial, 0);
         QCOMPARE(plan.entries.size(), 3);
     }
@@ -503,7 +507,7 @@ private Q_SLOTS:
             {R"({"label":"a.pdf","name":"a.pdf"})", false},
             {R"({"label":"Plano","name":"a.pdf"})", true}};
         for (const auto &[json, second] : cases) {
-            DadiFileCard card(parsed(json), DadiS("pt"), {});
+            DadiFileCard card(DadiTicketFile::fromJson(parsed(json)), DadiS("pt"), {});
             QCOMPARE(card.accessibleName(), QString(second ? "Plano" : "a.pdf"));
             QCOMPARE(card.findChild<QLabel *>("dadi-file-name") != nullptr, second);
         }
@@ -522,7 +526,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(kjson::at(linked, "type_label")), QString("Cliente"));
         const kjson::Object alone =
             dadiDrawingCopy(parsed(R"({"id":78,"group":"Corte"})"), "Ligado a");
-        DadiFileCard card(alone, DadiS("pt"), {});
+        DadiFileCard card(DadiTicketFile::fromJson(alone), DadiS("pt"), {});
         QCOMPARE(card.findChild<QLabel *>("dadi-file-description")->text(), QString("Corte"));
 
         startEnv(QSize(900, 900));

@@ -1014,10 +1014,10 @@ void DadiTicketScreen::addCaseDocuments(QVBoxLayout *column, bool wide, QWidget 
     column->addWidget(dadiGyoumuDrawings(*gyoumuCase, wide, m_texts, fileOpener(), parent));
 }
 
-std::function<void(const kjson::Object &)> DadiTicketScreen::fileOpener()
+std::function<void(const DadiTicketFile &)> DadiTicketScreen::fileOpener()
 {
     const QPointer<DadiTicketScreen> self(this);
-    return [self](const kjson::Object &file) {
+    return [self](const DadiTicketFile &file) {
         if (self && self->m_page)
             dadiOpenFile(self, file, self->m_page->files, self->m_ticketId, self->m_texts);
     };

@@ -151,7 +151,7 @@ private:
     /// The business case's materials and drawings at the end of its tab.
     void addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent);
     /// Opens a file card's file over this order's files.
-    [[nodiscard]] std::function<void(const kjson::Object &)> fileOpener();
+    [[nodiscard]] std::function<void(const DadiTicketFile &)> fileOpener();
 
     DadiApi &m_api;
     DadiS m_texts;

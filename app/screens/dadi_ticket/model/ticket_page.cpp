@@ -170,6 +170,40 @@ qint64 dadiTicketWholeNumber(const kjson::Value *value)
     return whole ? number : 0;
 }
 
+qint64 dadiFileId(const kjson::Value *id)
+{
+    const QString text = kjson::str(id);
+    if (text.isEmpty())
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok && number >= 1 ? number : 0;
+}
+
+DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
+{
+    DadiTicketFile out;
+    out.idText = kjson::str(file, "id");
+    out.id = dadiFileId(kjson::at(file, "id"));
+    out.name = kjson::str(file, "name");
+    out.label = kjson::str(file, "label");
+    out.preview = kjson::str(file, "preview");
+    out.typeLabel = kjson::str(file, "type_label");
+    out.ext = kjson::str(file, "ext");
+    out.size = dadiTicketWholeNumber(kjson::at(file, "size"));
+    out.sizeLabel = kjson::str(file, "size_label");
+    out.createdLabel = kjson::str(file, "created_label");
+    out.description = kjson::str(file, "description");
+    out.group = kjson::str(file, "group");
+    out.downloadUrl = kjson::str(file, "download_url");
+    out.url = kjson::str(file, "url");
+    return out;
+}
+
 DadiTicketCut DadiTicketCut::fromJson(const kjson::Object &cut)
 {
     return {kjson::str(cut, "status"),
@@ -238,7 +272,8 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     for (const kjson::Object &step : kjson::objects(answer, "steps"))
         page.steps.append(DadiTicketStep::fromJson(step));
-    page.files = kjson::objects(answer, "files");
+    for (const kjson::Object &file : kjson::objects(answer, "files"))
+        page.files.append(DadiTicketFile::fromJson(file));
     for (const kjson::Object &material : kjson::objects(answer, "materials"))
         page.materials.append(DadiTicketMaterial::fromJson(material));
     for (const kjson::Object &filter : kjson::objects(answer, "material_filters"))

@@ -206,6 +206,35 @@ struct DadiTicketMaterialFilter {
 /// labels' print ids and counts.
 [[nodiscard]] qint64 dadiTicketWholeNumber(const kjson::Value *value);
 
+/// A file's attachment id: its text form read as a decimal integer of 1 or more; anything
+/// else ("", "3.0", "-2", a value that does not fit) is 0 and is not viewable.
+[[nodiscard]] qint64 dadiFileId(const kjson::Value *id);
+
+/// A file of the order (an entry of `files`, or a business-case drawing as its card shows it):
+/// its `id` as text and as an attachment id (`dadiFileId`), names, kind (`preview`), type,
+/// extension, size (a whole number in its text form, else 0) and its label, date,
+/// description and group, and the addresses the viewer falls back to.
+struct DadiTicketFile {
+    QString idText;
+    qint64 id = 0;
+    QString name;
+    QString label;
+    QString preview;
+    QString typeLabel;
+    QString ext;
+    qint64 size = 0;
+    QString sizeLabel;
+    QString createdLabel;
+    QString description;
+    QString group;
+    QString downloadUrl;
+    QString url;
+
+    /// `label`, else `name`.
+    [[nodiscard]] QString title() const { return label.isEmpty() ? name : label; }
+    [[nodiscard]] static DadiTicketFile fromJson(const kjson::Object &file);
+};
+
 /// A step's cut-label record (`cut_labels.steps.<key>`, or the `cut_labels` of an action's
 /// answer): its status word ("printed" once printed), the button's label and count texts,
 /// the printed note, and the print id and label count as whole numbers
@@ -235,10 +264,10 @@ struct DadiTicketDuration {
 /// number. The steps read into `DadiTicketStep`, the history and time report into
 /// `DadiTicketHistoryEntry` and `DadiTicketTimeLine`, the materials and their filters into
 /// `DadiTicketMaterial` and `DadiTicketMaterialFilter`, the cut labels and the lost-time
-/// choices into `DadiTicketCut` and `DadiTicketDuration`; the files, the team's people and the
-/// drawing entries stay the records the file cards, faces and drawing views draw. The business-case
-/// blocks `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime` and
-/// `DadiGyoumuCase` (model/gyoumu_page.h), and `labels` is the page's texts map
+/// choices into `DadiTicketCut` and `DadiTicketDuration`, the files into `DadiTicketFile`; the
+/// team's people and the drawing entries stay the records the faces and drawing views draw. The
+/// business-case blocks `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime`
+/// and `DadiGyoumuCase` (model/gyoumu_page.h), and `labels` is the page's texts map
 /// (`DadiTicketLabels`). Value type.
 struct DadiTicketPage {
     DadiTicketHeader ticket;
@@ -247,7 +276,7 @@ struct DadiTicketPage {
     QHash<QString, QString> labels;
     /// The steps in the answer's order.
     QList<DadiTicketStep> steps;
-    QList<kjson::Object> files;
+    QList<DadiTicketFile> files;
     QList<DadiTicketMaterial> materials;
     QList<DadiTicketMaterialFilter> materialFilters;
     QList<DadiTicketHistoryEntry> history;
