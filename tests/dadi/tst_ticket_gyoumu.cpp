@@ -168,13 +168,13 @@ private Q_SLOTS:
         holder["state"] =
             kjson::Object{{"label", kjson::jstr(label)}, {"color", kjson::jstr(colourText)}};
         QWidget parent;
-        QWidget *made = dadiGyoumuState(holder, 13, &parent);
+        QWidget *made = dadiGyoumuState(DadiGyoumuCase::fromJson(holder).state, 13, &parent);
         QCOMPARE(made != nullptr, !colour.isEmpty());
         if (made)
             QCOMPARE(static_cast<KChipLabel *>(made)->chipStyle().tone.bg.name(), colour);
         // A state that is not an object reads as none.
         holder["state"] = kjson::Array{kjson::jstr(label)};
-        QVERIFY(!dadiGyoumuState(holder, 13, &parent));
+        QVERIFY(!dadiGyoumuState(DadiGyoumuCase::fromJson(holder).state, 13, &parent));
     }
 
     // The sample case in the header: case, state, dates with their hints, the responsible

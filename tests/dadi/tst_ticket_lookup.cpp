@@ -34,7 +34,7 @@ QByteArray plannedWith(const QList<qint64> &ids)
     kjson::Object page = kjson::parse(samplePlanned())->as_object();
     kjson::Array kept;
     for (const kjson::Value &row : page["planned"].as_array()) {
-        if (ids.contains(PlannedDemandsPanel::rowId(row.as_object())))
+        if (ids.contains(DadiPlannedRow::fromJson(row.as_object()).id))
             kept.push_back(row);
     }
     page["planned"] = kept;

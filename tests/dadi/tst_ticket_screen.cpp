@@ -230,10 +230,10 @@ private:
             count += request.method == "GET" ? 1 : 0;
         return count;
     }
-    static kjson::Object stepOf(const DadiTicketScreen *screen, const QString &key)
+    static DadiTicketStep stepOf(const DadiTicketScreen *screen, const QString &key)
     {
-        for (const kjson::Object &step : screen->page()->orderedSteps()) {
-            if (kjson::str(kjson::at(step, "key")) == key)
+        for (const DadiTicketStep &step : screen->page()->orderedSteps()) {
+            if (step.key == key)
                 return step;
         }
         return {};
@@ -385,8 +385,9 @@ private Q_SLOTS:
 
         // An empty status counts as not started; a cut record without texts shows " · ".
         DadiStepCardSetup setup;
-        setup.step = kjson::parse(R"({"key":"x","label":"X","status":""})")->as_object();
-        setup.cut = kjson::Object();
+        setup.step = DadiTicketStep::fromJson(
+            kjson::parse(R"({"key":"x","label":"X","status":""})")->as_object());
+        setup.cut = DadiTicketCut();
         setup.onCut = [] {};
         DadiStepCard blank(setup, DadiS("pt"), false);
         QCOMPARE(blank.status(), QString("not_started"));
@@ -434,8 +435,7 @@ private Q_SLOTS:
 
     void reasonNotes()
     {
-        const kjson::Object quarter =
-            kjson::parse(R"({"label":"15 min","minutes":15})")->as_object();
+        const DadiTicketDuration quarter{"15 min", "15"};
         QCOMPARE(DadiReasonSheet::notes(std::nullopt, "", quarter), QString("⏱ 15 min (15min)"));
         QCOMPARE(DadiReasonSheet::notes(QString("Medida errada"), "ignored", quarter),
                  QString("Medida errada ⏱ 15 min (15min)"));
@@ -443,9 +443,8 @@ private Q_SLOTS:
         QCOMPARE(DadiReasonSheet::notes(std::nullopt, "", std::nullopt), QString());
 
         // A second tap clears the pick; "None" clears the lost time.
-        DadiReasonSheet sheet(
-            DadiS("pt"), "T", {"A", "B"},
-            {quarter, kjson::parse(R"({"label":"1 h","minutes":60})")->as_object()});
+        DadiReasonSheet sheet(DadiS("pt"), "T", {"A", "B"},
+                              {quarter, DadiTicketDuration{"1 h", "60"}});
         sheet.tapReason(1);
         sheet.tapReason(1);
         QVERIFY(!sheet.pickedReason());
@@ -886,9 +885,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->busy());
         QTRY_COMPARE(card(screen, "cut")->status(), QString("in_progress"));
         QVERIFY(screen->page()->cutFor(stepOf(screen, "cut")));
-        QCOMPARE(DadiTicketScreen::cutNumber(
-                     kjson::at(*screen->page()->cutFor(stepOf(screen, "cut")), "print_id")),
-                 57);
+        QCOMPARE(screen->page()->cutFor(stepOf(screen, "cut"))->printId, qint64(57));
 
         m_answer = KScript::json(200, ticketWith([](kjson::Object &answer) {
                                      answer["ticket"].as_object()["ref"] = "OS-1002";
@@ -1104,7 +1101,7 @@ private Q_SLOTS:
         const kjson::Value numbers = value(R"([12,"12","12.5",12.5,null,"x"," 7"])");
         const QList<qint64> read{12, 12, 0, 0, 0, 0, 7};
         for (qsizetype i = 0; i < read.size(); ++i)
-            QCOMPARE(DadiTicketScreen::cutNumber(&numbers.as_array()[size_t(i)]), read.at(i));
+            QCOMPARE(dadiTicketWholeNumber(&numbers.as_array()[size_t(i)]), read.at(i));
 
         const auto id = [&](const char *json) {
             return DadiTicketScreen::lookupId(value(json).as_object());
@@ -1116,7 +1113,8 @@ private Q_SLOTS:
         QCOMPARE(id(R"({"ok":"true","ticket_id":5})"), 0);
 
         const DadiS en("en");
-        const kjson::Object step = value(R"({"label":"Weld"})").as_object();
+        const DadiTicketStep step =
+            DadiTicketStep::fromJson(value(R"({"label":"Weld"})").as_object());
         const auto outcome = [&](const char *json) {
             return DadiTicketScreen::postOutcome(value(json).as_object(), step, en);
         };
@@ -1132,7 +1130,9 @@ private Q_SLOTS:
         const auto label = [&](const char *action, const char *status) {
             return DadiTicketScreen::actionLabel(
                 en, action,
-                value((QByteArray(R"({"status":")") + status + "\"}").constData()).as_object());
+                DadiTicketStep::fromJson(
+                    value((QByteArray(R"({"status":")") + status + "\"}").constData())
+                        .as_object()));
         };
         QCOMPARE(label("start", "paused"), QString("Resume"));
         QCOMPARE(label("start", "in_progress"), QString("Join"));

@@ -119,13 +119,14 @@ private Q_SLOTS:
             QCOMPARE(dadiActionColours(action).text, text);
             QCOMPARE(dadiActionColours(action).ground, ground);
         }
-        QCOMPARE(dadiHistoryFooter(
-                     parsed(R"({"actor":"Ana","source":"tablet","at_label":"07/03 14:05"})")),
+        const auto footer = [](const char *json) {
+            return dadiHistoryFooter(DadiTicketHistoryEntry::fromJson(parsed(json)));
+        };
+        QCOMPARE(footer(R"({"actor":"Ana","source":"tablet","at_label":"07/03 14:05"})"),
                  QString("Ana  ·  tablet  ·  07/03 14:05"));
-        QCOMPARE(dadiHistoryFooter(parsed(R"({"actor":"Ana","at_label":"07/03 14:05"})")),
+        QCOMPARE(footer(R"({"actor":"Ana","at_label":"07/03 14:05"})"),
                  QString("Ana  ·  07/03 14:05"));
-        QCOMPARE(dadiHistoryFooter(parsed(R"({"actor":"","source":null,"action":"pause"})")),
-                 QString());
+        QCOMPARE(footer(R"({"actor":"","source":null,"action":"pause"})"), QString());
     }
 
     // Entries in answer order, with their heights; no entries show the label, else "Nada por aqui".
@@ -134,10 +135,11 @@ private Q_SLOTS:
         startEnv();
         m_answer = baseAnswer();
         DadiTicketScreen *screen = open("history");
-        auto *rows = shown<DadiRowList>(screen, "dadi-history-rows");
+        auto *rows = static_cast<DadiRows<DadiTicketHistoryEntry> *>(
+            shown<DadiRowList>(screen, "dadi-history-rows"));
         QVERIFY(rows);
         QCOMPARE(rows->count(), 2);
-        QCOMPARE(kjson::str(kjson::at(rows->row(0), "action")), QString("pause"));
+        QCOMPARE(rows->row(0).action, QString("pause"));
         // The note makes the first card taller.
         QTRY_VERIFY(rows->width() > 0);
         QVERIFY(rows->rowRect(0).height() > rows->rowRect(1).height());
@@ -156,7 +158,7 @@ private Q_SLOTS:
     // Only the boolean true shows "●"; the heading box shows with both labels empty.
     void timeTab()
     {
-        const QList<kjson::Object> entries = dadiTl(kjson::at(baseAnswer(), "time_report"));
+        const QList<DadiTicketTimeLine> entries = DadiTicketPage::fromJson(baseAnswer()).timeReport;
         QCOMPARE(dadiTimeBadges(entries.at(0)), QStringList({"⏱ 2h", "✎ 5min", "●"}));
         QCOMPARE(dadiTimeBadges(entries.at(1)), QStringList({"⏱ 1h", "✎ "}));
         QCOMPARE(dadiTimeBadges(entries.at(2)).size(), 2);
@@ -167,11 +169,12 @@ private Q_SLOTS:
         QVERIFY(shown<QWidget>(screen, "dadi-time-heading"));
         QCOMPARE(text(screen, "dadi-time-title"), QString());
         QVERIFY(!shown<QLabel>(screen, "dadi-time-desc"));
-        auto *rows = shown<DadiRowList>(screen, "dadi-time-rows");
+        auto *rows = static_cast<DadiRows<DadiTicketTimeLine> *>(
+            shown<DadiRowList>(screen, "dadi-time-rows"));
         QVERIFY(rows);
         QStringList days;
         for (int i = 0; i < rows->count(); ++i)
-            days << kjson::str(kjson::at(rows->row(i), "day"));
+            days << rows->row(i).day;
         QCOMPARE(days, QStringList({"17/12", "16/12", "15/12"}));
         // The rows paint, the one without a person included.
         QImage image(rows->size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -191,9 +194,11 @@ private Q_SLOTS:
     // "all" shows everything; other keys only texts in `filters`, never numbers.
     void visibleMaterials()
     {
-        const QList<kjson::Object> materials = list(R"([
+        QList<DadiTicketMaterial> materials;
+        for (const kjson::Object &material : list(R"([
           {"name":"a","filters":["steel","5"]},{"name":"b"},{"name":"c","filters":[5,"x"]},
-          {"name":"d","filters":null},{"name":"e","filters":"steel"}])");
+          {"name":"d","filters":null},{"name":"e","filters":"steel"}])"))
+            materials.append(DadiTicketMaterial::fromJson(material));
         const QList<std::pair<QString, QStringList>> cases{{"all", {"a", "b", "c", "d", "e"}},
                                                            {"steel", {"a"}},
                                                            {"5", {"a"}},
@@ -201,8 +206,8 @@ private Q_SLOTS:
                                                            {"nobody", {}}};
         for (const auto &[key, names] : cases) {
             QStringList got;
-            for (const kjson::Object &m : dadiVisibleMaterials(materials, key))
-                got << kjson::str(kjson::at(m, "name"));
+            for (const DadiTicketMaterial &m : dadiVisibleMaterials(materials, key))
+                got << m.name;
             QCOMPARE(got, names);
         }
     }
@@ -217,14 +222,15 @@ private Q_SLOTS:
             {R"({"eta":"15/12","eta_late":false})", Kind::Grey},
             {R"({"eta":"15/12"})", Kind::Grey}};
         for (const auto &[json, kind] : etas) {
-            const QList<DadiMaterialItem> items = dadiMaterialItems(parsed(json));
+            const QList<DadiMaterialItem> items =
+                dadiMaterialItems(DadiTicketMaterial::fromJson(parsed(json)));
             QCOMPARE(items.size(), 2);
             QCOMPARE(items.at(1).text, QString("15/12"));
             QVERIFY(items.at(1).kind == kind);
         }
-        const QList<DadiMaterialItem> items = dadiMaterialItems(parsed(
+        const QList<DadiMaterialItem> items = dadiMaterialItems(DadiTicketMaterial::fromJson(parsed(
             R"({"state":{"label":"Pedido","tone":"warning"},"qty_label":"6","stock_detail":"14",
-                "usage":[{"by":"","process":"","at":""},{"by":"Ana","at":"17/12"}]})"));
+                "usage":[{"by":"","process":"","at":""},{"by":"Ana","at":"17/12"}]})")));
         QStringList texts;
         for (const DadiMaterialItem &item : items)
             texts << item.text;
@@ -330,9 +336,10 @@ private Q_SLOTS:
     // fields is an empty line; the grade shows when it differs from the name.
     void detailLayout()
     {
-        const kjson::Object material = parsed(R"({"name":"Tubo","spec":"Tubo 50","usage":[
+        const DadiTicketMaterial material =
+            DadiTicketMaterial::fromJson(parsed(R"({"name":"Tubo","spec":"Tubo 50","usage":[
             {"by":"","process":"","at":""},{"by":"Ana","process":"Corte","at":"17/12"}],
-            "facts":[{"label":"A","value":"1"},{"label":"B","value":"2"},{"label":"C","value":"3"}]})");
+            "facts":[{"label":"A","value":"1"},{"label":"B","value":"2"},{"label":"C","value":"3"}]})"));
         std::unique_ptr<QWidget> detail(
             dadiMaterialDetail(material, DadiTicketLabels(), DadiS("pt"), {}));
         detail->show();
@@ -360,8 +367,8 @@ private Q_SLOTS:
     void caseMaterials()
     {
         std::unique_ptr<QWidget> empty(dadiGyoumuMaterials(
-            parsed(
-                R"({"labels":{"materials":"Materiais","no_materials":"Sem materiais"},"materials":[]})"),
+            DadiGyoumuCase::fromJson(parsed(
+                R"({"labels":{"materials":"Materiais","no_materials":"Sem materiais"},"materials":[]})")),
             false));
         QCOMPARE(empty->findChild<QWidget *>("dadi-case-materials-count")->accessibleName(),
                  QString("0"));
@@ -370,9 +377,10 @@ private Q_SLOTS:
         QVERIFY(empty->findChildren<QWidget *>("dadi-case-material").isEmpty());
 
         std::unique_ptr<QWidget> panel(dadiGyoumuMaterials(
-            parsed(R"({"labels":{"mat_drawing":"Desenho","mat_notes":"Obs."},"materials":[
+            DadiGyoumuCase::fromJson(
+                parsed(R"({"labels":{"mat_drawing":"Desenho","mat_notes":"Obs."},"materials":[
               {"label":"Chapa","qty_label":"2","drawing":""},
-              {"label":"Tubo","qty_label":"4","drawing":"D-7","notes":"Cortar"}]})"),
+              {"label":"Tubo","qty_label":"4","drawing":"D-7","notes":"Cortar"}]})")),
             true));
         const QList<QWidget *> lines = panel->findChildren<QWidget *>("dadi-case-material");
         QCOMPARE(lines.size(), 2);
@@ -413,7 +421,7 @@ private Q_SLOTS:
     // not among them, the first of two with the same id text.
     void viewerPlan()
     {
-        const QList<kjson::Object> files = dadiTl(kjson::at(baseAnswer(), "files"));
+        const QList<DadiTicketFile> files = DadiTicketPage::fromJson(baseAnswer()).files;
         DadiViewerPlan plan = dadiViewerPlan(files.at(1), files);
         QCOMPARE(plan.initial, 1);
         QCOMPARE(plan.entries.size(), 3);
@@ -423,7 +431,9 @@ private Q_SLOTS:
                  (DadiViewerEntry{10, "portao.pdf", 2048, "12/12", "/files/10.pdf"}));
         QCOMPARE(plan.entries.at(2), (DadiViewerEntry{11, "Foto", 0, "", ""}));
 
-        plan = dadiViewerPlan(parsed(R"({"id":77,"label":"Desenho","url":"/d/77"})"), files);
+        plan = dadiViewerPlan(
+            DadiTicketFile::fromJson(parsed(R"({"id":77,"label":"Desenho","url":"/d/77"})")),
+            files);
         QCOMPARE(plan.initial, 0);
         QList<qint64> ids;
         for (const DadiViewerEntry &entry : plan.entries)
@@ -431,9 +441,11 @@ private Q_SLOTS:
         QCOMPARE(ids, QList<qint64>({77, 9, 10, 11}));
         QCOMPARE(plan.entries.at(0).name, QString("Desenho"));
 
-        const QList<kjson::Object> twice =
-            list(R"([{"id":"9","name":"a"},{"id":3,"name":"b"},{"id":9,"name":"c"}])");
-        plan = dadiViewerPlan(parsed(R"({"id":9})"), twice);
+        QList<DadiTicketFile> twice;
+        for (const kjson::Object &file :
+             list(R"([{"id":"9","name":"a"},{"id":3,"name":"b"},{"id":9,"name":"c"}])"))
+            twice.append(DadiTicketFile::fromJson(file));
+        plan = dadiViewerPlan(DadiTicketFile::fromJson(parsed(R"({"id":9})")), twice);
         QCOMPARE(plan.initial, 0);
         QCOMPARE(plan.entries.size(), 3);
     }
@@ -495,7 +507,7 @@ private Q_SLOTS:
             {R"({"label":"a.pdf","name":"a.pdf"})", false},
             {R"({"label":"Plano","name":"a.pdf"})", true}};
         for (const auto &[json, second] : cases) {
-            DadiFileCard card(parsed(json), DadiS("pt"), {});
+            DadiFileCard card(DadiTicketFile::fromJson(parsed(json)), DadiS("pt"), {});
             QCOMPARE(card.accessibleName(), QString(second ? "Plano" : "a.pdf"));
             QCOMPARE(card.findChild<QLabel *>("dadi-file-name") != nullptr, second);
         }
@@ -514,7 +526,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(kjson::at(linked, "type_label")), QString("Cliente"));
         const kjson::Object alone =
             dadiDrawingCopy(parsed(R"({"id":78,"group":"Corte"})"), "Ligado a");
-        DadiFileCard card(alone, DadiS("pt"), {});
+        DadiFileCard card(DadiTicketFile::fromJson(alone), DadiS("pt"), {});
         QCOMPARE(card.findChild<QLabel *>("dadi-file-description")->text(), QString("Corte"));
 
         startEnv(QSize(900, 900));
@@ -540,10 +552,16 @@ private Q_SLOTS:
     // Station keys from the step argument and the station steps; the panel's groups.
     void stationFiles()
     {
-        const QList<kjson::Object> steps = list(
+        const auto stepsOf = [](const char *json) {
+            QList<DadiTicketStep> steps;
+            for (const kjson::Object &step : list(json))
+                steps.append(DadiTicketStep::fromJson(step));
+            return steps;
+        };
+        const QList<DadiTicketStep> steps = stepsOf(
             R"([{"key":"weld","is_station_focus":true},{"key":"paint"},{"key":"", "is_station_focus":true}])");
         QCOMPARE(dadiStationKeys(" cut , weld ,, ", steps), QStringList({"cut", "weld"}));
-        QCOMPARE(dadiStationKeys("", list(R"([{"key":"paint","is_station_focus":"true"}])")),
+        QCOMPARE(dadiStationKeys("", stepsOf(R"([{"key":"paint","is_station_focus":"true"}])")),
                  QStringList());
 
         const kjson::Object gyoumu = parsed(R"({
@@ -559,9 +577,10 @@ private Q_SLOTS:
                 out << group.first + "/" + QString::number(group.second.size());
             return out;
         };
-        QCOMPARE(labelsOf(dadiStationGroups(gyoumu, {"cut", "weld"})), QStringList({"Corte/1"}));
-        QCOMPARE(labelsOf(dadiStationGroups(gyoumu, {})), QStringList({"Corte/2", "Solda/1"}));
-        QVERIFY(dadiStationGroups(gyoumu, {"ship"}).isEmpty());
+        const DadiGyoumuTime time = DadiGyoumuTime::fromJson(gyoumu);
+        QCOMPARE(labelsOf(dadiStationGroups(time, {"cut", "weld"})), QStringList({"Corte/1"}));
+        QCOMPARE(labelsOf(dadiStationGroups(time, {})), QStringList({"Corte/2", "Solda/1"}));
+        QVERIFY(dadiStationGroups(time, {"ship"}).isEmpty());
 
         startEnv();
         m_answer = baseAnswer();
@@ -657,7 +676,8 @@ private Q_SLOTS:
         QCOMPARE(groups, QStringList({"Corte", "Solda"}));
 
         screen->selectTab("history");
-        auto *history = shown<DadiRowList>(screen, "dadi-history-rows");
+        auto *history = static_cast<DadiRows<DadiTicketHistoryEntry> *>(
+            shown<DadiRowList>(screen, "dadi-history-rows"));
         QVERIFY(history);
         QCOMPARE(dadiHistoryFooter(history->row(history->count() - 1)),
                  QString("Rafael Lima  ·  16/12 08:02"));

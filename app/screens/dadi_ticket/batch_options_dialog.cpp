@@ -110,8 +110,9 @@ QWidget *dadiBatchTag(const QString &text, bool muted, QWidget *parent)
     return tag;
 }
 
-DadiBatchDialog::DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind, QList<qint64> ids,
-                                 QString operatorPayload, CodeOf code, QWidget *parent)
+DadiBatchDialog::DadiBatchDialog(DadiApi &api, QHash<QString, QString> texts, QString kind,
+                                 QList<qint64> ids, QString operatorPayload, CodeOf code,
+                                 QWidget *parent)
     : QWidget(parent), m_api(api), m_texts(std::move(texts)), m_kind(std::move(kind)),
       m_ids(std::move(ids)), m_payload(std::move(operatorPayload)), m_code(std::move(code))
 {
@@ -140,9 +141,9 @@ DadiBatchDialog::DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind
     kDetach(loadOptions(), QStringLiteral("loading the batch options"));
 }
 
-QCoro::Task<bool> DadiBatchDialog::open(QWidget *context, DadiApi &api, kjson::Object texts,
-                                        QString kind, QList<qint64> ids, QString operatorPayload,
-                                        CodeOf code)
+QCoro::Task<bool> DadiBatchDialog::open(QWidget *context, DadiApi &api,
+                                        QHash<QString, QString> texts, QString kind,
+                                        QList<qint64> ids, QString operatorPayload, CodeOf code)
 {
     KOverlayHost *host = KOverlayHost::of(context);
     if (!host)
@@ -160,11 +161,6 @@ QCoro::Task<bool> DadiBatchDialog::open(QWidget *context, DadiApi &api, kjson::O
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
-QString DadiBatchDialog::t(std::string_view key) const
-{
-    return kjson::str(kjson::at(m_texts, key));
-}
-
 DadiPairs DadiBatchDialog::formOf(const QString &action, const QString &stepKey) const
 {
     DadiPairs form{{QStringLiteral("action"), action}, {QStringLiteral("batch_type"), m_kind}};
@@ -174,18 +170,6 @@ DadiPairs DadiBatchDialog::formOf(const QString &action, const QString &stepKey)
     for (qint64 id : m_ids)
         form.append({QStringLiteral("ticket_ids[]"), QString::number(id)});
     return form;
-}
-
-QList<qint64> DadiBatchDialog::idsOf(const kjson::Object &option, std::string_view key)
-{
-    QList<qint64> ids;
-    if (const kjson::Array *list = kjson::arr(kjson::at(option, key))) {
-        for (const kjson::Value &value : *list) {
-            const std::optional<double> n = kjson::number(&value);
-            ids.append(n && *n > -9.0e18 && *n < 9.0e18 ? qint64(*n) : 0);
-        }
-    }
-    return ids;
 }
 
 QCoro::Task<void> DadiBatchDialog::loadOptions()
@@ -199,13 +183,12 @@ QCoro::Task<void> DadiBatchDialog::loadOptions()
         if (!self)
             co_return;
         m_loading = false;
-        if (kjson::isTrue(kjson::at(reply.body, "ok"))) {
-            if (const kjson::Object *op = kjson::obj(kjson::at(reply.body, "operator")))
-                m_operator = *op;
-            m_options = dadiTl(kjson::at(reply.body, "options"));
+        DadiBatchOptions options = DadiBatchOptions::fromJson(reply.body);
+        if (options.ok) {
+            m_operatorName = std::move(options.operatorName);
+            m_options = std::move(options.options);
         } else {
-            const QString error = kjson::str(kjson::at(reply.body, "error"));
-            m_error = error.isEmpty() ? t("batch_error_generic") : error;
+            m_error = options.error.isEmpty() ? t("batch_error_generic") : options.error;
         }
     } catch (...) {
         if (!self)
@@ -220,9 +203,8 @@ void DadiBatchDialog::choose(const QString &stepKey)
 {
     if (m_applying || m_result)
         return;
-    for (const kjson::Object &option : m_options) {
-        if (kjson::str(kjson::at(option, "step_key")) == stepKey &&
-            !idsOf(option, "eligible_ticket_ids").isEmpty()) {
+    for (const DadiBatchOption &option : m_options) {
+        if (option.stepKey == stepKey && !option.eligibleIds.isEmpty()) {
             m_chosen = stepKey;
             render();
             return;
@@ -237,7 +219,7 @@ QCoro::Task<void> DadiBatchDialog::apply()
     QPointer<DadiBatchDialog> self(this);
     m_applying = true;
     render();
-    kjson::Object result;
+    DadiBatchResult result;
     try {
         QCoro::Task<DadiFormReply> posting =
             m_api.postForm(QStringLiteral("/api/mobile/v1/station.php"),
@@ -245,14 +227,12 @@ QCoro::Task<void> DadiBatchDialog::apply()
         const DadiFormReply reply = co_await std::move(posting);
         if (!self)
             co_return;
-        result = reply.body;
+        result = DadiBatchResult::fromJson(reply.body);
     } catch (...) {
         if (!self)
             co_return;
-        result["ok"] = false;
-        result["applied"] = kjson::Array();
-        result["skipped"] = kjson::Array();
-        result["error"] = kjson::jstr(t("batch_error_generic"));
+        result = DadiBatchResult{};
+        result.error = t("batch_error_generic");
     }
     m_applying = false;
     m_result = std::move(result);
@@ -307,8 +287,7 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     auto *who = new QHBoxLayout;
     who->addWidget(new KIconView(KIcons::named(QStringLiteral("how_to_reg"), KRole::kFloorSuccess),
                                  20, KRole::kFloorSuccess, choice));
-    auto *name = new KKitLabel(kjson::str(kjson::at(m_operator, "name")), 14, QFont::Bold,
-                               KRole::kText, choice);
+    auto *name = new KKitLabel(m_operatorName, 14, QFont::Bold, KRole::kText, choice);
     name->setObjectName(QStringLiteral("batch-operator"));
     who->addWidget(name, 1);
     column->addLayout(who);
@@ -340,13 +319,10 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
         none->setWordWrap(true);
         column->addWidget(none);
     }
-    for (const kjson::Object &option : m_options) {
-        const QString key = kjson::str(kjson::at(option, "step_key"));
-        QString label = kjson::str(kjson::at(option, "label"));
-        if (!kjson::at(option, "label"))
-            label = key;
-        const QList<qint64> eligibleList = idsOf(option, "eligible_ticket_ids");
-        const QSet<qint64> eligible(eligibleList.cbegin(), eligibleList.cend());
+    for (const DadiBatchOption &option : m_options) {
+        const QString &key = option.stepKey;
+        const QString &label = option.label;
+        const QSet<qint64> eligible(option.eligibleIds.cbegin(), option.eligibleIds.cend());
         const bool choosable = !eligible.isEmpty();
         const bool chosen = !m_chosen.isEmpty() && key == m_chosen;
         auto *card = new BatchOptionCard(chosen, choosable, choice);
@@ -367,7 +343,7 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
                            "border-radius: 9px; padding: 1px 8px; font-weight: bold; }"));
         top->addWidget(pill);
         inner->addLayout(top);
-        inner->addWidget(tags(idsOf(option, "ticket_ids"), &eligible));
+        inner->addWidget(tags(option.ticketIds, &eligible));
         if (!choosable) {
             auto *note =
                 new KKitLabel(t("batch_option_no_eligible"), 12, QFont::Normal, kBatchGrey, card);
@@ -409,15 +385,15 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
     auto *column = new QVBoxLayout(result);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const QList<kjson::Object> applied = dadiTl(kjson::at(*m_result, "applied"));
-    const QList<kjson::Object> skipped = dadiTl(kjson::at(*m_result, "skipped"));
-    const auto codeOf = [this](const kjson::Object &entry) {
-        const qint64 id = kjson::integer(kjson::at(entry, "ticket_id"));
+    const QList<DadiBatchEntry> &applied = m_result->applied;
+    const QList<DadiBatchEntry> &skipped = m_result->skipped;
+    const auto codeOf = [this](const DadiBatchEntry &entry) {
+        const qint64 id = entry.ticketId;
         return m_code ? m_code(id) : QString::number(id);
     };
     if (!applied.isEmpty()) {
         QStringList codes;
-        for (const kjson::Object &entry : applied)
+        for (const DadiBatchEntry &entry : applied)
             codes << codeOf(entry);
         column->addWidget(batchAlert(QStringLiteral("batch-applied"),
                                      QStringLiteral("check_circle"), DadiTokens::kOkFill,
@@ -428,17 +404,16 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
     }
     if (!skipped.isEmpty()) {
         QStringList lines{batchCount(t("batch_result_skipped_count"), skipped.size())};
-        for (const kjson::Object &entry : skipped)
-            lines << QStringLiteral("• ") + codeOf(entry) + QStringLiteral(" — ") +
-                         kjson::str(kjson::at(entry, "reason"));
+        for (const DadiBatchEntry &entry : skipped)
+            lines << QStringLiteral("• ") + codeOf(entry) + QStringLiteral(" — ") + entry.reason;
         column->addWidget(batchAlert(QStringLiteral("batch-skipped"), KIcons::kWarning,
                                      DadiTokens::kWarnFill, DadiTokens::kWarnDeep,
                                      lines.join(QLatin1Char('\n')), result));
     }
     if (applied.isEmpty() && skipped.isEmpty()) {
-        QString text = kjson::str(kjson::at(*m_result, "error"));
+        QString text = m_result->error;
         if (text.isEmpty())
-            text = kjson::str(kjson::at(*m_result, "message"));
+            text = m_result->message;
         if (text.isEmpty())
             text = t("batch_error_generic");
         column->addWidget(batchAlert(QStringLiteral("batch-failed"), QStringLiteral("error"),

@@ -2,6 +2,9 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
+#include "screens/dadi_ticket/model/batch_page.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QPointer>
@@ -21,8 +24,9 @@ class QVBoxLayout;
 
 /// The second step of a batch action on planned demands: after the worker scanned their badge
 /// it asks the station endpoint which process steps the action ("start", "pause", "end") can
-/// reach for which work orders, lets the worker choose one, applies it to all the ids and shows
-/// what was done and what was skipped. Every text is one of the server's batch texts.
+/// reach for which work orders (`DadiBatchOptions`), lets the worker choose one, applies it to
+/// all the ids and shows what was done and what was skipped (`DadiBatchResult`). Every text is
+/// one of the server's batch texts (a missing one reads "").
 ///
 /// Closes with true only from the result's close button; the cross and the back buttons close
 /// it with false, back with no answer. Requests go through `DadiApi::postForm`; every await
@@ -32,34 +36,37 @@ class DadiBatchDialog final : public QWidget {
 public:
     using CodeOf = std::function<QString(qint64)>;
 
-    DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind, QList<qint64> ids,
+    DadiBatchDialog(DadiApi &api, QHash<QString, QString> texts, QString kind, QList<qint64> ids,
                     QString operatorPayload, CodeOf code, QWidget *parent = nullptr);
 
     /// Shows the dialog over `context`'s window (a click outside does not close it); true when
     /// it closed from the result.
-    static QCoro::Task<bool> open(QWidget *context, DadiApi &api, kjson::Object texts, QString kind,
-                                  QList<qint64> ids, QString operatorPayload, CodeOf code);
+    static QCoro::Task<bool> open(QWidget *context, DadiApi &api, QHash<QString, QString> texts,
+                                  QString kind, QList<qint64> ids, QString operatorPayload,
+                                  CodeOf code);
 
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool applying() const { return m_applying; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     [[nodiscard]] const QString &chosen() const { return m_chosen; }
-    [[nodiscard]] const std::optional<kjson::Object> &result() const { return m_result; }
+    [[nodiscard]] const std::optional<DadiBatchResult> &result() const { return m_result; }
     /// Chooses an option by its step key when it can be chosen.
     void choose(const QString &stepKey);
     QCoro::Task<void> apply();
 
 private:
-    [[nodiscard]] QString t(std::string_view key) const;
+    [[nodiscard]] QString t(const char *key) const
+    {
+        return m_texts.value(QString::fromLatin1(key));
+    }
     [[nodiscard]] DadiPairs formOf(const QString &action, const QString &stepKey) const;
-    [[nodiscard]] static QList<qint64> idsOf(const kjson::Object &option, std::string_view key);
     QCoro::Task<void> loadOptions();
     void render();
     [[nodiscard]] QWidget *buildChoice(QWidget *parent);
     [[nodiscard]] QWidget *buildResult(QWidget *parent);
 
     DadiApi &m_api;
-    kjson::Object m_texts;
+    QHash<QString, QString> m_texts;
     QString m_kind;
     QList<qint64> m_ids;
     QString m_payload;
@@ -68,10 +75,10 @@ private:
     bool m_loading = true;
     bool m_applying = false;
     std::optional<QString> m_error;
-    kjson::Object m_operator;
-    QList<kjson::Object> m_options;
+    QString m_operatorName;
+    QList<DadiBatchOption> m_options;
     QString m_chosen;
-    std::optional<kjson::Object> m_result;
+    std::optional<DadiBatchResult> m_result;
 
     QVBoxLayout *m_body = nullptr;
     QPointer<QWidget> m_view;

@@ -122,10 +122,10 @@ private:
 };
 
 /// A small round face: the photo, else (and on a failed photo) the initials.
-QWidget *plannedFace(const kjson::Object &person, QWidget *parent)
+QWidget *plannedFace(const DadiPlannedPerson &person, QWidget *parent)
 {
-    const QString name = kjson::str(kjson::at(person, "name"));
-    const QString photo = kjson::trimmed(kjson::at(person, "photo_url"));
+    const QString &name = person.name;
+    const QString &photo = person.photoUrl;
     auto *initials = new QLabel(PlannedDemandsPanel::initials(name));
     initials->setAlignment(Qt::AlignCenter);
     initials->setFixedSize(24, 24);
@@ -177,12 +177,6 @@ PlannedDemandsPanel::Arrangement PlannedDemandsPanel::arrangementFor(int windowW
     return windowWidth > 576 ? Arrangement::Medium : Arrangement::Narrow;
 }
 
-qint64 PlannedDemandsPanel::rowId(const kjson::Object &row)
-{
-    const std::optional<double> n = kjson::number(kjson::at(row, "id"));
-    return n && *n > -9.0e18 && *n < 9.0e18 ? qint64(*n) : 0;
-}
-
 DadiTone PlannedDemandsPanel::bsBadge(QStringView tone)
 {
     if (tone == u"dark")
@@ -217,43 +211,25 @@ QString PlannedDemandsPanel::initials(const QString &name)
     return out;
 }
 
-QString PlannedDemandsPanel::text(std::string_view key) const
-{
-    return kjson::str(kjson::at(m_serverTexts, key));
-}
-
-QString PlannedDemandsPanel::batchText(std::string_view key, const QString &fallback) const
-{
-    if (const kjson::Object *batch = kjson::obj(kjson::at(m_serverTexts, "batch"))) {
-        if (const kjson::Value *value = kjson::at(*batch, key))
-            return kjson::str(value);
-    }
-    if (const kjson::Value *value = kjson::at(m_serverTexts, key))
-        return kjson::str(value);
-    return fallback;
-}
-
 QString PlannedDemandsPanel::code(qint64 id) const
 {
-    for (const kjson::Object &row : m_rows) {
-        if (rowId(row) == id) {
-            const QString given = kjson::str(row, "code");
-            if (!given.isEmpty())
-                return given;
+    for (const DadiPlannedRow &row : m_page.rows) {
+        if (row.id == id) {
+            if (!row.code.isEmpty())
+                return row.code;
             break;
         }
     }
     return QStringLiteral("#") + QString::number(id);
 }
 
-void PlannedDemandsPanel::setRows(QList<kjson::Object> rows, kjson::Object texts)
+void PlannedDemandsPanel::setPage(DadiPlannedPage page)
 {
-    m_rows = std::move(rows);
-    m_serverTexts = std::move(texts);
+    m_page = std::move(page);
     QList<qint64> kept;
     for (qint64 id : m_selection) {
-        for (const kjson::Object &row : m_rows) {
-            if (rowId(row) == id) {
+        for (const DadiPlannedRow &row : m_page.rows) {
+            if (row.id == id) {
                 kept.append(id);
                 break;
             }
@@ -273,8 +249,8 @@ void PlannedDemandsPanel::toggle(qint64 id)
 bool PlannedDemandsPanel::allTicked() const
 {
     bool any = false;
-    for (const kjson::Object &row : m_rows) {
-        const qint64 id = rowId(row);
+    for (const DadiPlannedRow &row : m_page.rows) {
+        const qint64 id = row.id;
         if (id <= 0)
             continue;
         any = true;
@@ -289,8 +265,8 @@ void PlannedDemandsPanel::toggleAll()
     if (allTicked()) {
         m_selection.clear();
     } else {
-        for (const kjson::Object &row : m_rows) {
-            const qint64 id = rowId(row);
+        for (const DadiPlannedRow &row : m_page.rows) {
+            const qint64 id = row.id;
             if (id > 0 && !m_selection.contains(id))
                 m_selection.append(id);
         }
@@ -326,10 +302,8 @@ QCoro::Task<void> PlannedDemandsPanel::batch(QString kind, QList<qint64> ids)
     const std::optional<QString> badge = co_await std::move(scanning);
     if (!self || !badge || badge->trimmed().isEmpty())
         co_return;
-    const kjson::Object *batchTexts = kjson::obj(kjson::at(m_serverTexts, "batch"));
     QCoro::Task<bool> asking = DadiBatchDialog::open(
-        self.data(), m_api, batchTexts ? *batchTexts : kjson::Object(), kind, ids, badge->trimmed(),
-        [self](qint64 id) {
+        self.data(), m_api, m_page.batchTexts, kind, ids, badge->trimmed(), [self](qint64 id) {
             return self ? self->code(id) : QStringLiteral("#") + QString::number(id);
         });
     const bool done = co_await std::move(asking);
@@ -373,7 +347,7 @@ void PlannedDemandsPanel::render()
     }
     head->addLayout(titles, 1);
     auto *count =
-        dadiRoundPill(QString::number(m_rows.size()), Qt::white, kPlannedGreen, 12, content);
+        dadiRoundPill(QString::number(m_page.rows.size()), Qt::white, kPlannedGreen, 12, content);
     count->setObjectName(QStringLiteral("planned-count"));
     head->addWidget(count, 0, Qt::AlignTop);
     column->addLayout(head);
@@ -389,15 +363,14 @@ void PlannedDemandsPanel::render()
         all->setObjectName(QStringLiteral("planned-tick-all"));
         connect(all, &QAbstractButton::clicked, this, &PlannedDemandsPanel::toggleAll);
         heads->addWidget(all);
-        const auto caption = [&](std::string_view key, int width) {
+        const auto caption = [&](const char *key, int width) {
             auto *label =
                 new KKitLabel(text(key).toUpper(), 11, QFont::Bold, kPlannedSlate, content);
-            label->setObjectName(QStringLiteral("planned-col-") +
-                                 QString::fromLatin1(key.data(), key.size()));
+            label->setObjectName(QStringLiteral("planned-col-") + QString::fromLatin1(key));
             if (width > 0)
                 label->setFixedWidth(width);
             heads->addWidget(label, width > 0 ? 0 : 1);
-            if (width > 0 && key == "col_actions")
+            if (width > 0 && std::string_view(key) == "col_actions")
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         };
         caption("col_code", 118);
@@ -407,7 +380,7 @@ void PlannedDemandsPanel::render()
         caption("col_actions", 188);
         column->addLayout(heads);
     }
-    for (const kjson::Object &row : m_rows)
+    for (const DadiPlannedRow &row : m_page.rows)
         column->addWidget(buildRow(row, content));
     m_content = content;
     m_column->addWidget(content);
@@ -434,12 +407,12 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
     bool start = false;
     bool pause = false;
     bool end = false;
-    for (const kjson::Object &row : m_rows) {
-        if (!m_selection.contains(rowId(row)))
+    for (const DadiPlannedRow &row : m_page.rows) {
+        if (!m_selection.contains(row.id))
             continue;
-        start = start || kjson::isTrue(kjson::at(row, "can_start"));
-        pause = pause || kjson::isTrue(kjson::at(row, "can_pause"));
-        end = end || kjson::isTrue(kjson::at(row, "can_end"));
+        start = start || row.canStart;
+        pause = pause || row.canPause;
+        end = end || row.canEnd;
     }
     const auto button = [&](const QString &kind, const QString &icon, const QString &label,
                             const QString &css) {
@@ -494,7 +467,7 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
     return bar;
 }
 
-QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget *parent)
+QWidget *PlannedDemandsPanel::buildSummary(const DadiPlannedSummary &summary, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("planned-summary"));
@@ -505,14 +478,11 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     auto *first = new QWidget(box);
     auto *line = new KFlowLayout(first, 12, 6);
     line->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &material : dadiTl(kjson::at(summary, "materials"))) {
-        const DadiTone tone = bsBadge(kjson::str(material, "color"));
-        const QColor background =
-            chipColor(kjson::str(material, "background_color"), tone.background);
-        const QColor ink = chipColor(kjson::str(material, "text_color"), tone.text);
-        auto *chip = new QLabel(kjson::str(material, "label") + QLatin1Char(' ') +
-                                    kjson::str(material, "count"),
-                                first);
+    for (const DadiPlannedMaterial &material : summary.materials) {
+        const DadiTone tone = bsBadge(material.tone);
+        const QColor background = chipColor(material.background, tone.background);
+        const QColor ink = chipColor(material.ink, tone.text);
+        auto *chip = new QLabel(material.text, first);
         chip->setObjectName(QStringLiteral("planned-chip"));
         chip->setTextFormat(Qt::PlainText);
         chip->setProperty("chipBackground", background);
@@ -522,20 +492,19 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
                 .arg(rgba(background), rgba(ink)));
         line->addWidget(chip);
     }
-    const auto note = [&](std::string_view key, QColor color) {
-        const QString value = kjson::str(summary, key);
+    const auto note = [&](const QString &value, QColor color) {
         if (value.isEmpty())
             return;
         auto *label = new KKitLabel(value, 12, QFont::Normal, color, first);
         label->setObjectName(QStringLiteral("planned-note"));
         line->addWidget(label);
     };
-    note("no_materials", KRole::kFloorMuted);
-    note("eta", kPlannedDark);
-    note("no_eta", KRole::kFloorDanger);
-    for (const kjson::Object &photo : dadiTl(kjson::at(summary, "photos"))) {
+    note(summary.noMaterials, KRole::kFloorMuted);
+    note(summary.eta, kPlannedDark);
+    note(summary.noEta, KRole::kFloorDanger);
+    for (const DadiPlannedPhoto &photo : summary.photos) {
         KImage::Options options;
-        options.url = kjson::trimmed(kjson::at(photo, "url"));
+        options.url = photo.url;
         options.width = 24;
         options.height = 24;
         options.radius = 4;
@@ -544,10 +513,10 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
         auto *image = new KImage(options, first);
         image->setObjectName(QStringLiteral("planned-photo"));
         image->setFixedSize(24, 24);
-        image->setToolTip(kjson::str(photo, "name").toHtmlEscaped());
+        image->setToolTip(photo.name.toHtmlEscaped());
         line->addWidget(image);
     }
-    const QList<kjson::Object> team = dadiTl(kjson::at(summary, "team"));
+    const QList<DadiPlannedPerson> &team = summary.team;
     for (qsizetype i = 0; i < team.size() && i < kMaxFaces; ++i)
         line->addWidget(plannedFace(team.at(i), first));
     if (line->count() > 0)
@@ -558,23 +527,19 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     auto *second = new QWidget(box);
     auto *facts = new KFlowLayout(second, 12, 4);
     facts->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[labelKey, valueKey] :
-         {std::pair{"planned_label", "planned"}, std::pair{"worked_label", "worked"},
-          std::pair{"deadline_label", "deadline"}}) {
+    for (const DadiPlannedFact &fact : summary.facts) {
         auto *pair = new QWidget(second);
         auto *row = new QHBoxLayout(pair);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(new KKitLabel(kjson::str(summary, labelKey) + QStringLiteral(": "), 12,
-                                     QFont::Normal, kPlannedSlate, pair));
-        row->addWidget(
-            new KKitLabel(kjson::str(summary, valueKey), 12, QFont::Bold, kPlannedDark, pair));
+        row->addWidget(new KKitLabel(fact.label + QStringLiteral(": "), 12, QFont::Normal,
+                                     kPlannedSlate, pair));
+        row->addWidget(new KKitLabel(fact.value, 12, QFont::Bold, kPlannedDark, pair));
         facts->addWidget(pair);
     }
-    const QString schedule = kjson::str(summary, "schedule_label");
-    if (!schedule.isEmpty() && !kjson::str(summary, "schedule_key").isEmpty()) {
-        const DadiTone tone = bsBadge(kjson::str(summary, "schedule_class"));
-        auto *badge = dadiRoundPill(schedule, tone.text, tone.background, 11, second);
+    if (summary.showsSchedule) {
+        const DadiTone tone = bsBadge(summary.scheduleTone);
+        auto *badge = dadiRoundPill(summary.scheduleLabel, tone.text, tone.background, 11, second);
         badge->setObjectName(QStringLiteral("planned-schedule"));
         facts->addWidget(badge);
     }
@@ -582,9 +547,9 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     return box;
 }
 
-QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent)
+QWidget *PlannedDemandsPanel::buildRow(const DadiPlannedRow &row, QWidget *parent)
 {
-    const qint64 id = rowId(row);
+    const qint64 id = row.id;
     const bool ticked = m_selection.contains(id);
     const QPointer<PlannedDemandsPanel> self(this);
     std::function<void()> onOpen;
@@ -595,7 +560,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
         };
     }
     auto *frame = new PlannedRowFrame(ticked, onOpen, parent);
-    frame->setAccessibleName(kjson::str(row, "code"));
+    frame->setAccessibleName(row.code);
     frame->setProperty("rowId", id);
     const Arrangement arrangement = m_arrangement;
     const bool narrow = arrangement == Arrangement::Narrow;
@@ -607,8 +572,8 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     });
 
     // Code cell.
-    const bool legacy = kjson::isTrue(kjson::at(row, "is_legacy_number"));
-    auto *codeCell = new QLabel(orDash(kjson::str(row, "code")), frame);
+    const bool legacy = row.legacyNumber;
+    auto *codeCell = new QLabel(orDash(row.code), frame);
     codeCell->setObjectName(QStringLiteral("planned-code"));
     codeCell->setTextFormat(Qt::PlainText);
     codeCell->setWordWrap(narrow);
@@ -629,28 +594,22 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *names = new QVBoxLayout(nameCell);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
-    auto *name =
-        new KKitLabel(orDash(kjson::str(row, "name")), 16, QFont::DemiBold, KRole::kText, nameCell);
+    auto *name = new KKitLabel(orDash(row.name), 16, QFont::DemiBold, KRole::kText, nameCell);
     name->setObjectName(QStringLiteral("planned-name"));
     name->setWordWrap(narrow);
     names->addWidget(name);
-    const std::optional<double> quantity = kjson::number(kjson::at(row, "piece_quantity"));
-    if (quantity && *quantity > 0) {
-        auto *qty = new KKitLabel(kjson::str(kjson::at(row, "piece_quantity")) + QLatin1Char(' ') +
-                                      text("quantity_unit"),
-                                  12.5, QFont::Normal, kPlannedSlate, nameCell);
+    if (!row.quantity.isEmpty()) {
+        auto *qty = new KKitLabel(row.quantity + QLatin1Char(' ') + text("quantity_unit"), 12.5,
+                                  QFont::Normal, kPlannedSlate, nameCell);
         qty->setObjectName(QStringLiteral("planned-quantity"));
         names->addWidget(qty);
     }
-    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(row, "gyoumu")))
-        names->addWidget(new DadiGyoumuLine(*gyoumu, nameCell));
-    if (const kjson::Object *summary = kjson::obj(kjson::at(row, "summary")))
-        names->addWidget(buildSummary(*summary, nameCell));
-    const kjson::Object *drawing = kjson::obj(kjson::at(row, "drawing"));
-    const kjson::Object *drawingTexts = kjson::obj(kjson::at(m_serverTexts, "drawing"));
-    auto *thumb = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt,
-                                   52, drawingTexts ? *drawingTexts : kjson::Object(),
-                                   m_texts.lang(), kjson::str(row, "code"), frame);
+    if (row.gyoumu)
+        names->addWidget(new DadiGyoumuLine(*row.gyoumu, nameCell));
+    if (row.summary)
+        names->addWidget(buildSummary(*row.summary, nameCell));
+    auto *thumb =
+        new DrawingThumb(row.drawing, 52, m_page.drawingTexts, m_texts.lang(), row.code, frame);
     thumb->setObjectName(QStringLiteral("planned-drawing"));
 
     // Due column with the deadline button.
@@ -658,26 +617,21 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *dueColumn = new QVBoxLayout(due);
     dueColumn->setContentsMargins(0, 0, 0, 0);
     dueColumn->setSpacing(2);
-    auto *dueLabel = new KKitLabel(orDash(kjson::str(row, "due_label")),
-                                   arrangement == Arrangement::Wide ? 16 : 12.5, QFont::DemiBold,
-                                   kPlannedDark, due);
+    auto *dueLabel =
+        new KKitLabel(orDash(row.dueLabel), arrangement == Arrangement::Wide ? 16 : 12.5,
+                      QFont::DemiBold, kPlannedDark, due);
     dueLabel->setObjectName(QStringLiteral("planned-due"));
     dueColumn->addWidget(dueLabel);
-    const kjson::Object *editor = kjson::obj(kjson::at(row, "deadline_editor"));
-    dueColumn->addWidget(
-        new DadiTicketDeadlineButton(m_api, m_texts, id, editor ? *editor : kjson::Object(),
-                                     kjson::str(row, "code") + QStringLiteral(" · ") +
-                                         kjson::str(row, "name"),
-                                     true, m_reload, due),
-        0, Qt::AlignLeft);
+    dueColumn->addWidget(new DadiTicketDeadlineButton(m_api, m_texts, id, row.deadlineEditor,
+                                                      row.code + QStringLiteral(" · ") + row.name,
+                                                      true, m_reload, due),
+                         0, Qt::AlignLeft);
 
     // Status badge.
-    const QString color = kjson::str(row, "status_color");
-    DadiTone tone = bsBadge(kjson::str(row, "status_class"));
-    if (!color.isEmpty())
-        tone = {Qt::white, DadiGyoumuLine::hex(color)};
-    auto *status = dadiRoundPill(orDash(kjson::str(row, "status_label")), tone.text,
-                                 tone.background, 12, frame);
+    DadiTone tone = bsBadge(row.statusTone);
+    if (!row.statusColor.isEmpty())
+        tone = {Qt::white, DadiGyoumuLine::hex(row.statusColor)};
+    auto *status = dadiRoundPill(orDash(row.statusLabel), tone.text, tone.background, 12, frame);
     status->setObjectName(QStringLiteral("planned-status"));
 
     // Actions.
@@ -705,19 +659,19 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     });
     actionRow->addWidget(access);
     struct Act {
-        const char *flag;
+        bool offered;
         const char *kind;
         const char *icon;
         QColor background;
         QColor ink;
     };
     const Act acts[] = {
-        {"can_start", "start", "play_arrow", KRole::kAccentTint, KRole::kAccentStrong},
-        {"can_pause", "pause", "pause", KRole::kWarningTint, DadiTokens::kPauseInk},
-        {"can_end", "end", "sports_score", KRole::kSuccessTint, KRole::kSuccessStrong},
+        {row.canStart, "start", "play_arrow", KRole::kAccentTint, KRole::kAccentStrong},
+        {row.canPause, "pause", "pause", KRole::kWarningTint, DadiTokens::kPauseInk},
+        {row.canEnd, "end", "sports_score", KRole::kSuccessTint, KRole::kSuccessStrong},
     };
     for (const Act &act : acts) {
-        if (!kjson::isTrue(kjson::at(row, act.flag)))
+        if (!act.offered)
             continue;
         auto *button = new QToolButton(actions);
         const QString kind = QString::fromLatin1(act.kind);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/planned_page.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,9 +36,9 @@ public:
     PlannedDemandsPanel(DadiApi &api, DadiS texts, Open open, Reload reload,
                         QWidget *parent = nullptr);
 
-    /// New rows and server texts; ids that left the rows leave the selection.
-    void setRows(QList<kjson::Object> rows, kjson::Object texts);
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
+    /// A new planned page (its rows and texts); ids that left the rows leave the selection.
+    void setPage(DadiPlannedPage page);
+    [[nodiscard]] const QList<DadiPlannedRow> &rows() const { return m_page.rows; }
     [[nodiscard]] const QList<qint64> &selection() const { return m_selection; }
     [[nodiscard]] Arrangement arrangement() const { return m_arrangement; }
     [[nodiscard]] static Arrangement arrangementFor(int windowWidth);
@@ -51,7 +52,10 @@ public:
     /// The code of the first row with `id`, else "#" and the id.
     [[nodiscard]] QString code(qint64 id) const;
     /// A batch text: the `batch` map's, else the texts', else `fallback`.
-    [[nodiscard]] QString batchText(std::string_view key, const QString &fallback = {}) const;
+    [[nodiscard]] QString batchText(const char *key, const QString &fallback = {}) const
+    {
+        return m_page.batchText(QString::fromLatin1(key), fallback);
+    }
     /// Start, pause or end `ids`: badge scan, then the batch options dialog.
     QCoro::Task<void> batch(QString kind, QList<qint64> ids);
 
@@ -61,25 +65,25 @@ public:
     [[nodiscard]] static QColor chipColor(const QString &text, const QColor &fallback);
     /// The first character of each of the first two words of the trimmed name, as written.
     [[nodiscard]] static QString initials(const QString &name);
-    /// A row's id: its `id` truncated, 0 when missing.
-    [[nodiscard]] static qint64 rowId(const kjson::Object &row);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void render();
-    [[nodiscard]] QWidget *buildRow(const kjson::Object &row, QWidget *parent);
+    [[nodiscard]] QWidget *buildRow(const DadiPlannedRow &row, QWidget *parent);
     [[nodiscard]] QWidget *buildBatchBar(QWidget *parent);
-    [[nodiscard]] QWidget *buildSummary(const kjson::Object &summary, QWidget *parent);
-    [[nodiscard]] QString text(std::string_view key) const;
+    [[nodiscard]] QWidget *buildSummary(const DadiPlannedSummary &summary, QWidget *parent);
+    [[nodiscard]] QString text(const char *key) const
+    {
+        return m_page.text(QString::fromLatin1(key));
+    }
 
     DadiApi &m_api;
     DadiS m_texts;
     Open m_open;
     Reload m_reload;
-    QList<kjson::Object> m_rows;
-    kjson::Object m_serverTexts;
+    DadiPlannedPage m_page;
     QList<qint64> m_selection;
     Arrangement m_arrangement = Arrangement::Narrow;
     QVBoxLayout *m_column = nullptr;

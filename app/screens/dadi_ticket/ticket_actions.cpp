@@ -67,7 +67,7 @@ QCoro::Task<void> ticketMarkPrinted(DadiApi *api, qint64 printId, int labels, QS
 
 } // namespace
 
-void DadiTicketScreen::act(const kjson::Object &step, const QString &action)
+void DadiTicketScreen::act(const DadiTicketStep &step, const QString &action)
 {
     kDetach(runAct(step, action), QStringLiteral("running a step action"));
 }
@@ -77,17 +77,17 @@ void DadiTicketScreen::scanOther()
     kDetach(runScanOther(), QStringLiteral("opening another work order"));
 }
 
-QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
+QCoro::Task<void> DadiTicketScreen::runAct(DadiTicketStep step, QString action)
 {
     const QPointer<DadiTicketScreen> self(this);
-    const QString label = kjson::str(kjson::at(step, "label"));
+    const QString label = step.label;
     QString notes;
     if (action == QLatin1String("pause") || action == QLatin1String("problem")) {
         const bool pause = action == QLatin1String("pause");
         const QStringList choices =
             m_page ? (pause ? m_page->pauseReasons : m_page->problemReasons) : QStringList();
-        const QList<kjson::Object> durations =
-            !pause && m_page ? m_page->durations : QList<kjson::Object>();
+        const QList<DadiTicketDuration> durations =
+            !pause && m_page ? m_page->durations : QList<DadiTicketDuration>();
         auto *sheet = new DadiReasonSheet(
             m_texts, label + QStringLiteral(" · ") + (pause ? m_texts.pause() : m_texts.problem()),
             choices, durations);
@@ -101,7 +101,7 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
             co_return;
         notes = picked->toString();
     }
-    if (action == QLatin1String("complete") && kjson::isTrue(kjson::at(step, "is_closing"))) {
+    if (action == QLatin1String("complete") && step.closing) {
         const QString warning = m_page ? m_page->closingWarning : QString();
         KOverlayOptions options;
         options.objectName = QStringLiteral("dadi-ticket-closing-surface");
@@ -120,7 +120,7 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
     const std::optional<QString> badge = co_await std::move(scanning);
     if (!self || !badge)
         co_return;
-    const QString status = kjson::str(kjson::at(step, "status"));
+    const QString status = step.status;
     if (action == QLatin1String("start") && status != QLatin1String("in_progress") &&
         status != QLatin1String("paused")) {
         QCoro::Task<std::optional<int>> checking = cutCheck(step);
@@ -137,16 +137,16 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
     co_await std::move(posting);
 }
 
-QCoro::Task<std::optional<kjson::Object>> DadiTicketScreen::post(kjson::Object step, QString action,
-                                                                 QString notes, QString payload,
-                                                                 bool cutAfter)
+QCoro::Task<std::optional<kjson::Object>> DadiTicketScreen::post(DadiTicketStep step,
+                                                                 QString action, QString notes,
+                                                                 QString payload, bool cutAfter)
 {
     const QPointer<DadiTicketScreen> self(this);
     setBusy(true);
     std::optional<kjson::Object> result;
     try {
         const DadiPairs fields{{QStringLiteral("ticket_id"), QString::number(m_ticketId)},
-                               {QStringLiteral("step_key"), kjson::str(kjson::at(step, "key"))},
+                               {QStringLiteral("step_key"), step.key},
                                {QStringLiteral("step_action"), action},
                                {QStringLiteral("step_notes"), notes},
                                {QStringLiteral("operator_payload"), payload}};
@@ -166,7 +166,7 @@ QCoro::Task<std::optional<kjson::Object>> DadiTicketScreen::post(kjson::Object s
             co_return result;
         const kjson::Object *cut = done ? kjson::obj(kjson::at(*done, "cut_labels")) : nullptr;
         if (cutAfter && ok && cut) {
-            QCoro::Task<void> showing = cutLabelsAfterStart(*cut, step);
+            QCoro::Task<void> showing = cutLabelsAfterStart(DadiTicketCut::fromJson(*cut), step);
             co_await std::move(showing);
         }
     } catch (...) {
@@ -208,15 +208,15 @@ QCoro::Task<void> DadiTicketScreen::runScanOther()
     }
 }
 
-QCoro::Task<std::optional<int>> DadiTicketScreen::cutCheck(kjson::Object step)
+QCoro::Task<std::optional<int>> DadiTicketScreen::cutCheck(DadiTicketStep step)
 {
     try {
         const DadiPairs query{{QStringLiteral("ticket_id"), QString::number(m_ticketId)},
-                              {QStringLiteral("step_key"), kjson::str(kjson::at(step, "key"))}};
+                              {QStringLiteral("step_key"), step.key}};
         QCoro::Task<kjson::Object> asking = m_api.getJson(QString::fromLatin1(kCutPath), query);
         const kjson::Object reply = co_await std::move(asking);
         if (kjson::isTrue(kjson::at(reply, "ok")) && kjson::isTrue(kjson::at(reply, "cut")))
-            co_return int(cutNumber(kjson::at(reply, "labels")));
+            co_return int(dadiTicketWholeNumber(kjson::at(reply, "labels")));
     } catch (...) {
         // No labels: the start goes on without them.
     }
@@ -250,7 +250,7 @@ DadiCutLabelsSetup DadiTicketScreen::cutSetup(QString stepLabel, int labels, qin
 }
 
 QCoro::Task<std::optional<qint64>>
-DadiTicketScreen::startFromDialog(QPointer<DadiTicketScreen> self, kjson::Object step,
+DadiTicketScreen::startFromDialog(QPointer<DadiTicketScreen> self, DadiTicketStep step,
                                   QString action, QString notes, QString payload)
 {
     if (!self)
@@ -261,15 +261,15 @@ DadiTicketScreen::startFromDialog(QPointer<DadiTicketScreen> self, kjson::Object
     if (!done)
         co_return std::nullopt;
     const kjson::Object *cut = kjson::obj(kjson::at(*done, "cut_labels"));
-    co_return cut ? cutNumber(kjson::at(*cut, "print_id")) : 0;
+    co_return cut ? DadiTicketCut::fromJson(*cut).printId : 0;
 }
 
-QCoro::Task<void> DadiTicketScreen::startWithCutLabels(kjson::Object step, QString action,
+QCoro::Task<void> DadiTicketScreen::startWithCutLabels(DadiTicketStep step, QString action,
                                                        QString notes, QString payload, int labels)
 {
     const QPointer<DadiTicketScreen> self(this);
-    DadiCutLabelsSetup setup = cutSetup(kjson::str(kjson::at(step, "label")), labels, 0);
-    setup.stepKey = kjson::str(kjson::at(step, "key"));
+    DadiCutLabelsSetup setup = cutSetup(step.label, labels, 0);
+    setup.stepKey = step.key;
     setup.start = [self, step, action, notes, payload] {
         return startFromDialog(self, step, action, notes, payload);
     };
@@ -297,20 +297,16 @@ QCoro::Task<void> DadiTicketScreen::cutDialog(qint64 printId, int labels, QStrin
     co_await std::move(reloading);
 }
 
-QCoro::Task<void> DadiTicketScreen::cutLabelsAfterStart(kjson::Object cut, kjson::Object step)
+QCoro::Task<void> DadiTicketScreen::cutLabelsAfterStart(DadiTicketCut cut, DadiTicketStep step)
 {
-    QCoro::Task<void> showing =
-        cutDialog(cutNumber(kjson::at(cut, "print_id")), int(cutNumber(kjson::at(cut, "labels"))),
-                  kjson::str(kjson::at(step, "label")), QString());
+    QCoro::Task<void> showing = cutDialog(cut.printId, int(cut.labels), step.label, QString());
     co_await std::move(showing);
 }
 
-QCoro::Task<void> DadiTicketScreen::cutFromStep(kjson::Object cut, kjson::Object step)
+QCoro::Task<void> DadiTicketScreen::cutFromStep(DadiTicketCut cut, DadiTicketStep step)
 {
-    const bool printed = kjson::str(kjson::at(cut, "status")) == QLatin1String("printed");
+    const bool printed = cut.printed();
     QCoro::Task<void> showing =
-        cutDialog(cutNumber(kjson::at(cut, "print_id")), int(cutNumber(kjson::at(cut, "labels"))),
-                  kjson::str(kjson::at(step, "label")),
-                  printed ? kjson::str(kjson::at(cut, "printed_text")) : QString());
+        cutDialog(cut.printId, int(cut.labels), step.label, printed ? cut.printedText : QString());
     co_await std::move(showing);
 }

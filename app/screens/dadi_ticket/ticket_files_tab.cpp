@@ -128,19 +128,6 @@ KindLook lookOf(const QString &preview)
     return {QStringLiteral("description"), kFileGrey};
 }
 
-QString fileTitleOf(const kjson::Object &file)
-{
-    const QString label = kjson::str(kjson::at(file, "label"));
-    return label.isEmpty() ? kjson::str(kjson::at(file, "name")) : label;
-}
-
-qint64 wholeOrZero(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 number = kjson::str(value).toLongLong(&ok);
-    return ok ? number : 0;
-}
-
 /// A header panel: icon, title, an optional grey line under it and a pill at the right.
 QWidget *headerPanel(const QString &icon, const QColor &colour, const QString &title,
                      const QString &hint, const QString &pill, const QString &tone,
@@ -171,14 +158,14 @@ QWidget *headerPanel(const QString &icon, const QColor &colour, const QString &t
 }
 
 /// The information dialog of a file that has no preview here.
-QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<void()> onClose)
+QWidget *fileInfo(const DadiTicketFile &file, const DadiS &texts, std::function<void()> onClose)
 {
     auto *dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("dadi-file-info"));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(22, 20, 22, 18);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *title = filePlain(fileTitleOf(file), 17, QFont::Black, kFileInk, dialog);
+    KKitLabel *title = filePlain(file.title(), 17, QFont::Black, kFileInk, dialog);
     title->setObjectName(QStringLiteral("dadi-file-info-title"));
     column->addWidget(title);
     for (const QString &line : dadiFileInfoLines(file)) {
@@ -209,20 +196,6 @@ QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<v
 
 } // namespace
 
-qint64 dadiFileId(const kjson::Value *id)
-{
-    const QString text = kjson::str(id);
-    if (text.isEmpty())
-        return 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-    }
-    bool ok = false;
-    const qint64 number = text.toLongLong(&ok, 10);
-    return ok && number >= 1 ? number : 0;
-}
-
 kjson::Object dadiDrawingCopy(const kjson::Object &drawing, const QString &linkedTo)
 {
     kjson::Object copy = drawing;
@@ -240,28 +213,24 @@ kjson::Object dadiDrawingCopy(const kjson::Object &drawing, const QString &linke
     return copy;
 }
 
-DadiViewerPlan dadiViewerPlan(const kjson::Object &opened, const QList<kjson::Object> &files)
+DadiViewerPlan dadiViewerPlan(const DadiTicketFile &opened, const QList<DadiTicketFile> &files)
 {
-    auto entryOf = [](const kjson::Object &file) {
+    auto entryOf = [](const DadiTicketFile &file) {
         DadiViewerEntry entry;
-        entry.id = dadiFileId(kjson::at(file, "id"));
-        entry.name = kjson::str(kjson::at(file, "name"));
-        if (entry.name.isEmpty())
-            entry.name = kjson::str(kjson::at(file, "label"));
-        entry.size = wholeOrZero(kjson::at(file, "size"));
-        entry.createdLabel = kjson::str(kjson::at(file, "created_label"));
-        entry.fallbackUrl = kjson::str(kjson::at(file, "download_url"));
-        if (entry.fallbackUrl.isEmpty())
-            entry.fallbackUrl = kjson::str(kjson::at(file, "url"));
+        entry.id = file.id;
+        entry.name = file.name.isEmpty() ? file.label : file.name;
+        entry.size = file.size;
+        entry.createdLabel = file.createdLabel;
+        entry.fallbackUrl = file.downloadUrl.isEmpty() ? file.url : file.downloadUrl;
         return entry;
     };
-    const QString openedId = kjson::str(kjson::at(opened, "id"));
+    const QString &openedId = opened.idText;
     DadiViewerPlan plan;
     bool present = false;
-    for (const kjson::Object &file : files) {
-        if (dadiFileId(kjson::at(file, "id")) < 1)
+    for (const DadiTicketFile &file : files) {
+        if (file.id < 1)
             continue;
-        if (!present && kjson::str(kjson::at(file, "id")) == openedId) {
+        if (!present && file.idText == openedId) {
             present = true;
             plan.initial = int(plan.entries.size());
         }
@@ -274,7 +243,7 @@ DadiViewerPlan dadiViewerPlan(const kjson::Object &opened, const QList<kjson::Ob
     return plan;
 }
 
-QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &steps)
+QStringList dadiStationKeys(const QString &step, const QList<DadiTicketStep> &steps)
 {
     QStringList keys;
     auto add = [&keys](const QString &key) {
@@ -283,50 +252,47 @@ QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &ste
     };
     for (const QString &part : step.split(QLatin1Char(',')))
         add(part.trimmed());
-    for (const kjson::Object &candidate : steps) {
-        if (kjson::isTrue(kjson::at(candidate, "is_station_focus")))
-            add(kjson::str(kjson::at(candidate, "key")));
+    for (const DadiTicketStep &candidate : steps) {
+        if (candidate.stationFocus)
+            add(candidate.key);
     }
     return keys;
 }
 
-QList<QPair<QString, QList<kjson::Object>>> dadiStationGroups(const kjson::Object &gyoumu,
+QList<QPair<QString, QList<kjson::Object>>> dadiStationGroups(const DadiGyoumuTime &gyoumu,
                                                               const QStringList &keys)
 {
     if (keys.isEmpty())
-        return gyoumuGroupByProcess(dadiTl(kjson::at(gyoumu, "process_files")));
+        return gyoumuGroupByProcess(gyoumu.processFiles);
     QList<QPair<QString, QList<kjson::Object>>> groups;
-    for (const kjson::Object &row : dadiTl(kjson::at(gyoumu, "rows"))) {
-        if (!keys.contains(kjson::str(kjson::at(row, "key"))))
-            continue;
-        const QList<kjson::Object> files = dadiTl(kjson::at(row, "files"));
-        if (!files.isEmpty())
-            groups.append({kjson::str(kjson::at(row, "label")), files});
+    for (const DadiGyoumuProcess &row : gyoumu.rows) {
+        if (keys.contains(row.key) && !row.files.isEmpty())
+            groups.append({row.label, row.files});
     }
     return groups;
 }
 
-QStringList dadiFileInfoLines(const kjson::Object &file)
+QStringList dadiFileInfoLines(const DadiTicketFile &file)
 {
     QStringList lines;
     auto add = [&lines](const QString &line) {
         if (!line.isEmpty())
             lines << line;
     };
-    add(kjson::str(kjson::at(file, "name")));
-    add(kjson::str(kjson::at(file, "type_label")));
+    add(file.name);
+    add(file.typeLabel);
     QStringList extAndSize;
-    if (const QString ext = kjson::str(kjson::at(file, "ext")).toUpper(); !ext.isEmpty())
+    if (const QString ext = file.ext.toUpper(); !ext.isEmpty())
         extAndSize << ext;
-    if (const QString size = kjson::str(kjson::at(file, "size_label")); !size.isEmpty())
+    if (const QString &size = file.sizeLabel; !size.isEmpty())
         extAndSize << size;
     add(extAndSize.join(QStringLiteral(" · ")));
-    add(kjson::str(kjson::at(file, "created_label")));
-    add(kjson::str(kjson::at(file, "description")));
+    add(file.createdLabel);
+    add(file.description);
     return lines;
 }
 
-DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile onOpen,
+DadiFileCard::DadiFileCard(DadiTicketFile file, const DadiS &texts, DadiOpenFile onOpen,
                            QWidget *parent)
     : QWidget(parent), m_file(std::move(file))
 {
@@ -335,7 +301,7 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    const QString title = fileTitleOf(m_file);
+    const QString title = m_file.title();
     setAccessibleName(title);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
@@ -343,7 +309,7 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
 
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceM);
-    const KindLook look = lookOf(kjson::str(kjson::at(m_file, "preview")));
+    const KindLook look = lookOf(m_file.preview);
     auto *iconBox = new QWidget(this);
     iconBox->setObjectName(QStringLiteral("dadi-file-icon"));
     iconBox->setProperty("icon", look.icon);
@@ -363,7 +329,7 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
     auto *titleLabel = new LinesLabel(title, 3, this);
     titleLabel->setFont(KKitStyle::font(15, QFont::Bold));
     names->addWidget(titleLabel);
-    const QString name = kjson::str(kjson::at(m_file, "name"));
+    const QString &name = m_file.name;
     if (!name.isEmpty() && name != title) {
         KKitLabel *second = filePlain(name, 12.5, QFont::Normal, kFileGrey, this, false);
         second->setObjectName(QStringLiteral("dadi-file-name"));
@@ -374,9 +340,9 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
     column->addLayout(top);
 
     const QList<QPair<QString, QString>> chipTexts{
-        {QStringLiteral("tag"), kjson::str(kjson::at(m_file, "type_label"))},
-        {QStringLiteral("balance"), kjson::str(kjson::at(m_file, "size_label"))},
-        {QStringLiteral("schedule"), kjson::str(kjson::at(m_file, "created_label"))}};
+        {QStringLiteral("tag"), m_file.typeLabel},
+        {QStringLiteral("balance"), m_file.sizeLabel},
+        {QStringLiteral("schedule"), m_file.createdLabel}};
     auto *chips = new QWidget(this);
     chips->setObjectName(QStringLiteral("dadi-file-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
@@ -390,9 +356,9 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
     else
         chips->hide();
 
-    QString description = kjson::str(kjson::at(m_file, "description"));
+    QString description = m_file.description;
     if (description.isEmpty())
-        description = kjson::str(kjson::at(m_file, "group"));
+        description = m_file.group;
     if (!description.isEmpty()) {
         KKitLabel *line = filePlain(description, 12.5, QFont::Normal, kFileGrey, this);
         line->setObjectName(QStringLiteral("dadi-file-description"));
@@ -422,7 +388,7 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
 
 bool DadiFileCard::viewable() const
 {
-    return dadiFileId(kjson::at(m_file, "id")) >= 1;
+    return m_file.id >= 1;
 }
 
 void DadiFileCard::paintEvent(QPaintEvent *)
@@ -434,7 +400,7 @@ void DadiFileCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-QWidget *dadiFileGrid(const QList<kjson::Object> &files, bool wide, const DadiS &texts,
+QWidget *dadiFileGrid(const QList<DadiTicketFile> &files, bool wide, const DadiS &texts,
                       const DadiOpenFile &onOpen, QWidget *parent)
 {
     auto *grid = new QWidget(parent);
@@ -452,7 +418,7 @@ QWidget *dadiFileGrid(const QList<kjson::Object> &files, bool wide, const DadiS 
     return grid;
 }
 
-QWidget *dadiFilesTab(const QList<kjson::Object> &files, bool wide, const DadiTicketLabels &labels,
+QWidget *dadiFilesTab(const QList<DadiTicketFile> &files, bool wide, const DadiTicketLabels &labels,
                       const DadiS &texts, const DadiOpenFile &onOpen, QWidget *parent)
 {
     auto *host = new QWidget(parent);
@@ -476,15 +442,15 @@ QWidget *dadiFilesTab(const QList<kjson::Object> &files, bool wide, const DadiTi
     return host;
 }
 
-QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide, const DadiS &texts,
+QWidget *dadiGyoumuDrawings(const DadiGyoumuCase &gyoumuCase, bool wide, const DadiS &texts,
                             const DadiOpenFile &onOpen, QWidget *parent)
 {
-    const kjson::Object *labelsObject = kjson::obj(kjson::at(gyoumuCase, "labels"));
-    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
-    auto text = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
-    QList<kjson::Object> drawings;
-    for (const kjson::Object &drawing : dadiTl(kjson::at(gyoumuCase, "drawings")))
-        drawings.append(dadiDrawingCopy(drawing, text("linked_to")));
+    auto text = [&gyoumuCase](const char *key) {
+        return gyoumuCase.label(QString::fromLatin1(key));
+    };
+    QList<DadiTicketFile> drawings;
+    for (const kjson::Object &drawing : gyoumuCase.drawings)
+        drawings.append(DadiTicketFile::fromJson(dadiDrawingCopy(drawing, text("linked_to"))));
 
     auto *host = new QWidget(parent);
     host->setObjectName(QStringLiteral("dadi-case-drawings-section"));
@@ -500,8 +466,8 @@ QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide, const Da
     return host;
 }
 
-QWidget *dadiStationProcessFiles(const kjson::Object *gyoumu, const QString &step,
-                                 const QList<kjson::Object> &steps, const QString &lang,
+QWidget *dadiStationProcessFiles(const DadiGyoumuTime *gyoumu, const QString &step,
+                                 const QList<DadiTicketStep> &steps, const QString &lang,
                                  QWidget *parent)
 {
     if (!gyoumu)
@@ -563,10 +529,10 @@ QWidget *dadiStationProcessFiles(const kjson::Object *gyoumu, const QString &ste
     return panel;
 }
 
-void dadiOpenFile(QWidget *context, const kjson::Object &file, const QList<kjson::Object> &files,
+void dadiOpenFile(QWidget *context, const DadiTicketFile &file, const QList<DadiTicketFile> &files,
                   qint64 ticketId, const DadiS &texts)
 {
-    if (dadiFileId(kjson::at(file, "id")) < 1) {
+    if (file.id < 1) {
         KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
         if (!host)
             return;

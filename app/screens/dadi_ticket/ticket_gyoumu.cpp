@@ -1,5 +1,4 @@
 #include "screens/dadi_ticket/ticket_gyoumu.h"
-#include "core/json_read.h"
 
 #include "dadi/dadi.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
@@ -32,13 +31,6 @@ constexpr QColor kBlue = KRole::kAccentStrong;
 constexpr QColor kGreen = KRole::kSuccessStrong;
 constexpr QColor kAmber = KRole::kWarningStrong;
 constexpr QColor kRust = KRole::kAttentionDeep;
-
-/// The object under `key`, empty when it is absent or of another type.
-kjson::Object objectAt(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : kjson::Object();
-}
 
 QString joined(const QString &first, const QString &second)
 {
@@ -96,14 +88,14 @@ KKitLabel *caption(const QString &value, QWidget *parent)
 /// others open their work order.
 class ProductCard final : public KTappable {
 public:
-    ProductCard(const kjson::Object &product, QWidget *parent) : KTappable(parent)
+    ProductCard(const DadiGyoumuProduct &product, QWidget *parent) : KTappable(parent)
     {
         setObjectName(QStringLiteral("dadi-gy-product"));
-        m_current = kjson::isTrue(kjson::at(product, "is_current"));
+        m_current = product.current;
         setTappable(!m_current);
         setCursor(m_current ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        const QString number = kjson::str(product, "product_no");
-        const QString title = kjson::str(product, "title");
+        const QString &number = product.number;
+        const QString &title = product.title;
         setAccessibleName(joined(number, title));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 10, 8);
@@ -118,11 +110,9 @@ public:
         name->setText(QFontMetrics(name->font()).elidedText(title, Qt::ElideRight, 220));
         name->setToolTip(title.toHtmlEscaped());
         row->addWidget(passive(name));
-        const QString state = kjson::str(product, "state_label");
-        if (!state.isEmpty()) {
-            auto *pill =
-                dadiRoundPill(state, Qt::white,
-                              DadiGyoumuLine::hex(kjson::str(product, "state_color")), 11, this);
+        if (const QString &state = product.state.label; !state.isEmpty()) {
+            auto *pill = dadiRoundPill(state, Qt::white, DadiGyoumuLine::hex(product.state.color),
+                                       11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
@@ -191,14 +181,14 @@ QWidget *cell(const QString &label, const QString &value, bool wide, QWidget *pa
 }
 
 /// A process of the business-time table.
-QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool wide,
+QWidget *processCard(const DadiGyoumuProcess &row, const DadiGyoumuTime &gyoumu, bool wide,
                      const QString &lang, QWidget *parent)
 {
-    const bool inPlan = kjson::isTrue(kjson::at(row, "in_plan"));
+    const bool inPlan = row.inPlan;
     auto *card =
         new DadiPaintedBox(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
     card->setObjectName(QStringLiteral("dadi-gy-row"));
-    const QString name = kjson::str(row, "label");
+    const QString &name = row.label;
     card->setAccessibleName(name);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(18, 12, 14, 12);
@@ -208,12 +198,10 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(plain(name, 17, QFont::Black, kInk, head));
-    const QString state =
-        inPlan ? kjson::str(row, "status_label") : kjson::str(row, "planned_source_label");
+    const QString &state = inPlan ? row.statusLabel : row.plannedSource;
     if (!state.isEmpty())
-        headFlow->addWidget(
-            badge(state, inPlan ? kjson::str(row, "tone") : QStringLiteral("light"), head));
-    if (kjson::isTrue(kjson::at(row, "diff"))) {
+        headFlow->addWidget(badge(state, inPlan ? row.tone : QStringLiteral("light"), head));
+    if (row.diff) {
         KIconView *arrows = glyph(QStringLiteral("compare_arrows"), 18, kRust, head);
         arrows->setObjectName(QStringLiteral("dadi-gy-row-diff"));
         headFlow->addWidget(arrows);
@@ -223,26 +211,20 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     auto *figures = new QWidget(card);
     auto *figureFlow = new KFlowLayout(figures, 12, 10);
     figureFlow->setContentsMargins(0, 0, 0, 0);
-    QStringList parts;
-    if (const kjson::Array *list = kjson::arr(kjson::at(row, "gyoumu_parts"))) {
-        for (const kjson::Value &part : *list)
-            parts << kjson::str(&part);
-    }
-    figureFlow->addWidget(cell(kjson::str(labels, "gyoumu_st"), kjson::str(row, "gyoumu_label"),
-                               wide, figures, kPurple, parts.join(QStringLiteral(" + "))));
+    figureFlow->addWidget(cell(gyoumu.label(QStringLiteral("gyoumu_st")), row.gyoumuLabel, wide,
+                               figures, kPurple, row.gyoumuParts.join(QStringLiteral(" + "))));
     if (inPlan) {
-        figureFlow->addWidget(cell(kjson::str(labels, "plan"), kjson::str(row, "planned_label"),
-                                   wide, figures, kInk, kjson::str(row, "planned_source_label")));
-        figureFlow->addWidget(cell(kjson::str(labels, "worked"), kjson::str(row, "worked_label"),
-                                   wide, figures, kGreen));
-        figureFlow->addWidget(cell(kjson::str(labels, "remaining"),
-                                   kjson::str(row, "remaining_label"), wide, figures, kAmber));
+        figureFlow->addWidget(cell(gyoumu.label(QStringLiteral("plan")), row.plannedLabel, wide,
+                                   figures, kInk, row.plannedSource));
+        figureFlow->addWidget(
+            cell(gyoumu.label(QStringLiteral("worked")), row.workedLabel, wide, figures, kGreen));
+        figureFlow->addWidget(cell(gyoumu.label(QStringLiteral("remaining")), row.remainingLabel,
+                                   wide, figures, kAmber));
     }
     column->addWidget(figures);
 
-    QList<kjson::Object> files = dadiTl(kjson::at(row, "files"));
-    if (!files.isEmpty()) {
-        auto *chips = new GyoumuFileChips(std::move(files), lang, name, true, {}, card);
+    if (!row.files.isEmpty()) {
+        auto *chips = new GyoumuFileChips(row.files, lang, name, true, {}, card);
         chips->setObjectName(QStringLiteral("dadi-gy-row-files"));
         column->addWidget(chips);
     }
@@ -252,32 +234,21 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
 
 } // namespace ticket_gyoumu
 
-qint64 dadiGyoumuTicketId(const kjson::Object &product)
+QWidget *dadiGyoumuState(const DadiGyoumuStatus &state, qreal pt, QWidget *parent)
 {
     using namespace ticket_gyoumu;
-    bool whole = false;
-    const qint64 id = kjson::str(product, "ticket_id").toLongLong(&whole);
-    return whole ? id : 0;
-}
-
-QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
-{
-    using namespace ticket_gyoumu;
-    const kjson::Object state = objectAt(holder, "state");
-    const QString label = kjson::str(state, "label");
-    if (label.isEmpty())
+    if (state.label.isEmpty())
         return nullptr;
-    auto *pill = dadiRoundPill(label, Qt::white, DadiGyoumuLine::hex(kjson::str(state, "color")),
-                               pt, parent);
+    auto *pill =
+        dadiRoundPill(state.label, Qt::white, DadiGyoumuLine::hex(state.color), pt, parent);
     pill->setObjectName(QStringLiteral("dadi-gy-state"));
     return pill;
 }
 
-QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> seeTab,
+QWidget *dadiGyoumuStrip(const DadiGyoumuCase &gyoumuCase, std::function<void()> seeTab,
                          QWidget *parent)
 {
     using namespace ticket_gyoumu;
-    const kjson::Object labels = objectAt(gyoumuCase, "labels");
     auto *strip = new DadiPaintedBox(DadiTokens::kCaseStrip, std::nullopt, std::nullopt, 8, parent);
     strip->setObjectName(QStringLiteral("dadi-gy-strip"));
     auto *flow = new KFlowLayout(strip, 14, 6);
@@ -286,57 +257,53 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
 
     QWidget *head = group(strip, 6);
     put(head, glyph(QStringLiteral("account_tree"), 16, kViolet, head));
-    KKitLabel *name = plain(joined(kjson::str(labels, "tab"), kjson::str(gyoumuCase, "case_label")),
+    KKitLabel *name = plain(joined(gyoumuCase.label(QStringLiteral("tab")), gyoumuCase.caseLabel),
                             13.5, QFont::Black, kViolet, head);
     name->setObjectName(QStringLiteral("dadi-gy-strip-case"));
     put(head, name);
-    if (QWidget *state = dadiGyoumuState(gyoumuCase, 12.5, head))
+    if (QWidget *state = dadiGyoumuState(gyoumuCase.state, 12.5, head))
         put(head, state);
     flow->addWidget(head);
 
-    for (const kjson::Object &date : dadiTl(kjson::at(gyoumuCase, "dates"))) {
+    for (const DadiGyoumuDate &date : gyoumuCase.dates) {
         QWidget *item = group(strip, 4);
         item->setObjectName(QStringLiteral("dadi-gy-strip-date"));
-        put(item,
-            plain(kjson::str(date, "label") + QStringLiteral(": "), 13, QFont::Normal, dark, item));
-        put(item, plain(kjson::str(date, "value"), 13, QFont::Bold, kInk, item));
-        if (const QString hint = kjson::str(date, "hint"); !hint.isEmpty())
-            put(item, badge(hint, kjson::str(date, "tone"), item));
+        put(item, plain(date.label + QStringLiteral(": "), 13, QFont::Normal, dark, item));
+        put(item, plain(date.value, 13, QFont::Bold, kInk, item));
+        if (!date.hint.isEmpty())
+            put(item, badge(date.hint, date.tone, item));
         flow->addWidget(item);
     }
 
-    if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
+    if (const std::optional<kjson::Object> &person = gyoumuCase.responsible) {
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-responsible"));
-        put(item, plain(kjson::str(labels, "responsible") + QStringLiteral(": "), 13, QFont::Normal,
-                        dark, item));
+        put(item, plain(gyoumuCase.label(QStringLiteral("responsible")) + QStringLiteral(": "), 13,
+                        QFont::Normal, dark, item));
         put(item, new DadiFace(*person, 22, item));
-        put(item, plain(kjson::str(*person, "name"), 13, QFont::Bold, kInk, item));
+        put(item, plain(gyoumuCase.responsibleName, 13, QFont::Bold, kInk, item));
         flow->addWidget(item);
     }
 
-    const kjson::Object current = objectAt(gyoumuCase, "current");
-    const QString kind = kjson::str(current, "kind");
-    if (!kind.isEmpty() && kind != QLatin1String("none")) {
+    const DadiGyoumuStep &current = gyoumuCase.current;
+    if (!current.kind.isEmpty() && current.kind != QLatin1String("none")) {
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-current"));
-        const QString title = kjson::str(current, "title");
-        const QString label = kjson::str(current, "label");
-        if (!label.isEmpty()) {
-            put(item, plain(title + QStringLiteral(": "), 13, QFont::Normal, dark, item));
-            put(item, plain(label, 13, QFont::Bold, kInk, item));
-            if (const QString status = kjson::str(current, "status_label"); !status.isEmpty())
-                put(item, badge(status, kjson::str(current, "tone"), item));
+        if (!current.label.isEmpty()) {
+            put(item, plain(current.title + QStringLiteral(": "), 13, QFont::Normal, dark, item));
+            put(item, plain(current.label, 13, QFont::Bold, kInk, item));
+            if (!current.statusLabel.isEmpty())
+                put(item, badge(current.statusLabel, current.tone, item));
         } else {
-            put(item, plain(title, 13, QFont::Normal, dark, item));
+            put(item, plain(current.title, 13, QFont::Normal, dark, item));
         }
-        if (const QString position = kjson::str(current, "position"); !position.isEmpty())
-            put(item, plain(position, 11.5, QFont::Normal, kGrey, item));
+        if (!current.position.isEmpty())
+            put(item, plain(current.position, 11.5, QFont::Normal, kGrey, item));
         flow->addWidget(item);
     }
 
     auto *see = new QPushButton(KIcons::named(QStringLiteral("expand_more"), kViolet),
-                                kjson::str(labels, "see_tab"), strip);
+                                gyoumuCase.label(QStringLiteral("see_tab")), strip);
     see->setObjectName(QStringLiteral("dadi-gy-see-tab"));
     see->setCursor(Qt::PointingHandCursor);
     see->setFlat(true);
@@ -354,11 +321,13 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
     return strip;
 }
 
-QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
+QWidget *dadiGyoumuCase(const DadiGyoumuCase &gyoumuCase, bool wide,
                         std::function<void(qint64)> openTicket, QWidget *parent)
 {
     using namespace ticket_gyoumu;
-    const kjson::Object labels = objectAt(gyoumuCase, "labels");
+    const auto text = [&gyoumuCase](const char *key) {
+        return gyoumuCase.label(QString::fromLatin1(key));
+    };
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -370,14 +339,13 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("folder"), 20, kPurple, head));
     KKitLabel *title =
-        plain(joined(kjson::str(labels, "case_title"), kjson::str(gyoumuCase, "case_label")), 18,
-              QFont::Black, kInk, head);
+        plain(joined(text("case_title"), gyoumuCase.caseLabel), 18, QFont::Black, kInk, head);
     title->setObjectName(QStringLiteral("dadi-gy-case-title"));
     headFlow->addWidget(title);
-    if (QWidget *state = dadiGyoumuState(gyoumuCase, 13, head))
+    if (QWidget *state = dadiGyoumuState(gyoumuCase.state, 13, head))
         headFlow->addWidget(state);
     column->addWidget(head);
-    if (const QString hint = kjson::str(labels, "case_hint"); !hint.isEmpty())
+    if (const QString hint = text("case_hint"); !hint.isEmpty())
         column->addWidget(plain(hint, 12, QFont::Normal, kGrey, inner, true));
 
     // Identity pairs.
@@ -410,66 +378,62 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         }
         gridFlow->addWidget(pair);
     };
-    const QString productNo = kjson::str(gyoumuCase, "product_no");
-    kv(kjson::str(labels, "case_no") + QStringLiteral(" / ") + kjson::str(labels, "product_no"),
-       kjson::str(gyoumuCase, "order_no") + QStringLiteral(" / ") +
+    const QString &productNo = gyoumuCase.productNo;
+    kv(text("case_no") + QStringLiteral(" / ") + text("product_no"),
+       gyoumuCase.orderNo + QStringLiteral(" / ") +
            (productNo.isEmpty() ? QStringLiteral("—") : productNo));
-    const QString qty = kjson::str(gyoumuCase, "qty_label");
-    if (qty.isEmpty()) {
-        kv(kjson::str(labels, "product"), kjson::str(gyoumuCase, "product_name"));
+    if (const QString &qty = gyoumuCase.qtyLabel; qty.isEmpty()) {
+        kv(text("product"), gyoumuCase.productName);
     } else {
         QWidget *value = group(nullptr, 8);
         static_cast<QHBoxLayout *>(value->layout())
-            ->addWidget(valueLabel(kjson::str(gyoumuCase, "product_name"), value), 0);
-        put(value, badge(joined(kjson::str(labels, "qty"), qty), QStringLiteral("primary"), value));
+            ->addWidget(valueLabel(gyoumuCase.productName, value), 0);
+        put(value, badge(joined(text("qty"), qty), QStringLiteral("primary"), value));
         static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
-        kv(kjson::str(labels, "product"), {}, value);
+        kv(text("product"), {}, value);
     }
-    kv(kjson::str(labels, "client"), kjson::str(gyoumuCase, "client"));
-    kv(kjson::str(labels, "end_user"), kjson::str(gyoumuCase, "end_user"));
-    if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
+    kv(text("client"), gyoumuCase.client);
+    kv(text("end_user"), gyoumuCase.endUser);
+    if (const std::optional<kjson::Object> &person = gyoumuCase.responsible) {
         QWidget *value = group(nullptr, 8);
         put(value, new DadiFace(*person, 26, value));
         static_cast<QHBoxLayout *>(value->layout())
-            ->addWidget(valueLabel(kjson::str(*person, "name"), value), 1);
-        kv(kjson::str(labels, "responsible"), {}, value);
+            ->addWidget(valueLabel(gyoumuCase.responsibleName, value), 1);
+        kv(text("responsible"), {}, value);
     } else {
-        kv(kjson::str(labels, "responsible"), {});
+        kv(text("responsible"), {});
     }
-    for (const kjson::Object &date : dadiTl(kjson::at(gyoumuCase, "dates"))) {
-        const QString hint = kjson::str(date, "hint");
-        if (hint.isEmpty()) {
-            kv(kjson::str(date, "label"), kjson::str(date, "value"));
+    for (const DadiGyoumuDate &date : gyoumuCase.dates) {
+        if (date.hint.isEmpty()) {
+            kv(date.label, date.value);
             continue;
         }
         QWidget *value = group(nullptr, 8);
-        static_cast<QHBoxLayout *>(value->layout())
-            ->addWidget(valueLabel(kjson::str(date, "value"), value));
-        put(value, badge(hint, kjson::str(date, "tone"), value));
+        static_cast<QHBoxLayout *>(value->layout())->addWidget(valueLabel(date.value, value));
+        put(value, badge(date.hint, date.tone, value));
         static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
-        kv(kjson::str(date, "label"), {}, value);
+        kv(date.label, {}, value);
     }
-    if (const QString po = kjson::str(gyoumuCase, "customer_po"); !po.isEmpty())
-        kv(kjson::str(labels, "customer_po"), po);
+    if (const QString &po = gyoumuCase.customerPo; !po.isEmpty())
+        kv(text("customer_po"), po);
     column->addWidget(grid);
 
     // Pipeline.
-    const kjson::Object state = objectAt(gyoumuCase, "state");
-    const QColor stateColour = DadiGyoumuLine::hex(kjson::str(state, "color"));
-    const QList<kjson::Object> stages = dadiTl(kjson::at(gyoumuCase, "pipeline"));
+    const QColor stateColour = DadiGyoumuLine::hex(gyoumuCase.state.color);
+    const QList<DadiGyoumuStage> &stages = gyoumuCase.pipeline;
     if (!stages.isEmpty()) {
-        column->addWidget(caption(kjson::str(labels, "flow"), inner));
+        column->addWidget(caption(text("flow"), inner));
         auto *line = new QWidget(inner);
         line->setObjectName(QStringLiteral("dadi-gy-pipeline"));
         auto *lineFlow = new KFlowLayout(line, 6, 6);
         lineFlow->setContentsMargins(0, 0, 0, 0);
         for (qsizetype i = 0; i < stages.size(); ++i) {
-            const kjson::Object &stage = stages.at(i);
+            const DadiGyoumuStage &stage = stages.at(i);
             if (i > 0)
                 lineFlow->addWidget(
                     plain(QStringLiteral("›"), 16, QFont::Normal, KRole::kBorderStrong, line));
-            const bool current = kjson::isTrue(kjson::at(stage, "current"));
-            const bool done = kjson::isTrue(kjson::at(stage, "done"));
+            const bool current = stage.current;
+            const bool done = stage.done;
             QColor ground = KRole::kSurfaceSubtle, border = kLine, ink(0x94, 0xA3, 0xB8);
             if (current) {
                 ground = border = stateColour;
@@ -478,8 +442,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
                 ground = KRole::kSurfaceMuted;
                 ink = KRole::kTextSecondary;
             }
-            const QString label = done ? QStringLiteral("✓ ") + kjson::str(stage, "label")
-                                       : kjson::str(stage, "label");
+            const QString label = done ? QStringLiteral("✓ ") + stage.label : stage.label;
             KKitLabel *box = plain(label, 12.5, current ? QFont::Black : QFont::Bold, ink, line);
             box->setObjectName(QStringLiteral("dadi-gy-stage"));
             box->setProperty("ground", ground.name(QColor::HexRgb).toUpper());
@@ -493,37 +456,37 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     }
 
     // The step the case is at.
-    const kjson::Object current = objectAt(gyoumuCase, "current");
-    if (const QString currentTitle = kjson::str(current, "title"); !currentTitle.isEmpty()) {
+    const DadiGyoumuStep &current = gyoumuCase.current;
+    if (const QString &currentTitle = current.title; !currentTitle.isEmpty()) {
         auto *box = new DadiPaintedBox(kPaleViolet, std::nullopt, kPurple, 6, inner);
         box->setObjectName(QStringLiteral("dadi-gy-current"));
         auto *boxFlow = new KFlowLayout(box, 10, 6);
         boxFlow->setContentsMargins(16, 10, 12, 10);
-        const QString label = kjson::str(current, "label");
+        const QString &label = current.label;
         KKitLabel *line =
             plain(label.isEmpty() ? currentTitle : currentTitle + QStringLiteral(": ") + label, 16,
                   QFont::Black, kInk, box, true);
         line->setObjectName(QStringLiteral("dadi-gy-current-text"));
         boxFlow->addWidget(line);
-        if (const QString status = kjson::str(current, "status_label"); !status.isEmpty())
-            boxFlow->addWidget(badge(status, kjson::str(current, "tone"), box));
-        if (const QString position = kjson::str(current, "position"); !position.isEmpty())
-            boxFlow->addWidget(plain(position, 12, QFont::Normal, kGrey, box));
+        if (!current.statusLabel.isEmpty())
+            boxFlow->addWidget(badge(current.statusLabel, current.tone, box));
+        if (!current.position.isEmpty())
+            boxFlow->addWidget(plain(current.position, 12, QFont::Normal, kGrey, box));
         column->addWidget(box);
     }
 
     // The case's products, each with its work order.
-    const QList<kjson::Object> products = dadiTl(kjson::at(gyoumuCase, "products"));
+    const QList<DadiGyoumuProduct> &products = gyoumuCase.products;
     if (!products.isEmpty()) {
-        column->addWidget(caption(kjson::str(labels, "products"), inner));
+        column->addWidget(caption(text("products"), inner));
         auto *chips = new QWidget(inner);
         chips->setObjectName(QStringLiteral("dadi-gy-products"));
         auto *chipFlow = new KFlowLayout(chips, 8, 8);
         chipFlow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &product : products) {
+        for (const DadiGyoumuProduct &product : products) {
             auto *chip = new ProductCard(product, chips);
-            if (!kjson::isTrue(kjson::at(product, "is_current"))) {
-                const qint64 id = dadiGyoumuTicketId(product);
+            if (!product.current) {
+                const qint64 id = product.ticketId;
                 QObject::connect(chip, &QAbstractButton::clicked, chip, [openTicket, id] {
                     if (openTicket)
                         openTicket(id);
@@ -539,12 +502,12 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     return box;
 }
 
-QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &lang,
+QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &lang,
                         QWidget *parent)
 {
     using namespace ticket_gyoumu;
-    const kjson::Object labels = objectAt(gyoumu, "labels");
-    const bool hasPlan = kjson::isTrue(kjson::at(gyoumu, "has_plan"));
+    const auto text = [&gyoumu](const char *key) { return gyoumu.label(QString::fromLatin1(key)); };
+    const bool hasPlan = gyoumu.hasPlan;
     auto *view = new QWidget(parent);
     view->setObjectName(QStringLiteral("dadi-gy-time"));
     auto *column = new QVBoxLayout(view);
@@ -561,36 +524,31 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("account_tree"), 20, kPurple, head));
-    headFlow->addWidget(plain(kjson::str(gyoumu, "title"), 18, QFont::Black, kInk, head));
-    if (const QString source = kjson::str(gyoumu, "source_label"); !source.isEmpty())
-        headFlow->addWidget(badge(source, QStringLiteral("light"), head));
+    headFlow->addWidget(plain(gyoumu.title, 18, QFont::Black, kInk, head));
+    if (!gyoumu.sourceLabel.isEmpty())
+        headFlow->addWidget(badge(gyoumu.sourceLabel, QStringLiteral("light"), head));
     inner->addWidget(head);
-    if (const QString hint = kjson::str(gyoumu, "hint"); !hint.isEmpty())
-        inner->addWidget(plain(hint, 12, QFont::Normal, kGrey, summary, true));
+    if (!gyoumu.hint.isEmpty())
+        inner->addWidget(plain(gyoumu.hint, 12, QFont::Normal, kGrey, summary, true));
 
     auto *tiles = new QWidget(summary);
     tiles->setObjectName(QStringLiteral("dadi-gy-kpis"));
     auto *tileFlow = new KFlowLayout(tiles, 10, 10);
     tileFlow->setContentsMargins(0, 0, 0, 0);
-    tileFlow->addWidget(
-        kpi(kjson::str(labels, "gyoumu_st"), kjson::str(gyoumu, "total_label"), kPurple, tiles));
+    tileFlow->addWidget(kpi(text("gyoumu_st"), gyoumu.totalLabel, kPurple, tiles));
     if (hasPlan) {
-        tileFlow->addWidget(
-            kpi(kjson::str(labels, "plan_total"), kjson::str(gyoumu, "plan_label"), kBlue, tiles));
-        tileFlow->addWidget(
-            kpi(kjson::str(labels, "worked"), kjson::str(gyoumu, "worked_label"), kGreen, tiles));
-        tileFlow->addWidget(kpi(kjson::str(labels, "remaining"),
-                                kjson::str(gyoumu, "remaining_label"), kAmber, tiles));
+        tileFlow->addWidget(kpi(text("plan_total"), gyoumu.planLabel, kBlue, tiles));
+        tileFlow->addWidget(kpi(text("worked"), gyoumu.workedLabel, kGreen, tiles));
+        tileFlow->addWidget(kpi(text("remaining"), gyoumu.remainingLabel, kAmber, tiles));
     }
     inner->addWidget(tiles);
     if (hasPlan) {
-        KKitLabel *note = plain(kjson::str(labels, "remaining") + QStringLiteral(": ") +
-                                    kjson::str(labels, "remaining_scope"),
+        KKitLabel *note = plain(text("remaining") + QStringLiteral(": ") + text("remaining_scope"),
                                 12, QFont::Normal, kGrey, summary, true);
         note->setObjectName(QStringLiteral("dadi-gy-remaining-note"));
         inner->addWidget(note);
     }
-    if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
+    if (gyoumu.diff) {
         auto *warning =
             new DadiPaintedBox(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
@@ -599,17 +557,15 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         row->setSpacing(KTheme::kSpaceS);
         row->addWidget(glyph(QStringLiteral("compare_arrows"), 18, kRust, warning), 0,
                        Qt::AlignTop);
-        KKitLabel *line =
-            plain(kjson::str(labels, "diff") + QStringLiteral(": ") +
-                      joined(kjson::str(labels, "gyoumu_st"), kjson::str(gyoumu, "total_label")) +
-                      QStringLiteral(" · ") +
-                      joined(kjson::str(labels, "plan_total"), kjson::str(gyoumu, "plan_label")),
-                  13, QFont::DemiBold, kRust, warning, true);
+        KKitLabel *line = plain(
+            text("diff") + QStringLiteral(": ") + joined(text("gyoumu_st"), gyoumu.totalLabel) +
+                QStringLiteral(" · ") + joined(text("plan_total"), gyoumu.planLabel),
+            13, QFont::DemiBold, kRust, warning, true);
         line->setObjectName(QStringLiteral("dadi-gy-diff-text"));
         row->addWidget(line, 1);
         inner->addWidget(warning);
     }
-    if (const QString note = kjson::str(gyoumu, "no_plan_text"); !note.isEmpty()) {
+    if (const QString &note = gyoumu.noPlanText; !note.isEmpty()) {
         auto *box =
             new DadiPaintedBox(DadiTokens::kCaseTint, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
@@ -622,8 +578,8 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
 
     // Processes, two per line when wide.
     QList<QWidget *> cards;
-    for (const kjson::Object &row : dadiTl(kjson::at(gyoumu, "rows")))
-        cards << processCard(row, labels, wide, lang, view);
+    for (const DadiGyoumuProcess &row : gyoumu.rows)
+        cards << processCard(row, gyoumu, wide, lang, view);
     if (!wide) {
         for (QWidget *card : cards)
             column->addWidget(card);
@@ -649,23 +605,22 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     }
 
     // Business time that matches no step of the order.
-    const QList<kjson::Object> extra = dadiTl(kjson::at(gyoumu, "extra"));
+    const QList<DadiGyoumuExtra> &extra = gyoumu.extra;
     if (!extra.isEmpty()) {
         auto *card = new DadiPaintedBox(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
         card->setObjectName(QStringLiteral("dadi-gy-extra"));
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);
         stack->setSpacing(KTheme::kSpaceS);
-        stack->addWidget(plain(kjson::str(labels, "no_step"), 13, QFont::Bold,
-                               KRole::kTextSecondary, card, true));
+        stack->addWidget(
+            plain(text("no_step"), 13, QFont::Bold, KRole::kTextSecondary, card, true));
         auto *entries = new QWidget(card);
         auto *entryFlow = new KFlowLayout(entries, 6, 6);
         entryFlow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &entry : extra) {
-            QString line =
-                kjson::str(entry, "label") + QLatin1Char(' ') + kjson::str(entry, "minutes_label");
-            if (const QString unit = kjson::str(entry, "unit"); !unit.isEmpty())
-                line += QStringLiteral(" (") + unit + QLatin1Char(')');
+        for (const DadiGyoumuExtra &entry : extra) {
+            QString line = entry.label + QLatin1Char(' ') + entry.minutesLabel;
+            if (!entry.unit.isEmpty())
+                line += QStringLiteral(" (") + entry.unit + QLatin1Char(')');
             entryFlow->addWidget(badge(line, QStringLiteral("light"), entries));
         }
         stack->addWidget(entries);

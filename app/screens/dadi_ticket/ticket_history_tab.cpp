@@ -26,18 +26,6 @@ constexpr int kLeastName = 80;
 constexpr int kHistoryPad = 12;
 constexpr int kHistoryFace = 38;
 
-QString personName(const kjson::Object &entry)
-{
-    const kjson::Object *person = kjson::obj(kjson::at(entry, "person"));
-    return person ? kjson::str(kjson::at(*person, "name")) : QString();
-}
-
-QString personPhoto(const kjson::Object &entry)
-{
-    const kjson::Object *person = kjson::obj(kjson::at(entry, "person"));
-    return person ? kjson::str(kjson::at(*person, "photo")) : QString();
-}
-
 int badgesWidth(const QStringList &badges)
 {
     int width = 0;
@@ -47,19 +35,19 @@ int badgesWidth(const QStringList &badges)
 }
 
 /// The least width that keeps a time line on one line.
-int timeOneLineWidth(const kjson::Object &entry)
+int timeOneLineWidth(const DadiTicketTimeLine &entry)
 {
     return 2 * kTimePad + kDayColumn + kTimeFace + 8 + 10 + badgesWidth(dadiTimeBadges(entry)) +
            kLeastName;
 }
 
 /// Whether the badges stand on their own line at this width.
-bool timeTwoLines(const kjson::Object &entry, int width)
+bool timeTwoLines(const DadiTicketTimeLine &entry, int width)
 {
     return width < timeOneLineWidth(entry);
 }
 
-int timeHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int width)
+int timeHeight(const DadiTicketTimeLine &entry, DadiRowList::Cache &cache, int width)
 {
     if (cache.empty())
         cache = {timeOneLineWidth(entry), dadirow::badgeSize(QStringLiteral("0")).height()};
@@ -69,7 +57,7 @@ int timeHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int width)
     return height;
 }
 
-void paintTime(QPainter &painter, const QRect &rect, const kjson::Object &entry,
+void paintTime(QPainter &painter, const QRect &rect, const DadiTicketTimeLine &entry,
                KRecordPictures &pictures)
 {
     dadirow::paintCard(painter, rect);
@@ -82,13 +70,12 @@ void paintTime(QPainter &painter, const QRect &rect, const kjson::Object &entry,
     painter.setPen(kHistInk);
     const QFontMetrics metrics(bold);
     const QRect day(line.left(), line.top(), kDayColumn - 6, line.height());
-    painter.drawText(
-        day, Qt::AlignVCenter | Qt::AlignLeft,
-        metrics.elidedText(kjson::str(kjson::at(entry, "day")), Qt::ElideRight, day.width()));
+    painter.drawText(day, Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(entry.day, Qt::ElideRight, day.width()));
     const int faceX = line.left() + kDayColumn;
     dadirow::paintFace(painter,
                        QRect(faceX, line.center().y() - kTimeFace / 2 + 1, kTimeFace, kTimeFace),
-                       personName(entry), personPhoto(entry), pictures);
+                       entry.personName, entry.personPhoto, pictures);
     const QStringList badges = dadiTimeBadges(entry);
     const int nameX = faceX + kTimeFace + 8;
     const int nameRight = twoLines ? line.right() : line.right() - badgesWidth(badges) - 10;
@@ -97,7 +84,7 @@ void paintTime(QPainter &painter, const QRect &rect, const kjson::Object &entry,
     painter.drawText(
         QRect(nameX, line.top(), std::max(0, nameRight - nameX), line.height()),
         Qt::AlignVCenter | Qt::AlignLeft,
-        metrics.elidedText(personName(entry), Qt::ElideRight, std::max(0, nameRight - nameX)));
+        metrics.elidedText(entry.personName, Qt::ElideRight, std::max(0, nameRight - nameX)));
     const int badgeHeight = dadirow::badgeSize(QStringLiteral("0")).height();
     int x = twoLines ? nameX : line.right() - badgesWidth(badges) + 1;
     const int y = twoLines ? line.bottom() + 7 : line.center().y() - badgeHeight / 2 + 1;
@@ -121,9 +108,9 @@ QRect noteTextRect(const QString &note, int contentWidth)
                                 Qt::TextWordWrap, note);
 }
 
-int historyHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int width)
+int historyHeight(const DadiTicketHistoryEntry &entry, DadiRowList::Cache &cache, int width)
 {
-    const QString note = kjson::str(kjson::at(entry, "notes"));
+    const QString &note = entry.notes;
     if (cache.empty()) {
         const QFont noteFont = KKitStyle::font(13);
         cache = {note.isEmpty() ? -1 : KKitStyle::advance(noteFont, note),
@@ -140,21 +127,20 @@ int historyHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int wid
     return 2 * kHistoryPad + std::max(kHistoryFace, height);
 }
 
-void paintHistory(QPainter &painter, const QRect &rect, const kjson::Object &entry,
+void paintHistory(QPainter &painter, const QRect &rect, const DadiTicketHistoryEntry &entry,
                   KRecordPictures &pictures)
 {
     dadirow::paintCard(painter, rect);
     const QRect inner = rect.adjusted(kHistoryPad, kHistoryPad, -kHistoryPad, -kHistoryPad);
     dadirow::paintFace(painter, QRect(inner.left(), inner.top(), kHistoryFace, kHistoryFace),
-                       kjson::str(kjson::at(entry, "actor")),
-                       kjson::str(kjson::at(entry, "actor_photo")), pictures);
+                       entry.actor, entry.actorPhoto, pictures);
     const int left = inner.left() + kHistoryFace + 12;
     const int content = historyContentWidth(rect.width());
     int y = inner.top();
 
     // The action badge, fully rounded, then the step.
-    const QString label = kjson::str(kjson::at(entry, "action_label"));
-    const DadiActionColours colours = dadiActionColours(kjson::str(kjson::at(entry, "action")));
+    const QString &label = entry.actionLabel;
+    const DadiActionColours colours = dadiActionColours(entry.action);
     const QFont badgeFont = KKitStyle::font(12, QFont::Bold);
     const QFontMetrics badgeMetrics(badgeFont);
     const int badgeWidth = std::min(content / 2, badgeMetrics.horizontalAdvance(label) + 20);
@@ -172,11 +158,10 @@ void paintHistory(QPainter &painter, const QRect &rect, const kjson::Object &ent
     painter.setFont(stepFont);
     painter.setPen(kHistInk);
     painter.drawText(QRect(stepX, y, stepWidth, 24), Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(stepFont).elidedText(kjson::str(kjson::at(entry, "step")),
-                                                       Qt::ElideRight, stepWidth));
+                     QFontMetrics(stepFont).elidedText(entry.step, Qt::ElideRight, stepWidth));
     y += 24;
 
-    const QString note = kjson::str(kjson::at(entry, "notes"));
+    const QString &note = entry.notes;
     if (!note.isEmpty()) {
         y += 6;
         const QRect text = noteTextRect(note, content);
@@ -238,27 +223,26 @@ DadiActionColours dadiActionColours(const QString &action)
     return {KRole::kFloorAccent, DadiTokens::kInfoFill};
 }
 
-QString dadiHistoryFooter(const kjson::Object &entry)
+QString dadiHistoryFooter(const DadiTicketHistoryEntry &entry)
 {
     QStringList parts;
-    for (const char *key : {"actor", "source", "at_label"}) {
-        const QString part = kjson::str(kjson::at(entry, key));
-        if (!part.isEmpty())
-            parts << part;
+    for (const QString *part : {&entry.actor, &entry.source, &entry.atLabel}) {
+        if (!part->isEmpty())
+            parts << *part;
     }
     return parts.join(QStringLiteral("  ·  "));
 }
 
-QStringList dadiTimeBadges(const kjson::Object &entry)
+QStringList dadiTimeBadges(const DadiTicketTimeLine &entry)
 {
-    QStringList badges{QStringLiteral("⏱ ") + kjson::str(kjson::at(entry, "production")),
-                       QStringLiteral("✎ ") + kjson::str(kjson::at(entry, "justified"))};
-    if (kjson::isTrue(kjson::at(entry, "active")))
+    QStringList badges{QStringLiteral("⏱ ") + entry.production,
+                       QStringLiteral("✎ ") + entry.justified};
+    if (entry.active)
         badges << QStringLiteral("●");
     return badges;
 }
 
-QWidget *dadiTimeTab(const QList<kjson::Object> &entries, const DadiTicketLabels &labels,
+QWidget *dadiTimeTab(const QList<DadiTicketTimeLine> &entries, const DadiTicketLabels &labels,
                      const DadiS &texts, QWidget *parent)
 {
     QWidget *host = histColumn(parent, "dadi-time-tab");
@@ -289,14 +273,14 @@ QWidget *dadiTimeTab(const QList<kjson::Object> &entries, const DadiTicketLabels
         layout->addWidget(empty);
         return host;
     }
-    auto *rows = new DadiRowList(entries, {timeHeight, paintTime}, 6, host);
+    auto *rows = new DadiRows<DadiTicketTimeLine>(entries, {timeHeight, paintTime}, 6, host);
     rows->setObjectName(QStringLiteral("dadi-time-rows"));
     layout->addWidget(rows);
     return host;
 }
 
-QWidget *dadiHistoryTab(const QList<kjson::Object> &entries, const DadiTicketLabels &labels,
-                        const DadiS &texts, QWidget *parent)
+QWidget *dadiHistoryTab(const QList<DadiTicketHistoryEntry> &entries,
+                        const DadiTicketLabels &labels, const DadiS &texts, QWidget *parent)
 {
     QWidget *host = histColumn(parent, "dadi-history-tab");
     auto *layout = static_cast<QVBoxLayout *>(host->layout());
@@ -307,7 +291,8 @@ QWidget *dadiHistoryTab(const QList<kjson::Object> &entries, const DadiTicketLab
         layout->addWidget(empty);
         return host;
     }
-    auto *rows = new DadiRowList(entries, {historyHeight, paintHistory}, 8, host);
+    auto *rows =
+        new DadiRows<DadiTicketHistoryEntry>(entries, {historyHeight, paintHistory}, 8, host);
     rows->setObjectName(QStringLiteral("dadi-history-rows"));
     layout->addWidget(rows);
     return host;

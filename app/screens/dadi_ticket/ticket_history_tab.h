@@ -24,22 +24,22 @@ struct DadiActionColours {
 };
 [[nodiscard]] DadiActionColours dadiActionColours(const QString &action);
 
-/// A history entry's last line: its non-empty `actor`, `source` and `at_label`, in this
-/// order, joined by "  ·  ".
-[[nodiscard]] QString dadiHistoryFooter(const kjson::Object &entry);
+/// A history entry's last line: its non-empty actor, source and time, in this order, joined
+/// by "  ·  ".
+[[nodiscard]] QString dadiHistoryFooter(const DadiTicketHistoryEntry &entry);
 
-/// The badges of a time-report line: "⏱ " + `production`, "✎ " + `justified`, and "●" only
-/// when `active` is the boolean true.
-[[nodiscard]] QStringList dadiTimeBadges(const kjson::Object &entry);
+/// The badges of a time-report line: "⏱ " + production, "✎ " + justified, and "●" only when
+/// the work runs now.
+[[nodiscard]] QStringList dadiTimeBadges(const DadiTicketTimeLine &entry);
 
 /// The time tab: the heading box (`trp_title`, and `trp_desc` when set; shown even when both
 /// are empty), then `S.empty` or one painted line per entry ("dadi-time-rows").
-[[nodiscard]] QWidget *dadiTimeTab(const QList<kjson::Object> &entries,
+[[nodiscard]] QWidget *dadiTimeTab(const QList<DadiTicketTimeLine> &entries,
                                    const DadiTicketLabels &labels, const DadiS &texts,
                                    QWidget *parent = nullptr);
 
 /// The history tab: the centred `history_empty` line (else `S.empty`) for no entries, else
 /// one painted card per entry ("dadi-history-rows").
-[[nodiscard]] QWidget *dadiHistoryTab(const QList<kjson::Object> &entries,
+[[nodiscard]] QWidget *dadiHistoryTab(const QList<DadiTicketHistoryEntry> &entries,
                                       const DadiTicketLabels &labels, const DadiS &texts,
                                       QWidget *parent = nullptr);

@@ -163,9 +163,9 @@ PlannedDemandsPanel *TicketLookupScreen::planned() const
     return m_planned;
 }
 
-QString TicketLookupScreen::serverText(std::string_view key, const QString &fallback) const
+QString TicketLookupScreen::serverText(const char *key, const QString &fallback) const
 {
-    const QString text = kjson::str(kjson::at(m_serverTexts, key));
+    const QString text = m_page.text(QString::fromLatin1(key));
     return text.isEmpty() ? fallback : text;
 }
 
@@ -219,7 +219,7 @@ void TicketLookupScreen::renderPlanned()
     m_field->setPlaceholderText(serverText("code_placeholder", m_texts.demandCode()));
     m_open->setText(serverText("open", m_texts.open()));
     m_spinner->setVisible(m_loading);
-    if (m_loading || m_rows.isEmpty()) {
+    if (m_loading || m_page.rows.isEmpty()) {
         delete m_planned.data();
         return;
     }
@@ -234,7 +234,7 @@ void TicketLookupScreen::renderPlanned()
             [self]() -> QCoro::Task<void> { return TicketLookupScreen::reloadOf(self); });
         m_column->insertWidget(m_column->count() - 1, m_planned);
     }
-    m_planned->setRows(m_rows, m_serverTexts);
+    m_planned->setPage(m_page);
 }
 
 QCoro::Task<void> TicketLookupScreen::load(KLoadTicket ticket)
@@ -263,9 +263,7 @@ QCoro::Task<void> TicketLookupScreen::plannedFor(KLoadTicket ticket)
         const kjson::Object reply = co_await std::move(getting);
         if (!ticket)
             co_return;
-        m_rows = dadiTl(kjson::at(reply, "planned"));
-        const kjson::Object *texts = kjson::obj(kjson::at(reply, "texts"));
-        m_serverTexts = texts ? *texts : kjson::Object();
+        m_page = DadiPlannedPage::fromJson(reply);
         m_loading = false;
         loadCycle().setHasContent(true);
         renderPlanned();

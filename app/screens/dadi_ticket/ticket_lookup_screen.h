@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/planned_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ public:
     [[nodiscard]] bool plannedLoading() const { return m_loading; }
     [[nodiscard]] QLineEdit *field() const { return m_field; }
     [[nodiscard]] PlannedDemandsPanel *planned() const;
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
+    [[nodiscard]] const QList<DadiPlannedRow> &rows() const { return m_page.rows; }
     /// True when the lookup panel lies in one row (windows wider than 900).
     [[nodiscard]] bool wideLookup() const { return m_wide; }
 
@@ -54,7 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    [[nodiscard]] QString serverText(std::string_view key, const QString &fallback) const;
+    [[nodiscard]] QString serverText(const char *key, const QString &fallback) const;
     QCoro::Task<void> runFind(QString text);
     QCoro::Task<void> runOpen(qint64 id, qint64 focusMaterialId, bool reloadAfter);
     QCoro::Task<void> plannedFor(KLoadTicket ticket);
@@ -71,8 +72,7 @@ private:
     bool m_busy = false;
     bool m_loading = true;
     bool m_wide = false;
-    QList<kjson::Object> m_rows;
-    kjson::Object m_serverTexts;
+    DadiPlannedPage m_page;
 
     QBoxLayout *m_lookupBox = nullptr;
     QWidget *m_iconTile = nullptr;

@@ -104,7 +104,7 @@ QFont nameFont()
     return KKitStyle::font(15, QFont::Bold);
 }
 
-int materialHeight(const kjson::Object &material, DadiRowList::Cache &cache, int width)
+int materialHeight(const DadiTicketMaterial &material, DadiRowList::Cache &cache, int width)
 {
     if (cache.empty()) {
         cache.push_back(QFontMetrics(nameFont()).height());
@@ -148,22 +148,21 @@ void paintThumb(QPainter &painter, const QRect &box, const QString &photo,
     painter.restore();
 }
 
-void paintMaterial(QPainter &painter, const QRect &rect, const kjson::Object &material,
+void paintMaterial(QPainter &painter, const QRect &rect, const DadiTicketMaterial &material,
                    KRecordPictures &pictures)
 {
     dadirow::paintCard(painter, rect);
     const QRect inner = rect.adjusted(kRowPad, kRowPad, -kRowPad, -kRowPad);
-    paintThumb(painter, QRect(inner.left(), inner.top(), kThumb, kThumb),
-               kjson::str(kjson::at(material, "photo")), pictures);
+    paintThumb(painter, QRect(inner.left(), inner.top(), kThumb, kThumb), material.photo, pictures);
     const int left = inner.left() + kThumb + 12;
     const int width = middleWidth(rect.width());
     const QFont name = nameFont();
     const QFontMetrics nameMetrics(name);
     painter.setFont(name);
     painter.setPen(kMatInk);
-    painter.drawText(
-        QRect(left, inner.top(), width, nameMetrics.height()), Qt::AlignVCenter | Qt::AlignLeft,
-        nameMetrics.elidedText(kjson::str(kjson::at(material, "name")), Qt::ElideRight, width));
+    painter.drawText(QRect(left, inner.top(), width, nameMetrics.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft,
+                     nameMetrics.elidedText(material.name, Qt::ElideRight, width));
     const QList<DadiMaterialItem> items = dadiMaterialItems(material);
     QList<QRect> rects;
     flowItems(itemSizes(items), width, &rects);
@@ -243,79 +242,69 @@ QPushButton *filterButton(const QString &label, const QString &count, bool selec
     return button;
 }
 
-QWidget *factBox(const kjson::Object &fact, QWidget *parent)
+QWidget *factBox(const DadiTicketFact &fact, QWidget *parent)
 {
     QFrame *box = kFramedBox(QStringLiteral("dadi-material-fact"), KRole::kSurfaceSubtle,
                              KRole::kBorder, KTheme::kRadiusSmall, parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
-    column->addWidget(
-        matPlain(kjson::str(kjson::at(fact, "label")), 12, QFont::Normal, kMatGrey, box));
-    column->addWidget(
-        matPlain(kjson::str(kjson::at(fact, "value")), 14, QFont::Bold, kMatInk, box));
+    column->addWidget(matPlain(fact.label, 12, QFont::Normal, kMatGrey, box));
+    column->addWidget(matPlain(fact.value, 14, QFont::Bold, kMatInk, box));
     return box;
 }
 
 } // namespace
 
-QList<kjson::Object> dadiVisibleMaterials(const QList<kjson::Object> &materials, const QString &key)
+QList<DadiTicketMaterial> dadiVisibleMaterials(const QList<DadiTicketMaterial> &materials,
+                                               const QString &key)
 {
     if (key == QLatin1String("all"))
         return materials;
-    QList<kjson::Object> visible;
-    for (const kjson::Object &material : materials) {
-        const kjson::Value *filters = kjson::at(material, "filters");
-        if (!filters || !filters->is_array())
-            continue;
-        for (const kjson::Value &element : filters->as_array()) {
-            if (element.is_string() && kjson::str(&element) == key) {
-                visible.append(material);
-                break;
-            }
-        }
+    QList<DadiTicketMaterial> visible;
+    for (const DadiTicketMaterial &material : materials) {
+        if (material.filters.contains(key))
+            visible.append(material);
     }
     return visible;
 }
 
-QString dadiUsageText(const kjson::Object &use, const QString &separator)
+QString dadiUsageText(const DadiTicketMaterialUse &use, const QString &separator)
 {
     QStringList parts;
-    for (const char *key : {"by", "process", "at"}) {
-        const QString part = kjson::str(kjson::at(use, key));
-        if (!part.isEmpty())
-            parts << part;
+    for (const QString *part : {&use.by, &use.process, &use.at}) {
+        if (!part->isEmpty())
+            parts << *part;
     }
     return parts.join(separator);
 }
 
-QList<DadiMaterialItem> dadiMaterialItems(const kjson::Object &material)
+QList<DadiMaterialItem> dadiMaterialItems(const DadiTicketMaterial &material)
 {
     using Kind = DadiMaterialItem::Kind;
     QList<DadiMaterialItem> items;
     // No state, no pill: an empty one would be a bare coloured dot.
-    if (const QString state = kjson::str(kjson::object(material, "state"), "label");
-        !state.isEmpty())
-        items.append({Kind::Pill, state, kjson::str(kjson::object(material, "state"), "tone")});
-    items.append({Kind::Text, kjson::str(kjson::at(material, "qty_label")), {}});
-    if (const QString ordered = kjson::str(kjson::at(material, "ordered")); !ordered.isEmpty())
-        items.append({Kind::Text, ordered, {}});
-    if (const QString eta = kjson::str(kjson::at(material, "eta")); !eta.isEmpty())
-        items.append(
-            {kjson::isTrue(kjson::at(material, "eta_late")) ? Kind::Late : Kind::Grey, eta, {}});
-    if (const QString arrived = kjson::str(kjson::at(material, "arrived")); !arrived.isEmpty())
-        items.append({Kind::Text, arrived, {}});
-    if (const QString stock = kjson::str(kjson::at(material, "stock_detail")); !stock.isEmpty())
-        items.append({Kind::Grey, stock, {}});
-    for (const kjson::Object &use : dadiTl(kjson::at(material, "usage")))
+    if (!material.stateLabel.isEmpty())
+        items.append({Kind::Pill, material.stateLabel, material.stateTone});
+    items.append({Kind::Text, material.qtyLabel, {}});
+    if (!material.ordered.isEmpty())
+        items.append({Kind::Text, material.ordered, {}});
+    if (!material.eta.isEmpty())
+        items.append({material.etaLate ? Kind::Late : Kind::Grey, material.eta, {}});
+    if (!material.arrived.isEmpty())
+        items.append({Kind::Text, material.arrived, {}});
+    if (!material.stockDetail.isEmpty())
+        items.append({Kind::Grey, material.stockDetail, {}});
+    for (const DadiTicketMaterialUse &use : material.usage)
         items.append({Kind::Text, dadiUsageText(use, QStringLiteral(" · ")), {}});
     return items;
 }
 
-DadiMaterialsTab::DadiMaterialsTab(const QList<kjson::Object> &materials,
-                                   const QList<kjson::Object> &filters, const QString &selected,
-                                   const DadiTicketLabels &labels, DadiS texts,
-                                   std::function<void(const QString &)> onSelect, QWidget *parent)
+DadiMaterialsTab::DadiMaterialsTab(const QList<DadiTicketMaterial> &materials,
+                                   const QList<DadiTicketMaterialFilter> &filters,
+                                   const QString &selected, const DadiTicketLabels &labels,
+                                   DadiS texts, std::function<void(const QString &)> onSelect,
+                                   QWidget *parent)
     : QWidget(parent), m_labels(labels), m_texts(std::move(texts))
 {
     setObjectName(QStringLiteral("dadi-materials-tab"));
@@ -337,10 +326,9 @@ DadiMaterialsTab::DadiMaterialsTab(const QList<kjson::Object> &materials,
         auto *flow = new KFlowLayout(bar, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (qsizetype i = 0; i < filters.size(); ++i) {
-            const QString key = kjson::str(kjson::at(filters.at(i), "key"));
+            const QString &key = filters.at(i).key;
             QPushButton *button =
-                filterButton(kjson::str(kjson::at(filters.at(i), "label")),
-                             kjson::str(kjson::at(filters.at(i), "count")), key == selected, bar);
+                filterButton(filters.at(i).label, filters.at(i).count, key == selected, bar);
             button->setObjectName(QStringLiteral("dadi-material-filter-%1").arg(i));
             button->setProperty("filterKey", key);
             connect(button, &QPushButton::clicked, this, [onSelect, key, button] {
@@ -358,7 +346,7 @@ DadiMaterialsTab::DadiMaterialsTab(const QList<kjson::Object> &materials,
     column->addWidget(box);
     column->addSpacing(10);
 
-    const QList<kjson::Object> visible = dadiVisibleMaterials(materials, selected);
+    const QList<DadiTicketMaterial> visible = dadiVisibleMaterials(materials, selected);
     if (visible.isEmpty()) {
         m_empty = matPlain(m_labels.l("empty_filter", m_texts.empty()), 14, QFont::Normal, kMatGrey,
                            this);
@@ -368,17 +356,19 @@ DadiMaterialsTab::DadiMaterialsTab(const QList<kjson::Object> &materials,
         column->addWidget(m_empty);
         return;
     }
-    m_rows = new DadiRowList(visible, {materialHeight, paintMaterial}, 8, this);
+    auto *rows =
+        new DadiRows<DadiTicketMaterial>(visible, {materialHeight, paintMaterial}, 8, this);
+    m_rows = rows;
     m_rows->setObjectName(QStringLiteral("dadi-material-rows"));
     QPointer<DadiMaterialsTab> self(this);
-    m_rows->setOnTap([self](int index) {
+    m_rows->setOnTap([self, rows](int index) {
         if (self && self->m_rows)
-            self->openDetail(self->m_rows->row(index));
+            self->openDetail(rows->row(index));
     });
     column->addWidget(m_rows);
 }
 
-void DadiMaterialsTab::openDetail(const kjson::Object &material)
+void DadiMaterialsTab::openDetail(const DadiTicketMaterial &material)
 {
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
@@ -396,13 +386,13 @@ void DadiMaterialsTab::openDetail(const kjson::Object &material)
     kDetach(host->showDialog(content, options), QStringLiteral("showing a material"));
 }
 
-DadiFactsGrid::DadiFactsGrid(const QList<kjson::Object> &facts, QWidget *parent) : QWidget(parent)
+DadiFactsGrid::DadiFactsGrid(const QList<DadiTicketFact> &facts, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi-material-facts"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (const kjson::Object &fact : facts)
+    for (const DadiTicketFact &fact : facts)
         m_boxes.append(factBox(fact, this));
 }
 
@@ -447,7 +437,7 @@ void DadiFactsGrid::resizeEvent(QResizeEvent *event)
     place(width(), true);
 }
 
-QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabels &labels,
+QWidget *dadiMaterialDetail(const DadiTicketMaterial &material, const DadiTicketLabels &labels,
                             const DadiS &texts, std::function<void()> onClose)
 {
     auto *dialog = new QWidget;
@@ -503,7 +493,7 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     auto *top = new QHBoxLayout;
     top->setSpacing(14);
     KImage::Options photo;
-    photo.url = kjson::str(kjson::at(material, "photo"));
+    photo.url = material.photo;
     photo.width = 96;
     photo.height = 96;
     photo.radius = 8;
@@ -519,22 +509,18 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     top->addWidget(image, 0, Qt::AlignTop);
     auto *facts = new QVBoxLayout;
     facts->setSpacing(6);
-    const QString name = kjson::str(kjson::at(material, "name"));
+    const QString &name = material.name;
     KKitLabel *nameLabel = matPlain(name, 17, QFont::Bold, kMatInk, body);
     nameLabel->setObjectName(QStringLiteral("dadi-material-detail-name"));
     facts->addWidget(nameLabel);
-    if (const QString state = kjson::str(kjson::object(material, "state"), "label");
-        !state.isEmpty())
-        facts->addWidget(
-            dadiPill(state, kjson::str(kjson::object(material, "state"), "tone"), body), 0,
-            Qt::AlignLeft);
-    if (const QString sku = kjson::str(kjson::at(material, "sku")); !sku.isEmpty()) {
+    if (!material.stateLabel.isEmpty())
+        facts->addWidget(dadiPill(material.stateLabel, material.stateTone, body), 0, Qt::AlignLeft);
+    if (const QString &sku = material.sku; !sku.isEmpty()) {
         KKitLabel *label = matPlain(sku, 13, QFont::Normal, kMatGrey, body);
         label->setObjectName(QStringLiteral("dadi-material-detail-sku"));
         facts->addWidget(label);
     }
-    if (const QString grade = kjson::str(kjson::at(material, "spec"));
-        !grade.isEmpty() && grade != name) {
+    if (const QString &grade = material.spec; !grade.isEmpty() && grade != name) {
         KKitLabel *label = matPlain(grade, 13, QFont::Normal, kMatSlate, body);
         label->setObjectName(QStringLiteral("dadi-material-detail-grade"));
         facts->addWidget(label);
@@ -543,19 +529,18 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     top->addLayout(facts, 1);
     column->addLayout(top);
 
-    column->addWidget(new DadiFactsGrid(dadiTl(kjson::at(material, "facts")), body));
+    column->addWidget(new DadiFactsGrid(material.facts, body));
 
     KKitLabel *heading = matPlain(labels.l("usage"), 14, QFont::Black, kMatInk, body);
     heading->setObjectName(QStringLiteral("dadi-material-detail-usage-title"));
     column->addWidget(heading);
-    const QList<kjson::Object> uses = dadiTl(kjson::at(material, "usage"));
+    const QList<DadiTicketMaterialUse> &uses = material.usage;
     if (uses.isEmpty()) {
-        KKitLabel *none = matPlain(kjson::str(kjson::at(material, "usage_empty")), 13,
-                                   QFont::Normal, kMatGrey, body);
+        KKitLabel *none = matPlain(material.usageEmpty, 13, QFont::Normal, kMatGrey, body);
         none->setObjectName(QStringLiteral("dadi-material-detail-usage-empty"));
         column->addWidget(none);
     }
-    for (const kjson::Object &use : uses) {
+    for (const DadiTicketMaterialUse &use : uses) {
         KKitLabel *line = matPlain(dadiUsageText(use, QStringLiteral("  ·  ")), 13, QFont::Normal,
                                    kMatSlate, body);
         line->setObjectName(QStringLiteral("dadi-material-detail-use"));
@@ -566,9 +551,9 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
                            "; border-radius: 8px; }"));
         column->addWidget(line);
     }
-    QString note = kjson::str(kjson::at(material, "factory_note"));
+    QString note = material.factoryNote;
     if (note.isEmpty())
-        note = kjson::str(kjson::at(material, "notes"));
+        note = material.notes;
     if (!note.isEmpty()) {
         KKitLabel *line = matPlain(labels.l("notes") + QStringLiteral(": ") + note, 13,
                                    QFont::Normal, kMatSlate, body);
@@ -581,12 +566,12 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     return dialog;
 }
 
-QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget *parent)
+QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide, QWidget *parent)
 {
-    const kjson::Object *labelsObject = kjson::obj(kjson::at(gyoumuCase, "labels"));
-    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
-    auto text = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
-    const QList<kjson::Object> materials = dadiTl(kjson::at(gyoumuCase, "materials"));
+    auto text = [&gyoumuCase](const char *key) {
+        return gyoumuCase.label(QString::fromLatin1(key));
+    };
+    const QList<DadiGyoumuMaterial> &materials = gyoumuCase.materials;
 
     auto *host = new QWidget(parent);
     host->setObjectName(QStringLiteral("dadi-case-materials-section"));
@@ -631,7 +616,7 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         cellColumn->addWidget(shown);
         return box;
     };
-    for (const kjson::Object &material : materials) {
+    for (const DadiGyoumuMaterial &material : materials) {
         auto *line = new QFrame(inner);
         line->setObjectName(QStringLiteral("dadi-case-material"));
         line->setStyleSheet(QStringLiteral(
@@ -643,10 +628,9 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         auto *nameColumn = new QVBoxLayout(name);
         nameColumn->setContentsMargins(0, 0, 0, 0);
         nameColumn->setSpacing(2);
-        nameColumn->addWidget(
-            matPlain(kjson::str(kjson::at(material, "label")), 14, QFont::Bold, kMatInk, name));
-        if (const QString surface = kjson::str(kjson::at(material, "surface")); !surface.isEmpty())
-            nameColumn->addWidget(matPlain(surface, 12.5, QFont::Normal, kMatGrey, name));
+        nameColumn->addWidget(matPlain(material.label, 14, QFont::Bold, kMatInk, name));
+        if (!material.surface.isEmpty())
+            nameColumn->addWidget(matPlain(material.surface, 12.5, QFont::Normal, kMatGrey, name));
         auto *cells = new QWidget(line);
         auto *flow = new KFlowLayout(cells, 14, 8);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -656,14 +640,11 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         } else {
             lineColumn->addWidget(name);
         }
-        flow->addWidget(
-            cell(text("mat_qty"), kjson::str(kjson::at(material, "qty_label")), 90, cells));
-        flow->addWidget(
-            cell(text("mat_weight"), kjson::str(kjson::at(material, "weight_label")), 100, cells));
-        flow->addWidget(
-            cell(text("mat_drawing"), kjson::str(kjson::at(material, "drawing")), 150, cells));
-        if (const QString notes = kjson::str(kjson::at(material, "notes")); !notes.isEmpty())
-            flow->addWidget(cell(text("mat_notes"), notes, 220, cells));
+        flow->addWidget(cell(text("mat_qty"), material.qty, 90, cells));
+        flow->addWidget(cell(text("mat_weight"), material.weight, 100, cells));
+        flow->addWidget(cell(text("mat_drawing"), material.drawing, 150, cells));
+        if (!material.notes.isEmpty())
+            flow->addWidget(cell(text("mat_notes"), material.notes, 220, cells));
         lineColumn->addWidget(cells);
         column->addWidget(line);
     }

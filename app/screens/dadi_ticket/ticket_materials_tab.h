@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/gyoumu_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 
 #include <QList>
@@ -21,8 +22,8 @@ class QLabel;
 
 /// The materials shown for a filter key, in answer order: all for "all", else those whose
 /// `filters` list holds that key as a text (a number 5 is not the key "5").
-[[nodiscard]] QList<kjson::Object> dadiVisibleMaterials(const QList<kjson::Object> &materials,
-                                                        const QString &key);
+[[nodiscard]] QList<DadiTicketMaterial>
+dadiVisibleMaterials(const QList<DadiTicketMaterial> &materials, const QString &key);
 
 /// One item of a material row's second line.
 struct DadiMaterialItem {
@@ -34,10 +35,10 @@ struct DadiMaterialItem {
 /// The second line of a material row, in order: the state pill (when it has a label),
 /// `qty_label`, `ordered`, `eta` (late: bold red, else grey), `arrived`, `stock_detail`
 /// (grey), one item per use.
-[[nodiscard]] QList<DadiMaterialItem> dadiMaterialItems(const kjson::Object &material);
+[[nodiscard]] QList<DadiMaterialItem> dadiMaterialItems(const DadiTicketMaterial &material);
 
 /// A use of a material: its non-empty `by`, `process` and `at` joined by `separator`.
-[[nodiscard]] QString dadiUsageText(const kjson::Object &use, const QString &separator);
+[[nodiscard]] QString dadiUsageText(const DadiTicketMaterialUse &use, const QString &separator);
 
 /// The materials tab: the header panel with the title and one button per filter
 /// ("dadi-material-filter-<index>"), the `empty_filter` text when nothing is visible, then the
@@ -46,8 +47,9 @@ struct DadiMaterialItem {
 class DadiMaterialsTab final : public QWidget {
     Q_OBJECT
 public:
-    DadiMaterialsTab(const QList<kjson::Object> &materials, const QList<kjson::Object> &filters,
-                     const QString &selected, const DadiTicketLabels &labels, DadiS texts,
+    DadiMaterialsTab(const QList<DadiTicketMaterial> &materials,
+                     const QList<DadiTicketMaterialFilter> &filters, const QString &selected,
+                     const DadiTicketLabels &labels, DadiS texts,
                      std::function<void(const QString &key)> onSelect, QWidget *parent = nullptr);
 
     [[nodiscard]] QList<QPushButton *> filterButtons() const { return m_buttons; }
@@ -56,7 +58,7 @@ public:
     [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
 
     /// Opens the detail dialog of a material over this tab's window.
-    void openDetail(const kjson::Object &material);
+    void openDetail(const DadiTicketMaterial &material);
 
 private:
     DadiTicketLabels m_labels;
@@ -71,7 +73,7 @@ private:
 class DadiFactsGrid final : public QWidget {
     Q_OBJECT
 public:
-    explicit DadiFactsGrid(const QList<kjson::Object> &facts, QWidget *parent = nullptr);
+    explicit DadiFactsGrid(const QList<DadiTicketFact> &facts, QWidget *parent = nullptr);
 
     static constexpr int kTwoColumns = 520;
     static constexpr int kGap = 10;
@@ -94,7 +96,7 @@ private:
 /// The content of the material detail dialog ("dadi-material-detail", at most 760 × 720):
 /// title and close button, then photo, name, state, SKU and the material grade when it differs
 /// from the name, the facts, the uses (or `usage_empty`) and the note. `onClose` closes it.
-[[nodiscard]] QWidget *dadiMaterialDetail(const kjson::Object &material,
+[[nodiscard]] QWidget *dadiMaterialDetail(const DadiTicketMaterial &material,
                                           const DadiTicketLabels &labels, const DadiS &texts,
                                           std::function<void()> onClose);
 
@@ -103,5 +105,5 @@ private:
 /// cells (quantity, weight, drawing, and notes only when set; an empty value shows "—"). The
 /// label column is 420 wide on the wide layout, else the full width. Texts from the case's
 /// `labels`. Owned by `parent`.
-[[nodiscard]] QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide,
+[[nodiscard]] QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide,
                                            QWidget *parent = nullptr);

@@ -32,7 +32,7 @@ QPushButton *sheetChip(const QString &text, const QString &name, QWidget *parent
 } // namespace
 
 DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons,
-                                 QList<kjson::Object> durations, QWidget *parent)
+                                 QList<DadiTicketDuration> durations, QWidget *parent)
     : QWidget(parent), m_texts(std::move(texts)), m_reasons(std::move(reasons)),
       m_durations(std::move(durations))
 {
@@ -74,8 +74,8 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
         m_lostChips.append(none);
         lost->addWidget(none);
         for (int i = 0; i < m_durations.size(); ++i) {
-            QPushButton *chip = sheetChip(kjson::str(kjson::at(m_durations.at(i), "label")),
-                                          QStringLiteral("dadi-lost-chip"), row);
+            QPushButton *chip =
+                sheetChip(m_durations.at(i).label, QStringLiteral("dadi-lost-chip"), row);
             connect(chip, &QPushButton::clicked, this, [this, i] { tapLostTime(i); });
             m_lostChips.append(chip);
             lost->addWidget(chip);
@@ -99,20 +99,19 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
 }
 
 QString DadiReasonSheet::notes(const std::optional<QString> &reason, const QString &other,
-                               const std::optional<kjson::Object> &lostTime)
+                               const std::optional<DadiTicketDuration> &lostTime)
 {
     QString text = reason ? *reason : other.trimmed();
     if (lostTime) {
         text = (text.isEmpty() ? QString() : text + QLatin1Char(' ')) + QStringLiteral("⏱ ") +
-               kjson::str(kjson::at(*lostTime, "label")) + QStringLiteral(" (") +
-               kjson::str(kjson::at(*lostTime, "minutes")) + QStringLiteral("min)");
+               lostTime->label + QStringLiteral(" (") + lostTime->minutes + QStringLiteral("min)");
     }
     return text;
 }
 
 QString DadiReasonSheet::result() const
 {
-    std::optional<kjson::Object> lost;
+    std::optional<DadiTicketDuration> lost;
     if (m_lostTime)
         lost = m_durations.at(*m_lostTime);
     return notes(m_reason, m_other->text(), lost);

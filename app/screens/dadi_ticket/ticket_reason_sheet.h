@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/ticket_page.h"
 
 #include <QList>
 #include <QString>
@@ -21,13 +22,13 @@ class QPushButton;
 class DadiReasonSheet final : public QWidget {
     Q_OBJECT
 public:
-    DadiReasonSheet(DadiS texts, QString title, QStringList reasons, QList<kjson::Object> durations,
-                    QWidget *parent = nullptr);
+    DadiReasonSheet(DadiS texts, QString title, QStringList reasons,
+                    QList<DadiTicketDuration> durations, QWidget *parent = nullptr);
 
     /// The notes: the picked reason, else the other reason without surrounding blanks; with a
     /// lost time, then (after a blank when there is a text) "⏱ <label> (<minutes>min)".
     [[nodiscard]] static QString notes(const std::optional<QString> &reason, const QString &other,
-                                       const std::optional<kjson::Object> &lostTime);
+                                       const std::optional<DadiTicketDuration> &lostTime);
 
     [[nodiscard]] QString result() const;
     [[nodiscard]] const std::optional<QString> &pickedReason() const { return m_reason; }
@@ -44,7 +45,7 @@ private:
 
     DadiS m_texts;
     QStringList m_reasons;
-    QList<kjson::Object> m_durations;
+    QList<DadiTicketDuration> m_durations;
     std::optional<QString> m_reason;
     std::optional<int> m_lostTime;
     QList<QPushButton *> m_reasonChips;

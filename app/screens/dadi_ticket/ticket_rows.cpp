@@ -24,9 +24,8 @@ constexpr qsizetype kLayoutsKept = 6;
 
 } // namespace
 
-DadiRowList::DadiRowList(QList<kjson::Object> rows, Delegate delegate, int spacing, QWidget *parent)
-    : QWidget(parent), m_rows(std::move(rows)), m_delegate(std::move(delegate)), m_spacing(spacing),
-      m_pictures(new KRecordPictures(this))
+DadiRowList::DadiRowList(int count, int spacing, QWidget *parent)
+    : QWidget(parent), m_count(count), m_spacing(spacing), m_pictures(new KRecordPictures(this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -47,14 +46,14 @@ void DadiRowList::setOnTap(std::function<void(int)> onTap)
 
 void DadiRowList::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_onTap || m_rows.isEmpty()) {
+    if (!m_onTap || m_count == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
     int next = m_current;
     switch (event->key()) {
     case Qt::Key_Down:
-        next = std::min(int(m_rows.size()) - 1, m_current + 1);
+        next = std::min(m_count - 1, m_current + 1);
         break;
     case Qt::Key_Up:
         next = std::max(0, m_current - 1);
@@ -89,7 +88,7 @@ void DadiRowList::keyPressEvent(QKeyEvent *event)
 void DadiRowList::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (m_current < 0 && !m_rows.isEmpty())
+    if (m_current < 0 && m_count > 0)
         m_current = 0;
     update();
 }
@@ -109,17 +108,17 @@ const DadiRowList::Layout &DadiRowList::layoutAt(int width) const
             return m_layouts.first();
         }
     }
-    if (m_caches.size() != size_t(m_rows.size()))
-        m_caches.assign(size_t(m_rows.size()), Cache());
+    if (m_caches.size() != size_t(m_count))
+        m_caches.assign(size_t(m_count), Cache());
     Layout layout;
     layout.width = width;
-    layout.tops.assign(size_t(m_rows.size()) + 1, 0);
+    layout.tops.assign(size_t(m_count) + 1, 0);
     int y = 0;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    for (qsizetype i = 0; i < m_count; ++i) {
         if (i > 0)
             y += m_spacing;
         layout.tops[size_t(i)] = y;
-        y += m_delegate.height(m_rows.at(i), m_caches[size_t(i)], width);
+        y += rowHeight(int(i), m_caches[size_t(i)], width);
     }
     layout.tops.back() = y;
     m_layouts.prepend(std::move(layout));
@@ -135,18 +134,17 @@ int DadiRowList::totalHeight(int width) const
 
 QRect DadiRowList::rowRect(int index) const
 {
-    if (index < 0 || index >= m_rows.size())
+    if (index < 0 || index >= m_count)
         return {};
     const std::vector<int> &tops = layoutAt(width()).tops;
     const int top = tops[size_t(index)];
-    const int bottom =
-        index + 1 < m_rows.size() ? tops[size_t(index) + 1] - m_spacing : tops.back();
+    const int bottom = index + 1 < m_count ? tops[size_t(index) + 1] - m_spacing : tops.back();
     return {0, top, width(), bottom - top};
 }
 
 int DadiRowList::rowAt(const QPoint &point) const
 {
-    if (m_rows.isEmpty() || point.x() < 0 || point.x() >= width())
+    if (m_count == 0 || point.x() < 0 || point.x() >= width())
         return -1;
     const std::vector<int> &tops = layoutAt(width()).tops;
     const auto next = std::upper_bound(tops.begin(), tops.end() - 1, point.y());
@@ -190,14 +188,14 @@ void DadiRowList::paintEvent(QPaintEvent *event)
     auto first = std::upper_bound(tops.begin(), tops.end() - 1, exposed.top());
     int index = std::max(0, int(first - tops.begin()) - 1);
     m_lastPainted = 0;
-    for (; index < m_rows.size(); ++index) {
+    for (; index < m_count; ++index) {
         const QRect rect = rowRect(index);
         if (rect.top() > exposed.bottom())
             break;
         if (!rect.intersects(exposed))
             continue;
         painter.save();
-        m_delegate.paint(painter, rect, m_rows.at(index), *m_pictures);
+        paintRow(painter, rect, index, *m_pictures);
         painter.restore();
         if (index == m_current && hasFocus()) {
             painter.save();

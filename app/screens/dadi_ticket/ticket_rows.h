@@ -20,30 +20,18 @@
 class QPainter;
 
 /// A long list of painted rows laid out at its full height inside a page that scrolls: each row
-/// is a record painted by the list's delegate; heights are measured once per width and kept,
-/// and a paint touches only the rows in the exposed part, so an order with hundreds of entries
-/// costs what the screen shows. Tappable rows also answer the keyboard (see `setOnTap`).
-/// Owned by its parent; UI thread.
-class DadiRowList final : public QWidget {
+/// is painted by the list's delegate (`DadiRows` holds the rows); heights are measured once per
+/// width and kept, and a paint touches only the rows in the exposed part, so an order with
+/// hundreds of entries costs what the screen shows. Tappable rows also answer the keyboard (see
+/// `setOnTap`). Owned by its parent; UI thread.
+class DadiRowList : public QWidget {
     Q_OBJECT
 public:
     /// Measures a row may keep whatever the width (text widths, line heights); empty until
     /// the delegate first fills it.
     using Cache = std::vector<int>;
-    struct Delegate {
-        /// The row's height at a width.
-        std::function<int(const kjson::Object &row, Cache &cache, int width)> height;
-        /// Paints the row into `rect` (the list's coordinates).
-        std::function<void(QPainter &painter, const QRect &rect, const kjson::Object &row,
-                           KRecordPictures &pictures)>
-            paint;
-    };
 
-    DadiRowList(QList<kjson::Object> rows, Delegate delegate, int spacing,
-                QWidget *parent = nullptr);
-
-    [[nodiscard]] int count() const { return int(m_rows.size()); }
-    [[nodiscard]] const kjson::Object &row(int index) const { return m_rows.at(index); }
+    [[nodiscard]] int count() const { return m_count; }
     /// The row's rectangle at the current width.
     [[nodiscard]] QRect rowRect(int index) const;
     /// The row under a point, or -1.
@@ -66,6 +54,13 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
+    DadiRowList(int count, int spacing, QWidget *parent);
+    /// The row's height at a width.
+    [[nodiscard]] virtual int rowHeight(int index, Cache &cache, int width) const = 0;
+    /// Paints the row into `rect` (the list's coordinates).
+    virtual void paintRow(QPainter &painter, const QRect &rect, int index,
+                          KRecordPictures &pictures) const = 0;
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -75,8 +70,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QList<kjson::Object> m_rows;
-    Delegate m_delegate;
+    int m_count;
     int m_spacing;
     std::function<void(int)> m_onTap;
     KRecordPictures *m_pictures;
@@ -92,6 +86,42 @@ private:
     int m_pressed = -1;
     int m_current = -1;
     int m_lastPainted = 0;
+};
+
+/// A `DadiRowList` over rows of one type, each measured and painted by the delegate's two
+/// functions. Owned by its parent; UI thread.
+template <class Row>
+class DadiRows final : public DadiRowList {
+public:
+    struct Delegate {
+        std::function<int(const Row &row, Cache &cache, int width)> height;
+        std::function<void(QPainter &painter, const QRect &rect, const Row &row,
+                           KRecordPictures &pictures)>
+            paint;
+    };
+
+    DadiRows(QList<Row> rows, Delegate delegate, int spacing, QWidget *parent = nullptr)
+        : DadiRowList(int(rows.size()), spacing, parent), m_rows(std::move(rows)),
+          m_delegate(std::move(delegate))
+    {
+    }
+
+    [[nodiscard]] const Row &row(int index) const { return m_rows.at(index); }
+
+protected:
+    [[nodiscard]] int rowHeight(int index, Cache &cache, int width) const override
+    {
+        return m_delegate.height(m_rows.at(index), cache, width);
+    }
+    void paintRow(QPainter &painter, const QRect &rect, int index,
+                  KRecordPictures &pictures) const override
+    {
+        m_delegate.paint(painter, rect, m_rows.at(index), pictures);
+    }
+
+private:
+    QList<Row> m_rows;
+    Delegate m_delegate;
 };
 
 /// Painting helpers of the ticket's painted rows.

@@ -270,15 +270,8 @@ QString DadiTicketScreen::caseTabLabel(const DadiTicketPage &page, const QString
     return page.caseTab.isEmpty() ? KLang::casesName(lang) : page.caseTab;
 }
 
-qint64 DadiTicketScreen::cutNumber(const kjson::Value *value)
-{
-    bool whole = false;
-    const qint64 number = kjson::str(value).toLongLong(&whole);
-    return whole ? number : 0;
-}
-
 QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
-                                      const kjson::Object &step)
+                                      const DadiTicketStep &step)
 {
     if (action == QLatin1String("complete"))
         return texts.complete();
@@ -286,7 +279,7 @@ QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
         return texts.pause();
     if (action == QLatin1String("problem"))
         return texts.problem();
-    const QString status = kjson::str(kjson::at(step, "status"));
+    const QString status = step.status;
     if (status == QLatin1String("paused"))
         return texts.resume();
     if (status == QLatin1String("in_progress"))
@@ -295,7 +288,7 @@ QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
 }
 
 std::pair<QString, bool> DadiTicketScreen::postOutcome(const kjson::Object &reply,
-                                                       const kjson::Object &step,
+                                                       const DadiTicketStep &step,
                                                        const DadiS &texts)
 {
     if (!kjson::isTrue(kjson::at(reply, "ok")))
@@ -310,7 +303,7 @@ std::pair<QString, bool> DadiTicketScreen::postOutcome(const kjson::Object &repl
         if (!name.isEmpty()) {
             QString stepName = kjson::str(kjson::at(*action, "step_label"));
             if (stepName.isEmpty())
-                stepName = kjson::str(kjson::at(step, "label"));
+                stepName = step.label;
             text = name + QStringLiteral(" · ") + stepName + QStringLiteral(" — ") + text;
         }
     }
@@ -380,17 +373,17 @@ QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
 
 void DadiTicketScreen::runAutoAction()
 {
-    const QList<kjson::Object> &steps = m_page->steps;
-    std::optional<kjson::Object> found;
-    for (const kjson::Object &step : steps) {
-        if (kjson::str(kjson::at(step, "key")) == m_stepKey) {
+    const QList<DadiTicketStep> &steps = m_page->steps;
+    std::optional<DadiTicketStep> found;
+    for (const DadiTicketStep &step : steps) {
+        if (step.key == m_stepKey) {
             found = step;
             break;
         }
     }
     if (!found) {
-        for (const kjson::Object &step : steps) {
-            if (kjson::isTrue(kjson::at(step, "is_station_focus"))) {
+        for (const DadiTicketStep &step : steps) {
+            if (step.stationFocus) {
                 found = step;
                 break;
             }
@@ -589,7 +582,7 @@ QWidget *DadiTicketScreen::hero(const DadiTicketHeader &ticket, bool wide, QWidg
     column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
         column->addWidget(facts);
-    if (const std::optional<kjson::Object> &gyoumuCase = m_page->gyoumuCase) {
+    if (const std::optional<DadiGyoumuCase> &gyoumuCase = m_page->gyoumuCase) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuStrip(
             *gyoumuCase,
@@ -988,7 +981,7 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
 void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent)
 {
     const DadiTicketPage &page = *m_page;
-    if (const std::optional<kjson::Object> &gyoumuCase = page.gyoumuCase) {
+    if (const std::optional<DadiGyoumuCase> &gyoumuCase = page.gyoumuCase) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuCase(
             *gyoumuCase, wide,
@@ -999,14 +992,14 @@ void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *par
             parent));
         column->addSpacing(10);
     }
-    if (const std::optional<kjson::Object> &gyoumu = page.gyoumu) {
+    if (const std::optional<DadiGyoumuTime> &gyoumu = page.gyoumu) {
         column->addWidget(dadiGyoumuTime(*gyoumu, wide, m_texts.lang(), parent));
         column->addSpacing(10);
     }
     addCaseDocuments(column, wide, parent);
 }
 
-QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent)
+QWidget *DadiTicketScreen::stationProcessFiles(const QList<DadiTicketStep> &steps, QWidget *parent)
 {
     return dadiStationProcessFiles(m_page->gyoumu ? &*m_page->gyoumu : nullptr, m_step, steps,
                                    m_texts.lang(), parent);
@@ -1014,17 +1007,17 @@ QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps
 
 void DadiTicketScreen::addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent)
 {
-    const std::optional<kjson::Object> &gyoumuCase = m_page->gyoumuCase;
+    const std::optional<DadiGyoumuCase> &gyoumuCase = m_page->gyoumuCase;
     if (!gyoumuCase)
         return;
     column->addWidget(dadiGyoumuMaterials(*gyoumuCase, wide, parent));
     column->addWidget(dadiGyoumuDrawings(*gyoumuCase, wide, m_texts, fileOpener(), parent));
 }
 
-std::function<void(const kjson::Object &)> DadiTicketScreen::fileOpener()
+std::function<void(const DadiTicketFile &)> DadiTicketScreen::fileOpener()
 {
     const QPointer<DadiTicketScreen> self(this);
-    return [self](const kjson::Object &file) {
+    return [self](const DadiTicketFile &file) {
         if (self && self->m_page)
             dadiOpenFile(self, file, self->m_page->files, self->m_ticketId, self->m_texts);
     };
@@ -1045,7 +1038,7 @@ void DadiTicketScreen::selectMaterialFilter(const QString &key)
 void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
 {
     const DadiTicketPage &page = *m_page;
-    const QList<kjson::Object> steps = page.orderedSteps();
+    const QList<DadiTicketStep> steps = page.orderedSteps();
     if (steps.isEmpty()) {
         auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted, parent);
         empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
@@ -1060,7 +1053,7 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
     }
     const QPointer<DadiTicketScreen> self(this);
     QList<DadiStepCard *> cards;
-    for (const kjson::Object &step : steps) {
+    for (const DadiTicketStep &step : steps) {
         DadiStepCardSetup setup;
         setup.step = step;
         setup.labels = m_labels;

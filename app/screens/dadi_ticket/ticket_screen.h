@@ -81,7 +81,7 @@ public:
     void selectMaterialFilter(const QString &key);
     /// Runs an action on a step record: questions, badge scan, post (or the cut-labels dialog),
     /// reload.
-    void act(const kjson::Object &step, const QString &action);
+    void act(const DadiTicketStep &step, const QString &action);
     /// Asks for another order's code and opens it in this page's place.
     void scanOther();
     /// Opens another order in this page's place (back returns to this page's opener).
@@ -90,15 +90,13 @@ public:
     /// The business-case tab's label: the page's `caseTab`, else the cases module's name in
     /// `lang`.
     [[nodiscard]] static QString caseTabLabel(const DadiTicketPage &page, const QString &lang);
-    /// A whole number written as a number or as text ("12", 12); anything else is 0.
-    [[nodiscard]] static qint64 cutNumber(const kjson::Value *value);
     /// The word for an action in the badge scan's title: Complete, Pause, Problem, else by the
     /// step's status Resume, Join or Start.
     [[nodiscard]] static QString actionLabel(const DadiS &texts, const QString &action,
-                                             const kjson::Object &step);
+                                             const DadiTicketStep &step);
     /// The text of a post's snack bar, and whether it is a success.
     [[nodiscard]] static std::pair<QString, bool>
-    postOutcome(const kjson::Object &reply, const kjson::Object &step, const DadiS &texts);
+    postOutcome(const kjson::Object &reply, const DadiTicketStep &step, const DadiS &texts);
     /// The id of a lookup answer: `ticket_id` when `ok` is true and it is a JSON integer
     /// above 0; else 0.
     [[nodiscard]] static qint64 lookupId(const kjson::Object &reply);
@@ -112,22 +110,22 @@ private:
     QCoro::Task<void> loadAnswer(KLoadTicket ticket);
     /// A load awaited by the caller (after an action or a dialog).
     QCoro::Task<void> loadNow();
-    QCoro::Task<void> runAct(kjson::Object step, QString action);
+    QCoro::Task<void> runAct(DadiTicketStep step, QString action);
     /// Posts a step action; the answer's `action` object on success, none otherwise.
-    QCoro::Task<std::optional<kjson::Object>> post(kjson::Object step, QString action,
+    QCoro::Task<std::optional<kjson::Object>> post(DadiTicketStep step, QString action,
                                                    QString notes, QString payload, bool cutAfter);
     QCoro::Task<void> runScanOther();
     /// True when the step has cut labels (and their number); false on any failure.
-    QCoro::Task<std::optional<int>> cutCheck(kjson::Object step);
-    QCoro::Task<void> startWithCutLabels(kjson::Object step, QString action, QString notes,
+    QCoro::Task<std::optional<int>> cutCheck(DadiTicketStep step);
+    QCoro::Task<void> startWithCutLabels(DadiTicketStep step, QString action, QString notes,
                                          QString payload, int labels);
     QCoro::Task<void> cutDialog(qint64 printId, int labels, QString stepLabel, QString printedText);
-    QCoro::Task<void> cutLabelsAfterStart(kjson::Object cut, kjson::Object step);
-    QCoro::Task<void> cutFromStep(kjson::Object cut, kjson::Object step);
+    QCoro::Task<void> cutLabelsAfterStart(DadiTicketCut cut, DadiTicketStep step);
+    QCoro::Task<void> cutFromStep(DadiTicketCut cut, DadiTicketStep step);
     /// The start a cut-labels dialog runs: the post without a second dialog; the print id of
     /// the labels it created (0 when none), or none when it failed or the screen is gone.
     static QCoro::Task<std::optional<qint64>> startFromDialog(QPointer<DadiTicketScreen> self,
-                                                              kjson::Object step, QString action,
+                                                              DadiTicketStep step, QString action,
                                                               QString notes, QString payload);
     [[nodiscard]] DadiCutLabelsSetup cutSetup(QString stepLabel, int labels, qint64 printId) const;
     [[nodiscard]] QString cutHeading() const;
@@ -149,11 +147,11 @@ private:
     /// The business-case tab: the case view, the business-time table, then the case's own
     /// sections.
     void addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent);
-    [[nodiscard]] QWidget *stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent);
+    [[nodiscard]] QWidget *stationProcessFiles(const QList<DadiTicketStep> &steps, QWidget *parent);
     /// The business case's materials and drawings at the end of its tab.
     void addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent);
     /// Opens a file card's file over this order's files.
-    [[nodiscard]] std::function<void(const kjson::Object &)> fileOpener();
+    [[nodiscard]] std::function<void(const DadiTicketFile &)> fileOpener();
 
     DadiApi &m_api;
     DadiS m_texts;

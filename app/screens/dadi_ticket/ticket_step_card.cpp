@@ -127,7 +127,7 @@ private:
 
 QString DadiTicketLabels::l(std::string_view key, const QString &fallback) const
 {
-    const QString text = kjson::str(kjson::at(m_labels, key));
+    const QString text = m_labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
     return text.isEmpty() ? fallback : text;
 }
 
@@ -236,7 +236,7 @@ DadiStepCard::DadiStepCard(DadiStepCardSetup setup, DadiS texts, bool busy, QWid
     : QWidget(parent), m_setup(std::move(setup)), m_texts(std::move(texts)), m_busy(busy)
 {
     setObjectName(QStringLiteral("dadi-step-card"));
-    m_status = kjson::str(kjson::at(m_setup.step, "status"));
+    m_status = m_setup.step.status;
     if (m_status.isEmpty())
         m_status = QStringLiteral("not_started");
     setAccessibleName(key());
@@ -244,21 +244,6 @@ DadiStepCard::DadiStepCard(DadiStepCardSetup setup, DadiS texts, bool busy, QWid
         setCursor(Qt::PointingHandCursor);
     build();
     setBusy(busy);
-}
-
-QString DadiStepCard::key() const
-{
-    return kjson::str(kjson::at(m_setup.step, "key"));
-}
-
-bool DadiStepCard::closing() const
-{
-    return kjson::isTrue(kjson::at(m_setup.step, "is_closing"));
-}
-
-bool DadiStepCard::stationFocus() const
-{
-    return kjson::isTrue(kjson::at(m_setup.step, "is_station_focus"));
 }
 
 QColor DadiStepCard::stateColour() const
@@ -366,7 +351,7 @@ QPushButton *DadiStepCard::iconButton(const QString &icon, const QColor &backgro
 
 QWidget *DadiStepCard::header()
 {
-    const kjson::Object &step = m_setup.step;
+    const DadiTicketStep &step = m_setup.step;
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -376,10 +361,10 @@ QWidget *DadiStepCard::header()
     auto *column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto *name = cardLabel(kjson::str(kjson::at(step, "label")), 21, QFont::Bold, kCardInk, left);
+    auto *name = cardLabel(step.label, 21, QFont::Bold, kCardInk, left);
     name->setObjectName(QStringLiteral("dadi-step-label"));
     column->addWidget(name);
-    if (const QString phase = kjson::str(kjson::at(step, "phase")); !phase.isEmpty()) {
+    if (const QString &phase = step.phase; !phase.isEmpty()) {
         auto *label = cardLabel(phase, 13, QFont::Normal, kCardSlate, left);
         label->setObjectName(QStringLiteral("dadi-step-phase"));
         column->addWidget(label);
@@ -398,29 +383,26 @@ QWidget *DadiStepCard::header()
     flow->setRightAligned(true);
     flow->setContentsMargins(0, 0, 0, 0);
     if (closing()) {
-        if (const QString badge = kjson::str(kjson::at(step, "closing_badge")); !badge.isEmpty()) {
+        if (const QString &badge = step.closingBadge; !badge.isEmpty()) {
             auto *flag = new CardPillLabel(badge, Qt::white, kClosing, 12, QStringLiteral("flag"),
                                            Qt::white, badges);
             flag->setObjectName(QStringLiteral("dadi-step-closing-badge"));
             flow->addWidget(flag);
         }
     }
-    const QString statusLabel = kjson::str(kjson::at(step, "status_label"));
-    auto *status = dadiBsBadge(statusLabel.isEmpty() ? m_status : statusLabel,
-                               kjson::str(kjson::at(step, "tone")), QString(), badges);
+    const QString &statusLabel = step.statusLabel;
+    auto *status =
+        dadiBsBadge(statusLabel.isEmpty() ? m_status : statusLabel, step.tone, QString(), badges);
     status->setObjectName(QStringLiteral("dadi-step-status"));
     flow->addWidget(status);
-    if (const kjson::Object *st = kjson::obj(kjson::at(step, "st"))) {
-        if (const QString text = kjson::str(kjson::at(*st, "label")); !text.isEmpty())
-            flow->addWidget(
-                dadiBsBadge(text, kjson::str(kjson::at(*st, "tone")), QString(), badges));
-    }
-    const std::pair<const char *, const char *> informational[] = {
-        {"planned_label", "hourglass_empty"},
-        {"gyoumu_label", "account_tree"},
-        {"worked_label", "timer"}};
+    if (!step.stLabel.isEmpty())
+        flow->addWidget(dadiBsBadge(step.stLabel, step.stTone, QString(), badges));
+    const std::pair<const QString *, const char *> informational[] = {
+        {&step.plannedLabel, "hourglass_empty"},
+        {&step.gyoumuLabel, "account_tree"},
+        {&step.workedLabel, "timer"}};
     for (const auto &[field, icon] : informational) {
-        if (const QString text = kjson::str(kjson::at(step, field)); !text.isEmpty())
+        if (const QString &text = *field; !text.isEmpty())
             flow->addWidget(
                 dadiBsBadge(text, QStringLiteral("light"), QString::fromLatin1(icon), badges));
     }
@@ -428,7 +410,7 @@ QWidget *DadiStepCard::header()
     return row;
 }
 
-QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
+QWidget *DadiStepCard::actorRow(const DadiTicketPerson &person, bool completed)
 {
     auto *row = new QWidget(this);
     row->setObjectName(completed ? QStringLiteral("dadi-step-completed-by")
@@ -436,7 +418,7 @@ QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(new DadiFace(person, 28, row), 0, Qt::AlignTop);
+    layout->addWidget(new DadiFace(person.record, 28, row), 0, Qt::AlignTop);
     const QColor tint = completed ? kDone : kRunning;
     const QString icon = completed ? QStringLiteral("check") : QStringLiteral("play_arrow");
     layout->addWidget(new KIconView(KIcons::named(icon, tint), 16, tint, row), 0, Qt::AlignVCenter);
@@ -446,14 +428,13 @@ QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
     const QString caption = m_setup.labels.l(completed ? "completed_by" : "started_by");
     if (!caption.isEmpty())
         flow->addWidget(cardLabel(caption, 13, QFont::Normal, kCardSlate, words, false));
-    auto *name = cardLabel(kjson::str(kjson::at(person, "name")), 13, QFont::Bold, kCardDarkSlate,
-                           words, false);
+    auto *name = cardLabel(person.name, 13, QFont::Bold, kCardDarkSlate, words, false);
     name->setObjectName(QStringLiteral("dadi-step-actor-name"));
     flow->addWidget(name);
-    if (const QString source = kjson::str(kjson::at(person, "source")); !source.isEmpty())
+    if (const QString &source = person.source; !source.isEmpty())
         flow->addWidget(dadiBsBadge(source, QStringLiteral("light"), QString(), words));
     const QString on = m_setup.labels.l("on");
-    const QString at = kjson::str(kjson::at(person, "at"));
+    const QString &at = person.at;
     if (!on.isEmpty() || !at.isEmpty())
         flow->addWidget(
             cardLabel(on + QLatin1Char(' ') + at, 13, QFont::Normal, kCardSlate, words, false));
@@ -463,8 +444,8 @@ QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
 
 void DadiStepCard::build()
 {
-    const kjson::Object &step = m_setup.step;
-    const QString label = kjson::str(kjson::at(step, "label"));
+    const DadiTicketStep &step = m_setup.step;
+    const QString &label = step.label;
     auto *column = new QVBoxLayout(this);
     const int border = borderWidth();
     column->setContentsMargins(14 + 4 + border, 12 + border, 12 + border, 12 + border);
@@ -499,8 +480,7 @@ void DadiStepCard::build()
         column->addLayout(row);
     }
 
-    if (const QString warning = kjson::str(kjson::at(step, "closing_warning"));
-        !warning.isEmpty()) {
+    if (const QString &warning = step.closingWarning; !warning.isEmpty()) {
         column->addSpacing(10);
         auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
@@ -513,7 +493,7 @@ void DadiStepCard::build()
     }
     column->addSpacing(10);
 
-    const QList<kjson::Object> assigned = kjson::objects(kjson::at(step, "assigned"));
+    const QList<DadiTicketPerson> &assigned = step.assigned;
     if (!assigned.isEmpty()) {
         column->addWidget(cardHeading(m_setup.labels.l("responsibles"), this));
         column->addSpacing(6);
@@ -521,14 +501,13 @@ void DadiStepCard::build()
         people->setObjectName(QStringLiteral("dadi-step-assigned"));
         auto *flow = new KFlowLayout(people, 10, 10);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &person : assigned) {
+        for (const DadiTicketPerson &person : assigned) {
             auto *entry = new QWidget(people);
             auto *row = new QHBoxLayout(entry);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(6);
-            row->addWidget(new DadiFace(person, 34, entry));
-            row->addWidget(cardLabel(kjson::str(kjson::at(person, "name")), 13.5, QFont::Bold,
-                                     kCardInk, entry, false));
+            row->addWidget(new DadiFace(person.record, 34, entry));
+            row->addWidget(cardLabel(person.name, 13.5, QFont::Bold, kCardInk, entry, false));
             flow->addWidget(entry);
         }
         column->addWidget(people);
@@ -539,7 +518,7 @@ void DadiStepCard::build()
         column->addWidget(iconLine(QStringLiteral("group_off"), kCardSlate, 18, none, 6, this));
     }
 
-    const QList<kjson::Object> active = kjson::objects(kjson::at(step, "active_people"));
+    const QList<DadiTicketPerson> &active = step.active;
     if (!active.isEmpty()) {
         column->addSpacing(KTheme::kSpaceS);
         column->addWidget(
@@ -549,30 +528,28 @@ void DadiStepCard::build()
         people->setObjectName(QStringLiteral("dadi-step-active"));
         auto *flow = new KFlowLayout(people, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &person : active) {
+        for (const DadiTicketPerson &person : active) {
             auto *pill =
                 new DadiPaintedBox(KRole::kAccentSoft, std::nullopt, std::nullopt, 18, people);
             auto *row = new QHBoxLayout(pill);
             row->setContentsMargins(4, 4, 12, 4);
             row->setSpacing(6);
-            row->addWidget(new DadiFace(person, 28, pill));
-            row->addWidget(cardLabel(kjson::str(kjson::at(person, "name")), 13, QFont::Bold,
-                                     kCardInk, pill, false));
+            row->addWidget(new DadiFace(person.record, 28, pill));
+            row->addWidget(cardLabel(person.name, 13, QFont::Bold, kCardInk, pill, false));
             flow->addWidget(pill);
         }
         column->addWidget(people);
     }
 
-    if (const kjson::Object *started = kjson::obj(kjson::at(step, "started_by"))) {
+    if (const std::optional<DadiTicketPerson> &started = step.startedBy) {
         column->addSpacing(KTheme::kSpaceS);
         column->addWidget(actorRow(*started, false));
     }
-    if (const kjson::Object *completed = kjson::obj(kjson::at(step, "completed_by"))) {
+    if (const std::optional<DadiTicketPerson> &completed = step.completedBy) {
         column->addSpacing(KTheme::kSpaceS);
         column->addWidget(actorRow(*completed, true));
     }
-    if (const QString description = kjson::str(kjson::at(step, "description"));
-        !description.isEmpty()) {
+    if (const QString &description = step.description; !description.isEmpty()) {
         column->addSpacing(KTheme::kSpaceS);
         auto *text = cardLabel(description, 13, QFont::Normal, kCardSlate, this);
         text->setObjectName(QStringLiteral("dadi-step-description"));
@@ -647,12 +624,10 @@ void DadiStepCard::build()
     column->addWidget(parts);
 
     if (m_setup.cut) {
-        const kjson::Object &cut = *m_setup.cut;
-        const bool printed = kjson::str(kjson::at(cut, "status")) == QLatin1String("printed");
+        const DadiTicketCut &cut = *m_setup.cut;
+        const bool printed = cut.printed();
         column->addSpacing(KTheme::kSpaceS);
-        auto *button = new QPushButton(kjson::str(kjson::at(cut, "label")) + QStringLiteral(" · ") +
-                                           kjson::str(kjson::at(cut, "labels")),
-                                       this);
+        auto *button = new QPushButton(cut.label + QStringLiteral(" · ") + cut.labelsText, this);
         button->setObjectName(QStringLiteral("dadi-step-cut"));
         button->setIcon(
             cardIcon(printed ? QStringLiteral("print") : QStringLiteral("sell"), kCardInk, 18));
@@ -675,7 +650,7 @@ void DadiStepCard::build()
         });
         m_guarded.append(button);
         column->addWidget(button);
-        if (const QString note = kjson::str(kjson::at(cut, "printed_text")); !note.isEmpty()) {
+        if (const QString &note = cut.printedText; !note.isEmpty()) {
             column->addSpacing(KTheme::kSpaceXs);
             auto *text = cardLabel(note, 12, QFont::Normal, kCardSlate, this);
             text->setObjectName(QStringLiteral("dadi-step-cut-note"));

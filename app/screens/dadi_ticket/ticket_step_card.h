@@ -3,10 +3,12 @@
 #include "core/json.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/model/ticket_page.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -24,13 +26,12 @@ class QPushButton;
 class DadiTicketLabels final {
 public:
     DadiTicketLabels() = default;
-    explicit DadiTicketLabels(kjson::Object labels) : m_labels(std::move(labels)) {}
+    explicit DadiTicketLabels(QHash<QString, QString> labels) : m_labels(std::move(labels)) {}
 
     [[nodiscard]] QString l(std::string_view key, const QString &fallback = {}) const;
-    [[nodiscard]] const kjson::Object &object() const { return m_labels; }
 
 private:
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
 };
 
 /// A person's round face: a circle of `size` with a 2 px #E2E8F0 ring on #E0E7EF, the photo
@@ -79,7 +80,7 @@ struct DadiStepCardSetup {
     /// Runs an action word ("start", "pause", "problem", "complete") on the card's step.
     using Act = std::function<void(const QString &action)>;
 
-    kjson::Object step;
+    DadiTicketStep step;
     DadiTicketLabels labels;
     Act act;
     /// The step's drawing entry with `thumb` set to its `hero`, when it has one.
@@ -87,7 +88,7 @@ struct DadiStepCardSetup {
     /// The answer's `drawing_hero.texts`, when it is an object.
     std::optional<kjson::Object> drawingTexts;
     /// The step's cut-label record, when it has one; `onCut` comes with it.
-    std::optional<kjson::Object> cut;
+    std::optional<DadiTicketCut> cut;
     std::function<void()> onCut;
     /// Opens the order's parts sheet.
     std::function<void()> onParts;
@@ -112,12 +113,12 @@ public:
 
     /// The step's status, "not_started" when empty.
     [[nodiscard]] const QString &status() const { return m_status; }
-    [[nodiscard]] QString key() const;
+    [[nodiscard]] const QString &key() const { return m_setup.step.key; }
     [[nodiscard]] bool done() const { return m_status == QLatin1String("done"); }
     [[nodiscard]] bool running() const { return m_status == QLatin1String("in_progress"); }
     [[nodiscard]] bool paused() const { return m_status == QLatin1String("paused"); }
-    [[nodiscard]] bool closing() const;
-    [[nodiscard]] bool stationFocus() const;
+    [[nodiscard]] bool closing() const { return m_setup.step.closing; }
+    [[nodiscard]] bool stationFocus() const { return m_setup.step.stationFocus; }
     /// The left bar's colour: violet for a closing step, else by status.
     [[nodiscard]] QColor stateColour() const;
     [[nodiscard]] QColor borderColour() const;
@@ -141,7 +142,7 @@ private:
     QPushButton *iconButton(const QString &icon, const QColor &background, const QColor &foreground,
                             std::function<void()> onTap, const QString &tooltip,
                             const QString &name);
-    QWidget *actorRow(const kjson::Object &person, bool completed);
+    QWidget *actorRow(const DadiTicketPerson &person, bool completed);
     QWidget *header();
     void run(const QString &action);
 

@@ -11,17 +11,6 @@ const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
     return found ? *found : none;
 }
 
-/// Every entry of a list value as text (`kjson::str`), none for another value.
-QStringList textsOf(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list)
-            out << kjson::str(&entry);
-    }
-    return out;
-}
-
 DadiTicketNavTarget navTarget(const kjson::Object &target)
 {
     DadiTicketNavTarget out;
@@ -62,11 +51,11 @@ DadiTicketSummary summaryOf(const kjson::Object &summary)
     out.navLabel = kjson::str(summary, "nav_label");
     out.flowHint = kjson::str(summary, "flow_hint");
     if (const kjson::Object *health = kjson::obj(kjson::at(summary, "health"))) {
-        out.health =
-            DadiTicketHealth{kjson::str(*health, "tone"), kjson::str(*health, "label"),
-                             kjson::str(*health, "line"), textsOf(kjson::at(*health, "alerts"))};
+        out.health = DadiTicketHealth{kjson::str(*health, "tone"), kjson::str(*health, "label"),
+                                      kjson::str(*health, "line"),
+                                      kjson::textList(kjson::at(*health, "alerts"))};
     }
-    out.facts = textsOf(kjson::at(summary, "facts"));
+    out.facts = kjson::textList(kjson::at(summary, "facts"));
     if (const kjson::Value *released = kjson::at(summary, "released_count"))
         out.releasedText = kjson::str(released);
     out.releasedCount = kjson::integer(summary, "released_count");
@@ -80,7 +69,150 @@ std::optional<kjson::Object> mapOf(const kjson::Object &object, std::string_view
     return std::nullopt;
 }
 
+DadiTicketPerson personOf(const kjson::Object &person)
+{
+    return {kjson::str(person, "name"), kjson::str(person, "source"), kjson::str(person, "at"),
+            person};
+}
+
+QList<DadiTicketPerson> peopleOf(const kjson::Object &step, std::string_view key)
+{
+    QList<DadiTicketPerson> people;
+    for (const kjson::Object &person : kjson::objects(step, key))
+        people.append(personOf(person));
+    return people;
+}
+
+std::optional<DadiTicketPerson> actorOf(const kjson::Object &step, std::string_view key)
+{
+    if (const kjson::Object *person = kjson::obj(kjson::at(step, key)))
+        return personOf(*person);
+    return std::nullopt;
+}
+
 } // namespace
+
+DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
+{
+    DadiTicketStep out;
+    out.key = kjson::str(step, "key");
+    out.label = kjson::str(step, "label");
+    out.status = kjson::str(step, "status");
+    out.statusLabel = kjson::str(step, "status_label");
+    out.tone = kjson::str(step, "tone");
+    out.phase = kjson::str(step, "phase");
+    out.closing = kjson::isTrue(step, "is_closing");
+    out.stationFocus = kjson::isTrue(step, "is_station_focus");
+    out.closingBadge = kjson::str(step, "closing_badge");
+    out.closingWarning = kjson::str(step, "closing_warning");
+    const kjson::Object &st = mapAt(step, "st");
+    out.stLabel = kjson::str(st, "label");
+    out.stTone = kjson::str(st, "tone");
+    out.plannedLabel = kjson::str(step, "planned_label");
+    out.gyoumuLabel = kjson::str(step, "gyoumu_label");
+    out.workedLabel = kjson::str(step, "worked_label");
+    out.description = kjson::str(step, "description");
+    out.assigned = peopleOf(step, "assigned");
+    out.active = peopleOf(step, "active_people");
+    out.startedBy = actorOf(step, "started_by");
+    out.completedBy = actorOf(step, "completed_by");
+    return out;
+}
+
+DadiTicketHistoryEntry DadiTicketHistoryEntry::fromJson(const kjson::Object &entry)
+{
+    return {kjson::str(entry, "action"), kjson::str(entry, "action_label"),
+            kjson::str(entry, "step"),   kjson::str(entry, "notes"),
+            kjson::str(entry, "actor"),  kjson::str(entry, "actor_photo"),
+            kjson::str(entry, "source"), kjson::str(entry, "at_label")};
+}
+
+DadiTicketTimeLine DadiTicketTimeLine::fromJson(const kjson::Object &line)
+{
+    const kjson::Object &person = mapAt(line, "person");
+    return {kjson::str(line, "day"),       kjson::str(person, "name"),
+            kjson::str(person, "photo"),   kjson::str(line, "production"),
+            kjson::str(line, "justified"), kjson::isTrue(line, "active")};
+}
+
+DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
+{
+    DadiTicketMaterial out;
+    out.name = kjson::str(material, "name");
+    out.photo = kjson::str(material, "photo");
+    out.sku = kjson::str(material, "sku");
+    out.spec = kjson::str(material, "spec");
+    const kjson::Object &state = mapAt(material, "state");
+    out.stateLabel = kjson::str(state, "label");
+    out.stateTone = kjson::str(state, "tone");
+    out.qtyLabel = kjson::str(material, "qty_label");
+    out.ordered = kjson::str(material, "ordered");
+    out.eta = kjson::str(material, "eta");
+    out.etaLate = kjson::isTrue(material, "eta_late");
+    out.arrived = kjson::str(material, "arrived");
+    out.stockDetail = kjson::str(material, "stock_detail");
+    for (const kjson::Object &use : kjson::objects(material, "usage"))
+        out.usage.append(
+            {kjson::str(use, "by"), kjson::str(use, "process"), kjson::str(use, "at")});
+    out.usageEmpty = kjson::str(material, "usage_empty");
+    for (const kjson::Object &fact : kjson::objects(material, "facts"))
+        out.facts.append({kjson::str(fact, "label"), kjson::str(fact, "value")});
+    out.factoryNote = kjson::str(material, "factory_note");
+    out.notes = kjson::str(material, "notes");
+    out.filters = kjson::strings(kjson::at(material, "filters"));
+    return out;
+}
+
+qint64 dadiTicketWholeNumber(const kjson::Value *value)
+{
+    bool whole = false;
+    const qint64 number = kjson::str(value).toLongLong(&whole);
+    return whole ? number : 0;
+}
+
+qint64 dadiFileId(const kjson::Value *id)
+{
+    const QString text = kjson::str(id);
+    if (text.isEmpty())
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok && number >= 1 ? number : 0;
+}
+
+DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
+{
+    DadiTicketFile out;
+    out.idText = kjson::str(file, "id");
+    out.id = dadiFileId(kjson::at(file, "id"));
+    out.name = kjson::str(file, "name");
+    out.label = kjson::str(file, "label");
+    out.preview = kjson::str(file, "preview");
+    out.typeLabel = kjson::str(file, "type_label");
+    out.ext = kjson::str(file, "ext");
+    out.size = dadiTicketWholeNumber(kjson::at(file, "size"));
+    out.sizeLabel = kjson::str(file, "size_label");
+    out.createdLabel = kjson::str(file, "created_label");
+    out.description = kjson::str(file, "description");
+    out.group = kjson::str(file, "group");
+    out.downloadUrl = kjson::str(file, "download_url");
+    out.url = kjson::str(file, "url");
+    return out;
+}
+
+DadiTicketCut DadiTicketCut::fromJson(const kjson::Object &cut)
+{
+    return {kjson::str(cut, "status"),
+            kjson::str(cut, "label"),
+            kjson::str(cut, "labels"),
+            kjson::str(cut, "printed_text"),
+            dadiTicketWholeNumber(kjson::at(cut, "print_id")),
+            dadiTicketWholeNumber(kjson::at(cut, "labels"))};
+}
 
 QString dadiTicketQuantity(const kjson::Object &ticket)
 {
@@ -91,12 +223,12 @@ QString dadiTicketQuantity(const kjson::Object &ticket)
     return kjson::str(ticket, "qty");
 }
 
-QList<kjson::Object> DadiTicketPage::orderedSteps() const
+QList<DadiTicketStep> DadiTicketPage::orderedSteps() const
 {
-    QList<kjson::Object> station;
-    QList<kjson::Object> others;
-    for (const kjson::Object &step : steps)
-        (kjson::isTrue(step, "is_station_focus") ? station : others).append(step);
+    QList<DadiTicketStep> station;
+    QList<DadiTicketStep> others;
+    for (const DadiTicketStep &step : steps)
+        (step.stationFocus ? station : others).append(step);
     return station + others;
 }
 
@@ -110,17 +242,17 @@ QStringList DadiTicketPage::tabKeys() const
     return keys;
 }
 
-std::optional<kjson::Object> DadiTicketPage::cutFor(const kjson::Object &step) const
+std::optional<DadiTicketCut> DadiTicketPage::cutFor(const DadiTicketStep &step) const
 {
-    const auto found = cuts.constFind(kjson::str(step, "key"));
+    const auto found = cuts.constFind(step.key);
     if (found == cuts.constEnd())
         return std::nullopt;
     return *found;
 }
 
-std::optional<kjson::Object> DadiTicketPage::drawingFor(const kjson::Object &step) const
+std::optional<kjson::Object> DadiTicketPage::drawingFor(const DadiTicketStep &step) const
 {
-    const auto found = drawings.constFind(kjson::str(step, "key"));
+    const auto found = drawings.constFind(step.key);
     if (found == drawings.constEnd())
         return std::nullopt;
     return *found;
@@ -137,19 +269,28 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.ticket.quantity = dadiTicketQuantity(ticket);
     page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
     page.summary = summaryOf(mapAt(answer, "summary"));
-    page.labels = kjson::object(answer, "labels");
-    page.steps = kjson::objects(answer, "steps");
-    page.files = kjson::objects(answer, "files");
-    page.materials = kjson::objects(answer, "materials");
-    page.materialFilters = kjson::objects(answer, "material_filters");
-    page.history = kjson::objects(answer, "history");
-    page.timeReport = kjson::objects(answer, "time_report");
-    page.gyoumu = mapOf(answer, "gyoumu");
-    page.gyoumuCase = mapOf(answer, "gyoumu_case");
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
+    for (const kjson::Object &step : kjson::objects(answer, "steps"))
+        page.steps.append(DadiTicketStep::fromJson(step));
+    for (const kjson::Object &file : kjson::objects(answer, "files"))
+        page.files.append(DadiTicketFile::fromJson(file));
+    for (const kjson::Object &material : kjson::objects(answer, "materials"))
+        page.materials.append(DadiTicketMaterial::fromJson(material));
+    for (const kjson::Object &filter : kjson::objects(answer, "material_filters"))
+        page.materialFilters.append(
+            {kjson::str(filter, "key"), kjson::str(filter, "label"), kjson::str(filter, "count")});
+    for (const kjson::Object &entry : kjson::objects(answer, "history"))
+        page.history.append(DadiTicketHistoryEntry::fromJson(entry));
+    for (const kjson::Object &line : kjson::objects(answer, "time_report"))
+        page.timeReport.append(DadiTicketTimeLine::fromJson(line));
+    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu")))
+        page.gyoumu = DadiGyoumuTime::fromJson(*gyoumu);
+    if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case")))
+        page.gyoumuCase = DadiGyoumuCase::fromJson(*gyoumuCase);
     if (page.gyoumu)
-        page.caseTab = kjson::str(*page.gyoumu, "tab");
+        page.caseTab = page.gyoumu->tab;
     if (page.caseTab.isEmpty() && page.gyoumuCase)
-        page.caseTab = kjson::str(mapAt(*page.gyoumuCase, "labels"), "tab");
+        page.caseTab = page.gyoumuCase->label(QStringLiteral("tab"));
 
     const kjson::Object &drawing = mapAt(answer, "drawing_hero");
     for (const auto &entry : mapAt(drawing, "steps")) {
@@ -164,13 +305,14 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.drawingTexts = mapOf(drawing, "texts");
     for (const auto &entry : mapAt(mapAt(answer, "cut_labels"), "steps")) {
         if (const kjson::Object *record = kjson::obj(&entry.value()))
-            page.cuts.insert(kjson::qstr(entry.key()), *record);
+            page.cuts.insert(kjson::qstr(entry.key()), DadiTicketCut::fromJson(*record));
     }
 
     const kjson::Object &reasons = mapAt(answer, "reasons");
-    page.pauseReasons = textsOf(kjson::at(reasons, "pause"));
-    page.problemReasons = textsOf(kjson::at(reasons, "problem"));
-    page.durations = kjson::objects(reasons, "durations");
+    page.pauseReasons = kjson::textList(kjson::at(reasons, "pause"));
+    page.problemReasons = kjson::textList(kjson::at(reasons, "problem"));
+    for (const kjson::Object &duration : kjson::objects(reasons, "durations"))
+        page.durations.append({kjson::str(duration, "label"), kjson::str(duration, "minutes")});
     page.closingWarning = kjson::str(mapAt(answer, "texts"), "closing_warning");
     return page;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/dadi_ticket/model/gyoumu_page.h"
 
 #include <QHash>
 #include <QList>
@@ -86,28 +87,202 @@ struct DadiTicketSummary {
     qint64 releasedCount = 0;
 };
 
+/// A person on a step: the name, for who started or completed it the source and the time
+/// (`at`), and the record their face is drawn from (name, photo).
+struct DadiTicketPerson {
+    QString name;
+    QString source;
+    QString at;
+    kjson::Object record;
+};
+
+/// A released step of the order (an entry of `steps`). `status` is the server's word as sent
+/// ("" when none); `closing` and `stationFocus` read `is_closing` and `is_station_focus` as
+/// the JSON literal true; `stLabel` and `stTone` are those of `st` when it is a map; the people
+/// lists keep their map entries only, `startedBy` and `completedBy` are set when they are maps.
+struct DadiTicketStep {
+    QString key;
+    QString label;
+    QString status;
+    QString statusLabel;
+    QString tone;
+    QString phase;
+    bool closing = false;
+    bool stationFocus = false;
+    QString closingBadge;
+    QString closingWarning;
+    QString stLabel;
+    QString stTone;
+    QString plannedLabel;
+    QString gyoumuLabel;
+    QString workedLabel;
+    QString description;
+    QList<DadiTicketPerson> assigned;
+    QList<DadiTicketPerson> active;
+    std::optional<DadiTicketPerson> startedBy;
+    std::optional<DadiTicketPerson> completedBy;
+
+    [[nodiscard]] static DadiTicketStep fromJson(const kjson::Object &step);
+};
+
+/// An entry of the history tab (`history`): the action word and its label, the step, the
+/// note, who acted (name and photo), from where and when.
+struct DadiTicketHistoryEntry {
+    QString action;
+    QString actionLabel;
+    QString step;
+    QString notes;
+    QString actor;
+    QString actorPhoto;
+    QString source;
+    QString atLabel;
+
+    [[nodiscard]] static DadiTicketHistoryEntry fromJson(const kjson::Object &entry);
+};
+
+/// A line of the time tab (`time_report`): the day, the person (name and photo of `person`
+/// when it is a map), the production and justified times, and whether the work runs now
+/// (`active` the JSON literal true).
+struct DadiTicketTimeLine {
+    QString day;
+    QString personName;
+    QString personPhoto;
+    QString production;
+    QString justified;
+    bool active = false;
+
+    [[nodiscard]] static DadiTicketTimeLine fromJson(const kjson::Object &line);
+};
+
+/// A use of a material: who, in which process and when.
+struct DadiTicketMaterialUse {
+    QString by;
+    QString process;
+    QString at;
+};
+
+/// A labelled fact of the material detail.
+struct DadiTicketFact {
+    QString label;
+    QString value;
+};
+
+/// A material of the order (an entry of `materials`): name, photo, SKU and grade (`spec`),
+/// state (label and tone word of `state` when it is a map), quantity, order, arrival (late
+/// when `eta_late` is the JSON literal true), stock, uses and facts (their map entries only),
+/// the texts for no uses and the note (`factory_note`, else `notes`), and the filter keys it
+/// belongs to (the text entries of `filters`: a number 5 is not the key "5").
+struct DadiTicketMaterial {
+    QString name;
+    QString photo;
+    QString sku;
+    QString spec;
+    QString stateLabel;
+    QString stateTone;
+    QString qtyLabel;
+    QString ordered;
+    QString eta;
+    bool etaLate = false;
+    QString arrived;
+    QString stockDetail;
+    QList<DadiTicketMaterialUse> usage;
+    QString usageEmpty;
+    QList<DadiTicketFact> facts;
+    QString factoryNote;
+    QString notes;
+    QStringList filters;
+
+    [[nodiscard]] static DadiTicketMaterial fromJson(const kjson::Object &material);
+};
+
+/// A filter of the materials tab (`material_filters`): its key, label and count text.
+struct DadiTicketMaterialFilter {
+    QString key;
+    QString label;
+    QString count;
+};
+
+/// A whole number written as a number or as text ("12", 12); anything else is 0: the cut
+/// labels' print ids and counts.
+[[nodiscard]] qint64 dadiTicketWholeNumber(const kjson::Value *value);
+
+/// A file's attachment id: its text form read as a decimal integer of 1 or more; anything
+/// else ("", "3.0", "-2", a value that does not fit) is 0 and is not viewable.
+[[nodiscard]] qint64 dadiFileId(const kjson::Value *id);
+
+/// A file of the order (an entry of `files`, or a business-case drawing as its card shows it):
+/// its `id` as text and as an attachment id (`dadiFileId`), names, kind (`preview`), type,
+/// extension, size (a whole number in its text form, else 0) and its label, date,
+/// description and group, and the addresses the viewer falls back to.
+struct DadiTicketFile {
+    QString idText;
+    qint64 id = 0;
+    QString name;
+    QString label;
+    QString preview;
+    QString typeLabel;
+    QString ext;
+    qint64 size = 0;
+    QString sizeLabel;
+    QString createdLabel;
+    QString description;
+    QString group;
+    QString downloadUrl;
+    QString url;
+
+    /// `label`, else `name`.
+    [[nodiscard]] QString title() const { return label.isEmpty() ? name : label; }
+    [[nodiscard]] static DadiTicketFile fromJson(const kjson::Object &file);
+};
+
+/// A step's cut-label record (`cut_labels.steps.<key>`, or the `cut_labels` of an action's
+/// answer): its status word ("printed" once printed), the button's label and count texts,
+/// the printed note, and the print id and label count as whole numbers
+/// (`dadiTicketWholeNumber`).
+struct DadiTicketCut {
+    QString status;
+    QString label;
+    QString labelsText;
+    QString printedText;
+    qint64 printId = 0;
+    qint64 labels = 0;
+
+    [[nodiscard]] bool printed() const { return status == QLatin1String("printed"); }
+    [[nodiscard]] static DadiTicketCut fromJson(const kjson::Object &cut);
+};
+
+/// A lost-time choice of a problem (`reasons.durations`): its label and minutes text.
+struct DadiTicketDuration {
+    QString label;
+    QString minutes;
+};
+
 /// One answer of the station endpoint (`station.php?id=…`) for the work-order ticket, read once
 /// where it arrives (after its `ok` was checked). No member fails the load: a member of another
 /// kind reads as empty. Texts read as `kjson::str` (a number as its digits, "" for null), lists
 /// keep their map entries only (other entries left out), `released_count` reads as a whole
-/// number. The step records, the tabs' lists (files, materials and their filters, history, time
-/// report), the team's people, the drawing and cut-label entries and the reasons' durations stay
-/// the records the step cards, tabs and sheets draw. The business-case blocks `gyoumu` and
-/// `gyoumu_case` are free-form server blocks kept whole for the business-case views, and `labels`
-/// is the page's texts map (`DadiTicketLabels`). Value type.
+/// number. The steps read into `DadiTicketStep`, the history and time report into
+/// `DadiTicketHistoryEntry` and `DadiTicketTimeLine`, the materials and their filters into
+/// `DadiTicketMaterial` and `DadiTicketMaterialFilter`, the cut labels and the lost-time
+/// choices into `DadiTicketCut` and `DadiTicketDuration`, the files into `DadiTicketFile`; the
+/// team's people and the drawing entries stay the records the faces and drawing views draw. The
+/// business-case blocks `gyoumu` and `gyoumu_case` read, when they are maps, into `DadiGyoumuTime`
+/// and `DadiGyoumuCase` (model/gyoumu_page.h), and `labels` is the page's texts map
+/// (`DadiTicketLabels`). Value type.
 struct DadiTicketPage {
     DadiTicketHeader ticket;
     DadiTicketSummary summary;
-    kjson::Object labels;
+    /// Every member of `labels` as its text ("" for null; none when it is not a map).
+    QHash<QString, QString> labels;
     /// The steps in the answer's order.
-    QList<kjson::Object> steps;
-    QList<kjson::Object> files;
-    QList<kjson::Object> materials;
-    QList<kjson::Object> materialFilters;
-    QList<kjson::Object> history;
-    QList<kjson::Object> timeReport;
-    std::optional<kjson::Object> gyoumu;
-    std::optional<kjson::Object> gyoumuCase;
+    QList<DadiTicketStep> steps;
+    QList<DadiTicketFile> files;
+    QList<DadiTicketMaterial> materials;
+    QList<DadiTicketMaterialFilter> materialFilters;
+    QList<DadiTicketHistoryEntry> history;
+    QList<DadiTicketTimeLine> timeReport;
+    std::optional<DadiGyoumuTime> gyoumu;
+    std::optional<DadiGyoumuCase> gyoumuCase;
     /// `gyoumu.tab`, else `gyoumu_case.labels.tab` ("" when neither has one).
     QString caseTab;
     /// The drawing entries of `drawing_hero.steps` that have a `hero` map, by step key, each
@@ -115,26 +290,26 @@ struct DadiTicketPage {
     QHash<QString, kjson::Object> drawings;
     /// `drawing_hero.texts`, when it is a map.
     std::optional<kjson::Object> drawingTexts;
-    /// The cut-label records of `cut_labels.steps`, by step key.
-    QHash<QString, kjson::Object> cuts;
+    /// The cut-label records of `cut_labels.steps` that are maps, by step key.
+    QHash<QString, DadiTicketCut> cuts;
     /// The reasons a pause and a problem offer (`reasons.pause`, `reasons.problem`: every
     /// entry as text) and a problem's lost-time choices (`reasons.durations`).
     QStringList pauseReasons;
     QStringList problemReasons;
-    QList<kjson::Object> durations;
+    QList<DadiTicketDuration> durations;
     /// `texts.closing_warning`.
     QString closingWarning;
 
     /// The steps, the station's own (`is_station_focus` true) first, each group in the
     /// answer's order.
-    [[nodiscard]] QList<kjson::Object> orderedSteps() const;
+    [[nodiscard]] QList<DadiTicketStep> orderedSteps() const;
     /// The tab keys shown, in order: "released", "gyoumu" (with either business-case block),
     /// "pieces", "files", "materials", "history", "time".
     [[nodiscard]] QStringList tabKeys() const;
     /// The step's cut-label record (by its `key`), when there is one.
-    [[nodiscard]] std::optional<kjson::Object> cutFor(const kjson::Object &step) const;
+    [[nodiscard]] std::optional<DadiTicketCut> cutFor(const DadiTicketStep &step) const;
     /// The step's drawing entry (by its `key`), when there is one.
-    [[nodiscard]] std::optional<kjson::Object> drawingFor(const kjson::Object &step) const;
+    [[nodiscard]] std::optional<kjson::Object> drawingFor(const DadiTicketStep &step) const;
 
     [[nodiscard]] static DadiTicketPage fromJson(const kjson::Object &answer);
 };
