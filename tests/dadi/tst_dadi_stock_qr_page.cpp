@@ -1,18 +1,77 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
 #include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 
 #include <QTest>
 
 namespace {
 
-QString idsOf(const QList<kjson::Object> &rows)
+QString idsOf(const QList<DadiStockQrItem> &rows)
 {
     QStringList out;
-    for (const kjson::Object &row : rows)
-        out << kjson::str(row, "id");
+    for (const DadiStockQrItem &row : rows)
+        out << row.idText;
     return out.join(u',');
+}
+
+QString idsOf(const QList<DadiStockMove> &rows)
+{
+    QStringList out;
+    for (const DadiStockMove &row : rows)
+        out << row.id;
+    return out.join(u',');
+}
+
+/// An item as drawn: id (and as written), name, code, type and its label, photo, stock, level
+/// and its label, dimensions, location and the record's member count.
+QString describe(const DadiStockQrItem &item)
+{
+    return QStringList{QString::number(item.id) + u'(' + item.idText + u')',
+                       item.name,
+                       item.code,
+                       item.stockType + u':' + item.stockTypeLabel,
+                       item.photoUrl,
+                       item.currentStockLabel,
+                       item.stockLevel + u':' + item.stockLevelLabel,
+                       item.dimensionsLabel,
+                       item.location,
+                       QString::number(item.record.size())}
+        .join(u'/');
+}
+
+/// A movement: id, item id, product, type, quantity, stock before and after, who (and photo)
+/// and when.
+QString describe(const DadiStockMove &move)
+{
+    return QStringList{move.id,
+                       QString::number(move.itemId),
+                       move.productName,
+                       move.movementType,
+                       move.quantity,
+                       move.previousStock + u'>' + move.resultingStock,
+                       move.performedByName + u'@' + move.performedByPhotoUrl,
+                       move.createdAt}
+        .join(u'/');
+}
+
+QString choices(const QList<DadiStockChoice> &list)
+{
+    QStringList out;
+    for (const DadiStockChoice &choice : list)
+        out << choice.value + u'=' + choice.label;
+    return out.join(u',');
+}
+
+QString sortedTexts(const QHash<QString, QString> &texts)
+{
+    QStringList keys = texts.keys();
+    keys.sort();
+    QStringList out;
+    for (const QString &key : keys)
+        out << key + u'=' + texts.value(key);
+    return u'{' + out.join(u',') + u'}';
 }
 
 /// A stock lookup in one line: ok and error, the item's id, the candidates, the count shown,
@@ -21,7 +80,7 @@ QString describe(const DadiStockQrPage &page)
 {
     return QStringList{(page.ok ? QStringLiteral("ok") : QStringLiteral("refused")) + u'/' +
                            page.error,
-                       page.item ? kjson::str(*page.item, "id") : QStringLiteral("no item"),
+                       page.item ? page.item->idText : QStringLiteral("no item"),
                        idsOf(page.candidates),
                        page.totalMatches.value_or(QStringLiteral("-")),
                        page.canManage ? QStringLiteral("manage") : QStringLiteral("-"),
@@ -73,6 +132,152 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiStockQrPage::fromJson(answerOf(json))), expected);
+    }
+    void readsItemsAndMoves_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an item with its history")
+            << QByteArray(R"({"ok":true,"item":{"id":"12","name":"Chapa","code":"MAT-12",
+                "stock_type":"raw_material","stock_type_label":"Matéria-prima",
+                "photo_url":"p.jpg","current_stock_label":"3 pç","stock_level":"low",
+                "stock_level_label":"Baixo","dimensions_label":"6 × 50","location":"A1"},
+                "history":[{"id":1,"movement_type":"out","quantity":2,"previous_stock":"5",
+                "resulting_stock":3,"performed_by_name":"Ana","performed_by_photo_url":"a.jpg",
+                "created_at":"2025-03-07 14:05:09"}]})")
+            << QStringLiteral("12(12)/Chapa/MAT-12/raw_material:Matéria-prima/p.jpg/3 pç/"
+                              "low:Baixo/6 × 50/A1/11 | "
+                              "1/0//out/2/5>3/Ana@a.jpg/2025-03-07 14:05:09");
+        QTest::newRow("candidates only, entries of another kind skipped")
+            << QByteArray(R"({"ok":true,"candidates":[{"id":3,"name":"Barra"},7,null],
+                "history":[1,{"movement_type":"in"}]})")
+            << QStringLiteral("- ; 3(3)/Barra//:///:///2 | /0//in//>/@/");
+        QTest::newRow("broken answer: members of another kind")
+            << QByteArray(R"({"item":{"id":{"n":1},"name":["x"],"stock_level":true},
+                "history":{"id":1}})")
+            << QStringLiteral("0()///:///true:///3 | ");
+    }
+    void readsItemsAndMoves()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockQrPage page = DadiStockQrPage::fromJson(answerOf(json));
+        QStringList moves;
+        for (const DadiStockMove &move : page.history)
+            moves << describe(move);
+        QStringList items;
+        if (page.item)
+            items << describe(*page.item);
+        else
+            items << QStringLiteral("-");
+        for (const DadiStockQrItem &candidate : page.candidates)
+            items << describe(candidate);
+        QCOMPARE(items.join(QStringLiteral(" ; ")) + QStringLiteral(" | ") +
+                     moves.join(QStringLiteral(" ; ")),
+                 expected);
+    }
+    void readsTheRecentWithdrawals_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a list") << QByteArray(R"({"ok":true,"items":[{"id":9,"item_id":"12",
+                "product_name":"Barra chata","movement_type":"out","quantity":"1.0",
+                "previous_stock":4,"resulting_stock":3,"performed_by_name":"Bo",
+                "created_at":"2025-03-07"},"x"]})")
+                                << QStringLiteral("ok 9/12/Barra chata/out/1.0/4>3/Bo@/2025-03-07");
+        QTest::newRow("refused") << QByteArray(R"({"ok":1,"items":[{"id":1}]})")
+                                 << QStringLiteral("refused 1/0////>/@/");
+        QTest::newRow("broken answer")
+            << QByteArray(R"({"ok":true,"items":{"id":1}})") << QStringLiteral("ok ");
+        QTest::newRow("no JSON") << QByteArray("{") << QStringLiteral("refused ");
+    }
+    void readsTheRecentWithdrawals()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockRecentPage page = DadiStockRecentPage::fromJson(answerOf(json));
+        QStringList moves;
+        for (const DadiStockMove &move : page.items)
+            moves << describe(move);
+        QCOMPARE((page.ok ? QStringLiteral("ok ") : QStringLiteral("refused ")) +
+                     moves.join(QStringLiteral(" ; ")),
+                 expected);
+    }
+    void readsTheMetas_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole metas")
+            << QByteArray(R"({"ok":true,"can_create":true,"can_edit":true,"requires_badge":true,
+                "output_reasons":[{"key":"use","label":"Uso"},{"key":2},"x"],
+                "reuse_modes":[{"value":"auto_legacy","label":"Auto"},[]],
+                "copy":{"invalid_dimension":"Inválida","invalid_quantity":3,"edit":"Editar",
+                "create":{"title":"Novo","trigger":null,"n":1},
+                "return":{"title":"Devolver","help":""}}})")
+            << QStringLiteral("stock ok use=Uso,2= 2 | forms ok C Inválida 3 auto_legacy=Auto "
+                              "{n=1,title=Novo} {help=,title=Devolver} trigger/Novo/ | "
+                              "edit ok E B {create=,edit=Editar,invalid_dimension=Inválida,"
+                              "invalid_quantity=3,return=} Editar/title 7");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral("stock -  0 | forms - -    {} {} trigger/title/help | "
+                              "edit - - - {} edit/title 0");
+        QTest::newRow("broken answer: members of another kind, ok only as true")
+            << QByteArray(R"({"ok":"true","can_create":1,"can_edit":"1","requires_badge":1,
+                "output_reasons":{"key":"a"},"reuse_modes":"x","copy":["a"]})")
+            << QStringLiteral("stock -  0 | forms - -    {} {} trigger/title/help | "
+                              "edit - - - {} edit/title 7");
+    }
+    void readsTheMetas()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const DadiStockMeta stock = DadiStockMeta::fromJson(answer);
+        const DadiStockFormsMeta forms = DadiStockFormsMeta::fromJson(answer);
+        const DadiStockEditMeta edit = DadiStockEditMeta::fromJson(answer);
+        const auto on = [](bool value, const char *mark) {
+            return value ? QString::fromLatin1(mark) : QStringLiteral("-");
+        };
+        QStringList parts;
+        parts << QStringLiteral("stock ") + on(stock.ok, "ok") + u' ' + choices(stock.reasons) +
+                     u' ' + QString::number(stock.reasonRecords.size());
+        parts << QStringLiteral("forms ") + on(forms.ok, "ok") + u' ' + on(forms.canCreate, "C") +
+                     u' ' + forms.invalidDimension + u' ' + forms.invalidQuantity + u' ' +
+                     choices(forms.reuseModes) + u' ' + sortedTexts(forms.createTexts) + u' ' +
+                     sortedTexts(forms.returnTexts) + u' ' +
+                     forms.createCaption(QStringLiteral("trigger")) + u'/' +
+                     forms.createCaption(QStringLiteral("title")) + u'/' +
+                     forms.returnCaption(QStringLiteral("help"));
+        parts << QStringLiteral("edit ") + on(edit.ok, "ok") + u' ' + on(edit.canEdit, "E") + u' ' +
+                     on(edit.requiresBadge, "B") + u' ' + sortedTexts(edit.texts) + u' ' +
+                     edit.caption(QStringLiteral("edit")) + u'/' +
+                     edit.caption(QStringLiteral("title")) + u' ' +
+                     QString::number(edit.record.size());
+        QCOMPARE(parts.join(QStringLiteral(" | ")), expected);
+    }
+    void readsTheEditDraft_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"ok":true,"values":{"name":"Chapa","dimension_width":50,
+                "specification":null},"editor":{"name":"Ana"},"version":3,"edit_token":"t-1"})")
+            << QStringLiteral("{dimension_width=50,name=Chapa,specification=} Ana 3 t-1");
+        QTest::newRow("a version as a decimal and a token as a map go back as JSON")
+            << QByteArray(R"({"version":1.5,"edit_token":{"a":1},"editor":"x"})")
+            << QStringLiteral("{}  1.5E0 {\u0022a\u0022:1}");
+        QTest::newRow("broken answer")
+            << QByteArray(R"({"values":[1],"version":null})") << QStringLiteral("{}   ");
+    }
+    void readsTheEditDraft()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockEditDraft draft = DadiStockEditDraft::fromJson(answerOf(json));
+        QCOMPARE(sortedTexts(draft.values) + u' ' + draft.editor + u' ' + draft.version + u' ' +
+                     draft.editToken,
+                 expected);
     }
 };
 

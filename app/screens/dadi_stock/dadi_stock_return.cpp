@@ -95,25 +95,17 @@ DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QW
 
 QString DadiStockReturnDialog::caption(const QString &key) const
 {
-    if (!m_meta)
-        return key;
-    const kjson::Object *copy = kjson::obj(kjson::at(*m_meta, "copy"));
-    const kjson::Object *texts = copy ? kjson::obj(kjson::at(*copy, "return")) : nullptr;
-    const kjson::Value *entry = texts ? kjson::at(*texts, key.toStdString()) : nullptr;
-    if (!entry || entry->is_null())
-        return key;
-    return kjson::str(entry);
+    return m_meta ? m_meta->returnCaption(key) : key;
 }
 
-QList<kjson::Object> DadiStockReturnDialog::reuseModes() const
+QList<DadiStockChoice> DadiStockReturnDialog::reuseModes() const
 {
-    return m_meta ? kjson::objects(*m_meta, "reuse_modes") : QList<kjson::Object>();
+    return m_meta ? m_meta->reuseModes : QList<DadiStockChoice>();
 }
 
 QString DadiStockReturnDialog::invalidDimension() const
 {
-    const QString text =
-        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_dimension") : QString();
+    const QString text = m_meta ? m_meta->invalidDimension : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
@@ -215,18 +207,19 @@ QCoro::Task<void> DadiStockReturnDialog::loadMeta()
         const kjson::Object answer = co_await std::move(getting);
         if (!self || self->closed())
             co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
+        DadiStockFormsMeta meta = DadiStockFormsMeta::fromJson(answer);
+        if (!meta.ok) {
             failed = true;
         } else {
             if (StockOperator::hasInstance())
                 StockOperator::instance().remember(answer);
-            self->m_meta = answer;
+            self->m_meta = std::move(meta);
             // The captions and the server's modes.
             QWidget *modes =
                 self->m_form->findChild<QWidget *>(QStringLiteral("dadi-stock-return-modes"));
-            for (const kjson::Object &mode : self->reuseModes()) {
-                const QString value = kjson::str(mode, "value");
-                auto *chip = new QPushButton(kPlainButtonText(kjson::str(mode, "label")), modes);
+            for (const DadiStockChoice &mode : self->reuseModes()) {
+                const QString value = mode.value;
+                auto *chip = new QPushButton(kPlainButtonText(mode.label), modes);
                 chip->setObjectName(QStringLiteral("dadi-stock-return-mode-") + value);
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);

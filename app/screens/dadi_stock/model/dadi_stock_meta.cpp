@@ -1,0 +1,101 @@
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
+
+#include "core/json_read.h"
+
+namespace dadi_stock_meta {
+
+/// Every member of a texts map that is not null, as its text (no map: none).
+QHash<QString, QString> presentTexts(const kjson::Value *map)
+{
+    QHash<QString, QString> texts;
+    if (const kjson::Object *object = kjson::obj(map)) {
+        for (const auto &entry : *object) {
+            if (!entry.value().is_null())
+                texts.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
+        }
+    }
+    return texts;
+}
+
+QList<DadiStockChoice> choicesOf(const QList<kjson::Object> &entries, std::string_view valueKey)
+{
+    QList<DadiStockChoice> choices;
+    for (const kjson::Object &entry : entries)
+        choices.append({kjson::str(entry, valueKey), kjson::str(entry, "label")});
+    return choices;
+}
+
+} // namespace dadi_stock_meta
+
+DadiStockMeta DadiStockMeta::fromJson(const kjson::Object &answer)
+{
+    DadiStockMeta meta;
+    meta.ok = kjson::isTrue(answer, "ok");
+    meta.reasonRecords = kjson::objects(answer, "output_reasons");
+    meta.reasons = dadi_stock_meta::choicesOf(meta.reasonRecords, "key");
+    return meta;
+}
+
+QString DadiStockFormsMeta::createCaption(const QString &key) const
+{
+    return createTexts.value(key, key);
+}
+
+QString DadiStockFormsMeta::returnCaption(const QString &key) const
+{
+    return returnTexts.value(key, key);
+}
+
+DadiStockFormsMeta DadiStockFormsMeta::fromJson(const kjson::Object &answer)
+{
+    DadiStockFormsMeta meta;
+    meta.ok = kjson::isTrue(answer, "ok");
+    meta.canCreate = kjson::isTrue(answer, "can_create");
+    const kjson::Object copy = kjson::object(answer, "copy");
+    meta.createTexts = dadi_stock_meta::presentTexts(kjson::at(copy, "create"));
+    meta.returnTexts = dadi_stock_meta::presentTexts(kjson::at(copy, "return"));
+    meta.invalidDimension = kjson::str(copy, "invalid_dimension");
+    meta.invalidQuantity = kjson::str(copy, "invalid_quantity");
+    meta.reuseModes = dadi_stock_meta::choicesOf(kjson::objects(answer, "reuse_modes"), "value");
+    return meta;
+}
+
+QString DadiStockEditMeta::caption(const QString &key) const
+{
+    return texts.value(key, key);
+}
+
+DadiStockEditMeta DadiStockEditMeta::fromJson(const kjson::Object &answer)
+{
+    DadiStockEditMeta meta;
+    meta.ok = kjson::isTrue(answer, "ok");
+    meta.canEdit = kjson::isTrue(answer, "can_edit");
+    meta.requiresBadge = kjson::isTrue(answer, "requires_badge");
+    meta.texts = kjson::textMap(kjson::at(answer, "copy"));
+    meta.record = answer;
+    return meta;
+}
+
+namespace dadi_stock_meta {
+
+/// A member echoed back as the server wrote it: a text as it is, another value as its JSON, ""
+/// for none or null.
+QString echoed(const kjson::Object &answer, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(answer, key);
+    if (!value || value->is_null())
+        return {};
+    return value->is_string() ? kjson::str(value) : QString::fromUtf8(kjson::serialize(*value));
+}
+
+} // namespace dadi_stock_meta
+
+DadiStockEditDraft DadiStockEditDraft::fromJson(const kjson::Object &answer)
+{
+    DadiStockEditDraft draft;
+    draft.values = kjson::textMap(kjson::at(answer, "values"));
+    draft.editor = kjson::str(kjson::object(answer, "editor"), "name");
+    draft.version = dadi_stock_meta::echoed(answer, "version");
+    draft.editToken = dadi_stock_meta::echoed(answer, "edit_token");
+    return draft;
+}
