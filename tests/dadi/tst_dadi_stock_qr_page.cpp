@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
 #include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 
@@ -254,6 +255,147 @@ private Q_SLOTS:
                      edit.caption(QStringLiteral("edit")) + u'/' +
                      edit.caption(QStringLiteral("title")) + u' ' +
                      QString::number(edit.record.size());
+        QCOMPARE(parts.join(QStringLiteral(" | ")), expected);
+    }
+    void readsTheNewItemParts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("expected");
+        const QByteArray whole = R"({"ok":true,"default_stock_type":"consumable",
+            "types":[{"value":"raw_material","label":"Matéria","icon":"fa-cube"},"x"],
+            "unit_types":[{"value":"pc","label":"Peça"}],"categories":[{"value":"c1",
+            "label":"Aço"}],"subcategories_by_category":{"c1":[{"value":"s1","label":"Barra"}],
+            "c2":"x"},"locations":[{"value":"z1","label":"Zona 1"}],
+            "type_profiles":{"raw_material":{"show_category":true,"show_dimensions":true,
+            "specification_label":"Medida","specification_mode":"text"},"__default":{
+            "show_dimensions":1,"specification_mode":"TEXT"},"odd":[1]}})";
+        QTest::newRow("whole, a type of its own")
+            << whole << "raw_material"
+            << QStringLiteral("R consumable | raw_material=Matéria:fa-cube | pc=Peça: | c1=Aço: "
+                              "| c1[s1=Barra:] c2[] | z1=Zona 1: | CDT Medida");
+        QTest::newRow("whole, the default profile")
+            << whole << "odd"
+            << QStringLiteral("R consumable | raw_material=Matéria:fa-cube | pc=Peça: | c1=Aço: "
+                              "| c1[s1=Barra:] c2[] | z1=Zona 1: | --- ");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << "" << QStringLiteral("R ~ |  |  |  |  |  | --- ");
+        QTest::newRow("broken answer: lists of another kind are not readable")
+            << QByteArray(R"({"types":{"value":"a"},"unit_types":"pc","default_stock_type":null,
+                "subcategories_by_category":[1],"type_profiles":"x"})")
+            << "a" << QStringLiteral("- ~ |  |  |  |  |  | --- ");
+        QTest::newRow("null lists are readable, a number as the default type")
+            << QByteArray(R"({"types":null,"unit_types":[],"default_stock_type":5})") << ""
+            << QStringLiteral("R 5 |  |  |  |  |  | --- ");
+    }
+    void readsTheNewItemParts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, type);
+        QFETCH(QString, expected);
+        const DadiStockFormsMeta meta = DadiStockFormsMeta::fromJson(answerOf(json));
+        const auto list = [](const QList<DadiStockChoice> &choices) {
+            QStringList out;
+            for (const DadiStockChoice &choice : choices)
+                out << choice.value + u'=' + choice.label + u':' + choice.icon;
+            return out.join(u',');
+        };
+        QStringList keys = meta.subcategories.keys();
+        keys.sort();
+        QStringList subs;
+        for (const QString &key : keys)
+            subs << key + u'[' + list(meta.subcategories.value(key)) + u']';
+        const DadiStockTypeProfile profile = meta.profileOf(type);
+        const QString shape =
+            QString(profile.showCategory ? u'C' : u'-') + (profile.showDimensions ? u'D' : u'-') +
+            (profile.textSpecification ? u'T' : u'-') + u' ' + profile.specificationLabel;
+        QCOMPARE(QStringList({(meta.listsReadable ? QStringLiteral("R ") : QStringLiteral("- ")) +
+                                  meta.defaultStockType.value_or(QStringLiteral("~")),
+                              list(meta.types), list(meta.unitTypes), list(meta.categories),
+                              subs.join(u' '), list(meta.locations), shape})
+                     .join(QStringLiteral(" | ")),
+                 expected);
+    }
+    void readsTheExistingItems_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"ok":true,"total":3,"total_in_type":"2","can_adjust":true,
+                "ui":{"title":"Parecidos","none":null,"n":4},
+                "type_counts":[{"stock_type":"raw_material","label":"Matéria","count":2},1],
+                "groups":[{"key":"g1","name":"Barra chata","photo_url":"g.jpg","score":90,
+                "count":5,"stock_types":["raw_material",7],"items":[{"id":"11","name":"Barra",
+                "spec":"6x50","current_stock_label":"4 pç","stock_type":"raw_material",
+                "stock_type_label":"Matéria","category_label":"Aço","photo_url":"i.jpg",
+                "model":"M","location":"A1","code":"C","entry_url":"e","size_exact":true,
+                "is_zero":true},{"id":12,"size_exact":1,"stock_type":"tool"},"x"]},
+                {"score":"70","count":null,"items":[{"id":13,"size_exact":true}]}]})")
+            << QStringLiteral("ok error 3/2 A {n=4,none=,title=Parecidos} "
+                              "raw_material=Matéria:2 | g1 Barra chata g.jpg 90 #5 "
+                              "[raw_material,7] 11:Barra/6x50/4 pç/raw_material:Matéria/Aço/"
+                              "i.jpg/M/A1/C/e/XZ,12:///tool:///////-- ; ~   70 #0 [] "
+                              "13:///:///////X- | exact 11");
+        QTest::newRow("a refusal with its error")
+            << QByteArray(R"({"ok":false,"error":"Sem acesso","groups":[]})")
+            << QStringLiteral("- Sem acesso 0/0 - {} | exact ");
+        QTest::newRow("a refusal with a null error")
+            << QByteArray(R"({"error":null})") << QStringLiteral("- error 0/0 - {} | exact ");
+        QTest::newRow("broken answer: members of another kind")
+            << QByteArray(R"({"ok":"true","ui":["a"],"groups":{"items":[]},"type_counts":"x",
+                "total":"many"})")
+            << QStringLiteral("- error 0/0 - {} | exact ");
+    }
+    void readsTheExistingItems()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockExistingPage page = DadiStockExistingPage::fromJson(answerOf(json));
+        const auto item = [](const DadiStockExistingItem &i) {
+            return QString::number(i.id) + u':' +
+                   QStringList{i.name,
+                               i.spec,
+                               i.currentStockLabel,
+                               i.stockType + u':' + i.stockTypeLabel,
+                               i.categoryLabel,
+                               i.photoUrl,
+                               i.model,
+                               i.location,
+                               i.code,
+                               i.entryUrl,
+                               QString(i.sizeExact ? u'X' : u'-') + (i.isZero ? u'Z' : u'-')}
+                       .join(u'/');
+        };
+        QStringList counts;
+        for (const DadiStockTypeCount &c : page.typeCounts)
+            counts << c.stockType + u'=' + c.label + u':' + QString::number(c.count);
+        QStringList groups;
+        for (const DadiStockExistingGroup &g : page.groups) {
+            QStringList items;
+            for (const DadiStockExistingItem &i : g.items)
+                items << item(i);
+            groups << QStringList{g.key.value_or(QStringLiteral("~")),
+                                  g.name,
+                                  g.photoUrl,
+                                  QString::number(g.score),
+                                  u'#' + QString::number(g.count.value_or(-1)),
+                                  u'[' + g.stockTypes.join(u',') + u']',
+                                  items.join(u',')}
+                          .join(u' ');
+        }
+        QStringList exact;
+        for (const DadiStockExistingItem &i : page.exactItems(QStringLiteral("raw_material")))
+            exact << QString::number(i.id);
+        QStringList head{page.ok ? QStringLiteral("ok") : QStringLiteral("-"), page.error,
+                         QString::number(page.total) + u'/' + QString::number(page.totalInType),
+                         page.canAdjust ? QStringLiteral("A") : QStringLiteral("-"),
+                         sortedTexts(page.ui)};
+        if (!counts.isEmpty())
+            head << counts.join(u',');
+        QStringList parts{head.join(u' ')};
+        if (!groups.isEmpty())
+            parts << groups.join(QStringLiteral(" ; "));
+        parts << QStringLiteral("exact ") + exact.join(u',');
         QCOMPARE(parts.join(QStringLiteral(" | ")), expected);
     }
     void readsTheEditDraft_data()

@@ -4,6 +4,8 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
+#include "screens/dadi_stock/model/dadi_stock_existing_page.h"
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
 
 #include <QHash>
 #include <QList>
@@ -55,15 +57,15 @@ public:
     [[nodiscard]] QString caption(const QString &key) const;
     /// The form profile of the selected type: its entry of `type_profiles`, else "__default",
     /// else empty.
-    [[nodiscard]] kjson::Object profile() const;
-    [[nodiscard]] QList<kjson::Object> types() const;
-    [[nodiscard]] QList<kjson::Object> unitTypes() const;
-    [[nodiscard]] QList<kjson::Object> categories() const;
+    [[nodiscard]] DadiStockTypeProfile profile() const;
+    [[nodiscard]] QList<DadiStockChoice> types() const;
+    [[nodiscard]] QList<DadiStockChoice> unitTypes() const;
+    [[nodiscard]] QList<DadiStockChoice> categories() const;
     /// The subcategories of the selected category.
-    [[nodiscard]] QList<kjson::Object> subcategories() const;
-    [[nodiscard]] QList<kjson::Object> locations() const;
+    [[nodiscard]] QList<DadiStockChoice> subcategories() const;
+    [[nodiscard]] QList<DadiStockChoice> locations() const;
 
-    [[nodiscard]] const std::optional<kjson::Object> &meta() const { return m_meta; }
+    [[nodiscard]] const std::optional<DadiStockFormsMeta> &meta() const { return m_meta; }
     [[nodiscard]] bool metaFailed() const { return m_metaFailed; }
     [[nodiscard]] std::optional<QString> stockType() const { return m_stockType; }
     [[nodiscard]] std::optional<QString> category() const { return m_category; }
@@ -106,15 +108,18 @@ public:
     void scheduleExisting(int delayMs = 250);
     /// Runs the existing-items check now.
     QCoro::Task<void> fetchExisting();
-    [[nodiscard]] const std::optional<kjson::Object> &existing() const { return m_existing; }
+    [[nodiscard]] const std::optional<DadiStockExistingPage> &existing() const
+    {
+        return m_existing;
+    }
     [[nodiscard]] bool existingLoading() const { return m_existingLoading; }
     [[nodiscard]] std::optional<QString> existingError() const { return m_existingError; }
     [[nodiscard]] bool existingWaiting() const;
     [[nodiscard]] StockExistingPanel *existingPanel() const { return m_existingPanel; }
     /// Leaves for an existing item (open and entry actions): closes with false when it has an id.
-    void openExisting(const kjson::Object &item);
+    void openExisting(const DadiStockExistingItem &item);
     /// Takes an existing item's name for the new one.
-    void useExistingAsModel(const kjson::Object &item);
+    void useExistingAsModel(const DadiStockExistingItem &item);
 
     /// The catalog's types for the name, its sizes for a picked type.
     void pickCatalogType(const kjson::Object &type);
@@ -189,14 +194,14 @@ private:
     std::optional<QString> m_unitType;
     QString m_mapZoneId;
     std::optional<QString> m_photo;
-    std::optional<kjson::Object> m_meta;
+    std::optional<DadiStockFormsMeta> m_meta;
     bool m_metaFailed = false;
     bool m_busy = false;
     std::optional<QString> m_error;
 
     // The existing-items check.
     QTimer *m_existingTimer = nullptr;
-    std::optional<kjson::Object> m_existing;
+    std::optional<DadiStockExistingPage> m_existing;
     bool m_existingLoading = false;
     std::optional<QString> m_existingError;
     bool m_existingSameType = true;

@@ -260,8 +260,8 @@ void DadiStockCreateDialog::applyShape(const kjson::Object &shape)
     if (type.isEmpty())
         type = QStringLiteral("raw_material");
     if (!(m_stockType && rawType(*m_stockType))) {
-        for (const kjson::Object &offered : types()) {
-            if (kjson::str(offered, "value") == type) {
+        for (const DadiStockChoice &offered : types()) {
+            if (offered.value == type) {
                 m_stockType = type;
                 m_subcategory.reset();
                 break;
@@ -269,8 +269,8 @@ void DadiStockCreateDialog::applyShape(const kjson::Object &shape)
         }
     }
     const QString unit = kjson::str(shape, "unit_type");
-    for (const kjson::Object &offered : unitTypes()) {
-        if (kjson::str(offered, "value") == unit) {
+    for (const DadiStockChoice &offered : unitTypes()) {
+        if (offered.value == unit) {
             m_unitType = unit;
             break;
         }

@@ -21,8 +21,24 @@ QList<DadiStockChoice> choicesOf(const QList<kjson::Object> &entries, std::strin
 {
     QList<DadiStockChoice> choices;
     for (const kjson::Object &entry : entries)
-        choices.append({kjson::str(entry, valueKey), kjson::str(entry, "label")});
+        choices.append(
+            {kjson::str(entry, valueKey), kjson::str(entry, "label"), kjson::str(entry, "icon")});
     return choices;
+}
+
+/// A list member the new-item dialog can take: a list, null or absent.
+bool listOrNone(const kjson::Object &answer, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(answer, key);
+    return !value || value->is_null() || value->is_array();
+}
+
+DadiStockTypeProfile profileOf(const kjson::Object &profile)
+{
+    const kjson::Value *mode = kjson::at(profile, "specification_mode");
+    return {kjson::isTrue(profile, "show_category"), kjson::isTrue(profile, "show_dimensions"),
+            kjson::str(profile, "specification_label"),
+            mode && mode->is_string() && kjson::str(mode) == QLatin1String("text")};
 }
 
 } // namespace dadi_stock_meta
@@ -57,7 +73,37 @@ DadiStockFormsMeta DadiStockFormsMeta::fromJson(const kjson::Object &answer)
     meta.invalidDimension = kjson::str(copy, "invalid_dimension");
     meta.invalidQuantity = kjson::str(copy, "invalid_quantity");
     meta.reuseModes = dadi_stock_meta::choicesOf(kjson::objects(answer, "reuse_modes"), "value");
+    meta.listsReadable = dadi_stock_meta::listOrNone(answer, "types") &&
+                         dadi_stock_meta::listOrNone(answer, "unit_types");
+    meta.types = dadi_stock_meta::choicesOf(kjson::objects(answer, "types"), "value");
+    meta.unitTypes = dadi_stock_meta::choicesOf(kjson::objects(answer, "unit_types"), "value");
+    meta.categories = dadi_stock_meta::choicesOf(kjson::objects(answer, "categories"), "value");
+    meta.locations = dadi_stock_meta::choicesOf(kjson::objects(answer, "locations"), "value");
+    if (const kjson::Object *byCategory =
+            kjson::obj(kjson::at(answer, "subcategories_by_category")))
+        for (const auto &entry : *byCategory)
+            meta.subcategories.insert(
+                kjson::qstr(entry.key()),
+                dadi_stock_meta::choicesOf(kjson::objects(&entry.value()), "value"));
+    if (const kjson::Object *profiles = kjson::obj(kjson::at(answer, "type_profiles")))
+        for (const auto &entry : *profiles)
+            if (const kjson::Object *profile = kjson::obj(&entry.value()))
+                meta.profiles.insert(kjson::qstr(entry.key()),
+                                     dadi_stock_meta::profileOf(*profile));
+    if (const kjson::Value *fallback = kjson::at(answer, "default_stock_type");
+        fallback && !fallback->is_null())
+        meta.defaultStockType = kjson::str(fallback);
     return meta;
+}
+
+DadiStockTypeProfile DadiStockFormsMeta::profileOf(const std::optional<QString> &stockType) const
+{
+    if (stockType) {
+        const auto own = profiles.constFind(*stockType);
+        if (own != profiles.constEnd())
+            return *own;
+    }
+    return profiles.value(QStringLiteral("__default"));
 }
 
 QString DadiStockEditMeta::caption(const QString &key) const
