@@ -1398,7 +1398,8 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(child<QWidget>(create, "dadi-stock-existing-warning")->isVisibleTo(create));
         // The catalog's flat bars come 40 at a time.
-        create->pickCatalogType(kjson::parse(R"({"spec_name":"Barra chata"})")->as_object());
+        create->pickCatalogType(DadiStockCatalogChoice::fromJson(
+            kjson::parse(R"({"spec_name":"Barra chata"})")->as_object()));
         QVERIFY(kWaitFor([&] { return create->catalogSizes().size() == 40; }));
         QCOMPARE(child<QLabel>(create, "dadi-stock-catalog-more")->text(),
                  QString("Mostrando 40 de 120 medidas"));

@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/dadi_stock/model/dadi_stock_catalog_suggestions.h"
 #include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
 #include "screens/dadi_stock/model/dadi_stock_qr_page.h"
@@ -397,6 +398,50 @@ private Q_SLOTS:
             parts << groups.join(QStringLiteral(" ; "));
         parts << QStringLiteral("exact ") + exact.join(u',');
         QCOMPARE(parts.join(QStringLiteral(" | ")), expected);
+    }
+    void readsTheCatalog_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("types")
+            << QByteArray(R"({"ok":true,"ui":{"types":"Tipos","n":2},"types":[{"spec_name":
+                "Barra chata","symbol":"FB","stock_type":"raw_material","unit_type":"pc"},3]})")
+            << QStringLiteral("ok {n=2,types=Tipos} ~ | Barra chata FB raw_material pc");
+        QTest::newRow("sizes with their measures")
+            << QByteArray(R"({"ok":true,"total":"120","rows":[{"id":"7","label":"6 × 50",
+                "spec_name":"Barra chata","material":"SS400","thickness_mm":6,
+                "width_mm":"50,5","height_mm":null,"standard_length_mm":6000.5}]})")
+            << QStringLiteral("ok ~ 120 | 7(7) 6 × 50 Barra chata SS400 [6|6][~|50,5][~|][6000.5|"
+                              "6000.5]");
+        QTest::newRow("a refusal and no ui map")
+            << QByteArray(R"({"ok":1,"ui":"x","types":{"spec_name":"a"},"total":null})")
+            << QStringLiteral("- ~ 0 | ");
+        QTest::newRow("no JSON") << QByteArray("[") << QStringLiteral("- ~ ~ | ");
+    }
+    void readsTheCatalog()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockCatalogSuggestions page =
+            DadiStockCatalogSuggestions::fromJson(answerOf(json));
+        QStringList entries;
+        for (const DadiStockCatalogChoice &e : page.types)
+            entries << QStringList{e.specName, e.symbol, e.stockType, e.unitType}.join(u' ');
+        for (const DadiStockCatalogChoice &e : page.rows) {
+            QString measures;
+            for (const DadiStockCatalogMeasure &m : e.measures)
+                measures += u'[' +
+                            (m.number ? QString::number(*m.number, 'g', 12) : QStringLiteral("~")) +
+                            u'|' + m.text + u']';
+            entries << QStringList{QString::number(e.id) + u'(' + e.idText + u')', e.label,
+                                   e.specName, e.material, measures}
+                           .join(u' ');
+        }
+        QCOMPARE((page.ok ? QStringLiteral("ok ") : QStringLiteral("- ")) +
+                     (page.ui ? sortedTexts(*page.ui) : QStringLiteral("~")) + u' ' +
+                     (page.total ? QString::number(*page.total) : QStringLiteral("~")) +
+                     QStringLiteral(" | ") + entries.join(QStringLiteral(" ; ")),
+                 expected);
     }
     void readsTheEditDraft_data()
     {

@@ -147,9 +147,13 @@ std::optional<QString> dadiStockPrefillQuantity(const kjson::Value *value)
 
 QString dadiStockFieldNumber(const kjson::Value *value)
 {
-    std::optional<double> number = kjson::number(value);
+    return dadiStockFieldNumber(kjson::number(value), kjson::str(value));
+}
+
+QString dadiStockFieldNumber(std::optional<double> number, const QString &text)
+{
     if (!number)
-        number = dadiStockDecimal(kjson::str(value));
+        number = dadiStockDecimal(text);
     if (!number || !std::isfinite(*number) || *number <= 0)
         return {};
     return dadiStockFmtNum(*number);

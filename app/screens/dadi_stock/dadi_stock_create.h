@@ -4,6 +4,7 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
+#include "screens/dadi_stock/model/dadi_stock_catalog_suggestions.h"
 #include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
 
@@ -33,6 +34,8 @@ class QVBoxLayout;
 /// A number for a dimension field: a JSON number, or a text that reads as one; empty for
 /// nothing, a value that does not read, 0 or below; else as `dadiStockFmtNum` writes it.
 [[nodiscard]] QString dadiStockFieldNumber(const kjson::Value *value);
+/// `dadiStockFieldNumber` of a value read apart: its JSON number when it is one, else its text.
+[[nodiscard]] QString dadiStockFieldNumber(std::optional<double> number, const QString &text);
 /// The ordinary form's button back to the steel-shape picker, in a floor language.
 [[nodiscard]] QString jisByTypeLabel(const QString &lang);
 
@@ -122,13 +125,16 @@ public:
     void useExistingAsModel(const DadiStockExistingItem &item);
 
     /// The catalog's types for the name, its sizes for a picked type.
-    void pickCatalogType(const kjson::Object &type);
-    void pickCatalogSize(const kjson::Object &row);
+    void pickCatalogType(const DadiStockCatalogChoice &type);
+    void pickCatalogSize(const DadiStockCatalogChoice &row);
     void skipCatalogSize();
     [[nodiscard]] qint64 linkedCatalogId() const { return m_linkedCatalogId; }
     [[nodiscard]] const QString &model() const { return m_model; }
     [[nodiscard]] const QString &catalogApplied() const { return m_catalogApplied; }
-    [[nodiscard]] const std::optional<kjson::Object> &catalogType() const { return m_catalogType; }
+    [[nodiscard]] const std::optional<DadiStockCatalogChoice> &catalogType() const
+    {
+        return m_catalogType;
+    }
 
     /// The steel-shape section: a picked family and size (and the family's sizes answer) fill
     /// the name, unit and dimensions; `jisClear` returns to the picker.
@@ -140,8 +146,14 @@ public:
     [[nodiscard]] const QString &jisFormat() const { return m_jisFormat; }
     [[nodiscard]] bool jisCustom() const { return m_jisCustom; }
     [[nodiscard]] std::optional<QString> jisError() const { return m_jisError; }
-    [[nodiscard]] const QList<kjson::Object> &catalogTypes() const { return m_catalogTypes; }
-    [[nodiscard]] const QList<kjson::Object> &catalogSizes() const { return m_catalogSizes; }
+    [[nodiscard]] const QList<DadiStockCatalogChoice> &catalogTypes() const
+    {
+        return m_catalogTypes;
+    }
+    [[nodiscard]] const QList<DadiStockCatalogChoice> &catalogSizes() const
+    {
+        return m_catalogSizes;
+    }
 
 protected:
     void submit() override;
@@ -170,7 +182,7 @@ private:
     QCoro::Task<void> fetchCatalogTypes();
     QCoro::Task<void> fetchCatalogSizes();
     void refreshCatalog();
-    void applyShape(const kjson::Object &shape);
+    void applyShape(const DadiStockCatalogChoice &shape);
     // The steel-shape section.
     void buildJis(QVBoxLayout *column);
     void refreshJis();
@@ -212,11 +224,11 @@ private:
     /// Side lanes "existing" (forms like the typed name) and "catalog" (the catalog's types and
     /// sizes): only the newest lookup of each shows.
     KLoadCycle *m_cycle = nullptr;
-    QList<kjson::Object> m_catalogTypes;
-    std::optional<kjson::Object> m_catalogType;
-    QList<kjson::Object> m_catalogSizes;
+    QList<DadiStockCatalogChoice> m_catalogTypes;
+    std::optional<DadiStockCatalogChoice> m_catalogType;
+    QList<DadiStockCatalogChoice> m_catalogSizes;
     int m_catalogTotal = 0;
-    kjson::Object m_catalogUi;
+    QHash<QString, QString> m_catalogUi;
     qint64 m_linkedCatalogId = 0;
     QString m_catalogApplied;
     /// True while the dialog writes its own fields, so the name listener ignores it.
