@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "screens/mfg_docs/model/md_document_page.h"
+#include "screens/mfg_docs/model/md_generate_page.h"
 #include "screens/mfg_docs/model/md_templates_page.h"
 #include "screens/mfg_docs/model/mfg_docs_page.h"
 
@@ -280,6 +281,56 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MdDocumentPage::fromJson(answerOf(json))), expected);
+    }
+    void generateReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"gen_period":"2026-03","candidates":[{"client_id":"4",
+            "client_name":"Ichi","customer_code":"C4","closing_day":"末日","period_start":"a",
+            "period_end":"b","dn_count":2,"total":"1500.5"},"x"],"man_q":"ich",
+            "man_results":[{"id":4,"name":"Ichi","code":""},{"id":9,"name":"Ni","code":7}],
+            "man_client":{"id":4,"name":"Ichi","customer_code":"C4"},
+            "man_dns":[{"id":"31","number":"DN-31","date":"2026-03-02","total":1000},[]]})")
+            << QStringLiteral("2026-03 | 4 Ichi C4 末日 a~b n2 =1500.5 | ich | 4 Ichi ,9 Ni 7 | "
+                              "4 Ichi C4 | 31 DN-31 2026-03-02 =1000");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  |  |  | ~ | ");
+        QTest::newRow("broken answer: members of another kind, an empty pick is none")
+            << QByteArray(R"({"gen_period":[1],"candidates":{"client_id":1},"man_q":null,
+            "man_results":"x","man_client":{},"man_dns":{"id":1},"total":"abc"})")
+            << QStringLiteral(" |  |  |  | ~ | ");
+        QTest::newRow("hostile: totals beyond reading are 0, a pick of another kind is none")
+            << QByteArray(R"({"candidates":[{"total":1e400,"dn_count":"many"}],
+            "man_client":[1],"man_dns":[{"total":"¥1,000"}]})")
+            << QStringLiteral(" | 0    ~ n0 =0 |  |  | ~ | 0   =0");
+    }
+    void generateReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const MdGeneratePage page = MdGeneratePage::fromJson(answerOf(json));
+        QStringList candidates;
+        for (const MdGenerateCandidate &c : page.candidates)
+            candidates << QStringLiteral("%1 %2 %3 %4 %5~%6 n%7 =%8")
+                              .arg(c.clientId)
+                              .arg(c.clientName, c.customerCode, c.closingDay, c.periodStart,
+                                   c.periodEnd)
+                              .arg(c.dnCount)
+                              .arg(c.total);
+        QStringList results;
+        for (const MdGenerateClient &r : page.results)
+            results << QString::number(r.id) + u' ' + r.name + u' ' + r.code;
+        QStringList notes;
+        for (const MdGenerateNote &n : page.notes)
+            notes << QStringLiteral("%1 %2 %3 =%4").arg(n.id).arg(n.number, n.date).arg(n.total);
+        const QString picked = page.picked ? QString::number(page.picked->id) + u' ' +
+                                                 page.picked->name + u' ' + page.picked->code
+                                           : QStringLiteral("~");
+        QCOMPARE(QStringList({page.period, candidates.join(u','), page.query, results.join(u','),
+                              picked, notes.join(u',')})
+                     .join(QStringLiteral(" | ")),
+                 expected);
     }
     void listReadsTheAnswer_data()
     {
