@@ -27,7 +27,8 @@ QString idsOf(const QList<DadiStockMove> &rows)
 }
 
 /// An item as drawn: id (and as written), name, code, type and its label, photo, stock, level
-/// and its label, dimensions, location and the record's member count.
+/// and its label, dimensions (label and figures, "~" for none), location and the record's
+/// member count.
 QString describe(const DadiStockQrItem &item)
 {
     return QStringList{QString::number(item.id) + u'(' + item.idText + u')',
@@ -38,6 +39,12 @@ QString describe(const DadiStockQrItem &item)
                        item.currentStockLabel,
                        item.stockLevel + u':' + item.stockLevelLabel,
                        item.dimensionsLabel,
+                       [&item] {
+                           QStringList figures;
+                           for (const std::optional<double> &d : item.dimensions)
+                               figures << (d ? QString::number(*d) : QStringLiteral("~"));
+                           return figures.join(u'x');
+                       }(),
                        item.location,
                        QString::number(item.record.size())}
         .join(u'/');
@@ -143,21 +150,22 @@ private Q_SLOTS:
             << QByteArray(R"({"ok":true,"item":{"id":"12","name":"Chapa","code":"MAT-12",
                 "stock_type":"raw_material","stock_type_label":"Matéria-prima",
                 "photo_url":"p.jpg","current_stock_label":"3 pç","stock_level":"low",
-                "stock_level_label":"Baixo","dimensions_label":"6 × 50","location":"A1"},
+                "stock_level_label":"Baixo","dimensions_label":"6 × 50","location":"A1",
+                "thickness_mm":6,"width_mm":"50.5","height_mm":"x"},
                 "history":[{"id":1,"movement_type":"out","quantity":2,"previous_stock":"5",
                 "resulting_stock":3,"performed_by_name":"Ana","performed_by_photo_url":"a.jpg",
                 "created_at":"2025-03-07 14:05:09"}]})")
             << QStringLiteral("12(12)/Chapa/MAT-12/raw_material:Matéria-prima/p.jpg/3 pç/"
-                              "low:Baixo/6 × 50/A1/11 | "
+                              "low:Baixo/6 × 50/6x50.5x~x~/A1/14 | "
                               "1/0//out/2/5>3/Ana@a.jpg/2025-03-07 14:05:09");
         QTest::newRow("candidates only, entries of another kind skipped")
             << QByteArray(R"({"ok":true,"candidates":[{"id":3,"name":"Barra"},7,null],
                 "history":[1,{"movement_type":"in"}]})")
-            << QStringLiteral("- ; 3(3)/Barra//:///:///2 | /0//in//>/@/");
+            << QStringLiteral("- ; 3(3)/Barra//:///://~x~x~x~//2 | /0//in//>/@/");
         QTest::newRow("broken answer: members of another kind")
             << QByteArray(R"({"item":{"id":{"n":1},"name":["x"],"stock_level":true},
                 "history":{"id":1}})")
-            << QStringLiteral("0()///:///true:///3 | ");
+            << QStringLiteral("0()///:///true://~x~x~x~//3 | ");
     }
     void readsItemsAndMoves()
     {

@@ -5,6 +5,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
+#include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 
 #include <QHash>
 #include <QList>
@@ -67,7 +68,7 @@ private:
     [[nodiscard]] DadiPairs formFields() const;
 
     DadiS m_texts;
-    kjson::Object m_item;
+    DadiStockQrItem m_item;
     QString m_reuseMode = QStringLiteral("auto_legacy");
     std::optional<DadiStockFormsMeta> m_meta;
     bool m_loadFailed = false;

@@ -17,6 +17,9 @@ DadiStockQrItem DadiStockQrItem::fromJson(const kjson::Object &item)
     out.stockLevelLabel = kjson::str(item, "stock_level_label");
     out.dimensionsLabel = kjson::str(item, "dimensions_label");
     out.location = kjson::str(item, "location");
+    const char *const keys[] = {"thickness_mm", "width_mm", "height_mm", "length_mm"};
+    for (int i = 0; i < 4; ++i)
+        out.dimensions[i] = kjson::num(item, keys[i]);
     out.record = item;
     return out;
 }

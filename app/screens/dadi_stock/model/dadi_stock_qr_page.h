@@ -5,12 +5,15 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
-/// A stock item as the stock page draws it (the item card and the candidate rows): its id as a
-/// whole number, its texts as the server writes them (a number as its digits, anything else
-/// ""). `record` is the item as the server sent it, which the item's flows (sheet, print,
-/// purchase, return, stock moves) are handed and send on. Value type.
+/// A stock item as the stock page draws it (the item card and the candidate rows) and the return
+/// dialog starts from: its id as a whole number, its texts as the server writes them (a number
+/// as its digits, anything else ""), its thickness, width, height and length in millimetres as
+/// `kjson::num` reads them (none for a missing or unreadable one). `record` is the item as the
+/// server sent it, which the item's flows (sheet, print, purchase, return, stock moves) are
+/// handed and send on. Value type.
 struct DadiStockQrItem {
     qint64 id = 0;
     /// The id as the server wrote it (a stock move sends it back so).
@@ -25,6 +28,7 @@ struct DadiStockQrItem {
     QString stockLevelLabel;
     QString dimensionsLabel;
     QString location;
+    std::array<std::optional<double>, 4> dimensions;
     kjson::Object record;
 
     [[nodiscard]] static DadiStockQrItem fromJson(const kjson::Object &item);
