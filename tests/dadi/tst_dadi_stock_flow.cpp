@@ -708,16 +708,16 @@ private Q_SLOTS:
         QCOMPARE(stockExistingFmt("%s in stock (%d)", {"Bar", "3"}), QString("Bar in stock (3)"));
         QCOMPARE(stockExistingFmt("%s in stock (%d)", {"Bar"}), QString("Bar in stock ()"));
         QCOMPARE(stockExistingFmt("%s", {"a", "b"}), QString("a"));
-        const auto answer = kjson::parse(R"({"groups":[
+        const auto answer = DadiStockExistingPage::fromJson(kjson::parse(R"({"groups":[
             {"score":79,"items":[{"id":1,"size_exact":true,"stock_type":"raw_material"}]},
             {"score":80,"items":[{"id":2,"size_exact":true,"stock_type":"raw_material"},
                                  {"id":3,"size_exact":false,"stock_type":"raw_material"},
                                  {"id":4,"size_exact":true,"stock_type":"tool"}]}]})")
-                                ->as_object();
+                                                                ->as_object());
         const auto ids = [&](const QString &type) {
             QList<qint64> found;
-            for (const kjson::Object &item : stockExistingExactItems(answer, type))
-                found.append(kjson::integer(item, "id"));
+            for (const DadiStockExistingItem &item : stockExistingExactItems(answer, type))
+                found.append(item.id);
             return found;
         };
         QCOMPARE(ids("raw_material"), QList<qint64>({2}));
@@ -865,7 +865,8 @@ private Q_SLOTS:
         kDrainEvents();
         QCOMPARE(groups().size(), 3);
         QVERIFY(groups().at(1)->property("open").toBool());
-        create->useExistingAsModel(kjson::parse(R"({"id":11,"name":""})")->as_object());
+        create->useExistingAsModel(
+            DadiStockExistingItem::fromJson(kjson::parse(R"({"id":11,"name":""})")->as_object()));
         QCOMPARE(create->nameField()->text(), QString("Barra chata 50×6"));
 
         // The exact item asks before saving; back sends nothing, save anyway sends.
@@ -907,10 +908,11 @@ private Q_SLOTS:
             return false;
         }));
         // Open leaves for the item: the dialog closes with false; without an id nothing.
-        create->openExisting(kjson::Object());
+        create->openExisting(DadiStockExistingItem());
         kDrainEvents();
         QVERIFY(!result->has_value());
-        create->openExisting(kjson::parse(R"({"id":5})")->as_object());
+        create->openExisting(
+            DadiStockExistingItem::fromJson(kjson::parse(R"({"id":5})")->as_object()));
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
         QVERIFY(**result == std::optional<bool>(false));
     }
@@ -1396,7 +1398,8 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(child<QWidget>(create, "dadi-stock-existing-warning")->isVisibleTo(create));
         // The catalog's flat bars come 40 at a time.
-        create->pickCatalogType(kjson::parse(R"({"spec_name":"Barra chata"})")->as_object());
+        create->pickCatalogType(DadiStockCatalogChoice::fromJson(
+            kjson::parse(R"({"spec_name":"Barra chata"})")->as_object()));
         QVERIFY(kWaitFor([&] { return create->catalogSizes().size() == 40; }));
         QCOMPARE(child<QLabel>(create, "dadi-stock-catalog-more")->text(),
                  QString("Mostrando 40 de 120 medidas"));

@@ -339,9 +339,9 @@ private Q_SLOTS:
         kDetach(screen->resolve("MAT-0012"), "second");
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
         QVERIFY(!screen->progress()->isVisibleTo(screen));
-        QCOMPARE(kjson::integer(screen->page()->item.value(), "id"), 12);
+        QCOMPARE(screen->page()->item.value().id, 12);
         QVERIFY(kSettle());
-        QCOMPARE(kjson::integer(screen->page()->item.value(), "id"), 12);
+        QCOMPARE(screen->page()->item.value().id, 12);
         QVERIFY(!screen->busy());
 
         // A failed request shows the error panel; its retry asks again.
@@ -848,7 +848,7 @@ private Q_SLOTS:
         }));
         QCOMPARE(qrTestField(posts(kQrTestStock, "adjust_stock").last(), "operator_payload"),
                  QString("EMP-0042"));
-        QCOMPARE(kjson::str(screen->recent().first(), "product_name"), QString("Barra chata 50×6"));
+        QCOMPARE(screen->recent().first().productName, QString("Barra chata 50×6"));
     }
 };
 

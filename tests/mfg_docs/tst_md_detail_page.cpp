@@ -280,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QJsonObject data{{"client", "Acme"}, {"period_month", "2024-05"}, {"closing_day", closing}};
         const kjson::Object object = kjson::parse(compact(data)).value().as_object();
-        QCOMPARE(mddetail::customerLine(object, lang), line);
+        QCOMPARE(mddetail::customerLine(MdDocumentPage::fromJson(object), lang), line);
     }
 
     void opensAsPanelOrPage()

@@ -1,6 +1,8 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/mfg_docs/model/md_document_page.h"
+#include "screens/mfg_docs/model/md_generate_page.h"
 #include "screens/mfg_docs/model/md_templates_page.h"
 #include "screens/mfg_docs/model/mfg_docs_page.h"
 
@@ -100,6 +102,87 @@ QString describe(const MfgDocsPage &page)
     return parts.join(u" | ");
 }
 
+/// A document in one line: E for editable, the heading (status/group/substatus, send due, number,
+/// code, client, period, closing day), the remarks and section 1's names, T for the canceled
+/// tools, the address, the fields, the totals, the items, the notes, the addable notes, the
+/// actions, restore and reopen ("~" for none), the customer access block's keys, the seals, the
+/// history and the last return ("~" for none).
+QString describe(const MdDocumentPage &doc)
+{
+    const auto amount = [](double value) { return QString::number(value, 'g', 12); };
+    const auto flags = [](std::initializer_list<std::pair<bool, char16_t>> all) {
+        QString out;
+        for (const auto &[on, mark] : all)
+            out += on ? QChar(mark) : u'-';
+        return out;
+    };
+    const auto step = [](const std::optional<MdDocumentStep> &s) {
+        return s ? s->to + u'!' + s->block : QStringLiteral("~");
+    };
+    QStringList parts{flags({{doc.editable, u'E'}, {doc.canceledTools, u'T'}})};
+    parts << QStringList{doc.status,     doc.group,   doc.substatus,     doc.sendDue,
+                         doc.number,     doc.code,    doc.client,        doc.periodMonth,
+                         doc.closingDay, doc.remarks, doc.section1Names, doc.webUrl}
+                 .join(u'/');
+    const MdDocumentFields &f = doc.fields;
+    parts << QStringList{f.code,
+                         f.title,
+                         f.titleOld,
+                         f.orderNumber,
+                         f.productNumber,
+                         f.customerCode,
+                         f.registrationNumber,
+                         f.periodStart,
+                         f.periodEnd,
+                         QString::number(f.dnCount),
+                         f.issueDate,
+                         f.deliveryDate,
+                         f.dueDate,
+                         f.sendMethod}
+                 .join(u'/');
+    const MdDocumentTotals &t = doc.totals;
+    parts << QStringList{amount(t.subtotal),   t.taxRate,        amount(t.tax),
+                         amount(t.adjustment), t.adjustmentNote, t.adjustmentInput,
+                         amount(t.total)}
+                 .join(u'/');
+    QStringList list;
+    for (const MdDocumentItem &i : doc.items)
+        list << QStringList{i.date,  i.noteNumber,       i.name,          i.pn, i.qty, i.unit,
+                            i.price, amount(i.priceYen), amount(i.amount)}
+                    .join(u'/');
+    parts << list.join(u',');
+    for (const QList<MdDocumentNote> *notes : {&doc.dns, &doc.addableDns}) {
+        list.clear();
+        for (const MdDocumentNote &n : *notes)
+            list << QStringLiteral("%1:%2/%3/%4/%5")
+                        .arg(n.id)
+                        .arg(n.number, n.date, amount(n.total), n.fromInvoice);
+        parts << list.join(u',');
+    }
+    list.clear();
+    for (const MdDocumentAction &a : doc.actions)
+        list << a.to + u'/' + a.tone + u'/' +
+                    flags(
+                        {{a.needsReason, u'R'}, {a.needsDirector, u'D'}, {a.needsSection1, u'S'}});
+    parts << list.join(u',') << step(doc.restore) << step(doc.reopen);
+    list.clear();
+    for (const auto &entry : doc.customerAccess)
+        list << kjson::qstr(entry.key());
+    list.sort();
+    parts << u'[' + list.join(u',') + u']';
+    list.clear();
+    for (const MdDocumentSeal &s : doc.seals)
+        list << QStringList{s.state, s.label, s.seal, s.who, s.at}.join(u'/');
+    parts << list.join(u',');
+    list.clear();
+    for (const MdDocumentEvent &e : doc.history)
+        list << e.time + u'/' + e.action + u'/' + e.reason;
+    parts << list.join(u',');
+    parts << (doc.lastReturned ? doc.lastReturned->by + u'/' + doc.lastReturned->at + u'/' +
+                                     doc.lastReturned->reason
+                               : QStringLiteral("~"));
+    return parts.join(u" | ");
+}
 } // namespace
 
 /// The delivery notes and invoices area's page types read their answers: whole answers, empty
@@ -137,6 +220,117 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MdTemplatesPage::fromJson(answerOf(json))), expected);
+    }
+    void documentReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole delivery note")
+            << QByteArray(R"({"editable":1,"status":"editing","group":"creating",
+            "code":"DN-1","client":"Ichi","remarks":"r","section1_names":"Sato",
+            "web_url":"w/1","fields":{"code":"DN-1","title":"T","title_old":"O",
+            "order_number":"O1","product_number":12,"customer_code":"C","issue_date":"2026-03-01",
+            "delivery_date":"2026-03-02"},"totals":{"subtotal":"1,000","tax_rate":10,"tax":100,
+            "total":1100},"items":[{"name":"Bolt","pn":"P","qty":"2","unit":"pc",
+            "price":"500","amount":1000},"x"],"actions":[{"to":"review","tone":"primary",
+            "needs_section1":true},{"to":"canceled","needs_reason":"1"}],
+            "reopen":{"block":"locked"},"hanko":[{"state":"done","label":"作成",
+            "seal":"S","who":"Ana","at":"03-01"}],"history":[{"time":"t","action":"a"}],
+            "last_returned":{"by":"Bo","at":"t2","reason":"why"}})")
+            << QStringLiteral("E- | editing/creating////DN-1/Ichi///r/Sato/w/1 | "
+                              "DN-1/T/O/O1/12/C////0/2026-03-01/2026-03-02// | "
+                              "0/10/100/0///1100 | //Bolt/P/2/pc/500/500/1000 |  |  | "
+                              "review/primary/--S,canceled//R-- | ~ | !locked | [] | "
+                              "done/作成/S/Ana/03-01 | t/a/ | Bo/t2/why");
+        QTest::newRow("whole invoice")
+            << QByteArray(R"({"editable":false,"status":"sent","group":"done",
+            "substatus":"unread","send_due":"03-05","number":"INV-7","client":"Ichi",
+            "period_month":"2026-03","closing_day":"末日","canceled_tools":"1",
+            "fields":{"registration_number":"T1","period_start":"a","period_end":"b",
+            "dn_count":"3","issue_date":"d1","due_date":"d2","send_method":"fax"},
+            "totals":{"subtotal":1000,"tax":100,"adjustment":"-50","adjustment_note":"n",
+            "adjustment_input":"-50","total":1050.5},
+            "items":[{"date":"d","note_number":"DN-1","name":"N","qty":1,"price":1000,
+            "amount":"1000"}],"dns":[{"id":"4","number":"DN-4","date":"d","total":"1,000"}],
+            "addable_dns":[{"id":5,"number":"DN-5","total":2,"from_invoice":"INV-2"},[]],
+            "restore":{"to":"approved"},"customer_access":{"state":"read","days":2}})")
+            << QStringLiteral("-T | sent/done/unread/03-05/INV-7//Ichi/2026-03/末日/// | "
+                              "//////T1/a/b/3/d1//d2/fax | 1000//100/-50/n/-50/1050.5 | "
+                              "d/DN-1/N//1//1000/1000/1000 | 4:DN-4/d/0/ | 5:DN-5//2/INV-2 | "
+                              " | approved! | ~ | [days,state] |  |  | ~");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral("-- | /////////// | /////////0//// | 0//0/0///0 |  |  |  |  | ~ | "
+                              "~ | [] |  |  | ~");
+        QTest::newRow("broken answer: members of another kind")
+            << QByteArray(R"({"editable":"yes","status":{},"fields":[1],"totals":"x",
+            "items":{"name":"a"},"dns":"x","addable_dns":{},"actions":[1,"a"],"restore":[1],
+            "reopen":"x","customer_access":[1],"hanko":{"state":"done"},"history":"h",
+            "last_returned":"r"})")
+            << QStringLiteral("-- | /////////// | /////////0//// | 0//0/0///0 |  |  |  |  | ~ | "
+                              "~ | [] |  |  | ~");
+        QTest::newRow("hostile: empty maps are none, amounts beyond reading are 0")
+            << QByteArray(R"({"restore":{},"reopen":{},"last_returned":{},
+            "customer_access":{},"totals":{"subtotal":1e400,"total":"abc","tax":null},
+            "items":[{"price":"1e400","amount":true}]})")
+            << QStringLiteral("-- | /////////// | /////////0//// | 0//0/0///0 | "
+                              "//////1e400/0/0 |  |  |  | ~ | ~ | [] |  |  | ~");
+    }
+    void documentReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MdDocumentPage::fromJson(answerOf(json))), expected);
+    }
+    void generateReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"gen_period":"2026-03","candidates":[{"client_id":"4",
+            "client_name":"Ichi","customer_code":"C4","closing_day":"末日","period_start":"a",
+            "period_end":"b","dn_count":2,"total":"1500.5"},"x"],"man_q":"ich",
+            "man_results":[{"id":4,"name":"Ichi","code":""},{"id":9,"name":"Ni","code":7}],
+            "man_client":{"id":4,"name":"Ichi","customer_code":"C4"},
+            "man_dns":[{"id":"31","number":"DN-31","date":"2026-03-02","total":1000},[]]})")
+            << QStringLiteral("2026-03 | 4 Ichi C4 末日 a~b n2 =1500.5 | ich | 4 Ichi ,9 Ni 7 | "
+                              "4 Ichi C4 | 31 DN-31 2026-03-02 =1000");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  |  |  | ~ | ");
+        QTest::newRow("broken answer: members of another kind, an empty pick is none")
+            << QByteArray(R"({"gen_period":[1],"candidates":{"client_id":1},"man_q":null,
+            "man_results":"x","man_client":{},"man_dns":{"id":1},"total":"abc"})")
+            << QStringLiteral(" |  |  |  | ~ | ");
+        QTest::newRow("hostile: totals beyond reading are 0, a pick of another kind is none")
+            << QByteArray(R"({"candidates":[{"total":1e400,"dn_count":"many"}],
+            "man_client":[1],"man_dns":[{"total":"¥1,000"}]})")
+            << QStringLiteral(" | 0    ~ n0 =0 |  |  | ~ | 0   =0");
+    }
+    void generateReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const MdGeneratePage page = MdGeneratePage::fromJson(answerOf(json));
+        QStringList candidates;
+        for (const MdGenerateCandidate &c : page.candidates)
+            candidates << QStringLiteral("%1 %2 %3 %4 %5~%6 n%7 =%8")
+                              .arg(c.clientId)
+                              .arg(c.clientName, c.customerCode, c.closingDay, c.periodStart,
+                                   c.periodEnd)
+                              .arg(c.dnCount)
+                              .arg(c.total);
+        QStringList results;
+        for (const MdGenerateClient &r : page.results)
+            results << QString::number(r.id) + u' ' + r.name + u' ' + r.code;
+        QStringList notes;
+        for (const MdGenerateNote &n : page.notes)
+            notes << QStringLiteral("%1 %2 %3 =%4").arg(n.id).arg(n.number, n.date).arg(n.total);
+        const QString picked = page.picked ? QString::number(page.picked->id) + u' ' +
+                                                 page.picked->name + u' ' + page.picked->code
+                                           : QStringLiteral("~");
+        QCOMPARE(QStringList({page.period, candidates.join(u','), page.query, results.join(u','),
+                              picked, notes.join(u',')})
+                     .join(QStringLiteral(" | ")),
+                 expected);
     }
     void listReadsTheAnswer_data()
     {

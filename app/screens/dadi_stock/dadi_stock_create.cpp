@@ -108,13 +108,6 @@ QCoro::Task<kjson::Object> stockCreatePost(DadiPairs fields, std::optional<QStri
     co_return reply.body;
 }
 
-/// Whether a form profile asks for the size description as free text (only the text "text" does).
-bool stockCreateTextMode(const kjson::Object &profile)
-{
-    const kjson::Value *mode = kjson::at(profile, "specification_mode");
-    return mode && mode->is_string() && kjson::str(mode) == QLatin1String("text");
-}
-
 /// The photo's thumbnail: 56 by 56, cropped to fill, rounded; empty when it does not read.
 QPixmap stockCreateThumb(const QString &path, qreal ratio)
 {
@@ -154,9 +147,13 @@ std::optional<QString> dadiStockPrefillQuantity(const kjson::Value *value)
 
 QString dadiStockFieldNumber(const kjson::Value *value)
 {
-    std::optional<double> number = kjson::number(value);
+    return dadiStockFieldNumber(kjson::number(value), kjson::str(value));
+}
+
+QString dadiStockFieldNumber(std::optional<double> number, const QString &text)
+{
     if (!number)
-        number = dadiStockDecimal(kjson::str(value));
+        number = dadiStockDecimal(text);
     if (!number || !std::isfinite(*number) || *number <= 0)
         return {};
     return dadiStockFmtNum(*number);
@@ -252,68 +249,51 @@ DadiStockCreateDialog::~DadiStockCreateDialog()
 
 QString DadiStockCreateDialog::caption(const QString &key) const
 {
-    if (!m_meta)
-        return key;
-    const kjson::Object *copy = kjson::obj(kjson::at(*m_meta, "copy"));
-    const kjson::Object *create = copy ? kjson::obj(kjson::at(*copy, "create")) : nullptr;
-    const kjson::Value *entry = create ? kjson::at(*create, key.toStdString()) : nullptr;
-    if (!entry || entry->is_null())
-        return key;
-    return kjson::str(entry);
+    return m_meta ? m_meta->createCaption(key) : key;
 }
 
 QString DadiStockCreateDialog::invalidQuantity() const
 {
-    const QString text =
-        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_quantity") : QString();
+    const QString text = m_meta ? m_meta->invalidQuantity : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
 QString DadiStockCreateDialog::invalidDimension() const
 {
-    const QString text =
-        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_dimension") : QString();
+    const QString text = m_meta ? m_meta->invalidDimension : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
-kjson::Object DadiStockCreateDialog::profile() const
+DadiStockTypeProfile DadiStockCreateDialog::profile() const
 {
-    if (!m_meta)
-        return {};
-    const kjson::Object profiles = kjson::object(*m_meta, "type_profiles");
-    if (m_stockType) {
-        if (const kjson::Object *own = kjson::obj(kjson::at(profiles, m_stockType->toStdString())))
-            return *own;
-    }
-    return kjson::object(profiles, "__default");
+    return m_meta ? m_meta->profileOf(m_stockType) : DadiStockTypeProfile();
 }
 
-QList<kjson::Object> DadiStockCreateDialog::types() const
+QList<DadiStockChoice> DadiStockCreateDialog::types() const
 {
-    return m_meta ? kjson::objects(*m_meta, "types") : QList<kjson::Object>();
+    return m_meta ? m_meta->types : QList<DadiStockChoice>();
 }
 
-QList<kjson::Object> DadiStockCreateDialog::unitTypes() const
+QList<DadiStockChoice> DadiStockCreateDialog::unitTypes() const
 {
-    return m_meta ? kjson::objects(*m_meta, "unit_types") : QList<kjson::Object>();
+    return m_meta ? m_meta->unitTypes : QList<DadiStockChoice>();
 }
 
-QList<kjson::Object> DadiStockCreateDialog::categories() const
+QList<DadiStockChoice> DadiStockCreateDialog::categories() const
 {
-    return m_meta ? kjson::objects(*m_meta, "categories") : QList<kjson::Object>();
+    return m_meta ? m_meta->categories : QList<DadiStockChoice>();
 }
 
-QList<kjson::Object> DadiStockCreateDialog::subcategories() const
+QList<DadiStockChoice> DadiStockCreateDialog::subcategories() const
 {
     if (!m_meta || !m_category)
         return {};
-    return kjson::objects(kjson::object(*m_meta, "subcategories_by_category"),
-                          m_category->toStdString());
+    return m_meta->subcategories.value(*m_category);
 }
 
-QList<kjson::Object> DadiStockCreateDialog::locations() const
+QList<DadiStockChoice> DadiStockCreateDialog::locations() const
 {
-    return m_meta ? kjson::objects(*m_meta, "locations") : QList<kjson::Object>();
+    return m_meta ? m_meta->locations : QList<DadiStockChoice>();
 }
 
 bool DadiStockCreateDialog::rawType(const QString &value)
@@ -343,28 +323,22 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
         const kjson::Object answer = co_await std::move(getting);
         if (!self || self->closed())
             co_return;
-        const kjson::Value *typeList = kjson::at(answer, "types");
-        const kjson::Value *unitList = kjson::at(answer, "unit_types");
-        if (!kjson::isTrue(kjson::at(answer, "ok")) ||
-            (typeList && !typeList->is_null() && !typeList->is_array()) ||
-            (unitList && !unitList->is_null() && !unitList->is_array())) {
+        DadiStockFormsMeta meta = DadiStockFormsMeta::fromJson(answer);
+        if (!meta.ok || !meta.listsReadable) {
             failed = true;
         } else {
-            self->m_meta = answer;
+            self->m_meta = std::move(meta);
             if (StockOperator::hasInstance())
                 StockOperator::instance().remember(answer);
-            const kjson::Value *fallback = kjson::at(answer, "default_stock_type");
-            if (fallback && !fallback->is_null()) {
-                self->m_stockType = kjson::str(fallback);
+            if (self->m_meta->defaultStockType) {
+                self->m_stockType = *self->m_meta->defaultStockType;
             } else {
-                const QList<kjson::Object> offered = self->types();
-                self->m_stockType =
-                    offered.isEmpty() ? QString() : kjson::str(offered.first(), "value");
+                const QList<DadiStockChoice> offered = self->types();
+                self->m_stockType = offered.isEmpty() ? QString() : offered.first().value;
             }
-            const QList<kjson::Object> units = self->unitTypes();
-            self->m_unitType = units.isEmpty()
-                                   ? std::nullopt
-                                   : std::optional<QString>(kjson::str(units.first(), "value"));
+            const QList<DadiStockChoice> units = self->unitTypes();
+            self->m_unitType =
+                units.isEmpty() ? std::nullopt : std::optional<QString>(units.first().value);
             if (!self->m_prefill.empty())
                 self->applyPrefill(self->m_prefill);
             self->buildForm();
@@ -407,14 +381,14 @@ void DadiStockCreateDialog::applyPrefill(const kjson::Object &prefill)
     m_filling = false;
     const QString type = kjson::str(kjson::at(prefill, "stock_type"));
     if (!type.isEmpty()) {
-        for (const kjson::Object &offered : types()) {
-            if (kjson::str(offered, "value") == type)
+        for (const DadiStockChoice &offered : types()) {
+            if (offered.value == type)
                 m_stockType = type;
         }
     }
     const QString unit = kjson::str(kjson::at(prefill, "unit_type"));
-    for (const kjson::Object &offered : unitTypes()) {
-        if (kjson::str(offered, "value") == unit)
+    for (const DadiStockChoice &offered : unitTypes()) {
+        if (offered.value == unit)
             m_unitType = unit;
     }
 }
@@ -461,8 +435,8 @@ void DadiStockCreateDialog::buildForm()
                                   m_typesBlock, typesColumn);
     locationCaption->setText(caption(QStringLiteral("location_label")));
     m_location->addItem(caption(QStringLiteral("location_none")), QString());
-    for (const kjson::Object &place : locations())
-        m_location->addItem(kjson::str(place, "label"), kjson::str(place, "value"));
+    for (const DadiStockChoice &place : locations())
+        m_location->addItem(place.label, place.value);
     connect(m_location, &QComboBox::activated, this,
             [this](int index) { chooseLocation(m_location->itemData(index).toString()); });
     m_inputs.append(m_location);
@@ -474,10 +448,9 @@ void DadiStockCreateDialog::buildForm()
     m_typeRow->setObjectName(QStringLiteral("dadi-stock-create-types"));
     auto *tiles = new KFlowLayout(m_typeRow, 8, 8);
     tiles->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &type : types()) {
-        const QString value = kjson::str(type, "value");
-        auto *chip =
-            new DadiStockTypeTile(kjson::str(type, "label"), kjson::str(type, "icon"), m_typeRow);
+    for (const DadiStockChoice &type : types()) {
+        const QString value = type.value;
+        auto *chip = new DadiStockTypeTile(type.label, type.icon, m_typeRow);
         chip->setObjectName(QStringLiteral("dadi-stock-create-type-") + value);
         connect(chip, &QAbstractButton::clicked, this, [this, value] { chooseType(value); });
         tiles->addWidget(chip);
@@ -527,9 +500,11 @@ void DadiStockCreateDialog::buildForm()
         refreshExisting();
         scheduleExisting(0);
     };
-    m_existingPanel->onOpen = [this](const kjson::Object &item) { openExisting(item); };
-    m_existingPanel->onEntry = [this](const kjson::Object &item) { openExisting(item); };
-    m_existingPanel->onUseAsModel = [this](const kjson::Object &item) { useExistingAsModel(item); };
+    m_existingPanel->onOpen = [this](const DadiStockExistingItem &item) { openExisting(item); };
+    m_existingPanel->onEntry = [this](const DadiStockExistingItem &item) { openExisting(item); };
+    m_existingPanel->onUseAsModel = [this](const DadiStockExistingItem &item) {
+        useExistingAsModel(item);
+    };
     m_existingIndex = column->count();
     column->addWidget(m_existingPanel);
 
@@ -545,8 +520,8 @@ void DadiStockCreateDialog::buildForm()
                                      m_categoryRow, categoryCell);
     categoryCaption->setText(caption(QStringLiteral("category_label")));
     m_categoryBox->addItem(caption(QStringLiteral("category_none")), QString());
-    for (const kjson::Object &category : categories())
-        m_categoryBox->addItem(kjson::str(category, "label"), kjson::str(category, "value"));
+    for (const DadiStockChoice &category : categories())
+        m_categoryBox->addItem(category.label, category.value);
     connect(m_categoryBox, &QComboBox::activated, this, [this](int index) {
         const QString value = m_categoryBox->itemData(index).toString();
         chooseCategory(value.isEmpty() && index == 0 ? std::nullopt
@@ -572,8 +547,8 @@ void DadiStockCreateDialog::buildForm()
     m_unitBox =
         stockCreateCombo(QStringLiteral("dadi-stock-create-unit-"), &unitCaption, m_form, column);
     unitCaption->setText(caption(QStringLiteral("unit_label")));
-    for (const kjson::Object &unit : unitTypes())
-        m_unitBox->addItem(kjson::str(unit, "label"), kjson::str(unit, "value"));
+    for (const DadiStockChoice &unit : unitTypes())
+        m_unitBox->addItem(unit.label, unit.value);
     connect(m_unitBox, &QComboBox::activated, this,
             [this](int index) { chooseUnit(m_unitBox->itemData(index).toString()); });
     m_inputs.append(m_unitBox);
@@ -664,14 +639,14 @@ void DadiStockCreateDialog::fillSubcategories()
     m_subcategoryBox->setObjectName(key);
     const QSignalBlocker quiet(m_subcategoryBox);
     m_subcategoryBox->clear();
-    const QList<kjson::Object> offered = subcategories();
+    const QList<DadiStockChoice> offered = subcategories();
     if (offered.isEmpty()) {
         m_subcategoryBox->addItem(caption(QStringLiteral("subcategory_pick_category")), QString());
         return;
     }
     m_subcategoryBox->addItem(caption(QStringLiteral("category_none")), QString());
-    for (const kjson::Object &entry : offered)
-        m_subcategoryBox->addItem(kjson::str(entry, "label"), kjson::str(entry, "value"));
+    for (const DadiStockChoice &entry : offered)
+        m_subcategoryBox->addItem(entry.label, entry.value);
 }
 
 void DadiStockCreateDialog::refresh()
@@ -693,11 +668,11 @@ void DadiStockCreateDialog::refresh()
         it.value()->setSelected(m_stockType && it.key() == *m_stockType);
         it.value()->setEnabled(!m_busy);
     }
-    const kjson::Object shape = profile();
-    const bool showCategory = kjson::isTrue(kjson::at(shape, "show_category"));
-    const bool showSpec = stockCreateTextMode(shape);
-    const bool showDims = kjson::isTrue(kjson::at(shape, "show_dimensions"));
-    const QString specLabel = kjson::str(shape, "specification_label");
+    const DadiStockTypeProfile shape = profile();
+    const bool showCategory = shape.showCategory;
+    const bool showSpec = shape.textSpecification;
+    const bool showDims = shape.showDimensions;
+    const QString specLabel = shape.specificationLabel;
     m_categoryRow->setVisible(showCategory);
     stockCreateSync(m_categoryBox, m_category);
     fillSubcategories();
@@ -736,9 +711,9 @@ void DadiStockCreateDialog::refreshExisting()
     values.loading = m_existingLoading;
     values.error = m_existingError;
     values.stockType = m_stockType.value_or(QString());
-    for (const kjson::Object &type : types()) {
-        if (kjson::str(type, "value") == values.stockType) {
-            values.typeLabel = kjson::str(type, "label");
+    for (const DadiStockChoice &type : types()) {
+        if (type.value == values.stockType) {
+            values.typeLabel = type.label;
             break;
         }
     }
@@ -774,9 +749,8 @@ void DadiStockCreateDialog::chooseType(const QString &value)
         }
         jisClear();
         m_jisSpecName.clear();
-        const QList<kjson::Object> units = unitTypes();
-        m_unitType = units.isEmpty() ? std::nullopt
-                                     : std::optional<QString>(kjson::str(units.first(), "value"));
+        const QList<DadiStockChoice> units = unitTypes();
+        m_unitType = units.isEmpty() ? std::nullopt : std::optional<QString>(units.first().value);
     }
     m_stockType = value;
     m_typesOpen = false;
@@ -878,7 +852,7 @@ void DadiStockCreateDialog::removePhoto()
 
 DadiPairs DadiStockCreateDialog::formFields() const
 {
-    const kjson::Object shape = profile();
+    const DadiStockTypeProfile shape = profile();
     DadiPairs fields{
         {QStringLiteral("action"), QStringLiteral("create_item")},
         {QStringLiteral("stock_create_contract"), QStringLiteral("2")},
@@ -888,13 +862,13 @@ DadiPairs DadiStockCreateDialog::formFields() const
         {QStringLiteral("name"), m_name->text().trimmed()},
         {QStringLiteral("unit_type"), m_unitType.value_or(QString())},
     };
-    if (kjson::isTrue(kjson::at(shape, "show_category"))) {
+    if (shape.showCategory) {
         fields.append({QStringLiteral("material_category"), m_category.value_or(QString())});
         fields.append({QStringLiteral("material_subcategory"), m_subcategory.value_or(QString())});
     }
-    if (stockCreateTextMode(shape))
+    if (shape.textSpecification)
         fields.append({QStringLiteral("specification_text"), m_spec->text().trimmed()});
-    if (kjson::isTrue(kjson::at(shape, "show_dimensions"))) {
+    if (shape.showDimensions) {
         const char *const keys[] = {"dimension_thickness", "dimension_width", "dimension_height",
                                     "dimension_length"};
         for (int i = 0; i < 4; ++i)

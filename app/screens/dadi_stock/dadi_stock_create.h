@@ -4,6 +4,9 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
+#include "screens/dadi_stock/model/dadi_stock_catalog_suggestions.h"
+#include "screens/dadi_stock/model/dadi_stock_existing_page.h"
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
 
 #include <QHash>
 #include <QList>
@@ -31,6 +34,8 @@ class QVBoxLayout;
 /// A number for a dimension field: a JSON number, or a text that reads as one; empty for
 /// nothing, a value that does not read, 0 or below; else as `dadiStockFmtNum` writes it.
 [[nodiscard]] QString dadiStockFieldNumber(const kjson::Value *value);
+/// `dadiStockFieldNumber` of a value read apart: its JSON number when it is one, else its text.
+[[nodiscard]] QString dadiStockFieldNumber(std::optional<double> number, const QString &text);
 /// The ordinary form's button back to the steel-shape picker, in a floor language.
 [[nodiscard]] QString jisByTypeLabel(const QString &lang);
 
@@ -55,15 +60,15 @@ public:
     [[nodiscard]] QString caption(const QString &key) const;
     /// The form profile of the selected type: its entry of `type_profiles`, else "__default",
     /// else empty.
-    [[nodiscard]] kjson::Object profile() const;
-    [[nodiscard]] QList<kjson::Object> types() const;
-    [[nodiscard]] QList<kjson::Object> unitTypes() const;
-    [[nodiscard]] QList<kjson::Object> categories() const;
+    [[nodiscard]] DadiStockTypeProfile profile() const;
+    [[nodiscard]] QList<DadiStockChoice> types() const;
+    [[nodiscard]] QList<DadiStockChoice> unitTypes() const;
+    [[nodiscard]] QList<DadiStockChoice> categories() const;
     /// The subcategories of the selected category.
-    [[nodiscard]] QList<kjson::Object> subcategories() const;
-    [[nodiscard]] QList<kjson::Object> locations() const;
+    [[nodiscard]] QList<DadiStockChoice> subcategories() const;
+    [[nodiscard]] QList<DadiStockChoice> locations() const;
 
-    [[nodiscard]] const std::optional<kjson::Object> &meta() const { return m_meta; }
+    [[nodiscard]] const std::optional<DadiStockFormsMeta> &meta() const { return m_meta; }
     [[nodiscard]] bool metaFailed() const { return m_metaFailed; }
     [[nodiscard]] std::optional<QString> stockType() const { return m_stockType; }
     [[nodiscard]] std::optional<QString> category() const { return m_category; }
@@ -106,24 +111,30 @@ public:
     void scheduleExisting(int delayMs = 250);
     /// Runs the existing-items check now.
     QCoro::Task<void> fetchExisting();
-    [[nodiscard]] const std::optional<kjson::Object> &existing() const { return m_existing; }
+    [[nodiscard]] const std::optional<DadiStockExistingPage> &existing() const
+    {
+        return m_existing;
+    }
     [[nodiscard]] bool existingLoading() const { return m_existingLoading; }
     [[nodiscard]] std::optional<QString> existingError() const { return m_existingError; }
     [[nodiscard]] bool existingWaiting() const;
     [[nodiscard]] StockExistingPanel *existingPanel() const { return m_existingPanel; }
     /// Leaves for an existing item (open and entry actions): closes with false when it has an id.
-    void openExisting(const kjson::Object &item);
+    void openExisting(const DadiStockExistingItem &item);
     /// Takes an existing item's name for the new one.
-    void useExistingAsModel(const kjson::Object &item);
+    void useExistingAsModel(const DadiStockExistingItem &item);
 
     /// The catalog's types for the name, its sizes for a picked type.
-    void pickCatalogType(const kjson::Object &type);
-    void pickCatalogSize(const kjson::Object &row);
+    void pickCatalogType(const DadiStockCatalogChoice &type);
+    void pickCatalogSize(const DadiStockCatalogChoice &row);
     void skipCatalogSize();
     [[nodiscard]] qint64 linkedCatalogId() const { return m_linkedCatalogId; }
     [[nodiscard]] const QString &model() const { return m_model; }
     [[nodiscard]] const QString &catalogApplied() const { return m_catalogApplied; }
-    [[nodiscard]] const std::optional<kjson::Object> &catalogType() const { return m_catalogType; }
+    [[nodiscard]] const std::optional<DadiStockCatalogChoice> &catalogType() const
+    {
+        return m_catalogType;
+    }
 
     /// The steel-shape section: a picked family and size (and the family's sizes answer) fill
     /// the name, unit and dimensions; `jisClear` returns to the picker.
@@ -135,8 +146,14 @@ public:
     [[nodiscard]] const QString &jisFormat() const { return m_jisFormat; }
     [[nodiscard]] bool jisCustom() const { return m_jisCustom; }
     [[nodiscard]] std::optional<QString> jisError() const { return m_jisError; }
-    [[nodiscard]] const QList<kjson::Object> &catalogTypes() const { return m_catalogTypes; }
-    [[nodiscard]] const QList<kjson::Object> &catalogSizes() const { return m_catalogSizes; }
+    [[nodiscard]] const QList<DadiStockCatalogChoice> &catalogTypes() const
+    {
+        return m_catalogTypes;
+    }
+    [[nodiscard]] const QList<DadiStockCatalogChoice> &catalogSizes() const
+    {
+        return m_catalogSizes;
+    }
 
 protected:
     void submit() override;
@@ -165,7 +182,7 @@ private:
     QCoro::Task<void> fetchCatalogTypes();
     QCoro::Task<void> fetchCatalogSizes();
     void refreshCatalog();
-    void applyShape(const kjson::Object &shape);
+    void applyShape(const DadiStockCatalogChoice &shape);
     // The steel-shape section.
     void buildJis(QVBoxLayout *column);
     void refreshJis();
@@ -189,14 +206,14 @@ private:
     std::optional<QString> m_unitType;
     QString m_mapZoneId;
     std::optional<QString> m_photo;
-    std::optional<kjson::Object> m_meta;
+    std::optional<DadiStockFormsMeta> m_meta;
     bool m_metaFailed = false;
     bool m_busy = false;
     std::optional<QString> m_error;
 
     // The existing-items check.
     QTimer *m_existingTimer = nullptr;
-    std::optional<kjson::Object> m_existing;
+    std::optional<DadiStockExistingPage> m_existing;
     bool m_existingLoading = false;
     std::optional<QString> m_existingError;
     bool m_existingSameType = true;
@@ -207,11 +224,11 @@ private:
     /// Side lanes "existing" (forms like the typed name) and "catalog" (the catalog's types and
     /// sizes): only the newest lookup of each shows.
     KLoadCycle *m_cycle = nullptr;
-    QList<kjson::Object> m_catalogTypes;
-    std::optional<kjson::Object> m_catalogType;
-    QList<kjson::Object> m_catalogSizes;
+    QList<DadiStockCatalogChoice> m_catalogTypes;
+    std::optional<DadiStockCatalogChoice> m_catalogType;
+    QList<DadiStockCatalogChoice> m_catalogSizes;
     int m_catalogTotal = 0;
-    kjson::Object m_catalogUi;
+    QHash<QString, QString> m_catalogUi;
     qint64 m_linkedCatalogId = 0;
     QString m_catalogApplied;
     /// True while the dialog writes its own fields, so the name listener ignores it.

@@ -153,10 +153,13 @@ QCoro::Task<void> DadiStockCreateDialog::fetchCatalogTypes()
     QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
     // A failed lookup keeps what is shown.
-    if (!self || self->closed() || !ticket || !answer || !kjson::isTrue(kjson::at(*answer, "ok")))
+    if (!self || self->closed() || !ticket || !answer)
         co_return;
-    self->m_catalogUi = kjson::object(*answer, "ui");
-    self->m_catalogTypes = kjson::objects(*answer, "types");
+    DadiStockCatalogSuggestions page = DadiStockCatalogSuggestions::fromJson(*answer);
+    if (!page.ok)
+        co_return;
+    self->m_catalogUi = page.ui.value_or(QHash<QString, QString>());
+    self->m_catalogTypes = std::move(page.types);
     self->refreshCatalog();
     if (self->m_name->edit()->hasFocus() && !self->m_catalogTypes.isEmpty())
         self->reveal(self->m_catalogBlock, 0.15, 180);
@@ -169,19 +172,21 @@ QCoro::Task<void> DadiStockCreateDialog::fetchCatalogSizes()
     QPointer<DadiStockCreateDialog> self(this);
     const KLoadTicket ticket = m_cycle->side(QStringLiteral("catalog"));
     const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_sizes")},
-                          {QStringLiteral("type"), kjson::str(*m_catalogType, "spec_name")},
+                          {QStringLiteral("type"), m_catalogType->specName},
                           {QStringLiteral("q"), m_sizeFilter->text().trimmed()},
                           {QStringLiteral("limit"), QStringLiteral("40")}};
     QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
     // A failed lookup keeps what is shown.
-    if (!self || self->closed() || !ticket || !answer || !kjson::isTrue(kjson::at(*answer, "ok")))
+    if (!self || self->closed() || !ticket || !answer)
         co_return;
-    if (const kjson::Object *ui = kjson::obj(kjson::at(*answer, "ui")))
-        self->m_catalogUi = *ui;
-    self->m_catalogSizes = kjson::objects(*answer, "rows");
-    self->m_catalogTotal = kjson::at(*answer, "total") ? int(kjson::integer(*answer, "total"))
-                                                       : int(self->m_catalogSizes.size());
+    DadiStockCatalogSuggestions page = DadiStockCatalogSuggestions::fromJson(*answer);
+    if (!page.ok)
+        co_return;
+    if (page.ui)
+        self->m_catalogUi = *page.ui;
+    self->m_catalogSizes = std::move(page.rows);
+    self->m_catalogTotal = page.total ? int(*page.total) : int(self->m_catalogSizes.size());
     self->refreshCatalog();
     self->reveal(self->m_catalogBlock, 0.15, 180);
 }
@@ -190,7 +195,7 @@ void DadiStockCreateDialog::refreshCatalog()
 {
     if (!m_catalogBlock)
         return;
-    const auto ui = [this](const char *key) { return kjson::str(m_catalogUi, key); };
+    const auto ui = [this](const char *key) { return m_catalogUi.value(QString::fromLatin1(key)); };
     const bool applied = !m_catalogApplied.isEmpty();
     const bool focused = m_name->edit()->hasFocus();
     m_catalogNote->setText(m_catalogApplied);
@@ -201,16 +206,16 @@ void DadiStockCreateDialog::refreshCatalog()
         catalogClear(m_catalogTypesBox);
         m_catalogTypesBox->layout()->addWidget(
             dadiDeviceLabel(ui("types"), 12, QFont::Bold, KRole::kTextBody, m_catalogTypesBox));
-        for (const kjson::Object &type : std::as_const(m_catalogTypes)) {
-            const QString name = kjson::str(type, "spec_name");
+        for (const DadiStockCatalogChoice &type : std::as_const(m_catalogTypes)) {
+            const QString name = type.specName;
             auto *chip = new QPushButton(m_catalogTypesBox);
             chip->setObjectName(QStringLiteral("dadi-stock-catalog-type-") + name);
             // The symbol in orange before the name, as plain texts in one row.
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
-            QLabel *symbol = dadiDeviceLabel(kjson::str(type, "symbol"), 12, QFont::Black,
-                                             DadiTokens::kReport, chip);
+            QLabel *symbol =
+                dadiDeviceLabel(type.symbol, 12, QFont::Black, DadiTokens::kReport, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);
@@ -230,13 +235,12 @@ void DadiStockCreateDialog::refreshCatalog()
     m_catalogSizesBox->setVisible(offerSizes);
     if (offerSizes) {
         m_catalogSizesHeading->setText(ui("sizes") + QStringLiteral(" · ") +
-                                       kjson::str(*m_catalogType, "spec_name"));
+                                       m_catalogType->specName);
         m_sizeFilter->setPlaceholderText(ui("size_filter"));
         catalogClear(m_catalogSizeChips);
-        for (const kjson::Object &row : std::as_const(m_catalogSizes)) {
-            auto *chip =
-                new QPushButton(kPlainButtonText(kjson::str(row, "label")), m_catalogSizeChips);
-            chip->setObjectName(QStringLiteral("dadi-stock-catalog-size-") + kjson::str(row, "id"));
+        for (const DadiStockCatalogChoice &row : std::as_const(m_catalogSizes)) {
+            auto *chip = new QPushButton(kPlainButtonText(row.label), m_catalogSizeChips);
+            chip->setObjectName(QStringLiteral("dadi-stock-catalog-size-") + row.idText);
             chip->setMinimumHeight(32);
             chip->setStyleSheet(catalogChipStyle());
             chip->setEnabled(!m_busy);
@@ -254,35 +258,35 @@ void DadiStockCreateDialog::refreshCatalog()
     m_catalogBlock->setVisible(applied || offerTypes || offerSizes);
 }
 
-void DadiStockCreateDialog::applyShape(const kjson::Object &shape)
+void DadiStockCreateDialog::applyShape(const DadiStockCatalogChoice &shape)
 {
-    QString type = kjson::str(shape, "stock_type");
+    QString type = shape.stockType;
     if (type.isEmpty())
         type = QStringLiteral("raw_material");
     if (!(m_stockType && rawType(*m_stockType))) {
-        for (const kjson::Object &offered : types()) {
-            if (kjson::str(offered, "value") == type) {
+        for (const DadiStockChoice &offered : types()) {
+            if (offered.value == type) {
                 m_stockType = type;
                 m_subcategory.reset();
                 break;
             }
         }
     }
-    const QString unit = kjson::str(shape, "unit_type");
-    for (const kjson::Object &offered : unitTypes()) {
-        if (kjson::str(offered, "value") == unit) {
+    const QString unit = shape.unitType;
+    for (const DadiStockChoice &offered : unitTypes()) {
+        if (offered.value == unit) {
             m_unitType = unit;
             break;
         }
     }
 }
 
-void DadiStockCreateDialog::pickCatalogType(const kjson::Object &type)
+void DadiStockCreateDialog::pickCatalogType(const DadiStockCatalogChoice &type)
 {
     if (m_busy)
         return;
     m_filling = true;
-    const QString name = kjson::str(type, "spec_name");
+    const QString name = type.specName;
     m_name->edit()->setText(name);
     m_name->edit()->setCursorPosition(int(name.size()));
     for (DadiStockField *field : std::as_const(m_dims))
@@ -301,27 +305,25 @@ void DadiStockCreateDialog::pickCatalogType(const kjson::Object &type)
     kDetach(fetchCatalogSizes(), QStringLiteral("looking up catalog sizes"));
 }
 
-void DadiStockCreateDialog::pickCatalogSize(const kjson::Object &row)
+void DadiStockCreateDialog::pickCatalogSize(const DadiStockCatalogChoice &row)
 {
     if (m_busy)
         return;
     m_filling = true;
-    const QString name = kjson::str(row, "spec_name");
+    const QString &name = row.specName;
     if (!name.isEmpty())
         m_name->setText(name);
-    m_dims[0]->setText(dadiStockFieldNumber(kjson::at(row, "thickness_mm")));
-    m_dims[1]->setText(dadiStockFieldNumber(kjson::at(row, "width_mm")));
-    m_dims[2]->setText(dadiStockFieldNumber(kjson::at(row, "height_mm")));
-    m_dims[3]->setText(dadiStockFieldNumber(kjson::at(row, "standard_length_mm")));
+    for (int i = 0; i < 4; ++i)
+        m_dims[i]->setText(dadiStockFieldNumber(row.measures[i].number, row.measures[i].text));
     m_filling = false;
     if (QWidget *focused = window() ? window()->focusWidget() : nullptr)
         focused->clearFocus();
     m_shapeApplied = true;
     applyShape(row);
-    m_linkedCatalogId = kjson::integer(row, "id");
-    m_model = kjson::str(row, "material");
+    m_linkedCatalogId = row.id;
+    m_model = row.material;
     m_catalogApplied =
-        kjson::str(m_catalogUi, "applied") + QStringLiteral(" · ") + kjson::str(row, "label");
+        m_catalogUi.value(QStringLiteral("applied")) + QStringLiteral(" · ") + row.label;
     m_catalogType.reset();
     refresh();
     scheduleExisting(0);
@@ -330,6 +332,6 @@ void DadiStockCreateDialog::pickCatalogSize(const kjson::Object &row)
 void DadiStockCreateDialog::skipCatalogSize()
 {
     m_catalogType.reset();
-    m_catalogApplied = kjson::str(m_catalogUi, "applied");
+    m_catalogApplied = m_catalogUi.value(QStringLiteral("applied"));
     refreshCatalog();
 }

@@ -35,13 +35,6 @@ QString existingQueryText(const DadiPairs &query)
     return parts.join(QLatin1Char('&'));
 }
 
-/// Whether a form profile asks for the size description as free text (only the text "text" does).
-bool existingTextMode(const kjson::Object &profile)
-{
-    const kjson::Value *mode = kjson::at(profile, "specification_mode");
-    return mode && mode->is_string() && kjson::str(mode) == QLatin1String("text");
-}
-
 } // namespace
 
 DadiPairs DadiStockCreateDialog::existingQuery() const
@@ -50,10 +43,10 @@ DadiPairs DadiStockCreateDialog::existingQuery() const
                     {QStringLiteral("q"), m_name->text().trimmed()}};
     if (m_stockType && !m_stockType->isEmpty() && m_existingSameType)
         query.append({QStringLiteral("stock_type"), *m_stockType});
-    const kjson::Object shape = profile();
-    if (existingTextMode(shape))
+    const DadiStockTypeProfile shape = profile();
+    if (shape.textSpecification)
         query.append({QStringLiteral("specification"), m_spec->text().trimmed()});
-    if (kjson::isTrue(kjson::at(shape, "show_dimensions"))) {
+    if (shape.showDimensions) {
         const char *const keys[] = {"dimension_thickness", "dimension_width", "dimension_height",
                                     "dimension_length"};
         for (int i = 0; i < 4; ++i)
@@ -100,12 +93,10 @@ QCoro::Task<void> DadiStockCreateDialog::fetchExisting()
     self->m_existingLoading = false;
     if (!answer) {
         self->m_existingError = QStringLiteral("network");
-    } else if (!kjson::isTrue(kjson::at(*answer, "ok"))) {
-        const kjson::Value *error = kjson::at(*answer, "error");
-        self->m_existingError =
-            error && !error->is_null() ? kjson::str(error) : QStringLiteral("error");
+    } else if (DadiStockExistingPage page = DadiStockExistingPage::fromJson(*answer); !page.ok) {
+        self->m_existingError = page.error;
     } else {
-        self->m_existing = answer.take();
+        self->m_existing = std::move(page);
         self->m_existingError.reset();
     }
     self->refreshExisting();
@@ -120,12 +111,12 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     }
     if (!self || self->closed())
         co_return false;
-    const QList<kjson::Object> exact =
+    const QList<DadiStockExistingItem> exact =
         stockExistingExactItems(self->m_existing, self->m_stockType.value_or(QString()));
     if (exact.isEmpty())
         co_return true;
-    const kjson::Object ui = kjson::object(*self->m_existing, "ui");
-    const kjson::Object &item = exact.first();
+    const QHash<QString, QString> ui = self->m_existing->ui;
+    const DadiStockExistingItem item = exact.first();
     auto *ask = new QWidget;
     ask->setObjectName(QStringLiteral("dadi-stock-existing-confirm"));
     auto *column = new QVBoxLayout(ask);
@@ -135,29 +126,26 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     head->setSpacing(10);
     head->addWidget(
         new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
-    head->addWidget(
-        dadiDeviceLabel(kjson::str(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask),
-        1);
+    head->addWidget(dadiDeviceLabel(ui.value(QStringLiteral("size_exists")), 18, QFont::Bold,
+                                    kExistingDialogInk, ask),
+                    1);
     column->addLayout(head);
-    QString pattern = kjson::str(ui, "size_exists_confirm");
-    if (!kjson::at(ui, "size_exists_confirm"))
-        pattern = QStringLiteral("%s");
-    QLabel *text = dadiDeviceLabel(
-        stockExistingFmt(pattern, {kjson::str(item, "name"), kjson::str(item, "spec"),
-                                   kjson::str(item, "current_stock_label")}),
-        14, QFont::Normal, KRole::kTextBody, ask);
+    const QString pattern = ui.value(QStringLiteral("size_exists_confirm"), QStringLiteral("%s"));
+    QLabel *text =
+        dadiDeviceLabel(stockExistingFmt(pattern, {item.name, item.spec, item.currentStockLabel}),
+                        14, QFont::Normal, KRole::kTextBody, ask);
     text->setObjectName(QStringLiteral("dadi-stock-existing-confirm-text"));
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *back = new QPushButton(kPlainButtonText(kjson::str(ui, "back")), ask);
+    auto *back = new QPushButton(kPlainButtonText(ui.value(QStringLiteral("back"))), ask);
     back->setObjectName(QStringLiteral("dadi-stock-existing-back"));
     back->setFlat(true);
     back->setMinimumHeight(44);
     QObject::connect(back, &QPushButton::clicked, ask,
                      [ask] { KOverlayHost::close(ask, QVariant(false)); });
     buttons->addWidget(back);
-    auto *save = new QPushButton(kPlainButtonText(kjson::str(ui, "save_anyway")), ask);
+    auto *save = new QPushButton(kPlainButtonText(ui.value(QStringLiteral("save_anyway"))), ask);
     save->setObjectName(QStringLiteral("dadi-stock-existing-save-anyway"));
     save->setMinimumHeight(44);
     save->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ATTENTION
@@ -177,22 +165,22 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
         answer->toBool();
 }
 
-void DadiStockCreateDialog::openExisting(const kjson::Object &item)
+void DadiStockCreateDialog::openExisting(const DadiStockExistingItem &item)
 {
-    if (m_busy || kjson::integer(item, "id") <= 0)
+    if (m_busy || item.id <= 0)
         return;
     closeWith(QVariant(false));
 }
 
-void DadiStockCreateDialog::useExistingAsModel(const kjson::Object &item)
+void DadiStockCreateDialog::useExistingAsModel(const DadiStockExistingItem &item)
 {
-    const QString name = kjson::str(item, "name");
+    const QString name = item.name;
     if (m_busy || name.isEmpty())
         return;
     m_name->edit()->setText(name);
     m_name->edit()->setCursorPosition(int(name.size()));
     const QString applied =
-        m_existing ? kjson::str(kjson::object(*m_existing, "ui"), "model_applied") : QString();
+        m_existing ? m_existing->caption(QStringLiteral("model_applied")) : QString();
     if (!applied.isEmpty())
         KSnackBar::show(this, applied, KSnackTone::Neutral, 2000);
     scheduleExisting(0);

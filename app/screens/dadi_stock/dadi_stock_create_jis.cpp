@@ -468,9 +468,9 @@ void DadiStockCreateDialog::rebuildJisChosen()
     qtyRow->addWidget(m_jisQty);
     qtyRow->addWidget(plus);
     QString unitLabel;
-    for (const kjson::Object &unit : unitTypes()) {
-        if (m_unitType && kjson::str(unit, "value") == *m_unitType)
-            unitLabel = kjson::str(unit, "label");
+    for (const DadiStockChoice &unit : unitTypes()) {
+        if (m_unitType && unit.value == *m_unitType)
+            unitLabel = unit.label;
     }
     QLabel *unit = jisPlainLabel(unitLabel, kJisInk, 16, QFont::DemiBold);
     unit->setObjectName(QStringLiteral("dadi-stock-jis-unit"));
@@ -501,8 +501,8 @@ void DadiStockCreateDialog::pickJis(const kjson::Object &family, const kjson::Ob
     m_error.reset();
     m_jisError.reset();
     const QString unit = kjson::str(kjson::at(family, "unit_type"));
-    for (const kjson::Object &offered : unitTypes()) {
-        if (kjson::str(offered, "value") == unit)
+    for (const DadiStockChoice &offered : unitTypes()) {
+        if (offered.value == unit)
             m_unitType = unit;
     }
     jisApply();

@@ -43,18 +43,6 @@ QString stockEditFieldStyle()
                           "padding:6px 8px;");
 }
 
-/// A caption of the edit meta's copy: the entry as text, else the key.
-QString stockEditCaption(const kjson::Object &meta, const QString &key)
-{
-    const kjson::Object *copy = kjson::obj(kjson::at(meta, "copy"));
-    if (!copy)
-        return key;
-    const kjson::Value *entry = kjson::at(*copy, key.toStdString());
-    if (!entry)
-        return key;
-    return entry->is_string() ? kjson::str(entry) : kjson::str(*copy, key.toStdString());
-}
-
 /// A step of the edit endpoint; nothing when the request failed on the way.
 QCoro::Task<std::optional<DadiFormReply>> stockEditPost(DadiPairs fields)
 {
@@ -105,8 +93,8 @@ const QStringList &DadiStockEditDialog::fieldKeys()
 
 DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object editMeta,
                                          QWidget *parent)
-    : QWidget(parent), m_id(id), m_texts(std::move(texts)), m_meta(std::move(editMeta)),
-      m_shared(kjson::isTrue(kjson::at(m_meta, "requires_badge")))
+    : QWidget(parent), m_id(id), m_texts(std::move(texts)),
+      m_meta(DadiStockEditMeta::fromJson(editMeta)), m_shared(m_meta.requiresBadge)
 {
     setObjectName(QStringLiteral("dadi-stock-edit"));
     setAttribute(Qt::WA_StyledBackground);
@@ -302,7 +290,7 @@ DadiStockEditDialog::~DadiStockEditDialog()
 
 QString DadiStockEditDialog::caption(const QString &key) const
 {
-    return stockEditCaption(m_meta, key);
+    return m_meta.caption(key);
 }
 
 QString DadiStockEditDialog::fieldText(const QString &key) const
@@ -344,13 +332,13 @@ QCoro::Task<void> DadiStockEditDialog::prepare(std::optional<QString> badge)
     } else if (!kjson::isTrue(kjson::at(reply->body, "ok"))) {
         self->m_error = dadiRefusalText(reply->body, self->m_texts.loadError());
     } else {
-        const kjson::Object values = kjson::object(reply->body, "values");
+        DadiStockEditDraft draft = DadiStockEditDraft::fromJson(reply->body);
         for (const QString &key : fieldKeys())
-            self->setFieldText(key, kjson::str(values, key.toStdString()));
+            self->setFieldText(key, draft.values.value(key));
         for (QLabel *invalid : std::as_const(self->m_invalid))
             invalid->hide();
-        self->m_prepared = reply->body;
-        self->m_editor->setText(kjson::str(kjson::object(reply->body, "editor"), "name"));
+        self->m_editor->setText(draft.editor);
+        self->m_prepared = std::move(draft);
     }
     self->setBusy(false);
 }
@@ -394,18 +382,11 @@ QCoro::Task<void> DadiStockEditDialog::save()
     QPointer<DadiStockEditDialog> self(this);
     m_error.reset();
     setBusy(true);
-    const kjson::Object prepared = *m_prepared;
-    // The token and version go back exactly as the server gave them.
-    const auto echoed = [&prepared](std::string_view key) {
-        const kjson::Value *value = kjson::at(prepared, key);
-        if (!value || value->is_null())
-            return QString();
-        return value->is_string() ? kjson::str(value) : QString::fromUtf8(kjson::serialize(*value));
-    };
+    const DadiStockEditDraft prepared = *m_prepared;
     DadiPairs fields{{QStringLiteral("action"), QStringLiteral("save")},
                      {QStringLiteral("item_id"), QString::number(m_id)},
-                     {QStringLiteral("version"), echoed("version")},
-                     {QStringLiteral("edit_token"), echoed("edit_token")}};
+                     {QStringLiteral("version"), prepared.version},
+                     {QStringLiteral("edit_token"), prepared.editToken}};
     for (const QString &key : fieldKeys())
         fields.append({key, fieldText(key).trimmed()});
     QCoro::Task<std::optional<DadiFormReply>> posting = stockEditPost(fields);

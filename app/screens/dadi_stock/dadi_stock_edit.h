@@ -4,6 +4,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock.h"
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
 #include "ui/runtime/runtime_input.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ public:
 
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool shared() const { return m_shared; }
-    [[nodiscard]] const std::optional<kjson::Object> &prepared() const { return m_prepared; }
+    [[nodiscard]] const std::optional<DadiStockEditDraft> &prepared() const { return m_prepared; }
     [[nodiscard]] std::optional<QString> error() const { return m_error; }
     /// The caption of a key: the edit meta's `copy` entry as text, else the key.
     [[nodiscard]] QString caption(const QString &key) const;
@@ -83,11 +84,11 @@ private:
 
     qint64 m_id;
     DadiS m_texts;
-    kjson::Object m_meta;
+    DadiStockEditMeta m_meta;
     bool m_shared;
     bool m_busy = false;
     bool m_closed = false;
-    std::optional<kjson::Object> m_prepared;
+    std::optional<DadiStockEditDraft> m_prepared;
     std::optional<QString> m_error;
     int m_columns = 0;
 

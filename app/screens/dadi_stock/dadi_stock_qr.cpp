@@ -304,23 +304,37 @@ QCoro::Task<void> DadiStockQrScreen::loadMeta(Meta which)
         query.append({QStringLiteral("op"), QStringLiteral("meta")});
     QCoro::Task<kjson::Object> asking = m_api.getJson(path, query);
     const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(asking));
-    const bool ok = outcome && kjson::isTrue(kjson::at(*outcome, "ok"));
-    const kjson::Object answer = ok ? *outcome : kjson::Object();
+    const kjson::Object answer = outcome ? *outcome : kjson::Object();
+    // Each meta is read into its own type; `ok` means the same for all three.
+    DadiStockMeta stockMeta;
+    DadiStockFormsMeta formsMeta;
+    DadiStockEditMeta editMeta;
+    bool ok = false;
+    if (which == Meta::Stock) {
+        stockMeta = DadiStockMeta::fromJson(answer);
+        ok = stockMeta.ok;
+    } else if (which == Meta::Forms) {
+        formsMeta = DadiStockFormsMeta::fromJson(answer);
+        ok = formsMeta.ok;
+    } else {
+        editMeta = DadiStockEditMeta::fromJson(answer);
+        ok = editMeta.ok;
+    }
     if (ok && which != Meta::Edit && StockOperator::hasInstance())
         StockOperator::instance().remember(answer);
     if (!self || !ticket)
         co_return;
     if (which == Meta::Stock) {
         if (ok)
-            self->m_reasons = kjson::objects(answer, "output_reasons");
+            self->m_stockMeta = std::move(stockMeta);
         self->m_metaFailed = !ok;
     } else if (which == Meta::Forms) {
         if (ok)
-            self->m_formsMeta = answer;
+            self->m_formsMeta = std::move(formsMeta);
         self->m_formsMetaFailed = !ok;
     } else {
         if (ok)
-            self->m_editMeta = answer;
+            self->m_editMeta = std::move(editMeta);
         self->m_editMetaFailed = !ok;
     }
     self->render();
@@ -337,10 +351,11 @@ QCoro::Task<void> DadiStockQrScreen::loadRecent()
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
     if (!self || !ticket)
         co_return;
-    const bool ok = answer && kjson::isTrue(kjson::at(*answer, "ok"));
-    if (ok)
-        self->m_recent = kjson::objects(*answer, "items");
-    self->m_recentFailed = !ok;
+    DadiStockRecentPage recent =
+        answer ? DadiStockRecentPage::fromJson(*answer) : DadiStockRecentPage();
+    if (recent.ok)
+        self->m_recent = std::move(recent.items);
+    self->m_recentFailed = !recent.ok;
     self->render();
 }
 
@@ -399,18 +414,18 @@ void DadiStockQrScreen::openRequestedEdit()
 {
     if (!m_openEdit || !canEdit() || !m_page)
         return;
-    const std::optional<kjson::Object> &item = m_page->item;
+    const std::optional<DadiStockQrItem> &item = m_page->item;
     if (!item)
         return;
     m_openEdit = false;
-    kDetach(editItem(kjson::integer(*item, "id")), QStringLiteral("editing a stock item"));
+    kDetach(editItem(item->id), QStringLiteral("editing a stock item"));
 }
 
 void DadiStockQrScreen::openPendingReturn()
 {
     if (!m_pendingReturn || !m_page)
         return;
-    if (const std::optional<kjson::Object> item = m_page->item) {
+    if (const std::optional<DadiStockQrItem> item = m_page->item) {
         m_pendingReturn = false;
         kDetach(returnItem(*item), QStringLiteral("returning material"));
         return;
@@ -439,17 +454,15 @@ QCoro::Task<void> DadiStockQrScreen::startReturn()
 {
     QPointer<DadiStockQrScreen> self(this);
     if (m_page) {
-        if (const std::optional<kjson::Object> item = m_page->item) {
+        if (const std::optional<DadiStockQrItem> item = m_page->item) {
             QCoro::Task<void> returning = returnItem(*item);
             co_await std::move(returning);
             co_return;
         }
     }
     QString title;
-    if (m_formsMeta) {
-        const kjson::Object copy = kjson::object(*m_formsMeta, "copy");
-        title = kjson::str(kjson::object(copy, "return"), "title");
-    }
+    if (m_formsMeta)
+        title = m_formsMeta->returnTexts.value(QStringLiteral("title"));
     if (title.isEmpty())
         title = m_texts.scanQr();
     QCoro::Task<std::optional<QString>> scanning = scanQr(self.data(), m_texts, title);
@@ -462,14 +475,15 @@ QCoro::Task<void> DadiStockQrScreen::startReturn()
     co_await std::move(resolving);
 }
 
-QCoro::Task<void> DadiStockQrScreen::returnItem(kjson::Object item)
+QCoro::Task<void> DadiStockQrScreen::returnItem(DadiStockQrItem item)
 {
     QPointer<DadiStockQrScreen> self(this);
-    QCoro::Task<std::optional<bool>> showing = showDadiStockReturn(self.data(), m_texts, item);
+    QCoro::Task<std::optional<bool>> showing =
+        showDadiStockReturn(self.data(), m_texts, item.record);
     const std::optional<bool> saved = co_await std::move(showing);
     if (!saved.value_or(false) || !self)
         co_return;
-    QCoro::Task<void> refreshing = self->refreshItem(kjson::integer(item, "id"));
+    QCoro::Task<void> refreshing = self->refreshItem(item.id);
     co_await std::move(refreshing);
 }
 
@@ -507,7 +521,7 @@ QCoro::Task<void> DadiStockQrScreen::editItem(qint64 id)
     if (!m_editMeta)
         co_return;
     QPointer<DadiStockQrScreen> self(this);
-    const kjson::Object meta = *m_editMeta;
+    const kjson::Object meta = m_editMeta->record;
     QCoro::Task<bool> editing = showDadiStockEdit(self.data(), id, m_texts, meta);
     const bool saved = co_await std::move(editing);
     if (!saved || !self)
@@ -516,7 +530,7 @@ QCoro::Task<void> DadiStockQrScreen::editItem(qint64 id)
     co_await std::move(refreshing);
 }
 
-QCoro::Task<void> DadiStockQrScreen::itemSheet(kjson::Object item)
+QCoro::Task<void> DadiStockQrScreen::itemSheet(DadiStockQrItem item)
 {
     QPointer<DadiStockQrScreen> self(this);
     const DadiStockItemDialogHook::Fn *filled =
@@ -527,20 +541,20 @@ QCoro::Task<void> DadiStockQrScreen::itemSheet(kjson::Object item)
     const DadiStockItemDialogHook::Fn open = *filled;
     const bool canManage = m_page && m_page->canManage;
     kjson::Array reasons;
-    for (const kjson::Object &reason : m_reasons)
+    for (const kjson::Object &reason : m_stockMeta.reasonRecords)
         reasons.push_back(reason);
     QCoro::Task<bool> showing =
-        open(self.data(), m_texts.lang(), item, canManage, std::move(reasons));
+        open(self.data(), m_texts.lang(), item.record, canManage, std::move(reasons));
     const bool changed = co_await std::move(showing);
     if (!changed || !self)
         co_return;
-    QCoro::Task<void> reloading = self->details(kjson::integer(item, "id"));
+    QCoro::Task<void> reloading = self->details(item.id);
     co_await std::move(reloading);
 }
 
-void DadiStockQrScreen::requestPurchase(const kjson::Object &item)
+void DadiStockQrScreen::requestPurchase(const DadiStockQrItem &item)
 {
-    const qint64 id = kjson::integer(item, "id");
+    const qint64 id = item.id;
     if (id <= 0)
         return;
     QWidget *screen = kMakeScreen(DadiPurchaseArgs{m_texts.lang(), id});
@@ -552,14 +566,13 @@ void DadiStockQrScreen::requestPurchase(const kjson::Object &item)
         delete screen;
 }
 
-void DadiStockQrScreen::printCard(const kjson::Object &item)
+void DadiStockQrScreen::printCard(const DadiStockQrItem &item)
 {
-    kDetach(DadiPrint::stockCards(this, kjson::integer(item, "id"), kjson::str(item, "stock_type"),
-                                  kjson::str(item, "name")),
+    kDetach(DadiPrint::stockCards(this, item.id, item.stockType, item.name),
             QStringLiteral("printing a stock card"));
 }
 
-QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movementType)
+QCoro::Task<void> DadiStockQrScreen::moveStock(DadiStockQrItem item, QString movementType)
 {
     QPointer<DadiStockQrScreen> self(this);
     const std::optional<double> quantity = dadiStockQuantity(m_qty->text());
@@ -572,15 +585,15 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movem
     if (movementType == QLatin1String("out")) {
         if (m_reasonKey)
             reason = m_reasonKey;
-        else if (!m_reasons.isEmpty())
-            reason = kjson::str(m_reasons.first(), "key");
+        else if (!m_stockMeta.reasons.isEmpty())
+            reason = m_stockMeta.reasons.first().value;
     }
     if (QWidget *focused = window() ? window()->focusWidget() : nullptr)
         focused->clearFocus();
     m_busy = true;
     render();
     DadiApi *api = &m_api;
-    const QString itemId = kjson::str(item, "id");
+    const QString itemId = item.idText;
     StockOperatorAction action = [api, itemId, movementType, quantityText,
                                   reason](std::optional<QString> badge) {
         return stockQrAdjust(api, itemId, movementType, quantityText, reason, std::move(badge));
@@ -614,7 +627,7 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movem
     self->render();
     if (!reload)
         co_return;
-    QCoro::Task<void> refreshing = self->refreshItem(kjson::integer(item, "id"));
+    QCoro::Task<void> refreshing = self->refreshItem(item.id);
     co_await std::move(refreshing);
 }
 
@@ -648,12 +661,12 @@ QString DadiStockQrScreen::editCaption() const
 {
     if (!m_editMeta)
         return {};
-    return kjson::str(kjson::object(*m_editMeta, "copy"), "edit");
+    return m_editMeta->texts.value(QStringLiteral("edit"));
 }
 
 bool DadiStockQrScreen::canEdit() const
 {
-    return m_editMeta && kjson::isTrue(kjson::at(*m_editMeta, "can_edit"));
+    return m_editMeta && m_editMeta->canEdit;
 }
 
 // ---- Registration.

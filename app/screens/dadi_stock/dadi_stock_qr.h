@@ -5,6 +5,7 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock.h"
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
 #include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 #include "ui/runtime/screen.h"
 
@@ -77,7 +78,7 @@ public:
     /// Loads one item by id.
     QCoro::Task<void> details(qint64 id);
     /// Books stock of the shown item in ("in") or out ("out").
-    QCoro::Task<void> moveStock(kjson::Object item, QString movementType);
+    QCoro::Task<void> moveStock(DadiStockQrItem item, QString movementType);
     /// Return or reuse: the shown item's dialog, else a scan for the item first.
     QCoro::Task<void> startReturn();
     QCoro::Task<void> editItem(qint64 id);
@@ -89,8 +90,8 @@ public:
     [[nodiscard]] bool failed() const { return m_error; }
     [[nodiscard]] bool pendingReturn() const { return m_pendingReturn; }
     [[nodiscard]] const std::optional<DadiStockQrPage> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &recent() const { return m_recent; }
-    [[nodiscard]] const QList<kjson::Object> &reasons() const { return m_reasons; }
+    [[nodiscard]] const QList<DadiStockMove> &recent() const { return m_recent; }
+    [[nodiscard]] const QList<DadiStockChoice> &reasons() const { return m_stockMeta.reasons; }
     [[nodiscard]] std::optional<QString> reasonKey() const { return m_reasonKey; }
     [[nodiscard]] QLineEdit *searchField() const { return m_search; }
     [[nodiscard]] QLineEdit *quantityField() const { return m_qty; }
@@ -108,10 +109,10 @@ private:
     QCoro::Task<void> runItemRequest(KLoadTicket ticket, DadiPairs query);
     /// After a change: the item (when `id` is above 0), then the recent list.
     QCoro::Task<void> refreshItem(qint64 id);
-    QCoro::Task<void> returnItem(kjson::Object item);
-    QCoro::Task<void> itemSheet(kjson::Object item);
-    void requestPurchase(const kjson::Object &item);
-    void printCard(const kjson::Object &item);
+    QCoro::Task<void> returnItem(DadiStockQrItem item);
+    QCoro::Task<void> itemSheet(DadiStockQrItem item);
+    void requestPurchase(const DadiStockQrItem &item);
+    void printCard(const DadiStockQrItem &item);
     void openPendingReturn();
     void openRequestedEdit();
     void submitSearch();
@@ -124,7 +125,7 @@ private:
     void render();
     void renderActionRow(QVBoxLayout *column, QWidget *parent);
     void renderItem(QVBoxLayout *column, QWidget *parent, const DadiStockQrPage &page);
-    void renderMovement(QVBoxLayout *column, QWidget *parent, const kjson::Object &item);
+    void renderMovement(QVBoxLayout *column, QWidget *parent, const DadiStockQrItem &item);
     void renderHistory(QVBoxLayout *column, QWidget *parent, const DadiStockQrPage &page);
     void renderRecent(QVBoxLayout *column, QWidget *parent);
     [[nodiscard]] QString editCaption() const;
@@ -138,17 +139,17 @@ private:
     // State.
     std::optional<QString> m_reasonKey;
     std::optional<DadiStockQrPage> m_page;
-    QList<kjson::Object> m_reasons;
+    DadiStockMeta m_stockMeta;
     bool m_busy = false;
     bool m_error = false;
     std::optional<qint64> m_detailId;
     std::optional<QString> m_lastQuery;
     bool m_metaFailed = false;
-    std::optional<kjson::Object> m_editMeta;
+    std::optional<DadiStockEditMeta> m_editMeta;
     bool m_editMetaFailed = false;
-    QList<kjson::Object> m_recent;
+    QList<DadiStockMove> m_recent;
     bool m_recentFailed = false;
-    std::optional<kjson::Object> m_formsMeta;
+    std::optional<DadiStockFormsMeta> m_formsMeta;
     bool m_formsMetaFailed = false;
     bool m_pendingReturn = false;
     bool m_started = false;

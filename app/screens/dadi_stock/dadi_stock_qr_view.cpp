@@ -147,7 +147,7 @@ QWidget *qrViewOperatorPhoto(const QString &url, QWidget *parent)
 }
 
 /// One stock item: photo, name over code and type, stock figure over its level pill.
-QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
+QWidget *qrViewItemRow(const DadiStockQrItem &item, bool large, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(large ? QStringLiteral("dadi-stock-qr-item-row")
@@ -155,19 +155,17 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(KTheme::kSpaceM);
-    line->addWidget(qrViewPhoto(kjson::str(item, "photo_url"), large ? 72 : 48, row), 0,
-                    Qt::AlignTop);
+    line->addWidget(qrViewPhoto(item.photoUrl, large ? 72 : 48, row), 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QLabel *name =
-        qrViewLabel(kjson::str(item, "name"), large ? 16 : 14, QFont::ExtraBold, kQrViewInk, row);
+    QLabel *name = qrViewLabel(item.name, large ? 16 : 14, QFont::ExtraBold, kQrViewInk, row);
     name->setObjectName(QStringLiteral("dadi-stock-qr-item-name"));
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(name);
     QStringList subtitle;
-    for (const char *key : {"code", "stock_type_label"}) {
-        const QString part = kjson::str(item, key).trimmed();
+    for (const QString *text : {&item.code, &item.stockTypeLabel}) {
+        const QString part = text->trimmed();
         if (!part.isEmpty() && part != QLatin1String("-"))
             subtitle.append(part);
     }
@@ -180,15 +178,15 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
 
     auto *figures = new QVBoxLayout;
     figures->setSpacing(KTheme::kSpaceXs);
-    QLabel *stock = qrViewLabel(kjson::str(item, "current_stock_label"), large ? 24 : 17,
-                                QFont::Black, kQrViewTeal, row);
+    QLabel *stock =
+        qrViewLabel(item.currentStockLabel, large ? 24 : 17, QFont::Black, kQrViewTeal, row);
     stock->setObjectName(QStringLiteral("dadi-stock-qr-item-stock"));
     stock->setWordWrap(false);
     stock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figures->addWidget(stock, 0, Qt::AlignRight);
-    const QString levelLabel = kjson::str(item, "stock_level_label");
+    const QString &levelLabel = item.stockLevelLabel;
     if (!levelLabel.isEmpty()) {
-        const QString level = kjson::str(item, "stock_level");
+        const QString &level = item.stockLevel;
         const KToneKind tone = level == QLatin1String("critical") ? KToneKind::Danger
                                : level == QLatin1String("low")    ? KToneKind::Warning
                                                                   : KToneKind::Success;
@@ -278,14 +276,14 @@ void DadiStockQrScreen::render()
         column->addWidget(new DadiPanel(panel, QMargins(16, 16, 16, 16), {}, std::nullopt, body));
     }
     if (m_page) {
-        const QList<kjson::Object> &candidates = m_page->candidates;
+        const QList<DadiStockQrItem> &candidates = m_page->candidates;
         if (!candidates.isEmpty()) {
             const QString count = m_page->totalMatches.value_or(QString::number(candidates.size()));
             QLabel *countLabel = qrViewLabel(count, 13, QFont::Bold, kQrViewGrey, body);
             countLabel->setObjectName(QStringLiteral("dadi-stock-qr-count"));
             column->addWidget(countLabel);
-            for (const kjson::Object &candidate : candidates) {
-                const qint64 id = kjson::integer(candidate, "id");
+            for (const DadiStockQrItem &candidate : candidates) {
+                const qint64 id = candidate.id;
                 QPointer<DadiStockQrScreen> self(this);
                 auto *panel = new DadiPanel(
                     qrViewItemRow(candidate, false, nullptr), QMargins(12, 12, 12, 12),
@@ -309,20 +307,19 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
 {
     if (!m_formsMeta)
         return;
-    const kjson::Object copy = kjson::object(*m_formsMeta, "copy");
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("dadi-stock-qr-actions"));
     auto *flow = new KFlowLayout(row, 10, 8);
-    if (kjson::isTrue(kjson::at(*m_formsMeta, "can_create"))) {
-        QPushButton *create = qrViewButton(kjson::str(kjson::object(copy, "create"), "trigger"),
-                                           QStringLiteral("fa-plus"), kQrViewBlue, true, 48,
-                                           QStringLiteral("dadi-stock-qr-create"), row);
+    if (m_formsMeta->canCreate) {
+        QPushButton *create = qrViewButton(
+            m_formsMeta->createTexts.value(QStringLiteral("trigger")), QStringLiteral("fa-plus"),
+            kQrViewBlue, true, 48, QStringLiteral("dadi-stock-qr-create"), row);
         create->setEnabled(!m_busy);
         connect(create, &QPushButton::clicked, this,
                 [this] { kDetach(createItem(), QStringLiteral("creating a stock item")); });
         flow->addWidget(create);
     }
-    QPushButton *giveBack = qrViewButton(kjson::str(kjson::object(copy, "return"), "trigger"),
+    QPushButton *giveBack = qrViewButton(m_formsMeta->returnTexts.value(QStringLiteral("trigger")),
                                          QStringLiteral("fa-recycle"), kQrViewTeal, false, 48,
                                          QStringLiteral("dadi-stock-qr-return"), row);
     giveBack->setEnabled(!m_busy);
@@ -335,14 +332,14 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
 void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
                                    const DadiStockQrPage &page)
 {
-    const kjson::Object item = page.item.value_or(kjson::Object());
+    const DadiStockQrItem item = page.item.value_or(DadiStockQrItem());
     auto *card = new QWidget;
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(10);
     cardColumn->addWidget(qrViewItemRow(item, true, card));
 
-    const QString dimensions = kjson::str(item, "dimensions_label").trimmed();
+    const QString dimensions = item.dimensionsLabel.trimmed();
     if (!dimensions.isEmpty() && dimensions != QLatin1String("-")) {
         const KSection box =
             kBoxSection(QStringLiteral("dadi-stock-qr-dimensions"), KBoxTone::Accent, card);
@@ -352,7 +349,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
         box.column->addWidget(text);
         cardColumn->addWidget(box.frame);
     }
-    const qint64 id = kjson::integer(item, "id");
+    const qint64 id = item.id;
     if (canEdit()) {
         QPushButton *edit =
             qrViewButton(editCaption(), QStringLiteral("fa-pen-to-square"), kQrViewBlue, false, 48,
@@ -362,7 +359,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
                 [this, id] { kDetach(editItem(id), QStringLiteral("editing a stock item")); });
         cardColumn->addWidget(edit);
     }
-    const QString location = kjson::str(item, "location");
+    const QString &location = item.location;
     if (!location.isEmpty()) {
         QLabel *place =
             qrViewLabel(QStringLiteral("📍 ") + location, 13, QFont::Normal, kQrViewInk, card);
@@ -402,7 +399,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
 }
 
 void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
-                                       const kjson::Object &item)
+                                       const DadiStockQrItem &item)
 {
     auto *stepper = new QWidget(parent);
     stepper->setObjectName(QStringLiteral("dadi-stock-qr-stepper"));
@@ -441,14 +438,15 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
     }
     column->addWidget(stepper);
 
-    if (!m_reasons.isEmpty()) {
+    const QList<DadiStockChoice> &reasons = m_stockMeta.reasons;
+    if (!reasons.isEmpty()) {
         auto *chips = new QWidget(parent);
         chips->setObjectName(QStringLiteral("dadi-stock-qr-reasons"));
         auto *chipFlow = new KFlowLayout(chips, 6, 6);
-        const QString chosen = m_reasonKey.value_or(kjson::str(m_reasons.first(), "key"));
-        for (const kjson::Object &reason : m_reasons) {
-            const QString key = kjson::str(reason, "key");
-            auto *chip = new QPushButton(kPlainButtonText(kjson::str(reason, "label")), chips);
+        const QString chosen = m_reasonKey.value_or(reasons.first().value);
+        for (const DadiStockChoice &reason : reasons) {
+            const QString key = reason.value;
+            auto *chip = new QPushButton(kPlainButtonText(reason.label), chips);
             chip->setObjectName(QStringLiteral("dadi-stock-qr-reason"));
             chip->setProperty("reasonKey", key);
             chip->setCheckable(true);
@@ -491,7 +489,7 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
 void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
                                       const DadiStockQrPage &page)
 {
-    const QList<kjson::Object> &history = page.history;
+    const QList<DadiStockMove> &history = page.history;
     if (history.isEmpty())
         return;
     QLabel *header =
@@ -501,37 +499,36 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.9);
     header->setFont(spaced);
     column->addWidget(header);
-    for (const kjson::Object &entry : history) {
+    for (const DadiStockMove &entry : history) {
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        line->addWidget(qrViewOperatorPhoto(kjson::str(entry, "performed_by_photo_url"), row));
-        const QString type = kjson::str(entry, "movement_type");
+        line->addWidget(qrViewOperatorPhoto(entry.performedByPhotoUrl, row));
+        const QString &type = entry.movementType;
         QString pillText;
         KToneKind tone = KToneKind::Warning;
         if (type == QLatin1String("edit")) {
             pillText = editCaption().isEmpty() ? m_texts.details() : editCaption();
             tone = KToneKind::Info;
         } else if (type == QLatin1String("in")) {
-            pillText = QStringLiteral("+") + kjson::str(entry, "quantity");
+            pillText = QStringLiteral("+") + entry.quantity;
             tone = KToneKind::Success;
         } else {
-            pillText = QStringLiteral("\u2212") + kjson::str(entry, "quantity");
+            pillText = QStringLiteral("\u2212") + entry.quantity;
         }
         auto *pill = dadiStatusPill(pillText, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-history-pill"));
         pill->setProperty("tone", kToneWord(tone).toString());
         line->addWidget(pill, 0, Qt::AlignVCenter);
         QLabel *what =
-            qrViewLabel(kjson::str(entry, "performed_by_name") + QStringLiteral("  ·  ") +
-                            kjson::str(entry, "previous_stock") + QStringLiteral(" → ") +
-                            kjson::str(entry, "resulting_stock"),
+            qrViewLabel(entry.performedByName + QStringLiteral("  ·  ") + entry.previousStock +
+                            QStringLiteral(" → ") + entry.resultingStock,
                         13, QFont::Normal, kQrViewInk, row);
         what->setObjectName(QStringLiteral("dadi-stock-qr-history-text"));
         line->addWidget(what, 1);
-        QLabel *when = qrViewLabel(dadiStockShortDate(kjson::str(entry, "created_at")), 11,
-                                   QFont::Normal, kQrViewGrey, row);
+        QLabel *when =
+            qrViewLabel(dadiStockShortDate(entry.createdAt), 11, QFont::Normal, kQrViewGrey, row);
         when->setObjectName(QStringLiteral("dadi-stock-qr-history-date"));
         when->setWordWrap(false);
         line->addWidget(when);
@@ -559,31 +556,28 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
         headerLine->addWidget(refresh);
         column->addWidget(header);
         const bool editable = canEdit();
-        for (const kjson::Object &entry : m_recent) {
-            if (kjson::str(entry, "movement_type") != QLatin1String("out"))
+        for (const DadiStockMove &entry : m_recent) {
+            if (entry.movementType != QLatin1String("out"))
                 continue;
-            const qint64 id = kjson::integer(entry, "item_id");
+            const qint64 id = entry.itemId;
             auto *row = new QWidget;
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(10);
-            line->addWidget(qrViewOperatorPhoto(kjson::str(entry, "performed_by_photo_url"), row));
+            line->addWidget(qrViewOperatorPhoto(entry.performedByPhotoUrl, row));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            QLabel *name =
-                qrViewLabel(kjson::str(entry, "product_name"), 14, QFont::Bold, kQrViewInk, row);
+            QLabel *name = qrViewLabel(entry.productName, 14, QFont::Bold, kQrViewInk, row);
             name->setObjectName(QStringLiteral("dadi-stock-qr-recent-name"));
             texts->addWidget(name);
-            QLabel *who =
-                qrViewLabel(kjson::str(entry, "performed_by_name") + QStringLiteral(" · ") +
-                                dadiStockShortDate(kjson::str(entry, "created_at")),
-                            12, QFont::Normal, kQrViewGrey, row);
+            QLabel *who = qrViewLabel(entry.performedByName + QStringLiteral(" · ") +
+                                          dadiStockShortDate(entry.createdAt),
+                                      12, QFont::Normal, kQrViewGrey, row);
             who->setObjectName(QStringLiteral("dadi-stock-qr-recent-who"));
             texts->addWidget(who);
             QLabel *stock =
-                qrViewLabel(kjson::str(entry, "previous_stock") + QStringLiteral(" → ") +
-                                kjson::str(entry, "resulting_stock"),
-                            12, QFont::Normal, kQrViewGrey, row);
+                qrViewLabel(entry.previousStock + QStringLiteral(" → ") + entry.resultingStock, 12,
+                            QFont::Normal, kQrViewGrey, row);
             texts->addWidget(stock);
             line->addLayout(texts, 1);
             if (editable) {

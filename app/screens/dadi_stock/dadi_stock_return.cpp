@@ -66,7 +66,7 @@ DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QW
     : DadiStockFlowFrame(texts, QStringLiteral("dadi-stock-return"), QStringLiteral("fa-recycle"),
                          kStockReturnTeal, QStringLiteral("fa-recycle"), kStockReturnBlue, 720,
                          parent),
-      m_texts(std::move(texts)), m_item(std::move(item))
+      m_texts(std::move(texts)), m_item(DadiStockQrItem::fromJson(item))
 {
     const LoadingBody parts = setLoadingBody(m_texts, kStockReturnRed, [this] {
         kDetach(loadMeta(), QStringLiteral("loading the stock forms"));
@@ -77,7 +77,8 @@ DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QW
 
     // The dimensions as the item has them now; a missing one reads "0".
     const char *const keys[] = {"thickness_mm", "width_mm", "height_mm", "length_mm"};
-    for (const char *key : keys) {
+    for (int i = 0; i < 4; ++i) {
+        const char *key = keys[i];
         DadiStockField *field = dadiStockDecimalField(QString(), QString());
         field->setObjectName(QStringLiteral("dadi-stock-return-") + QLatin1String(key));
         field->setCheck([this](const QString &text) -> std::optional<QString> {
@@ -85,7 +86,7 @@ DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QW
                 return std::nullopt;
             return invalidDimension();
         });
-        field->setText(dadiStockFmtNum(kjson::num(kjson::at(m_item, key))));
+        field->setText(dadiStockFmtNum(m_item.dimensions[i]));
         m_dims.append(field);
     }
     buildForm();
@@ -95,25 +96,17 @@ DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QW
 
 QString DadiStockReturnDialog::caption(const QString &key) const
 {
-    if (!m_meta)
-        return key;
-    const kjson::Object *copy = kjson::obj(kjson::at(*m_meta, "copy"));
-    const kjson::Object *texts = copy ? kjson::obj(kjson::at(*copy, "return")) : nullptr;
-    const kjson::Value *entry = texts ? kjson::at(*texts, key.toStdString()) : nullptr;
-    if (!entry || entry->is_null())
-        return key;
-    return kjson::str(entry);
+    return m_meta ? m_meta->returnCaption(key) : key;
 }
 
-QList<kjson::Object> DadiStockReturnDialog::reuseModes() const
+QList<DadiStockChoice> DadiStockReturnDialog::reuseModes() const
 {
-    return m_meta ? kjson::objects(*m_meta, "reuse_modes") : QList<kjson::Object>();
+    return m_meta ? m_meta->reuseModes : QList<DadiStockChoice>();
 }
 
 QString DadiStockReturnDialog::invalidDimension() const
 {
-    const QString text =
-        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_dimension") : QString();
+    const QString text = m_meta ? m_meta->invalidDimension : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
@@ -122,13 +115,12 @@ void DadiStockReturnDialog::buildForm()
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
-    QLabel *name =
-        dadiDeviceLabel(kjson::str(m_item, "name"), 17, QFont::Bold, kStockReturnInk, m_form);
+    QLabel *name = dadiDeviceLabel(m_item.name, 17, QFont::Bold, kStockReturnInk, m_form);
     name->setObjectName(QStringLiteral("dadi-stock-return-name"));
     column->addWidget(name);
     QStringList facts;
-    for (const char *key : {"dimensions_label", "code"}) {
-        const QString fact = kjson::str(m_item, key).trimmed();
+    for (const QString *text : {&m_item.dimensionsLabel, &m_item.code}) {
+        const QString fact = text->trimmed();
         if (!fact.isEmpty() && fact != QLatin1String("-"))
             facts.append(fact);
     }
@@ -215,18 +207,19 @@ QCoro::Task<void> DadiStockReturnDialog::loadMeta()
         const kjson::Object answer = co_await std::move(getting);
         if (!self || self->closed())
             co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
+        DadiStockFormsMeta meta = DadiStockFormsMeta::fromJson(answer);
+        if (!meta.ok) {
             failed = true;
         } else {
             if (StockOperator::hasInstance())
                 StockOperator::instance().remember(answer);
-            self->m_meta = answer;
+            self->m_meta = std::move(meta);
             // The captions and the server's modes.
             QWidget *modes =
                 self->m_form->findChild<QWidget *>(QStringLiteral("dadi-stock-return-modes"));
-            for (const kjson::Object &mode : self->reuseModes()) {
-                const QString value = kjson::str(mode, "value");
-                auto *chip = new QPushButton(kPlainButtonText(kjson::str(mode, "label")), modes);
+            for (const DadiStockChoice &mode : self->reuseModes()) {
+                const QString value = mode.value;
+                auto *chip = new QPushButton(kPlainButtonText(mode.label), modes);
                 chip->setObjectName(QStringLiteral("dadi-stock-return-mode-") + value);
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);
@@ -314,7 +307,7 @@ QCoro::Task<void> DadiStockReturnDialog::scanTarget()
 DadiPairs DadiStockReturnDialog::formFields() const
 {
     DadiPairs fields{{QStringLiteral("action"), QStringLiteral("process_return_reuse")},
-                     {QStringLiteral("item_id"), kjson::str(m_item, "id")}};
+                     {QStringLiteral("item_id"), m_item.idText}};
     const char *const keys[] = {"thickness_mm", "width_mm", "height_mm", "length_mm"};
     for (int i = 0; i < 4; ++i)
         fields.append({QString::fromLatin1(keys[i]), dadiStockDecimalText(m_dims[i]->text())});

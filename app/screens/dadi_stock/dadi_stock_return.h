@@ -4,6 +4,8 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
+#include "screens/dadi_stock/model/dadi_stock_meta.h"
+#include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 
 #include <QHash>
 #include <QList>
@@ -37,9 +39,10 @@ public:
 
     /// A caption of the meta's `copy.return`, the key itself when missing.
     [[nodiscard]] QString caption(const QString &key) const;
-    [[nodiscard]] QList<kjson::Object> reuseModes() const;
+    /// The server's reuse modes (none before the meta came).
+    [[nodiscard]] QList<DadiStockChoice> reuseModes() const;
 
-    [[nodiscard]] const std::optional<kjson::Object> &meta() const { return m_meta; }
+    [[nodiscard]] const std::optional<DadiStockFormsMeta> &meta() const { return m_meta; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] const QString &reuseMode() const { return m_reuseMode; }
     [[nodiscard]] std::optional<QString> error() const { return m_error; }
@@ -65,9 +68,9 @@ private:
     [[nodiscard]] DadiPairs formFields() const;
 
     DadiS m_texts;
-    kjson::Object m_item;
+    DadiStockQrItem m_item;
     QString m_reuseMode = QStringLiteral("auto_legacy");
-    std::optional<kjson::Object> m_meta;
+    std::optional<DadiStockFormsMeta> m_meta;
     bool m_loadFailed = false;
     bool m_busy = false;
     std::optional<QString> m_error;

@@ -208,9 +208,8 @@ QWidget *totals(const QList<std::tuple<QString, QString, bool>> &rows)
     return outer;
 }
 
-QWidget *history(const kjson::Object &data)
+QWidget *history(const QList<MdDocumentEvent> &entries)
 {
-    const QList<kjson::Object> entries = mdkit::list(data, "history");
     if (entries.isEmpty()) {
         QLabel *empty =
             label(S::t(QStringLiteral("md_history_empty")), 12.5, QFont::Normal, mdpal::kMuted);
@@ -218,16 +217,15 @@ QWidget *history(const kjson::Object &data)
         return empty;
     }
     QWidget *lines = column(nullptr, 0);
-    for (const kjson::Object &entry : entries) {
+    for (const MdDocumentEvent &entry : entries) {
         auto *line = new RuledLine;
         line->setObjectName(QStringLiteral("md-history-line"));
         auto *flow = new KFlowLayout(line, 10, 2);
         flow->setContentsMargins(0, 3, 0, 4);
-        flow->addWidget(label(kjson::str(entry, "time"), 12, QFont::Normal, mdpal::kCaption));
-        flow->addWidget(label(kjson::str(entry, "action"), 12, QFont::DemiBold, mdpal::kInk));
-        const QString reason = kjson::str(entry, "reason");
-        if (!reason.isEmpty())
-            flow->addWidget(label(reason, 12, QFont::Normal, mdpal::kSlate));
+        flow->addWidget(label(entry.time, 12, QFont::Normal, mdpal::kCaption));
+        flow->addWidget(label(entry.action, 12, QFont::DemiBold, mdpal::kInk));
+        if (!entry.reason.isEmpty())
+            flow->addWidget(label(entry.reason, 12, QFont::Normal, mdpal::kSlate));
         lines->layout()->addWidget(line);
     }
     auto *scroll = new QScrollArea;
@@ -241,10 +239,9 @@ QWidget *history(const kjson::Object &data)
     return scroll;
 }
 
-QWidget *returnNote(const kjson::Object &data)
+QWidget *returnNote(const std::optional<MdDocumentReturn> &last)
 {
-    const kjson::Object last = mdkit::map(data, "last_returned");
-    if (last.empty())
+    if (!last)
         return nullptr;
     auto *box = new PaintedBox(mdpal::kReturnFill, mdpal::kReturnLine, 10);
     box->setObjectName(QStringLiteral("md-return-note"));
@@ -258,11 +255,11 @@ QWidget *returnNote(const kjson::Object &data)
                                   mdpal::kReturnTitle));
     flow->addWidget(label(S::t(QStringLiteral("md_return_reason_title")), 13.5, QFont::Bold,
                           mdpal::kReturnTitle, false));
-    const QString meta = (kjson::str(last, "by") + u' ' + kjson::str(last, "at")).trimmed();
+    const QString meta = (last->by + u' ' + last->at).trimmed();
     if (!meta.isEmpty())
         flow->addWidget(label(meta, 12, QFont::Normal, mdpal::kReturnMeta, false));
     layout->addWidget(first);
-    const QString reason = kjson::str(last, "reason").trimmed();
+    const QString reason = last->reason.trimmed();
     QLabel *text = reason.isEmpty() ? label(S::t(QStringLiteral("md_return_reason_none")), 13.5,
                                             QFont::Normal, mdpal::kMuted)
                                     : label(reason, 13.5, QFont::Normal, mdpal::kInk);
@@ -275,9 +272,8 @@ QWidget *returnNote(const kjson::Object &data)
     return outer;
 }
 
-QWidget *sealChain(const kjson::Object &data)
+QWidget *sealChain(const QList<MdDocumentSeal> &seals)
 {
-    const QList<kjson::Object> seals = mdkit::list(data, "hanko");
     if (seals.isEmpty())
         return nullptr;
     auto *host = new QWidget;
@@ -285,7 +281,7 @@ QWidget *sealChain(const kjson::Object &data)
     auto *flow = new KFlowLayout(host, 10 - 2 * kSealGlow, 10 - 2 * kSealGlow);
     flow->setContentsMargins(0, 0, 0, 0);
     int i = 0;
-    for (const kjson::Object &seal : seals) {
+    for (const MdDocumentSeal &seal : seals) {
         auto *card = new SealCard(seal);
         card->setObjectName(QStringLiteral("md-seal-%1").arg(i++));
         flow->addWidget(card);
@@ -492,10 +488,9 @@ void SideScroll::resizeEvent(QResizeEvent *event)
 
 // ---- seals
 
-SealCard::SealCard(const kjson::Object &seal, QWidget *parent)
-    : QWidget(parent), m_state(kjson::str(seal, "state")),
-      m_role(mddetail::sealLabel(kjson::str(seal, "label"))), m_seal(kjson::str(seal, "seal")),
-      m_who(kjson::str(seal, "who")), m_at(mddetail::sealAt(kjson::str(seal, "at")))
+SealCard::SealCard(const MdDocumentSeal &seal, QWidget *parent)
+    : QWidget(parent), m_state(seal.state), m_role(mddetail::sealLabel(seal.label)),
+      m_seal(seal.seal), m_who(seal.who), m_at(mddetail::sealAt(seal.at))
 {
     setAccessibleName(m_role + u' ' + m_who);
     setToolTip(m_who.toHtmlEscaped());

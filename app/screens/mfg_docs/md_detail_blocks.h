@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/mfg_docs/model/md_document_page.h"
 
 #include <QColor>
 #include <QLayout>
@@ -36,11 +36,11 @@ namespace mdblocks {
 /// The totals: at most 340 wide at the right edge; each row (label, value, strong).
 [[nodiscard]] QWidget *totals(const QList<std::tuple<QString, QString, bool>> &rows);
 /// The history list (at most 220 high, scrolling beyond) or its empty text.
-[[nodiscard]] QWidget *history(const kjson::Object &data);
+[[nodiscard]] QWidget *history(const QList<MdDocumentEvent> &entries);
 /// The note of the last return, or null when there is none.
-[[nodiscard]] QWidget *returnNote(const kjson::Object &data);
+[[nodiscard]] QWidget *returnNote(const std::optional<MdDocumentReturn> &last);
 /// The seal chain, or null when there are no seals.
-[[nodiscard]] QWidget *sealChain(const kjson::Object &data);
+[[nodiscard]] QWidget *sealChain(const QList<MdDocumentSeal> &seals);
 
 /// Grid cells: `cols` columns from 420 pixels of width (one below), cells listed in `wide` take
 /// a whole line; 16 between cells, 10 between lines. Its height follows its width.
@@ -105,7 +105,7 @@ private:
 class SealCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit SealCard(const kjson::Object &seal, QWidget *parent = nullptr);
+    explicit SealCard(const MdDocumentSeal &seal, QWidget *parent = nullptr);
     [[nodiscard]] QString state() const { return m_state; }
     [[nodiscard]] QString role() const { return m_role; }
     /// The text in the ring of a done seal ("" for other states).

@@ -91,7 +91,7 @@ private:
 
 } // namespace mdbody
 
-QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
+QWidget *MdDetailPage::head(const MdDocumentPage &doc, const QString &title,
                             const QString &subtitle)
 {
     auto *row = new QWidget;
@@ -111,15 +111,15 @@ QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
     h->addLayout(left, 1);
     auto *right = new QVBoxLayout;
     right->setSpacing(0);
-    const QString group = kjson::str(data, "group");
+    const QString &group = doc.group;
     const QString label =
         (group == QLatin1String("canceled") || group == QLatin1String("deleted"))
-            ? mddetail::statusText(m_kind, kjson::str(data, "status"))
+            ? mddetail::statusText(m_kind, doc.status)
             : S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_g_") + group);
     auto *badge = mdBadge(m_kind, group, label);
     badge->setObjectName(QStringLiteral("md-head-badge"));
     right->addWidget(badge, 0, Qt::AlignRight);
-    const QString substatus = kjson::str(data, "substatus");
+    const QString &substatus = doc.substatus;
     if (!substatus.isEmpty()) {
         right->addSpacing(KTheme::kSpaceXs);
         QLabel *shown = mdblocks::label(mddetail::statusText(m_kind, substatus), 12, QFont::Normal,
@@ -127,7 +127,7 @@ QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
         shown->setObjectName(QStringLiteral("md-head-substatus"));
         right->addWidget(shown, 0, Qt::AlignRight);
     }
-    const QString sendDue = kjson::str(data, "send_due");
+    const QString &sendDue = doc.sendDue;
     if (!sendDue.isEmpty()) {
         right->addSpacing(2);
         QLabel *shown =
@@ -162,7 +162,7 @@ QWidget *MdDetailPage::actionsBar(const QList<QWidget *> &buttons)
     return bar;
 }
 
-QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QString &number)
+QList<QWidget *> MdDetailPage::commonActions(const MdDocumentPage &doc, const QString &number)
 {
     QList<QWidget *> buttons;
     auto *pdf = new MdButton(
@@ -193,8 +193,8 @@ QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QS
         excel->setObjectName(QStringLiteral("md-detail-excel"));
         buttons << excel;
     }
-    for (const kjson::Object &action : mdkit::list(data, "actions")) {
-        const QString to = kjson::str(action, "to");
+    for (const MdDocumentAction &action : doc.actions) {
+        const QString &to = action.to;
         static const QHash<QString, QString> icons{
             {QStringLiteral("editing"), QStringLiteral("edit")},
             {QStringLiteral("draft"), QStringLiteral("edit")},
@@ -212,14 +212,14 @@ QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QS
             S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_to_") + to),
             icons.value(to, QStringLiteral("radio_button_unchecked")),
             [this, action] { runTask(transition(action), "changing a document's status"); },
-            kjson::str(action, "tone"), false, true);
+            action.tone, false, true);
         button->setObjectName(QStringLiteral("md-to-") + to);
-        const bool director = kjson::flag(action, "needs_director");
-        const bool section1 = kjson::flag(action, "needs_section1");
+        const bool director = action.needsDirector;
+        const bool section1 = action.needsSection1;
         if (director || section1) {
             const QString icon =
                 director ? QStringLiteral("admin_panel_settings") : QStringLiteral("approval");
-            const QColor tone = mdButtonTone(kjson::str(action, "tone"), false).foreground;
+            const QColor tone = mdButtonTone(action.tone, false).foreground;
             button->setTrailing(new KIconView(KIcons::named(icon, tone), 14, tone));
             button->setToolTip(S::t(director ? QStringLiteral("md_needs_director")
                                              : QStringLiteral("md_needs_section1"))
@@ -230,7 +230,7 @@ QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QS
     return buttons;
 }
 
-QWidget *MdDetailPage::sendMethodCell(bool editable, const kjson::Object &fields)
+QWidget *MdDetailPage::sendMethodCell(bool editable, const MdDocumentFields &fields)
 {
     static const QList<std::pair<QString, QString>> methods{
         {QStringLiteral("portal"), QStringLiteral("md_sm_portal")},
@@ -239,7 +239,7 @@ QWidget *MdDetailPage::sendMethodCell(bool editable, const kjson::Object &fields
         {QStringLiteral("mail"), QStringLiteral("md_sm_mail")},
     };
     if (!editable) {
-        const QString held = kjson::str(fields, "send_method");
+        const QString &held = fields.sendMethod;
         QString shown = held;
         for (const auto &[value, key] : methods) {
             if (value == held)
@@ -266,7 +266,7 @@ QWidget *MdDetailPage::sendMethodCell(bool editable, const kjson::Object &fields
     return box;
 }
 
-QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editable)
+QWidget *MdDetailPage::invoiceNotes(const QList<MdDocumentNote> &dns, bool editable)
 {
     QList<int> flex{5, 4, 3};
     if (editable)
@@ -285,19 +285,19 @@ QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editab
     QWidget *headLine = mdblocks::tableLine(headCells, flex, true);
     headLine->setObjectName(QStringLiteral("md-dns-head"));
     QList<QWidget *> lines{headLine};
-    for (const kjson::Object &dn : dns) {
-        const qint64 dnId = kjson::integer(dn, "id");
-        auto *number = new mdbody::TapLabel(mdbody::link(kjson::str(dn, "number")), [this, dnId] {
+    for (const MdDocumentNote &dn : dns) {
+        const qint64 dnId = dn.id;
+        auto *number = new mdbody::TapLabel(mdbody::link(dn.number), [this, dnId] {
             runTask(openDn(dnId), "opening a delivery note of an invoice");
         });
         number->setObjectName(QStringLiteral("md-dn-open-%1").arg(dnId));
-        QLabel *total = mdblocks::label(mdkit::yen(kjson::at(dn, "total")), 13, QFont::Normal,
-                                        mdpal::kInk, false);
+        QLabel *total =
+            mdblocks::label(mdkit::yen(dn.total), 13, QFont::Normal, mdpal::kInk, false);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QList<QWidget *> cells{number,
-                               mdblocks::label(mddetail::shownDate(kjson::str(dn, "date")), 13,
-                                               QFont::Normal, mdpal::kInk, false),
-                               total};
+        QList<QWidget *> cells{
+            number,
+            mdblocks::label(mddetail::shownDate(dn.date), 13, QFont::Normal, mdpal::kInk, false),
+            total};
         if (editable) {
             auto *remove = new MdButton(
                 QString(), QStringLiteral("close"),
@@ -324,7 +324,7 @@ QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editab
     return mdblocks::tableBox(lines, QStringLiteral("md-dns"));
 }
 
-QWidget *MdDetailPage::invoiceItems(const QList<kjson::Object> &items)
+QWidget *MdDetailPage::invoiceItems(const QList<MdDocumentItem> &items)
 {
     const QList<int> flex{3, 4, 6, 2, 3, 3};
     const auto cell = [](const QString &text, bool right, qreal px, const QColor &color,
@@ -341,14 +341,13 @@ QWidget *MdDetailPage::invoiceItems(const QList<kjson::Object> &items)
     for (int i = 0; i < heads.size(); ++i)
         headCells << cell(S::t(heads[i]), i >= 3, 12, mdpal::kCaption, QFont::DemiBold);
     QList<QWidget *> lines{mdblocks::tableLine(headCells, flex, true)};
-    for (const kjson::Object &item : items) {
+    for (const MdDocumentItem &item : items) {
         lines << mdblocks::tableLine(
-            {cell(mddetail::shownDate(kjson::str(item, "date")), false, 12, mdpal::kMuted),
-             cell(kjson::str(item, "note_number"), false, 12, mdpal::kInk),
-             cell(kjson::str(item, "name"), false, 13, mdpal::kInk),
-             cell(kjson::str(item, "qty"), true, 13, mdpal::kInk),
-             cell(mdkit::yen(kjson::at(item, "price")), true, 13, mdpal::kInk),
-             cell(mdkit::yen(kjson::at(item, "amount")), true, 13, mdpal::kInk)},
+            {cell(mddetail::shownDate(item.date), false, 12, mdpal::kMuted),
+             cell(item.noteNumber, false, 12, mdpal::kInk), cell(item.name, false, 13, mdpal::kInk),
+             cell(item.qty, true, 13, mdpal::kInk),
+             cell(mdkit::yen(item.priceYen), true, 13, mdpal::kInk),
+             cell(mdkit::yen(item.amount), true, 13, mdpal::kInk)},
             flex, false);
     }
     if (items.isEmpty()) {
@@ -364,7 +363,7 @@ QWidget *MdDetailPage::invoiceItems(const QList<kjson::Object> &items)
     return scroll;
 }
 
-QWidget *MdDetailPage::addRow(const QList<kjson::Object> &addable)
+QWidget *MdDetailPage::addRow(const QList<MdDocumentNote> &addable)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("md-add-row"));
@@ -375,17 +374,16 @@ QWidget *MdDetailPage::addRow(const QList<kjson::Object> &addable)
     pick->setMinimumWidth(220);
     pick->setMaximumWidth(460);
     pick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const kjson::Object &dn : addable) {
-        QString when = mdkit::date(kjson::str(dn, "date"), S::lang());
+    for (const MdDocumentNote &dn : addable) {
+        QString when = mdkit::date(dn.date, S::lang());
         if (when.isEmpty())
             when = QStringLiteral("—");
-        QString label = kjson::str(dn, "number") + QStringLiteral("（") + when +
-                        QStringLiteral(" / ") + mdkit::yen(kjson::at(dn, "total")) +
-                        QStringLiteral("）");
-        const QString from = kjson::str(dn, "from_invoice");
-        if (!from.isEmpty())
-            label += u' ' + S::f(QStringLiteral("md_moved_from"), {{QStringLiteral("n"), from}});
-        pick->addItem(label, kjson::integer(dn, "id"));
+        QString label = dn.number + QStringLiteral("（") + when + QStringLiteral(" / ") +
+                        mdkit::yen(dn.total) + QStringLiteral("）");
+        if (!dn.fromInvoice.isEmpty())
+            label += u' ' +
+                     S::f(QStringLiteral("md_moved_from"), {{QStringLiteral("n"), dn.fromInvoice}});
+        pick->addItem(label, dn.id);
     }
     pick->setCurrentIndex(pick->findData(m_chosenDn));
     connect(pick, &QComboBox::currentIndexChanged, this, [this, pick](int index) {
@@ -401,36 +399,35 @@ QWidget *MdDetailPage::addRow(const QList<kjson::Object> &addable)
     return row;
 }
 
-void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
+void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
 {
     auto *column = static_cast<QVBoxLayout *>(host->layout());
-    const bool editable = kjson::flag(data, "editable");
-    const QString number = kjson::str(data, "number");
-    const kjson::Object fields = mdkit::map(data, "fields");
-    const kjson::Object totalsMap = mdkit::map(data, "totals");
-    const QList<kjson::Object> actions = mdkit::list(data, "actions");
+    const bool editable = doc.editable;
+    const QString &number = doc.number;
+    const MdDocumentFields &fields = doc.fields;
+    const MdDocumentTotals &totals = doc.totals;
+    const QList<MdDocumentAction> &actions = doc.actions;
 
-    column->addWidget(head(data, number, mddetail::customerLine(data, S::lang())));
-    if (QWidget *note = mdblocks::returnNote(data))
+    column->addWidget(head(doc, number, mddetail::customerLine(doc, S::lang())));
+    if (QWidget *note = mdblocks::returnNote(doc.lastReturned))
         column->addWidget(note);
-    const kjson::Value *access = kjson::at(data, "customer_access");
-    if (access && access->is_object() && !access->as_object().empty()) {
+    if (!doc.customerAccess.empty()) {
         column->addWidget(mdblocks::section(S::t(QStringLiteral("mia_title"))));
-        auto *view = new MdInvoiceAccess(*access, true);
+        auto *view = new MdInvoiceAccess(kjson::Value(doc.customerAccess), true);
         view->setObjectName(QStringLiteral("md-access"));
         column->addWidget(view);
     }
-    if (kjson::str(data, "status") != QLatin1String("draft")) {
-        if (QWidget *seals = mdblocks::sealChain(data)) {
+    if (doc.status != QLatin1String("draft")) {
+        if (QWidget *seals = mdblocks::sealChain(doc.seals)) {
             column->addWidget(mdblocks::section(S::t(QStringLiteral("md_approval"))));
             column->addWidget(seals);
         }
     }
 
-    QList<QWidget *> buttons = commonActions(data, number);
-    const kjson::Object restoreTo = mdkit::map(data, "restore");
-    if (!restoreTo.empty()) {
-        const QString block = kjson::str(restoreTo, "block");
+    QList<QWidget *> buttons = commonActions(doc, number);
+    if (doc.restore) {
+        const MdDocumentStep restoreTo = *doc.restore;
+        const QString &block = restoreTo.block;
         if (!block.isEmpty()) {
             auto *blocked =
                 new MdButton(S::t(QStringLiteral("md_restore_blocked_inv")), QStringLiteral("lock"),
@@ -441,8 +438,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         } else {
             auto *restoring = new MdButton(
                 S::f(QStringLiteral("md_restore"),
-                     {{QStringLiteral("st"),
-                       mddetail::statusText(m_kind, kjson::str(restoreTo, "to"))}}),
+                     {{QStringLiteral("st"), mddetail::statusText(m_kind, restoreTo.to)}}),
                 QStringLiteral("restore"),
                 [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
                 KToneKind::Success, true, true);
@@ -450,7 +446,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
             buttons << busyButton(restoring);
         }
     }
-    if (kjson::flag(data, "canceled_tools")) {
+    if (doc.canceledTools) {
         auto *regen = new MdButton(
             S::t(QStringLiteral("md_regen")), QStringLiteral("refresh"),
             [this] { runTask(regenerate(), "recreating an invoice"); }, QStringLiteral("primary"),
@@ -468,9 +464,9 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
 
     bool director = false;
     bool section1 = false;
-    for (const kjson::Object &action : actions) {
-        director = director || kjson::flag(action, "needs_director");
-        section1 = section1 || kjson::flag(action, "needs_section1");
+    for (const MdDocumentAction &action : actions) {
+        director = director || action.needsDirector;
+        section1 = section1 || action.needsSection1;
     }
     if (director || section1) {
         auto *hints = new QWidget;
@@ -496,27 +492,27 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
 
     column->addWidget(mdblocks::grid(
         {mdblocks::field(S::t(QStringLiteral("md_l_cust_code")),
-                         mdblocks::value(kjson::str(fields, "customer_code"))),
+                         mdblocks::value(fields.customerCode)),
          mdblocks::field(S::t(QStringLiteral("md_l_reg")),
-                         mdblocks::value(kjson::str(fields, "registration_number"))),
-         mdblocks::field(S::t(QStringLiteral("md_l_period")),
-                         mdblocks::value(kjson::str(fields, "period_start") +
-                                         QStringLiteral(" 〜 ") +
-                                         kjson::str(fields, "period_end"))),
+                         mdblocks::value(fields.registrationNumber)),
          mdblocks::field(
-             S::t(QStringLiteral("md_l_dn_count")),
-             mdblocks::value(S::f(QStringLiteral("md_count_unit"),
-                                  {{QStringLiteral("n"), kjson::integer(fields, "dn_count")}})))},
+             S::t(QStringLiteral("md_l_period")),
+             mdblocks::value(fields.periodStart + QStringLiteral(" 〜 ") + fields.periodEnd)),
+         mdblocks::field(S::t(QStringLiteral("md_l_dn_count")),
+                         mdblocks::value(S::f(QStringLiteral("md_count_unit"),
+                                              {{QStringLiteral("n"), fields.dnCount}})))},
         3, {}, QStringLiteral("md-inv-fields")));
     column->addWidget(mdblocks::gap(12));
-    const auto dateOrValue = [&](const char *key) -> QWidget * {
+    const auto dateOrValue = [&](const QString &key, const QString &held) -> QWidget * {
         if (editable)
-            return dateInput(QString::fromLatin1(key));
-        return mdblocks::value(mdkit::date(kjson::str(fields, key), S::lang()));
+            return dateInput(key);
+        return mdblocks::value(mdkit::date(held, S::lang()));
     };
     column->addWidget(mdblocks::grid(
-        {mdblocks::field(S::t(QStringLiteral("md_l_inv_issue")), dateOrValue("issue_date")),
-         mdblocks::field(S::t(QStringLiteral("md_l_due")), dateOrValue("due_date")),
+        {mdblocks::field(S::t(QStringLiteral("md_l_inv_issue")),
+                         dateOrValue(QStringLiteral("issue_date"), fields.issueDate)),
+         mdblocks::field(S::t(QStringLiteral("md_l_due")),
+                         dateOrValue(QStringLiteral("due_date"), fields.dueDate)),
          mdblocks::field(S::t(QStringLiteral("md_l_send_method")),
                          sendMethodCell(editable, fields))},
         3, {}, QStringLiteral("md-inv-dates")));
@@ -526,36 +522,32 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
                                           QFont::Normal, mdpal::kMuted));
     }
 
-    const QList<kjson::Object> dns = mdkit::list(data, "dns");
+    const QList<MdDocumentNote> &dns = doc.dns;
     column->addWidget(mdblocks::section(
         S::f(QStringLiteral("md_target_dns"), {{QStringLiteral("n"), dns.size()}})));
     column->addWidget(invoiceNotes(dns, editable));
-    const QList<kjson::Object> addable = mdkit::list(data, "addable_dns");
-    if (!addable.isEmpty()) {
+    if (!doc.addableDns.isEmpty()) {
         column->addWidget(mdblocks::gap(8));
-        column->addWidget(addRow(addable));
+        column->addWidget(addRow(doc.addableDns));
     }
 
     column->addWidget(mdblocks::section(S::t(QStringLiteral("md_inv_items"))));
-    column->addWidget(invoiceItems(mdkit::list(data, "items")));
+    column->addWidget(invoiceItems(doc.items));
     column->addWidget(mdblocks::gap(10));
 
     QList<std::tuple<QString, QString, bool>> rows;
-    rows.append(
-        {S::t(QStringLiteral("md_subtotal")), mdkit::yen(kjson::at(totalsMap, "subtotal")), false});
-    rows.append(
-        {S::f(QStringLiteral("md_tax"), {{QStringLiteral("r"), kjson::str(totalsMap, "tax_rate")}}),
-         mdkit::yen(kjson::at(totalsMap, "tax")), false});
-    const double adjustment = mdkit::number(kjson::at(totalsMap, "adjustment"));
+    rows.append({S::t(QStringLiteral("md_subtotal")), mdkit::yen(totals.subtotal), false});
+    rows.append({S::f(QStringLiteral("md_tax"), {{QStringLiteral("r"), totals.taxRate}}),
+                 mdkit::yen(totals.tax), false});
+    const double adjustment = totals.adjustment;
     if (!editable && adjustment != 0) {
         QString caption = S::t(QStringLiteral("md_adjust"));
-        const QString why = kjson::str(totalsMap, "adjustment_note");
+        const QString &why = totals.adjustmentNote;
         if (!why.isEmpty())
             caption += QStringLiteral("（") + why + QStringLiteral("）");
         rows.append({caption, mdkit::yen(adjustment), false});
     }
-    rows.append(
-        {S::t(QStringLiteral("md_grand")), mdkit::yen(kjson::at(totalsMap, "total")), true});
+    rows.append({S::t(QStringLiteral("md_grand")), mdkit::yen(totals.total), true});
     column->addWidget(mdblocks::totals(rows));
 
     if (editable) {
@@ -610,12 +602,12 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         left->addStretch(1);
         column->addLayout(left);
     } else {
-        const QString remarks = kjson::str(data, "remarks");
+        const QString &remarks = doc.remarks;
         QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks, 13.5,
                                         QFont::Normal, mdpal::kMuted);
         shown->setObjectName(QStringLiteral("md-remarks-text"));
         column->addWidget(shown);
     }
     column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
-    column->addWidget(mdblocks::history(data));
+    column->addWidget(mdblocks::history(doc.history));
 }

@@ -71,15 +71,14 @@ QString excelName(const QString &number)
     return name + QStringLiteral(".xlsx");
 }
 
-QString customerLine(const kjson::Object &data, const QString &lang)
+QString customerLine(const MdDocumentPage &doc, const QString &lang)
 {
-    const QString day = kjson::str(data, "closing_day");
+    const QString &day = doc.closingDay;
     const QString closing =
         day == QStringLiteral("末日")
             ? S::tIn(lang, QStringLiteral("md_closing_end"))
             : S::fIn(lang, QStringLiteral("md_closing"), {{QStringLiteral("d"), day}});
-    const QString head =
-        kjson::str(data, "client") + QStringLiteral(" — ") + kjson::str(data, "period_month");
+    const QString head = doc.client + QStringLiteral(" — ") + doc.periodMonth;
     if (lang == QLatin1String("jp") || lang == QLatin1String("ja"))
         return head + QStringLiteral("（") + closing + QStringLiteral("）");
     return head + QStringLiteral(" (") + closing + u')';
@@ -157,9 +156,8 @@ MdDetailPage::MdDetailPage(QString kind, qint64 id, bool panel, QWidget *parent)
                       mdpal::kInk),
         20, mdpal::kInk));
     m_bar->setTitle(S::t(isInvoice() ? QStringLiteral("md_inv") : QStringLiteral("md_dn")));
-    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md-detail"), [this] {
-        return m_page ? kjson::str(*m_page, "web_url") : QString();
-    });
+    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("md-detail"),
+                                  [this] { return m_page ? m_page->webUrl : QString(); });
     m_openWeb->hide();
     if (m_panel) {
         auto *close = new QToolButton;
@@ -195,7 +193,7 @@ MdDetailPage::~MdDetailPage() = default;
 
 bool MdDetailPage::isEditable() const
 {
-    return m_page && kjson::flag(*m_page, "editable");
+    return m_page && m_page->editable;
 }
 
 void MdDetailPage::setText(const QString &name, const QString &text)
@@ -248,21 +246,22 @@ QCoro::Task<void> MdDetailPage::load(KLoadTicket ticket)
     query["reopen_canceled"] = "1";
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::mfg_docs::endpoints::kMfgDocsPage.url(), query);
-    kjson::Object data = co_await std::move(pending);
+    const kjson::Object data = co_await std::move(pending);
     if (!ticket)
         co_return;
-    const kjson::Object fields = mdkit::map(data, "fields");
-    for (const char *name : {"order_number", "product_number", "customer_code"})
-        m_texts.insert(QString::fromLatin1(name), kjson::str(fields, name));
+    MdDocumentPage doc = MdDocumentPage::fromJson(data);
+    const MdDocumentFields &fields = doc.fields;
+    m_texts.insert(QStringLiteral("order_number"), fields.orderNumber);
+    m_texts.insert(QStringLiteral("product_number"), fields.productNumber);
+    m_texts.insert(QStringLiteral("customer_code"), fields.customerCode);
     m_dates.clear();
-    for (const char *key : {"issue_date", "delivery_date", "due_date"})
-        m_dates.insert(QString::fromLatin1(key), kjson::str(fields, key));
-    const QString method = kjson::str(fields, "send_method");
-    m_sendMethod = method.isEmpty() ? QStringLiteral("portal") : method;
-    const kjson::Object totalsMap = mdkit::map(data, "totals");
-    m_texts.insert(QStringLiteral("remarks"), kjson::str(data, "remarks"));
-    m_texts.insert(QStringLiteral("adjustment_note"), kjson::str(totalsMap, "adjustment_note"));
-    m_texts.insert(QStringLiteral("adjustment_amount"), kjson::str(totalsMap, "adjustment_input"));
+    m_dates.insert(QStringLiteral("issue_date"), fields.issueDate);
+    m_dates.insert(QStringLiteral("delivery_date"), fields.deliveryDate);
+    m_dates.insert(QStringLiteral("due_date"), fields.dueDate);
+    m_sendMethod = fields.sendMethod.isEmpty() ? QStringLiteral("portal") : fields.sendMethod;
+    m_texts.insert(QStringLiteral("remarks"), doc.remarks);
+    m_texts.insert(QStringLiteral("adjustment_note"), doc.totals.adjustmentNote);
+    m_texts.insert(QStringLiteral("adjustment_amount"), doc.totals.adjustmentInput);
     // Changes not saved yet stay over the server's values.
     for (auto typed = m_typedTexts.constBegin(); typed != m_typedTexts.constEnd(); ++typed)
         m_texts.insert(typed.key(), typed.value());
@@ -272,15 +271,12 @@ QCoro::Task<void> MdDetailPage::load(KLoadTicket ticket)
         m_sendMethod = *m_typedSendMethod;
     m_rows.clear();
     if (!isInvoice()) {
-        for (const kjson::Object &item : mdkit::list(data, "items"))
-            m_rows.append({kjson::str(item, "name"), kjson::str(item, "pn"),
-                           kjson::str(item, "qty"), kjson::str(item, "unit"),
-                           kjson::str(item, "price")});
+        for (const MdDocumentItem &item : std::as_const(doc.items))
+            m_rows.append({item.name, item.pn, item.qty, item.unit, item.price});
     }
     m_savedRows = int(m_rows.size());
-    const QList<kjson::Object> addable = mdkit::list(data, "addable_dns");
-    m_chosenDn = addable.isEmpty() ? 0 : kjson::integer(addable.first(), "id");
-    m_page = std::move(data);
+    m_chosenDn = doc.addableDns.isEmpty() ? 0 : doc.addableDns.first().id;
+    m_page = std::move(doc);
     render();
 }
 
@@ -324,7 +320,7 @@ void MdDetailPage::render()
     m_dateCells.clear();
     m_amountLabels.clear();
     m_subtotalLabel.clear();
-    m_openWeb->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
+    m_openWeb->setVisible(m_page && !m_page->webUrl.isEmpty());
     if (!m_page) {
         m_body->setCurrentWidget(m_loadingView);
         return;
@@ -453,14 +449,14 @@ QCoro::Task<void> MdDetailPage::save()
     co_await std::move(posting);
 }
 
-QCoro::Task<void> MdDetailPage::transition(kjson::Object action)
+QCoro::Task<void> MdDetailPage::transition(MdDocumentAction action)
 {
     QPointer<MdDetailPage> guard(this);
-    const QString to = kjson::str(action, "to");
+    const QString to = action.to;
     kjson::Object body;
     body["action"] = "transition";
     body["to"] = kjson::jstr(to);
-    if (kjson::flag(action, "needs_reason")) {
+    if (action.needsReason) {
         QCoro::Task<std::optional<QString>> asking = mdblocks::askReturnReason(this);
         const std::optional<QString> reason = co_await std::move(asking);
         if (!guard || !reason)
@@ -491,10 +487,10 @@ QCoro::Task<void> MdDetailPage::transition(kjson::Object action)
     co_await std::move(posting);
 }
 
-QCoro::Task<void> MdDetailPage::restore(kjson::Object restoreTo)
+QCoro::Task<void> MdDetailPage::restore(MdDocumentStep restoreTo)
 {
     QPointer<MdDetailPage> guard(this);
-    const QString to = kjson::str(restoreTo, "to");
+    const QString to = restoreTo.to;
     QString question;
     if (isInvoice()) {
         question = S::f(QStringLiteral("md_restore_confirm_inv"),
@@ -502,7 +498,7 @@ QCoro::Task<void> MdDetailPage::restore(kjson::Object restoreTo)
         if (to == QLatin1String("sent"))
             question += S::t(QStringLiteral("md_restore_confirm_inv_sent"));
     } else {
-        const QString from = m_page ? kjson::str(*m_page, "status") : QString();
+        const QString from = m_page ? m_page->status : QString();
         question = S::f(QStringLiteral("md_restore_confirm_dn"),
                         {{QStringLiteral("from"), S::t(QStringLiteral("md_dn_st_") + from)},
                          {QStringLiteral("to"), S::t(QStringLiteral("md_dn_st_") + to)}});
@@ -522,7 +518,7 @@ QCoro::Task<void> MdDetailPage::restore(kjson::Object restoreTo)
 QCoro::Task<void> MdDetailPage::reopen()
 {
     QPointer<MdDetailPage> guard(this);
-    const QString status = m_page ? kjson::str(*m_page, "status") : QString();
+    const QString status = m_page ? m_page->status : QString();
     QCoro::Task<bool> asking =
         mdkit::confirm(this, S::t(QStringLiteral("md_reopen_confirm_") + status));
     const bool yes = co_await std::move(asking);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_docs/model/md_document_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ namespace mddetail {
 [[nodiscard]] QString excelName(const QString &number);
 /// The invoice heading's customer line: client, period and closing day ("末日": month end),
 /// with full-width parentheses in Japanese.
-[[nodiscard]] QString customerLine(const kjson::Object &data, const QString &lang);
+[[nodiscard]] QString customerLine(const MdDocumentPage &doc, const QString &lang);
 /// A seal's role as shown: the server's four Japanese roles in the session language, any other
 /// unchanged.
 [[nodiscard]] QString sealLabel(const QString &label);
@@ -86,7 +87,8 @@ public:
     /// The document shown (an action's answer may switch it).
     [[nodiscard]] qint64 id() const { return m_id; }
     [[nodiscard]] bool isPanel() const { return m_panel; }
-    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    /// The document shown, once a load has read it.
+    [[nodiscard]] const std::optional<MdDocumentPage> &page() const { return m_page; }
     [[nodiscard]] bool isChanged() const { return m_changed; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool isEditable() const;
@@ -123,9 +125,9 @@ public:
     /// Saves the edited details.
     QCoro::Task<void> save();
     /// Runs one workflow action: the reason of a return, or a confirmation, then the post.
-    QCoro::Task<void> transition(kjson::Object action);
+    QCoro::Task<void> transition(MdDocumentAction action);
     /// Asks, then restores the document to the status before it was canceled.
-    QCoro::Task<void> restore(kjson::Object restore);
+    QCoro::Task<void> restore(MdDocumentStep restore);
     /// Asks, then opens a delivery note for editing again.
     QCoro::Task<void> reopen();
     /// The invoice's own actions, each asking first.
@@ -158,26 +160,26 @@ private:
     void runTask(QCoro::Task<void> task, const char *what);
 
     // The bodies (md_detail_body.cpp) and their blocks (md_detail_blocks.cpp).
-    void buildInvoiceBody(QWidget *host, const kjson::Object &data);
-    void buildNoteBody(QWidget *host, const kjson::Object &data);
-    [[nodiscard]] QWidget *head(const kjson::Object &data, const QString &title,
+    void buildInvoiceBody(QWidget *host, const MdDocumentPage &doc);
+    void buildNoteBody(QWidget *host, const MdDocumentPage &doc);
+    [[nodiscard]] QWidget *head(const MdDocumentPage &doc, const QString &title,
                                 const QString &subtitle);
     [[nodiscard]] QWidget *dateInput(const QString &key);
     [[nodiscard]] QWidget *actionsBar(const QList<QWidget *> &buttons);
-    [[nodiscard]] QList<QWidget *> commonActions(const kjson::Object &data, const QString &number);
-    [[nodiscard]] QWidget *invoiceNotes(const QList<kjson::Object> &dns, bool editable);
-    [[nodiscard]] QWidget *invoiceItems(const QList<kjson::Object> &items);
-    [[nodiscard]] QWidget *addRow(const QList<kjson::Object> &addable);
-    [[nodiscard]] QWidget *sendMethodCell(bool editable, const kjson::Object &fields);
+    [[nodiscard]] QList<QWidget *> commonActions(const MdDocumentPage &doc, const QString &number);
+    [[nodiscard]] QWidget *invoiceNotes(const QList<MdDocumentNote> &dns, bool editable);
+    [[nodiscard]] QWidget *invoiceItems(const QList<MdDocumentItem> &items);
+    [[nodiscard]] QWidget *addRow(const QList<MdDocumentNote> &addable);
+    [[nodiscard]] QWidget *sendMethodCell(bool editable, const MdDocumentFields &fields);
     // The delivery note's own parts (md_note_body.cpp).
     [[nodiscard]] QWidget *textInput(const QString &name);
-    [[nodiscard]] QWidget *noteItems(QWidget *host, bool editable, const kjson::Object &data);
-    [[nodiscard]] QList<QWidget *> noteButtons(const kjson::Object &data);
+    [[nodiscard]] QWidget *noteItems(QWidget *host, bool editable, const MdDocumentPage &doc);
+    [[nodiscard]] QList<QWidget *> noteButtons(const MdDocumentPage &doc);
 
     QString m_kind;
     qint64 m_id;
     bool m_panel;
-    std::optional<kjson::Object> m_page;
+    std::optional<MdDocumentPage> m_page;
     bool m_changed = false;
     bool m_busy = false;
     bool m_backHandled = false;

@@ -80,17 +80,17 @@ QCoro::Task<void> MdGeneratePane::load(KLoadTicket ticket)
     const QString url = area::mfg_docs::endpoints::kMfgDocsPage.url();
     try {
         QCoro::Task<kjson::Object> pending = KApi::instance().get(url, query());
-        kjson::Object answer = co_await std::move(pending);
+        const kjson::Object answer = co_await std::move(pending);
         if (!ticket)
             co_return;
-        const QString period = kjson::str(answer, "gen_period");
-        if (!period.isEmpty())
-            m_period = period;
+        MdGeneratePage page = MdGeneratePage::fromJson(answer);
+        if (!page.period.isEmpty())
+            m_period = page.period;
         QList<qint64> offered;
-        for (const kjson::Object &dn : mdkit::list(answer, "man_dns"))
-            offered.append(kjson::integer(dn, "id"));
+        for (const MdGenerateNote &dn : std::as_const(page.notes))
+            offered.append(dn.id);
         m_selection.removeIf([&offered](qint64 id) { return !offered.contains(id); });
-        m_model = std::move(answer);
+        m_model = std::move(page);
         m_loading = false;
         render();
     } catch (...) {
@@ -120,7 +120,7 @@ void MdGeneratePane::render()
     } else if (m_error && !m_model) {
         // The load cycle shows its failed-load pane with the retry.
     } else {
-        const kjson::Object model = m_model.value_or(kjson::Object());
+        const MdGeneratePage model = m_model.value_or(MdGeneratePage());
         column->addWidget(card(S::t(QStringLiteral("md_gen_title")), QStringLiteral("event_note"),
                                candidates(model), QStringLiteral("md-gen-card")));
         column->addWidget(card(S::t(QStringLiteral("md_man_title")),
@@ -218,7 +218,7 @@ QCoro::Task<void> MdGeneratePane::createFor(qint64 clientId)
 QCoro::Task<void> MdGeneratePane::createAll()
 {
     QPointer<MdGeneratePane> guard(this);
-    const qint64 n = m_model ? mdkit::list(*m_model, "candidates").size() : 0;
+    const qint64 n = m_model ? m_model->candidates.size() : 0;
     QCoro::Task<bool> asking = mdkit::confirm(
         this, S::f(QStringLiteral("md_gen_all_confirm"), {{QStringLiteral("n"), n}}));
     const bool yes = co_await std::move(asking);
@@ -293,8 +293,8 @@ void MdGeneratePane::tickAll(bool on)
 {
     m_selection.clear();
     if (on && m_model) {
-        for (const kjson::Object &dn : mdkit::list(*m_model, "man_dns")) {
-            const qint64 id = kjson::integer(dn, "id");
+        for (const MdGenerateNote &dn : std::as_const(m_model->notes)) {
+            const qint64 id = dn.id;
             if (!m_selection.contains(id))
                 m_selection.append(id);
         }

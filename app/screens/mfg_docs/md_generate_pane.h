@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_docs/model/md_generate_page.h"
 
 #include <QDate>
 #include <QList>
@@ -38,7 +39,7 @@ public:
     /// "YYYY-MM" of a date.
     [[nodiscard]] static QString ym(const QDate &date);
 
-    [[nodiscard]] const std::optional<kjson::Object> &model() const { return m_model; }
+    [[nodiscard]] const std::optional<MdGeneratePage> &model() const { return m_model; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool hasError() const { return m_error; }
     [[nodiscard]] QString period() const { return m_period; }
@@ -89,12 +90,12 @@ private:
     void setBusy(bool busy);
     [[nodiscard]] QWidget *card(const QString &title, const QString &icon, QWidget *body,
                                 const QString &key);
-    [[nodiscard]] QWidget *candidates(const kjson::Object &model);
-    [[nodiscard]] QWidget *manual(const kjson::Object &model);
+    [[nodiscard]] QWidget *candidates(const MdGeneratePage &model);
+    [[nodiscard]] QWidget *manual(const MdGeneratePage &model);
     void runTask(QCoro::Task<void> task, const char *what);
 
     Done m_done;
-    std::optional<kjson::Object> m_model;
+    std::optional<MdGeneratePage> m_model;
     bool m_loading = true;
     bool m_error = false;
     QString m_period;

@@ -177,9 +177,9 @@ QWidget *mdSectionCard(const QString &title, const QString &icon, QWidget *body,
     return box;
 }
 
-QWidget *MdGeneratePane::candidates(const kjson::Object &model)
+QWidget *MdGeneratePane::candidates(const MdGeneratePage &model)
 {
-    const QList<kjson::Object> list = mdkit::list(model, "candidates");
+    const QList<MdGenerateCandidate> &list = model.candidates;
     auto *body = new QWidget;
     auto *v = new QVBoxLayout(body);
     v->setContentsMargins(0, 0, 0, 0);
@@ -244,26 +244,23 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
         auto *cardColumn = new QVBoxLayout(cards);
         cardColumn->setContentsMargins(0, 0, 0, 0);
         cardColumn->setSpacing(KTheme::kSpaceS);
-        for (const kjson::Object &candidate : list) {
-            const qint64 clientId = kjson::integer(candidate, "client_id");
-            const QString day = kjson::str(candidate, "closing_day");
+        for (const MdGenerateCandidate &candidate : list) {
+            const qint64 clientId = candidate.clientId;
+            const QString &day = candidate.closingDay;
             const bool monthEnd = day == QStringLiteral("末日");
-            const QString period = kjson::str(candidate, "period_start") + QStringLiteral(" 〜 ") +
-                                   kjson::str(candidate, "period_end");
+            const QString period =
+                candidate.periodStart + QStringLiteral(" 〜 ") + candidate.periodEnd;
             QLabel *closing =
                 mdgen::plain(monthEnd ? S::t(QStringLiteral("md_closing_end_short")) : day, 13,
                              QFont::Normal, mdpal::kInk, false);
             closing->setObjectName(QStringLiteral("md-gen-closing-%1").arg(clientId));
             lines << mdgen::row(
-                {mdgen::plain(kjson::str(candidate, "client_name"), 13, QFont::Bold, mdpal::kInk,
-                              false),
-                 mdgen::plain(kjson::str(candidate, "customer_code"), 13, QFont::Normal,
-                              mdpal::kInk, false),
+                {mdgen::plain(candidate.clientName, 13, QFont::Bold, mdpal::kInk, false),
+                 mdgen::plain(candidate.customerCode, 13, QFont::Normal, mdpal::kInk, false),
                  closing, mdgen::plain(period, 12, QFont::Normal, mdpal::kInk, false),
-                 mdgen::plain(QString::number(kjson::integer(candidate, "dn_count")), 13,
-                              QFont::Normal, mdpal::kInk, false),
-                 mdgen::plain(mdkit::yen(kjson::at(candidate, "total")), 13, QFont::Bold,
-                              mdpal::kInk, false),
+                 mdgen::plain(QString::number(candidate.dnCount), 13, QFont::Normal, mdpal::kInk,
+                              false),
+                 mdgen::plain(mdkit::yen(candidate.total), 13, QFont::Bold, mdpal::kInk, false),
                  createButton(clientId)},
                 mdgen::kCandidateFlex, false, 5);
 
@@ -273,10 +270,9 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
             h->setContentsMargins(12, 10, 12, 10);
             auto *left = new QVBoxLayout;
             left->setSpacing(2);
-            left->addWidget(
-                mdgen::plain(kjson::str(candidate, "client_name"), 14, QFont::Bold, mdpal::kInk));
+            left->addWidget(mdgen::plain(candidate.clientName, 14, QFont::Bold, mdpal::kInk));
             QLabel *codeLine = mdgen::plain(
-                kjson::str(candidate, "customer_code") + QStringLiteral(" · ") +
+                candidate.customerCode + QStringLiteral(" · ") +
                     (monthEnd ? S::t(QStringLiteral("md_closing_end"))
                               : S::f(QStringLiteral("md_closing"), {{QStringLiteral("d"), day}})),
                 12.5, QFont::Normal, mdpal::kMuted);
@@ -284,10 +280,10 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
             left->addWidget(codeLine);
             left->addWidget(mdgen::plain(period + QStringLiteral(" · ") +
                                              S::t(QStringLiteral("md_c_dns")) + u' ' +
-                                             QString::number(kjson::integer(candidate, "dn_count")),
+                                             QString::number(candidate.dnCount),
                                          12.5, QFont::Normal, mdpal::kMuted));
-            left->addWidget(mdgen::plain(mdkit::yen(kjson::at(candidate, "total")), 15,
-                                         QFont::ExtraBold, mdpal::kInk));
+            left->addWidget(
+                mdgen::plain(mdkit::yen(candidate.total), 15, QFont::ExtraBold, mdpal::kInk));
             h->addLayout(left, 1);
             h->addWidget(createButton(clientId), 0, Qt::AlignVCenter);
             cardColumn->addWidget(one);
@@ -302,7 +298,7 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
     return body;
 }
 
-QWidget *MdGeneratePane::manual(const kjson::Object &model)
+QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
 {
     auto *body = new QWidget;
     auto *v = new QVBoxLayout(body);
@@ -325,17 +321,17 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
     searchLine->addWidget(go);
     v->addLayout(searchLine);
 
-    const QList<kjson::Object> results = mdkit::list(model, "man_results");
-    if (!kjson::str(model, "man_q").isEmpty() && results.isEmpty()) {
+    const QList<MdGenerateClient> &results = model.results;
+    if (!model.query.isEmpty() && results.isEmpty()) {
         QLabel *none =
             mdgen::plain(S::t(QStringLiteral("md_man_none")), 13, QFont::Normal, mdpal::kMuted);
         none->setObjectName(QStringLiteral("md-man-none"));
         v->addWidget(none);
     } else if (!results.isEmpty()) {
         QList<QWidget *> lines;
-        for (const kjson::Object &client : results) {
-            const qint64 id = kjson::integer(client, "id");
-            const QString code = kjson::str(client, "code");
+        for (const MdGenerateClient &client : results) {
+            const qint64 id = client.id;
+            const QString &code = client.code;
             QWidget *codeCell = nullptr;
             if (code.isEmpty()) {
                 auto *warn = new QWidget;
@@ -359,8 +355,7 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
                 [this, id] { pickClient(id); }, QStringLiteral("primary"), true, true);
             pick->setObjectName(QStringLiteral("md-man-pick-%1").arg(id));
             lines << mdgen::row(
-                {mdgen::plain(kjson::str(client, "name"), 13, QFont::Normal, mdpal::kInk, false),
-                 codeCell, pick},
+                {mdgen::plain(client.name, 13, QFont::Normal, mdpal::kInk, false), codeCell, pick},
                 {5, 3, 2}, false, 2);
         }
         v->addWidget(mdgen::boxOf(lines, QStringLiteral("md-man-results")));
@@ -368,8 +363,8 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
                                   mdpal::kMuted));
     }
 
-    const kjson::Object picked = mdkit::map(model, "man_client");
-    if (!picked.empty()) {
+    if (model.picked) {
+        const MdGenerateClient &picked = *model.picked;
         auto *who = new QWidget;
         who->setObjectName(QStringLiteral("md-man-client"));
         auto *h = new QHBoxLayout(who);
@@ -377,17 +372,17 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
         h->setSpacing(6);
         h->addWidget(
             new KIconView(KIcons::named(QStringLiteral("business"), mdpal::kInk), 18, mdpal::kInk));
-        const QString name = kjson::str(picked, "name");
+        const QString &name = picked.name;
         h->addWidget(mdgen::plain(name.isEmpty() ? S::t(QStringLiteral("md_man_noname")) : name, 14,
                                   QFont::Bold, mdpal::kInk, false));
-        const QString code = kjson::str(picked, "customer_code");
+        const QString &code = picked.code;
         if (!code.isEmpty())
             h->addWidget(mdgen::plain(QStringLiteral("（") + code + QStringLiteral("）"), 12,
                                       QFont::Normal, mdpal::kMuted, false));
         h->addStretch(1);
         v->addWidget(who);
 
-        const QList<kjson::Object> dns = mdkit::list(model, "man_dns");
+        const QList<MdGenerateNote> &dns = model.notes;
         if (dns.isEmpty()) {
             QLabel *none = mdgen::plain(S::t(QStringLiteral("md_man_no_dns")), 13, QFont::Normal,
                                         mdpal::kMuted);
@@ -400,18 +395,17 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
             all->setChecked(m_selection.size() == dns.size());
             connect(all, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
             lines << mdgen::row({all}, {1}, true, 1);
-            for (const kjson::Object &dn : dns) {
-                const qint64 id = kjson::integer(dn, "id");
-                auto *check = new QCheckBox(kjson::str(dn, "number"));
+            for (const MdGenerateNote &dn : dns) {
+                const qint64 id = dn.id;
+                auto *check = new QCheckBox(dn.number);
                 check->setObjectName(QStringLiteral("md-man-dn-%1").arg(id));
                 check->setChecked(m_selection.contains(id));
                 connect(check, &QCheckBox::clicked, this, [this, id](bool on) { tick(id, on); });
-                QString date = mdkit::date(kjson::str(dn, "date"), S::lang());
-                lines << mdgen::row({check,
-                                     mdgen::plain(date, 13, QFont::Normal, mdpal::kInk, false),
-                                     mdgen::plain(mdkit::yen(kjson::at(dn, "total")), 13,
-                                                  QFont::Normal, mdpal::kInk, false)},
-                                    {5, 4, 3}, false, 2);
+                QString date = mdkit::date(dn.date, S::lang());
+                lines << mdgen::row(
+                    {check, mdgen::plain(date, 13, QFont::Normal, mdpal::kInk, false),
+                     mdgen::plain(mdkit::yen(dn.total), 13, QFont::Normal, mdpal::kInk, false)},
+                    {5, 4, 3}, false, 2);
             }
             v->addWidget(mdgen::boxOf(lines, QStringLiteral("md-man-dns")));
             auto *buttons = new QHBoxLayout;

@@ -32,16 +32,6 @@ double number(const kjson::Value *value)
     return n ? *n : 0.0;
 }
 
-QList<kjson::Object> list(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
-
-kjson::Object map(const kjson::Object &object, std::string_view key)
-{
-    return kjson::object(kjson::at(object, key));
-}
-
 QString date(const QString &text, const QString &lang)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));

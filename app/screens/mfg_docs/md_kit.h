@@ -8,17 +8,13 @@
 
 class QWidget;
 
-/// The small shared kit of the manufacturing-documents screens: tolerant readers of their page
-/// models, the date and money formats, the snack bars, the translation of server messages, the
-/// confirmation dialog and the download of generated files. Stateless; UI thread.
+/// The small shared kit of the manufacturing-documents screens: the tolerant amount reader
+/// behind the money format, the date and money formats, the snack bars, the translation of server
+/// messages, the confirmation dialog and the download of generated files. Stateless; UI thread.
 namespace mdkit {
 
 /// A number, else its text parsed as a decimal, else 0 (non-finite values included).
 [[nodiscard]] double number(const kjson::Value *value);
-/// The map entries of a list (others skipped); anything else gives an empty list.
-[[nodiscard]] QList<kjson::Object> list(const kjson::Object &object, std::string_view key);
-/// A copy of a map; anything else gives an empty map.
-[[nodiscard]] kjson::Object map(const kjson::Object &object, std::string_view key);
 
 /// A calendar date from text that starts with "YYYY-MM-DD": "2024/05/01", or "2024年05月01日"
 /// for Japanese ("jp" or "ja"); anything else gives "".

@@ -85,12 +85,11 @@ QWidget *MdDetailPage::textInput(const QString &name)
     return input;
 }
 
-QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
+QList<QWidget *> MdDetailPage::noteButtons(const MdDocumentPage &doc)
 {
     QList<QWidget *> buttons;
-    const kjson::Object reopenMap = mdkit::map(data, "reopen");
-    if (!reopenMap.empty()) {
-        const QString block = kjson::str(reopenMap, "block");
+    if (doc.reopen) {
+        const QString &block = doc.reopen->block;
         if (!block.isEmpty()) {
             auto *blocked =
                 new MdButton(S::t(QStringLiteral("md_reopen_blocked")), QStringLiteral("lock"), {},
@@ -99,7 +98,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
             blocked->setToolTip(block.toHtmlEscaped());
             buttons << blocked;
         } else {
-            const bool canceled = kjson::str(data, "status") == QLatin1String("canceled");
+            const bool canceled = doc.status == QLatin1String("canceled");
             auto *reopening = new MdButton(
                 S::t(canceled ? QStringLiteral("md_reopen_canceled") : QStringLiteral("md_reopen")),
                 QStringLiteral("edit_note"),
@@ -109,9 +108,9 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
             buttons << busyButton(reopening);
         }
     }
-    const kjson::Object restoreTo = mdkit::map(data, "restore");
-    if (!restoreTo.empty()) {
-        const QString block = kjson::str(restoreTo, "block");
+    if (doc.restore) {
+        const MdDocumentStep restoreTo = *doc.restore;
+        const QString &block = restoreTo.block;
         if (!block.isEmpty()) {
             auto *blocked =
                 new MdButton(S::t(QStringLiteral("md_restore_blocked_dn")), QStringLiteral("lock"),
@@ -122,8 +121,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
         } else {
             auto *restoring = new MdButton(
                 S::f(QStringLiteral("md_restore"),
-                     {{QStringLiteral("st"),
-                       mddetail::statusText(m_kind, kjson::str(restoreTo, "to"))}}),
+                     {{QStringLiteral("st"), mddetail::statusText(m_kind, restoreTo.to)}}),
                 QStringLiteral("restore"),
                 [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
                 KToneKind::Success, true, true);
@@ -134,7 +132,7 @@ QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
     return buttons;
 }
 
-QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const kjson::Object &data)
+QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const MdDocumentPage &doc)
 {
     using mdnote::cell;
     QList<QWidget *> headCells{
@@ -188,17 +186,15 @@ QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const kjson::Obje
         }
     } else {
         int n = 0;
-        for (const kjson::Object &item : mdkit::list(data, "items")) {
+        for (const MdDocumentItem &item : doc.items) {
             ++n;
             mdblocks::addTableLine(
                 table,
-                mdblocks::tableLine(
-                    {cell(QString::number(n), false), cell(kjson::str(item, "name"), false),
-                     cell(kjson::str(item, "pn"), false), cell(kjson::str(item, "qty"), true),
-                     cell(kjson::str(item, "unit"), false),
-                     cell(mdkit::yen(kjson::at(item, "price")), true),
-                     cell(mdkit::yen(kjson::at(item, "amount")), true)},
-                    mdnote::kFlex, false));
+                mdblocks::tableLine({cell(QString::number(n), false), cell(item.name, false),
+                                     cell(item.pn, false), cell(item.qty, true),
+                                     cell(item.unit, false), cell(mdkit::yen(item.priceYen), true),
+                                     cell(mdkit::yen(item.amount), true)},
+                                    mdnote::kFlex, false));
             any = true;
         }
     }
@@ -213,50 +209,48 @@ QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const kjson::Obje
     return scroll;
 }
 
-void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
+void MdDetailPage::buildNoteBody(QWidget *host, const MdDocumentPage &doc)
 {
     auto *column = static_cast<QVBoxLayout *>(host->layout());
-    const bool editable = kjson::flag(data, "editable");
-    const QString status = kjson::str(data, "status");
-    const QString code = kjson::str(data, "code");
-    const kjson::Object fields = mdkit::map(data, "fields");
-    const kjson::Object totalsMap = mdkit::map(data, "totals");
+    const bool editable = doc.editable;
+    const QString &status = doc.status;
+    const QString &code = doc.code;
+    const MdDocumentFields &fields = doc.fields;
+    const MdDocumentTotals &totals = doc.totals;
 
-    column->addWidget(head(data, code, kjson::str(data, "client")));
-    if (QWidget *note = mdblocks::returnNote(data))
+    column->addWidget(head(doc, code, doc.client));
+    if (QWidget *note = mdblocks::returnNote(doc.lastReturned))
         column->addWidget(note);
     if (status != QLatin1String("pre")) {
-        if (QWidget *seals = mdblocks::sealChain(data)) {
+        if (QWidget *seals = mdblocks::sealChain(doc.seals)) {
             column->addWidget(mdblocks::section(S::t(QStringLiteral("md_approval"))));
             column->addWidget(seals);
         }
     }
     if (status == QLatin1String("editing") || status == QLatin1String("review")) {
-        QLabel *hint = mdblocks::label(
-            S::f(status == QLatin1String("review") ? QStringLiteral("md_hint_review")
-                                                   : QStringLiteral("md_hint_editing"),
-                 {{QStringLiteral("names"), kjson::str(data, "section1_names")}}),
-            12, QFont::Normal, mdpal::kMuted);
+        QLabel *hint = mdblocks::label(S::f(status == QLatin1String("review")
+                                                ? QStringLiteral("md_hint_review")
+                                                : QStringLiteral("md_hint_editing"),
+                                            {{QStringLiteral("names"), doc.section1Names}}),
+                                       12, QFont::Normal, mdpal::kMuted);
         hint->setObjectName(QStringLiteral("md-hint"));
         column->addWidget(mdblocks::gap(8));
         column->addWidget(hint);
     }
-    column->addWidget(actionsBar(commonActions(data, code) + noteButtons(data)));
+    column->addWidget(actionsBar(commonActions(doc, code) + noteButtons(doc)));
     column->addWidget(mdblocks::gap(8));
 
-    const auto shown = [&](const char *key) -> QWidget * {
-        return mdblocks::value(kjson::str(fields, key));
-    };
+    const auto shown = [](const QString &held) -> QWidget * { return mdblocks::value(held); };
     QWidget *title = nullptr;
     {
         auto *box = new QWidget;
         auto *v = new QVBoxLayout(box);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
-        QLabel *now = mdblocks::value(kjson::str(fields, "title"));
+        QLabel *now = mdblocks::value(fields.title);
         now->setObjectName(QStringLiteral("md-title"));
         v->addWidget(now);
-        const QString old = kjson::str(fields, "title_old");
+        const QString &old = fields.titleOld;
         if (!old.isEmpty()) {
             QLabel *changed = mdblocks::label(
                 S::f(QStringLiteral("md_l_title_changed"), {{QStringLiteral("old"), old}}), 11.5,
@@ -266,29 +260,31 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         }
         title = box;
     }
-    const auto dateCell = [&](const char *key) -> QWidget * {
+    const auto dateCell = [&](const QString &key, const QString &held) -> QWidget * {
         if (editable)
-            return dateInput(QString::fromLatin1(key));
-        return mdblocks::value(mddetail::shownDate(kjson::str(fields, key)));
+            return dateInput(key);
+        return mdblocks::value(mddetail::shownDate(held));
     };
     column->addWidget(mdblocks::grid(
-        {mdblocks::field(S::t(QStringLiteral("md_l_dn_no")), shown("code")),
+        {mdblocks::field(S::t(QStringLiteral("md_l_dn_no")), shown(fields.code)),
          mdblocks::field(S::t(QStringLiteral("md_l_order")),
                          editable ? textInput(QStringLiteral("order_number"))
-                                  : shown("order_number")),
+                                  : shown(fields.orderNumber)),
          mdblocks::field(S::t(QStringLiteral("md_l_product")),
                          editable ? textInput(QStringLiteral("product_number"))
-                                  : shown("product_number")),
+                                  : shown(fields.productNumber)),
          mdblocks::field(S::t(QStringLiteral("md_l_cust_code")),
                          editable ? textInput(QStringLiteral("customer_code"))
-                                  : shown("customer_code")),
+                                  : shown(fields.customerCode)),
          mdblocks::field(S::t(QStringLiteral("md_l_title")), title),
-         mdblocks::field(S::t(QStringLiteral("md_l_issue")), dateCell("issue_date")),
-         mdblocks::field(S::t(QStringLiteral("md_l_delivery")), dateCell("delivery_date"))},
+         mdblocks::field(S::t(QStringLiteral("md_l_issue")),
+                         dateCell(QStringLiteral("issue_date"), fields.issueDate)),
+         mdblocks::field(S::t(QStringLiteral("md_l_delivery")),
+                         dateCell(QStringLiteral("delivery_date"), fields.deliveryDate))},
         2, {4}, QStringLiteral("md-dn-fields")));
 
     column->addWidget(mdblocks::section(S::t(QStringLiteral("md_items"))));
-    column->addWidget(noteItems(host, editable, data));
+    column->addWidget(noteItems(host, editable, doc));
     if (editable) {
         column->addWidget(mdblocks::gap(8));
         auto *adding = new MdButton(
@@ -301,14 +297,12 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         column->addLayout(left);
     }
     column->addWidget(mdblocks::gap(10));
-    const QString subtotal =
-        editable ? mdkit::yen(itemsSubtotal()) : mdkit::yen(kjson::at(totalsMap, "subtotal"));
-    QWidget *totalsView = mdblocks::totals(
-        {{S::t(QStringLiteral("md_subtotal")), subtotal, false},
-         {S::f(QStringLiteral("md_tax"),
-               {{QStringLiteral("r"), kjson::str(totalsMap, "tax_rate")}}),
-          mdkit::yen(kjson::at(totalsMap, "tax")), false},
-         {S::t(QStringLiteral("md_grand")), mdkit::yen(kjson::at(totalsMap, "total")), true}});
+    const QString subtotal = editable ? mdkit::yen(itemsSubtotal()) : mdkit::yen(totals.subtotal);
+    QWidget *totalsView =
+        mdblocks::totals({{S::t(QStringLiteral("md_subtotal")), subtotal, false},
+                          {S::f(QStringLiteral("md_tax"), {{QStringLiteral("r"), totals.taxRate}}),
+                           mdkit::yen(totals.tax), false},
+                          {S::t(QStringLiteral("md_grand")), mdkit::yen(totals.total), true}});
     m_subtotalLabel = totalsView->findChild<QLabel *>(QStringLiteral("md-totals-value-0"));
     column->addWidget(totalsView);
 
@@ -333,12 +327,12 @@ void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
         left->addStretch(1);
         column->addLayout(left);
     } else {
-        const QString remarks = kjson::str(data, "remarks");
+        const QString &remarks = doc.remarks;
         QLabel *shownRemarks = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks,
                                                13.5, QFont::Normal, mdpal::kMuted);
         shownRemarks->setObjectName(QStringLiteral("md-remarks-text"));
         column->addWidget(shownRemarks);
     }
     column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
-    column->addWidget(mdblocks::history(data));
+    column->addWidget(mdblocks::history(doc.history));
 }

@@ -107,24 +107,11 @@ QString stockExistingFmt(const QString &pattern, const QStringList &values)
     return out;
 }
 
-QList<kjson::Object> stockExistingExactItems(const std::optional<kjson::Object> &answer,
-                                             const QString &stockType)
+QList<DadiStockExistingItem>
+stockExistingExactItems(const std::optional<DadiStockExistingPage> &answer,
+                        const QString &stockType)
 {
-    QList<kjson::Object> exact;
-    if (!answer)
-        return exact;
-    for (const kjson::Object &group : kjson::objects(*answer, "groups")) {
-        if (kjson::integer(group, "score") < 80)
-            continue;
-        for (const kjson::Object &item : kjson::objects(group, "items")) {
-            if (!kjson::isTrue(kjson::at(item, "size_exact")))
-                continue;
-            if (!stockType.isEmpty() && kjson::str(item, "stock_type") != stockType)
-                continue;
-            exact.append(item);
-        }
-    }
-    return exact;
+    return answer ? answer->exactItems(stockType) : QList<DadiStockExistingItem>();
 }
 
 StockExistingPanel::StockExistingPanel(QWidget *parent) : QWidget(parent)
@@ -145,7 +132,7 @@ QString StockExistingPanel::caption(const char *key) const
 {
     if (!m_values.result)
         return {};
-    return kjson::str(kjson::object(*m_values.result, "ui"), key);
+    return m_values.result->caption(QString::fromLatin1(key));
 }
 
 void StockExistingPanel::rebuild()
@@ -187,8 +174,8 @@ void StockExistingPanel::rebuild()
         }
         return;
     }
-    const kjson::Object &answer = *v.result;
-    const qint64 total = kjson::integer(answer, "total");
+    const DadiStockExistingPage &answer = *v.result;
+    const qint64 total = answer.total;
     if (total == 0) {
         QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), KCSS_SUCCESS_SOFT,
                                   KCSS_GREEN_200, 10, m_content);
@@ -207,16 +194,15 @@ void StockExistingPanel::rebuild()
     // The type's name and count as the answer has them.
     QString typeLabel = v.typeLabel.isEmpty() ? v.stockType : v.typeLabel;
     qint64 typeCount = 0;
-    for (const kjson::Object &entry : kjson::objects(answer, "type_counts")) {
-        if (kjson::str(entry, "stock_type") != v.stockType)
+    for (const DadiStockTypeCount &entry : answer.typeCounts) {
+        if (entry.stockType != v.stockType)
             continue;
-        const QString label = kjson::str(entry, "label");
-        typeLabel = label.isEmpty() ? v.stockType : label;
-        typeCount = kjson::integer(entry, "count");
+        typeLabel = entry.label.isEmpty() ? v.stockType : entry.label;
+        typeCount = entry.count;
         break;
     }
     const bool filtered = !v.stockType.isEmpty() && v.sameTypeOnly;
-    const qint64 inType = kjson::integer(answer, "total_in_type");
+    const qint64 inType = answer.totalInType;
 
     QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), KCSS_MIST_BLUE,
                               KCSS_LIGHT_BLUE, 12, m_content);
@@ -266,9 +252,9 @@ void StockExistingPanel::rebuild()
     if (!filtered || inType != 0) {
         inside->addWidget(
             dadiDeviceLabel(caption("subtitle"), 12, QFont::Normal, kExistingGrey, box));
-        const QList<kjson::Object> exact = stockExistingExactItems(v.result, v.stockType);
+        const QList<DadiStockExistingItem> exact = answer.exactItems(v.stockType);
         if (!exact.isEmpty()) {
-            const kjson::Object &first = exact.first();
+            const DadiStockExistingItem &first = exact.first();
             QFrame *warning = existingBox(QStringLiteral("dadi-stock-existing-warning"),
                                           KCSS_ATTENTION_SOFT, KCSS_ORANGE_300, 10, box);
             auto *warningColumn = new QVBoxLayout(warning);
@@ -282,18 +268,17 @@ void StockExistingPanel::rebuild()
                 1);
             warningColumn->addLayout(title);
             warningColumn->addWidget(dadiDeviceLabel(
-                kjson::str(first, "name") + QStringLiteral(" · ") + kjson::str(first, "spec") +
-                    QStringLiteral(" · ") + caption("col_stock") + QLatin1Char(' ') +
-                    kjson::str(first, "current_stock_label"),
+                first.name + QStringLiteral(" · ") + first.spec + QStringLiteral(" · ") +
+                    caption("col_stock") + QLatin1Char(' ') + first.currentStockLabel,
                 13, QFont::DemiBold, kExistingInk, warning));
             warningColumn->addWidget(dadiDeviceLabel(caption("size_exists_hint"), 12, QFont::Normal,
                                                      kExistingGrey, warning));
             warningColumn->addWidget(actions(first));
             inside->addWidget(warning);
         }
-        const QList<kjson::Object> groups = kjson::objects(answer, "groups");
+        const QList<DadiStockExistingGroup> &groups = answer.groups;
         for (int i = 0; i < groups.size(); ++i)
-            inside->addWidget(groupCard(groups.at(i), i, int(groups.size()), exact));
+            inside->addWidget(groupCard(groups.at(i), i, int(groups.size())));
     } else {
         QLabel *none =
             dadiDeviceLabel(stockExistingFmt(caption("none_in_type"), {QString::number(total)}), 13,
@@ -304,15 +289,11 @@ void StockExistingPanel::rebuild()
     column->addWidget(box);
 }
 
-QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, int groups,
-                                       const QList<kjson::Object> &)
+QWidget *StockExistingPanel::groupCard(const DadiStockExistingGroup &group, int index, int groups)
 {
-    QString key = kjson::str(group, "key");
-    if (!kjson::at(group, "key"))
-        key = QString::number(index);
-    const QList<kjson::Object> items = kjson::objects(group, "items");
-    const kjson::Value *countValue = kjson::at(group, "count");
-    const qint64 count = countValue ? kjson::integer(group, "count") : items.size();
+    const QString key = group.key.value_or(QString::number(index));
+    const QList<DadiStockExistingItem> &items = group.items;
+    const qint64 count = group.count.value_or(items.size());
     bool open = !(index >= 1 && groups >= 2);
     if (m_flipped.value(key))
         open = !open;
@@ -327,25 +308,21 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    const QString groupPhoto = kjson::str(group, "photo_url");
+    const QString &groupPhoto = group.photoUrl;
     head->addWidget(existingPhoto(groupPhoto, 44, card));
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(
-        dadiDeviceLabel(kjson::str(group, "name"), 14, QFont::Bold, kExistingInk, card));
+    names->addWidget(dadiDeviceLabel(group.name, 14, QFont::Bold, kExistingInk, card));
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(dadiDeviceLabel(stockExistingFmt(caption("sizes"), {QString::number(count)}),
                                     12, QFont::DemiBold, kExistingBlue, card));
-    const kjson::Value *types = kjson::at(group, "stock_types");
-    const kjson::Array *typeList = kjson::arr(types);
-    if (typeList && m_values.result) {
-        for (const kjson::Value &type : *typeList) {
-            QString label = kjson::str(&type);
-            for (const kjson::Object &entry : kjson::objects(*m_values.result, "type_counts")) {
-                if (kjson::str(entry, "stock_type") == label &&
-                    !kjson::str(entry, "label").isEmpty())
-                    label = kjson::str(entry, "label");
+    if (m_values.result) {
+        for (const QString &type : group.stockTypes) {
+            QString label = type;
+            for (const DadiStockTypeCount &entry : m_values.result->typeCounts) {
+                if (entry.stockType == label && !entry.label.isEmpty())
+                    label = entry.label;
             }
             line->addWidget(existingBadge(label, KCSS_SURFACE_MUTED, KCSS_TEXT_SECONDARY, card));
         }
@@ -396,13 +373,13 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     return card;
 }
 
-QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &groupPhoto)
+QWidget *StockExistingPanel::itemRow(const DadiStockExistingItem &item, const QString &groupPhoto)
 {
-    const bool exact = kjson::isTrue(kjson::at(item, "size_exact"));
-    const bool zero = kjson::isTrue(kjson::at(item, "is_zero"));
+    const bool exact = item.sizeExact;
+    const bool zero = item.isZero;
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("dadi-stock-existing-item"));
-    row->setProperty("itemId", kjson::integer(item, "id"));
+    row->setProperty("itemId", item.id);
     row->setStyleSheet(
         QStringLiteral("#dadi-stock-existing-item{background:%1;border:none;"
                        "border-left:4px solid %2;border-top:1px solid " KCSS_SURFACE_MUTED ";}")
@@ -411,14 +388,14 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(8, 8, 4, 8);
     line->setSpacing(10);
-    const QString photo = kjson::str(item, "photo_url");
+    const QString &photo = item.photoUrl;
     if (!photo.isEmpty() && photo != groupPhoto)
         line->addWidget(existingPhoto(photo, 32, row), 0, Qt::AlignTop);
     auto *middle = new QVBoxLayout;
     middle->setSpacing(KTheme::kSpaceXs);
     auto *specLine = new QHBoxLayout;
     specLine->setSpacing(6);
-    const QString spec = kjson::str(item, "spec");
+    const QString &spec = item.spec;
     specLine->addWidget(spec.isEmpty() ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal,
                                                          KRole::kTextFaint, row)
                                        : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
@@ -430,13 +407,12 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *badges = new QWidget(row);
     auto *flow = new KFlowLayout(badges, 6, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(existingBadge(kjson::str(item, "stock_type_label"), KCSS_INDIGO_100,
-                                  KCSS_INDIGO_800, badges));
-    if (!kjson::str(item, "category_label").isEmpty())
-        flow->addWidget(existingBadge(kjson::str(item, "category_label"), KCSS_SURFACE_MUTED,
-                                      KCSS_TEXT_SECONDARY, badges));
-    for (const char *key : {"model", "location", "code"}) {
-        const QString note = kjson::str(item, key);
+    flow->addWidget(existingBadge(item.stockTypeLabel, KCSS_INDIGO_100, KCSS_INDIGO_800, badges));
+    if (!item.categoryLabel.isEmpty())
+        flow->addWidget(
+            existingBadge(item.categoryLabel, KCSS_SURFACE_MUTED, KCSS_TEXT_SECONDARY, badges));
+    for (const QString *text : {&item.model, &item.location, &item.code}) {
+        const QString &note = *text;
         if (!note.isEmpty())
             flow->addWidget(dadiDeviceLabel(note, 11, QFont::Normal, kExistingGrey, badges));
     }
@@ -447,7 +423,7 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     stock->setSpacing(0);
     stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row),
                      0, Qt::AlignRight);
-    stock->addWidget(dadiDeviceLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold,
+    stock->addWidget(dadiDeviceLabel(item.currentStockLabel, 14, QFont::Bold,
                                      zero ? KRole::kDangerStrong : DadiTokens::kRoutine, row),
                      0, Qt::AlignRight);
     if (zero)
@@ -459,7 +435,7 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     return row;
 }
 
-QWidget *StockExistingPanel::actions(const kjson::Object &item)
+QWidget *StockExistingPanel::actions(const DadiStockExistingItem &item)
 {
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, 6, 6);
@@ -472,8 +448,7 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
             onOpen(item);
     });
     flow->addWidget(open);
-    if (!kjson::str(item, "entry_url").isEmpty() ||
-        (m_values.result && kjson::isTrue(kjson::at(*m_values.result, "can_adjust")))) {
+    if (!item.entryUrl.isEmpty() || (m_values.result && m_values.result->canAdjust)) {
         QPushButton *entry = existingAction(
             QStringLiteral("dadi-stock-existing-entry"), caption("entry"),
             QStringLiteral("fa-plus"), KCSS_SUCCESS_STRONG, KCSS_SUCCESS_SOFT, KCSS_SUCCESS, row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 
 #include <QHash>
 #include <QList>
@@ -21,12 +22,13 @@ class QVBoxLayout;
 
 /// The exact duplicates of an existing-items answer, in order: items with `size_exact` true
 /// in a group whose `score` is at least 80, and of `stockType` when that is not empty.
-[[nodiscard]] QList<kjson::Object>
-stockExistingExactItems(const std::optional<kjson::Object> &answer, const QString &stockType);
+[[nodiscard]] QList<DadiStockExistingItem>
+stockExistingExactItems(const std::optional<DadiStockExistingPage> &answer,
+                        const QString &stockType);
 
 /// What the create dialog hands the existing-items panel.
 struct StockExistingPanelValues {
-    std::optional<kjson::Object> result;
+    std::optional<DadiStockExistingPage> result;
     bool loading = false;
     std::optional<QString> error;
     QString stockType;
@@ -48,17 +50,16 @@ public:
     [[nodiscard]] const StockExistingPanelValues &values() const { return m_values; }
 
     std::function<void(bool)> onSameTypeChanged;
-    std::function<void(kjson::Object)> onOpen;
-    std::function<void(kjson::Object)> onEntry;
-    std::function<void(kjson::Object)> onUseAsModel;
+    std::function<void(DadiStockExistingItem)> onOpen;
+    std::function<void(DadiStockExistingItem)> onEntry;
+    std::function<void(DadiStockExistingItem)> onUseAsModel;
 
 private:
     void rebuild();
     [[nodiscard]] QString caption(const char *key) const;
-    [[nodiscard]] QWidget *groupCard(const kjson::Object &group, int index, int groups,
-                                     const QList<kjson::Object> &exact);
-    [[nodiscard]] QWidget *itemRow(const kjson::Object &item, const QString &groupPhoto);
-    [[nodiscard]] QWidget *actions(const kjson::Object &item);
+    [[nodiscard]] QWidget *groupCard(const DadiStockExistingGroup &group, int index, int groups);
+    [[nodiscard]] QWidget *itemRow(const DadiStockExistingItem &item, const QString &groupPhoto);
+    [[nodiscard]] QWidget *actions(const DadiStockExistingItem &item);
 
     StockExistingPanelValues m_values;
     QHash<QString, bool> m_flipped;
