@@ -211,6 +211,40 @@ private Q_SLOTS:
         QVERIFY(paint(kChip.withBorder().withInset().withTone(style.tone)) != expected);
     }
 
+    void aFadedChipIsDrawnWholeAtItsOpacity()
+    {
+        // A bordered pill with an icon and a text at 45 %: every pixel as the opaque chip
+        // painted at that opacity.
+        const KChipStyle style = kChip.withHeight(24).withBorder().withIcon(12, 4).withTone(
+            KToneColors{Qt::black, Qt::yellow, Qt::blue});
+        QCOMPARE(style.opacity, 1.0);
+        QCOMPARE(style.withOpacity(0.45).opacity, 0.45);
+        QPixmap mark(12, 12);
+        mark.fill(Qt::red);
+        const QIcon icon(mark);
+        const QString text = QStringLiteral("Mine");
+        const QSize size = style.sizeFor(text);
+        const auto paint = [&](const KChipStyle &chip, qreal opacity) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setOpacity(opacity);
+            kPaintChip(p, image.rect(), chip, text, icon);
+            // The painter's own opacity is the caller's again after the chip.
+            const qreal after = p.opacity();
+            p.end();
+            return std::pair{image, after};
+        };
+        const auto [faded, afterFaded] = paint(style.withOpacity(0.45), 1);
+        const auto [byHand, afterByHand] = paint(style, 0.45);
+        QCOMPARE(faded, byHand);
+        QCOMPARE(afterFaded, 1.0);
+        QVERIFY(faded != paint(style, 1).first);
+        // A faded chip on a faded painter multiplies the two.
+        QCOMPARE(paint(style.withOpacity(0.5), 0.9).first, paint(style, 0.45).first);
+        Q_UNUSED(afterByHand);
+    }
+
     void aStartAlignedTextBeginsAfterThePadding()
     {
         // In a chip twice as wide as its text: centred, the ink starts far from the left;

@@ -71,6 +71,8 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
     const QRectF box(rect);
     const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
     p.setPen(Qt::NoPen);

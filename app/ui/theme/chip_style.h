@@ -70,6 +70,8 @@ struct KChipStyle {
     QColor dot{};
     int dotSize = 0;
     int dotGap = 0;
+    /// The whole chip drawn at this opacity (an inert filter, 0.45); 1: opaque.
+    qreal opacity = 1;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -174,6 +176,13 @@ struct KChipStyle {
         style.dot = color;
         style.dotSize = side;
         style.dotGap = gap;
+        return style;
+    }
+    /// The whole chip at `share` (0–1) of the painter's opacity.
+    [[nodiscard]] constexpr KChipStyle withOpacity(qreal share) const
+    {
+        KChipStyle style = *this;
+        style.opacity = share;
         return style;
     }
     /// The room the icon and the dot take beside the text.
