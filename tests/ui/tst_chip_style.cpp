@@ -5,6 +5,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -404,6 +405,84 @@ private Q_SLOTS:
         QVERIFY(!kChip.dot.isValid());
     }
 
+    void aWideLineIsDrawnOnTheSameRectangle()
+    {
+        // A 1.2-pixel line on a ground half a pixel inside: the pill as drawn by hand, and wider
+        // than the one-pixel line of the same chip.
+        const KChipStyle style = kChip.withHeight(30).withBorder().withInset().withTone(
+            KToneColors{Qt::black, Qt::white, Qt::blue});
+        QCOMPARE(style.lineWidth, 1.0);
+        const KChipStyle wide = style.withLineWidth(1.2);
+        const auto paint = [](const KChipStyle &chip) {
+            QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), chip, QString());
+            return image;
+        };
+        QImage expected(60, 30, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(Qt::blue, 1.2));
+            q.setBrush(Qt::white);
+            const QRectF r = QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        }
+        QCOMPARE(paint(wide), expected);
+        QVERIFY(paint(style) != expected);
+    }
+
+    void aRingedDotKeepsTheTextCentred()
+    {
+        // A 12-pixel swatch ringed in blue, 6 before the text; the text stays centred in the room
+        // after the dot (as a chip drawn beside its swatch), and a start-aligned style puts it at
+        // the start of that room.
+        const KChipStyle style = kChip.withPadding(QMargins(12, 6, 12, 6))
+                                     .withMinWidth(160)
+                                     .withDot(Qt::yellow, 12, 6)
+                                     .withDotLine(Qt::blue)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        const QString text = QStringLiteral("Azul");
+        const QSize size = style.sizeFor(text);
+        QCOMPARE(size.width(), 160);
+        QImage chip(size, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text);
+        }
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(Qt::white);
+            q.drawRoundedRect(QRectF(expected.rect()), size.height() / 2.0, size.height() / 2.0);
+            q.setPen(QPen(Qt::blue, 1));
+            q.setBrush(Qt::yellow);
+            q.drawEllipse(QRect(12, (size.height() - 12) / 2, 12, 12));
+            q.setFont(style.font());
+            q.setPen(Qt::black);
+            q.drawText(QRect(30, 6, size.width() - 30 - 12, size.height() - 12),
+                       Qt::AlignCenter | Qt::TextSingleLine, text);
+        }
+        QCOMPARE(chip, expected);
+        // The ring's left edge is blue, the swatch's middle yellow.
+        const QColor ring = chip.pixelColor(12, size.height() / 2);
+        QVERIFY(ring.blue() > ring.red() && ring.blue() > ring.green());
+        QCOMPARE(chip.pixelColor(18, size.height() / 2), QColor(Qt::yellow));
+        QImage atStart(size, QImage::Format_ARGB32_Premultiplied);
+        atStart.fill(Qt::white);
+        {
+            QPainter p(&atStart);
+            kPaintChip(p, atStart.rect(), style.withTextAtStart(), text);
+        }
+        QVERIFY(atStart != chip);
+    }
+
     void theKitPillsPaintAsThePillsTheyReplaced_data()
     {
         QTest::addColumn<bool>("bordered");
@@ -499,6 +578,35 @@ private Q_SLOTS:
         QCOMPARE(style.slack, slack);
         // All of them are pills.
         QCOMPARE(style.radius, -1.0);
+    }
+
+    // Last: it changes the text scale (and with it the application's font).
+    void aScaledPaddingGrowsWithTheTextScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.05: the sides' sum rounds up") << 1.05;
+        QTest::newRow("1.3") << 1.3;
+    }
+    void aScaledPaddingGrowsWithTheTextScale()
+    {
+        QFETCH(double, scale);
+        KTheme::apply(QStringLiteral("en"), scale);
+        const KChipStyle style = kChip.withPadding(QMargins(8, 4, 8, 4)).withScaledPadding();
+        const QString text = QStringLiteral("Urgente");
+        const QFontMetrics metrics(style.font());
+        QCOMPARE(style.sizeFor(text),
+                 QSize(metrics.horizontalAdvance(text) + qRound(16 * scale) + 1,
+                       metrics.height() + qRound(8 * scale)));
+        const int side = qRound(8 * scale);
+        QCOMPARE(style.shownPadding(), QMargins(side, qRound(4 * scale), side, qRound(4 * scale)));
+        // The text is cut at the scaled padding.
+        const int width = metrics.horizontalAdvance(text) + 2 * side;
+        QCOMPARE(style.shownText(text, width), text);
+        QVERIFY(style.shownText(text, width - 1) != text);
+        // Unscaled, the padding stays as given.
+        QCOMPARE(kChip.withPadding(QMargins(8, 4, 8, 4)).shownPadding(), QMargins(8, 4, 8, 4));
+        KTheme::apply(QStringLiteral("en"), 1.0);
     }
 };
 

@@ -39,6 +39,7 @@ inline constexpr KChipStyle kLivePill =
         .withPadding(QMargins(12, 0, 12, 0))
         .withSlack(0)
         .withDot(KTone::kAmber500, 10, 8)
+        .withTextAtStart()
         .withBorder(15)
         .withInset()
         .withTone(KToneColors{KTone::kAmber700, KTone::kAmber50, KTone::kAmber200});

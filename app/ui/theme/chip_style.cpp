@@ -32,17 +32,40 @@ QFont KChipStyle::font() const
     return KKitStyle::font(fontPx, weight);
 }
 
+QMargins KChipStyle::shownPadding() const
+{
+    if (!paddingFollowsScale)
+        return padding;
+    const qreal scale = KKitStyle::textScale();
+    return {qRound(padding.left() * scale), qRound(padding.top() * scale),
+            qRound(padding.right() * scale), qRound(padding.bottom() * scale)};
+}
+
+namespace {
+
+// The padding's sums across and down, as a chip is measured.
+QSize paddingRoom(const KChipStyle &style)
+{
+    const QMargins &m = style.padding;
+    if (!style.paddingFollowsScale)
+        return {m.left() + m.right(), m.top() + m.bottom()};
+    const qreal scale = KKitStyle::textScale();
+    return {qRound((m.left() + m.right()) * scale), qRound((m.top() + m.bottom()) * scale)};
+}
+
+} // namespace
+
 QSize KChipStyle::sizeFor(const QString &text) const
 {
     const QFont f = font();
     const int icon = markRoom();
     const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
-    const int h = height > 0 ? height
-                             : std::max(std::max(line, iconSize) + padding.top() + padding.bottom(),
-                                        minHeight);
+    const QSize pad = paddingRoom(*this);
+    const int h =
+        height > 0 ? height : std::max(std::max(line, iconSize) + pad.height(), minHeight);
     const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
                                 : KKitStyle::advance(f, text);
-    const int w = advance + icon + padding.left() + padding.right() + slack;
+    const int w = advance + icon + pad.width() + slack;
     return {std::max(w, minWidth), h};
 }
 
@@ -51,13 +74,14 @@ QSize KChipStyle::minimumSize() const
     const QSize empty = sizeFor(QString());
     const int icon = markRoom();
     const int w =
-        KKitStyle::advance(font(), QStringLiteral("…")) + icon + padding.left() + padding.right();
+        KKitStyle::advance(font(), QStringLiteral("…")) + icon + paddingRoom(*this).width();
     return {std::max(w, minWidth), empty.height()};
 }
 
 QString KChipStyle::shownText(const QString &text, int width) const
 {
-    const int room = width - padding.left() - padding.right() - markRoom();
+    const QMargins pad = shownPadding();
+    const int room = width - pad.left() - pad.right() - markRoom();
     const QFont f = font();
     // A chip measured to its text's rounded advance shows all of it (the eliding measures
     // fractions of a pixel and would cut it).
@@ -84,26 +108,25 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
                                    : style.insetRoundsByHeight ? box.height() / 2
                                                                : ground.height() / 2;
         if (style.border)
-            p.setPen(QPen(style.tone.line, 1));
+            p.setPen(QPen(style.tone.line, style.lineWidth));
         p.drawRoundedRect(ground, groundRadius, groundRadius);
     } else if (style.border) {
         p.drawPath(KKitStyle::roundedPath(box, radius));
-        p.setPen(QPen(style.tone.line, 1));
+        p.setPen(QPen(style.tone.line, style.lineWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(KKitStyle::roundedPath(box, radius));
     } else {
         p.drawRoundedRect(box, radius, radius);
     }
-    QRect inner = rect.marginsRemoved(style.padding);
+    QRect inner = rect.marginsRemoved(style.shownPadding());
     const QString shown = style.shownText(text, rect.width());
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.dot.isValid()) {
-        p.setPen(Qt::NoPen);
+        p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, 1) : QPen(Qt::NoPen));
         p.setBrush(style.dot);
         p.drawEllipse(QRect(inner.left(), rect.top() + (rect.height() - style.dotSize) / 2,
                             style.dotSize, style.dotSize));
         inner.setLeft(inner.left() + style.dotSize + style.dotGap);
-        align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     if (style.iconSize > 0) {
         const int x = style.iconAtEnd ? inner.right() + 1 - style.iconSize : inner.left();

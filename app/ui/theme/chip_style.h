@@ -28,7 +28,7 @@ struct KChipStyle {
     qreal fontPx = 12;
     QFont::Weight weight = QFont::Bold;
     KToneColors tone = kToneMap.neutral;
-    /// A 1-pixel border in the tone's line colour.
+    /// A border in the tone's line colour (`lineWidth` wide, one pixel unless said).
     bool border = false;
     /// The icon's side (0: chips of this style have none) and the gap after it.
     int iconSize = 0;
@@ -66,12 +66,20 @@ struct KChipStyle {
     /// translation mark); false: before it.
     bool iconAtEnd = false;
     /// A filled round dot before the text (and the icon), `dotSize` wide, `dotGap` before the
-    /// text, in `dot`; invalid colour: none.
+    /// text, in `dot`; invalid colour: none. The text keeps its alignment in the room after it.
     QColor dot{};
     int dotSize = 0;
     int dotGap = 0;
     /// The whole chip drawn at this opacity (an inert filter, 0.45); 1: opaque.
     qreal opacity = 1;
+    /// The border's width; the line runs on the same rectangle whatever its width (a 1.2-pixel
+    /// line half a pixel inside an inset chip).
+    qreal lineWidth = 1;
+    /// A 1-pixel ring around the dot in this colour (a swatch of a light colour); invalid: none.
+    QColor dotLine{};
+    /// The padding times the user's text scale, each side rounded (the height and width take
+    /// the two sides' sum scaled and rounded), for screens that spaced their chips so.
+    bool paddingFollowsScale = false;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -185,6 +193,29 @@ struct KChipStyle {
         style.opacity = share;
         return style;
     }
+    /// A border `width` pixels wide (where it is drawn at all).
+    [[nodiscard]] constexpr KChipStyle withLineWidth(qreal width) const
+    {
+        KChipStyle style = *this;
+        style.lineWidth = width;
+        return style;
+    }
+    /// A 1-pixel ring of `color` around the dot.
+    [[nodiscard]] constexpr KChipStyle withDotLine(QColor color) const
+    {
+        KChipStyle style = *this;
+        style.dotLine = color;
+        return style;
+    }
+    /// The padding grows with the user's text scale.
+    [[nodiscard]] constexpr KChipStyle withScaledPadding() const
+    {
+        KChipStyle style = *this;
+        style.paddingFollowsScale = true;
+        return style;
+    }
+    /// The padding as drawn: as given, or at the text scale.
+    [[nodiscard]] QMargins shownPadding() const;
     /// The room the icon and the dot take beside the text.
     [[nodiscard]] int markRoom() const;
     [[nodiscard]] constexpr KChipStyle withInset(bool roundsByHeight = false) const
