@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
@@ -525,6 +526,68 @@ private Q_SLOTS:
             p.drawText(box, Qt::AlignCenter, text);
         }
         QCOMPARE(chip, pill);
+    }
+
+    void thePurchaseChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("swatch");
+        QTest::newRow("plain") << false << false << false;
+        QTest::newRow("chosen") << true << false << false;
+        QTest::newRow("locked") << true << true << false;
+        QTest::newRow("swatch") << false << false << true;
+        QTest::newRow("swatch, chosen") << true << false << true;
+        QTest::newRow("swatch, locked") << false << true << true;
+    }
+    void thePurchaseChipsPaintAsTheyDid()
+    {
+        // The purchase form's chips painted their ground, then the swatch ringed by the form's
+        // line, then the text centred in a transparent chip beside the swatch.
+        using namespace area::floor_requests;
+        QFETCH(bool, chosen);
+        QFETCH(bool, locked);
+        QFETCH(bool, swatch);
+        const QColor colour(0xDC, 0x26, 0x26);
+        const QString text = QStringLiteral("Vermelho");
+        KChipStyle old = kPurchaseChip;
+        old.tone = locked   ? KToneColors{PurchaseStyle::kMuted, PurchaseStyle::kThumbGround,
+                                        PurchaseStyle::kStepIdle}
+                   : chosen ? KToneColors{PurchaseStyle::kAccent, PurchaseStyle::kAccentSoft,
+                                          PurchaseStyle::kAccent}
+                            : KToneColors{PurchaseStyle::kText, PurchaseStyle::kGround,
+                                          PurchaseStyle::kLine};
+        QSize size = old.sizeFor(text);
+        if (swatch)
+            size.rwidth() += PurchaseStyle::kSwatch + 6;
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (swatch) {
+                const int side = PurchaseStyle::kSwatch;
+                kPaintChip(p, before.rect(), old, QString());
+                p.setPen(QPen(PurchaseStyle::kLine, 1));
+                p.setBrush(colour);
+                p.drawEllipse(QRect(old.padding.left(), (size.height() - side) / 2, side, side));
+                kPaintChip(p, before.rect().adjusted(side + 6, 0, 0, 0),
+                           old.withTone({old.tone.fg, Qt::transparent, Qt::transparent}), text);
+            } else {
+                kPaintChip(p, before.rect(), old, text);
+            }
+        }
+        KChipStyle now = locked ? kPurchaseChipLocked : purchaseChipStyle(chosen);
+        if (swatch)
+            now = withPurchaseSwatch(now, colour);
+        QCOMPARE(now.sizeFor(text), size);
+        QImage after(size, QImage::Format_ARGB32_Premultiplied);
+        after.fill(Qt::white);
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), now, text);
+        }
+        QCOMPARE(after, before);
     }
 
     void areaVariantsKeepTheirNumbers_data()

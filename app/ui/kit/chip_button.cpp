@@ -38,6 +38,13 @@ void KChipButton::setCheckedStyle(KChipStyle style)
     update();
 }
 
+void KChipButton::setDisabledStyle(KChipStyle style)
+{
+    m_disabledStyle = style;
+    updateGeometry();
+    update();
+}
+
 void KChipButton::setChipIcon(QIcon icon)
 {
     m_icon = std::move(icon);
@@ -46,6 +53,8 @@ void KChipButton::setChipIcon(QIcon icon)
 
 const KChipStyle &KChipButton::shownStyle() const
 {
+    if (!isEnabled() && m_disabledStyle)
+        return *m_disabledStyle;
     return isChecked() && m_checkedStyle ? *m_checkedStyle : m_style;
 }
 
@@ -57,9 +66,12 @@ QString KChipButton::shownText() const
 QSize KChipButton::sizeHint() const
 {
     QSize size = m_style.sizeFor(m_text);
-    // Checking a chip never moves its neighbours: it asks for the larger of its two looks.
+    // Checking or locking a chip never moves its neighbours: it asks for the largest of its
+    // looks.
     if (m_checkedStyle)
         size = size.expandedTo(m_checkedStyle->sizeFor(m_text));
+    if (m_disabledStyle)
+        size = size.expandedTo(m_disabledStyle->sizeFor(m_text));
     return size;
 }
 

@@ -24,8 +24,11 @@ public:
     [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
     /// The look while checked (a chosen filter); makes the chip checkable.
     void setCheckedStyle(KChipStyle style);
+    /// The look while disabled (a choice that is locked).
+    void setDisabledStyle(KChipStyle style);
     void setChipIcon(QIcon icon);
-    /// The style drawn now: the checked one while checked, else the plain one.
+    /// The style drawn now: the disabled one while disabled, the checked one while checked, else
+    /// the plain one.
     [[nodiscard]] const KChipStyle &shownStyle() const;
     /// The text as it fits the current width.
     [[nodiscard]] QString shownText() const;
@@ -40,5 +43,6 @@ private:
     QString m_text;
     KChipStyle m_style;
     std::optional<KChipStyle> m_checkedStyle;
+    std::optional<KChipStyle> m_disabledStyle;
     QIcon m_icon;
 };
