@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 Q_DECLARE_METATYPE(KChipStyle)
 
@@ -588,6 +589,140 @@ private Q_SLOTS:
             kPaintChip(p, after.rect(), now, text);
         }
         QCOMPARE(after, before);
+    }
+
+    void aLeadIsDrawnWholeBeforeTheText()
+    {
+        // A bold lead 4 before a plain text, in its own colour: its advance and the gap widen
+        // the chip, it is drawn in a box of its advance, and the text is cut after it.
+        const KChipStyle style = kChip.withFont(12, QFont::Normal)
+                                     .withHeight(24)
+                                     .withPadding(QMargins(10, 0, 10, 0))
+                                     .withSlack(0)
+                                     .withLead(QFont::Bold, 4, Qt::red)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        QVERIFY(!kChip.lead);
+        const QString lead = QStringLiteral("12");
+        const QString text = QStringLiteral("abertos");
+        const QFont bold = KKitStyle::font(12, QFont::Bold);
+        const QFont plain = KKitStyle::font(12, QFont::Normal);
+        const int leadWidth = QFontMetrics(bold).horizontalAdvance(lead);
+        const QSize size = style.sizeFor(text, lead);
+        QCOMPARE(size, QSize(20 + leadWidth + 4 + QFontMetrics(plain).horizontalAdvance(text), 24));
+        QCOMPARE(style.leadRoom(lead), leadWidth + 4);
+        QCOMPARE(kChip.leadRoom(lead), 0);
+        QCOMPARE(style.shownText(text, size.width(), lead), text);
+        QVERIFY(style.shownText(text, size.width() - 8, lead) != text);
+        QImage chip(size, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text, {}, lead);
+        }
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(Qt::white);
+            q.drawRoundedRect(QRectF(expected.rect()), 12, 12);
+            q.setFont(bold);
+            q.setPen(Qt::red);
+            q.drawText(QRect(10, 0, leadWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, lead);
+            q.setFont(plain);
+            q.setPen(Qt::black);
+            q.drawText(QRect(10 + leadWidth + 4, 0, size.width() - 24 - leadWidth, 24),
+                       Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        QCOMPARE(chip, expected);
+    }
+
+    void theStatChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<QString>("value");
+        for (bool coloured : {false, true})
+            for (bool selected : {false, true})
+                for (bool icon : {false, true})
+                    QTest::addRow("%s%s%s", coloured ? "coloured" : "solid",
+                                  selected ? ", chosen" : "", icon ? ", icon" : "")
+                        << coloured << selected << icon << QStringLiteral("12");
+        QTest::newRow("no value") << true << false << false << QString();
+    }
+    void theStatChipsPaintAsTheyDid()
+    {
+        // The stat chips painted a pill inside a line half its width in, the icon, the value in
+        // a box of its advance and the label after it.
+        QFETCH(bool, coloured);
+        QFETCH(bool, selected);
+        QFETCH(bool, icon);
+        QFETCH(QString, value);
+        const QString label = QStringLiteral("Em atraso");
+        const std::optional<QColor> colour =
+            coloured ? std::optional<QColor>(QColor(0xDC, 0x26, 0x26)) : std::nullopt;
+        QPixmap mark(12, 12);
+        mark.fill(Qt::transparent);
+        {
+            QPainter m(&mark);
+            m.fillRect(2, 2, 8, 8, Qt::black);
+        }
+        const QIcon glyph = icon ? QIcon(mark) : QIcon();
+        const QFont valueFont = KKitStyle::font(12, QFont::ExtraBold);
+        const QFont labelFont = KKitStyle::font(12, QFont::DemiBold);
+        const int valueWidth = QFontMetrics(valueFont).horizontalAdvance(value);
+        const QSize size(20 + (icon ? 17 : 0) + valueWidth + 4 +
+                             QFontMetrics(labelFont).horizontalAdvance(label),
+                         28);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QColor base = colour ? *colour : KTheme::kInk;
+            const QColor fill = colour ? KKitStyle::withAlpha(base, 0.1) : base;
+            const QColor fg = colour ? base : QColor(Qt::white);
+            const qreal line = selected ? 1.6 : 1.0;
+            const QColor border = selected || !colour ? base : KKitStyle::withAlpha(base, 0.25);
+            const QRectF body =
+                QRectF(before.rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+            p.setPen(QPen(border, line));
+            p.setBrush(fill);
+            p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+            int x = 10;
+            if (icon) {
+                KKitStyle::paintIcon(p, QRectF(x, (28 - 12) / 2.0, 12, 12), glyph, fg);
+                x += 17;
+            }
+            p.setPen(fg);
+            p.setFont(valueFont);
+            p.drawText(QRect(x, 0, valueWidth, 28), Qt::AlignVCenter, value);
+            x += valueWidth + 4;
+            p.setFont(labelFont);
+            p.drawText(QRect(x, 0, size.width() - x, 28), Qt::AlignVCenter, label);
+        }
+        const KChipStyle style = kStatChipStyle(colour, selected, icon);
+        QCOMPARE(style.sizeFor(label, value), size);
+        QImage after(size, QImage::Format_ARGB32_Premultiplied);
+        after.fill(Qt::white);
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), style, label, glyph, value);
+        }
+        QCOMPARE(after, before);
+        // As a chip: read out as the value and the label, its stat kept.
+        KStat stat{label, value, colour, glyph, {}, selected};
+        const std::unique_ptr<KChipButton> chip(kStatChip(stat));
+        QCOMPARE(chip->sizeHint(), size);
+        QCOMPARE(chip->accessibleName(), value + QLatin1Char(' ') + label);
+        QVERIFY(!chip->isTappable());
+        QCOMPARE(kStatOf(chip.get()).selected, selected);
+        kSetStatSelected(chip.get(), !selected);
+        QCOMPARE(kStatOf(chip.get()).selected, !selected);
+        QCOMPARE(chip->chipStyle().lineWidth, selected ? 1.0 : 1.6);
+        QCOMPARE(kStatChipsIn(nullptr).size(), 0);
     }
 
     void areaVariantsKeepTheirNumbers_data()

@@ -20,6 +20,10 @@ public:
 
     void setChipText(QString text);
     [[nodiscard]] const QString &chipText() const { return m_text; }
+    /// The lead before the text, for a style with one (a count before its label); the chip is
+    /// then read out as the lead, a space and the text.
+    void setLeadText(QString lead);
+    [[nodiscard]] const QString &leadText() const { return m_lead; }
     void setChipStyle(KChipStyle style);
     [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
     /// The look while checked (a chosen filter); makes the chip checkable.
@@ -40,7 +44,10 @@ protected:
     [[nodiscard]] QPainterPath tapShape() const override;
 
 private:
+    void updateName();
+
     QString m_text;
+    QString m_lead;
     KChipStyle m_style;
     std::optional<KChipStyle> m_checkedStyle;
     std::optional<KChipStyle> m_disabledStyle;

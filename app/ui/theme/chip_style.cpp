@@ -32,6 +32,16 @@ QFont KChipStyle::font() const
     return KKitStyle::font(fontPx, weight);
 }
 
+QFont KChipStyle::leadFont() const
+{
+    return KKitStyle::font(fontPx, leadWeight);
+}
+
+int KChipStyle::leadRoom(const QString &text) const
+{
+    return lead ? KKitStyle::advance(leadFont(), text) + leadGap : 0;
+}
+
 QMargins KChipStyle::shownPadding() const
 {
     if (!paddingFollowsScale)
@@ -55,7 +65,7 @@ QSize paddingRoom(const KChipStyle &style)
 
 } // namespace
 
-QSize KChipStyle::sizeFor(const QString &text) const
+QSize KChipStyle::sizeFor(const QString &text, const QString &lead) const
 {
     const QFont f = font();
     const int icon = markRoom();
@@ -65,7 +75,7 @@ QSize KChipStyle::sizeFor(const QString &text) const
         height > 0 ? height : std::max(std::max(line, iconSize) + pad.height(), minHeight);
     const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
                                 : KKitStyle::advance(f, text);
-    const int w = advance + icon + pad.width() + slack;
+    const int w = advance + icon + leadRoom(lead) + pad.width() + slack;
     return {std::max(w, minWidth), h};
 }
 
@@ -78,10 +88,10 @@ QSize KChipStyle::minimumSize() const
     return {std::max(w, minWidth), empty.height()};
 }
 
-QString KChipStyle::shownText(const QString &text, int width) const
+QString KChipStyle::shownText(const QString &text, int width, const QString &lead) const
 {
     const QMargins pad = shownPadding();
-    const int room = width - pad.left() - pad.right() - markRoom();
+    const int room = width - pad.left() - pad.right() - markRoom() - leadRoom(lead);
     const QFont f = font();
     // A chip measured to its text's rounded advance shows all of it (the eliding measures
     // fractions of a pixel and would cut it).
@@ -91,7 +101,7 @@ QString KChipStyle::shownText(const QString &text, int width) const
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon)
+                const QIcon &icon, const QString &lead)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -103,7 +113,8 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     p.setBrush(style.tone.bg);
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
-        const QRectF ground = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal in = style.insetByLine ? style.lineWidth / 2 : 0.5;
+        const QRectF ground = box.adjusted(in, in, -in, -in);
         const qreal groundRadius = style.radius >= 0           ? style.radius
                                    : style.insetRoundsByHeight ? box.height() / 2
                                                                : ground.height() / 2;
@@ -119,7 +130,7 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
         p.drawRoundedRect(box, radius, radius);
     }
     QRect inner = rect.marginsRemoved(style.shownPadding());
-    const QString shown = style.shownText(text, rect.width());
+    const QString shown = style.shownText(text, rect.width(), lead);
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.dot.isValid()) {
         p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, 1) : QPen(Qt::NoPen));
@@ -144,6 +155,17 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
             inner.setRight(inner.right() - style.iconSize - style.iconGap);
         else
             inner.setLeft(inner.left() + style.iconSize + style.iconGap);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    if (style.lead) {
+        // The lead whole, in a box of its advance; the text after its gap.
+        const QFont leadFont = style.leadFont();
+        const int advance = KKitStyle::advance(leadFont, lead);
+        p.setFont(leadFont);
+        p.setPen(style.leadInk.isValid() ? style.leadInk : style.tone.fg);
+        p.drawText(QRect(inner.left(), inner.top(), advance, inner.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lead);
+        inner.setLeft(inner.left() + advance + style.leadGap);
         align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     p.setFont(style.font());

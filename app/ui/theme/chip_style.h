@@ -80,6 +80,15 @@ struct KChipStyle {
     /// The padding times the user's text scale, each side rounded (the height and width take
     /// the two sides' sum scaled and rounded), for screens that spaced their chips so.
     bool paddingFollowsScale = false;
+    /// A lead before the text (a count before its label): drawn whole in a box of its advance,
+    /// in `leadWeight` and `leadInk` (invalid: the text's colour), `leadGap` before the text.
+    /// False: the chip has no lead, whatever it is given.
+    bool lead = false;
+    QFont::Weight leadWeight = QFont::Bold;
+    QColor leadInk{};
+    int leadGap = 4;
+    /// An inset ground (and its border) half the line's width inside rather than half a pixel.
+    bool insetByLine = false;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -214,6 +223,27 @@ struct KChipStyle {
         style.paddingFollowsScale = true;
         return style;
     }
+    /// A lead in `w`, `gap` before the text, in `ink` (invalid: the text's colour).
+    [[nodiscard]] constexpr KChipStyle withLead(QFont::Weight w, int gap, QColor ink = {}) const
+    {
+        KChipStyle style = *this;
+        style.lead = true;
+        style.leadWeight = w;
+        style.leadGap = gap;
+        style.leadInk = ink;
+        return style;
+    }
+    /// An inset ground half the line's width inside (a line wider than a pixel).
+    [[nodiscard]] constexpr KChipStyle withInsetByLine() const
+    {
+        KChipStyle style = withInset();
+        style.insetByLine = true;
+        return style;
+    }
+    /// The lead's font.
+    [[nodiscard]] QFont leadFont() const;
+    /// The room a lead of `text` takes before the text (0 for a style without a lead).
+    [[nodiscard]] int leadRoom(const QString &text) const;
     /// The padding as drawn: as given, or at the text scale.
     [[nodiscard]] QMargins shownPadding() const;
     /// The room the icon and the dot take beside the text.
@@ -236,20 +266,20 @@ struct KChipStyle {
 
     [[nodiscard]] QFont font() const;
     /// The size of a chip showing all of `text` (and the icon, when the style has room).
-    [[nodiscard]] QSize sizeFor(const QString &text) const;
+    [[nodiscard]] QSize sizeFor(const QString &text, const QString &lead = {}) const;
     /// The narrowest useful chip: an ellipsis (and the icon).
     [[nodiscard]] QSize minimumSize() const;
     /// `text` as it fits a chip `width` pixels wide.
-    [[nodiscard]] QString shownText(const QString &text, int width) const;
+    [[nodiscard]] QString shownText(const QString &text, int width, const QString &lead = {}) const;
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
 inline constexpr KChipStyle kChip{};
 
 /// Paints one chip of `style` into `rect`: ground, border, icon (already in its colour; drawn
-/// when the style has room for one) and the text, cut to fit.
+/// when the style has room for one), the lead (when the style has one) and the text, cut to fit.
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon = {});
+                const QIcon &icon = {}, const QString &lead = {});
 
 /// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
 /// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
