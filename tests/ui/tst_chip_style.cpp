@@ -591,6 +591,39 @@ private Q_SLOTS:
         QCOMPARE(after, before);
     }
 
+    void aSquareDotHasItsCornersAndItsRing()
+    {
+        // A 12-pixel square swatch with corners of 3 in a 1.2-pixel ring, 10 from the left of a
+        // 28-high chip: as drawn by hand, and unlike the round dot.
+        const KChipStyle style = kChip.withHeight(28)
+                                     .withPadding(QMargins(10, 0, 12, 0))
+                                     .withDot(Qt::white, 12, 6)
+                                     .withSquareDot(3)
+                                     .withDotLine(Qt::blue, 1.2)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        QCOMPARE(kChip.dotRadius, -1.0);
+        QCOMPARE(style.dotLineWidth, 1.2);
+        const QSize size(60, 28);
+        const auto paint = [&](const KChipStyle &chip) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), chip, QString());
+            return image;
+        };
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(Qt::blue, 1.2));
+            q.setBrush(Qt::white);
+            q.drawRoundedRect(QRectF(10, 8, 12, 12), 3, 3);
+        }
+        QCOMPARE(paint(style), expected);
+        QVERIFY(paint(style.withSquareDot(-1)) != expected);
+    }
+
     void aLeadIsDrawnWholeBeforeTheText()
     {
         // A bold lead 4 before a plain text, in its own colour: its advance and the gap widen
@@ -610,6 +643,8 @@ private Q_SLOTS:
         const QSize size = style.sizeFor(text, lead);
         QCOMPARE(size, QSize(20 + leadWidth + 4 + QFontMetrics(plain).horizontalAdvance(text), 24));
         QCOMPARE(style.leadRoom(lead), leadWidth + 4);
+        // A lead's box may reach past its advance; the room it takes stays the same.
+        QCOMPARE(style.withLeadSlack(1).sizeFor(text, lead), size);
         QCOMPARE(kChip.leadRoom(lead), 0);
         QCOMPARE(style.shownText(text, size.width(), lead), text);
         QVERIFY(style.shownText(text, size.width() - 8, lead) != text);

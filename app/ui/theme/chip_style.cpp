@@ -133,10 +133,15 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     const QString shown = style.shownText(text, rect.width(), lead);
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.dot.isValid()) {
-        p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, 1) : QPen(Qt::NoPen));
+        p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, style.dotLineWidth)
+                                         : QPen(Qt::NoPen));
         p.setBrush(style.dot);
-        p.drawEllipse(QRect(inner.left(), rect.top() + (rect.height() - style.dotSize) / 2,
-                            style.dotSize, style.dotSize));
+        const QRect dot(inner.left(), rect.top() + (rect.height() - style.dotSize) / 2,
+                        style.dotSize, style.dotSize);
+        if (style.dotRadius < 0)
+            p.drawEllipse(dot);
+        else
+            p.drawRoundedRect(QRectF(dot), style.dotRadius, style.dotRadius);
         inner.setLeft(inner.left() + style.dotSize + style.dotGap);
     }
     if (style.iconSize > 0) {
@@ -163,7 +168,7 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
         const int advance = KKitStyle::advance(leadFont, lead);
         p.setFont(leadFont);
         p.setPen(style.leadInk.isValid() ? style.leadInk : style.tone.fg);
-        p.drawText(QRect(inner.left(), inner.top(), advance, inner.height()),
+        p.drawText(QRect(inner.left(), inner.top(), advance + style.leadSlack, inner.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lead);
         inner.setLeft(inner.left() + advance + style.leadGap);
         align = Qt::AlignLeft | Qt::AlignVCenter;
@@ -198,14 +203,22 @@ void KChipLabel::setStyle(KChipStyle style)
     update();
 }
 
+void KChipLabel::setLeadText(QString lead)
+{
+    m_lead = std::move(lead);
+    setAccessibleName(m_style.lead ? m_lead + QLatin1Char(' ') + m_text : m_text);
+    updateGeometry();
+    update();
+}
+
 QString KChipLabel::shownText() const
 {
-    return m_style.shownText(m_text, width());
+    return m_style.shownText(m_text, width(), m_lead);
 }
 
 QSize KChipLabel::sizeHint() const
 {
-    return m_style.sizeFor(m_text);
+    return m_style.sizeFor(m_text, m_lead);
 }
 
 QSize KChipLabel::minimumSizeHint() const
@@ -218,5 +231,5 @@ QSize KChipLabel::minimumSizeHint() const
 void KChipLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    kPaintChip(p, rect(), m_style, m_text, m_icon);
+    kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
 }

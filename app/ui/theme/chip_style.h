@@ -87,8 +87,15 @@ struct KChipStyle {
     QFont::Weight leadWeight = QFont::Bold;
     QColor leadInk{};
     int leadGap = 4;
+    /// Pixels the lead's box reaches past its advance, so the edge of its last letter shows
+    /// (the room it takes stays its advance and the gap).
+    int leadSlack = 0;
     /// An inset ground (and its border) half the line's width inside rather than half a pixel.
     bool insetByLine = false;
+    /// The dot's corners (negative: a round dot; a legend's square swatch has its own) and its
+    /// ring's width.
+    qreal dotRadius = -1;
+    qreal dotLineWidth = 1;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -233,11 +240,32 @@ struct KChipStyle {
         style.leadInk = ink;
         return style;
     }
+    /// The lead's box `px` wider than its advance.
+    [[nodiscard]] constexpr KChipStyle withLeadSlack(int px) const
+    {
+        KChipStyle style = *this;
+        style.leadSlack = px;
+        return style;
+    }
     /// An inset ground half the line's width inside (a line wider than a pixel).
     [[nodiscard]] constexpr KChipStyle withInsetByLine() const
     {
         KChipStyle style = withInset();
         style.insetByLine = true;
+        return style;
+    }
+    /// A dot that is a rounded square with corners of `radius`.
+    [[nodiscard]] constexpr KChipStyle withSquareDot(qreal radius) const
+    {
+        KChipStyle style = *this;
+        style.dotRadius = radius;
+        return style;
+    }
+    /// A ring of `color`, `width` wide, around the dot.
+    [[nodiscard]] constexpr KChipStyle withDotLine(QColor color, qreal width) const
+    {
+        KChipStyle style = withDotLine(color);
+        style.dotLineWidth = width;
         return style;
     }
     /// The lead's font.
@@ -291,6 +319,10 @@ public:
 
     void setText(QString text);
     void setStyle(KChipStyle style);
+    /// The lead before the text, for a style with one; the chip is then read out as the lead, a
+    /// space and the text.
+    void setLeadText(QString lead);
+    [[nodiscard]] const QString &leadText() const { return m_lead; }
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
     /// The text as it fits the current width.
@@ -303,6 +335,7 @@ protected:
 
 private:
     QString m_text;
+    QString m_lead;
     KChipStyle m_style;
     QIcon m_icon;
 };
