@@ -291,8 +291,8 @@ private Q_SLOTS:
         auto *chips = screen->findChild<KStatChips *>("tr-stats");
         QVERIFY(chips);
         bool selected = false;
-        for (KStatChip *chip : chips->findChildren<KStatChip *>())
-            selected = selected || chip->stat().selected;
+        for (KChipButton *chip : kStatChipsIn(chips))
+            selected = selected || kStatOf(chip).selected;
         QVERIFY(selected);
     }
 

@@ -333,8 +333,8 @@ private Q_SLOTS:
         auto *chips = find(QStringLiteral("attendance-request-chips"));
         QVERIFY(chips);
         QStringList shown;
-        for (const KStatChip *chip : chips->findChildren<KStatChip *>())
-            shown << chip->stat().label;
+        for (const KChipButton *chip : kStatChipsIn(chips))
+            shown << kStatOf(chip).label;
         QCOMPARE(shown, (QStringList{QStringLiteral("absence_period_morning"),
                                      QStringLiteral("approved")}));
         page->pickEnd(QStringLiteral("2026-03-09"));
@@ -413,9 +413,9 @@ private Q_SLOTS:
                 !find(QStringLiteral("attendance-request-period"))->isVisibleTo(page));
         QVERIFY(kSettle());
         QStringList shown;
-        for (const KStatChip *chip :
-             find(QStringLiteral("attendance-request-chips"))->findChildren<KStatChip *>())
-            shown << chip->stat().label;
+        for (const KChipButton *chip :
+             kStatChipsIn(find(QStringLiteral("attendance-request-chips"))))
+            shown << kStatOf(chip).label;
         QCOMPARE(shown, (QStringList{QStringLiteral("absence_period_full_day"),
                                      QStringLiteral("approved")}));
         QCOMPARE(kjson::str(page->body(), "attendance_type"), QStringLiteral("holiday_work"));

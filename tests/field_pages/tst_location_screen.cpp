@@ -144,7 +144,7 @@ private Q_SLOTS:
         m_env.reset();
         init();
         push(0, 0, bare);
-        const QList<KStatChip *> chips = m_env->window->findChildren<KStatChip *>();
+        const QList<KChipButton *> chips = kStatChipsIn(m_env->window.get());
         QCOMPARE(chips.size(), 1);
         QCOMPARE(chips.first()->objectName(), QStringLiteral("location-place-0"));
         QVERIFY(!child<QWidget>(QStringLiteral("location-place-details"))->isVisible());

@@ -8,12 +8,14 @@
 #include "screens/field_pages/receipts_list.h"
 #include "screens/field_pages/receipts_screen.h"
 #include "screens/field_pages/receive_views.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/timers/screen_periodic.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -427,9 +429,10 @@ private Q_SLOTS:
     {
         serve();
         open();
-        const QList<ReceiveChip *> chips = m_env->window->findChildren<ReceiveChip *>();
+        const QList<KChipButton *> chips = m_env->window->findChildren<KChipButton *>(
+            QRegularExpression(QStringLiteral("^receipts-(scope|only|eta)-")));
         QVERIFY(chips.size() >= 11);
-        for (ReceiveChip *chip : chips) {
+        for (KChipButton *chip : chips) {
             QVERIFY(chip->sizeHint().width() > 20);
             if (chip->isVisible())
                 QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->objectName()));
@@ -478,8 +481,8 @@ private Q_SLOTS:
         kDrainEvents();
         QCOMPARE(screen->shownCount(), 1);
         QVERIFY(!child<QWidget>(QStringLiteral("receipts-empty"))->isVisible());
-        QVERIFY(!child<ReceiveChip>(QStringLiteral("receipts-only-mine"))->isTappable());
-        QVERIFY(!child<ReceiveChip>(QStringLiteral("receipts-eta-today"))->isTappable());
+        QVERIFY(!child<KChipButton>(QStringLiteral("receipts-only-mine"))->isTappable());
+        QVERIFY(!child<KChipButton>(QStringLiteral("receipts-eta-today"))->isTappable());
         // Rows, none matching: no box, the badge at 0.
         QTest::keyClicks(screen->searchField(), QStringLiteral("zzz"));
         QVERIFY(kWaitFor([&] { return screen->shownCount() == 0; }));

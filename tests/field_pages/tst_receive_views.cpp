@@ -3,6 +3,7 @@
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/receive_views.h"
 #include "ui/image/image.h"
+#include "ui/kit/chip_button.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/motion.h"
 
@@ -49,28 +50,33 @@ private slots:
         QFETCH(QColor, icon);
         QFETCH(QColor, ground);
         QFETCH(QColor, border);
-        const ReceiveChip chip(QStringLiteral("Late"), selected, alarm, false,
-                               QStringLiteral("warning"), [] {});
-        QCOMPARE(chip.ink(), ink);
-        QCOMPARE(chip.iconInk(), icon);
-        QCOMPARE(chip.ground(), ground);
-        QCOMPARE(chip.border(), border);
-        QCOMPARE(chip.opacity(), 1.0);
-        QCOMPARE(chip.sizeHint().height(), ReceiveChip::kHeight);
+        auto *chip = receiveChip(QStringLiteral("Late"), selected, alarm, false,
+                                 QStringLiteral("warning"), [] {});
+        const std::unique_ptr<KChipButton> owned(chip);
+        const KToneColors tone = field_style::receiveChipTone(selected, alarm);
+        QCOMPARE(tone.fg, ink);
+        QCOMPARE(field_style::receiveChipIconInk(selected, alarm), icon);
+        QCOMPARE(tone.bg, ground);
+        QCOMPARE(tone.line, border);
+        QCOMPARE(chip->chipStyle().tone.fg, ink);
+        QCOMPARE(chip->chipStyle().tone.bg, ground);
+        QCOMPARE(chip->chipStyle().tone.line, border);
+        QCOMPARE(chip->chipStyle().opacity, 1.0);
+        QCOMPARE(chip->sizeHint().height(), field_style::kReceiveChipHeight);
     }
 
     void chipWithoutActionIsInert()
     {
         auto *row = new QWidget;
         int taps = 0;
-        auto *inert = new ReceiveChip(QStringLiteral("Mine"), false, false, true, {}, {}, row);
-        auto *live = new ReceiveChip(
+        auto *inert = receiveChip(QStringLiteral("Mine"), false, false, true, {}, {}, row);
+        auto *live = receiveChip(
             QStringLiteral("All"), true, false, true, {}, [&taps] { ++taps; }, row);
         live->move(0, 40);
         m_env->place(row);
-        QCOMPARE(inert->opacity(), ReceiveChip::kInertOpacity);
+        QCOMPARE(inert->chipStyle().opacity, field_style::kReceiveChipInertOpacity);
         QVERIFY(!inert->isTappable());
-        QCOMPARE(inert->sizeHint().height(), ReceiveChip::kCompactHeight);
+        QCOMPARE(inert->sizeHint().height(), field_style::kReceiveChipCompactHeight);
         QTest::mouseClick(inert, Qt::LeftButton);
         QTest::mouseClick(live, Qt::LeftButton);
         QCOMPARE(taps, 1);

@@ -302,10 +302,10 @@ private Q_SLOTS:
         const QString kpiCard = text(QStringLiteral("rc-kpi-card-value"));
         QCOMPARE(kpiTotal, QStringLiteral("¥17,550"));
         QCOMPARE(kpiCard, QStringLiteral("¥13,750"));
-        QCOMPARE(static_cast<KStatChip *>(find<QWidget>(QStringLiteral("rc-dept-logistics")))
-                     ->stat()
-                     .label,
-                 QStringLiteral("Logística (3)"));
+        QCOMPARE(
+            kStatOf(static_cast<KChipButton *>(find<QWidget>(QStringLiteral("rc-dept-logistics"))))
+                .label,
+            QStringLiteral("Logística (3)"));
         QVERIFY(press(QStringLiteral("rc-dept-logistics")));
         QVERIFY(kSettle());
         QCOMPARE(gets().size(), 1);
@@ -316,9 +316,9 @@ private Q_SLOTS:
         QCOMPARE(text(QStringLiteral("rc-totals-amount")), QStringLiteral("Valor: 5,450"));
         QCOMPARE(text(QStringLiteral("rc-kpi-total-value")), kpiTotal);
         QCOMPARE(text(QStringLiteral("rc-kpi-card-value")), kpiCard);
-        QVERIFY(static_cast<KStatChip *>(find<QWidget>(QStringLiteral("rc-dept-logistics")))
-                    ->stat()
-                    .selected);
+        QVERIFY(
+            kStatOf(static_cast<KChipButton *>(find<QWidget>(QStringLiteral("rc-dept-logistics"))))
+                .selected);
         // Reloads keep the department and the open groups.
         screen->reload();
         QVERIFY(kSettle());
@@ -363,8 +363,8 @@ private Q_SLOTS:
         open(QByteArray("{\"month\":\"2025-04\",\"dept\":\"logistics\"}"));
         auto *host = find<QWidget>(QStringLiteral("rc-depts"));
         QStringList chips;
-        for (auto *chip : host->findChildren<KStatChip *>())
-            chips << chip->stat().label + (chip->stat().selected ? "*" : "");
+        for (auto *chip : kStatChipsIn(host))
+            chips << kStatOf(chip).label + (kStatOf(chip).selected ? "*" : "");
         QCOMPARE(chips, (QStringList{"Tudo (6)", "Logística (3)*"}));
         QCOMPARE(tileOrder(), (QStringList{"cash", "card:VISA", "none"}));
         // Every "%d" of the count text takes the count.

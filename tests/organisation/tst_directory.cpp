@@ -112,12 +112,12 @@ private Q_SLOTS:
         DirectoryScreen *screen = openList(QStringLiteral("client"));
         QCOMPARE(m_queries, QStringList{QStringLiteral("type=client&q=&page=1&status=active")});
         QVERIFY(!screen->findChild<KTabStrip *>());
-        const QList<KStatChip *> chips = screen->findChildren<KStatChip *>();
+        const QList<KChipButton *> chips = kStatChipsIn(screen);
         QCOMPARE(chips.size(), 4);
-        QCOMPARE(chips[1]->stat().color, std::optional<QColor>(QColor(0x47, 0x55, 0x69)));
-        QCOMPARE(chips[1]->stat().value, QStringLiteral("0"));
-        QCOMPARE(chips[2]->stat().color, std::optional<QColor>(QColor(0x7C, 0x3A, 0xED)));
-        QVERIFY(!chips[3]->stat().color.has_value());
+        QCOMPARE(kStatOf(chips[1]).color, std::optional<QColor>(QColor(0x47, 0x55, 0x69)));
+        QCOMPARE(kStatOf(chips[1]).value, QStringLiteral("0"));
+        QCOMPARE(kStatOf(chips[2]).color, std::optional<QColor>(QColor(0x7C, 0x3A, 0xED)));
+        QVERIFY(!kStatOf(chips[3]).color.has_value());
 
         // The search loads on Enter only, and sends its trimmed text.
         auto *search = screen->findChild<KSearchField *>(QStringLiteral("dir-search"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
                  QStringLiteral("type=supplier&q=&page=2&status=active&kind=material"));
         // The second page carries no header: title, counters, tabs and note stay.
         QCOMPARE(screen->titleText(), QStringLiteral("Fornecedores"));
-        QCOMPARE(screen->findChildren<KStatChip *>().size(), 4);
+        QCOMPARE(kStatChipsIn(screen).size(), 4);
         QVERIFY(screen->findChild<KTabStrip *>(QStringLiteral("dir-kinds")));
         QCOMPARE(kjson::integer(screen->items()[12], "id"), 200);
 

@@ -115,11 +115,11 @@ private Q_SLOTS:
         QCOMPARE(cards[10]->tone(), QColor(0x47, 0x55, 0x69));
         QCOMPARE(cards[11]->tone(), QColor(0x25, 0x63, 0xEB));
 
-        const QList<KStatChip *> chips = screen->findChildren<KStatChip *>();
+        const QList<KChipButton *> chips = kStatChipsIn(screen);
         QCOMPARE(chips.size(), 3);
-        QVERIFY(!chips[0]->stat().color.has_value());
-        QCOMPARE(chips[1]->stat().color, std::optional<QColor>(QColor(0x16, 0xA3, 0x4A)));
-        QCOMPARE(chips[2]->stat().value, QStringLiteral("5"));
+        QVERIFY(!kStatOf(chips[0]).color.has_value());
+        QCOMPARE(kStatOf(chips[1]).color, std::optional<QColor>(QColor(0x16, 0xA3, 0x4A)));
+        QCOMPARE(kStatOf(chips[2]).value, QStringLiteral("5"));
 
         // Native routes get the chevron; web, browser, "none" and no route the web mark.
         QVERIFY(card(screen, "/modules/departments/list.php")->isNative());
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<KActionButton *>());
         QCOMPARE(screen->cards().size(), 1);
         QCOMPARE(screen->cards().first()->countText(), QStringLiteral("0"));
-        QVERIFY(screen->findChildren<KStatChip *>().isEmpty());
+        QVERIFY(kStatChipsIn(screen).isEmpty());
     }
 
     void failuresAndRetry()

@@ -279,9 +279,8 @@ private Q_SLOTS:
         m_env->recordScreens();
         ServiceProvisionScreen *screen = open();
         QStringList counts;
-        for (KStatChip *chip :
-             screen->findChild<KStatChips *>("service-counts")->findChildren<KStatChip *>())
-            counts.append(chip->stat().value + u' ' + chip->stat().label);
+        for (KChipButton *chip : kStatChipsIn(screen->findChild<KStatChips *>("service-counts")))
+            counts.append(kStatOf(chip).value + u' ' + kStatOf(chip).label);
         QCOMPARE(counts, (QStringList{"41 em aberto", "3 late3", "0 cancelados"}));
 
         // Two rows (the entry that is no map is skipped); due in red only for `true`.

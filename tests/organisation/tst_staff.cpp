@@ -123,13 +123,13 @@ private Q_SLOTS:
         QCOMPARE(m_queries, QStringList{QStringLiteral("status=active&page=1")});
         QCOMPARE(screen->titleText(), QStringLiteral("Colaboradores"));
 
-        const QList<KStatChip *> chips = screen->findChildren<KStatChip *>();
+        const QList<KChipButton *> chips = kStatChipsIn(screen);
         QCOMPARE(chips.size(), 4);
-        QCOMPARE(chips[0]->stat().color, std::optional<QColor>(QColor(0x16, 0xA3, 0x4A)));
-        QCOMPARE(chips[1]->stat().color, std::optional<QColor>(QColor(0x1E, 0x5D, 0xC8)));
-        QCOMPARE(chips[2]->stat().color, std::optional<QColor>(QColor(0x7C, 0x3A, 0xED)));
-        QVERIFY(!chips[3]->stat().color.has_value());
-        QCOMPARE(chips[3]->stat().value, QStringLiteral("0"));
+        QCOMPARE(kStatOf(chips[0]).color, std::optional<QColor>(QColor(0x16, 0xA3, 0x4A)));
+        QCOMPARE(kStatOf(chips[1]).color, std::optional<QColor>(QColor(0x1E, 0x5D, 0xC8)));
+        QCOMPARE(kStatOf(chips[2]).color, std::optional<QColor>(QColor(0x7C, 0x3A, 0xED)));
+        QVERIFY(!kStatOf(chips[3]).color.has_value());
+        QCOMPARE(kStatOf(chips[3]).value, QStringLiteral("0"));
     }
 
     void typingSearchesOnceAfterAPauseAndEnterAtOnce()

@@ -175,10 +175,10 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([screen] { return screen->titleText() == u"Usuários"; }));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("su-results"))->text(),
                  QStringLiteral("2 encontrados (2)"));
-        const QList<KStatChip *> chips = screen->findChildren<KStatChip *>();
+        const QList<KChipButton *> chips = kStatChipsIn(screen);
         QCOMPARE(chips.size(), 5);
-        QCOMPARE(chips[0]->stat().value, QStringLiteral("4"));
-        QCOMPARE(chips[3]->stat().value, QStringLiteral("0"));
+        QCOMPARE(kStatOf(chips[0]).value, QStringLiteral("4"));
+        QCOMPARE(kStatOf(chips[3]).value, QStringLiteral("0"));
     }
 
     void layoutAndAvatars()

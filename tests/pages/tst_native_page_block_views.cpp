@@ -144,13 +144,17 @@ private Q_SLOTS:
                               "{\"label\":\"C\",\"color\":\"#DC2626\",\"dashed\":true},{\"label\":"
                               "\"D\",\"color\":\"red\"}]")));
         const auto chip = [&](int i) {
-            return view->findChild<NativePageLegendChip *>(QStringLiteral("np-legend-%1").arg(i));
+            return view->findChild<KChipLabel *>(QStringLiteral("np-legend-%1").arg(i));
         };
-        QCOMPARE(chip(0)->text(), QStringLiteral("A 3"));
-        QCOMPARE(chip(0)->fill(), QColor(0x16, 0xA3, 0x4A));
+        QCOMPARE(chip(0)->accessibleName(), QStringLiteral("A 3"));
+        QCOMPARE(chip(0)->leadText(), QStringLiteral("A"));
+        QCOMPARE(chip(0)->text(), QStringLiteral("3"));
+        QCOMPARE(chip(0)->chipStyle().dot, QColor(0x16, 0xA3, 0x4A));
+        QCOMPARE(chip(1)->accessibleName(), QStringLiteral("B"));
         QCOMPARE(chip(1)->text(), QStringLiteral("B"));
-        QCOMPARE(chip(2)->fill(), QColor(Qt::white));
-        QCOMPARE(chip(3)->fill(), QColor(0x64, 0x74, 0x8B)); // not a hex colour: slate
+        QCOMPARE(chip(2)->chipStyle().dot, QColor(Qt::white));
+        QCOMPARE(chip(2)->chipStyle().dotLine, QColor(0x64, 0x74, 0x8B));
+        QCOMPARE(chip(3)->chipStyle().dot, QColor(0x64, 0x74, 0x8B)); // not a hex colour: slate
     }
 
     void badgeTakesItsColourBeforeItsTone_data()

@@ -124,8 +124,8 @@ private Q_SLOTS:
         QVERIFY(screen->page());
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray());
         QCOMPARE(screen->titleText(), QStringLiteral("Library"));
-        auto *all = screen->findChild<KStatChip *>("pl-type-");
-        QVERIFY(all && all->stat().selected);
+        auto *all = screen->findChild<KChipButton *>("pl-type-");
+        QVERIFY(all && kStatOf(all).selected);
 
         auto *search = screen->findChild<KSearchField *>("pl_search");
         search->setFocus();
@@ -136,13 +136,13 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 2; }));
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray("q=bolt"));
 
-        click(screen->findChild<KStatChip *>("pl-type-steel"));
+        click(screen->findChild<KChipButton *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 3; }));
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()),
                  QByteArray("q=bolt&type=steel"));
         QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         // The chosen chip again reloads with the same type.
-        click(screen->findChild<KStatChip *>("pl-type-steel"));
+        click(screen->findChild<KChipButton *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 4; }));
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()),
                  QByteArray("q=bolt&type=steel"));
@@ -175,7 +175,7 @@ private Q_SLOTS:
         auto *grid = screen->findChild<QWidget *>("pl-grid");
         QVERIFY(search && host && grid);
         for (const char *name : {"pl-type-", "pl-type-steel"}) {
-            auto *chip = screen->findChild<KStatChip *>(name);
+            auto *chip = screen->findChild<KChipButton *>(name);
             QVERIFY2(chip && chip->isVisible(), name);
             QVERIFY2(chip->width() > 0 && chip->height() > 0, name);
             // Inside its row, which has room for it.
@@ -192,13 +192,13 @@ private Q_SLOTS:
         QVERIFY(hostBottom <= gridTop);
 
         // A chip reloads with its type, and after the reload the chips are still shown.
-        click(screen->findChild<KStatChip *>("pl-type-steel"));
+        click(screen->findChild<KChipButton *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 2; }));
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray("type=steel"));
         QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
-        auto *steel = screen->findChild<KStatChip *>("pl-type-steel");
-        QVERIFY(steel && steel->isVisible() && steel->height() > 0 && steel->stat().selected);
+        auto *steel = screen->findChild<KChipButton *>("pl-type-steel");
+        QVERIFY(steel && steel->isVisible() && steel->height() > 0 && kStatOf(steel).selected);
     }
 
     void theNewestQueryWins()

@@ -100,10 +100,10 @@ private:
     {
         return screen->findChild<KSearchField *>(QStringLiteral("purchases-search"));
     }
-    static QList<KStatChip *> heroChips(PurchasesScreen *screen)
+    static QList<KChipButton *> heroChips(PurchasesScreen *screen)
     {
         auto *chips = screen->findChild<KStatChips *>(QStringLiteral("purchases-stage-chips"));
-        return chips ? chips->findChildren<KStatChip *>() : QList<KStatChip *>();
+        return chips ? kStatChipsIn(chips) : QList<KChipButton *>();
     }
 
 private slots:
@@ -160,7 +160,7 @@ private slots:
     {
         PurchasesScreen *screen = open();
         QCOMPARE(heroChips(screen).size(), 3);
-        QVERIFY(heroChips(screen).at(0)->stat().selected);
+        QVERIFY(kStatOf(heroChips(screen).at(0)).selected);
         m_get = [](const KLocalHttpRequest &) {
             return KScript::json(200, fixtureWith(R"({"groups":[]})"));
         };
@@ -176,10 +176,10 @@ private slots:
         QCOMPARE(tabs->buttons().at(0)->tab().label, QStringLiteral("Minhas aguardando"));
         // The hero keeps every stage's chip, none chosen.
         QCOMPARE(heroChips(screen).size(), 3);
-        for (const KStatChip *chip : heroChips(screen))
-            QVERIFY(!chip->stat().selected);
-        QCOMPARE(heroChips(screen).at(1)->stat().color, QColor(2, 132, 199));
-        QCOMPARE(heroChips(screen).at(2)->stat().color, QColor(KTone::kSlate600));
+        for (const KChipButton *chip : heroChips(screen))
+            QVERIFY(!kStatOf(chip).selected);
+        QCOMPARE(kStatOf(heroChips(screen).at(1)).color, QColor(2, 132, 199));
+        QCOMPARE(kStatOf(heroChips(screen).at(2)).color, QColor(KTone::kSlate600));
         auto *empty = screen->findChild<QLabel *>(QStringLiteral("purchases-empty"));
         QVERIFY(empty);
         QCOMPARE(empty->text(), QStringLiteral("Você não tem compras"));

@@ -5,6 +5,7 @@
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -331,13 +332,13 @@ private Q_SLOTS:
         QVERIFY(find("rf-settled"));
 
         // Outside "create" the other entry types are inert and carry no mark.
-        auto *expense = qobject_cast<QAbstractButton *>(find("rf-entry-expense"));
-        QCOMPARE(expense->text(), QStringLiteral("Despesa"));
+        auto *expense = qobject_cast<KChipButton *>(find("rf-entry-expense"));
+        QCOMPARE(expense->chipText(), QStringLiteral("Despesa"));
         setPage([](boost::json::object &page) { page["mode"] = "create"; });
         reloadNow(screen);
-        expense = qobject_cast<QAbstractButton *>(find("rf-entry-expense"));
-        QCOMPARE(expense->text(), QStringLiteral("Despesa ↗"));
-        QCOMPARE(qobject_cast<QAbstractButton *>(find("rf-entry-receivable"))->text(),
+        expense = qobject_cast<KChipButton *>(find("rf-entry-expense"));
+        QCOMPARE(expense->chipText(), QStringLiteral("Despesa ↗"));
+        QCOMPARE(qobject_cast<KChipButton *>(find("rf-entry-receivable"))->chipText(),
                  QStringLiteral("Conta"));
     }
 

@@ -334,15 +334,15 @@ private Q_SLOTS:
         ReportCenterScreen *screen = open();
         QVERIFY(screen);
         screen->setFiltersOpen(true);
-        auto *chip = find<KStatChip>(screen, QStringLiteral("report-center-period"));
-        QVERIFY(chip && !chip->stat().selected);
+        auto *chip = find<KChipButton>(screen, QStringLiteral("report-center-period"));
+        QVERIFY(chip && !kStatOf(chip).selected);
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
         QVERIFY(settled(screen, 2));
         QCOMPARE(lastQuery(),
                  QStringLiteral(
                      "scope=dashboard&dfrom=2026-03-01&dto=2026-03-07&page=1&translation_watch=1"));
-        chip = find<KStatChip>(screen, QStringLiteral("report-center-period"));
-        QVERIFY(chip->stat().selected);
+        chip = find<KChipButton>(screen, QStringLiteral("report-center-period"));
+        QVERIFY(kStatOf(chip).selected);
         QCOMPARE(
             find<QAbstractButton>(screen, QStringLiteral("report-center-from"))->accessibleName(),
             QStringLiteral("2026/03/01"));

@@ -136,9 +136,8 @@ private Q_SLOTS:
         m_env->server->on("GET", kPath, KScript::json(200, page()));
         open();
         QStringList labels;
-        for (const KStatChip *chip :
-             find(QStringLiteral("leads_stats"))->findChildren<KStatChip *>())
-            labels << chip->stat().value + QLatin1Char('|') + chip->stat().label;
+        for (const KChipButton *chip : kStatChipsIn(find(QStringLiteral("leads_stats"))))
+            labels << kStatOf(chip).value + QLatin1Char('|') + kStatOf(chip).label;
         QCOMPARE(labels, (QStringList{"9|all", "|preview_pre_registration_source_count_site 3",
                                       "|preview_pre_registration_source_count_manual 4",
                                       "1|preview_pre_registration_scope_converted"}));

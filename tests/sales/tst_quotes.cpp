@@ -198,9 +198,9 @@ private Q_SLOTS:
         QCOMPARE(cards(screen), (QStringList{"quote-1", "quote-3"}));
         const auto selected = [screen] {
             QStringList out;
-            for (const KStatChip *chip : screen->findChildren<KStatChip *>())
-                if (chip->stat().selected)
-                    out << chip->stat().label;
+            for (const KChipButton *chip : kStatChipsIn(screen))
+                if (kStatOf(chip).selected)
+                    out << kStatOf(chip).label;
             return out;
         };
         QCOMPARE(selected(), QStringList{"Sent"});
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(cards(screen).isEmpty());
         QVERIFY(screen->findChild<QWidget *>("quotes-empty"));
         QVERIFY(texts(screen).contains("Nothing here"));
-        QCOMPARE(screen->findChildren<KStatChip *>().at(1)->stat().value, QStringLiteral("2"));
+        QCOMPARE(kStatOf(kStatChipsIn(screen).at(1)).value, QStringLiteral("2"));
         QCOMPARE(queries().size(), 1);
     }
 

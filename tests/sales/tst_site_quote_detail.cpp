@@ -249,12 +249,9 @@ private Q_SLOTS:
         QCOMPARE(actionLabels(), labels);
         if (change.contains("email"))
             QVERIFY(!find(QStringLiteral("site_quote_tap_email")));
-        QCOMPARE(find(QStringLiteral("site_quote_status"))
-                     ->findChildren<KStatChip *>()
-                     .first()
-                     ->stat()
-                     .color.value(),
-                 leadkit::quoteStatusTone(kjson::str(change, "status")));
+        QCOMPARE(
+            kStatOf(kStatChipsIn(find(QStringLiteral("site_quote_status"))).first()).color.value(),
+            leadkit::quoteStatusTone(kjson::str(change, "status")));
     }
 
     void aRequestWithOnlyItsContact()

@@ -101,10 +101,10 @@ private Q_SLOTS:
     void chipsDropdownsAndClear()
     {
         SiteQuotesPane *pane = open();
-        QList<KStatChip *> chips = find(QStringLiteral("sq_stats"))->findChildren<KStatChip *>();
+        QList<KChipButton *> chips = kStatChipsIn(find(QStringLiteral("sq_stats")));
         QCOMPARE(chips.size(), 5);
         QVERIFY(!chips.first()->isTappable());
-        QCOMPARE(chips.at(2)->stat().label, QStringLiteral("Reviewing"));
+        QCOMPARE(kStatOf(chips.at(2)).label, QStringLiteral("Reviewing"));
         chips.at(1)->click();
         QCOMPARE(pane->statusFilter(), QStringLiteral("new"));
         QVERIFY(kWaitFor([this] { return find(QStringLiteral("sq_status_new")) != nullptr; }));

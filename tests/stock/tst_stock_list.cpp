@@ -48,15 +48,15 @@ void servePages(KLoopbackServer &server, int totalPages, const QByteArray &extra
     });
 }
 
-KStatChip *chip(QWidget *root, const QString &name)
+KChipButton *chip(QWidget *root, const QString &name)
 {
-    return root->findChild<KStatChip *>(name);
+    return root->findChild<KChipButton *>(name);
 }
 
 QStringList chipNames(QWidget *host)
 {
     QStringList names;
-    for (const KStatChip *c : host->findChildren<KStatChip *>())
+    for (const KChipButton *c : kStatChipsIn(host))
         names << c->objectName();
     return names;
 }
@@ -352,12 +352,12 @@ private Q_SLOTS:
                  QStringLiteral("Estoque (在庫)"));
         auto *counters = screen->findChild<KStatChips *>("stock-counters");
         QVERIFY(counters);
-        const QList<KStatChip *> stats = counters->findChildren<KStatChip *>();
+        const QList<KChipButton *> stats = kStatChipsIn(counters);
         QCOMPARE(stats.size(), 2); // no incoming counter at 0
-        QCOMPARE(stats.at(0)->stat().label, QStringLiteral("Itens"));
-        QCOMPARE(stats.at(0)->stat().value, QStringLiteral("60"));
-        QCOMPARE(stats.at(1)->stat().value, QStringLiteral("4"));
-        QCOMPARE(*stats.at(1)->stat().color, KStockLook::kBlue);
+        QCOMPARE(kStatOf(stats.at(0)).label, QStringLiteral("Itens"));
+        QCOMPARE(kStatOf(stats.at(0)).value, QStringLiteral("60"));
+        QCOMPARE(kStatOf(stats.at(1)).value, QStringLiteral("4"));
+        QCOMPARE(*kStatOf(stats.at(1)).color, KStockLook::kBlue);
 
         KActionButton *web = nullptr;
         for (KActionButton *b :
@@ -377,9 +377,9 @@ private Q_SLOTS:
         start();
         servePages(*m_env->server, 1, "{\"scoped\":false}");
         StockScreen *screen = m_env->open();
-        const QList<KStatChip *> stats =
-            screen->findChild<KStatChips *>("stock-counters")->findChildren<KStatChip *>();
-        QCOMPARE(stats.at(0)->stat().value, QStringLiteral("130"));
+        const QList<KChipButton *> stats =
+            kStatChipsIn(screen->findChild<KStatChips *>("stock-counters"));
+        QCOMPARE(kStatOf(stats.at(0)).value, QStringLiteral("130"));
         QVERIFY(screen->findChild<QWidget *>("stock-search-panel")->isVisible());
         QVERIFY(screen->findChild<QWidget *>("stock-pick-type")->isVisible());
         QVERIFY(screen->findChild<QWidget *>("stock-list-part")->isHidden());
@@ -396,20 +396,20 @@ private Q_SLOTS:
         StockScreen *screen = m_env->open();
         auto *types = screen->findChild<QWidget *>("stock-types");
         QCOMPARE(chipNames(types), (QStringList{"stock-type-utensils", "stock-type-raw_material"}));
-        KStatChip *utensils = chip(types, "stock-type-utensils");
-        QCOMPARE(utensils->stat().label, QStringLiteral("Utensílios  12"));
-        QVERIFY(!utensils->stat().icon.isNull());
-        QVERIFY(!utensils->stat().selected);
+        KChipButton *utensils = chip(types, "stock-type-utensils");
+        QCOMPARE(kStatOf(utensils).label, QStringLiteral("Utensílios  12"));
+        QVERIFY(!kStatOf(utensils).icon.isNull());
+        QVERIFY(!kStatOf(utensils).selected);
 
         stockClick(chip(screen, "stock-filter-low"));
         QCOMPARE(waitRequest(2), QByteArray("filter=low&page=1&sort=updated_at&direction=desc"));
-        QVERIFY(kWaitFor([&] { return chip(screen, "stock-filter-low")->stat().selected; }));
+        QVERIFY(kWaitFor([&] { return kStatOf(chip(screen, "stock-filter-low")).selected; }));
         stockClick(chip(types, "stock-type-utensils"));
         QCOMPARE(
             waitRequest(3),
             QByteArray("stock_type=utensils&filter=all&page=1&sort=updated_at&direction=desc"));
         QVERIFY(kWaitFor([&] { return chipNames(types) == QStringList{"stock-type-utensils"}; }));
-        QVERIFY(chip(types, "stock-type-utensils")->stat().selected);
+        QVERIFY(kStatOf(chip(types, "stock-type-utensils")).selected);
         stockClick(chip(types, "stock-type-utensils"));
         QCOMPARE(waitRequest(4), QByteArray("filter=all&page=1&sort=updated_at&direction=desc"));
     }
@@ -420,7 +420,7 @@ private Q_SLOTS:
         servePages(*m_env->server, 1);
         StockScreen *locked = m_env->open(QStringLiteral("utensils"), true);
         QVERIFY(locked->findChild<QWidget *>("stock-types")->isHidden());
-        QVERIFY(locked->findChildren<KStatChip *>(QRegularExpression("^stock-type-")).isEmpty());
+        QVERIFY(locked->findChildren<KChipButton *>(QRegularExpression("^stock-type-")).isEmpty());
         QVERIFY(locked->findChild<QWidget *>("stock-app-bar"));
         StockScreen *embedded = m_env->open(QString(), false, true);
         QVERIFY(!embedded->findChild<QWidget *>("stock-app-bar"));
@@ -432,11 +432,11 @@ private Q_SLOTS:
         start(QSize(900, 860));
         servePages(*m_env->server, 3);
         StockScreen *screen = m_env->open();
-        QCOMPARE(chip(screen, "stock-filter-all")->stat().value, QStringLiteral("60"));
-        QCOMPARE(chip(screen, "stock-filter-low")->stat().value, QStringLiteral("7"));
-        QCOMPARE(chip(screen, "stock-filter-out")->stat().value, QStringLiteral("0"));
-        QVERIFY(!chip(screen, "stock-filter-all")->stat().color);
-        QCOMPARE(*chip(screen, "stock-filter-out")->stat().color, QColor("#DC2626"));
+        QCOMPARE(kStatOf(chip(screen, "stock-filter-all")).value, QStringLiteral("60"));
+        QCOMPARE(kStatOf(chip(screen, "stock-filter-low")).value, QStringLiteral("7"));
+        QCOMPARE(kStatOf(chip(screen, "stock-filter-out")).value, QStringLiteral("0"));
+        QVERIFY(!kStatOf(chip(screen, "stock-filter-all")).color);
+        QCOMPARE(*kStatOf(chip(screen, "stock-filter-out")).color, QColor("#DC2626"));
 
         QVERIFY(screen->showsTable());
         QHeaderView *head = screen->table()->horizontalHeader();

@@ -43,9 +43,9 @@ int pageOf(const KLocalHttpRequest &r)
 QStringList chipKeys(StockPanelScreen *panel)
 {
     QStringList keys;
-    const QList<KStatChip *> chips =
-        panel->findChildren<KStatChip *>(QRegularExpression("^stock-panel-chip-"));
-    for (const KStatChip *chip : chips)
+    const QList<KChipButton *> chips =
+        panel->findChildren<KChipButton *>(QRegularExpression("^stock-panel-chip-"));
+    for (const KChipButton *chip : chips)
         keys << chip->objectName().mid(QStringLiteral("stock-panel-chip-").size());
     return keys;
 }
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(panel->page());
         QCOMPARE(chipKeys(panel), chips);
         QCOMPARE(panel->selectedTab(), shown);
-        QVERIFY(panel->chip(shown)->stat().selected);
+        QVERIFY(kStatOf(panel->chip(shown)).selected);
         QCOMPARE(panel->openedTabs(), QStringList{shown});
         StockScreen *list = panel->list(shown);
         QVERIFY(list && list->isVisible());
@@ -152,7 +152,7 @@ private Q_SLOTS:
         StockScreen *dashboard = panel->list("dashboard");
         QVERIFY(kWaitFor([&] { return dashboard->page().has_value(); }));
         QVERIFY(dashboard->findChild<QWidget *>("stock-types")->isVisible());
-        QVERIFY(dashboard->findChild<KStatChip *>("stock-type-utensils"));
+        QVERIFY(dashboard->findChild<KChipButton *>("stock-type-utensils"));
 
         stockClick(panel->chip("utensils"));
         StockScreen *utensils = panel->list("utensils");
@@ -160,9 +160,10 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return utensils->page().has_value(); }));
         QCOMPARE(utensils->query().type, QStringLiteral("utensils"));
         QVERIFY(utensils->findChild<QWidget *>("stock-types")->isHidden());
-        QVERIFY(utensils->findChildren<KStatChip *>(QRegularExpression("^stock-type-")).isEmpty());
-        QVERIFY(!panel->chip("dashboard")->stat().selected);
-        QVERIFY(panel->chip("utensils")->stat().selected);
+        QVERIFY(
+            utensils->findChildren<KChipButton *>(QRegularExpression("^stock-type-")).isEmpty());
+        QVERIFY(!kStatOf(panel->chip("dashboard")).selected);
+        QVERIFY(kStatOf(panel->chip("utensils")).selected);
         // The panel's bar is the only one.
         QVERIFY(!dashboard->findChild<QWidget *>("stock-app-bar"));
         QVERIFY(!utensils->findChild<QWidget *>("stock-app-bar"));
@@ -319,7 +320,7 @@ private Q_SLOTS:
         auto *label = panel->findChild<QLabel *>("stock-panel-title");
         QCOMPARE(label->text(), title);
         QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(panel->chip("raw")->stat().label, QStringLiteral("Matéria-prima"));
+        QCOMPARE(kStatOf(panel->chip("raw")).label, QStringLiteral("Matéria-prima"));
     }
 
     void chosenChipIsCentred()

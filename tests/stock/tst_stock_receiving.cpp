@@ -229,15 +229,15 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<KSearchField *>("stock-receiving-search")->text(),
                  QString("PO-2024-17"));
         QCOMPARE(idsOf(screen->shown()), (QList<int>{1}));
-        auto *mine = screen->findChild<KStatChip *>("stock-receiving-only-mine");
-        QVERIFY(mine->stat().selected);
-        QCOMPARE(mine->stat().label, QString("Only mine (2)"));
+        auto *mine = screen->findChild<KChipButton *>("stock-receiving-only-mine");
+        QVERIFY(kStatOf(mine).selected);
+        QCOMPARE(kStatOf(mine).label, QString("Only mine (2)"));
         // The count counts every line of the page, before the filters.
-        const QList<KStatChip *> counts =
-            screen->findChild<QWidget *>("stock-receiving-counts")->findChildren<KStatChip *>();
+        const QList<KChipButton *> counts =
+            kStatChipsIn(screen->findChild<QWidget *>("stock-receiving-counts"));
         QCOMPARE(counts.size(), 2);
-        QCOMPARE(counts.at(0)->stat().value, QString("5"));
-        QCOMPARE(counts.at(1)->stat().value, QString("2"));
+        QCOMPARE(kStatOf(counts.at(0)).value, QString("5"));
+        QCOMPARE(kStatOf(counts.at(1)).value, QString("2"));
 
         // Typing, the destination and the chips only redraw.
         QTest::mouseClick(mine, Qt::LeftButton);
@@ -259,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(screen->shown()), (QList<int>{1, 2, 3, 4, 40}));
         QVERIFY(screen->findChild<QWidget *>("stock-receiving-empty")->isHidden());
         screen->setDestination("asset");
-        QTest::mouseClick(screen->findChild<KStatChip *>("stock-receiving-only-late"),
+        QTest::mouseClick(screen->findChild<KChipButton *>("stock-receiving-only-late"),
                           Qt::LeftButton);
         QVERIFY(screen->shown().isEmpty());
         auto *empty = screen->findChild<QWidget *>("stock-receiving-empty");
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(zones->currentText(), QString("Shelf 4"));
 
         // "stock" → "asset" empties the place and lists the asset zones.
-        QTest::mouseClick(dialog->findChild<KStatChip *>("stock-receive-kind-asset"),
+        QTest::mouseClick(dialog->findChild<KChipButton *>("stock-receive-kind-asset"),
                           Qt::LeftButton);
         QCOMPARE(dialog->kind(), QString("asset"));
         QCOMPARE(dialog->zone(), QString());
@@ -401,8 +401,8 @@ private Q_SLOTS:
         QVERIFY(dialog->kindLocked());
         QCOMPARE(dialog->findChild<QLabel *>("stock-receive-reason")->text(),
                  QString("Valor acima de ¥100,000"));
-        QVERIFY(!dialog->findChild<KStatChip *>("stock-receive-kind-stock")->isEnabled());
-        QVERIFY(dialog->findChild<KStatChip *>("stock-receive-kind-asset")->stat().selected);
+        QVERIFY(!dialog->findChild<KChipButton *>("stock-receive-kind-stock")->isEnabled());
+        QVERIFY(kStatOf(dialog->findChild<KChipButton *>("stock-receive-kind-asset")).selected);
         dialog->chooseKind("stock");
         QCOMPARE(dialog->kind(), QString("asset"));
         QCOMPARE(dialog->findChild<QComboBox *>("stock-receive-zone")->itemText(1),

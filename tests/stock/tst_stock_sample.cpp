@@ -28,7 +28,7 @@ private:
     static QStringList chipNames(QWidget *host)
     {
         QStringList names;
-        for (const KStatChip *c : host->findChildren<KStatChip *>())
+        for (const KChipButton *c : kStatChipsIn(host))
             names << c->objectName();
         return names;
     }

@@ -123,6 +123,27 @@ private Q_SLOTS:
         QCOMPARE(groundOf(chip), wide.tone.bg);
     }
 
+    void itDrawsItsDisabledLookWhileDisabled()
+    {
+        // A locked choice: grey while disabled, even when checked; its own look again once
+        // enabled, and a wider locked look is asked for from the start.
+        const KChipStyle locked =
+            kChip.withPadding(QMargins(12, 2, 12, 2))
+                .withTone(kToneOn(QColor(0x64, 0x74, 0x8B), QColor(0xE2, 0xE8, 0xF0)));
+        KChipButton chip(QStringLiteral("Obra"), kPlain);
+        chip.setCheckedStyle(kChosen);
+        chip.setDisabledStyle(locked);
+        QCOMPARE(chip.sizeHint(), locked.sizeFor(QStringLiteral("Obra")));
+        chip.resize(chip.sizeHint());
+        chip.setChecked(true);
+        QCOMPARE(groundOf(chip), kChosen.tone.bg);
+        chip.setEnabled(false);
+        QCOMPARE(chip.shownStyle().tone.bg, locked.tone.bg);
+        QCOMPARE(groundOf(chip), locked.tone.bg);
+        chip.setEnabled(true);
+        QCOMPARE(groundOf(chip), kChosen.tone.bg);
+    }
+
     void itGrowsWithTheTextSize()
     {
         KChipButton chip(QStringLiteral("Pendentes"), kPlain);

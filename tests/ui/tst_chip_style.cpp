@@ -1,10 +1,12 @@
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 Q_DECLARE_METATYPE(KChipStyle)
 
@@ -211,6 +214,40 @@ private Q_SLOTS:
         QVERIFY(paint(kChip.withBorder().withInset().withTone(style.tone)) != expected);
     }
 
+    void aFadedChipIsDrawnWholeAtItsOpacity()
+    {
+        // A bordered pill with an icon and a text at 45 %: every pixel as the opaque chip
+        // painted at that opacity.
+        const KChipStyle style = kChip.withHeight(24).withBorder().withIcon(12, 4).withTone(
+            KToneColors{Qt::black, Qt::yellow, Qt::blue});
+        QCOMPARE(style.opacity, 1.0);
+        QCOMPARE(style.withOpacity(0.45).opacity, 0.45);
+        QPixmap mark(12, 12);
+        mark.fill(Qt::red);
+        const QIcon icon(mark);
+        const QString text = QStringLiteral("Mine");
+        const QSize size = style.sizeFor(text);
+        const auto paint = [&](const KChipStyle &chip, qreal opacity) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setOpacity(opacity);
+            kPaintChip(p, image.rect(), chip, text, icon);
+            // The painter's own opacity is the caller's again after the chip.
+            const qreal after = p.opacity();
+            p.end();
+            return std::pair{image, after};
+        };
+        const auto [faded, afterFaded] = paint(style.withOpacity(0.45), 1);
+        const auto [byHand, afterByHand] = paint(style, 0.45);
+        QCOMPARE(faded, byHand);
+        QCOMPARE(afterFaded, 1.0);
+        QVERIFY(faded != paint(style, 1).first);
+        // A faded chip on a faded painter multiplies the two.
+        QCOMPARE(paint(style.withOpacity(0.5), 0.9).first, paint(style, 0.45).first);
+        Q_UNUSED(afterByHand);
+    }
+
     void aStartAlignedTextBeginsAfterThePadding()
     {
         // In a chip twice as wide as its text: centred, the ink starts far from the left;
@@ -370,6 +407,84 @@ private Q_SLOTS:
         QVERIFY(!kChip.dot.isValid());
     }
 
+    void aWideLineIsDrawnOnTheSameRectangle()
+    {
+        // A 1.2-pixel line on a ground half a pixel inside: the pill as drawn by hand, and wider
+        // than the one-pixel line of the same chip.
+        const KChipStyle style = kChip.withHeight(30).withBorder().withInset().withTone(
+            KToneColors{Qt::black, Qt::white, Qt::blue});
+        QCOMPARE(style.lineWidth, 1.0);
+        const KChipStyle wide = style.withLineWidth(1.2);
+        const auto paint = [](const KChipStyle &chip) {
+            QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), chip, QString());
+            return image;
+        };
+        QImage expected(60, 30, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(Qt::blue, 1.2));
+            q.setBrush(Qt::white);
+            const QRectF r = QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        }
+        QCOMPARE(paint(wide), expected);
+        QVERIFY(paint(style) != expected);
+    }
+
+    void aRingedDotKeepsTheTextCentred()
+    {
+        // A 12-pixel swatch ringed in blue, 6 before the text; the text stays centred in the room
+        // after the dot (as a chip drawn beside its swatch), and a start-aligned style puts it at
+        // the start of that room.
+        const KChipStyle style = kChip.withPadding(QMargins(12, 6, 12, 6))
+                                     .withMinWidth(160)
+                                     .withDot(Qt::yellow, 12, 6)
+                                     .withDotLine(Qt::blue)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        const QString text = QStringLiteral("Azul");
+        const QSize size = style.sizeFor(text);
+        QCOMPARE(size.width(), 160);
+        QImage chip(size, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text);
+        }
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(Qt::white);
+            q.drawRoundedRect(QRectF(expected.rect()), size.height() / 2.0, size.height() / 2.0);
+            q.setPen(QPen(Qt::blue, 1));
+            q.setBrush(Qt::yellow);
+            q.drawEllipse(QRect(12, (size.height() - 12) / 2, 12, 12));
+            q.setFont(style.font());
+            q.setPen(Qt::black);
+            q.drawText(QRect(30, 6, size.width() - 30 - 12, size.height() - 12),
+                       Qt::AlignCenter | Qt::TextSingleLine, text);
+        }
+        QCOMPARE(chip, expected);
+        // The ring's left edge is blue, the swatch's middle yellow.
+        const QColor ring = chip.pixelColor(12, size.height() / 2);
+        QVERIFY(ring.blue() > ring.red() && ring.blue() > ring.green());
+        QCOMPARE(chip.pixelColor(18, size.height() / 2), QColor(Qt::yellow));
+        QImage atStart(size, QImage::Format_ARGB32_Premultiplied);
+        atStart.fill(Qt::white);
+        {
+            QPainter p(&atStart);
+            kPaintChip(p, atStart.rect(), style.withTextAtStart(), text);
+        }
+        QVERIFY(atStart != chip);
+    }
+
     void theKitPillsPaintAsThePillsTheyReplaced_data()
     {
         QTest::addColumn<bool>("bordered");
@@ -412,6 +527,237 @@ private Q_SLOTS:
             p.drawText(box, Qt::AlignCenter, text);
         }
         QCOMPARE(chip, pill);
+    }
+
+    void thePurchaseChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("swatch");
+        QTest::newRow("plain") << false << false << false;
+        QTest::newRow("chosen") << true << false << false;
+        QTest::newRow("locked") << true << true << false;
+        QTest::newRow("swatch") << false << false << true;
+        QTest::newRow("swatch, chosen") << true << false << true;
+        QTest::newRow("swatch, locked") << false << true << true;
+    }
+    void thePurchaseChipsPaintAsTheyDid()
+    {
+        // The purchase form's chips painted their ground, then the swatch ringed by the form's
+        // line, then the text centred in a transparent chip beside the swatch.
+        using namespace area::floor_requests;
+        QFETCH(bool, chosen);
+        QFETCH(bool, locked);
+        QFETCH(bool, swatch);
+        const QColor colour(0xDC, 0x26, 0x26);
+        const QString text = QStringLiteral("Vermelho");
+        KChipStyle old = kPurchaseChip;
+        old.tone = locked   ? KToneColors{PurchaseStyle::kMuted, PurchaseStyle::kThumbGround,
+                                        PurchaseStyle::kStepIdle}
+                   : chosen ? KToneColors{PurchaseStyle::kAccent, PurchaseStyle::kAccentSoft,
+                                          PurchaseStyle::kAccent}
+                            : KToneColors{PurchaseStyle::kText, PurchaseStyle::kGround,
+                                          PurchaseStyle::kLine};
+        QSize size = old.sizeFor(text);
+        if (swatch)
+            size.rwidth() += PurchaseStyle::kSwatch + 6;
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (swatch) {
+                const int side = PurchaseStyle::kSwatch;
+                kPaintChip(p, before.rect(), old, QString());
+                p.setPen(QPen(PurchaseStyle::kLine, 1));
+                p.setBrush(colour);
+                p.drawEllipse(QRect(old.padding.left(), (size.height() - side) / 2, side, side));
+                kPaintChip(p, before.rect().adjusted(side + 6, 0, 0, 0),
+                           old.withTone({old.tone.fg, Qt::transparent, Qt::transparent}), text);
+            } else {
+                kPaintChip(p, before.rect(), old, text);
+            }
+        }
+        KChipStyle now = locked ? kPurchaseChipLocked : purchaseChipStyle(chosen);
+        if (swatch)
+            now = withPurchaseSwatch(now, colour);
+        QCOMPARE(now.sizeFor(text), size);
+        QImage after(size, QImage::Format_ARGB32_Premultiplied);
+        after.fill(Qt::white);
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), now, text);
+        }
+        QCOMPARE(after, before);
+    }
+
+    void aSquareDotHasItsCornersAndItsRing()
+    {
+        // A 12-pixel square swatch with corners of 3 in a 1.2-pixel ring, 10 from the left of a
+        // 28-high chip: as drawn by hand, and unlike the round dot.
+        const KChipStyle style = kChip.withHeight(28)
+                                     .withPadding(QMargins(10, 0, 12, 0))
+                                     .withDot(Qt::white, 12, 6)
+                                     .withSquareDot(3)
+                                     .withDotLine(Qt::blue, 1.2)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        QCOMPARE(kChip.dotRadius, -1.0);
+        QCOMPARE(style.dotLineWidth, 1.2);
+        const QSize size(60, 28);
+        const auto paint = [&](const KChipStyle &chip) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), chip, QString());
+            return image;
+        };
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(Qt::blue, 1.2));
+            q.setBrush(Qt::white);
+            q.drawRoundedRect(QRectF(10, 8, 12, 12), 3, 3);
+        }
+        QCOMPARE(paint(style), expected);
+        QVERIFY(paint(style.withSquareDot(-1)) != expected);
+    }
+
+    void aLeadIsDrawnWholeBeforeTheText()
+    {
+        // A bold lead 4 before a plain text, in its own colour: its advance and the gap widen
+        // the chip, it is drawn in a box of its advance, and the text is cut after it.
+        const KChipStyle style = kChip.withFont(12, QFont::Normal)
+                                     .withHeight(24)
+                                     .withPadding(QMargins(10, 0, 10, 0))
+                                     .withSlack(0)
+                                     .withLead(QFont::Bold, 4, Qt::red)
+                                     .withTone(kToneOn(Qt::black, Qt::white));
+        QVERIFY(!kChip.lead);
+        const QString lead = QStringLiteral("12");
+        const QString text = QStringLiteral("abertos");
+        const QFont bold = KKitStyle::font(12, QFont::Bold);
+        const QFont plain = KKitStyle::font(12, QFont::Normal);
+        const int leadWidth = QFontMetrics(bold).horizontalAdvance(lead);
+        const QSize size = style.sizeFor(text, lead);
+        QCOMPARE(size, QSize(20 + leadWidth + 4 + QFontMetrics(plain).horizontalAdvance(text), 24));
+        QCOMPARE(style.leadRoom(lead), leadWidth + 4);
+        // A lead's box may reach past its advance; the room it takes stays the same.
+        QCOMPARE(style.withLeadSlack(1).sizeFor(text, lead), size);
+        QCOMPARE(kChip.leadRoom(lead), 0);
+        QCOMPARE(style.shownText(text, size.width(), lead), text);
+        QVERIFY(style.shownText(text, size.width() - 8, lead) != text);
+        QImage chip(size, QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text, {}, lead);
+        }
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(Qt::white);
+            q.drawRoundedRect(QRectF(expected.rect()), 12, 12);
+            q.setFont(bold);
+            q.setPen(Qt::red);
+            q.drawText(QRect(10, 0, leadWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, lead);
+            q.setFont(plain);
+            q.setPen(Qt::black);
+            q.drawText(QRect(10 + leadWidth + 4, 0, size.width() - 24 - leadWidth, 24),
+                       Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        QCOMPARE(chip, expected);
+    }
+
+    void theStatChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<QString>("value");
+        for (bool coloured : {false, true})
+            for (bool selected : {false, true})
+                for (bool icon : {false, true})
+                    QTest::addRow("%s%s%s", coloured ? "coloured" : "solid",
+                                  selected ? ", chosen" : "", icon ? ", icon" : "")
+                        << coloured << selected << icon << QStringLiteral("12");
+        QTest::newRow("no value") << true << false << false << QString();
+    }
+    void theStatChipsPaintAsTheyDid()
+    {
+        // The stat chips painted a pill inside a line half its width in, the icon, the value in
+        // a box of its advance and the label after it.
+        QFETCH(bool, coloured);
+        QFETCH(bool, selected);
+        QFETCH(bool, icon);
+        QFETCH(QString, value);
+        const QString label = QStringLiteral("Em atraso");
+        const std::optional<QColor> colour =
+            coloured ? std::optional<QColor>(QColor(0xDC, 0x26, 0x26)) : std::nullopt;
+        QPixmap mark(12, 12);
+        mark.fill(Qt::transparent);
+        {
+            QPainter m(&mark);
+            m.fillRect(2, 2, 8, 8, Qt::black);
+        }
+        const QIcon glyph = icon ? QIcon(mark) : QIcon();
+        const QFont valueFont = KKitStyle::font(12, QFont::ExtraBold);
+        const QFont labelFont = KKitStyle::font(12, QFont::DemiBold);
+        const int valueWidth = QFontMetrics(valueFont).horizontalAdvance(value);
+        const QSize size(20 + (icon ? 17 : 0) + valueWidth + 4 +
+                             QFontMetrics(labelFont).horizontalAdvance(label),
+                         28);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QColor base = colour ? *colour : KTheme::kInk;
+            const QColor fill = colour ? KKitStyle::withAlpha(base, 0.1) : base;
+            const QColor fg = colour ? base : QColor(Qt::white);
+            const qreal line = selected ? 1.6 : 1.0;
+            const QColor border = selected || !colour ? base : KKitStyle::withAlpha(base, 0.25);
+            const QRectF body =
+                QRectF(before.rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+            p.setPen(QPen(border, line));
+            p.setBrush(fill);
+            p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+            int x = 10;
+            if (icon) {
+                KKitStyle::paintIcon(p, QRectF(x, (28 - 12) / 2.0, 12, 12), glyph, fg);
+                x += 17;
+            }
+            p.setPen(fg);
+            p.setFont(valueFont);
+            p.drawText(QRect(x, 0, valueWidth, 28), Qt::AlignVCenter, value);
+            x += valueWidth + 4;
+            p.setFont(labelFont);
+            p.drawText(QRect(x, 0, size.width() - x, 28), Qt::AlignVCenter, label);
+        }
+        const KChipStyle style = kStatChipStyle(colour, selected, icon);
+        QCOMPARE(style.sizeFor(label, value), size);
+        QImage after(size, QImage::Format_ARGB32_Premultiplied);
+        after.fill(Qt::white);
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), style, label, glyph, value);
+        }
+        QCOMPARE(after, before);
+        // As a chip: read out as the value and the label, its stat kept.
+        KStat stat{label, value, colour, glyph, {}, selected};
+        const std::unique_ptr<KChipButton> chip(kStatChip(stat));
+        QCOMPARE(chip->sizeHint(), size);
+        QCOMPARE(chip->accessibleName(), value + QLatin1Char(' ') + label);
+        QVERIFY(!chip->isTappable());
+        QCOMPARE(kStatOf(chip.get()).selected, selected);
+        kSetStatSelected(chip.get(), !selected);
+        QCOMPARE(kStatOf(chip.get()).selected, !selected);
+        QCOMPARE(chip->chipStyle().lineWidth, selected ? 1.0 : 1.6);
+        QCOMPARE(kStatChipsIn(nullptr).size(), 0);
     }
 
     void areaVariantsKeepTheirNumbers_data()
@@ -465,6 +811,35 @@ private Q_SLOTS:
         QCOMPARE(style.slack, slack);
         // All of them are pills.
         QCOMPARE(style.radius, -1.0);
+    }
+
+    // Last: it changes the text scale (and with it the application's font).
+    void aScaledPaddingGrowsWithTheTextScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.05: the sides' sum rounds up") << 1.05;
+        QTest::newRow("1.3") << 1.3;
+    }
+    void aScaledPaddingGrowsWithTheTextScale()
+    {
+        QFETCH(double, scale);
+        KTheme::apply(QStringLiteral("en"), scale);
+        const KChipStyle style = kChip.withPadding(QMargins(8, 4, 8, 4)).withScaledPadding();
+        const QString text = QStringLiteral("Urgente");
+        const QFontMetrics metrics(style.font());
+        QCOMPARE(style.sizeFor(text),
+                 QSize(metrics.horizontalAdvance(text) + qRound(16 * scale) + 1,
+                       metrics.height() + qRound(8 * scale)));
+        const int side = qRound(8 * scale);
+        QCOMPARE(style.shownPadding(), QMargins(side, qRound(4 * scale), side, qRound(4 * scale)));
+        // The text is cut at the scaled padding.
+        const int width = metrics.horizontalAdvance(text) + 2 * side;
+        QCOMPARE(style.shownText(text, width), text);
+        QVERIFY(style.shownText(text, width - 1) != text);
+        // Unscaled, the padding stays as given.
+        QCOMPARE(kChip.withPadding(QMargins(8, 4, 8, 4)).shownPadding(), QMargins(8, 4, 8, 4));
+        KTheme::apply(QStringLiteral("en"), 1.0);
     }
 };
 

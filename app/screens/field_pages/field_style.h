@@ -39,10 +39,54 @@ inline constexpr KChipStyle kLivePill =
         .withPadding(QMargins(12, 0, 12, 0))
         .withSlack(0)
         .withDot(KTone::kAmber500, 10, 8)
+        .withTextAtStart()
         .withBorder(15)
         .withInset()
         .withTone(KToneColors{KTone::kAmber700, KTone::kAmber50, KTone::kAmber200});
 inline constexpr KChipStyle kLivePillCompact = kLivePill.withDot(KTone::kAmber500, 10, 0);
+
+/// The goods receiving page's filter chip: a stadium 38 high (32 compact) inside a 1-pixel
+/// line half a pixel in, 14 (10) at the sides, an optional 16-pixel icon 6 before the bold
+/// 13-pixel (12.5) label, measured in fractional metrics rounded up. Without an action it is
+/// drawn at 45 %.
+inline constexpr int kReceiveChipHeight = 38;
+inline constexpr int kReceiveChipCompactHeight = 32;
+inline constexpr int kReceiveChipPad = 14;
+inline constexpr int kReceiveChipCompactPad = 10;
+inline constexpr int kReceiveChipIcon = 16;
+inline constexpr int kReceiveChipGap = 6;
+inline constexpr qreal kReceiveChipPx = 13;
+inline constexpr qreal kReceiveChipCompactPx = 12.5;
+inline constexpr qreal kReceiveChipInertOpacity = 0.45;
+inline constexpr KChipStyle kReceiveChip =
+    kChip.withHeight(kReceiveChipHeight)
+        .withPadding({kReceiveChipPad, 0, kReceiveChipPad, 0})
+        .withFont(kReceiveChipPx, QFont::Bold)
+        .withIcon(kReceiveChipIcon, kReceiveChipGap)
+        .withBorder()
+        .withInset()
+        .withRoundUp()
+        .withSlack(0)
+        .withTextAtStart();
+inline constexpr KChipStyle kReceiveChipCompact =
+    kReceiveChip.withHeight(kReceiveChipCompactHeight)
+        .withPadding({kReceiveChipCompactPad, 0, kReceiveChipCompactPad, 0})
+        .withFont(kReceiveChipCompactPx, QFont::Bold);
+/// The chip's colours: selected, blue on light blue inside a light blue line (alarm: red on
+/// light red inside a light red line); else slate on white inside a light grey line.
+[[nodiscard]] constexpr KToneColors receiveChipTone(bool selected, bool alarm)
+{
+    if (!selected)
+        return {KTone::kSlate700, KTone::kWhite, KTone::kSlate200};
+    if (alarm)
+        return {KTone::kRed700, KTone::kRed50, kAlertSoft};
+    return {KTone::kBlue700, KTone::kBlue50, KTone::kBlue200};
+}
+/// The chip's icon: in the text's colour while selected, else light slate.
+[[nodiscard]] constexpr QColor receiveChipIconInk(bool selected, bool alarm)
+{
+    return selected ? receiveChipTone(selected, alarm).fg : KTone::kSlate400;
+}
 
 /// The goods receiving's information pill: 30 high, 10 on each side, a 15-pixel icon 6 before
 /// the 12-pixel bold text at the start, a stadium inside a 1-pixel line, measured in fractional

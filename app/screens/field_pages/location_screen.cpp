@@ -14,6 +14,7 @@
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -333,7 +334,7 @@ void LocationScreen::fillCatalog()
         stat.selected = m_placeFilter == id;
         stat.color = KTone::kBrand;
         stat.onTap = [this, id] { setPlaceFilter(id); };
-        auto *c = new KStatChip(std::move(stat), m_chips);
+        auto *c = kStatChip(std::move(stat), m_chips);
         c->setObjectName(name);
         m_chips->layout()->addWidget(c);
     };

@@ -5,6 +5,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -149,7 +150,7 @@ void Preview3dListScreen::fillChips()
         stat.selected = key == m_filter;
         stat.color = KTone::kBrand;
         stat.onTap = [this, key] { setFilter(key); };
-        auto *chip = new KStatChip(std::move(stat), m_chips);
+        auto *chip = kStatChip(std::move(stat), m_chips);
         chip->setObjectName(QStringLiteral("preview3d-filter-") + key);
         flow->addWidget(chip);
     }

@@ -20,6 +20,7 @@
 #include "screens/field_pages/receipts_list.h"
 #include "screens/field_pages/receive_views.h"
 #include "screens/purchasing/model/purchasing_args.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -553,17 +554,17 @@ void ReceiptsScreen::renderChips()
     };
     for (const Scope &scope : scopes) {
         const QString key = QString::fromLatin1(scope.key);
-        auto *chip = new ReceiveChip(
+        auto *chip = receiveChip(
             l(scope.label), m_filter.scope == key, scope.danger, false,
             QString::fromLatin1(scope.icon), [this, key] { chooseScope(key); }, m_chips);
         chip->setObjectName(QStringLiteral("receipts-scope-") + key);
         m_chips->layout()->addWidget(chip);
     }
-    auto *mine = new ReceiveChip(l("purchase_receiving_only_mine"), m_filter.onlyMine, false, false,
-                                 QStringLiteral("person"),
-                                 received ? std::function<void()>()
-                                          : std::function<void()>([this] { toggleOnlyMine(); }),
-                                 m_chips);
+    auto *mine = receiveChip(l("purchase_receiving_only_mine"), m_filter.onlyMine, false, false,
+                             QStringLiteral("person"),
+                             received ? std::function<void()>()
+                                      : std::function<void()>([this] { toggleOnlyMine(); }),
+                             m_chips);
     mine->setObjectName(QStringLiteral("receipts-only-mine"));
     m_chips->layout()->addWidget(mine);
 
@@ -579,7 +580,7 @@ void ReceiptsScreen::renderChips()
                                    KTone::kSlate500, caption);
     etaLabel->setTextFormat(Qt::PlainText);
     captionRow->addWidget(etaLabel);
-    caption->setFixedHeight(ReceiveChip::kCompactHeight);
+    caption->setFixedHeight(field_style::kReceiveChipCompactHeight);
     m_dates->layout()->addWidget(caption);
     const std::pair<const char *, const char *> dates[] = {
         {"all", "all"},        {"today", "today"},      {"tomorrow", "tomorrow"},
@@ -587,11 +588,10 @@ void ReceiptsScreen::renderChips()
     };
     for (const auto &[k, label] : dates) {
         const QString key = QString::fromLatin1(k);
-        auto *chip =
-            new ReceiveChip(l(label), m_filter.eta == key, false, true, QString(),
-                            received ? std::function<void()>()
-                                     : std::function<void()>([this, key] { chooseEta(key); }),
-                            m_dates);
+        auto *chip = receiveChip(l(label), m_filter.eta == key, false, true, QString(),
+                                 received ? std::function<void()>()
+                                          : std::function<void()>([this, key] { chooseEta(key); }),
+                                 m_dates);
         chip->setObjectName(QStringLiteral("receipts-eta-") + key);
         m_dates->layout()->addWidget(chip);
     }

@@ -2,6 +2,7 @@
 
 #include "screens/field_pages/field_style.h"
 #include "ui/image/image.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
@@ -30,12 +31,6 @@ constexpr int kKpiLineGap = 2;
 constexpr qreal kKpiLine = 1;
 constexpr qreal kKpiSelectedLine = 1.5;
 constexpr qreal kSubShare = 0.85;
-constexpr int kChipPad = 14;
-constexpr int kChipCompactPad = 10;
-constexpr int kChipIcon = 16;
-constexpr int kChipGap = 6;
-constexpr qreal kChipPx = 13;
-constexpr qreal kChipCompactPx = 12.5;
 constexpr int kIconPad = 10;
 constexpr int kIconGap = 6;
 constexpr qreal kCountPx = 14;
@@ -49,13 +44,6 @@ QColor blend(const QColor &from, const QColor &to, qreal share)
     const auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
                   mix(from.blue(), to.blue()));
-}
-
-QPainterPath stadium(const QRectF &rect)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    return path;
 }
 
 /// The avatar's letter on its light blue-grey circle.
@@ -249,97 +237,27 @@ void ReceiveKpi::paintEvent(QPaintEvent *)
 
 // ---- filter chip
 
-ReceiveChip::ReceiveChip(const QString &label, bool selected, bool alarm, bool compact,
+KChipButton *receiveChip(const QString &label, bool selected, bool alarm, bool compact,
                          const QString &icon, std::function<void()> onTap, QWidget *parent)
-    : KTappable(parent), m_label(label), m_selected(selected), m_alarm(alarm), m_compact(compact),
-      m_icon(icon), m_onTap(std::move(onTap))
 {
-    setObjectName(QStringLiteral("receive-chip"));
-    setAccessibleName(label);
-    setCheckable(false);
-    setTappable(bool(m_onTap));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onTap)
-            m_onTap();
+    const bool inert = !onTap;
+    KChipStyle style = compact ? field_style::kReceiveChipCompact : field_style::kReceiveChip;
+    style = style.withTone(field_style::receiveChipTone(selected, alarm));
+    if (icon.isEmpty())
+        style.iconSize = 0;
+    if (inert)
+        style = style.withOpacity(field_style::kReceiveChipInertOpacity);
+    auto *chip = new KChipButton(label, style, parent);
+    chip->setObjectName(QStringLiteral("receive-chip"));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    chip->setTappable(!inert);
+    if (!icon.isEmpty())
+        chip->setChipIcon(KIcons::named(icon, field_style::receiveChipIconInk(selected, alarm)));
+    QObject::connect(chip, &QAbstractButton::clicked, chip, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
     });
-}
-
-QColor ReceiveChip::ink() const
-{
-    if (m_selected)
-        return m_alarm ? KTone::kRed700 : KTone::kBlue700;
-    return KTone::kSlate700;
-}
-
-QColor ReceiveChip::iconInk() const
-{
-    return m_selected ? ink() : KTone::kSlate400;
-}
-
-QColor ReceiveChip::ground() const
-{
-    if (m_selected)
-        return m_alarm ? KTone::kRed50 : KTone::kBlue50;
-    return KTone::kWhite;
-}
-
-QColor ReceiveChip::border() const
-{
-    if (m_selected)
-        return m_alarm ? field_style::kAlertSoft : KTone::kBlue200;
-    return KTone::kSlate200;
-}
-
-qreal ReceiveChip::opacity() const
-{
-    return m_onTap ? 1.0 : kInertOpacity;
-}
-
-QFont ReceiveChip::labelFont() const
-{
-    return KKitStyle::font(m_compact ? rvw::kChipCompactPx : rvw::kChipPx, QFont::Bold);
-}
-
-QSize ReceiveChip::sizeHint() const
-{
-    const int pad = m_compact ? rvw::kChipCompactPad : rvw::kChipPad;
-    // Whole pixels up: a label a fraction wider than its rounded advance would be cut.
-    int width = pad * 2 + int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_label)));
-    if (!m_icon.isEmpty())
-        width += rvw::kChipIcon + rvw::kChipGap;
-    return {width, m_compact ? kCompactHeight : kHeight};
-}
-
-QPainterPath ReceiveChip::tapShape() const
-{
-    return rvw::stadium(QRectF(rect()));
-}
-
-void ReceiveChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(opacity());
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(border(), 1));
-    p.setBrush(ground());
-    p.drawPath(rvw::stadium(shape));
-    const int pad = m_compact ? rvw::kChipCompactPad : rvw::kChipPad;
-    int x = pad;
-    if (!m_icon.isEmpty()) {
-        KIcons::named(m_icon, iconInk())
-            .paint(&p, QRect(x, (height() - rvw::kChipIcon) / 2, rvw::kChipIcon, rvw::kChipIcon));
-        x += rvw::kChipIcon + rvw::kChipGap;
-    }
-    const QFont font = labelFont();
-    p.setFont(font);
-    p.setPen(ink());
-    const int room = std::max(0, width() - x - pad);
-    p.drawText(QRect(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(font).elidedText(m_label, Qt::ElideRight, room));
-    p.setOpacity(1);
-    paintFeedback(p);
+    return chip;
 }
 
 // ---- information pill

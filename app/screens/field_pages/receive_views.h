@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class KChipButton;
 class KChipLabel;
 
 class KImage;
@@ -76,41 +77,13 @@ private:
     QVariantAnimation *m_animation = nullptr;
 };
 
-/// A stadium-shaped filter chip, 38 px high (32 compact), an optional icon before the bold
-/// label. Selected: blue on light blue; selected and alarm: red on light red; else slate on
-/// white. Without an action it is drawn at 45 % and does not react.
-class ReceiveChip final : public KTappable {
-    Q_OBJECT
-public:
-    static constexpr int kHeight = 38;
-    static constexpr int kCompactHeight = 32;
-    static constexpr qreal kInertOpacity = 0.45;
-
-    ReceiveChip(const QString &label, bool selected, bool alarm, bool compact,
-                const QString &icon = {}, std::function<void()> onTap = {},
-                QWidget *parent = nullptr);
-    [[nodiscard]] QColor ink() const;
-    [[nodiscard]] QColor iconInk() const;
-    [[nodiscard]] QColor ground() const;
-    [[nodiscard]] QColor border() const;
-    [[nodiscard]] qreal opacity() const;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    [[nodiscard]] QPainterPath tapShape() const override;
-
-private:
-    [[nodiscard]] QFont labelFont() const;
-
-    QString m_label;
-    bool m_selected;
-    bool m_alarm;
-    bool m_compact;
-    QString m_icon;
-    std::function<void()> m_onTap;
-};
+/// A stadium-shaped filter chip (`field_style::kReceiveChip`, compact `kReceiveChipCompact`),
+/// an optional icon (Material name; none when empty) before the bold label, in
+/// `field_style::receiveChipTone(selected, alarm)`. Without an action it is drawn at 45 % and
+/// does not react. Fixed at its text's size. Owned by its parent; UI thread.
+[[nodiscard]] KChipButton *receiveChip(const QString &label, bool selected, bool alarm,
+                                       bool compact, const QString &icon = {},
+                                       std::function<void()> onTap = {}, QWidget *parent = nullptr);
 
 /// A fully rounded information pill, not tappable: a `field_style::kReceivePill` chip in
 /// `field_style::receivePillTone(alarm, muted, shaded)`, the icon (Material name; none when

@@ -16,6 +16,7 @@
 #include "screens/financial_receipts/model/endpoints.h"
 #include "screens/financial_receipts/model/receipt_editor_args.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -457,7 +458,7 @@ QWidget *FinancialReceiptsScreen::buildDepartments()
         stat.color = rc::kCard;
         const QString chosen = code;
         stat.onTap = [this, chosen] { setDepartment(chosen); };
-        auto *chip = new KStatChip(stat);
+        auto *chip = kStatChip(stat);
         chip->setObjectName(QStringLiteral("rc-dept-") + code);
         row->addWidget(chip);
     }

@@ -45,9 +45,28 @@ struct PurchaseStyle {
     static constexpr QColor kTimelineWaiting = KTone::kSlate400;
 };
 
-/// The form's choice chips: unselected on white with a line, selected in the accent's tint.
+/// The form's choice chips: 13-pixel demi-bold text, 12 by 6 of padding, a pill inside a line;
+/// unselected on white with a line, selected in the accent's tint, locked grey. A colour's chip
+/// shows its swatch before the text: 12 wide, ringed by the form's line, 6 before the text.
+inline constexpr int kPurchaseSwatchGap = 6;
 inline constexpr KChipStyle kPurchaseChip =
-    kChip.withFont(13, QFont::DemiBold).withPadding(QMargins(12, 6, 12, 6));
+    kChip.withFont(13, QFont::DemiBold).withPadding(QMargins(12, 6, 12, 6)).withBorder();
+[[nodiscard]] constexpr KChipStyle purchaseChipStyle(bool chosen)
+{
+    if (chosen)
+        return kPurchaseChip.withTone(KToneColors{
+            PurchaseStyle::kAccent, PurchaseStyle::kAccentSoft, PurchaseStyle::kAccent});
+    return kPurchaseChip.withTone(
+        KToneColors{PurchaseStyle::kText, PurchaseStyle::kGround, PurchaseStyle::kLine});
+}
+inline constexpr KChipStyle kPurchaseChipLocked = kPurchaseChip.withTone(
+    KToneColors{PurchaseStyle::kMuted, PurchaseStyle::kThumbGround, PurchaseStyle::kStepIdle});
+/// `style` with a colour's swatch.
+[[nodiscard]] constexpr KChipStyle withPurchaseSwatch(KChipStyle style, QColor swatch)
+{
+    return style.withDot(swatch, PurchaseStyle::kSwatch, kPurchaseSwatchGap)
+        .withDotLine(PurchaseStyle::kLine);
+}
 
 /// The help-call wizard's colours and sizes: a red accent, reason tones, place fallbacks.
 struct CallStyle {

@@ -3,6 +3,7 @@
 #include "dadi/dadi.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/floor_requests/purchase_form.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/painted_box.h"
@@ -24,68 +25,25 @@ namespace purchase_steps {
 
 using area::floor_requests::PurchaseStyle;
 
-/// A choice chip of the form, painted: chosen in the accent's tint, an optional colour swatch
-/// before the text. Its key and group are properties ("chipKey", "chipGroup", "chosen") for
-/// whoever looks for it. Owned by its row; UI thread.
-class PurchaseChip final : public KTappable {
-public:
-    PurchaseChip(QString text, bool chosen, std::optional<QColor> swatch, QWidget *parent)
-        : KTappable(parent), m_text(std::move(text)), m_chosen(chosen), m_swatch(swatch)
-    {
-        setProperty("chosen", chosen);
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+/// A choice chip of the form (`purchaseChipStyle(chosen)`, grey while disabled), an optional colour
+/// swatch before the text; "chosen" is a property for whoever looks for it (as are the key and
+/// group its screen gives it). Owned by its row; UI thread.
+KChipButton *purchaseChip(const QString &text, bool chosen, std::optional<QColor> swatch,
+                          QWidget *parent)
+{
+    using area::floor_requests::withPurchaseSwatch;
+    KChipStyle style = area::floor_requests::purchaseChipStyle(chosen);
+    KChipStyle locked = area::floor_requests::kPurchaseChipLocked;
+    if (swatch) {
+        style = withPurchaseSwatch(style, *swatch);
+        locked = withPurchaseSwatch(locked, *swatch);
     }
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        QSize size = style().sizeFor(m_text);
-        if (m_swatch)
-            size.rwidth() += PurchaseStyle::kSwatch + 6;
-        return size;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QRect box = rect();
-        if (m_swatch) {
-            const int side = PurchaseStyle::kSwatch;
-            const QRect dot(style().padding.left(), (height() - side) / 2, side, side);
-            kPaintChip(painter, box, style(), QString());
-            painter.setPen(QPen(PurchaseStyle::kLine, 1));
-            painter.setBrush(*m_swatch);
-            painter.drawEllipse(dot);
-            QRect textBox = box.adjusted(side + 6, 0, 0, 0);
-            kPaintChip(painter, textBox,
-                       style().withTone({style().tone.fg, Qt::transparent, Qt::transparent}),
-                       m_text);
-        } else {
-            kPaintChip(painter, box, style(), m_text);
-        }
-        paintFeedback(painter);
-    }
-
-private:
-    [[nodiscard]] KChipStyle style() const
-    {
-        KChipStyle chip = area::floor_requests::kPurchaseChip;
-        chip.border = true;
-        if (!isEnabled())
-            return chip.withTone(
-                {PurchaseStyle::kMuted, PurchaseStyle::kThumbGround, PurchaseStyle::kStepIdle});
-        if (m_chosen)
-            return chip.withTone(
-                {PurchaseStyle::kAccent, PurchaseStyle::kAccentSoft, PurchaseStyle::kAccent});
-        return chip.withTone({PurchaseStyle::kText, PurchaseStyle::kGround, PurchaseStyle::kLine});
-    }
-
-    QString m_text;
-    bool m_chosen;
-    std::optional<QColor> m_swatch;
-};
+    auto *chip = new KChipButton(text, style, parent);
+    chip->setDisabledStyle(locked);
+    chip->setProperty("chosen", chosen);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
+}
 
 /// One box of the step bar: a round marker (a check when done, the number otherwise) and the
 /// step's label cut to one line.
@@ -285,7 +243,7 @@ QWidget *PurchaseForm::chips(QWidget *parent, const QString &group,
     flow->setContentsMargins(0, 0, 0, 0);
     for (const PurchaseChoice &choice : list) {
         const bool chosen = selected == choice.key;
-        auto *chip = new purchase_steps::PurchaseChip(choice.label, chosen, std::nullopt, row);
+        auto *chip = purchase_steps::purchaseChip(choice.label, chosen, std::nullopt, row);
         chip->setObjectName(QStringLiteral("purchase-%1-%2").arg(group, choice.key));
         chip->setProperty("chipKey", choice.key);
         connect(chip, &QAbstractButton::clicked, this, [pick, key = choice.key, chosen, allowNone] {
@@ -476,8 +434,7 @@ QWidget *PurchaseForm::buildRequest(QWidget *parent)
         auto *flow = new KFlowLayout(recent, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString &name : m_page->recentNames) {
-            auto *chip =
-                new purchase_steps::PurchaseChip(purchaseRecentShown(name), false, {}, recent);
+            auto *chip = purchase_steps::purchaseChip(purchaseRecentShown(name), false, {}, recent);
             chip->setObjectName(QStringLiteral("purchase-recent"));
             chip->setProperty("chipKey", name);
             connect(chip, &QAbstractButton::clicked, this,
@@ -500,8 +457,8 @@ QWidget *PurchaseForm::buildRequest(QWidget *parent)
         keys.append(QString::fromLatin1(kPurchaseOther));
         for (const QString &key : keys) {
             const bool other = key == QLatin1String(kPurchaseOther);
-            auto *chip = new purchase_steps::PurchaseChip(other ? t("epr_quantity_other") : key,
-                                                          m_request.qty == key, {}, row);
+            auto *chip = purchase_steps::purchaseChip(other ? t("epr_quantity_other") : key,
+                                                      m_request.qty == key, {}, row);
             chip->setObjectName(QStringLiteral("purchase-qty-%1").arg(key));
             chip->setProperty("chipKey", key);
             connect(chip, &QAbstractButton::clicked, this, [this, key] { chooseQuantity(key); });
@@ -548,8 +505,8 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
         auto *flow = new KFlowLayout(row, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const PurchaseColor &entry : m_page->colors) {
-            auto *chip = new purchase_steps::PurchaseChip(entry.label, m_request.color == entry.key,
-                                                          purchaseSwatch(entry.hex), row);
+            auto *chip = purchase_steps::purchaseChip(entry.label, m_request.color == entry.key,
+                                                      purchaseSwatch(entry.hex), row);
             chip->setObjectName(QStringLiteral("purchase-color-%1").arg(entry.key));
             chip->setProperty("chipKey", entry.key);
             chip->setProperty("swatch", purchaseSwatch(entry.hex));
@@ -594,7 +551,7 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
         flow->setContentsMargins(0, 0, 0, 0);
         for (int index = 0; index < m_supplierResults.size(); ++index) {
             auto *chip =
-                new purchase_steps::PurchaseChip(m_supplierResults.at(index).name, false, {}, row);
+                purchase_steps::purchaseChip(m_supplierResults.at(index).name, false, {}, row);
             chip->setObjectName(QStringLiteral("purchase-supplier-result"));
             connect(chip, &QAbstractButton::clicked, this,
                     [this, index] { chooseSupplier(index); });
@@ -665,8 +622,8 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
         flow->setContentsMargins(0, 0, 0, 0);
         const bool locked = m_request.destinationLocked();
         if (m_request.offersUnsetDestination()) {
-            auto *chip = new purchase_steps::PurchaseChip(t("prr_dest_unset"),
-                                                          m_request.destKind.isEmpty(), {}, row);
+            auto *chip = purchase_steps::purchaseChip(t("prr_dest_unset"),
+                                                      m_request.destKind.isEmpty(), {}, row);
             chip->setObjectName(QStringLiteral("purchase-dest-unset"));
             chip->setEnabled(!locked);
             connect(chip, &QAbstractButton::clicked, this,
@@ -674,8 +631,8 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
             flow->addWidget(chip);
         }
         for (const PurchaseChoice &choice : m_request.offeredDestinations(*m_page)) {
-            auto *chip = new purchase_steps::PurchaseChip(
-                choice.label, m_request.destKind == choice.key, {}, row);
+            auto *chip = purchase_steps::purchaseChip(choice.label,
+                                                      m_request.destKind == choice.key, {}, row);
             chip->setObjectName(QStringLiteral("purchase-dest-%1").arg(choice.key));
             chip->setProperty("chipKey", choice.key);
             chip->setEnabled(!locked);

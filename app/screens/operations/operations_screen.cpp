@@ -16,6 +16,7 @@
 #include "screens/operations/ops_schedule.h"
 #include "screens/operations/ops_widgets.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/error_pane.h"
@@ -49,34 +50,6 @@
 namespace operations_screen {
 
 using opsmodel::asItComes;
-
-/// A small tag: the text in bold in `color`, on the colour at 9 % with a border at 25 %,
-/// corner radius 6; tappable only when asked.
-class Pill final : public KTappable {
-public:
-    Pill(QString text, QColor color, bool tappable, QWidget *parent = nullptr)
-        : KTappable(parent), m_text(std::move(text)), m_color(color)
-    {
-        setTappable(tappable);
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override { return OpsPaint::pillSize(m_text); }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] const QString &text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        OpsPaint::pill(p, rect(), m_text, m_color);
-        paintFeedback(p);
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
 
 /// The progress bar of a case: 4 high, filled by `share` (0 to 1).
 class ProgressBar final : public QWidget {
@@ -340,7 +313,7 @@ QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
     column->addWidget(text(kjson::str(detail, "title"), 16, QFont::Bold, KTheme::kText));
     QWidget *tags = operations_screen::row();
     for (const char *key : {"ticket_code", "stage_label", "status_label", "priority_label"})
-        tags->layout()->addWidget(new Pill(kjson::str(detail, key), ops::kCaseFixed, false));
+        tags->layout()->addWidget(OpsPaint::tag(kjson::str(detail, key), ops::kCaseFixed, false));
     column->addWidget(tags);
     for (const char *key : {"responsible", "due_date", "updated_at", "department"})
         column->addWidget(text(kjson::str(detail, key), 13, QFont::Normal, KTheme::kText));
@@ -669,14 +642,14 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     first->layout()->addWidget(
         text(kjson::str(caseRow, "code"), 13, QFont::ExtraBold, ops::kCaseCode));
     const kjson::Object type = kjson::object(caseRow, "type");
-    first->layout()->addWidget(
-        new Pill(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false));
+    first->layout()->addWidget(OpsPaint::tag(kjson::str(type, "label"),
+                                             opsmodel::color(kjson::at(type, "accent")), false));
     const kjson::Object flowTag = kjson::object(caseRow, "flow");
     if (!flowTag.empty()) {
-        auto *tag = new Pill(kjson::str(flowTag, "label"),
-                             opsmodel::flowTone(kjson::str(flowTag, "tone")), true);
+        auto *tag = OpsPaint::tag(kjson::str(flowTag, "label"),
+                                  opsmodel::flowTone(kjson::str(flowTag, "tone")), true);
         tag->setObjectName(QStringLiteral("flow-") + kjson::str(flowTag, "key"));
-        connect(tag, &Pill::clicked, this, [this, caseRow] { tapFlow(caseRow); });
+        connect(tag, &QAbstractButton::clicked, this, [this, caseRow] { tapFlow(caseRow); });
         first->layout()->addWidget(tag);
     }
     if (kjson::isTrue(kjson::at(caseRow, "show_status")))
@@ -684,7 +657,7 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
             text(kjson::str(caseRow, "status"), 12, QFont::Normal, ops::kCaseMuted));
     const QString fixed = kjson::str(caseRow, "fixed");
     if (!fixed.isEmpty())
-        first->layout()->addWidget(new Pill(fixed, ops::kCaseFixed, false));
+        first->layout()->addWidget(OpsPaint::tag(fixed, ops::kCaseFixed, false));
     column->addWidget(first);
 
     const QString secondary = kjson::str(caseRow, "secondary");
@@ -931,7 +904,7 @@ QWidget *OperationsScreen::calendarCard(const kjson::Object &caseRow)
         new OpsClampLabel(kjson::str(caseRow, "secondary"), 12, QFont::Bold, KTheme::kText, 3));
     const kjson::Object type = kjson::object(caseRow, "type");
     auto *typeTag =
-        new Pill(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false);
+        OpsPaint::tag(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false);
     column->addWidget(typeTag, 0, Qt::AlignLeft);
     const kjson::Object stage = kjson::object(caseRow, "stage");
     column->addWidget(new OpsClampLabel(kjson::str(stage, "short"), 11, QFont::Normal,

@@ -10,6 +10,17 @@
 
 // The operations screens' colours: what the tickets and work orders mean by them.
 namespace ops {
+/// A small tag of the cases' views: 12-pixel bold text over the whole tag, 8 pixels at the sides
+/// and 4 above and below at the user's text scale, corners of 6, its ground and line half a
+/// pixel inside; measured to the text's advance (`OpsPaint::tagStyle` gives its colours).
+inline constexpr int kCaseTagRadius = 6;
+inline constexpr KChipStyle kCaseTag = kChip.withFont(12, QFont::Bold)
+                                           .withPadding(QMargins(8, 4, 8, 4))
+                                           .withScaledPadding()
+                                           .withSlack(0)
+                                           .withBorder(kCaseTagRadius)
+                                           .withInset()
+                                           .withTextOverPadding();
 /// Chips of a ticket: stage grey, priority amber, due blue (late: deep red, today: amber).
 inline constexpr char kStageCss[] = KCSS_STEEL_GREY;
 inline constexpr char kPriorityCss[] = KCSS_AMBER_500;

@@ -1,6 +1,7 @@
 #include "screens/operations/ops_widgets.h"
 
 #include "screens/operations/ops_palette.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -15,34 +16,28 @@
 
 namespace OpsPaint {
 
+KChipStyle tagStyle(const QColor &color)
+{
+    return ops::kCaseTag.withTone(
+        KToneColors{color, KKitStyle::withAlpha(color, 0.09), KKitStyle::withAlpha(color, 0.25)});
+}
+
 QSize pillSize(const QString &text)
 {
-    const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
-    const qreal scale = KKitStyle::textScale();
-    return {metrics.horizontalAdvance(text) + qRound(16 * scale),
-            metrics.height() + qRound(8 * scale)};
+    return ops::kCaseTag.sizeFor(text);
 }
 
 void pill(QPainter &p, const QRect &r, const QString &text, const QColor &color)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(KKitStyle::withAlpha(color, 0.25));
-    p.setBrush(KKitStyle::withAlpha(color, 0.09));
-    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    const QFont font = KKitStyle::font(12, QFont::Bold);
-    p.setFont(font);
-    p.setPen(color);
-    const int pad = qRound(8 * KKitStyle::textScale());
-    const QRect inner = r.adjusted(pad, 0, -pad, 0);
-    const QFontMetrics metrics(font);
-    // Cut only when the tag is narrower than its text.
-    const QString shown =
-        metrics.horizontalAdvance(text) <= inner.width()
-            ? text
-            : metrics.elidedText(text, Qt::ElideRight, std::max(1, inner.width()));
-    p.drawText(r, Qt::AlignCenter, shown);
-    p.restore();
+    kPaintChip(p, r, tagStyle(color), text);
+}
+
+KChipButton *tag(const QString &text, const QColor &color, bool tappable, QWidget *parent)
+{
+    auto *chip = new KChipButton(text, tagStyle(color), parent);
+    chip->setTappable(tappable);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
 }
 
 void progressBar(QPainter &p, const QRectF &r, qreal share)

@@ -6,14 +6,23 @@
 
 class QPainter;
 
+class KChipButton;
+struct KChipStyle;
+
 /// The painted parts that the operations cases' views share.
 namespace OpsPaint {
-/// A small tag of `text`: bold 12 px at the text scale, 8 px of space at the sides and 4 above
-/// and below.
+/// A small tag (`ops::kCaseTag`): the text in `color` on the colour at 9 % with a border at
+/// 25 %.
+[[nodiscard]] KChipStyle tagStyle(const QColor &color);
+/// The size of a tag of `text`: bold 12 px at the text scale, 8 px of space at the sides and 4
+/// above and below.
 [[nodiscard]] QSize pillSize(const QString &text);
-/// The tag in `r`: the text in `color` on the colour at 9 % with a border at 25 %, corner
-/// radius 6; the text cut with "…" when `r` is narrower than it.
+/// The tag in `r`; the text cut with "…" when `r` is narrower than it.
 void pill(QPainter &p, const QRect &r, const QString &text, const QColor &color);
+/// A tag as a widget, fixed at its text's size, pressed only when `tappable`. Owned by
+/// `parent`; UI thread.
+[[nodiscard]] KChipButton *tag(const QString &text, const QColor &color, bool tappable,
+                               QWidget *parent = nullptr);
 /// The progress bar of a case in `r` (4 high): the line's grey, filled by `share` in teal.
 void progressBar(QPainter &p, const QRectF &r, qreal share);
 } // namespace OpsPaint

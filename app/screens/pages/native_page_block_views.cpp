@@ -403,7 +403,7 @@ QWidget *npv::legend(const QList<kjson::Object> &items)
     auto *flow = new KFlowLayout(view, 8, 8);
     for (int i = 0; i < items.size(); ++i) {
         const kjson::Object &item = items[i];
-        auto *chip = new NativePageLegendChip(
+        auto *chip = npv::legendChip(
             viewText(kjson::at(item, "label")),
             npt::hexColor(kjson::at(item, "color")).value_or(QColor(KTone::kSlate500)),
             kjson::isTrue(kjson::at(item, "dashed")), legendCount(kjson::at(item, "count")));
@@ -562,69 +562,33 @@ void NativePageBar::paintEvent(QPaintEvent *)
     }
 }
 
-NativePageLegendChip::NativePageLegendChip(QString label, QColor swatch, bool dashed,
-                                           std::optional<qint64> count, QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_swatch(swatch), m_dashed(dashed), m_count(count)
+KChipStyle npv::legendStyle(const QColor &swatch, bool dashed, bool counted)
 {
-    setAccessibleName(text());
+    QColor line(KTone::kSlate500);
+    line.setAlphaF(0.35);
+    KChipStyle style =
+        kLegend.withDot(dashed ? QColor(KTone::kWhite) : swatch, kLegendSwatch, kLegendGap)
+            .withSquareDot(kLegendSwatchRadius);
+    if (dashed)
+        style = style.withDotLine(KTone::kSlate500, kLegendDashLine);
+    if (!counted)
+        return style.withTone(KToneColors{KTheme::kText, KTone::kWhite, line});
+    return style.withFont(12, QFont::Normal)
+        .withLead(QFont::Bold, kLegendGap, KTheme::kText)
+        .withLeadSlack(1)
+        .withTone(KToneColors{KTheme::kMuted, KTone::kWhite, line});
 }
 
-QColor NativePageLegendChip::fill() const
+KChipLabel *npv::legendChip(const QString &label, const QColor &swatch, bool dashed,
+                            std::optional<qint64> count)
 {
-    return m_dashed ? QColor(KTone::kWhite) : m_swatch;
-}
-
-QString NativePageLegendChip::text() const
-{
-    return m_count ? m_label + QLatin1Char(' ') + QString::number(*m_count) : m_label;
-}
-
-QSize NativePageLegendChip::sizeHint() const
-{
-    QFont bold = font();
-    bold.setPixelSize(12);
-    bold.setBold(true);
-    QFont plainFont = bold;
-    plainFont.setBold(false);
-    int w = 10 + 12 + 6 + QFontMetrics(bold).horizontalAdvance(m_label) + 12;
-    if (m_count)
-        w += 6 + QFontMetrics(plainFont).horizontalAdvance(QString::number(*m_count));
-    return {w, 28};
-}
-
-void NativePageLegendChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor border(KTone::kSlate500);
-    border.setAlphaF(0.35);
-    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(border, 1));
-    p.setBrush(QColor(KTone::kWhite));
-    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    const QRectF swatch(10, (height() - 12) / 2.0, 12, 12);
-    if (m_dashed)
-        p.setPen(QPen(QColor(KTone::kSlate500), 1.2));
-    else
-        p.setPen(Qt::NoPen);
-    p.setBrush(fill());
-    p.drawRoundedRect(swatch, 3, 3);
-    QFont bold = font();
-    bold.setPixelSize(12);
-    bold.setBold(true);
-    p.setFont(bold);
-    p.setPen(KTheme::kText);
-    const int x = 10 + 12 + 6;
-    const int labelWidth = QFontMetrics(bold).horizontalAdvance(m_label);
-    p.drawText(QRect(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
-    if (m_count) {
-        QFont plainFont = bold;
-        plainFont.setBold(false);
-        p.setFont(plainFont);
-        p.setPen(KTheme::kMuted);
-        p.drawText(QRect(x + labelWidth + 6, 0, width(), height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::number(*m_count));
-    }
+    const bool counted = count.has_value();
+    auto *chip = new KChipLabel(counted ? QString::number(*count) : label,
+                                legendStyle(swatch, dashed, counted));
+    if (counted)
+        chip->setLeadText(label);
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return chip;
 }
 
 NativePageQr::NativePageQr(QImage modules, QWidget *parent)

@@ -37,6 +37,31 @@ inline constexpr KChipStyle kBadge = kChip.withHeight(kBadgeHeight)
 /// The badge's colours: text in `color`, ground `color` at `kBadgeGround`, no line.
 [[nodiscard]] KToneColors badgeTone(const QColor &color);
 
+/// A legend chip: 28 high, on white inside a slate line at 35 % half a pixel in; 10 pixels in,
+/// the 12-pixel swatch (corners of 3), 6 after it the label in 12-pixel bold and, when there is
+/// one, 6 after that the count in plain grey; 12 after the text. A dashed item's swatch is white
+/// in a 1.2-pixel slate ring.
+inline constexpr int kLegendHeight = 28;
+inline constexpr int kLegendSwatch = 12;
+inline constexpr qreal kLegendSwatchRadius = 3;
+inline constexpr int kLegendGap = 6;
+inline constexpr qreal kLegendDashLine = 1.2;
+inline constexpr KChipStyle kLegend = kChip.withHeight(kLegendHeight)
+                                          .withPadding({10, 0, 12, 0})
+                                          .withFont(12, QFont::Bold)
+                                          .withSlack(0)
+                                          .withBorder()
+                                          .withInset()
+                                          .withTextAtStart()
+                                          .withTextOverPadding();
+/// The legend chip's look: the swatch in `swatch` (white in its ring when `dashed`); with a
+/// count, the label is the lead (its box a pixel past its advance) and the count the text.
+[[nodiscard]] KChipStyle legendStyle(const QColor &swatch, bool dashed, bool counted);
+/// One chip of a "legend" block (a `KChipLabel` in `legendStyle`), read out as the label and the
+/// count when there is one.
+[[nodiscard]] KChipLabel *legendChip(const QString &label, const QColor &swatch, bool dashed,
+                                     std::optional<qint64> count);
+
 /// A page badge ("np-badge", a `KChipLabel` in `kBadge`): its `text` in the colour of `color`
 /// (else `tone`) in `badgeTone`.
 [[nodiscard]] QWidget *badge(const kjson::Object &map);
@@ -74,7 +99,7 @@ inline constexpr KChipStyle kBadge = kChip.withHeight(kBadgeHeight)
 [[nodiscard]] QWidget *kpis(const QList<kjson::Object> &items, NativePageBlockHooks hooks);
 /// The bar rows of a "bars" block ("np-bar-<i>", `NativePageBar`).
 [[nodiscard]] QWidget *bars(const QList<kjson::Object> &items);
-/// The chips of a "legend" block in rows that wrap ("np-legend-<i>", `NativePageLegendChip`).
+/// The chips of a "legend" block in rows that wrap ("np-legend-<i>", `legendChip`).
 [[nodiscard]] QWidget *legend(const QList<kjson::Object> &items);
 /// The cards of a "cards" block ("np-card-<i>"), in `cardColumns` columns; without items the
 /// empty pane with "np_empty".
@@ -115,29 +140,6 @@ private:
     double m_fraction;
     QColor m_color;
     int m_labelColumn = 0;
-};
-
-/// One chip of a "legend" block: a rounded swatch (filled, or white with a slate border when
-/// dashed), the label in bold and the count in grey. Painted; UI thread.
-class NativePageLegendChip final : public QWidget {
-    Q_OBJECT
-public:
-    NativePageLegendChip(QString label, QColor swatch, bool dashed, std::optional<qint64> count,
-                         QWidget *parent = nullptr);
-    /// The swatch's fill (white for a dashed chip).
-    [[nodiscard]] QColor fill() const;
-    /// What the chip reads: the label, then the count when there is one.
-    [[nodiscard]] QString text() const;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    QColor m_swatch;
-    bool m_dashed;
-    std::optional<qint64> m_count;
 };
 
 /// The identity QR code: black modules on a white square with a margin of 8, the code

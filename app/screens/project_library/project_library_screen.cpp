@@ -11,6 +11,7 @@
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -255,7 +256,7 @@ void ProjectLibraryScreen::renderChips()
         keys.append(key);
     }
     m_chips = new KStatChips(std::move(stats));
-    const QList<KStatChip *> chips = m_chips->findChildren<KStatChip *>();
+    const QList<KChipButton *> chips = kStatChipsIn(m_chips);
     for (qsizetype i = 0; i < chips.size() && i < keys.size(); ++i)
         chips.at(i)->setObjectName(QStringLiteral("pl-type-") + keys.at(i));
     m_chipsHost->layout()->addWidget(m_chips);

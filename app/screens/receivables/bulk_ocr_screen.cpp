@@ -16,6 +16,7 @@
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_checked_file.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
@@ -924,11 +925,10 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     for (const char *type : {"payable", "receivable"}) {
         const QString value = QString::fromLatin1(type);
         const bool chosen = current == value;
-        auto *chip =
-            new rfpanels::Chip(t(("financial_bulk_ocr_type_" + value.toStdString()).c_str()), {},
-                               chosen ? rfpal::kTealInk : rfpal::kChipInk,
-                               chosen ? rfpal::kTealTint : KTheme::kSurface,
-                               chosen ? rfpal::kTeal : rvpal::kLine, true);
+        auto *chip = rfpanels::chip(t(("financial_bulk_ocr_type_" + value.toStdString()).c_str()),
+                                    {}, chosen ? rfpal::kTealInk : rfpal::kChipInk,
+                                    chosen ? rfpal::kTealTint : KTheme::kSurface,
+                                    chosen ? rfpal::kTeal : rvpal::kLine, true);
         chip->setObjectName(QStringLiteral("bo-type-") + document.name + u'-' + value);
         chip->setCheckable(true);
         chip->setChecked(chosen);

@@ -37,6 +37,26 @@ inline constexpr KChipStyle kTabChip = kChip.withFont(13, QFont::DemiBold)
                                            .withTone(KToneColors{kInk, KTone::kWhite, kLine});
 inline constexpr KChipStyle kTabChipChosen = kTabChip.withTone(kToneOn(KTone::kWhite, kNavy));
 
+/// A chip of the receivable form: 12-pixel bold text 12 pixels in from each end of a pill 30
+/// high, an optional 16-pixel icon 4 before it (centred to the half pixel, in the text's
+/// colour), measured to the text's advance; its ground half a pixel inside, a marked chip's line
+/// (1.2 pixels) drawn with it.
+inline constexpr int kFormChipHeight = 30;
+inline constexpr int kFormChipPad = 12;
+inline constexpr int kFormChipIcon = 16;
+inline constexpr int kFormChipIconGap = 4;
+inline constexpr qreal kFormChipLine = 1.2;
+inline constexpr KChipStyle kFormChip = kChip.withFont(12, QFont::Bold)
+                                            .withHeight(kFormChipHeight)
+                                            .withPadding(QMargins(kFormChipPad, 0, kFormChipPad, 0))
+                                            .withSlack(0)
+                                            .withIcon(kFormChipIcon, kFormChipIconGap)
+                                            .withExactIcon()
+                                            .withInset()
+                                            .withLineWidth(kFormChipLine)
+                                            .withTextAtStart()
+                                            .withTextOverPadding();
+
 } // namespace rvpal
 
 // The finance overview's urgency and card colours.

@@ -13,6 +13,7 @@
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_checked_file.h"
 #include "screens/receivables/rv_parts.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -205,8 +206,8 @@ public:
                      {"billing", "store", "financial_form_billing_place_name"}};
         for (const auto &tab : kTabs) {
             const QString scope = QString::fromLatin1(tab.scope);
-            auto *chip = new rfpanels::Chip(m_screen->t(tab.caption), QString::fromLatin1(tab.icon),
-                                            rfpal::kChipInk, KTheme::kSurface, rvpal::kLine, true);
+            auto *chip = rfpanels::chip(m_screen->t(tab.caption), QString::fromLatin1(tab.icon),
+                                        rfpal::kChipInk, KTheme::kSurface, rvpal::kLine, true);
             chip->setObjectName(QStringLiteral("rf-ref-tab-") + scope);
             chip->setCheckable(true);
             connect(chip, &QAbstractButton::clicked, this, [this, scope] { choose(scope); });
@@ -311,13 +312,13 @@ private:
 
     void rebuild()
     {
-        for (rfpanels::Chip *tab : std::as_const(m_tabs)) {
+        for (KChipButton *tab : std::as_const(m_tabs)) {
             const bool chosen = tab->objectName().endsWith(QLatin1Char('-') + m_scope);
             tab->setChecked(chosen);
             if (chosen)
-                tab->setColors(rfpal::kTealInk, rfpal::kTealTint, rfpal::kTeal);
+                rfpanels::setChipColors(tab, rfpal::kTealInk, rfpal::kTealTint, rfpal::kTeal);
             else
-                tab->setColors(rfpal::kChipInk, KTheme::kSurface, rvpal::kLine);
+                rfpanels::setChipColors(tab, rfpal::kChipInk, KTheme::kSurface, rvpal::kLine);
         }
         auto *list = new QWidget;
         list->setObjectName(QStringLiteral("rf-ref-list"));
@@ -372,7 +373,7 @@ private:
     QString m_scope;
     QLineEdit *m_edit = nullptr;
     QScrollArea *m_results = nullptr;
-    QList<rfpanels::Chip *> m_tabs;
+    QList<KChipButton *> m_tabs;
     QList<kjson::Object> m_items;
     KTimer *m_timer = nullptr;
     bool m_loading = true;

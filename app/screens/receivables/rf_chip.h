@@ -1,74 +1,19 @@
 #pragma once
 
-#include "ui/kit/kit_style.h"
-#include "ui/theme/icons.h"
+#include <QColor>
+#include <QString>
 
-#include <QAbstractButton>
-#include <QMouseEvent>
-#include <QPainter>
+class KChipButton;
 
 namespace rfpanels {
 
-// A pill chip: an optional icon and the text in `ink` on `ground`, with a border when marked.
-class Chip final : public QAbstractButton {
-public:
-    Chip(const QString &text, const QString &icon, QColor ink, QColor ground, QColor border,
-         bool tappable)
-        : m_icon(icon), m_ink(ink), m_ground(ground), m_border(border)
-    {
-        setText(text);
-        setAccessibleName(text);
-        setFont(KKitStyle::font(12, QFont::Bold));
-        setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
-        m_tappable = tappable;
-    }
-    [[nodiscard]] bool isTappable() const { return m_tappable; }
-    void setColors(QColor ink, QColor ground, QColor border)
-    {
-        m_ink = ink;
-        m_ground = ground;
-        m_border = border;
-        update();
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(text()) + (m_icon.isEmpty() ? 24 : 44), 30};
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_tappable)
-            QAbstractButton::mouseReleaseEvent(event);
-        else
-            setDown(false);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(m_border.isValid() ? QPen(m_border, 1.2) : QPen(Qt::NoPen));
-        p.setBrush(m_ground);
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        int x = 12;
-        if (!m_icon.isEmpty()) {
-            KKitStyle::paintIcon(p, QRectF(x, (height() - 16) / 2.0, 16, 16),
-                                 KIcons::named(m_icon, m_ink), m_ink);
-            x += 20;
-        }
-        p.setPen(m_ink);
-        p.drawText(QRect(x, 0, width() - x - 10, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   text());
-    }
-
-private:
-    QString m_icon;
-    QColor m_ink;
-    QColor m_ground;
-    QColor m_border;
-    bool m_tappable = true;
-};
+/// A pill chip of the receivables form (`rvpal::kFormChip`): an optional icon (Material name;
+/// none when empty) and the text in `ink` on `ground`, inside a 1.2-pixel line in `border` when
+/// it is valid. A chip that is not tappable takes no focus and never clicks. Owned by its
+/// parent; UI thread.
+[[nodiscard]] KChipButton *chip(const QString &text, const QString &icon, QColor ink, QColor ground,
+                                QColor border, bool tappable);
+/// Gives `chip` new colours (a tab chosen or not).
+void setChipColors(KChipButton *chip, QColor ink, QColor ground, QColor border);
 
 } // namespace rfpanels

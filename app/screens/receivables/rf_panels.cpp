@@ -7,6 +7,7 @@
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -84,20 +85,20 @@ QWidget *ReceivableFormScreen::panelIdentity()
     for (const RfEntryType &entry : m_page->entryTypes) {
         const QString &value = entry.value;
         const QString &label = entry.label;
-        rfpanels::Chip *chip = nullptr;
+        KChipButton *chip = nullptr;
         if (value == u"receivable") {
-            chip = new rfpanels::Chip(label, QStringLiteral("description"), rfpal::kTealInk,
-                                      rfpal::kTealTint, rfpal::kTeal, false);
+            chip = rfpanels::chip(label, QStringLiteral("description"), rfpal::kTealInk,
+                                  rfpal::kTealTint, rfpal::kTeal, false);
         } else if (create) {
-            chip = new rfpanels::Chip(label + QStringLiteral(" ↗"),
-                                      QStringLiteral("remove_circle_outline"), rfpal::kChipInk,
-                                      KTheme::kSurface, rvpal::kLine, true);
+            chip = rfpanels::chip(label + QStringLiteral(" ↗"),
+                                  QStringLiteral("remove_circle_outline"), rfpal::kChipInk,
+                                  KTheme::kSurface, rvpal::kLine, true);
             const RvDestination destination = entry.destination;
             connect(chip, &QAbstractButton::clicked, this,
                     [this, destination, label] { openTarget(destination, label); });
         } else {
-            chip = new rfpanels::Chip(label, QStringLiteral("remove_circle_outline"), rfpal::kInert,
-                                      KTheme::kSurface, rvpal::kLine, false);
+            chip = rfpanels::chip(label, QStringLiteral("remove_circle_outline"), rfpal::kInert,
+                                  KTheme::kSurface, rvpal::kLine, false);
         }
         chip->setObjectName(QStringLiteral("rf-entry-") + value);
         flow->addWidget(chip);
@@ -131,8 +132,8 @@ QWidget *ReceivableFormScreen::panelIdentity()
                        t("financial_form_counterpart_placeholder")),
                    QStringLiteral("counterpart")));
     if (!m_matchText.isEmpty()) {
-        auto *chip = new rfpanels::Chip(m_matchText, QStringLiteral("check"), rfpal::kTealInk,
-                                        rfpal::kTealTint, QColor(), false);
+        auto *chip = rfpanels::chip(m_matchText, QStringLiteral("check"), rfpal::kTealInk,
+                                    rfpal::kTealTint, QColor(), false);
         chip->setObjectName(QStringLiteral("rf-match-chip"));
         auto *line = new QWidget;
         auto *row = new QHBoxLayout(line);
@@ -368,8 +369,8 @@ QWidget *ReceivableFormScreen::statusChips()
     for (const RfOption &row : optionRows(QStringLiteral("statuses"))) {
         const QString value = row.value;
         const KToneColors tone = rfpal::statusTone(row.tone);
-        auto *chip = new rfpanels::Chip(row.label.toUpper(), {}, tone.fg, tone.bg,
-                                        value == stored ? tone.fg : QColor(), true);
+        auto *chip = rfpanels::chip(row.label.toUpper(), {}, tone.fg, tone.bg,
+                                    value == stored ? tone.fg : QColor(), true);
         chip->setObjectName(QStringLiteral("rf-status-") + value);
         chip->setCheckable(true);
         chip->setChecked(value == stored);
@@ -626,7 +627,7 @@ QWidget *ReceivableFormScreen::buildSide()
         right->setSpacing(4);
         const KToneColors tone = rfpal::statusTone(entry.tone);
         auto *pill =
-            new rfpanels::Chip(entry.statusLabel.toUpper(), {}, tone.fg, tone.bg, QColor(), false);
+            rfpanels::chip(entry.statusLabel.toUpper(), {}, tone.fg, tone.bg, QColor(), false);
         right->addWidget(pill, 0, Qt::AlignRight);
         QLabel *amount = rfpanels::text(entry.amount, 13, QFont::Bold, rvpal::kInk);
         amount->setAlignment(Qt::AlignRight);

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -204,7 +205,7 @@ QWidget *ReportCenterScreen::searchCard()
                 stat.label = kjson::str(period, "label");
                 stat.selected = m_from == from && m_to == to;
                 stat.onTap = [this, from, to] { choosePeriod(from, to); };
-                auto *chip = new KStatChip(stat);
+                auto *chip = kStatChip(stat);
                 chip->setObjectName(QStringLiteral("report-center-period"));
                 flow->addWidget(chip);
             }

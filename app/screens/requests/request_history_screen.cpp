@@ -14,6 +14,7 @@
 #include "screens/requests/requests.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
@@ -500,7 +501,7 @@ QWidget *RequestHistoryScreen::hero()
     }
     auto *chips = new KStatChips(std::move(stats4));
     chips->setObjectName(QStringLiteral("hist-stats"));
-    const QList<KStatChip *> found = chips->findChildren<KStatChip *>();
+    const QList<KChipButton *> found = kStatChipsIn(chips);
     for (qsizetype i = 1; i < found.size() && i <= keys.size(); ++i)
         found.at(i)->setObjectName(QStringLiteral("hist-stat-") + keys.at(i - 1));
     if (!found.isEmpty())

@@ -6,6 +6,7 @@
 #include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stock_screen.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/theme.h"
@@ -110,7 +111,7 @@ StockScreen *StockPanelScreen::list(const QString &key) const
     return nullptr;
 }
 
-KStatChip *StockPanelScreen::chip(const QString &key) const
+KChipButton *StockPanelScreen::chip(const QString &key) const
 {
     for (const auto &[tabKey, chip] : m_chips) {
         if (tabKey == key)
@@ -172,7 +173,7 @@ void StockPanelScreen::buildChips()
         stat.color = KTheme::kPrimary;
         stat.selected = key == m_selected;
         stat.onTap = [this, key] { openTab(key); };
-        auto *chip = new KStatChip(std::move(stat), row);
+        auto *chip = kStatChip(std::move(stat), row);
         chip->setObjectName(QStringLiteral("stock-panel-chip-") + key);
         layout->addWidget(chip);
         m_chips.append({key, chip});
@@ -194,7 +195,7 @@ void StockPanelScreen::openTab(const QString &key)
     m_selected = key;
     for (const auto &[tabKey, tabChip] : std::as_const(m_chips)) {
         if (tabChip)
-            tabChip->setSelected(tabKey == key);
+            kSetStatSelected(tabChip, tabKey == key);
     }
 
     StockScreen *shown = list(key);
@@ -215,7 +216,7 @@ void StockPanelScreen::openTab(const QString &key)
 
 void StockPanelScreen::centreChip(const QString &key)
 {
-    KStatChip *target = chip(key);
+    KChipButton *target = chip(key);
     if (!target || !m_chipScroll->widget())
         return;
     if (QLayout *layout = m_chipScroll->widget()->layout())

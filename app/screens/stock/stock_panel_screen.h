@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-class KStatChip;
+class KChipButton;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
@@ -44,7 +44,7 @@ public:
     /// The list of an opened tab, or null.
     [[nodiscard]] StockScreen *list(const QString &key) const;
     /// The chip of a tab, or null.
-    [[nodiscard]] KStatChip *chip(const QString &key) const;
+    [[nodiscard]] KChipButton *chip(const QString &key) const;
     [[nodiscard]] QScrollArea *chipRow() const { return m_chipScroll; }
 
     /// Shows `key`'s list, creating it on first use (the user's pick of a chip).
@@ -65,7 +65,7 @@ private:
     std::optional<StockPanelPage> m_page;
     QString m_selected;
     QList<std::pair<QString, QPointer<StockScreen>>> m_opened;
-    QList<std::pair<QString, QPointer<KStatChip>>> m_chips;
+    QList<std::pair<QString, QPointer<KChipButton>>> m_chips;
 
     QLabel *m_title = nullptr;
     QStackedLayout *m_body = nullptr;

@@ -12,6 +12,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -264,7 +265,7 @@ void StockReceiveDialog::chooseZone(const QString &zone)
 void StockReceiveDialog::renderKind()
 {
     // The chips are made anew: a chosen chip is filled, a locked one greyed.
-    for (const QPointer<KStatChip> &chip : std::as_const(m_kindChips))
+    for (const QPointer<KChipButton> &chip : std::as_const(m_kindChips))
         receiptRetire(chip);
     m_kindChips.clear();
     for (const char *kind : kReceiptKinds) {
@@ -275,7 +276,7 @@ void StockReceiveDialog::renderKind()
         if (!stat.selected)
             stat.color = kindLocked() ? KTheme::kMuted : KTheme::kChosen;
         stat.onTap = [this, value] { chooseKind(value); };
-        auto *chip = new KStatChip(std::move(stat));
+        auto *chip = kStatChip(std::move(stat));
         chip->setObjectName(QStringLiteral("stock-receive-kind-") + value);
         chip->setEnabled(!kindLocked());
         m_kindRow->insertWidget(int(m_kindChips.size()), chip);

@@ -13,7 +13,7 @@
 
 class KAlert;
 class KLoading;
-class KStatChip;
+class KChipButton;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -77,7 +77,7 @@ private:
 
     QLineEdit *m_qty = nullptr;
     QHBoxLayout *m_kindRow = nullptr;
-    QList<QPointer<KStatChip>> m_kindChips;
+    QList<QPointer<KChipButton>> m_kindChips;
     QLabel *m_stockInfo = nullptr;
     QLabel *m_ticket = nullptr;
     QWidget *m_zoneBox = nullptr;

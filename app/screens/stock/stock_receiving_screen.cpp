@@ -15,6 +15,7 @@
 #include "screens/stock/stock_receiving_table.h"
 #include "screens/stock/stock_thumb.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -429,7 +430,7 @@ void StockReceivingScreen::renderChips()
         mine.color = KTheme::kChosen;
     mine.selected = m_filter.onlyMine;
     mine.onTap = [this] { setOnlyMine(!m_filter.onlyMine); };
-    m_mineChip = new KStatChip(std::move(mine));
+    m_mineChip = kStatChip(std::move(mine));
     m_mineChip->setObjectName(QStringLiteral("stock-receiving-only-mine"));
     KStat late;
     late.label = label("only_late");
@@ -437,7 +438,7 @@ void StockReceivingScreen::renderChips()
         late.color = KStockLook::kLate;
     late.selected = m_filter.onlyLate;
     late.onTap = [this] { setOnlyLate(!m_filter.onlyLate); };
-    m_lateChip = new KStatChip(std::move(late));
+    m_lateChip = kStatChip(std::move(late));
     m_lateChip->setObjectName(QStringLiteral("stock-receiving-only-late"));
     m_chipsHost->layout()->addWidget(m_mineChip);
     m_chipsHost->layout()->addWidget(m_lateChip);

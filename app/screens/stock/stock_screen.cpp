@@ -15,6 +15,7 @@
 #include "screens/stock/stock_thumb.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -549,7 +550,7 @@ void StockScreen::renderTypeChips()
     }
     m_typeChipsHost->setVisible(!stats.isEmpty());
     m_typeChips = new KStatChips(std::move(stats));
-    const QList<KStatChip *> chips = m_typeChips->findChildren<KStatChip *>();
+    const QList<KChipButton *> chips = kStatChipsIn(m_typeChips);
     for (qsizetype i = 0; i < chips.size() && i < keys.size(); ++i)
         chips.at(i)->setObjectName(QStringLiteral("stock-type-") + keys.at(i));
     m_typeChipsHost->layout()->addWidget(m_typeChips);
@@ -579,7 +580,7 @@ void StockScreen::renderListPart(const std::optional<QList<StockListItem>> &appe
         m_filters = new KStatChips(std::move(stats));
         m_filters->setObjectName(QStringLiteral("stock-filters"));
         m_filtersHost->layout()->addWidget(m_filters);
-        const QList<KStatChip *> chips = m_filters->findChildren<KStatChip *>();
+        const QList<KChipButton *> chips = kStatChipsIn(m_filters);
         for (qsizetype i = 0; i < chips.size() && i < values.size(); ++i)
             chips.at(i)->setObjectName(QStringLiteral("stock-filter-") + values.at(i));
     }

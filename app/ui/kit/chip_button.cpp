@@ -11,16 +11,29 @@ KChipButton::KChipButton(QString text, KChipStyle style, QWidget *parent)
     : KTappable(parent), m_text(std::move(text)), m_style(style)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(m_text);
+    updateName();
     KKitStyle::followTextScale(this);
 }
 
 void KChipButton::setChipText(QString text)
 {
     m_text = std::move(text);
-    setAccessibleName(m_text);
+    updateName();
     updateGeometry();
     update();
+}
+
+void KChipButton::setLeadText(QString lead)
+{
+    m_lead = std::move(lead);
+    updateName();
+    updateGeometry();
+    update();
+}
+
+void KChipButton::updateName()
+{
+    setAccessibleName(m_style.lead ? m_lead + QLatin1Char(' ') + m_text : m_text);
 }
 
 void KChipButton::setChipStyle(KChipStyle style)
@@ -38,6 +51,13 @@ void KChipButton::setCheckedStyle(KChipStyle style)
     update();
 }
 
+void KChipButton::setDisabledStyle(KChipStyle style)
+{
+    m_disabledStyle = style;
+    updateGeometry();
+    update();
+}
+
 void KChipButton::setChipIcon(QIcon icon)
 {
     m_icon = std::move(icon);
@@ -46,20 +66,25 @@ void KChipButton::setChipIcon(QIcon icon)
 
 const KChipStyle &KChipButton::shownStyle() const
 {
+    if (!isEnabled() && m_disabledStyle)
+        return *m_disabledStyle;
     return isChecked() && m_checkedStyle ? *m_checkedStyle : m_style;
 }
 
 QString KChipButton::shownText() const
 {
-    return shownStyle().shownText(m_text, width());
+    return shownStyle().shownText(m_text, width(), m_lead);
 }
 
 QSize KChipButton::sizeHint() const
 {
-    QSize size = m_style.sizeFor(m_text);
-    // Checking a chip never moves its neighbours: it asks for the larger of its two looks.
+    QSize size = m_style.sizeFor(m_text, m_lead);
+    // Checking or locking a chip never moves its neighbours: it asks for the largest of its
+    // looks.
     if (m_checkedStyle)
-        size = size.expandedTo(m_checkedStyle->sizeFor(m_text));
+        size = size.expandedTo(m_checkedStyle->sizeFor(m_text, m_lead));
+    if (m_disabledStyle)
+        size = size.expandedTo(m_disabledStyle->sizeFor(m_text, m_lead));
     return size;
 }
 
@@ -73,7 +98,7 @@ QSize KChipButton::minimumSizeHint() const
 void KChipButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    kPaintChip(p, rect(), shownStyle(), m_text, m_icon);
+    kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead);
     paintFeedback(p);
 }
 

@@ -20,12 +20,19 @@ public:
 
     void setChipText(QString text);
     [[nodiscard]] const QString &chipText() const { return m_text; }
+    /// The lead before the text, for a style with one (a count before its label); the chip is
+    /// then read out as the lead, a space and the text.
+    void setLeadText(QString lead);
+    [[nodiscard]] const QString &leadText() const { return m_lead; }
     void setChipStyle(KChipStyle style);
     [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
     /// The look while checked (a chosen filter); makes the chip checkable.
     void setCheckedStyle(KChipStyle style);
+    /// The look while disabled (a choice that is locked).
+    void setDisabledStyle(KChipStyle style);
     void setChipIcon(QIcon icon);
-    /// The style drawn now: the checked one while checked, else the plain one.
+    /// The style drawn now: the disabled one while disabled, the checked one while checked, else
+    /// the plain one.
     [[nodiscard]] const KChipStyle &shownStyle() const;
     /// The text as it fits the current width.
     [[nodiscard]] QString shownText() const;
@@ -37,8 +44,12 @@ protected:
     [[nodiscard]] QPainterPath tapShape() const override;
 
 private:
+    void updateName();
+
     QString m_text;
+    QString m_lead;
     KChipStyle m_style;
     std::optional<KChipStyle> m_checkedStyle;
+    std::optional<KChipStyle> m_disabledStyle;
     QIcon m_icon;
 };

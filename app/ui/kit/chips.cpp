@@ -1,5 +1,6 @@
 #include "ui/kit/chips.h"
 
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_style.h"
@@ -9,89 +10,65 @@
 #include <QPainter>
 #include <QTextLayout>
 
-namespace {
-
-QFont chipFont(QFont::Weight w)
-{
-    return KKitStyle::font(12, w);
-}
-
-} // namespace
-
 // ---- stat chips
 
 namespace {
-constexpr int kStatHeight = 28;
-constexpr int kStatPad = 10;
-constexpr int kStatIcon = 12;
+constexpr char kStatProperty[] = "kStat";
 } // namespace
 
-KStatChip::KStatChip(KStat stat, QWidget *parent) : KTappable(parent), m_stat(std::move(stat))
+KChipStyle kStatChipStyle(const std::optional<QColor> &color, bool selected, bool withIcon)
 {
-    setTappable(bool(m_stat.onTap));
-    setAccessibleName(m_stat.value + QLatin1Char(' ') + m_stat.label);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_stat.onTap)
-            m_stat.onTap();
+    const QColor base = color ? *color : KTheme::kInk;
+    const QColor fill = color ? KKitStyle::withAlpha(base, 0.1) : base;
+    const QColor fg = color ? base : QColor(Qt::white);
+    const QColor line = selected || !color ? base : KKitStyle::withAlpha(base, 0.25);
+    KChipStyle style = kStatChipLook.withTone(KToneColors{fg, fill, line})
+                           .withLineWidth(selected ? kStatChipChosenLine : 1.0);
+    if (!withIcon)
+        style.iconSize = 0;
+    return style;
+}
+
+KChipButton *kStatChip(KStat stat, QWidget *parent)
+{
+    auto *chip = new KChipButton(
+        stat.label, kStatChipStyle(stat.color, stat.selected, !stat.icon.isNull()), parent);
+    chip->setLeadText(stat.value);
+    chip->setChipIcon(stat.icon);
+    chip->setTappable(bool(stat.onTap));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QObject::connect(chip, &QAbstractButton::clicked, chip, [onTap = stat.onTap] {
+        if (onTap)
+            onTap();
     });
-    KKitStyle::followTextScale(this);
+    chip->setProperty(kStatProperty, QVariant::fromValue(std::move(stat)));
+    return chip;
 }
 
-void KStatChip::setSelected(bool selected)
+KStat kStatOf(const QWidget *chip)
 {
-    if (m_stat.selected == selected)
+    return chip ? chip->property(kStatProperty).value<KStat>() : KStat();
+}
+
+void kSetStatSelected(KChipButton *chip, bool selected)
+{
+    KStat stat = kStatOf(chip);
+    if (stat.selected == selected)
         return;
-    m_stat.selected = selected;
-    update();
+    stat.selected = selected;
+    chip->setChipStyle(kStatChipStyle(stat.color, selected, !stat.icon.isNull()));
+    chip->setProperty(kStatProperty, QVariant::fromValue(std::move(stat)));
 }
 
-QSize KStatChip::sizeHint() const
+QList<KChipButton *> kStatChipsIn(const QObject *root)
 {
-    const int value = QFontMetrics(chipFont(QFont::ExtraBold)).horizontalAdvance(m_stat.value);
-    const int label = QFontMetrics(chipFont(QFont::DemiBold)).horizontalAdvance(m_stat.label);
-    const int icon = m_stat.icon.isNull() ? 0 : kStatIcon + 5;
-    return {2 * kStatPad + icon + value + 4 + label, kStatHeight};
-}
-
-QPainterPath KStatChip::tapShape() const
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    return path;
-}
-
-void KStatChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool colored = m_stat.color.has_value();
-    const QColor base = colored ? *m_stat.color : KTheme::kInk;
-    const QColor fill = colored ? KKitStyle::withAlpha(base, 0.1) : base;
-    const QColor fg = colored ? base : QColor(Qt::white);
-    const qreal borderWidth = m_stat.selected ? 1.6 : 1.0;
-    const QColor border = m_stat.selected || !colored ? base : KKitStyle::withAlpha(base, 0.25);
-    const qreal inset = borderWidth / 2;
-    const QRectF body = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    p.setPen(QPen(border, borderWidth));
-    p.setBrush(fill);
-    p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
-
-    int x = kStatPad;
-    if (!m_stat.icon.isNull()) {
-        KKitStyle::paintIcon(p, QRectF(x, (height() - kStatIcon) / 2.0, kStatIcon, kStatIcon),
-                             m_stat.icon, fg);
-        x += kStatIcon + 5;
-    }
-    p.setPen(fg);
-    const QFont valueFont = chipFont(QFont::ExtraBold);
-    p.setFont(valueFont);
-    const int valueWidth = QFontMetrics(valueFont).horizontalAdvance(m_stat.value);
-    p.drawText(QRect(x, 0, valueWidth, height()), Qt::AlignVCenter, m_stat.value);
-    x += valueWidth + 4;
-    p.setFont(chipFont(QFont::DemiBold));
-    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter, m_stat.label);
-    paintFeedback(p);
+    QList<KChipButton *> chips;
+    if (!root)
+        return chips;
+    for (KChipButton *chip : root->findChildren<KChipButton *>())
+        if (chip->property(kStatProperty).isValid())
+            chips.append(chip);
+    return chips;
 }
 
 KStatChips::KStatChips(QList<KStat> stats, QWidget *parent)
@@ -104,7 +81,7 @@ void KStatChips::setStats(QList<KStat> stats)
 {
     m_flow->clear();
     for (KStat &stat : stats)
-        m_flow->addWidget(new KStatChip(std::move(stat), this));
+        m_flow->addWidget(kStatChip(std::move(stat), this));
     updateGeometry();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/chip_button.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
@@ -26,23 +27,44 @@ struct KStat {
     bool selected = false;
 };
 
-/// One painted stat chip (a pill). Tappable only with a callback. Owned by its parent.
-class KStatChip final : public KTappable {
-    Q_OBJECT
-public:
-    explicit KStatChip(KStat stat, QWidget *parent = nullptr);
-    [[nodiscard]] const KStat &stat() const { return m_stat; }
-    /// Marks the chip chosen or not (a row of choices that stays in place).
-    void setSelected(bool selected);
-    [[nodiscard]] QSize sizeHint() const override;
+Q_DECLARE_METATYPE(KStat)
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    [[nodiscard]] QPainterPath tapShape() const override;
-
-private:
-    KStat m_stat;
-};
+/// A stat chip: 28 high, 10 pixels at the sides, a 12-pixel icon 5 before the value (centred to
+/// the half pixel, in the text's colour), the value in 12-pixel extra-bold 4 before the label in
+/// demi-bold, both whole. In a colour: the text in it on it at 10 %, a line at 25 %; without one,
+/// white on solid dark. Chosen: a 1.6-pixel line in the colour. The ground sits half the line's
+/// width inside.
+inline constexpr int kStatChipHeight = 28;
+inline constexpr int kStatChipPad = 10;
+inline constexpr int kStatChipIcon = 12;
+inline constexpr int kStatChipIconGap = 5;
+inline constexpr int kStatChipValueGap = 4;
+inline constexpr qreal kStatChipChosenLine = 1.6;
+inline constexpr KChipStyle kStatChipLook = kChip.withFont(12, QFont::DemiBold)
+                                                .withHeight(kStatChipHeight)
+                                                .withPadding({kStatChipPad, 0, kStatChipPad, 0})
+                                                .withSlack(0)
+                                                .withIcon(kStatChipIcon, kStatChipIconGap)
+                                                .withExactIcon()
+                                                .withLead(QFont::ExtraBold, kStatChipValueGap)
+                                                .withBorder()
+                                                .withInsetByLine()
+                                                .withTextAtStart()
+                                                .withTextOverPadding();
+/// The look of a stat chip in `color` (none: solid dark), chosen or not, with or without its
+/// icon.
+[[nodiscard]] KChipStyle kStatChipStyle(const std::optional<QColor> &color, bool selected,
+                                        bool withIcon);
+/// One stat chip (a pill): a `KChipButton` whose lead is the value and whose text the label,
+/// tappable only with a callback (read out as "value label"). Fixed at its text's size. Owned
+/// by its parent; UI thread.
+[[nodiscard]] KChipButton *kStatChip(KStat stat, QWidget *parent = nullptr);
+/// The stat a stat chip shows (an empty one for any other widget).
+[[nodiscard]] KStat kStatOf(const QWidget *chip);
+/// Marks a stat chip chosen or not (a row of choices that stays in place).
+void kSetStatSelected(KChipButton *chip, bool selected);
+/// The stat chips under `root`, in the order they were made.
+[[nodiscard]] QList<KChipButton *> kStatChipsIn(const QObject *root);
 
 /// Stat chips in a wrapping row with 6-pixel gaps. Owned by its screen; UI thread.
 class KStatChips final : public QWidget {

@@ -32,17 +32,50 @@ QFont KChipStyle::font() const
     return KKitStyle::font(fontPx, weight);
 }
 
-QSize KChipStyle::sizeFor(const QString &text) const
+QFont KChipStyle::leadFont() const
+{
+    return KKitStyle::font(fontPx, leadWeight);
+}
+
+int KChipStyle::leadRoom(const QString &text) const
+{
+    return lead ? KKitStyle::advance(leadFont(), text) + leadGap : 0;
+}
+
+QMargins KChipStyle::shownPadding() const
+{
+    if (!paddingFollowsScale)
+        return padding;
+    const qreal scale = KKitStyle::textScale();
+    return {qRound(padding.left() * scale), qRound(padding.top() * scale),
+            qRound(padding.right() * scale), qRound(padding.bottom() * scale)};
+}
+
+namespace {
+
+// The padding's sums across and down, as a chip is measured.
+QSize paddingRoom(const KChipStyle &style)
+{
+    const QMargins &m = style.padding;
+    if (!style.paddingFollowsScale)
+        return {m.left() + m.right(), m.top() + m.bottom()};
+    const qreal scale = KKitStyle::textScale();
+    return {qRound((m.left() + m.right()) * scale), qRound((m.top() + m.bottom()) * scale)};
+}
+
+} // namespace
+
+QSize KChipStyle::sizeFor(const QString &text, const QString &lead) const
 {
     const QFont f = font();
     const int icon = markRoom();
     const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
-    const int h = height > 0 ? height
-                             : std::max(std::max(line, iconSize) + padding.top() + padding.bottom(),
-                                        minHeight);
+    const QSize pad = paddingRoom(*this);
+    const int h =
+        height > 0 ? height : std::max(std::max(line, iconSize) + pad.height(), minHeight);
     const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
                                 : KKitStyle::advance(f, text);
-    const int w = advance + icon + padding.left() + padding.right() + slack;
+    const int w = advance + icon + leadRoom(lead) + pad.width() + slack;
     return {std::max(w, minWidth), h};
 }
 
@@ -51,13 +84,14 @@ QSize KChipStyle::minimumSize() const
     const QSize empty = sizeFor(QString());
     const int icon = markRoom();
     const int w =
-        KKitStyle::advance(font(), QStringLiteral("…")) + icon + padding.left() + padding.right();
+        KKitStyle::advance(font(), QStringLiteral("…")) + icon + paddingRoom(*this).width();
     return {std::max(w, minWidth), empty.height()};
 }
 
-QString KChipStyle::shownText(const QString &text, int width) const
+QString KChipStyle::shownText(const QString &text, int width, const QString &lead) const
 {
-    const int room = width - padding.left() - padding.right() - markRoom();
+    const QMargins pad = shownPadding();
+    const int room = width - pad.left() - pad.right() - markRoom() - leadRoom(lead);
     const QFont f = font();
     // A chip measured to its text's rounded advance shows all of it (the eliding measures
     // fractions of a pixel and would cut it).
@@ -67,41 +101,48 @@ QString KChipStyle::shownText(const QString &text, int width) const
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon)
+                const QIcon &icon, const QString &lead)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
     const QRectF box(rect);
     const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
     p.setPen(Qt::NoPen);
     p.setBrush(style.tone.bg);
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
-        const QRectF ground = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal in = style.insetByLine ? style.lineWidth / 2 : 0.5;
+        const QRectF ground = box.adjusted(in, in, -in, -in);
         const qreal groundRadius = style.radius >= 0           ? style.radius
                                    : style.insetRoundsByHeight ? box.height() / 2
                                                                : ground.height() / 2;
         if (style.border)
-            p.setPen(QPen(style.tone.line, 1));
+            p.setPen(QPen(style.tone.line, style.lineWidth));
         p.drawRoundedRect(ground, groundRadius, groundRadius);
     } else if (style.border) {
         p.drawPath(KKitStyle::roundedPath(box, radius));
-        p.setPen(QPen(style.tone.line, 1));
+        p.setPen(QPen(style.tone.line, style.lineWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(KKitStyle::roundedPath(box, radius));
     } else {
         p.drawRoundedRect(box, radius, radius);
     }
-    QRect inner = rect.marginsRemoved(style.padding);
-    const QString shown = style.shownText(text, rect.width());
+    QRect inner = rect.marginsRemoved(style.shownPadding());
+    const QString shown = style.shownText(text, rect.width(), lead);
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.dot.isValid()) {
-        p.setPen(Qt::NoPen);
+        p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, style.dotLineWidth)
+                                         : QPen(Qt::NoPen));
         p.setBrush(style.dot);
-        p.drawEllipse(QRect(inner.left(), rect.top() + (rect.height() - style.dotSize) / 2,
-                            style.dotSize, style.dotSize));
+        const QRect dot(inner.left(), rect.top() + (rect.height() - style.dotSize) / 2,
+                        style.dotSize, style.dotSize);
+        if (style.dotRadius < 0)
+            p.drawEllipse(dot);
+        else
+            p.drawRoundedRect(QRectF(dot), style.dotRadius, style.dotRadius);
         inner.setLeft(inner.left() + style.dotSize + style.dotGap);
-        align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     if (style.iconSize > 0) {
         const int x = style.iconAtEnd ? inner.right() + 1 - style.iconSize : inner.left();
@@ -119,6 +160,17 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
             inner.setRight(inner.right() - style.iconSize - style.iconGap);
         else
             inner.setLeft(inner.left() + style.iconSize + style.iconGap);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    if (style.lead) {
+        // The lead whole, in a box of its advance; the text after its gap.
+        const QFont leadFont = style.leadFont();
+        const int advance = KKitStyle::advance(leadFont, lead);
+        p.setFont(leadFont);
+        p.setPen(style.leadInk.isValid() ? style.leadInk : style.tone.fg);
+        p.drawText(QRect(inner.left(), inner.top(), advance + style.leadSlack, inner.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lead);
+        inner.setLeft(inner.left() + advance + style.leadGap);
         align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     p.setFont(style.font());
@@ -151,14 +203,22 @@ void KChipLabel::setStyle(KChipStyle style)
     update();
 }
 
+void KChipLabel::setLeadText(QString lead)
+{
+    m_lead = std::move(lead);
+    setAccessibleName(m_style.lead ? m_lead + QLatin1Char(' ') + m_text : m_text);
+    updateGeometry();
+    update();
+}
+
 QString KChipLabel::shownText() const
 {
-    return m_style.shownText(m_text, width());
+    return m_style.shownText(m_text, width(), m_lead);
 }
 
 QSize KChipLabel::sizeHint() const
 {
-    return m_style.sizeFor(m_text);
+    return m_style.sizeFor(m_text, m_lead);
 }
 
 QSize KChipLabel::minimumSizeHint() const
@@ -171,5 +231,5 @@ QSize KChipLabel::minimumSizeHint() const
 void KChipLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    kPaintChip(p, rect(), m_style, m_text, m_icon);
+    kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
 }

@@ -28,7 +28,7 @@ struct KChipStyle {
     qreal fontPx = 12;
     QFont::Weight weight = QFont::Bold;
     KToneColors tone = kToneMap.neutral;
-    /// A 1-pixel border in the tone's line colour.
+    /// A border in the tone's line colour (`lineWidth` wide, one pixel unless said).
     bool border = false;
     /// The icon's side (0: chips of this style have none) and the gap after it.
     int iconSize = 0;
@@ -66,10 +66,36 @@ struct KChipStyle {
     /// translation mark); false: before it.
     bool iconAtEnd = false;
     /// A filled round dot before the text (and the icon), `dotSize` wide, `dotGap` before the
-    /// text, in `dot`; invalid colour: none.
+    /// text, in `dot`; invalid colour: none. The text keeps its alignment in the room after it.
     QColor dot{};
     int dotSize = 0;
     int dotGap = 0;
+    /// The whole chip drawn at this opacity (an inert filter, 0.45); 1: opaque.
+    qreal opacity = 1;
+    /// The border's width; the line runs on the same rectangle whatever its width (a 1.2-pixel
+    /// line half a pixel inside an inset chip).
+    qreal lineWidth = 1;
+    /// A 1-pixel ring around the dot in this colour (a swatch of a light colour); invalid: none.
+    QColor dotLine{};
+    /// The padding times the user's text scale, each side rounded (the height and width take
+    /// the two sides' sum scaled and rounded), for screens that spaced their chips so.
+    bool paddingFollowsScale = false;
+    /// A lead before the text (a count before its label): drawn whole in a box of its advance,
+    /// in `leadWeight` and `leadInk` (invalid: the text's colour), `leadGap` before the text.
+    /// False: the chip has no lead, whatever it is given.
+    bool lead = false;
+    QFont::Weight leadWeight = QFont::Bold;
+    QColor leadInk{};
+    int leadGap = 4;
+    /// Pixels the lead's box reaches past its advance, so the edge of its last letter shows
+    /// (the room it takes stays its advance and the gap).
+    int leadSlack = 0;
+    /// An inset ground (and its border) half the line's width inside rather than half a pixel.
+    bool insetByLine = false;
+    /// The dot's corners (negative: a round dot; a legend's square swatch has its own) and its
+    /// ring's width.
+    qreal dotRadius = -1;
+    qreal dotLineWidth = 1;
 
     [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
     {
@@ -176,6 +202,78 @@ struct KChipStyle {
         style.dotGap = gap;
         return style;
     }
+    /// The whole chip at `share` (0–1) of the painter's opacity.
+    [[nodiscard]] constexpr KChipStyle withOpacity(qreal share) const
+    {
+        KChipStyle style = *this;
+        style.opacity = share;
+        return style;
+    }
+    /// A border `width` pixels wide (where it is drawn at all).
+    [[nodiscard]] constexpr KChipStyle withLineWidth(qreal width) const
+    {
+        KChipStyle style = *this;
+        style.lineWidth = width;
+        return style;
+    }
+    /// A 1-pixel ring of `color` around the dot.
+    [[nodiscard]] constexpr KChipStyle withDotLine(QColor color) const
+    {
+        KChipStyle style = *this;
+        style.dotLine = color;
+        return style;
+    }
+    /// The padding grows with the user's text scale.
+    [[nodiscard]] constexpr KChipStyle withScaledPadding() const
+    {
+        KChipStyle style = *this;
+        style.paddingFollowsScale = true;
+        return style;
+    }
+    /// A lead in `w`, `gap` before the text, in `ink` (invalid: the text's colour).
+    [[nodiscard]] constexpr KChipStyle withLead(QFont::Weight w, int gap, QColor ink = {}) const
+    {
+        KChipStyle style = *this;
+        style.lead = true;
+        style.leadWeight = w;
+        style.leadGap = gap;
+        style.leadInk = ink;
+        return style;
+    }
+    /// The lead's box `px` wider than its advance.
+    [[nodiscard]] constexpr KChipStyle withLeadSlack(int px) const
+    {
+        KChipStyle style = *this;
+        style.leadSlack = px;
+        return style;
+    }
+    /// An inset ground half the line's width inside (a line wider than a pixel).
+    [[nodiscard]] constexpr KChipStyle withInsetByLine() const
+    {
+        KChipStyle style = withInset();
+        style.insetByLine = true;
+        return style;
+    }
+    /// A dot that is a rounded square with corners of `radius`.
+    [[nodiscard]] constexpr KChipStyle withSquareDot(qreal radius) const
+    {
+        KChipStyle style = *this;
+        style.dotRadius = radius;
+        return style;
+    }
+    /// A ring of `color`, `width` wide, around the dot.
+    [[nodiscard]] constexpr KChipStyle withDotLine(QColor color, qreal width) const
+    {
+        KChipStyle style = withDotLine(color);
+        style.dotLineWidth = width;
+        return style;
+    }
+    /// The lead's font.
+    [[nodiscard]] QFont leadFont() const;
+    /// The room a lead of `text` takes before the text (0 for a style without a lead).
+    [[nodiscard]] int leadRoom(const QString &text) const;
+    /// The padding as drawn: as given, or at the text scale.
+    [[nodiscard]] QMargins shownPadding() const;
     /// The room the icon and the dot take beside the text.
     [[nodiscard]] int markRoom() const;
     [[nodiscard]] constexpr KChipStyle withInset(bool roundsByHeight = false) const
@@ -196,20 +294,20 @@ struct KChipStyle {
 
     [[nodiscard]] QFont font() const;
     /// The size of a chip showing all of `text` (and the icon, when the style has room).
-    [[nodiscard]] QSize sizeFor(const QString &text) const;
+    [[nodiscard]] QSize sizeFor(const QString &text, const QString &lead = {}) const;
     /// The narrowest useful chip: an ellipsis (and the icon).
     [[nodiscard]] QSize minimumSize() const;
     /// `text` as it fits a chip `width` pixels wide.
-    [[nodiscard]] QString shownText(const QString &text, int width) const;
+    [[nodiscard]] QString shownText(const QString &text, int width, const QString &lead = {}) const;
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
 inline constexpr KChipStyle kChip{};
 
 /// Paints one chip of `style` into `rect`: ground, border, icon (already in its colour; drawn
-/// when the style has room for one) and the text, cut to fit.
+/// when the style has room for one), the lead (when the style has one) and the text, cut to fit.
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon = {});
+                const QIcon &icon = {}, const QString &lead = {});
 
 /// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
 /// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
@@ -221,6 +319,10 @@ public:
 
     void setText(QString text);
     void setStyle(KChipStyle style);
+    /// The lead before the text, for a style with one; the chip is then read out as the lead, a
+    /// space and the text.
+    void setLeadText(QString lead);
+    [[nodiscard]] const QString &leadText() const { return m_lead; }
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
     /// The text as it fits the current width.
@@ -233,6 +335,7 @@ protected:
 
 private:
     QString m_text;
+    QString m_lead;
     KChipStyle m_style;
     QIcon m_icon;
 };

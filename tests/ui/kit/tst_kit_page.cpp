@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -250,9 +251,9 @@ private slots:
     {
         QFETCH(bool, selected);
         KStat stat{QStringLiteral("open"), QStringLiteral("12"), std::nullopt, {}, {}, selected};
-        KStatChip chip(stat);
-        QVERIFY(kShowAt(&chip, chip.sizeHint().width(), chip.sizeHint().height()));
-        const QImage image = chip.grab().toImage();
+        const std::unique_ptr<KChipButton> chip(kStatChip(stat));
+        QVERIFY(kShowAt(chip.get(), chip->sizeHint().width(), chip->sizeHint().height()));
+        const QImage image = chip->grab().toImage();
         const QRect body = image.rect().adjusted(image.height() / 2, 3, -image.height() / 2, -3);
         const int ink = kCountColor(image, body, QColor(0x0F, 0x17, 0x2A));
         const int white = kCountColor(image, body, Qt::white);
