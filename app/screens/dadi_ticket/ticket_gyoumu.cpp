@@ -111,8 +111,8 @@ public:
         name->setToolTip(title.toHtmlEscaped());
         row->addWidget(passive(name));
         if (const QString &state = product.state.label; !state.isEmpty()) {
-            auto *pill = dadiRoundPill(state, Qt::white, DadiGyoumuLine::hex(product.state.color),
-                                       11, this);
+            auto *pill =
+                dadiRoundPill(state, Qt::white, DadiGyoumuLine::hex(product.state.color), 11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
