@@ -1104,7 +1104,7 @@ private Q_SLOTS:
             QCOMPARE(dadiTicketWholeNumber(&numbers.as_array()[size_t(i)]), read.at(i));
 
         const auto id = [&](const char *json) {
-            return DadiTicketScreen::lookupId(value(json).as_object());
+            return dadiTicketLookupId(value(json).as_object());
         };
         QCOMPARE(id(R"({"ok":true,"ticket_id":1002})"), 1002);
         QCOMPARE(id(R"({"ok":true,"ticket_id":"1002"})"), 0);

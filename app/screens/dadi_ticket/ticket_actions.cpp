@@ -197,7 +197,7 @@ QCoro::Task<void> DadiTicketScreen::runScanOther()
         const kjson::Object reply = co_await std::move(asking);
         if (!self)
             co_return;
-        if (const qint64 id = lookupId(reply); id > 0) {
+        if (const qint64 id = dadiTicketLookupId(reply); id > 0) {
             openOther(id, dadiQrMaterialId(*code));
             co_return;
         }

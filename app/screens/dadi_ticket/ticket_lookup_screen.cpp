@@ -296,11 +296,8 @@ QCoro::Task<void> TicketLookupScreen::runFind(QString text)
         const kjson::Object reply = co_await std::move(getting);
         if (!self)
             co_return;
-        const kjson::Value *id = kjson::at(reply, "ticket_id");
-        // Only a JSON integer above 0 names a work order (a text of digits does not).
-        if (kjson::isTrue(kjson::at(reply, "ok")) && id && (id->is_int64() || id->is_uint64()) &&
-            kjson::integer(id) > 0)
-            ticketId = kjson::integer(id);
+        if (const qint64 id = dadiTicketLookupId(reply); id > 0)
+            ticketId = id;
         else
             failure = dadiMsgOf(reply, m_texts);
     } catch (...) {

@@ -310,20 +310,6 @@ std::pair<QString, bool> DadiTicketScreen::postOutcome(const kjson::Object &repl
     return {text, true};
 }
 
-qint64 DadiTicketScreen::lookupId(const kjson::Object &reply)
-{
-    if (!kjson::isTrue(kjson::at(reply, "ok")))
-        return 0;
-    const kjson::Value *id = kjson::at(reply, "ticket_id");
-    if (!id)
-        return 0;
-    if (id->is_int64())
-        return id->as_int64() > 0 ? id->as_int64() : 0;
-    if (id->is_uint64() && id->as_uint64() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(id->as_uint64());
-    return 0;
-}
-
 QCoro::Task<void> DadiTicketScreen::load(KLoadTicket ticket)
 {
     return loadAnswer(ticket);

@@ -97,9 +97,6 @@ public:
     /// The text of a post's snack bar, and whether it is a success.
     [[nodiscard]] static std::pair<QString, bool>
     postOutcome(const kjson::Object &reply, const DadiTicketStep &step, const DadiS &texts);
-    /// The id of a lookup answer: `ticket_id` when `ok` is true and it is a JSON integer
-    /// above 0; else 0.
-    [[nodiscard]] static qint64 lookupId(const kjson::Object &reply);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;

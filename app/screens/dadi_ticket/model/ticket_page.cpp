@@ -2,6 +2,8 @@
 
 #include "core/json_read.h"
 
+#include <limits>
+
 namespace {
 
 const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
@@ -168,6 +170,20 @@ qint64 dadiTicketWholeNumber(const kjson::Value *value)
     bool whole = false;
     const qint64 number = kjson::str(value).toLongLong(&whole);
     return whole ? number : 0;
+}
+
+qint64 dadiTicketLookupId(const kjson::Object &reply)
+{
+    if (!kjson::isTrue(kjson::at(reply, "ok")))
+        return 0;
+    const kjson::Value *id = kjson::at(reply, "ticket_id");
+    if (!id)
+        return 0;
+    if (id->is_int64())
+        return id->as_int64() > 0 ? id->as_int64() : 0;
+    if (id->is_uint64() && id->as_uint64() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(id->as_uint64());
+    return 0;
 }
 
 qint64 dadiFileId(const kjson::Value *id)

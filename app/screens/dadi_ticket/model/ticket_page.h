@@ -206,6 +206,11 @@ struct DadiTicketMaterialFilter {
 /// labels' print ids and counts.
 [[nodiscard]] qint64 dadiTicketWholeNumber(const kjson::Value *value);
 
+/// The work order an answer of the station endpoint's `op=lookup` names: its `ticket_id` when
+/// `ok` is the JSON literal true and the id is a JSON integer above 0 (a text of digits does
+/// not name one); else 0.
+[[nodiscard]] qint64 dadiTicketLookupId(const kjson::Object &reply);
+
 /// A file's attachment id: its text form read as a decimal integer of 1 or more; anything
 /// else ("", "3.0", "-2", a value that does not fit) is 0 and is not viewable.
 [[nodiscard]] qint64 dadiFileId(const kjson::Value *id);
