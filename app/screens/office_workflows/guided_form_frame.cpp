@@ -1,6 +1,7 @@
 // The guided form's frame: the page block (with the logistics step sidebar), the header panel,
 // the discovery tools, progress and step chips, the red failure line, the section or review
 // panels, the buttons, and the success dialog.
+#include "core/json_shape.h"
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_labels.h"
 #include "screens/office_workflows/guided_form_model.h"
@@ -524,7 +525,7 @@ QWidget *GuidedFormScreen::discoveryTools()
                               label("assisted_mode", QStringLiteral("Quenra")));
     connect(guided, &QPushButton::clicked, this,
             [this] { kDetach(guidedAssistant(), QStringLiteral("running the guided assistant")); });
-    const QList<kjson::Object> drafts = v18l(kjson::at(data(), "drafts"));
+    const QList<kjson::Object> drafts = kjson::shapeList(data(), "drafts");
     if (!drafts.isEmpty()) {
         auto *menuButton = new QToolButton;
         menuButton->setObjectName(QStringLiteral("guided-drafts"));
@@ -701,7 +702,7 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
         tools->show();
     }
     layout->addWidget(fieldsGrid(fieldsAt(index)));
-    const QList<kjson::Object> links = v18l(kjson::at(section, "links"));
+    const QList<kjson::Object> links = kjson::shapeList(section, "links");
     if (!links.isEmpty()) {
         auto *row = new QWidget;
         auto *flow = new KFlowLayout(row, 8, 8);

@@ -1,5 +1,6 @@
 #include "screens/office_workflows/guided_form_model.h"
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
 
@@ -40,12 +41,12 @@ kjson::Object loadQuery(const kjson::Object &query)
 
 QList<kjson::Object> sectionsOf(const kjson::Object &model)
 {
-    return v18l(kjson::at(model, "sections"));
+    return kjson::shapeList(model, "sections");
 }
 
 QList<kjson::Object> fieldsOf(const kjson::Object &section)
 {
-    return v18l(kjson::at(section, "fields"));
+    return kjson::shapeList(section, "fields");
 }
 
 void seedAnswers(kjson::Object &answers, const kjson::Object &model)
@@ -185,7 +186,7 @@ QList<kjson::Object> enabledOptions(const kjson::Object &field)
     const kjson::Value *options = kjson::at(field, "options");
     if (!options || !options->is_array())
         return out;
-    for (const kjson::Object &option : v18l(options))
+    for (const kjson::Object &option : kjson::shapeList(options, "list"))
         if (!kjson::isTrue(option, "disabled"))
             out << option;
     return out;

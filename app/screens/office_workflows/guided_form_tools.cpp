@@ -1,6 +1,7 @@
 // The section tools of the guided form and their dialogs: the address choice, the supplier
 // search and the review of a receipt reading.
 #include "screens/office_workflows/guided_form_tools.h"
+#include "core/json_shape.h"
 #include "screens/office_workflows/guided_form_labels.h"
 
 #include "core/api.h"
@@ -235,7 +236,7 @@ private:
             const kjson::Object answer = co_await std::move(searching);
             if (!guard)
                 co_return;
-            m_items = v18l(kjson::at(answer, "items"));
+            m_items = kjson::shapeList(answer, "items");
         } catch (...) {
             if (!guard)
                 co_return;
@@ -571,8 +572,8 @@ QCoro::Task<void> GuidedFormTools::availability()
     query["action"] = "availability";
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
-    const kjson::Array vehicles = guided_form::lookupOptions(v18l(kjson::at(answer, "vehicles")));
-    const kjson::Array cards = guided_form::lookupOptions(v18l(kjson::at(answer, "cards")));
+    const kjson::Array vehicles = guided_form::lookupOptions(kjson::shapeList(answer, "vehicles"));
+    const kjson::Array cards = guided_form::lookupOptions(kjson::shapeList(answer, "cards"));
     if (!guard || !m_screen)
         co_return;
     kjson::Object cleared;
@@ -603,7 +604,7 @@ QCoro::Task<void> GuidedFormTools::postal()
     query["postal_code"] = kjson::jstr(v18s(kjson::at(m_screen->answers(), "postal_box")));
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
-    const QList<kjson::Object> addresses = v18l(kjson::at(answer, "addresses"));
+    const QList<kjson::Object> addresses = kjson::shapeList(answer, "addresses");
     if (!guard || !m_screen)
         co_return;
     if (addresses.isEmpty()) {

@@ -30,15 +30,6 @@ kjson::Object v18m(const kjson::Value *value)
     return map ? *map : kjson::Object();
 }
 
-QList<kjson::Object> v18l(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (!value->is_array())
-        throw KShapeError("a list was expected");
-    return kjson::objects(value);
-}
-
 QString v18err(std::exception_ptr error)
 {
     if (error) {

@@ -13,8 +13,8 @@
 
 class KMultipartForm;
 
-/// The tolerant readers of the field pages and guided forms: none fails on a missing value,
-/// except `v18l`, which refuses a value that is neither null nor a list. Pure; any thread
+/// The tolerant readers of the field pages and guided forms: none fails on a missing value (a
+/// list of the wrong kind is `kjson::shapeList`'s, core/json_shape.h). Pure; any thread
 /// (`v18err` reads the session's texts: UI thread).
 
 /// Text of a value: "" for none or null, else its plain form (no trimming).
@@ -26,9 +26,6 @@ class KMultipartForm;
 /// A copy of a map's entries, else an empty map.
 [[nodiscard]] kjson::Object v18m(const kjson::Value *value);
 
-/// The maps of a list, copied, in order (other elements skipped); none or null gives an empty
-/// list; anything else throws `KShapeError`.
-[[nodiscard]] QList<kjson::Object> v18l(const kjson::Value *value);
 /// The message of a `KApiError` when it has one, else the session's "common_error".
 [[nodiscard]] QString v18err(std::exception_ptr error);
 /// The opaque colour of six hexadecimal digits (one leading "#" allowed), else `fallback`.

@@ -46,9 +46,9 @@ struct OcrCandidate {
 };
 
 /// The server's answer to a reading or a search again. Reading rules: `read` through `v18m`
-/// (anything else is an empty map), `ms` and `best` through `v18i`, `matches` through `v18l`,
-/// so a `matches` that is neither a list nor null makes the answer unreadable (throws
-/// `KShapeError`); a match's id through `v18i`.
+/// (anything else is an empty map), `ms` and `best` through `v18i`, `matches` through
+/// `kjson::shapeList`, so a `matches` that is neither a list nor null makes the answer unreadable
+/// (throws `KShapeError`); a match's id through `v18i`.
 struct OcrAnswer {
     kjson::Object read;
     qint64 ms = 0;
