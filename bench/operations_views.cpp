@@ -70,10 +70,10 @@ struct Schedule {
     {
         scroll.resize(1200, 860);
         view = new OpsScheduleView;
-        QList<kjson::Object> items;
+        QList<area::operations::OperationsScheduleEntry> items;
         QSet<qint64> open;
         for (int i = 0; i < count; ++i) {
-            items.append(scheduleItem(i));
+            items.append(area::operations::OperationsScheduleEntry::fromJson(scheduleItem(i)));
             open.insert(i);
         }
         view->setItems(items, 31, QStringLiteral("Demand"), open);

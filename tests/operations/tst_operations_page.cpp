@@ -56,6 +56,31 @@ QString describe(const OperationsPage &page)
     return parts.join(u" | ");
 }
 
+/// A schedule entry in one line: id, code, secondary, owner, stage, due, priority, percent and
+/// colour, the days (start-end), the route (route:id:web:args as JSON) and each step
+/// (label/responsible/short/state/start-end/accent).
+QString describe(const OperationsScheduleEntry &entry)
+{
+    QStringList parts{QString::number(entry.id),
+                      QStringList{entry.code, entry.secondary, entry.owner, entry.stage, entry.due,
+                                  entry.priority, entry.percent, entry.statusColor}
+                          .join(u'/'),
+                      QString::number(entry.start) + u'-' + QString::number(entry.end),
+                      entry.route.route + u':' + QString::number(entry.route.id) + u':' +
+                          entry.route.webUrl + u':' +
+                          QString::fromUtf8(kjson::serialize(kjson::Value(entry.route.args)))};
+    for (const OperationsScheduleStep &step : entry.steps)
+        parts << QStringList{step.label,
+                             step.responsible,
+                             step.shortLabel,
+                             step.state,
+                             QString::number(step.startColumn) + u'-' +
+                                 QString::number(step.endColumn),
+                             step.accent}
+                     .join(u'/');
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The operations page type reads its answers: a full page, an empty one, members of another
@@ -131,6 +156,40 @@ private Q_SLOTS:
         const std::optional<kjson::Value> value = kjson::parse(json);
         QVERIFY(value);
         QCOMPARE(textInteger(&*value), expected);
+    }
+
+    void readsTheSchedule_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a case with steps")
+            << QByteArray(R"({"timeline":[{"ticket":{"id":"42","code":"OP-42","secondary":"Eixo",
+                "owner":"Ana","stage":{"short":"Usin."},"due":"03/12","detail":{"priority_label":
+                "Alta"},"progress":{"percent":40},"status_theme":{"text":"198754"},"route":{"route":
+                "ticket","id":42,"web_url":"/t/42","args":{"tab":"steps"}}},"start":"3","end":9,
+                "children":[{"label":"Projeto","responsible_label":"Kenji","short":"P",
+                "state_label":"Feito","start_column":3,"end_column":"5","accent":"0d6efd"},"x"]}]})")
+            << QStringLiteral("42 | OP-42/Eixo/Ana/Usin./03/12/Alta/40/198754 | 3-9 | "
+                              "ticket:42:/t/42:{\u0022tab\u0022:\u0022steps\u0022} | "
+                              "Projeto/Kenji/P/Feito/3-5/0d6efd");
+        QTest::newRow("an empty entry")
+            << QByteArray(R"({"timeline":[{}]})")
+            << QStringLiteral("0 | null/null/null/null/null/null/null/ | 0-0 | :0::{}");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"timeline":[{"ticket":{"id":12.5,"code":null,"stage":"x",
+                "route":["ticket"]},"start":"x","children":{"label":"a"}},7]})")
+            << QStringLiteral("0 | /null/null/null/null/null/null/ | 0-0 | :0::{}");
+    }
+
+    void readsTheSchedule()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList entries;
+        for (const OperationsScheduleEntry &entry :
+             OperationsPage::fromJson(answerOf(json)).timeline)
+            entries << describe(entry);
+        QCOMPARE(entries.join(u'\n'), expected);
     }
 };
 

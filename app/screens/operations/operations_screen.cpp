@@ -245,10 +245,12 @@ void OperationsScreen::tapFlow(const kjson::Object &row)
 
 void OperationsScreen::openCase(const kjson::Object &row)
 {
-    const kjson::Object route = kjson::object(row, "route");
-    kDetach(KNav::instance().openNotice(kjson::str(route, "route"),
-                                        opsmodel::textInteger(kjson::at(route, "id")),
-                                        kjson::str(route, "web_url"), kjson::object(route, "args")),
+    openRoute(area::operations::OperationsCaseRoute::fromJson(kjson::object(row, "route")));
+}
+
+void OperationsScreen::openRoute(const area::operations::OperationsCaseRoute &route)
+{
+    kDetach(KNav::instance().openNotice(route.route, route.id, route.webUrl, route.args),
             QStringLiteral("opening an operations case"));
 }
 
@@ -1040,7 +1042,7 @@ QWidget *OperationsScreen::buildSchedule()
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
     column->addWidget(text(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
-    const QList<kjson::Object> &items = m_data->timeline;
+    const QList<area::operations::OperationsScheduleEntry> &items = m_data->timeline;
     if (items.isEmpty()) {
         KKitLabel *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
@@ -1053,9 +1055,8 @@ QWidget *OperationsScreen::buildSchedule()
     schedule->setItems(items, m_data->month.days, label("demand"), m_expanded);
     m_schedule = schedule;
     connect(schedule, &OpsScheduleView::toggled, this, &OperationsScreen::toggleExpanded);
-    connect(schedule, &OpsScheduleView::opened, this, [this, schedule](int index) {
-        openCase(kjson::object(schedule->item(index), "ticket"));
-    });
+    connect(schedule, &OpsScheduleView::opened, this,
+            [this, schedule](int index) { openRoute(schedule->item(index).route); });
     auto *card = new KPaintedBox(ops::kCaseWhite, KTheme::kCardBorder, 1, 12);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(1, 1, 1, 1);

@@ -65,6 +65,7 @@ public:
     void select(std::string_view key, const QString &value);
     void tapFlow(const kjson::Object &row);
     void openCase(const kjson::Object &row);
+    void openRoute(const area::operations::OperationsCaseRoute &route);
     /// The case dialog of `row`; its "open" closes the dialog, then opens the case.
     QCoro::Task<void> showDetail(kjson::Object row);
     void openTasks();

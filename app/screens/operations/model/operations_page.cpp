@@ -29,6 +29,42 @@ QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view 
 
 } // namespace
 
+OperationsCaseRoute OperationsCaseRoute::fromJson(const kjson::Object &route)
+{
+    return {kjson::str(route, "route"), textInteger(kjson::at(route, "id")),
+            kjson::str(route, "web_url"), kjson::object(route, "args")};
+}
+
+OperationsScheduleEntry OperationsScheduleEntry::fromJson(const kjson::Object &entry)
+{
+    const kjson::Object ticket = kjson::object(entry, "ticket");
+    const kjson::Object stage = kjson::object(ticket, "stage");
+    const kjson::Object detail = kjson::object(ticket, "detail");
+    const kjson::Object progress = kjson::object(ticket, "progress");
+    const kjson::Object theme = kjson::object(ticket, "status_theme");
+    OperationsScheduleEntry out;
+    out.id = textInteger(kjson::at(ticket, "id"));
+    out.code = asItComes(kjson::at(ticket, "code"));
+    out.secondary = asItComes(kjson::at(ticket, "secondary"));
+    out.owner = asItComes(kjson::at(ticket, "owner"));
+    out.stage = asItComes(kjson::at(stage, "short"));
+    out.due = asItComes(kjson::at(ticket, "due"));
+    out.priority = asItComes(kjson::at(detail, "priority_label"));
+    out.percent = asItComes(kjson::at(progress, "percent"));
+    out.statusColor = kjson::str(theme, "text");
+    out.start = textInteger(kjson::at(entry, "start"));
+    out.end = textInteger(kjson::at(entry, "end"));
+    for (const kjson::Object &child : kjson::objects(entry, "children")) {
+        out.steps.append(
+            {asItComes(kjson::at(child, "label")), asItComes(kjson::at(child, "responsible_label")),
+             asItComes(kjson::at(child, "short")), asItComes(kjson::at(child, "state_label")),
+             textInteger(kjson::at(child, "start_column")),
+             textInteger(kjson::at(child, "end_column")), kjson::str(child, "accent")});
+    }
+    out.route = OperationsCaseRoute::fromJson(kjson::object(ticket, "route"));
+    return out;
+}
+
 OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
 {
     OperationsPage page;
@@ -74,7 +110,8 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
         for (const kjson::Value &weekday : *weekdays)
             page.weekdays.append(kjson::str(&weekday));
     }
-    page.timeline = kjson::objects(answer, "timeline");
+    for (const kjson::Object &entry : kjson::objects(answer, "timeline"))
+        page.timeline.append(OperationsScheduleEntry::fromJson(entry));
     return page;
 }
 

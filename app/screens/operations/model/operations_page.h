@@ -59,13 +59,61 @@ struct OperationsMonth {
     int days = 0;
 };
 
+/// Where a case opens (a row's `route` map): the route, the record id (`textInteger`), the web
+/// address and the route's own arguments, which the route decides (kept as the map it is).
+struct OperationsCaseRoute {
+    QString route;
+    qint64 id = 0;
+    QString webUrl;
+    kjson::Object args;
+
+    [[nodiscard]] static OperationsCaseRoute fromJson(const kjson::Object &route);
+};
+
+/// A step of a schedule entry (`children`): its texts "as they come" (`asItComes`, "null" for a
+/// missing one), its first and last day column (`textInteger`) and its colour as the server
+/// wrote it (`opsmodel::colorOfText` reads it).
+struct OperationsScheduleStep {
+    QString label;
+    QString responsible;
+    QString shortLabel;
+    QString state;
+    qint64 startColumn = 0;
+    qint64 endColumn = 0;
+    QString accent;
+};
+
+/// A case of the schedule (`timeline`): its case (`ticket`) as the schedule shows it (the id as
+/// `textInteger`, the texts "as they come", the status colour as written), its first and last
+/// day (`textInteger`), its steps and where the case opens. A `ticket`, `stage`, `detail`,
+/// `progress`, `status_theme` or `route` that is no map reads as an empty one, a `children`
+/// that is no list as none.
+struct OperationsScheduleEntry {
+    qint64 id = 0;
+    QString code;
+    QString secondary;
+    QString owner;
+    QString stage;
+    QString due;
+    QString priority;
+    QString percent;
+    QString statusColor;
+    qint64 start = 0;
+    qint64 end = 0;
+    QList<OperationsScheduleStep> steps;
+    OperationsCaseRoute route;
+
+    [[nodiscard]] static OperationsScheduleEntry fromJson(const kjson::Object &entry);
+};
+
 /// The answer of operations_page.php: the page's texts and addresses, the counters, the filter
-/// choices, the paging, and the cases of the current view. The cases themselves stay the rows
-/// the server sent: the table, the cards and the schedule read them with the views' own row
-/// readers. No answer fails the load: texts read as `str` (a number as its digits, "" for
-/// none), counters and paging "as they come" (`asItComes`; "0" or "null" for a missing one),
-/// flags only for the JSON literal true, a list member that is no list reads as empty (its
-/// entries that are not maps skipped), a map member that is no map as an empty one. Value type.
+/// choices, the paging, and the cases of the current view. The schedule's cases read into
+/// `OperationsScheduleEntry`; the other views' cases stay the rows the server sent: the table
+/// and the cards read them with the views' own row readers. No answer fails the load: texts
+/// read as `str` (a number as its digits, "" for none), counters and paging "as they come"
+/// (`asItComes`; "0" or "null" for a missing one), flags only for the JSON literal true, a list
+/// member that is no list reads as empty (its entries that are not maps skipped), a map member
+/// that is no map as an empty one. Value type.
 struct OperationsPage {
     /// The page's labels; `label` gives "" for one without a text.
     kjson::Labels labels;
@@ -93,7 +141,7 @@ struct OperationsPage {
     QList<OperationsDay> calendar;
     /// Only the members of `weekdays` when it is a list, each as `str`.
     QStringList weekdays;
-    QList<kjson::Object> timeline;
+    QList<OperationsScheduleEntry> timeline;
 
     [[nodiscard]] QString label(std::string_view key) const
     {
