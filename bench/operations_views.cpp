@@ -148,7 +148,7 @@ void tableRelayout(benchmark::State &state, int count)
     OpsCaseTable table;
     QList<OpsTableRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.append(OpsTableRow::from(caseRow(i)));
+        rows.append(OpsTableRow::from(area::operations::OperationsCase::fromJson(caseRow(i))));
     const QStringList headings = {"Status",   "Priority",  "Number",   "Demand", "Customer",
                                   "Due date", "Delivered", "Progress", "Details"};
     table.setRows(rows, headings, QStringLiteral("due"), QStringLiteral("asc"));

@@ -16,6 +16,19 @@ qint64 textInteger(const kjson::Value *value)
     return ok ? number : 0;
 }
 
+QString progressText(const kjson::Object &progress)
+{
+    const QString zero = QStringLiteral("0");
+    return asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
+           asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
+           asItComes(kjson::at(progress, "total"), zero);
+}
+
+qreal progressShare(const kjson::Object &progress)
+{
+    return std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+}
+
 namespace {
 
 QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view key,
@@ -34,6 +47,76 @@ OperationsCaseRoute OperationsCaseRoute::fromJson(const kjson::Object &route)
     return {kjson::str(route, "route"), textInteger(kjson::at(route, "id")),
             kjson::str(route, "web_url"), kjson::object(route, "args")};
 }
+
+OperationsCase OperationsCase::fromJson(const kjson::Object &row)
+{
+    OperationsCase out;
+    out.idText = kjson::str(row, "id");
+    out.id = textInteger(kjson::at(row, "id"));
+    out.code = kjson::str(row, "code");
+    out.title = kjson::str(row, "title");
+    out.secondary = kjson::str(row, "secondary");
+    out.status = kjson::str(row, "status");
+    out.showStatus = kjson::isTrue(row, "show_status");
+    out.fixed = kjson::str(row, "fixed");
+    out.priorityLabel = kjson::str(row, "priority_label");
+    out.priority = kjson::str(row, "priority");
+    out.number = asItComes(kjson::at(row, "number"));
+    out.created = kjson::str(row, "created");
+    out.createdShown = asItComes(kjson::at(row, "created"));
+    out.owner = asItComes(kjson::at(row, "owner"));
+    out.clientNo = kjson::str(row, "client_no");
+    out.due = kjson::str(row, "due");
+    out.dueState = kjson::str(row, "due_state");
+    out.delivered = kjson::str(row, "delivered");
+    const kjson::Object type = kjson::object(row, "type");
+    out.typeLabel = kjson::str(type, "label");
+    out.typeAccent = kjson::str(type, "accent");
+    const kjson::Object flow = kjson::object(row, "flow");
+    out.hasFlow = !flow.empty();
+    out.flowLabel = kjson::str(flow, "label");
+    out.flowTone = kjson::str(flow, "tone");
+    out.flowKey = kjson::str(flow, "key");
+    const kjson::Object stage = kjson::object(row, "stage");
+    out.stageLabel = kjson::str(stage, "label");
+    out.stageShort = kjson::str(stage, "short");
+    out.stageAccent = kjson::str(stage, "accent");
+    out.statusColor = kjson::str(kjson::object(row, "status_theme"), "text");
+    const kjson::Object progress = kjson::object(row, "progress");
+    out.progress = progressText(progress);
+    out.share = progressShare(progress);
+    const kjson::Object detail = kjson::object(row, "detail");
+    OperationsCaseDetail &shown = out.detail;
+    shown.title = kjson::str(detail, "title");
+    shown.ticketCode = kjson::str(detail, "ticket_code");
+    shown.stageLabel = kjson::str(detail, "stage_label");
+    shown.statusLabel = kjson::str(detail, "status_label");
+    shown.priorityLabel = kjson::str(detail, "priority_label");
+    shown.responsible = kjson::str(detail, "responsible");
+    shown.dueDate = kjson::str(detail, "due_date");
+    shown.updatedAt = kjson::str(detail, "updated_at");
+    shown.department = kjson::str(detail, "department");
+    shown.description = kjson::str(detail, "description");
+    for (const kjson::Object &objective : kjson::objects(detail, "objectives"))
+        shown.objectives.append(
+            {asItComes(kjson::at(objective, "label")), asItComes(kjson::at(objective, "value"))});
+    for (const kjson::Object &step : kjson::objects(detail, "route"))
+        shown.steps.append(asItComes(kjson::at(step, "label")));
+    out.route = OperationsCaseRoute::fromJson(kjson::object(row, "route"));
+    return out;
+}
+
+namespace operations_page {
+
+QList<OperationsCase> casesOf(const kjson::Object &parent, std::string_view key)
+{
+    QList<OperationsCase> cases;
+    for (const kjson::Object &row : kjson::objects(parent, key))
+        cases.append(OperationsCase::fromJson(row));
+    return cases;
+}
+
+} // namespace operations_page
 
 OperationsScheduleEntry OperationsScheduleEntry::fromJson(const kjson::Object &entry)
 {
@@ -91,11 +174,12 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
     }
     page.statusOptions = optionsOf(answer, "status_options", "value", "label");
     page.clients = optionsOf(answer, "clients", "id", "name");
-    page.rows = kjson::objects(answer, "rows");
+    page.rows = operations_page::casesOf(answer, "rows");
     for (const kjson::Object &bucket : kjson::objects(answer, "buckets")) {
         page.buckets.append({asItComes(kjson::at(bucket, "label")),
                              asItComes(kjson::at(bucket, "count")), kjson::str(bucket, "color"),
-                             kjson::str(bucket, "empty"), kjson::objects(bucket, "rows")});
+                             kjson::str(bucket, "empty"),
+                             operations_page::casesOf(bucket, "rows")});
     }
     const kjson::Object month = kjson::object(answer, "month");
     // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
@@ -104,7 +188,7 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &cell : kjson::objects(answer, "calendar")) {
         page.calendar.append({asItComes(kjson::at(cell, "day")), asItComes(kjson::at(cell, "date")),
                               kjson::isTrue(cell, "today"), kjson::isTrue(cell, "outside"),
-                              kjson::objects(cell, "rows")});
+                              operations_page::casesOf(cell, "rows")});
     }
     if (const kjson::Array *weekdays = kjson::arr(kjson::at(answer, "weekdays"))) {
         for (const kjson::Value &weekday : *weekdays)
