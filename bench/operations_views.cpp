@@ -70,10 +70,10 @@ struct Schedule {
     {
         scroll.resize(1200, 860);
         view = new OpsScheduleView;
-        QList<kjson::Object> items;
+        QList<area::operations::OperationsScheduleEntry> items;
         QSet<qint64> open;
         for (int i = 0; i < count; ++i) {
-            items.append(scheduleItem(i));
+            items.append(area::operations::OperationsScheduleEntry::fromJson(scheduleItem(i)));
             open.insert(i);
         }
         view->setItems(items, 31, QStringLiteral("Demand"), open);
@@ -148,7 +148,7 @@ void tableRelayout(benchmark::State &state, int count)
     OpsCaseTable table;
     QList<OpsTableRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.append(OpsTableRow::from(caseRow(i)));
+        rows.append(OpsTableRow::from(area::operations::OperationsCase::fromJson(caseRow(i))));
     const QStringList headings = {"Status",   "Priority",  "Number",   "Demand", "Customer",
                                   "Due date", "Delivered", "Progress", "Details"};
     table.setRows(rows, headings, QStringLiteral("due"), QStringLiteral("asc"));

@@ -82,7 +82,8 @@ private slots:
         QFETCH(double, fraction);
         QFETCH(bool, complete);
         QFETCH(QList<qint64>, open);
-        const kjson::Object g = kjson::parse(group)->as_object();
+        const area::operations::GyoumuGroup g =
+            area::operations::GyoumuGroup::fromJson(kjson::parse(group)->as_object());
         const QSet<qint64> set(here.begin(), here.end());
         const gyoumu::Progress p = gyoumu::receivingProgress(g, set);
         QCOMPARE(p.received, received);
@@ -95,20 +96,21 @@ private slots:
     {
         const kjson::Object page = parsed("{\"confirm_deliver\":\"Deliver?\","
                                           "\"confirm_publish\":\"Publish?\"}");
-        const kjson::Object to =
-            parsed("{\"id\":12,\"action\":{\"op\":\"to\",\"to\":\"approved\",\"confirm\":true}}");
+        const area::operations::GyoumuRow to = area::operations::GyoumuRow::fromJson(
+            parsed("{\"id\":12,\"action\":{\"op\":\"to\",\"to\":\"approved\",\"confirm\":true}}"));
         QCOMPARE(compact(gyoumu::deliveryFields(to)),
                  QStringLiteral("{\"op\":\"to\",\"id\":12,\"to\":\"approved\"}"));
         QCOMPARE(gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(page), to),
                  std::optional<QString>(QStringLiteral("Publish?")));
-        const kjson::Object deliver =
-            parsed("{\"id\":\"12\",\"action\":{\"op\":\"deliver\",\"to\":\"x\",\"confirm\":true}}");
+        const area::operations::GyoumuRow deliver = area::operations::GyoumuRow::fromJson(parsed(
+            "{\"id\":\"12\",\"action\":{\"op\":\"deliver\",\"to\":\"x\",\"confirm\":true}}"));
         QCOMPARE(compact(gyoumu::deliveryFields(deliver)),
                  QStringLiteral("{\"op\":\"deliver\",\"id\":\"12\"}"));
         QCOMPARE(
             gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(page), deliver),
             std::optional<QString>(QStringLiteral("Deliver?")));
-        const kjson::Object publish = parsed("{\"action\":{\"op\":\"publish\",\"confirm\":1}}");
+        const area::operations::GyoumuRow publish = area::operations::GyoumuRow::fromJson(
+            parsed("{\"action\":{\"op\":\"publish\",\"confirm\":1}}"));
         QCOMPARE(compact(gyoumu::deliveryFields(publish)),
                  QStringLiteral("{\"op\":\"publish\",\"id\":0}"));
         QVERIFY(!gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(page),
@@ -170,9 +172,9 @@ private slots:
 
     void billingLines()
     {
-        QList<kjson::Object> rows;
+        QList<area::operations::GyoumuRow> rows;
         for (const char *caseNo : {"C-1", "C-1", "S-1", "C-1", "C-2", "C-2", "C-1"})
-            rows.append(kjson::Object{{"case_no", caseNo}});
+            rows.append(area::operations::GyoumuRow::fromJson(kjson::Object{{"case_no", caseNo}}));
         QStringList shown;
         for (const gyoumu::BillingLine &line : gyoumu::billingLines(rows))
             shown.append(line.head ? QStringLiteral("[%1 %2]").arg(line.caseNo).arg(line.count)

@@ -63,8 +63,9 @@ private Q_SLOTS:
 
     void receivingKeepsWhatArrived()
     {
-        const QList<kjson::Object> groups =
-            kjson::objects(page(QStringLiteral("receiving")), "groups");
+        const QList<area::operations::GyoumuGroup> groups =
+            area::operations::GyoumuWorklistPage::fromJson(page(QStringLiteral("receiving")))
+                .groups;
         QCOMPARE(groups.size(), 4);
         QVERIFY(gyoumu::receivingProgress(groups.at(3), {}).complete); // no rows
         QVERIFY(gyoumu::receivingProgress(groups.at(2), {}).complete); // every part in
@@ -78,8 +79,9 @@ private Q_SLOTS:
                  422);
         QCOMPARE(refusal(QStringLiteral("receiving"), {{"op", "receive"}, {"part_id", 704}}),
                  (std::pair<int, QString>{422, QStringLiteral("Locked")}));
-        const kjson::Object press =
-            kjson::objects(page(QStringLiteral("receiving")), "groups").at(0);
+        const area::operations::GyoumuGroup press =
+            area::operations::GyoumuWorklistPage::fromJson(page(QStringLiteral("receiving")))
+                .groups.at(0);
         QCOMPARE(gyoumu::openPartIds(press, {}), (QList<qint64>{702, 703, 704}));
         QCOMPARE(gyoumu::receivingProgress(press, {}).received, 2);
         QCOMPARE(
@@ -97,8 +99,8 @@ private Q_SLOTS:
                 ops.append(kjson::str(kjson::object(row, "action"), "op"));
         }
         QCOMPARE(ops, QStringList({"create", "start", "to", "publish", "deliver", "", ""}));
-        const kjson::Object gauge =
-            kjson::objects(kjson::objects(delivery, "groups").at(1), "rows").at(0);
+        const area::operations::GyoumuRow gauge =
+            area::operations::GyoumuWorklistPage::fromJson(delivery).groups.at(1).rows.at(0);
         QCOMPARE(gyoumu::deliveryQuestion(area::operations::GyoumuWorklistPage::fromJson(delivery),
                                           gauge),
                  std::optional<QString>(kjson::str(delivery, "confirm_publish")));
@@ -117,7 +119,7 @@ private Q_SLOTS:
         // A case of two products split by a single-product row: one head.
         int heads = 0;
         for (const gyoumu::BillingLine &line :
-             gyoumu::billingLines(kjson::objects(groups.at(0), "rows")))
+             gyoumu::billingLines(area::operations::GyoumuGroup::fromJson(groups.at(0)).rows))
             heads += line.head ? 1 : 0;
         QCOMPARE(heads, 1);
         QVERIFY(kjson::isTrue(kjson::at(kjson::object(groups.at(1), "invoice"), "generate")));

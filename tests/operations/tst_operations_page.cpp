@@ -56,6 +56,60 @@ QString describe(const OperationsPage &page)
     return parts.join(u" | ");
 }
 
+/// A case in one line: id text=number, the texts (code, title, secondary, status with S when
+/// shown, fixed, priority label and word, number, created and as shown, owner, client, due and
+/// its state, delivered), type, flow (F when there is one), stage, status colour, progress and
+/// share, the dialog (title, tags, lines, description, objectives, steps) and the route.
+QString describe(const OperationsCase &c)
+{
+    QStringList objectives;
+    for (const auto &[label, value] : c.detail.objectives)
+        objectives << label + u'=' + value;
+    const OperationsCaseDetail &d = c.detail;
+    return QStringList{
+        c.idText + u'=' + QString::number(c.id),
+        QStringList{c.code, c.title, c.secondary, c.status + (c.showStatus ? u"S"_qs : QString()),
+                    c.fixed, c.priorityLabel, c.priority, c.number, c.created, c.createdShown,
+                    c.owner, c.clientNo, c.due, c.dueState, c.delivered}
+            .join(u'/'),
+        c.typeLabel + u':' + c.typeAccent,
+        (c.hasFlow ? u"F"_qs : QString()) + c.flowLabel + u':' + c.flowTone + u':' + c.flowKey,
+        c.stageLabel + u':' + c.stageShort + u':' + c.stageAccent,
+        c.statusColor,
+        c.progress + u'~' + QString::number(c.share),
+        QStringList{d.title, d.ticketCode, d.stageLabel, d.statusLabel, d.priorityLabel,
+                    d.responsible, d.dueDate, d.updatedAt, d.department, d.description,
+                    objectives.join(u','), d.steps.join(u',')}
+            .join(u'/'),
+        c.route.route + u':' + QString::number(c.route.id)}
+        .join(u" | ");
+}
+
+/// A schedule entry in one line: id, code, secondary, owner, stage, due, priority, percent and
+/// colour, the days (start-end), the route (route:id:web:args as JSON) and each step
+/// (label/responsible/short/state/start-end/accent).
+QString describe(const OperationsScheduleEntry &entry)
+{
+    QStringList parts{QString::number(entry.id),
+                      QStringList{entry.code, entry.secondary, entry.owner, entry.stage, entry.due,
+                                  entry.priority, entry.percent, entry.statusColor}
+                          .join(u'/'),
+                      QString::number(entry.start) + u'-' + QString::number(entry.end),
+                      entry.route.route + u':' + QString::number(entry.route.id) + u':' +
+                          entry.route.webUrl + u':' +
+                          QString::fromUtf8(kjson::serialize(kjson::Value(entry.route.args)))};
+    for (const OperationsScheduleStep &step : entry.steps)
+        parts << QStringList{step.label,
+                             step.responsible,
+                             step.shortLabel,
+                             step.state,
+                             QString::number(step.startColumn) + u'-' +
+                                 QString::number(step.endColumn),
+                             step.accent}
+                     .join(u'/');
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The operations page type reads its answers: a full page, an empty one, members of another
@@ -131,6 +185,84 @@ private Q_SLOTS:
         const std::optional<kjson::Value> value = kjson::parse(json);
         QVERIFY(value);
         QCOMPARE(textInteger(&*value), expected);
+    }
+
+    void readsTheSchedule_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a case with steps")
+            << QByteArray(R"({"timeline":[{"ticket":{"id":"42","code":"OP-42","secondary":"Eixo",
+                "owner":"Ana","stage":{"short":"Usin."},"due":"03/12","detail":{"priority_label":
+                "Alta"},"progress":{"percent":40},"status_theme":{"text":"198754"},"route":{"route":
+                "ticket","id":42,"web_url":"/t/42","args":{"tab":"steps"}}},"start":"3","end":9,
+                "children":[{"label":"Projeto","responsible_label":"Kenji","short":"P",
+                "state_label":"Feito","start_column":3,"end_column":"5","accent":"0d6efd"},"x"]}]})")
+            << QStringLiteral("42 | OP-42/Eixo/Ana/Usin./03/12/Alta/40/198754 | 3-9 | "
+                              "ticket:42:/t/42:{\u0022tab\u0022:\u0022steps\u0022} | "
+                              "Projeto/Kenji/P/Feito/3-5/0d6efd");
+        QTest::newRow("an empty entry")
+            << QByteArray(R"({"timeline":[{}]})")
+            << QStringLiteral("0 | null/null/null/null/null/null/null/ | 0-0 | :0::{}");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"timeline":[{"ticket":{"id":12.5,"code":null,"stage":"x",
+                "route":["ticket"]},"start":"x","children":{"label":"a"}},7]})")
+            << QStringLiteral("0 | /null/null/null/null/null/null/ | 0-0 | :0::{}");
+    }
+
+    void readsTheSchedule()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList entries;
+        for (const OperationsScheduleEntry &entry :
+             OperationsPage::fromJson(answerOf(json)).timeline)
+            entries << describe(entry);
+        QCOMPARE(entries.join(u'\n'), expected);
+    }
+
+    void readsTheCases_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full case")
+            << QByteArray(R"({"rows":[{"id":7,"code":"OP-7","title":"Eixo","secondary":"Prensa",
+                "status":"Aberto","show_status":true,"fixed":"Fixo","priority_label":"Alta",
+                "priority":"high","number":12,"created":"01/03","owner":"Ana","client_no":"K-1",
+                "due":"09/03","due_state":"overdue","delivered":"-","type":{"label":"Usinagem",
+                "accent":"0d6efd"},"flow":{"label":"Novo","tone":"info","key":"new"},
+                "stage":{"label":"Corte","short":"C","accent":"198754"},"status_theme":{"text":
+                "dc3545"},"progress":{"percent":"40","completed_count":2,"total":5},"detail":{
+                "title":"OP-7 Eixo","ticket_code":"T-7","stage_label":"Corte","status_label":
+                "Aberto","priority_label":"Alta","responsible":"Ana","due_date":"09/03",
+                "updated_at":"02/03","department":"Fab","description":"Texto","objectives":[{
+                "label":"Peças","value":5},3],"route":[{"label":"Corte"},{}]},"route":{"route":
+                "ticket","id":"7"}}]})")
+            << QStringLiteral("7=7 | OP-7/Eixo/Prensa/AbertoS/Fixo/Alta/high/12/01/03/01/03/Ana/"
+                              "K-1/09/03/overdue/- | Usinagem:0d6efd | FNovo:info:new | "
+                              "Corte:C:198754 | dc3545 | 40%  2/5~0.4 | OP-7 Eixo/T-7/Corte/"
+                              "Aberto/Alta/Ana/09/03/02/03/Fab/Texto/Peças=5/Corte,null | "
+                              "ticket:7");
+        QTest::newRow("an empty case")
+            << QByteArray(R"({"rows":[{}]})")
+            << QStringLiteral("=0 | ///////null//null/null//// | : | :: | :: |  | 0%  0/0~0 | "
+                              "/////////// | :0");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"rows":[{"id":"x","show_status":"true","number":null,"owner":null,
+                "type":"x","flow":{},"stage":[1],"progress":{"percent":250},"detail":"x",
+                "route":7},"x"],"buckets":[{"rows":[{"id":1}]}]})")
+            << QStringLiteral("x=0 | /////////null///// | : | :: | :: |  | 250%  0/0~1 | "
+                              "/////////// | :0");
+    }
+
+    void readsTheCases()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList cases;
+        for (const OperationsCase &c : OperationsPage::fromJson(answerOf(json)).rows)
+            cases << describe(c);
+        QCOMPARE(cases.join(u'\n'), expected);
     }
 };
 

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-#include <cmath>
-
 namespace gyoumu {
 
 Palette paletteOf(const QString &kind)
@@ -53,23 +51,14 @@ kjson::Object actionBody(const QString &kind, const kjson::Object &fields)
     return body;
 }
 
-qint64 whole(const kjson::Value *value, qint64 fallback)
+Progress receivingProgress(const area::operations::GyoumuGroup &group, const QSet<qint64> &received)
 {
-    const std::optional<double> n = kjson::number(value);
-    if (!n || std::fabs(*n) >= 9.2e18)
-        return fallback;
-    return qint64(std::trunc(*n));
-}
-
-Progress receivingProgress(const kjson::Object &group, const QSet<qint64> &received)
-{
-    const kjson::Object progress = kjson::object(group, "progress");
     Progress out;
-    out.total = whole(kjson::at(progress, "total"), 1);
-    out.received = whole(kjson::at(progress, "recv"), 0);
+    out.total = group.progressTotal;
+    out.received = group.progressReceived;
     bool allHere = true;
-    for (const kjson::Object &row : kjson::objects(group, "rows")) {
-        if (received.contains(whole(kjson::at(row, "id"))))
+    for (const area::operations::GyoumuRow &row : group.rows) {
+        if (received.contains(row.number))
             ++out.received;
         else
             allHere = false;
@@ -80,40 +69,34 @@ Progress receivingProgress(const kjson::Object &group, const QSet<qint64> &recei
     return out;
 }
 
-QList<qint64> openPartIds(const kjson::Object &group, const QSet<qint64> &received)
+QList<qint64> openPartIds(const area::operations::GyoumuGroup &group, const QSet<qint64> &received)
 {
     QList<qint64> ids;
-    for (const kjson::Object &row : kjson::objects(group, "rows")) {
+    for (const area::operations::GyoumuRow &row : group.rows) {
         // A part without an action cannot be received: the server would refuse it.
-        const kjson::Value *action = kjson::at(row, "action");
-        const qint64 id = whole(kjson::at(row, "id"));
-        if (action && !action->is_null() && id >= 1 && !received.contains(id))
-            ids.append(id);
+        if (row.receivable && row.number >= 1 && !received.contains(row.number))
+            ids.append(row.number);
     }
     return ids;
 }
 
-kjson::Object deliveryFields(const kjson::Object &row)
+kjson::Object deliveryFields(const area::operations::GyoumuRow &row)
 {
-    const kjson::Object action = kjson::object(row, "action");
-    const QString op = kjson::str(action, "op");
+    const QString op = row.step ? row.step->op : QString();
     kjson::Object fields;
     fields["op"] = kjson::jstr(op);
-    const kjson::Value *id = kjson::at(row, "id");
-    fields["id"] = id && !id->is_null() ? *id : kjson::Value(0);
+    fields["id"] = row.id && !row.id->is_null() ? *row.id : kjson::Value(0);
     if (op == u"to")
-        fields["to"] = kjson::jstr(kjson::str(action, "to"));
+        fields["to"] = kjson::jstr(row.step->to);
     return fields;
 }
 
 std::optional<QString> deliveryQuestion(const area::operations::GyoumuWorklistPage &page,
-                                        const kjson::Object &row)
+                                        const area::operations::GyoumuRow &row)
 {
-    const kjson::Object action = kjson::object(row, "action");
-    if (!kjson::isTrue(kjson::at(action, "confirm")))
+    if (!row.step || !row.step->confirm)
         return std::nullopt;
-    return page.text(kjson::str(action, "op") == u"deliver" ? "confirm_deliver"
-                                                            : "confirm_publish");
+    return page.text(row.step->op == u"deliver" ? "confirm_deliver" : "confirm_publish");
 }
 
 Months billingMonths(const QString &proposed, QDate today)
@@ -128,15 +111,15 @@ Months billingMonths(const QString &proposed, QDate today)
     return out;
 }
 
-QList<BillingLine> billingLines(const QList<kjson::Object> &rows)
+QList<BillingLine> billingLines(const QList<area::operations::GyoumuRow> &rows)
 {
     QHash<QString, int> perCase;
-    for (const kjson::Object &row : rows)
-        ++perCase[kjson::str(row, "case_no")];
+    for (const area::operations::GyoumuRow &row : rows)
+        ++perCase[row.caseNo];
     QList<BillingLine> lines;
     std::optional<QString> lastHead;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString caseNo = kjson::str(rows.at(i), "case_no");
+        const QString caseNo = rows.at(i).caseNo;
         const int n = perCase.value(caseNo);
         if (n > 1 && lastHead != caseNo) {
             BillingLine head;

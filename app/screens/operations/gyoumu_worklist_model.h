@@ -38,9 +38,6 @@ struct PillColours {
 /// An action's body: `kind` first, then `fields` in their order.
 [[nodiscard]] kjson::Object actionBody(const QString &kind, const kjson::Object &fields);
 
-/// Whole numbers of the page: a JSON number truncated, `fallback` for anything else.
-[[nodiscard]] qint64 whole(const kjson::Value *value, qint64 fallback = 0);
-
 /// A receiving group's state with the parts received on this screen since the last load.
 struct Progress {
     qint64 received = 0;
@@ -50,18 +47,21 @@ struct Progress {
     /// Every row received here (also without rows), or the count reached the total.
     bool complete = false;
 };
-[[nodiscard]] Progress receivingProgress(const kjson::Object &group, const QSet<qint64> &received);
+[[nodiscard]] Progress receivingProgress(const area::operations::GyoumuGroup &group,
+                                         const QSet<qint64> &received);
 /// The part ids the receive-all run posts, in row order: 1 or more, with an action (a part
 /// that can be received) and not received yet.
-[[nodiscard]] QList<qint64> openPartIds(const kjson::Object &group, const QSet<qint64> &received);
+[[nodiscard]] QList<qint64> openPartIds(const area::operations::GyoumuGroup &group,
+                                        const QSet<qint64> &received);
 
 /// A delivery row's posted fields: `op`, `id` as the page gave it (0 when missing), `to` only
 /// for "to".
-[[nodiscard]] kjson::Object deliveryFields(const kjson::Object &row);
+[[nodiscard]] kjson::Object deliveryFields(const area::operations::GyoumuRow &row);
 /// The question a delivery step asks first: none when it needs no confirmation; an empty text
 /// when it needs one the page does not offer (the step then does nothing).
 [[nodiscard]] std::optional<QString>
-deliveryQuestion(const area::operations::GyoumuWorklistPage &page, const kjson::Object &row);
+deliveryQuestion(const area::operations::GyoumuWorklistPage &page,
+                 const area::operations::GyoumuRow &row);
 
 /// The billing months offered around `proposed` ("YYYY-MM"; today's month when it does not
 /// read): from 12 months before to 2 after, latest first, as "YYYY-MM".
@@ -80,7 +80,7 @@ struct BillingLine {
     int row = -1;  ///< index into the rows (rows)
     bool multi = false;
 };
-[[nodiscard]] QList<BillingLine> billingLines(const QList<kjson::Object> &rows);
+[[nodiscard]] QList<BillingLine> billingLines(const QList<area::operations::GyoumuRow> &rows);
 /// Where a case link leads: the tickets list of the case's products (its web address, opened
 /// natively), the ticket's detail, or nowhere.
 struct CaseLink {

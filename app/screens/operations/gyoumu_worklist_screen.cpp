@@ -746,7 +746,7 @@ QCoro::Task<void> GyoumuWorklistScreen::receive(qint64 id)
     render();
 }
 
-QCoro::Task<void> GyoumuWorklistScreen::receiveAll(kjson::Object group)
+QCoro::Task<void> GyoumuWorklistScreen::receiveAll(area::operations::GyoumuGroup group)
 {
     QPointer<GyoumuWorklistScreen> guard(this);
     const QList<qint64> ids = gyoumu::openPartIds(group, m_received);
@@ -769,7 +769,7 @@ QCoro::Task<void> GyoumuWorklistScreen::receiveAll(kjson::Object group)
     }
 }
 
-QCoro::Task<void> GyoumuWorklistScreen::runDeliveryStep(kjson::Object row)
+QCoro::Task<void> GyoumuWorklistScreen::runDeliveryStep(area::operations::GyoumuRow row)
 {
     QPointer<GyoumuWorklistScreen> guard(this);
     if (!m_page)
@@ -783,15 +783,15 @@ QCoro::Task<void> GyoumuWorklistScreen::runDeliveryStep(kjson::Object row)
         if (!confirmed || guard.isNull())
             co_return;
     }
-    const QString key = QStringLiteral("r%1").arg(gyoumu::whole(kjson::at(row, "id")));
+    const QString key = QStringLiteral("r%1").arg(row.number);
     QCoro::Task<bool> posting = post(key, gyoumu::deliveryFields(row));
     co_await std::move(posting);
 }
 
-QCoro::Task<void> GyoumuWorklistScreen::runInvoiceStep(kjson::Object invoice)
+QCoro::Task<void> GyoumuWorklistScreen::runInvoiceStep(area::operations::GyoumuInvoice invoice)
 {
     QPointer<GyoumuWorklistScreen> guard(this);
-    if (kjson::isTrue(kjson::at(invoice, "confirm"))) {
+    if (invoice.confirm) {
         QCoro::Task<bool> asking = confirm(label("confirm_send"));
         const bool confirmed = co_await std::move(asking);
         if (!confirmed || guard.isNull())
@@ -799,15 +799,14 @@ QCoro::Task<void> GyoumuWorklistScreen::runInvoiceStep(kjson::Object invoice)
     }
     kjson::Object fields;
     fields["op"] = "to";
-    const kjson::Value *id = kjson::at(invoice, "id");
-    fields["invoice_id"] = id ? *id : kjson::Value(0);
-    fields["to"] = kjson::jstr(kjson::str(invoice, "next"));
-    const QString key = QStringLiteral("i%1").arg(gyoumu::whole(id));
+    fields["invoice_id"] = invoice.id ? *invoice.id : kjson::Value(0);
+    fields["to"] = kjson::jstr(invoice.next);
+    const QString key = QStringLiteral("i%1").arg(invoice.number);
     QCoro::Task<bool> posting = post(key, std::move(fields));
     co_await std::move(posting);
 }
 
-QCoro::Task<void> GyoumuWorklistScreen::generateInvoice(kjson::Object group)
+QCoro::Task<void> GyoumuWorklistScreen::generateInvoice(area::operations::GyoumuGroup group)
 {
     QPointer<GyoumuWorklistScreen> guard(this);
     QCoro::Task<std::optional<QString>> picking = pickMonth(label("period_default"));
@@ -816,10 +815,9 @@ QCoro::Task<void> GyoumuWorklistScreen::generateInvoice(kjson::Object group)
         co_return;
     kjson::Object fields;
     fields["op"] = "generate";
-    const kjson::Value *client = kjson::at(group, "client_id");
-    fields["client_id"] = client ? *client : kjson::Value(0);
+    fields["client_id"] = group.clientId ? *group.clientId : kjson::Value(0);
     fields["period"] = kjson::jstr(*month);
-    const QString key = QStringLiteral("g%1").arg(gyoumu::whole(client));
+    const QString key = QStringLiteral("g%1").arg(group.clientNumber);
     QCoro::Task<bool> posting = post(key, std::move(fields));
     co_await std::move(posting);
 }
@@ -927,10 +925,10 @@ void GyoumuWorklistScreen::render()
     if (!note.isEmpty())
         layout->addWidget(buildNote(note));
     layout->addWidget(buildSearch());
-    const QList<kjson::Object> &groups = page.groups;
+    const QList<area::operations::GyoumuGroup> &groups = page.groups;
     if (groups.isEmpty())
         layout->addWidget(buildEmpty(page.empty));
-    for (const kjson::Object &group : groups) {
+    for (const area::operations::GyoumuGroup &group : groups) {
         if (m_kind == u"receiving")
             layout->addWidget(receivingGroup(group));
         else if (m_kind == u"delivery")
@@ -1176,9 +1174,9 @@ QWidget *GyoumuWorklistScreen::table(const QList<area::operations::GyoumuColumn>
 
 // ---- receiving
 
-QWidget *GyoumuWorklistScreen::receivingAction(const kjson::Object &row)
+QWidget *GyoumuWorklistScreen::receivingAction(const area::operations::GyoumuRow &row)
 {
-    const qint64 id = gyoumu::whole(kjson::at(row, "id"));
+    const qint64 id = row.number;
     if (m_received.contains(id)) {
         QHBoxLayout *line = nullptr;
         QWidget *host = gs::row(line, 4);
@@ -1187,8 +1185,7 @@ QWidget *GyoumuWorklistScreen::receivingAction(const kjson::Object &row)
         line->addWidget(gs::label(label("received"), 13, QFont::Bold, ops::kGyoumuGreen, false));
         return host;
     }
-    const kjson::Value *action = kjson::at(row, "action");
-    if (!action || action->is_null())
+    if (!row.receivable)
         return gs::label(QStringLiteral("—"), 13, QFont::Normal, ops::kGyoumuGrey, false);
     return button(
         label("receive"), QStringLiteral("archive"),
@@ -1197,10 +1194,10 @@ QWidget *GyoumuWorklistScreen::receivingAction(const kjson::Object &row)
         QStringLiteral("gyoumu-receive-%1").arg(id));
 }
 
-QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
+QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGroup &group)
 {
     const area::operations::GyoumuWorklistPage &page = *m_page;
-    const QList<kjson::Object> rows = kjson::objects(group, "rows");
+    const QList<area::operations::GyoumuRow> &rows = group.rows;
     const QList<area::operations::GyoumuColumn> &columns = page.columns;
     const gyoumu::Progress progress = gyoumu::receivingProgress(group, m_received);
     const bool wide = isWide();
@@ -1221,16 +1218,14 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
     auto *flowHost = new QWidget;
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(caseLink(group.caseNo, group.ticketId, group.webUrl, group.products,
+                             page.label("products_unit")));
+    flow->addWidget(gs::label(group.title, 14, QFont::Bold, KTheme::kText, false));
     flow->addWidget(
-        caseLink(kjson::str(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
-                 kjson::str(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
-                 page.label("products_unit")));
-    flow->addWidget(gs::label(kjson::str(group, "title"), 14, QFont::Bold, KTheme::kText, false));
-    flow->addWidget(new KMetaChip({kjson::str(group, "client"),
-                                   KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
-                                   std::nullopt}));
+        new KMetaChip({group.client, KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
+                       std::nullopt}));
     first->addWidget(flowHost, 1);
-    if (QWidget *web = webButton(kjson::str(group, "web_url")))
+    if (QWidget *web = webButton(group.webUrl))
         first->addWidget(web, 0, Qt::AlignTop);
     headLayout->addWidget(firstLine);
 
@@ -1245,7 +1240,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
         new gs::Bar(progress.fraction, progress.complete ? ops::kGyoumuGreen : m_palette.main);
     bar->setObjectName(QStringLiteral("gyoumu-progress"));
     second->addWidget(bar, 1);
-    qint64 total = gyoumu::whole(kjson::at(kjson::object(group, "progress"), "total"), 1);
+    qint64 total = group.progressTotal;
     auto *count = new KFigure(
         QStringLiteral("%1/%2 %3").arg(progress.received).arg(total).arg(label("received")), 12,
         QFont::DemiBold, ops::kGyoumuGrey);
@@ -1256,14 +1251,13 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
     headLayout->addWidget(secondLine);
 
     // Body.
-    const auto partCell = [](const kjson::Object &row) {
+    const auto partCell = [](const area::operations::GyoumuRow &row) {
         QList<gs::Run> runs;
-        const QString productNo = kjson::str(row, "product_no");
+        const QString &productNo = row.productNo;
         if (!productNo.isEmpty())
             runs.append(
                 {productNo + QStringLiteral("  "), 13, QFont::Normal, ops::kGyoumuGrey, true});
-        runs.append({kjson::str(kjson::at(kjson::object(row, "cells"), "part")), 14, QFont::Bold,
-                     KTheme::kText});
+        runs.append({row.cell(QStringLiteral("part")), 14, QFont::Bold, KTheme::kText});
         auto *shown = new gs::Runs(runs);
         shown->setObjectName(QStringLiteral("gyoumu-part"));
         return shown;
@@ -1273,19 +1267,17 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
         body = table(
             columns,
             [&](int i) {
-                const kjson::Object &row = rows.at(i);
-                const kjson::Object cells = kjson::object(row, "cells");
+                const area::operations::GyoumuRow &row = rows.at(i);
                 QList<QWidget *> parts;
                 for (const area::operations::GyoumuColumn &col : columns) {
                     const QString &key = col.key;
                     if (key == u"part") {
                         parts.append(partCell(row));
                     } else if (col.mono) {
-                        parts.append(new KFigure(kjson::str(kjson::at(cells, key.toStdString())),
-                                                 12.5, QFont::Normal, KTheme::kText));
+                        parts.append(
+                            new KFigure(row.cell(key), 12.5, QFont::Normal, KTheme::kText));
                     } else {
-                        parts.append(gs::label(kjson::str(kjson::at(cells, key.toStdString())), 13,
-                                               QFont::Normal, KTheme::kText));
+                        parts.append(gs::label(row.cell(key), 13, QFont::Normal, KTheme::kText));
                     }
                 }
                 parts.append(receivingAction(row));
@@ -1296,8 +1288,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
         QVBoxLayout *list = nullptr;
         body = gs::column(list, 0);
         for (int i = 0; i < rows.size(); ++i) {
-            const kjson::Object &row = rows.at(i);
-            const kjson::Object cells = kjson::object(row, "cells");
+            const area::operations::GyoumuRow &row = rows.at(i);
             if (i > 0)
                 list->addWidget(gs::divider());
             QHBoxLayout *entry = nullptr;
@@ -1312,7 +1303,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
             chips->setContentsMargins(0, 0, 0, 0);
             for (const area::operations::GyoumuColumn &col : columns) {
                 const QString &key = col.key;
-                const QString value = kjson::str(kjson::at(cells, key.toStdString()));
+                const QString value = row.cell(key);
                 if (key == u"part" || value == u"—")
                     continue;
                 chips->addWidget(new KMetaChip(
@@ -1329,10 +1320,10 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
 
 // ---- delivery
 
-QWidget *GyoumuWorklistScreen::deliveryCell(const kjson::Object &row, const QString &key)
+QWidget *GyoumuWorklistScreen::deliveryCell(const area::operations::GyoumuRow &row,
+                                            const QString &key)
 {
-    const kjson::Object cells = kjson::object(row, "cells");
-    const auto cell = [&cells](const char *name) { return kjson::str(kjson::at(cells, name)); };
+    const auto cell = [&row](const char *name) { return row.cell(QLatin1String(name)); };
     if (key == u"no") {
         auto *shown = new gs::Runs({{cell("no"), 14, QFont::Bold, m_palette.dark, true}});
         shown->setObjectName(QStringLiteral("gyoumu-no"));
@@ -1355,31 +1346,30 @@ QWidget *GyoumuWorklistScreen::deliveryCell(const kjson::Object &row, const QStr
         line->addStretch(1);
         return host;
     }
-    return gs::label(kjson::str(kjson::at(cells, key.toStdString())), 12, QFont::Normal,
-                     ops::kGyoumuGrey);
+    return gs::label(row.cell(key), 12, QFont::Normal, ops::kGyoumuGrey);
 }
 
-QWidget *GyoumuWorklistScreen::deliveryAction(const kjson::Object &row, bool showDone)
+QWidget *GyoumuWorklistScreen::deliveryAction(const area::operations::GyoumuRow &row, bool showDone)
 {
-    const kjson::Object action = kjson::object(row, "action");
-    const kjson::Object link = kjson::object(row, "link");
-    if (action.empty() && link.empty())
+    const std::optional<area::operations::GyoumuStep> &action = row.step;
+    const std::optional<area::operations::GyoumuLink> &link = row.link;
+    if (!action && !link)
         return nullptr;
     QHBoxLayout *line = nullptr;
     QWidget *host = gs::row(line, 6);
     host->setObjectName(QStringLiteral("gyoumu-step"));
-    if (action.empty()) {
-        const QString done = kjson::str(link, "done");
+    if (!action) {
+        const QString &done = link->done;
         if (showDone && !done.isEmpty()) {
             line->addWidget(new KLucide(QStringLiteral("circle-check"), 16, ops::kGyoumuGreen));
             auto *doneText = gs::label(done, 12, QFont::Normal, ops::kGyoumuGrey, false);
             doneText->setObjectName(QStringLiteral("gyoumu-step-done"));
             line->addWidget(doneText);
         }
-        const QString url = kjson::str(link, "url");
+        const QString url = link->url;
         line->addWidget(button(
-            kjson::str(link, "label"), QStringLiteral("external-link"), [url] { kOpenWeb(url); },
-            false, true, QStringLiteral("gyoumu-step-link")));
+            link->label, QStringLiteral("external-link"), [url] { kOpenWeb(url); }, false, true,
+            QStringLiteral("gyoumu-step-link")));
         return host;
     }
     static const QHash<QString, QString> icons = {{"create", "file-plus"},
@@ -1387,23 +1377,22 @@ QWidget *GyoumuWorklistScreen::deliveryAction(const kjson::Object &row, bool sho
                                                   {"approve", "check"},
                                                   {"publish", "share-2"},
                                                   {"deliver", "truck"}};
-    const qint64 id = gyoumu::whole(kjson::at(row, "id"));
+    const qint64 id = row.number;
     line->addWidget(button(
-        kjson::str(action, "label"),
-        icons.value(kjson::str(action, "icon"), QStringLiteral("chevron-right")),
+        action->label, icons.value(action->icon, QStringLiteral("chevron-right")),
         [this, row] { kDetach(runDeliveryStep(row), QStringLiteral("running a delivery step")); },
         m_busy.contains(QStringLiteral("r%1").arg(id)), false,
         QStringLiteral("gyoumu-step-%1").arg(id)));
-    if (!link.empty())
-        if (QWidget *web = webButton(kjson::str(link, "url")))
+    if (link)
+        if (QWidget *web = webButton(link->url))
             line->addWidget(web);
     return host;
 }
 
-QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
+QWidget *GyoumuWorklistScreen::deliveryGroup(const area::operations::GyoumuGroup &group)
 {
     const area::operations::GyoumuWorklistPage &page = *m_page;
-    const QList<kjson::Object> rows = kjson::objects(group, "rows");
+    const QList<area::operations::GyoumuRow> &rows = group.rows;
     const QList<area::operations::GyoumuColumn> &columns = page.columns;
 
     QHBoxLayout *headLine = nullptr;
@@ -1412,14 +1401,11 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KLucide(QStringLiteral("file-text"), 16, m_palette.dark));
-    flow->addWidget(
-        caseLink(kjson::str(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
-                 kjson::str(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
-                 page.label("products_unit")));
-    flow->addWidget(
-        gs::label(kjson::str(group, "client"), 13, QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(caseLink(group.caseNo, group.ticketId, group.webUrl, group.products,
+                             page.label("products_unit")));
+    flow->addWidget(gs::label(group.client, 13, QFont::Normal, ops::kGyoumuGrey, false));
     headLine->addWidget(flowHost, 1);
-    if (QWidget *web = webButton(kjson::str(group, "web_url")))
+    if (QWidget *web = webButton(group.webUrl))
         headLine->addWidget(web, 0, Qt::AlignTop);
 
     QWidget *body = nullptr;
@@ -1438,8 +1424,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
         QVBoxLayout *list = nullptr;
         body = gs::column(list, 0);
         for (int i = 0; i < rows.size(); ++i) {
-            const kjson::Object &row = rows.at(i);
-            const kjson::Object cells = kjson::object(row, "cells");
+            const area::operations::GyoumuRow &row = rows.at(i);
             if (i > 0)
                 list->addWidget(gs::divider());
             QVBoxLayout *entry = nullptr;
@@ -1454,7 +1439,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
             entry->addWidget(topLine);
             QStringList customer;
             for (const char *key : {"customer", "customer_sub"}) {
-                const QString value = kjson::str(kjson::at(cells, key));
+                const QString value = row.cell(QLatin1String(key));
                 if (!value.isEmpty() && value != u"—")
                     customer.append(value);
             }
@@ -1468,7 +1453,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
             chips->addWidget(customerChip);
             const QString dueLabel = columns.size() > 3 ? columns.at(3).label : QString();
             auto *dueChip = new KMetaChip(
-                {dueLabel + QLatin1Char(' ') + kjson::str(kjson::at(cells, "due")),
+                {dueLabel + QLatin1Char(' ') + row.cell(QStringLiteral("due")),
                  KIcons::named(QStringLiteral("calendar_today"), ops::kGyoumuGrey), std::nullopt});
             dueChip->setObjectName(QStringLiteral("gyoumu-due"));
             chips->addWidget(dueChip);
@@ -1483,27 +1468,24 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
 
 // ---- billing
 
-QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
+QWidget *GyoumuWorklistScreen::billingRow(const area::operations::GyoumuRow &row,
                                           const QList<area::operations::GyoumuColumn> &columns,
                                           bool multi, bool wide)
 {
-    const kjson::Object cells = kjson::object(row, "cells");
     gs::BillingRow::Cells shown;
-    const QString productNo = kjson::str(row, "product_no");
-    shown.no.append({multi && !productNo.isEmpty() ? productNo : kjson::str(cells, "no"), 14,
+    const QString &productNo = row.productNo;
+    shown.no.append({multi && !productNo.isEmpty() ? productNo : row.cell(QStringLiteral("no")), 14,
                      QFont::Bold, m_palette.dark, true});
     if (!multi && !productNo.isEmpty())
         shown.no.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
-    for (auto it = cells.begin(); it != cells.end(); ++it)
-        shown.texts.insert(QString::fromUtf8(it->key().data(), qsizetype(it->key().size())),
-                           kjson::str(&it->value()));
-    shown.invoice = kjson::str(cells, "inv");
-    shown.invoiceColours = gyoumu::pillOf(kjson::str(cells, "inv_tone"), m_palette);
+    shown.texts = row.cells;
+    shown.invoice = row.cell(QStringLiteral("inv"));
+    shown.invoiceColours = gyoumu::pillOf(row.cell(QStringLiteral("inv_tone")), m_palette);
     QList<gs::BillingRow::Column> shownColumns;
     for (const area::operations::GyoumuColumn &col : columns)
         shownColumns.append({col.key, col.num});
     // A row without a ticket id opens nothing.
-    const qint64 ticket = gyoumu::whole(kjson::at(row, "id"));
+    const qint64 ticket = row.number;
     std::function<void()> onNumber;
     if (ticket >= 1) {
         gyoumu::CaseLink link;
@@ -1517,12 +1499,12 @@ QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
     return line;
 }
 
-QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
+QWidget *GyoumuWorklistScreen::billingGroup(const area::operations::GyoumuGroup &group)
 {
     const area::operations::GyoumuWorklistPage &page = *m_page;
-    const QList<kjson::Object> rows = kjson::objects(group, "rows");
+    const QList<area::operations::GyoumuRow> &rows = group.rows;
     const QList<area::operations::GyoumuColumn> &columns = page.columns;
-    const kjson::Object invoice = kjson::object(group, "invoice");
+    const std::optional<area::operations::GyoumuInvoice> &invoice = group.invoice;
     const bool wide = isWide();
 
     QVBoxLayout *headLayout = nullptr;
@@ -1531,33 +1513,30 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KLucide(QStringLiteral("building-2"), 16, m_palette.main));
-    flow->addWidget(gs::label(kjson::str(group, "client"), 15, QFont::Bold, KTheme::kText, false));
-    if (!kjson::str(group, "client_no").isEmpty())
-        flow->addWidget(
-            gs::label(kjson::str(group, "client_no"), 12, QFont::Normal, ops::kGyoumuGrey, false));
-    flow->addWidget(new KFigure(kjson::str(group, "amount"), 15, QFont::Bold, KTheme::kText));
-    flow->addWidget(
-        gs::label(QStringLiteral("（") + kjson::str(group, "count") + QStringLiteral("）"), 12,
-                  QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(gs::label(group.client, 15, QFont::Bold, KTheme::kText, false));
+    if (!group.clientNo.isEmpty())
+        flow->addWidget(gs::label(group.clientNo, 12, QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(new KFigure(group.amount, 15, QFont::Bold, KTheme::kText));
+    flow->addWidget(gs::label(QStringLiteral("（") + group.count + QStringLiteral("）"), 12,
+                              QFont::Normal, ops::kGyoumuGrey, false));
     headLayout->addWidget(flowHost);
 
     QList<QWidget *> actions;
-    if (!invoice.empty() && !kjson::str(invoice, "text").isEmpty())
-        actions.append(pill(kjson::str(invoice, "text"), kjson::str(invoice, "tone")));
-    if (!invoice.empty() && !kjson::str(invoice, "next").isEmpty()) {
-        const qint64 id = gyoumu::whole(kjson::at(invoice, "id"));
+    if (invoice && !invoice->text.isEmpty())
+        actions.append(pill(invoice->text, invoice->tone));
+    if (invoice && !invoice->next.isEmpty()) {
+        const qint64 id = invoice->number;
         actions.append(button(
-            kjson::str(invoice, "next_label"),
-            kjson::str(invoice, "next") == u"sent" ? QStringLiteral("send")
-                                                   : QStringLiteral("chevron-right"),
-            [this, invoice] {
-                kDetach(runInvoiceStep(invoice), QStringLiteral("moving an invoice"));
+            invoice->nextLabel,
+            invoice->next == u"sent" ? QStringLiteral("send") : QStringLiteral("chevron-right"),
+            [this, step = *invoice] {
+                kDetach(runInvoiceStep(step), QStringLiteral("moving an invoice"));
             },
             m_busy.contains(QStringLiteral("i%1").arg(id)), false,
             QStringLiteral("gyoumu-invoice-next")));
     }
-    if (kjson::isTrue(kjson::at(invoice, "generate"))) {
-        const qint64 client = gyoumu::whole(kjson::at(group, "client_id"));
+    if (invoice && invoice->generate) {
+        const qint64 client = group.clientNumber;
         actions.append(button(
             label("invoice_btn"), QStringLiteral("receipt"),
             [this, group] {

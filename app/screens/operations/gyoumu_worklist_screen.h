@@ -53,13 +53,13 @@ public:
     /// Receives the part `id` and marks it received without a reload.
     QCoro::Task<void> receive(qint64 id);
     /// Asks once, then receives the group's open parts one after another; a refusal ends it.
-    QCoro::Task<void> receiveAll(kjson::Object group);
+    QCoro::Task<void> receiveAll(area::operations::GyoumuGroup group);
     /// Runs a delivery row's step, asking first when it needs confirmation.
-    QCoro::Task<void> runDeliveryStep(kjson::Object row);
+    QCoro::Task<void> runDeliveryStep(area::operations::GyoumuRow row);
     /// Moves an invoice to its next state, asking first when it needs confirmation.
-    QCoro::Task<void> runInvoiceStep(kjson::Object invoice);
+    QCoro::Task<void> runInvoiceStep(area::operations::GyoumuInvoice invoice);
     /// Asks for a month and generates the group's client's invoice for it.
-    QCoro::Task<void> generateInvoice(kjson::Object group);
+    QCoro::Task<void> generateInvoice(area::operations::GyoumuGroup group);
     /// The month picker: the chosen "YYYY-MM", or none when cancelled or dismissed.
     QCoro::Task<std::optional<QString>> pickMonth(QString proposed);
     /// Where a case link leads (the tickets list of the case's products, or the ticket).
@@ -97,13 +97,13 @@ private:
                    const std::function<QList<QWidget *>(int)> &cells, int count,
                    const QList<int> &weights, QWidget *headAction);
 
-    QWidget *receivingGroup(const kjson::Object &group);
-    QWidget *receivingAction(const kjson::Object &row);
-    QWidget *deliveryGroup(const kjson::Object &group);
-    QWidget *deliveryCell(const kjson::Object &row, const QString &key);
-    QWidget *deliveryAction(const kjson::Object &row, bool showDone);
-    QWidget *billingGroup(const kjson::Object &group);
-    QWidget *billingRow(const kjson::Object &row,
+    QWidget *receivingGroup(const area::operations::GyoumuGroup &group);
+    QWidget *receivingAction(const area::operations::GyoumuRow &row);
+    QWidget *deliveryGroup(const area::operations::GyoumuGroup &group);
+    QWidget *deliveryCell(const area::operations::GyoumuRow &row, const QString &key);
+    QWidget *deliveryAction(const area::operations::GyoumuRow &row, bool showDone);
+    QWidget *billingGroup(const area::operations::GyoumuGroup &group);
+    QWidget *billingRow(const area::operations::GyoumuRow &row,
                         const QList<area::operations::GyoumuColumn> &columns, bool multi,
                         bool wide);
 

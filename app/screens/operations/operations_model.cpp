@@ -6,19 +6,6 @@
 
 namespace opsmodel {
 
-QString progressText(const kjson::Object &progress)
-{
-    const QString zero = QStringLiteral("0");
-    return asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
-           asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
-           asItComes(kjson::at(progress, "total"), zero);
-}
-
-qreal progressShare(const kjson::Object &progress)
-{
-    return std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
-}
-
 QColor color(const kjson::Value *value)
 {
     return colorOfText(kjson::str(value));

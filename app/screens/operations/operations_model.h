@@ -29,12 +29,9 @@ using area::operations::textInteger;
 /// "secondary"; anything else the operations teal).
 [[nodiscard]] QColor flowTone(const QString &tone);
 
-/// The progress text of a case's `progress`: percent, "%  ", done "/" total, each as it comes
-/// (0 when absent).
-[[nodiscard]] QString progressText(const kjson::Object &progress);
-/// The filled share of a case's progress bar: `percent` read as a whole number, over 100,
-/// held between 0 and 1.
-[[nodiscard]] qreal progressShare(const kjson::Object &progress);
+// A case's progress text and bar share, read by the page model's rules.
+using area::operations::progressShare;
+using area::operations::progressText;
 
 /// The query of the next load: "view", "hide_closed" and "page" first, then whatever the route,
 /// the filters and the answers add, in the order they came.

@@ -210,18 +210,20 @@ void OperationsScreen::select(std::string_view key, const QString &value)
     m_query.set(key, kjson::jstr(value.isEmpty() ? QStringLiteral("all") : value));
 }
 
-void OperationsScreen::tapFlow(const kjson::Object &row)
+void OperationsScreen::tapFlow(const area::operations::OperationsCase &row)
 {
-    const QString flow = QStringLiteral("flow:") + kjson::str(kjson::object(row, "flow"), "key");
+    const QString flow = QStringLiteral("flow:") + row.flowKey;
     change("status", kjson::jstr(m_query.text("status") == flow ? QStringLiteral("all") : flow));
 }
 
-void OperationsScreen::openCase(const kjson::Object &row)
+void OperationsScreen::openCase(const area::operations::OperationsCase &row)
 {
-    const kjson::Object route = kjson::object(row, "route");
-    kDetach(KNav::instance().openNotice(kjson::str(route, "route"),
-                                        opsmodel::textInteger(kjson::at(route, "id")),
-                                        kjson::str(route, "web_url"), kjson::object(route, "args")),
+    openRoute(row.route);
+}
+
+void OperationsScreen::openRoute(const area::operations::OperationsCaseRoute &route)
+{
+    kDetach(KNav::instance().openNotice(route.route, route.id, route.webUrl, route.args),
             QStringLiteral("opening an operations case"));
 }
 
@@ -271,10 +273,9 @@ void OperationsScreen::sortBy(int column)
     change("sort_by", kjson::jstr(by));
 }
 
-void OperationsScreen::openAssistant(const kjson::Object &row)
+void OperationsScreen::openAssistant(const area::operations::OperationsCase &row)
 {
-    kDetach(showRecordAi(this, opsmodel::textInteger(kjson::at(row, "id")),
-                         QStringLiteral("mfg_ticket"), kjson::str(row, "title")),
+    kDetach(showRecordAi(this, row.id, QStringLiteral("mfg_ticket"), row.title),
             QStringLiteral("opening the assistant of an operations case"));
 }
 
@@ -301,35 +302,35 @@ int OperationsScreen::viewWidth() const
     return std::max(0, m_frame.scroll->viewport()->width() - 2 * KTheme::kSpaceL);
 }
 
-QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
+QCoro::Task<void> OperationsScreen::showDetail(area::operations::OperationsCase row)
 {
     QPointer<OperationsScreen> guard(this);
-    const kjson::Object detail = kjson::object(row, "detail");
+    const area::operations::OperationsCaseDetail &detail = row.detail;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("operations-case-dialog"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
-    column->addWidget(text(kjson::str(detail, "title"), 16, QFont::Bold, KTheme::kText));
+    column->addWidget(text(detail.title, 16, QFont::Bold, KTheme::kText));
     QWidget *tags = operations_screen::row();
-    for (const char *key : {"ticket_code", "stage_label", "status_label", "priority_label"})
-        tags->layout()->addWidget(OpsPaint::tag(kjson::str(detail, key), ops::kCaseFixed, false));
+    for (const QString &tag :
+         {detail.ticketCode, detail.stageLabel, detail.statusLabel, detail.priorityLabel})
+        tags->layout()->addWidget(OpsPaint::tag(tag, ops::kCaseFixed, false));
     column->addWidget(tags);
-    for (const char *key : {"responsible", "due_date", "updated_at", "department"})
-        column->addWidget(text(kjson::str(detail, key), 13, QFont::Normal, KTheme::kText));
-    const QString description = kjson::str(detail, "description");
+    for (const QString &line :
+         {detail.responsible, detail.dueDate, detail.updatedAt, detail.department})
+        column->addWidget(text(line, 13, QFont::Normal, KTheme::kText));
+    const QString &description = detail.description;
     if (!description.isEmpty()) {
         KKitLabel *body = text(description, 13, QFont::Normal, KTheme::kText);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(body);
     }
-    for (const kjson::Object &objective : kjson::objects(kjson::at(detail, "objectives")))
-        column->addWidget(text(asItComes(kjson::at(objective, "label")) + QStringLiteral(": ") +
-                                   asItComes(kjson::at(objective, "value")),
-                               13, QFont::Normal, KTheme::kText));
-    for (const kjson::Object &step : kjson::objects(kjson::at(detail, "route")))
-        column->addWidget(text(QStringLiteral("\u2022 ") + asItComes(kjson::at(step, "label")), 13,
-                               QFont::Normal, KTheme::kText));
+    for (const auto &[objective, value] : detail.objectives)
+        column->addWidget(
+            text(objective + QStringLiteral(": ") + value, 13, QFont::Normal, KTheme::kText));
+    for (const QString &step : detail.steps)
+        column->addWidget(text(QStringLiteral("\u2022 ") + step, 13, QFont::Normal, KTheme::kText));
     QWidget *buttons = operations_screen::row();
     KOutlineButton *close = button(label("close"), QStringLiteral("close"));
     close->setObjectName(QStringLiteral("operations-case-close"));
@@ -631,7 +632,7 @@ QWidget *OperationsScreen::buildFilters()
     return panel;
 }
 
-QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
+QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow, bool compact)
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -639,54 +640,45 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     column->setSpacing(4);
 
     QWidget *first = row();
+    first->layout()->addWidget(text(caseRow.code, 13, QFont::ExtraBold, ops::kCaseCode));
     first->layout()->addWidget(
-        text(kjson::str(caseRow, "code"), 13, QFont::ExtraBold, ops::kCaseCode));
-    const kjson::Object type = kjson::object(caseRow, "type");
-    first->layout()->addWidget(OpsPaint::tag(kjson::str(type, "label"),
-                                             opsmodel::color(kjson::at(type, "accent")), false));
-    const kjson::Object flowTag = kjson::object(caseRow, "flow");
-    if (!flowTag.empty()) {
-        auto *tag = OpsPaint::tag(kjson::str(flowTag, "label"),
-                                  opsmodel::flowTone(kjson::str(flowTag, "tone")), true);
-        tag->setObjectName(QStringLiteral("flow-") + kjson::str(flowTag, "key"));
+        OpsPaint::tag(caseRow.typeLabel, opsmodel::colorOfText(caseRow.typeAccent), false));
+    if (caseRow.hasFlow) {
+        auto *tag = OpsPaint::tag(caseRow.flowLabel, opsmodel::flowTone(caseRow.flowTone), true);
+        tag->setObjectName(QStringLiteral("flow-") + caseRow.flowKey);
         connect(tag, &QAbstractButton::clicked, this, [this, caseRow] { tapFlow(caseRow); });
         first->layout()->addWidget(tag);
     }
-    if (kjson::isTrue(kjson::at(caseRow, "show_status")))
-        first->layout()->addWidget(
-            text(kjson::str(caseRow, "status"), 12, QFont::Normal, ops::kCaseMuted));
-    const QString fixed = kjson::str(caseRow, "fixed");
+    if (caseRow.showStatus)
+        first->layout()->addWidget(text(caseRow.status, 12, QFont::Normal, ops::kCaseMuted));
+    const QString &fixed = caseRow.fixed;
     if (!fixed.isEmpty())
         first->layout()->addWidget(OpsPaint::tag(fixed, ops::kCaseFixed, false));
     column->addWidget(first);
 
-    const QString secondary = kjson::str(caseRow, "secondary");
-    column->addWidget(text(secondary.isEmpty() ? kjson::str(caseRow, "title") : secondary, 14,
-                           QFont::Bold, KTheme::kText));
-    column->addWidget(text(asItComes(kjson::at(caseRow, "owner")) + QStringLiteral(" · ") +
-                               asItComes(kjson::at(caseRow, "created")),
-                           12, QFont::Normal, ops::kCaseMuted));
-    const bool overdue = kjson::str(caseRow, "due_state") == u"overdue";
-    column->addWidget(text(kjson::str(caseRow, "due"), 13, QFont::Normal,
-                           overdue ? ops::kCaseOverdue : ops::kCaseFixed));
-    column->addWidget(text(kjson::str(kjson::object(caseRow, "stage"), "label"), 12, QFont::Normal,
-                           ops::kCaseMuted));
+    const QString &secondary = caseRow.secondary;
+    column->addWidget(
+        text(secondary.isEmpty() ? caseRow.title : secondary, 14, QFont::Bold, KTheme::kText));
+    column->addWidget(text(caseRow.owner + QStringLiteral(" · ") + caseRow.createdShown, 12,
+                           QFont::Normal, ops::kCaseMuted));
+    const bool overdue = caseRow.dueState == u"overdue";
+    column->addWidget(
+        text(caseRow.due, 13, QFont::Normal, overdue ? ops::kCaseOverdue : ops::kCaseFixed));
+    column->addWidget(text(caseRow.stageLabel, 12, QFont::Normal, ops::kCaseMuted));
 
-    const kjson::Object progress = kjson::object(caseRow, "progress");
     auto *progressBox = new QWidget;
     progressBox->setFixedWidth(104);
     auto *progressColumn = new QVBoxLayout(progressBox);
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->setSpacing(2);
-    progressColumn->addWidget(
-        text(opsmodel::progressText(progress), 12, QFont::Bold, KTheme::kText));
-    auto *bar = new ProgressBar(opsmodel::progressShare(progress));
-    bar->setObjectName(QStringLiteral("progress-") + kjson::str(caseRow, "id"));
+    progressColumn->addWidget(text(caseRow.progress, 12, QFont::Bold, KTheme::kText));
+    auto *bar = new ProgressBar(caseRow.share);
+    bar->setObjectName(QStringLiteral("progress-") + caseRow.idText);
     progressColumn->addWidget(bar);
     column->addWidget(progressBox);
 
     auto *tap = new KTapArea(inner, QMargins(12, 12, 12, 12));
-    tap->setObjectName(QStringLiteral("case-") + kjson::str(caseRow, "id"));
+    tap->setObjectName(QStringLiteral("case-") + caseRow.idText);
     connect(tap, &KTapArea::clicked, this, [this, caseRow] { openCase(caseRow); });
     if (compact)
         return new KCard(tap, QMargins(0, 0, 0, 0));
@@ -697,7 +689,7 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     holderColumn->setSpacing(0);
     holderColumn->addWidget(tap);
     auto *details = new QToolButton;
-    details->setObjectName(QStringLiteral("details-") + kjson::str(caseRow, "id"));
+    details->setObjectName(QStringLiteral("details-") + caseRow.idText);
     details->setAutoRaise(true);
     details->setIcon(KIcons::named(QStringLiteral("visibility"), KTheme::kText));
     details->setToolTip(label("details"));
@@ -706,10 +698,10 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
         kDetach(showDetail(caseRow), QStringLiteral("showing an operations case"));
     });
     auto *assistant = new QToolButton;
-    assistant->setObjectName(QStringLiteral("assistant-") + kjson::str(caseRow, "id"));
+    assistant->setObjectName(QStringLiteral("assistant-") + caseRow.idText);
     assistant->setAutoRaise(true);
     assistant->setIcon(KIcons::named(QStringLiteral("smart_toy"), KTheme::kText));
-    assistant->setAccessibleName(kjson::str(caseRow, "title"));
+    assistant->setAccessibleName(caseRow.title);
     connect(assistant, &QToolButton::clicked, this, [this, caseRow] { openAssistant(caseRow); });
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 0);
@@ -722,7 +714,7 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
 
 QWidget *OperationsScreen::buildList()
 {
-    const QList<kjson::Object> &rows = m_data->rows;
+    const QList<area::operations::OperationsCase> &rows = m_data->rows;
     if (rows.isEmpty()) {
         auto *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
@@ -739,7 +731,7 @@ QWidget *OperationsScreen::buildList()
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &caseRow : rows)
+    for (const area::operations::OperationsCase &caseRow : rows)
         column->addWidget(card(caseRow, false));
     return host;
 }
@@ -760,10 +752,10 @@ QWidget *OperationsScreen::buildBoard()
         column->setSpacing(8);
         column->addWidget(
             text(bucket.label + QStringLiteral(" · ") + bucket.count, 14, QFont::ExtraBold, color));
-        const QList<kjson::Object> &rows = bucket.rows;
+        const QList<area::operations::OperationsCase> &rows = bucket.rows;
         if (rows.isEmpty())
             column->addWidget(text(bucket.empty, 13, QFont::Normal, ops::kCaseMuted));
-        for (const kjson::Object &caseRow : rows)
+        for (const area::operations::OperationsCase &caseRow : rows)
             column->addWidget(card(caseRow, true));
         column->addStretch(1);
         auto *box = new KPaintedBox(KKitStyle::withAlpha(color, 0.035),
@@ -815,11 +807,11 @@ QWidget *OperationsScreen::buildPagination()
     return host;
 }
 
-QWidget *OperationsScreen::buildTable(const QList<kjson::Object> &rows)
+QWidget *OperationsScreen::buildTable(const QList<area::operations::OperationsCase> &rows)
 {
     QList<OpsTableRow> tableRows;
     tableRows.reserve(rows.size());
-    for (const kjson::Object &caseRow : rows)
+    for (const area::operations::OperationsCase &caseRow : rows)
         tableRows.append(OpsTableRow::from(caseRow));
     QStringList headings;
     for (const opsmodel::TableColumn &column : opsmodel::kTableColumns)
@@ -831,7 +823,7 @@ QWidget *OperationsScreen::buildTable(const QList<kjson::Object> &rows)
     m_table = table;
     connect(table, &OpsCaseTable::headingTapped, this, &OperationsScreen::sortBy);
     connect(table, &OpsCaseTable::tapped, this, [this, table](int index, OpsCaseTable::Hit hit) {
-        const kjson::Object caseRow = table->caseAt(index).row;
+        const area::operations::OperationsCase caseRow = table->caseAt(index).row;
         switch (hit) {
         case OpsCaseTable::Hit::Flow:
             tapFlow(caseRow);
@@ -890,34 +882,28 @@ QWidget *OperationsScreen::buildMonthNav()
     return host;
 }
 
-QWidget *OperationsScreen::calendarCard(const kjson::Object &caseRow)
+QWidget *OperationsScreen::calendarCard(const area::operations::OperationsCase &caseRow)
 {
-    const QColor status =
-        opsmodel::color(kjson::at(kjson::object(caseRow, "status_theme"), "text"));
+    const QColor status = opsmodel::colorOfText(caseRow.statusColor);
     auto *box = new KPaintedBox(KKitStyle::withAlpha(status, 0.05), ops::kCaseLine, 1, 8);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(3);
-    column->addWidget(
-        new OpsClampLabel(kjson::str(caseRow, "code"), 12, QFont::ExtraBold, KTheme::kText, 1));
-    column->addWidget(
-        new OpsClampLabel(kjson::str(caseRow, "secondary"), 12, QFont::Bold, KTheme::kText, 3));
-    const kjson::Object type = kjson::object(caseRow, "type");
+    column->addWidget(new OpsClampLabel(caseRow.code, 12, QFont::ExtraBold, KTheme::kText, 1));
+    column->addWidget(new OpsClampLabel(caseRow.secondary, 12, QFont::Bold, KTheme::kText, 3));
     auto *typeTag =
-        OpsPaint::tag(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false);
+        OpsPaint::tag(caseRow.typeLabel, opsmodel::colorOfText(caseRow.typeAccent), false);
     column->addWidget(typeTag, 0, Qt::AlignLeft);
-    const kjson::Object stage = kjson::object(caseRow, "stage");
-    column->addWidget(new OpsClampLabel(kjson::str(stage, "short"), 11, QFont::Normal,
-                                        opsmodel::color(kjson::at(stage, "accent")), 2));
-    column->addWidget(
-        new OpsClampLabel(kjson::str(caseRow, "status"), 11, QFont::Normal, status, 2));
+    column->addWidget(new OpsClampLabel(caseRow.stageShort, 11, QFont::Normal,
+                                        opsmodel::colorOfText(caseRow.stageAccent), 2));
+    column->addWidget(new OpsClampLabel(caseRow.status, 11, QFont::Normal, status, 2));
     auto *tap = new KTapArea(box);
     // A button's fixed height would keep the card at its one-line height.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     tap->setSizePolicy(policy);
-    tap->setObjectName(QStringLiteral("calendar-case-") + kjson::str(caseRow, "code"));
-    tap->setAccessibleName(kjson::str(caseRow, "code"));
+    tap->setObjectName(QStringLiteral("calendar-case-") + caseRow.code);
+    tap->setAccessibleName(caseRow.code);
     connect(tap, &KTapArea::clicked, this, [this, caseRow] { openCase(caseRow); });
     return tap;
 }
@@ -932,7 +918,7 @@ QWidget *OperationsScreen::dayCell(const area::operations::OperationsDay &cell, 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    const QList<kjson::Object> &rows = cell.rows;
+    const QList<area::operations::OperationsCase> &rows = cell.rows;
     KKitLabel *heading =
         text((wide ? cell.day : cell.date) + QStringLiteral(" · ") + QString::number(rows.size()),
              14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
@@ -944,7 +930,7 @@ QWidget *OperationsScreen::dayCell(const area::operations::OperationsDay &cell, 
         empty->setContentsMargins(0, 12 - 8, 0, 12);
         column->addWidget(empty);
     }
-    for (const kjson::Object &caseRow : rows)
+    for (const area::operations::OperationsCase &caseRow : rows)
         column->addWidget(calendarCard(caseRow));
     column->addStretch(1);
     return box;
@@ -1013,7 +999,7 @@ QWidget *OperationsScreen::buildSchedule()
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
     column->addWidget(text(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
-    const QList<kjson::Object> &items = m_data->timeline;
+    const QList<area::operations::OperationsScheduleEntry> &items = m_data->timeline;
     if (items.isEmpty()) {
         KKitLabel *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
@@ -1026,9 +1012,8 @@ QWidget *OperationsScreen::buildSchedule()
     schedule->setItems(items, m_data->month.days, label("demand"), m_expanded);
     m_schedule = schedule;
     connect(schedule, &OpsScheduleView::toggled, this, &OperationsScreen::toggleExpanded);
-    connect(schedule, &OpsScheduleView::opened, this, [this, schedule](int index) {
-        openCase(kjson::object(schedule->item(index), "ticket"));
-    });
+    connect(schedule, &OpsScheduleView::opened, this,
+            [this, schedule](int index) { openRoute(schedule->item(index).route); });
     auto *card = new KPaintedBox(ops::kCaseWhite, KTheme::kCardBorder, 1, 12);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(1, 1, 1, 1);

@@ -63,10 +63,11 @@ public:
     void resetFilters();
     void toggleFilters();
     void select(std::string_view key, const QString &value);
-    void tapFlow(const kjson::Object &row);
-    void openCase(const kjson::Object &row);
+    void tapFlow(const area::operations::OperationsCase &row);
+    void openCase(const area::operations::OperationsCase &row);
+    void openRoute(const area::operations::OperationsCaseRoute &route);
     /// The case dialog of `row`; its "open" closes the dialog, then opens the case.
-    QCoro::Task<void> showDetail(kjson::Object row);
+    QCoro::Task<void> showDetail(area::operations::OperationsCase row);
     void openTasks();
     void openChart();
     void goPage(int delta);
@@ -74,7 +75,7 @@ public:
     /// it already does), page 1; columns without a sort key do nothing.
     void sortBy(int column);
     /// The record assistant for the case `row`.
-    void openAssistant(const kjson::Object &row);
+    void openAssistant(const area::operations::OperationsCase &row);
     /// Opens or closes the steps of case `id` in the schedule.
     void toggleExpanded(qint64 id);
     [[nodiscard]] const QSet<qint64> &expanded() const { return m_expanded; }
@@ -103,13 +104,13 @@ private:
     QWidget *buildList();
     QWidget *buildBoard();
     QWidget *buildPagination();
-    QWidget *buildTable(const QList<kjson::Object> &rows);
+    QWidget *buildTable(const QList<area::operations::OperationsCase> &rows);
     QWidget *buildMonthNav();
     QWidget *buildCalendar();
     QWidget *dayCell(const area::operations::OperationsDay &cell, bool wide);
-    QWidget *calendarCard(const kjson::Object &row);
+    QWidget *calendarCard(const area::operations::OperationsCase &row);
     QWidget *buildSchedule();
-    QWidget *card(const kjson::Object &row, bool compact);
+    QWidget *card(const area::operations::OperationsCase &row, bool compact);
 
     kjson::Object m_args;
     opsmodel::Query m_query;

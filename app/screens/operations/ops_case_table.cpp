@@ -64,30 +64,27 @@ using namespace ops_case_table;
 
 // ---- rows and model
 
-OpsTableRow OpsTableRow::from(const kjson::Object &row)
+OpsTableRow OpsTableRow::from(const area::operations::OperationsCase &row)
 {
     OpsTableRow out;
     out.row = row;
-    out.id = opsmodel::textInteger(kjson::at(row, "id"));
-    const kjson::Object flow = kjson::object(kjson::at(row, "flow"));
-    out.hasFlow = !flow.empty();
-    out.flowLabel = kjson::str(flow, "label");
-    out.flowColor = opsmodel::flowTone(kjson::str(flow, "tone"));
-    if (kjson::at(row, "show_status") && kjson::at(row, "show_status")->is_bool() &&
-        kjson::at(row, "show_status")->as_bool())
-        out.status = kjson::str(row, "status");
-    out.priority = kjson::str(row, "priority_label");
-    out.high = kjson::str(row, "priority") == u"high";
-    out.number = QLatin1Char('#') + opsmodel::asItComes(kjson::at(row, "number"));
-    out.created = kjson::str(row, "created");
-    out.title = kjson::str(row, "title");
-    out.customer = kjson::str(row, "client_no");
-    out.due = kjson::str(row, "due");
-    out.overdue = kjson::str(row, "due_state") == u"overdue";
-    out.delivered = kjson::str(row, "delivered");
-    const kjson::Object progress = kjson::object(kjson::at(row, "progress"));
-    out.progress = opsmodel::progressText(progress);
-    out.share = opsmodel::progressShare(progress);
+    out.id = row.id;
+    out.hasFlow = row.hasFlow;
+    out.flowLabel = row.flowLabel;
+    out.flowColor = opsmodel::flowTone(row.flowTone);
+    if (row.showStatus)
+        out.status = row.status;
+    out.priority = row.priorityLabel;
+    out.high = row.priority == u"high";
+    out.number = QLatin1Char('#') + row.number;
+    out.created = row.created;
+    out.title = row.title;
+    out.customer = row.clientNo;
+    out.due = row.due;
+    out.overdue = row.dueState == u"overdue";
+    out.delivered = row.delivered;
+    out.progress = row.progress;
+    out.share = row.share;
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/operations/model/operations_page.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -12,9 +12,9 @@
 
 #include <array>
 
-/// One case as the cases table shows it, read once from its row (texts "" when absent).
+/// One case as the cases table shows it, taken from its case (texts "" when absent).
 struct OpsTableRow {
-    kjson::Object row;
+    area::operations::OperationsCase row;
     qint64 id = 0;
     bool hasFlow = false;
     QString flowLabel;
@@ -34,7 +34,7 @@ struct OpsTableRow {
     QString progress;
     qreal share = 0;
 
-    [[nodiscard]] static OpsTableRow from(const kjson::Object &row);
+    [[nodiscard]] static OpsTableRow from(const area::operations::OperationsCase &row);
 };
 
 /// The cases of the table's page, one row each, and the headings of its nine columns (the

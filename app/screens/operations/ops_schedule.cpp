@@ -17,7 +17,6 @@
 
 namespace ops_schedule {
 
-using opsmodel::asItComes;
 using opsmodel::kDayWidth;
 using opsmodel::kTextColumn;
 
@@ -72,8 +71,8 @@ OpsScheduleView::OpsScheduleView(QWidget *parent) : QWidget(parent)
     KKitStyle::followTextScale(this, [this] { layoutLines(); });
 }
 
-void OpsScheduleView::setItems(QList<kjson::Object> items, int days, QString demand,
-                               QSet<qint64> expanded)
+void OpsScheduleView::setItems(QList<area::operations::OperationsScheduleEntry> items, int days,
+                               QString demand, QSet<qint64> expanded)
 {
     m_items = std::move(items);
     m_days = std::clamp(days, 0, 31);
@@ -83,8 +82,7 @@ void OpsScheduleView::setItems(QList<kjson::Object> items, int days, QString dem
         delete button.data();
     m_buttons.clear();
     for (int i = 0; i < m_items.size(); ++i) {
-        const kjson::Object ticket = kjson::object(kjson::at(m_items.at(i), "ticket"));
-        const qint64 id = opsmodel::textInteger(kjson::at(ticket, "id"));
+        const qint64 id = m_items.at(i).id;
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("expand-") + QString::number(id));
         button->setAutoRaise(true);
@@ -108,30 +106,20 @@ void OpsScheduleView::layoutLines()
     const int textWidth = kTextColumn - 2 * kPad - kExpand - 4;
     int y = kHeading;
     for (int i = 0; i < m_items.size(); ++i) {
-        const kjson::Object &entry = m_items.at(i);
-        const kjson::Object ticket = kjson::object(kjson::at(entry, "ticket"));
-        const kjson::Object stage = kjson::object(kjson::at(ticket, "stage"));
-        const kjson::Object detail = kjson::object(kjson::at(ticket, "detail"));
-        const kjson::Object progress = kjson::object(kjson::at(ticket, "progress"));
-        const kjson::Object theme = kjson::object(kjson::at(ticket, "status_theme"));
+        const area::operations::OperationsScheduleEntry &entry = m_items.at(i);
         y += 1; // the divider above the case
         Line line;
         line.item = i;
-        line.id = opsmodel::textInteger(kjson::at(ticket, "id"));
-        line.title = cut(asItComes(kjson::at(ticket, "code")) + QStringLiteral(" · ") +
-                             asItComes(kjson::at(ticket, "secondary")),
-                         titleFont(), textWidth, 2);
-        line.subtitle = cut(asItComes(kjson::at(ticket, "owner")) + QStringLiteral(" · ") +
-                                asItComes(kjson::at(stage, "short")) + QStringLiteral(" · ") +
-                                asItComes(kjson::at(ticket, "due")),
+        line.id = entry.id;
+        line.title =
+            cut(entry.code + QStringLiteral(" · ") + entry.secondary, titleFont(), textWidth, 2);
+        line.subtitle = cut(entry.owner + QStringLiteral(" · ") + entry.stage +
+                                QStringLiteral(" · ") + entry.due,
                             subtitleFont(), textWidth, 2);
-        line.bar = opsmodel::scheduleBar(opsmodel::textInteger(kjson::at(entry, "start")),
-                                         opsmodel::textInteger(kjson::at(entry, "end")), m_days);
-        line.color = opsmodel::color(kjson::at(theme, "text"));
-        line.barText =
-            barText(asItComes(kjson::at(detail, "priority_label")) + QStringLiteral(" · ") +
-                        asItComes(kjson::at(progress, "percent")) + QLatin1Char('%'),
-                    line.bar);
+        line.bar = opsmodel::scheduleBar(entry.start, entry.end, m_days);
+        line.color = opsmodel::colorOfText(entry.statusColor);
+        line.barText = barText(
+            entry.priority + QStringLiteral(" · ") + entry.percent + QLatin1Char('%'), line.bar);
         line.top = y;
         line.height = std::max(kTrack, linesHeight(line.title, titleFont()) +
                                            linesHeight(line.subtitle, subtitleFont()) + 12);
@@ -148,21 +136,17 @@ void OpsScheduleView::layoutLines()
         m_lines.push_back(line);
         if (!open)
             continue;
-        for (const kjson::Object &child : kjson::objects(kjson::at(entry, "children"))) {
+        for (const area::operations::OperationsScheduleStep &child : entry.steps) {
             Line step;
             step.step = true;
             step.item = i;
             step.id = line.id;
-            step.title = cut(asItComes(kjson::at(child, "label")) + QStringLiteral(" · ") +
-                                 asItComes(kjson::at(child, "responsible_label")),
-                             stepFont(), kTextColumn - kStepIndent - 2 * kPad, 2);
-            step.bar = opsmodel::scheduleBar(
-                opsmodel::textInteger(kjson::at(child, "start_column")),
-                opsmodel::textInteger(kjson::at(child, "end_column")), m_days);
-            step.color = opsmodel::color(kjson::at(child, "accent"));
-            step.barText = barText(asItComes(kjson::at(child, "short")) + QStringLiteral(" · ") +
-                                       asItComes(kjson::at(child, "state_label")),
-                                   step.bar);
+            step.title = cut(child.label + QStringLiteral(" · ") + child.responsible, stepFont(),
+                             kTextColumn - kStepIndent - 2 * kPad, 2);
+            step.bar = opsmodel::scheduleBar(child.startColumn, child.endColumn, m_days);
+            step.color = opsmodel::colorOfText(child.accent);
+            step.barText =
+                barText(child.shortLabel + QStringLiteral(" · ") + child.state, step.bar);
             step.top = y;
             step.height = std::max(kTrack, linesHeight(step.title, stepFont()) + 14);
             y += step.height;

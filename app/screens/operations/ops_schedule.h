@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/operations/model/operations_page.h"
 
 #include <QColor>
 #include <QList>
@@ -46,12 +46,16 @@ public:
     explicit OpsScheduleView(QWidget *parent = nullptr);
     /// Shows `items` (the page's `timeline`) over `days` day columns, headed by `demand`, with
     /// the cases of `expanded` opened.
-    void setItems(QList<kjson::Object> items, int days, QString demand, QSet<qint64> expanded);
+    void setItems(QList<area::operations::OperationsScheduleEntry> items, int days, QString demand,
+                  QSet<qint64> expanded);
     void setExpanded(QSet<qint64> expanded);
 
     [[nodiscard]] int days() const { return m_days; }
     [[nodiscard]] const std::vector<Line> &lines() const { return m_lines; }
-    [[nodiscard]] const kjson::Object &item(int index) const { return m_items.at(index); }
+    [[nodiscard]] const area::operations::OperationsScheduleEntry &item(int index) const
+    {
+        return m_items.at(index);
+    }
     /// The track of line `line` in this widget's coordinates (D × 30 wide, 34 high).
     [[nodiscard]] QRect trackRect(int line) const;
     /// The bar of line `line` in this widget's coordinates, when it has one.
@@ -77,7 +81,7 @@ private:
     void paintLine(QPainter &p, const Line &line, const QRect &exposed) const;
     void paintTrack(QPainter &p, int top, const QRect &exposed) const;
 
-    QList<kjson::Object> m_items;
+    QList<area::operations::OperationsScheduleEntry> m_items;
     int m_days = 0;
     QString m_demand;
     QSet<qint64> m_expanded;

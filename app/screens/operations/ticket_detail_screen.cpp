@@ -36,8 +36,9 @@ namespace ticket_detail {
 /// One comment: author and short time on top, the body as selectable plain text.
 class CommentBubble final : public QWidget {
 public:
-    explicit CommentBubble(const kjson::Object &comment, QWidget *parent = nullptr)
-        : QWidget(parent), m_mine(kjson::isTrue(kjson::at(comment, "mine")))
+    explicit CommentBubble(const area::operations::TicketDetailComment &comment,
+                           QWidget *parent = nullptr)
+        : QWidget(parent), m_mine(comment.mine)
     {
         setObjectName(m_mine ? QStringLiteral("tk-comment-mine") : QStringLiteral("tk-comment"));
         auto *column = new QVBoxLayout(this);
@@ -45,13 +46,11 @@ public:
         column->setSpacing(KTheme::kSpaceXs);
         auto *top = new QHBoxLayout;
         top->setContentsMargins(0, 0, 0, 0);
+        top->addWidget(new KKitLabel(comment.author, 13, QFont::DemiBold, KRole::kText), 1);
         top->addWidget(
-            new KKitLabel(kjson::str(comment, "author"), 13, QFont::DemiBold, KRole::kText), 1);
-        top->addWidget(new KKitLabel(kShortDateTime(kjson::str(comment, "created_at")), 11,
-                                     QFont::Normal, KRole::kTextMuted));
+            new KKitLabel(kShortDateTime(comment.createdAt), 11, QFont::Normal, KRole::kTextMuted));
         column->addLayout(top);
-        auto *body =
-            new KKitLabel(kjson::str(comment, "body"), 14, QFont::Normal, KRole::kTextBody);
+        auto *body = new KKitLabel(comment.body, 14, QFont::Normal, KRole::kTextBody);
         body->setObjectName(QStringLiteral("tk-comment-body"));
         body->setWordWrap(true);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -141,7 +140,7 @@ TicketDetailScreen::~TicketDetailScreen()
 
 QString TicketDetailScreen::titleText() const
 {
-    const QString code = m_ticket ? kjson::str(*m_ticket, "code") : QString();
+    const QString code = m_ticket ? m_ticket->code : QString();
     return code.isEmpty() ? S::t(QStringLiteral("mod_tickets")) : code;
 }
 
@@ -176,25 +175,19 @@ QCoro::Task<void> TicketDetailScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    const kjson::Object *data = kjson::obj(kjson::at(answer, "ticket"));
-    if (!data)
-        throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_payload"));
-    m_ticket = *data;
-    m_webUrl = kjson::str(answer, "web_url");
-    m_mayComment = kjson::at(answer, "can_comment") &&
-                   kjson::at(answer, "can_comment")->is_bool() &&
-                   kjson::at(answer, "can_comment")->as_bool();
+    m_ticket = area::operations::TicketDetailPage::fromJson(answer);
+    m_mayComment = m_ticket->canComment;
     ++m_loadCount;
     render();
 }
 
 // ---- building
 
-QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
+QWidget *TicketDetailScreen::header(const area::operations::TicketDetailPage &ticket) const
 {
     auto *content = new QWidget;
     QVBoxLayout *layout = ticket_detail::column(content, KTheme::kSpaceS);
-    auto *title = new KKitLabel(kjson::str(ticket, "title"), 20, QFont::Bold, KRole::kText);
+    auto *title = new KKitLabel(ticket.title, 20, QFont::Bold, KRole::kText);
     title->setObjectName(QStringLiteral("tk-title"));
     title->setWordWrap(true);
     layout->addWidget(title);
@@ -202,9 +195,7 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("tk-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
-    const kjson::Object tone = kjson::object(ticket, "status_tone");
-    auto *status = kToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
-                             kjson::str(tone, "bg"));
+    auto *status = kToneChip(ticket.statusLabel, ticket.statusFg, ticket.statusBg);
     status->setObjectName(QStringLiteral("tk-status"));
     flow->addWidget(status);
     const auto addChip = [flow](const QString &key, const QString &label, const char *css) {
@@ -213,20 +204,20 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
         chip->setAccessibleName(label);
         flow->addWidget(chip);
     };
-    const QString stage = kjson::str(ticket, "stage_label");
+    const QString &stage = ticket.stageLabel;
     if (!stage.isEmpty())
         addChip(QStringLiteral("tk-stage"), stage, ops::kStageCss);
-    const QString priority = kjson::str(ticket, "priority_label");
+    const QString &priority = ticket.priorityLabel;
     if (!priority.isEmpty())
         addChip(QStringLiteral("tk-priority"), priority, ops::kPriorityCss);
-    const QString due = kjson::str(ticket, "due_date");
+    const QString &due = ticket.dueDate;
     if (!due.isEmpty())
         addChip(QStringLiteral("tk-due"),
                 S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
-                kjson::str(ticket, "due_state") == u"overdue" ? ops::kLateCss : ops::kDueCss);
+                ticket.overdue ? ops::kLateCss : ops::kDueCss);
     layout->addWidget(chips);
 
-    const std::optional<double> files = kjson::num(kjson::at(ticket, "file_count"));
+    const std::optional<double> &files = ticket.fileCount;
     if (files && *files >= 1) {
         auto *line = new KKitLabel(QStringLiteral("📎 ") + QString::number(qint64(*files)) +
                                        QLatin1Char(' ') + S::t(QStringLiteral("tk_files")),
@@ -239,12 +230,10 @@ QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
     return card;
 }
 
-QWidget *TicketDetailScreen::stageView(const kjson::Object &ticket) const
+QWidget *TicketDetailScreen::stageView(const area::operations::TicketDetailPage &ticket) const
 {
-    const kjson::Object *stages = kjson::obj(kjson::at(ticket, "stages"));
-    const kjson::Array *items = stages ? kjson::arr(kjson::at(*stages, "items")) : nullptr;
-    if (items && !items->empty()) {
-        auto *view = new TicketStagesSection(*stages, m_focusStage);
+    if (ticket.stages) {
+        auto *view = new TicketStagesSection(*ticket.stages, m_focusStage);
         view->setObjectName(QStringLiteral("tk-stages"));
         return view;
     }
@@ -261,7 +250,7 @@ void TicketDetailScreen::render()
     m_frame.bar->setTitle(titleText());
     if (!m_ticket)
         return;
-    const kjson::Object &ticket = *m_ticket;
+    const area::operations::TicketDetailPage &ticket = *m_ticket;
     const QString lang = KSession::instance().lang();
 
     // The form outlives the content it is placed in.
@@ -293,18 +282,11 @@ void TicketDetailScreen::render()
     files->setObjectName(QStringLiteral("tk-case-files"));
     layout->addWidget(files);
 
-    for (const kjson::Value &entry : kjson::arr(kjson::at(ticket, "sections"))
-                                         ? *kjson::arr(kjson::at(ticket, "sections"))
-                                         : kjson::Array()) {
-        const kjson::Object *section = entry.if_object();
-        if (!section)
-            continue;
+    for (const area::operations::TicketDetailSection &section : ticket.sections) {
         QList<QWidget *> rows;
-        for (const kjson::Object &row : kjson::objects(*section, "rows")) {
-            const QString key = kjson::str(row, "key");
-            rows.append(new KInfoRow(S::t(QStringLiteral("f_") + key), kjson::str(row, "value")));
-        }
-        const QString key = kjson::str(*section, "key");
+        for (const area::operations::TicketDetailField &row : section.rows)
+            rows.append(new KInfoRow(S::t(QStringLiteral("f_") + row.key), row.value));
+        const QString &key = section.key;
         auto *info = new KInfoSection(sectionTitle(key), rows);
         info->setObjectName(QStringLiteral("tk-section-") + key);
         if (info->isShown())
@@ -316,7 +298,7 @@ void TicketDetailScreen::render()
     if (stages && m_focusStage.isEmpty())
         layout->addWidget(stages);
 
-    const QString description = kjson::str(ticket, "description").trimmed();
+    const QString &description = ticket.description;
     if (!description.isEmpty()) {
         auto *body = new KKitLabel(description, 14, QFont::Normal, KRole::kTextBody);
         body->setObjectName(QStringLiteral("tk-description-text"));
@@ -328,8 +310,7 @@ void TicketDetailScreen::render()
         layout->addWidget(section);
     }
 
-    const kjson::Array *comments = kjson::arr(kjson::at(ticket, "comments"));
-    const int count = comments ? int(comments->size()) : 0;
+    const int count = ticket.commentCount;
     auto *commentsTitle =
         new KSectionTitle(S::t(QStringLiteral("tk_comments")) + QStringLiteral(" (") +
                           QString::number(count) + QLatin1Char(')'));
@@ -337,17 +318,13 @@ void TicketDetailScreen::render()
     commentsTitle->setAccessibleName(S::t(QStringLiteral("tk_comments")) + QStringLiteral(" (") +
                                      QString::number(count) + QLatin1Char(')'));
     layout->addWidget(commentsTitle);
-    if (comments) {
-        for (const kjson::Value &entry : *comments) {
-            if (const kjson::Object *comment = entry.if_object())
-                layout->addWidget(new ticket_detail::CommentBubble(*comment));
-        }
-    }
+    for (const area::operations::TicketDetailComment &comment : ticket.comments)
+        layout->addWidget(new ticket_detail::CommentBubble(comment));
     if (m_mayComment) {
         layout->addWidget(m_form);
         m_form->show();
     }
-    auto *web = new KOpenWebButton(m_webUrl);
+    auto *web = new KOpenWebButton(ticket.webUrl);
     web->setObjectName(QStringLiteral("tk-open-web"));
     layout->addWidget(web);
     layout->addStretch(1);

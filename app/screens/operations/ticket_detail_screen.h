@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/ticket_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -36,7 +37,10 @@ public:
     ~TicketDetailScreen() override;
 
     [[nodiscard]] qint64 ticketId() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &ticket() const { return m_ticket; }
+    [[nodiscard]] const std::optional<area::operations::TicketDetailPage> &ticket() const
+    {
+        return m_ticket;
+    }
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] bool mayComment() const { return m_mayComment; }
     [[nodiscard]] bool isSending() const { return m_sending; }
@@ -58,14 +62,13 @@ private:
     QCoro::Task<void> post(QString body);
     void render();
     void renderSend();
-    [[nodiscard]] QWidget *header(const kjson::Object &ticket) const;
-    [[nodiscard]] QWidget *stageView(const kjson::Object &ticket) const;
+    [[nodiscard]] QWidget *header(const area::operations::TicketDetailPage &ticket) const;
+    [[nodiscard]] QWidget *stageView(const area::operations::TicketDetailPage &ticket) const;
 
     qint64 m_id;
     QString m_focusStage;
     qint64 m_focusMaterial;
-    std::optional<kjson::Object> m_ticket;
-    QString m_webUrl;
+    std::optional<area::operations::TicketDetailPage> m_ticket;
     bool m_mayComment = false;
     bool m_sending = false;
     int m_loadCount = 0;

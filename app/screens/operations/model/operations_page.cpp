@@ -16,6 +16,19 @@ qint64 textInteger(const kjson::Value *value)
     return ok ? number : 0;
 }
 
+QString progressText(const kjson::Object &progress)
+{
+    const QString zero = QStringLiteral("0");
+    return asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
+           asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
+           asItComes(kjson::at(progress, "total"), zero);
+}
+
+qreal progressShare(const kjson::Object &progress)
+{
+    return std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+}
+
 namespace {
 
 QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view key,
@@ -28,6 +41,112 @@ QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view 
 }
 
 } // namespace
+
+OperationsCaseRoute OperationsCaseRoute::fromJson(const kjson::Object &route)
+{
+    return {kjson::str(route, "route"), textInteger(kjson::at(route, "id")),
+            kjson::str(route, "web_url"), kjson::object(route, "args")};
+}
+
+OperationsCase OperationsCase::fromJson(const kjson::Object &row)
+{
+    OperationsCase out;
+    out.idText = kjson::str(row, "id");
+    out.id = textInteger(kjson::at(row, "id"));
+    out.code = kjson::str(row, "code");
+    out.title = kjson::str(row, "title");
+    out.secondary = kjson::str(row, "secondary");
+    out.status = kjson::str(row, "status");
+    out.showStatus = kjson::isTrue(row, "show_status");
+    out.fixed = kjson::str(row, "fixed");
+    out.priorityLabel = kjson::str(row, "priority_label");
+    out.priority = kjson::str(row, "priority");
+    out.number = asItComes(kjson::at(row, "number"));
+    out.created = kjson::str(row, "created");
+    out.createdShown = asItComes(kjson::at(row, "created"));
+    out.owner = asItComes(kjson::at(row, "owner"));
+    out.clientNo = kjson::str(row, "client_no");
+    out.due = kjson::str(row, "due");
+    out.dueState = kjson::str(row, "due_state");
+    out.delivered = kjson::str(row, "delivered");
+    const kjson::Object type = kjson::object(row, "type");
+    out.typeLabel = kjson::str(type, "label");
+    out.typeAccent = kjson::str(type, "accent");
+    const kjson::Object flow = kjson::object(row, "flow");
+    out.hasFlow = !flow.empty();
+    out.flowLabel = kjson::str(flow, "label");
+    out.flowTone = kjson::str(flow, "tone");
+    out.flowKey = kjson::str(flow, "key");
+    const kjson::Object stage = kjson::object(row, "stage");
+    out.stageLabel = kjson::str(stage, "label");
+    out.stageShort = kjson::str(stage, "short");
+    out.stageAccent = kjson::str(stage, "accent");
+    out.statusColor = kjson::str(kjson::object(row, "status_theme"), "text");
+    const kjson::Object progress = kjson::object(row, "progress");
+    out.progress = progressText(progress);
+    out.share = progressShare(progress);
+    const kjson::Object detail = kjson::object(row, "detail");
+    OperationsCaseDetail &shown = out.detail;
+    shown.title = kjson::str(detail, "title");
+    shown.ticketCode = kjson::str(detail, "ticket_code");
+    shown.stageLabel = kjson::str(detail, "stage_label");
+    shown.statusLabel = kjson::str(detail, "status_label");
+    shown.priorityLabel = kjson::str(detail, "priority_label");
+    shown.responsible = kjson::str(detail, "responsible");
+    shown.dueDate = kjson::str(detail, "due_date");
+    shown.updatedAt = kjson::str(detail, "updated_at");
+    shown.department = kjson::str(detail, "department");
+    shown.description = kjson::str(detail, "description");
+    for (const kjson::Object &objective : kjson::objects(detail, "objectives"))
+        shown.objectives.append(
+            {asItComes(kjson::at(objective, "label")), asItComes(kjson::at(objective, "value"))});
+    for (const kjson::Object &step : kjson::objects(detail, "route"))
+        shown.steps.append(asItComes(kjson::at(step, "label")));
+    out.route = OperationsCaseRoute::fromJson(kjson::object(row, "route"));
+    return out;
+}
+
+namespace operations_page {
+
+QList<OperationsCase> casesOf(const kjson::Object &parent, std::string_view key)
+{
+    QList<OperationsCase> cases;
+    for (const kjson::Object &row : kjson::objects(parent, key))
+        cases.append(OperationsCase::fromJson(row));
+    return cases;
+}
+
+} // namespace operations_page
+
+OperationsScheduleEntry OperationsScheduleEntry::fromJson(const kjson::Object &entry)
+{
+    const kjson::Object ticket = kjson::object(entry, "ticket");
+    const kjson::Object stage = kjson::object(ticket, "stage");
+    const kjson::Object detail = kjson::object(ticket, "detail");
+    const kjson::Object progress = kjson::object(ticket, "progress");
+    const kjson::Object theme = kjson::object(ticket, "status_theme");
+    OperationsScheduleEntry out;
+    out.id = textInteger(kjson::at(ticket, "id"));
+    out.code = asItComes(kjson::at(ticket, "code"));
+    out.secondary = asItComes(kjson::at(ticket, "secondary"));
+    out.owner = asItComes(kjson::at(ticket, "owner"));
+    out.stage = asItComes(kjson::at(stage, "short"));
+    out.due = asItComes(kjson::at(ticket, "due"));
+    out.priority = asItComes(kjson::at(detail, "priority_label"));
+    out.percent = asItComes(kjson::at(progress, "percent"));
+    out.statusColor = kjson::str(theme, "text");
+    out.start = textInteger(kjson::at(entry, "start"));
+    out.end = textInteger(kjson::at(entry, "end"));
+    for (const kjson::Object &child : kjson::objects(entry, "children")) {
+        out.steps.append(
+            {asItComes(kjson::at(child, "label")), asItComes(kjson::at(child, "responsible_label")),
+             asItComes(kjson::at(child, "short")), asItComes(kjson::at(child, "state_label")),
+             textInteger(kjson::at(child, "start_column")),
+             textInteger(kjson::at(child, "end_column")), kjson::str(child, "accent")});
+    }
+    out.route = OperationsCaseRoute::fromJson(kjson::object(ticket, "route"));
+    return out;
+}
 
 OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
 {
@@ -55,11 +174,12 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
     }
     page.statusOptions = optionsOf(answer, "status_options", "value", "label");
     page.clients = optionsOf(answer, "clients", "id", "name");
-    page.rows = kjson::objects(answer, "rows");
+    page.rows = operations_page::casesOf(answer, "rows");
     for (const kjson::Object &bucket : kjson::objects(answer, "buckets")) {
         page.buckets.append({asItComes(kjson::at(bucket, "label")),
                              asItComes(kjson::at(bucket, "count")), kjson::str(bucket, "color"),
-                             kjson::str(bucket, "empty"), kjson::objects(bucket, "rows")});
+                             kjson::str(bucket, "empty"),
+                             operations_page::casesOf(bucket, "rows")});
     }
     const kjson::Object month = kjson::object(answer, "month");
     // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
@@ -68,13 +188,14 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &cell : kjson::objects(answer, "calendar")) {
         page.calendar.append({asItComes(kjson::at(cell, "day")), asItComes(kjson::at(cell, "date")),
                               kjson::isTrue(cell, "today"), kjson::isTrue(cell, "outside"),
-                              kjson::objects(cell, "rows")});
+                              operations_page::casesOf(cell, "rows")});
     }
     if (const kjson::Array *weekdays = kjson::arr(kjson::at(answer, "weekdays"))) {
         for (const kjson::Value &weekday : *weekdays)
             page.weekdays.append(kjson::str(&weekday));
     }
-    page.timeline = kjson::objects(answer, "timeline");
+    for (const kjson::Object &entry : kjson::objects(answer, "timeline"))
+        page.timeline.append(OperationsScheduleEntry::fromJson(entry));
     return page;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace area::operations {
 
 /// A value "as it comes": its plain text (`str`; null gives ""), `absent` only for a member
@@ -17,6 +19,13 @@ namespace area::operations {
 /// whole decimal integer, a sign allowed, blanks at the ends ignored; 0 otherwise (12.5, "12.0",
 /// "" and digits past the 64-bit range all give 0).
 [[nodiscard]] qint64 textInteger(const kjson::Value *value);
+
+/// The progress text of a case's `progress`: percent, "%  ", done "/" total, each as it comes
+/// (0 when absent).
+[[nodiscard]] QString progressText(const kjson::Object &progress);
+/// The filled share of a case's progress bar: `percent` read as a whole number, over 100,
+/// held between 0 and 1.
+[[nodiscard]] qreal progressShare(const kjson::Object &progress);
 
 /// A choice of a filter box: the value it sends and its caption.
 struct OperationsOption {
@@ -30,6 +39,113 @@ struct OperationsPageSize {
     qint64 size = 0;
 };
 
+/// Where a case opens (a row's `route` map): the route, the record id (`textInteger`), the web
+/// address and the route's own arguments, which the route decides (kept as the map it is).
+struct OperationsCaseRoute {
+    QString route;
+    qint64 id = 0;
+    QString webUrl;
+    kjson::Object args;
+
+    [[nodiscard]] static OperationsCaseRoute fromJson(const kjson::Object &route);
+};
+
+/// A case's dialog (its `detail` map): the texts as `str`, the objectives' label and value and
+/// the route's step labels "as they come" (`asItComes`, "null" for a missing one).
+struct OperationsCaseDetail {
+    QString title;
+    QString ticketCode;
+    QString stageLabel;
+    QString statusLabel;
+    QString priorityLabel;
+    QString responsible;
+    QString dueDate;
+    QString updatedAt;
+    QString department;
+    QString description;
+    QList<std::pair<QString, QString>> objectives;
+    QStringList steps;
+};
+
+/// A case of the list, board and calendar (`rows`, a bucket's or a day's `rows`). Texts as
+/// `str` ("" for none); `owner` and `createdShown` "as they come" (`asItComes`, "null" for a
+/// missing one), `number` too; `id` as `textInteger` beside its text; `showStatus` only for
+/// the JSON literal true; the colours as the server wrote them (`opsmodel::colorOfText` reads
+/// them); the progress as `progressText` and `progressShare`; `hasFlow` when `flow` is a map
+/// with members. A map member that is no map reads as an empty one.
+struct OperationsCase {
+    QString idText;
+    qint64 id = 0;
+    QString code;
+    QString title;
+    QString secondary;
+    QString status;
+    bool showStatus = false;
+    QString fixed;
+    QString priorityLabel;
+    QString priority;
+    QString number;
+    QString created;
+    QString createdShown;
+    QString owner;
+    QString clientNo;
+    QString due;
+    QString dueState;
+    QString delivered;
+    QString typeLabel;
+    QString typeAccent;
+    bool hasFlow = false;
+    QString flowLabel;
+    QString flowTone;
+    QString flowKey;
+    QString stageLabel;
+    QString stageShort;
+    QString stageAccent;
+    QString statusColor;
+    QString progress;
+    qreal share = 0;
+    OperationsCaseDetail detail;
+    OperationsCaseRoute route;
+
+    [[nodiscard]] static OperationsCase fromJson(const kjson::Object &row);
+};
+
+/// A step of a schedule entry (`children`): its texts "as they come" (`asItComes`, "null" for a
+/// missing one), its first and last day column (`textInteger`) and its colour as the server
+/// wrote it (`opsmodel::colorOfText` reads it).
+struct OperationsScheduleStep {
+    QString label;
+    QString responsible;
+    QString shortLabel;
+    QString state;
+    qint64 startColumn = 0;
+    qint64 endColumn = 0;
+    QString accent;
+};
+
+/// A case of the schedule (`timeline`): its case (`ticket`) as the schedule shows it (the id as
+/// `textInteger`, the texts "as they come", the status colour as written), its first and last
+/// day (`textInteger`), its steps and where the case opens. A `ticket`, `stage`, `detail`,
+/// `progress`, `status_theme` or `route` that is no map reads as an empty one, a `children`
+/// that is no list as none.
+struct OperationsScheduleEntry {
+    qint64 id = 0;
+    QString code;
+    QString secondary;
+    QString owner;
+    QString stage;
+    QString due;
+    QString priority;
+    QString percent;
+    QString statusColor;
+    qint64 start = 0;
+    qint64 end = 0;
+    QList<OperationsScheduleStep> steps;
+    OperationsCaseRoute route;
+
+    [[nodiscard]] static OperationsScheduleEntry fromJson(const kjson::Object &entry);
+};
+
 /// A status column of the board: heading and count as they come, its colour as the server
 /// wrote it (`opsmodel::colorOfText` reads it), the text for no case and its cases.
 struct OperationsBucket {
@@ -37,7 +153,7 @@ struct OperationsBucket {
     QString count;
     QString color;
     QString empty;
-    QList<kjson::Object> rows;
+    QList<OperationsCase> rows;
 };
 
 /// A day of the calendar: its short and long heading as they come, whether it is today or
@@ -47,7 +163,7 @@ struct OperationsDay {
     QString date;
     bool today = false;
     bool outside = false;
-    QList<kjson::Object> rows;
+    QList<OperationsCase> rows;
 };
 
 /// The month the calendar and the schedule show: its name, the months before and after as the
@@ -60,12 +176,12 @@ struct OperationsMonth {
 };
 
 /// The answer of operations_page.php: the page's texts and addresses, the counters, the filter
-/// choices, the paging, and the cases of the current view. The cases themselves stay the rows
-/// the server sent: the table, the cards and the schedule read them with the views' own row
-/// readers. No answer fails the load: texts read as `str` (a number as its digits, "" for
-/// none), counters and paging "as they come" (`asItComes`; "0" or "null" for a missing one),
-/// flags only for the JSON literal true, a list member that is no list reads as empty (its
-/// entries that are not maps skipped), a map member that is no map as an empty one. Value type.
+/// choices, the paging, and the cases of the current view (`OperationsCase`, the schedule's
+/// `OperationsScheduleEntry`). No answer fails the load: texts
+/// read as `str` (a number as its digits, "" for none), counters and paging "as they come"
+/// (`asItComes`; "0" or "null" for a missing one), flags only for the JSON literal true, a list
+/// member that is no list reads as empty (its entries that are not maps skipped), a map member
+/// that is no map as an empty one. Value type.
 struct OperationsPage {
     /// The page's labels; `label` gives "" for one without a text.
     kjson::Labels labels;
@@ -87,13 +203,13 @@ struct OperationsPage {
     QList<OperationsPageSize> perPageOptions;
     QList<OperationsOption> statusOptions;
     QList<OperationsOption> clients;
-    QList<kjson::Object> rows;
+    QList<OperationsCase> rows;
     QList<OperationsBucket> buckets;
     OperationsMonth month;
     QList<OperationsDay> calendar;
     /// Only the members of `weekdays` when it is a list, each as `str`.
     QStringList weekdays;
-    QList<kjson::Object> timeline;
+    QList<OperationsScheduleEntry> timeline;
 
     [[nodiscard]] QString label(std::string_view key) const
     {
