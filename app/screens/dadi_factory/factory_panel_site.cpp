@@ -2,6 +2,7 @@
 // their dialogs and what they send.
 #include "screens/dadi_factory/factory_panel.h"
 
+#include "core/json_read.h"
 #include "dadi/dadi.h"
 #include "screens/dadi_factory/model/factory_site_page.h"
 #include "ui/kit/format.h"
@@ -291,8 +292,8 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
         co_return;
-    const kjson::Object *given = kjson::obj(kjson::at(item, "shipment"));
-    const kjson::Object shipment = given ? *given : kjson::Object();
+    // The stored shipment's facts by key ("" for a missing one).
+    const QHash<QString, QString> shipment = kjson::textMap(kjson::at(item, "shipment"));
 
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
@@ -313,7 +314,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
         ft(QStringLiteral("運送会社"), QStringLiteral("Transportadora"), QStringLiteral("Carrier")),
         QStringLiteral("carrier"));
     // Any mode this client does not know starts as an internal delivery.
-    const QString stored = kjson::str(kjson::at(shipment, "delivery_mode"));
+    const QString stored = shipment.value(QStringLiteral("delivery_mode"));
     mode->setCurrentIndex(stored == QLatin1String("carrier") ? 1 : 0);
     modeName->setBuddy(mode);
     column->addWidget(mode);
@@ -324,7 +325,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
         fields.append({key, siteField(column, QStringLiteral("factory-delivery-") + key,
                                       ft(QString::fromUtf8(field.jp), QString::fromUtf8(field.pt),
                                          QString::fromUtf8(field.en)),
-                                      kjson::str(kjson::at(shipment, field.key)), form)});
+                                      shipment.value(key), form)});
     }
     column->addStretch(1);
 
