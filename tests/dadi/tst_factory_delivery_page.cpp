@@ -26,7 +26,7 @@ QString describe(const FactoryDeliveryPage &page)
 
 /// The delivery list's page type reads its answers without a widget: a full page, an empty
 /// one and members of another kind (an accepted answer never fails the load; what does not
-/// read falls back), texts as they come.
+/// read falls back), texts as they come; the same for the words of a leader's prompt.
 class TstFactoryDeliveryPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -57,6 +57,33 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(FactoryDeliveryPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsTheLeaderPrompt_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the server's words")
+            << QByteArray(R"({"copy":{"title":"Leader","placeholder":"Badge","body":"<i>Scan</i>",
+                "enter":"Identify"}})")
+            << QStringLiteral("Leader|Badge|<i>Scan</i>|Identify");
+        QTest::newRow("no copy") << QByteArray("{}") << QStringLiteral("|||");
+        QTest::newRow("a copy of another kind")
+            << QByteArray(R"({"copy":["Leader"]})") << QStringLiteral("|||");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"copy":{"title":null,"placeholder":7,"body":{"x":1},"enter":true}})")
+            << QStringLiteral("|7||true");
+    }
+
+    void readsTheLeaderPrompt()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const FactoryLeaderPrompt prompt = FactoryLeaderPrompt::fromJson(kjson::at(answer, "copy"));
+        QCOMPARE(
+            QStringList({prompt.title, prompt.placeholder, prompt.body, prompt.enter}).join(u'|'),
+            expected);
     }
 };
 

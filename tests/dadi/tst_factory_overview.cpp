@@ -93,8 +93,8 @@ private:
     static QStringList shownTickets(const FactoryOverviewScreen *screen)
     {
         QStringList tickets;
-        for (const kjson::Object &entry : screen->shownHistory())
-            tickets << kjson::str(kjson::at(entry, "ticket"));
+        for (const area::dadi_factory::FactoryHistoryEntry &entry : screen->shownHistory())
+            tickets << entry.ticket;
         return tickets;
     }
 

@@ -24,8 +24,8 @@ QString mapText(const QHash<QString, QString> &map)
 QString describe(const FactoryOverviewPage &page)
 {
     QStringList history;
-    for (const kjson::Object &entry : page.history)
-        history << kjson::str(entry, "ticket");
+    for (const FactoryHistoryEntry &entry : page.history)
+        history << entry.ticket;
     return QStringList{page.canManage ? QStringLiteral("manager") : QStringLiteral("worker"),
                        page.generatedAt,
                        mapText(page.kpis),
@@ -39,7 +39,7 @@ QString describe(const FactoryOverviewPage &page)
 
 /// The factory overview's page type reads its answers without a widget: a full page, an empty
 /// one and members of another kind (an accepted answer never fails the load; what does not
-/// read is empty), texts as they come.
+/// read is empty), texts as they come; a history entry's search words and the order it opens.
 class TstFactoryOverviewPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -71,6 +71,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(FactoryOverviewPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsAHistoryEntry_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an entry that opens its order")
+            << QByteArray(R"({"ticket":"OS-12","title":"Base FRAME","actor":"Ana","step":"Solda",
+                "ticket_id":12,"step_key":"weld"})")
+            << QStringLiteral("OS-12 | os-12 base frame ana solda | 12 | weld");
+        QTest::newRow("an empty entry") << QByteArray("{}") << QStringLiteral(" |     | - | ");
+        QTest::newRow("an order id as text opens nothing")
+            << QByteArray(R"({"ticket":7,"ticket_id":"7"})") << QStringLiteral("7 | 7    | - | ");
+        QTest::newRow("order ids out of range")
+            << QByteArray(R"({"ticket_id":0.5,"step_key":["x"]})")
+            << QStringLiteral(" |     | - | ");
+        QTest::newRow("a huge order id")
+            << QByteArray(R"({"ticket_id":9e18})") << QStringLiteral(" |     | - | ");
+        QTest::newRow("a fractional order id and a hostile title")
+            << QByteArray(R"({"ticket_id":3.9,"title":"<b>X</b>"})")
+            << QStringLiteral(" |  <b>x</b>   | 3 | ");
+    }
+
+    void readsAHistoryEntry()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const FactoryHistoryEntry entry = FactoryHistoryEntry::fromJson(answerOf(json));
+        QCOMPARE(
+            QStringList({entry.ticket, entry.searchText,
+                         entry.ticketId ? QString::number(*entry.ticketId) : QStringLiteral("-"),
+                         entry.stepKey})
+                .join(QStringLiteral(" | ")),
+            expected);
     }
 };
 

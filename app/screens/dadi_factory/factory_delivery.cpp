@@ -278,8 +278,7 @@ QCoro::Task<void> DadiFactoryDelivery::load()
             m_error = dadiMsgOf(reply, m_texts);
         }
         if (kjson::isTrue(kjson::at(reply, "leader_required"))) {
-            const kjson::Object *copy = kjson::obj(kjson::at(reply, "copy"));
-            m_copy = copy ? *copy : kjson::Object{};
+            m_copy = area::dadi_factory::FactoryLeaderPrompt::fromJson(kjson::at(reply, "copy"));
         }
     }
     render();
@@ -290,17 +289,17 @@ QCoro::Task<void> DadiFactoryDelivery::authorizeLeader()
     if (m_busy || !m_copy)
         co_return;
     QPointer<DadiFactoryDelivery> self(this);
-    const kjson::Object copy = *m_copy;
+    const area::dadi_factory::FactoryLeaderPrompt copy = *m_copy;
     m_busy = true;
     render();
     try {
-        QString title = kjson::str(kjson::at(copy, "title"));
+        QString title = copy.title;
         if (title.isEmpty())
             title = m_error.value_or(QString());
         if (title.isEmpty())
             title = m_texts.scanBadge();
         DadiScanOptions options;
-        options.hint = kjson::str(kjson::at(copy, "placeholder"));
+        options.hint = copy.placeholder;
         QCoro::Task<std::optional<QString>> scanning =
             scanQr(QPointer<QWidget>(this), m_texts, title, options);
         const std::optional<QString> scanned = co_await std::move(scanning);
@@ -430,9 +429,9 @@ QWidget *DadiFactoryDelivery::buildLeader(QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
-    column->addWidget(plainLabel(m_error ? *m_error : kjson::str(kjson::at(*m_copy, "body")),
+    column->addWidget(plainLabel(m_error ? *m_error : m_copy->body,
                                  QStringLiteral("delivery-leader-text"), content));
-    QString enter = kjson::str(kjson::at(*m_copy, "enter"));
+    QString enter = m_copy->enter;
     if (enter.isEmpty())
         enter = m_texts.retry();
     auto *button =

@@ -49,7 +49,10 @@ public:
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool leaderActive() const { return m_leaderActive; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
-    [[nodiscard]] const std::optional<kjson::Object> &copy() const { return m_copy; }
+    [[nodiscard]] const std::optional<area::dadi_factory::FactoryLeaderPrompt> &copy() const
+    {
+        return m_copy;
+    }
     [[nodiscard]] const QList<qint64> &selected() const { return m_selected; }
     [[nodiscard]] QList<kjson::Object> rows() const;
     [[nodiscard]] int batchLimit() const;
@@ -74,7 +77,7 @@ private:
     QList<qint64> m_selected;
     std::optional<area::dadi_factory::FactoryDeliveryPage> m_page;
     std::optional<QString> m_error;
-    std::optional<kjson::Object> m_copy;
+    std::optional<area::dadi_factory::FactoryLeaderPrompt> m_copy;
     bool m_leaderActive = false;
     bool m_loading = true;
     bool m_busy = false;

@@ -369,18 +369,14 @@ QStringList FactoryOverviewScreen::tabs() const
     return keys;
 }
 
-QList<kjson::Object> FactoryOverviewScreen::shownHistory() const
+QList<area::dadi_factory::FactoryHistoryEntry> FactoryOverviewScreen::shownHistory() const
 {
     const QString needle = m_search->text().toLower();
-    QList<kjson::Object> shown;
-    for (const kjson::Object &entry : m_page ? m_page->history : QList<kjson::Object>()) {
-        const QString haystack =
-            QStringList{kjson::str(kjson::at(entry, "ticket")),
-                        kjson::str(kjson::at(entry, "title")),
-                        kjson::str(kjson::at(entry, "actor")), kjson::str(kjson::at(entry, "step"))}
-                .join(QLatin1Char(' '))
-                .toLower();
-        if (haystack.contains(needle))
+    QList<area::dadi_factory::FactoryHistoryEntry> shown;
+    if (!m_page)
+        return shown;
+    for (const area::dadi_factory::FactoryHistoryEntry &entry : m_page->history) {
+        if (entry.searchText.contains(needle))
             shown.append(entry);
     }
     return shown;
@@ -657,18 +653,17 @@ void FactoryOverviewScreen::renderHistory()
         empty->setContentsMargins(0, 24, 0, 24);
         column->addWidget(empty);
     }
-    for (const kjson::Object &entry : shownHistory()) {
-        const std::optional<double> id = kjson::number(kjson::at(entry, "ticket_id"));
+    for (const area::dadi_factory::FactoryHistoryEntry &entry : shownHistory()) {
         std::function<void()> onTap;
-        if (id && *id >= 1 && *id < 9.0e18) {
-            onTap = [self = QPointer<FactoryOverviewScreen>(this), ticket = qint64(*id),
-                     step = kjson::str(kjson::at(entry, "step_key"))] {
+        if (entry.ticketId) {
+            onTap = [self = QPointer<FactoryOverviewScreen>(this), ticket = *entry.ticketId,
+                     step = entry.stepKey] {
                 if (self)
                     self->openHistory(ticket, step);
             };
         }
-        QWidget *tile = dadiHistoryTile(entry, std::move(onTap), list);
-        tile->setAccessibleName(kjson::str(kjson::at(entry, "ticket")));
+        QWidget *tile = dadiHistoryTile(entry.entry, std::move(onTap), list);
+        tile->setAccessibleName(entry.ticket);
         column->addWidget(tile);
     }
     m_historyList = list;

@@ -57,7 +57,7 @@ public:
     /// The tab keys shown, in order.
     [[nodiscard]] QStringList tabs() const;
     /// The history entries that match the search text.
-    [[nodiscard]] QList<kjson::Object> shownHistory() const;
+    [[nodiscard]] QList<area::dadi_factory::FactoryHistoryEntry> shownHistory() const;
 
     /// Selects a tab and redraws; sends nothing itself.
     void selectTab(const QString &key);

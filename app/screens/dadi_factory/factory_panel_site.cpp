@@ -2,7 +2,9 @@
 // their dialogs and what they send.
 #include "screens/dadi_factory/factory_panel.h"
 
+#include "core/json_read.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_factory/model/factory_site_page.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
@@ -190,24 +192,13 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
     if (!host)
         co_return;
 
+    const area::dadi_factory::FactorySiteOptionsPage choices =
+        area::dadi_factory::FactorySiteOptionsPage::fromJson(options);
     // What the stored plan holds: its date, its chosen steps and toolboxes (in their order).
-    const kjson::Object *stored = kjson::obj(kjson::at(item, "rudazo_plan"));
-    const kjson::Object plan = stored ? *stored : kjson::Object();
-    auto tickedSteps = std::make_shared<QStringList>();
-    for (const kjson::Object &step : dadiTl(kjson::at(plan, "steps"))) {
-        const QString key = kjson::str(kjson::at(step, "key"));
-        if (kjson::isTrue(kjson::at(step, "selected")) && !tickedSteps->contains(key))
-            tickedSteps->append(key);
-    }
-    auto tickedBoxes = std::make_shared<QList<qint64>>();
-    if (const kjson::Array *ids = kjson::arr(kjson::at(plan, "box_ids"))) {
-        for (const kjson::Value &id : *ids) {
-            bool ok = false;
-            const qint64 n = kjson::trimmed(&id).toLongLong(&ok, 10);
-            if (ok && !tickedBoxes->contains(n))
-                tickedBoxes->append(n);
-        }
-    }
+    const area::dadi_factory::FactorySitePlan plan =
+        area::dadi_factory::FactorySitePlan::fromJson(kjson::at(item, "rudazo_plan"));
+    auto tickedSteps = std::make_shared<QStringList>(plan.steps);
+    auto tickedBoxes = std::make_shared<QList<qint64>>(plan.boxIds);
 
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
@@ -217,25 +208,21 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
                                 ft(QStringLiteral("設置日 (YYYY-MM-DD)"),
                                    QStringLiteral("Instalação (AAAA-MM-DD)"),
                                    QStringLiteral("Installation (YYYY-MM-DD)")),
-                                kjson::str(kjson::at(plan, "installation_date")), form);
+                                plan.installationDate, form);
     column->addSpacing(6);
-    if (const kjson::Object *steps = kjson::obj(kjson::at(options, "steps"))) {
-        // The server's order of the steps.
-        for (const auto &entry : *steps) {
-            const QString key =
-                QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
-            auto *box = new QCheckBox(kPlainButtonText(kjson::str(&entry.value())), form);
-            box->setObjectName(QStringLiteral("factory-site-step"));
-            box->setProperty("stepKey", key);
-            box->setChecked(tickedSteps->contains(key));
-            connect(box, &QCheckBox::toggled, box, [tickedSteps, key](bool on) {
-                if (on && !tickedSteps->contains(key))
-                    tickedSteps->append(key);
-                else if (!on)
-                    tickedSteps->removeAll(key);
-            });
-            column->addWidget(box);
-        }
+    for (const area::dadi_factory::FactorySiteOptionsPage::Step &step : choices.steps) {
+        const QString key = step.key;
+        auto *box = new QCheckBox(kPlainButtonText(step.label), form);
+        box->setObjectName(QStringLiteral("factory-site-step"));
+        box->setProperty("stepKey", key);
+        box->setChecked(tickedSteps->contains(key));
+        connect(box, &QCheckBox::toggled, box, [tickedSteps, key](bool on) {
+            if (on && !tickedSteps->contains(key))
+                tickedSteps->append(key);
+            else if (!on)
+                tickedSteps->removeAll(key);
+        });
+        column->addWidget(box);
     }
     column->addSpacing(6);
     auto *boxesTitle = new KKitLabel(ft(QStringLiteral("工具箱（最大5個）"),
@@ -244,9 +231,9 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
                                      13, QFont::Bold, kSiteInk, form);
     boxesTitle->setObjectName(QStringLiteral("factory-site-boxes-title"));
     column->addWidget(boxesTitle);
-    for (const kjson::Object &entry : dadiTl(kjson::at(options, "boxes"))) {
-        const qint64 id = kjson::integer(kjson::at(entry, "id"));
-        auto *box = new QCheckBox(kPlainButtonText(kjson::str(kjson::at(entry, "label"))), form);
+    for (const area::dadi_factory::FactorySiteOptionsPage::Box &entry : choices.boxes) {
+        const qint64 id = entry.id;
+        auto *box = new QCheckBox(kPlainButtonText(entry.label), form);
         box->setObjectName(QStringLiteral("factory-site-box"));
         box->setProperty("boxId", id);
         box->setChecked(tickedBoxes->contains(id));
@@ -305,8 +292,8 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
         co_return;
-    const kjson::Object *given = kjson::obj(kjson::at(item, "shipment"));
-    const kjson::Object shipment = given ? *given : kjson::Object();
+    // The stored shipment's facts by key ("" for a missing one).
+    const QHash<QString, QString> shipment = kjson::textMap(kjson::at(item, "shipment"));
 
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
@@ -327,7 +314,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
         ft(QStringLiteral("運送会社"), QStringLiteral("Transportadora"), QStringLiteral("Carrier")),
         QStringLiteral("carrier"));
     // Any mode this client does not know starts as an internal delivery.
-    const QString stored = kjson::str(kjson::at(shipment, "delivery_mode"));
+    const QString stored = shipment.value(QStringLiteral("delivery_mode"));
     mode->setCurrentIndex(stored == QLatin1String("carrier") ? 1 : 0);
     modeName->setBuddy(mode);
     column->addWidget(mode);
@@ -338,7 +325,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
         fields.append({key, siteField(column, QStringLiteral("factory-delivery-") + key,
                                       ft(QString::fromUtf8(field.jp), QString::fromUtf8(field.pt),
                                          QString::fromUtf8(field.en)),
-                                      kjson::str(kjson::at(shipment, field.key)), form)});
+                                      shipment.value(key), form)});
     }
     column->addStretch(1);
 

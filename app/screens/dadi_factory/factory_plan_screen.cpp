@@ -3,6 +3,7 @@
 #include "screens/dadi_factory/model/dadi_factory_args.h"
 
 #include "core/detach.h"
+#include "core/json_shape.h"
 #include "core/lang.h"
 #include "dadi/dadi.h"
 #include "nav/area_registry.h"
@@ -249,33 +250,10 @@ private:
 
 } // namespace
 
-DadiPlanStep DadiPlanStep::fromJson(const kjson::Object &step)
-{
-    DadiPlanStep out;
-    out.key = kjson::str(kjson::at(step, "key"));
-    out.label = kjson::str(kjson::at(step, "label"));
-    out.group = kjson::str(kjson::at(step, "group"));
-    out.minutes = kjson::num(kjson::at(step, "minutes"));
-    out.suggested = kjson::num(kjson::at(step, "suggested_minutes"));
-    out.standard = kjson::num(kjson::at(step, "default_minutes"));
-    out.history = kjson::num(kjson::at(step, "history_minutes"));
-    out.caseMinutes = kjson::num(kjson::at(step, "gyoumu_minutes")).value_or(0);
-    if (!std::isfinite(out.caseMinutes))
-        out.caseMinutes = 0;
-    out.selected = kjson::isTrue(kjson::at(step, "selected"));
-    if (const kjson::Array *ids = kjson::arr(kjson::at(step, "responsibles"))) {
-        for (const kjson::Value &id : *ids) {
-            const QString text = kjson::str(&id);
-            if (!text.isEmpty())
-                out.responsibles.append(text);
-        }
-    }
-    return out;
-}
-
 DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::Object row,
                                              bool activate, QWidget *parent)
-    : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_row(std::move(row)),
+    : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_orderId(kjson::str(row, "id")),
+      m_heading(kjson::str(row, "ref") + QStringLiteral(" · ") + kjson::str(row, "title")),
       m_activate(activate)
 {
     setObjectName(QStringLiteral("DadiFactoryPlanScreen"));
@@ -302,7 +280,7 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     scroll->setWidget(page);
 
     // The quantity field lives as long as the screen; each drawing of the list takes it in.
-    const kjson::Value *quantity = kjson::at(m_row, "piece_quantity");
+    const kjson::Value *quantity = kjson::at(row, "piece_quantity");
     QString initial = quantity && quantity->is_number() ? planNumberText(*kjson::num(quantity))
                                                         : kjson::trimmed(quantity);
     if (initial.isEmpty())
@@ -363,7 +341,7 @@ DadiPlanStep *DadiFactoryPlanScreen::stepOf(const QString &key)
 
 QString DadiFactoryPlanScreen::caseStation() const
 {
-    const QString named = m_case ? kjson::str(kjson::at(*m_case, "gyoumu_st")) : QString();
+    const QString named = m_case ? m_case->station : QString();
     if (!named.isEmpty())
         return named;
     return KLang::casesName(m_texts.lang()) + QStringLiteral(" ST");
@@ -380,7 +358,7 @@ QCoro::Task<void> DadiFactoryPlanScreen::load(KLoadTicket ticket)
     }
     // A retry keeps the error view until the reply arrives.
     const DadiPairs query{{QStringLiteral("tab"), QStringLiteral("plan")},
-                          {QStringLiteral("id"), kjson::str(kjson::at(m_row, "id"))}};
+                          {QStringLiteral("id"), m_orderId}};
     std::optional<kjson::Object> reply;
     try {
         QCoro::Task<kjson::Object> getting = m_api.getJson(QString::fromLatin1(kPath), query);
@@ -391,33 +369,24 @@ QCoro::Task<void> DadiFactoryPlanScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     m_loading = false;
-    QList<DadiPlanStep> steps;
-    QList<DadiPlanUser> users;
-    bool ok = reply && kjson::isTrue(kjson::at(*reply, "ok"));
-    if (ok) {
-        if (const kjson::Array *list = kjson::arr(kjson::at(*reply, "steps"))) {
-            for (const kjson::Value &entry : *list) {
-                if (!entry.is_object()) {
-                    ok = false;
-                    break;
-                }
-                steps.append(DadiPlanStep::fromJson(entry.get_object()));
-            }
+    std::optional<area::dadi_factory::FactoryPlanPage> page;
+    if (reply && kjson::isTrue(kjson::at(*reply, "ok"))) {
+        try {
+            page = area::dadi_factory::FactoryPlanPage::fromJson(*reply);
+        } catch (const KShapeError &) {
+            page.reset();
         }
-        for (const kjson::Object &user : dadiTl(kjson::at(*reply, "users")))
-            users.append({kjson::str(kjson::at(user, "id")), kjson::str(kjson::at(user, "name"))});
     }
-    if (!ok) {
+    if (!page) {
         // The server's words are not shown here: the floor's own sentence is.
         m_error = m_texts.loadError();
         render();
         co_return;
     }
     m_error.reset();
-    m_steps = std::move(steps);
-    m_users = std::move(users);
-    const kjson::Object *gyoumu = kjson::obj(kjson::at(*reply, "gyoumu"));
-    m_case = gyoumu ? std::optional<kjson::Object>(*gyoumu) : std::nullopt;
+    m_steps = std::move(page->steps);
+    m_users = std::move(page->users);
+    m_case = std::move(page->planCase);
     loadCycle().setHasContent(true);
     render();
 }
@@ -458,9 +427,7 @@ void DadiFactoryPlanScreen::render()
             },
             view));
     } else {
-        auto *heading = new KKitLabel(kjson::str(kjson::at(m_row, "ref")) + QStringLiteral(" · ") +
-                                          kjson::str(kjson::at(m_row, "title")),
-                                      17, QFont::Bold, kPlanInk, view);
+        auto *heading = new KKitLabel(m_heading, 17, QFont::Bold, kPlanInk, view);
         heading->setObjectName(QStringLiteral("factory-plan-heading"));
         heading->setWordWrap(true);
         column->addWidget(heading);
@@ -494,10 +461,7 @@ void DadiFactoryPlanScreen::render()
 
 QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
 {
-    const kjson::Object &gyoumu = *m_case;
-    const auto text = [&gyoumu](std::string_view key) {
-        return kjson::str(kjson::at(gyoumu, key));
-    };
+    const area::dadi_factory::FactoryPlanCase &planCase = *m_case;
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("factory-plan-case"));
     box->setAttribute(Qt::WA_StyledBackground);
@@ -511,26 +475,23 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("account_tree"), kCaseViolet), 18,
                                   kCaseViolet, box));
-    auto *title = new KKitLabel(text("title"), 14, QFont::Bold, kCaseInk, box);
+    auto *title = new KKitLabel(planCase.title, 14, QFont::Bold, kCaseInk, box);
     title->setObjectName(QStringLiteral("factory-plan-case-title"));
     title->setWordWrap(true);
     head->addWidget(title, 1);
     auto *total =
-        new KKitLabel((text("gyoumu_st") + QLatin1Char(' ') + text("total_label")).trimmed(), 13,
+        new KKitLabel((planCase.station + QLatin1Char(' ') + planCase.totalLabel).trimmed(), 13,
                       QFont::Bold, kCaseViolet, box);
     total->setObjectName(QStringLiteral("factory-plan-case-total"));
     head->addWidget(total);
     column->addLayout(head);
-    auto *source = new KKitLabel(text("source_label"), 12.5, QFont::Normal, kCaseInk, box);
+    auto *source = new KKitLabel(planCase.sourceLabel, 12.5, QFont::Normal, kCaseInk, box);
     source->setObjectName(QStringLiteral("factory-plan-case-source"));
     source->setWordWrap(true);
     column->addWidget(source);
-    QStringList extras;
-    for (const kjson::Object &extra : dadiTl(kjson::at(gyoumu, "extra")))
-        extras << kjson::str(kjson::at(extra, "label")) + QLatin1Char(' ') +
-                      kjson::str(kjson::at(extra, "minutes_label"));
+    const QStringList &extras = planCase.extras;
     if (!extras.isEmpty()) {
-        auto *line = new KKitLabel(text("no_step") + QStringLiteral(": ") +
+        auto *line = new KKitLabel(planCase.noStep + QStringLiteral(": ") +
                                        extras.join(QStringLiteral(" · ")),
                                    12, QFont::Normal, kPlanSlate, box);
         line->setObjectName(QStringLiteral("factory-plan-case-extra"));
@@ -541,7 +502,7 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         std::any_of(m_steps.cbegin(), m_steps.cend(),
                     [](const DadiPlanStep &step) { return step.caseMinutes > 0; });
     if (anyTimed) {
-        auto *apply = new QPushButton(kPlainButtonText(text("apply")), box);
+        auto *apply = new QPushButton(kPlainButtonText(planCase.apply), box);
         apply->setObjectName(QStringLiteral("factory-plan-case-apply"));
         apply->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
         apply->setCursor(Qt::PointingHandCursor);
@@ -553,7 +514,7 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         connect(apply, &QPushButton::clicked, this, &DadiFactoryPlanScreen::applyCase);
         column->addWidget(apply, 0, Qt::AlignLeft);
         m_lockWhileSaving.append(apply);
-        auto *hint = new KKitLabel(text("apply_hint"), 11.5, QFont::Normal, kCaseInk, box);
+        auto *hint = new KKitLabel(planCase.applyHint, 11.5, QFont::Normal, kCaseInk, box);
         hint->setObjectName(QStringLiteral("factory-plan-case-hint"));
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -735,7 +696,7 @@ void DadiFactoryPlanScreen::applyCase()
             refreshStep(step.key);
         }
     }
-    dadiToast(this, m_case ? kjson::str(kjson::at(*m_case, "applied")) : QString());
+    dadiToast(this, m_case ? m_case->applied : QString());
 }
 
 void DadiFactoryPlanScreen::removeResponsible(const QString &key, const QString &id)
@@ -838,8 +799,8 @@ QCoro::Task<void> DadiFactoryPlanScreen::runSave()
         if (it.value())
             minutes.insert(it.key(), it.value()->text());
     }
-    const std::optional<DadiPairs> form = planForm(kjson::str(kjson::at(m_row, "id")), m_activate,
-                                                   m_quantity->text(), m_steps, minutes);
+    const std::optional<DadiPairs> form =
+        planForm(m_orderId, m_activate, m_quantity->text(), m_steps, minutes);
     if (!form) {
         dadiToast(this,
                   tr3("数量と予定時間を確認してください",

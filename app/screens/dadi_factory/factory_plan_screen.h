@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_factory/model/factory_plan_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QHash>
@@ -20,31 +21,6 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-
-/// One production step of a manufacturing plan as the server sends it, with the choice the
-/// user makes in the screen (`selected`, `responsibles`). Missing numbers count as none (the
-/// business-case minutes as 0); user ids are kept in their text form.
-struct DadiPlanStep {
-    QString key;
-    QString label;
-    QString group;
-    std::optional<double> minutes;
-    std::optional<double> suggested;
-    std::optional<double> standard;
-    std::optional<double> history;
-    double caseMinutes = 0;
-    bool selected = false;
-    QStringList responsibles;
-
-    /// The step of one element of the reply's `steps`.
-    [[nodiscard]] static DadiPlanStep fromJson(const kjson::Object &step);
-};
-
-/// A person who can be made responsible for a step: the reply's `users` entry.
-struct DadiPlanUser {
-    QString id;
-    QString name;
-};
 
 /// The manufacturing plan of one work order, pushed by the production panel in the floor look
 /// and popped with true once a save was accepted. The user sets the piece quantity, chooses
@@ -114,12 +90,14 @@ private:
 
     DadiApi &m_api;
     DadiS m_texts;
-    kjson::Object m_row;
+    /// The work order's id and its heading ("<ref> · <title>"), read from the panel's row.
+    QString m_orderId;
+    QString m_heading;
     bool m_activate;
 
     QList<DadiPlanStep> m_steps;
     QList<DadiPlanUser> m_users;
-    std::optional<kjson::Object> m_case;
+    std::optional<area::dadi_factory::FactoryPlanCase> m_case;
     bool m_loading = true;
     bool m_saving = false;
     std::optional<QString> m_error;

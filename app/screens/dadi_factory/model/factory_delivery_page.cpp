@@ -23,4 +23,16 @@ FactoryDeliveryPage FactoryDeliveryPage::fromJson(const kjson::Object &answer)
     return page;
 }
 
+FactoryLeaderPrompt FactoryLeaderPrompt::fromJson(const kjson::Value *copy)
+{
+    FactoryLeaderPrompt prompt;
+    if (const kjson::Object *words = kjson::obj(copy)) {
+        prompt.title = kjson::str(*words, "title");
+        prompt.placeholder = kjson::str(*words, "placeholder");
+        prompt.body = kjson::str(*words, "body");
+        prompt.enter = kjson::str(*words, "enter");
+    }
+    return prompt;
+}
+
 } // namespace area::dadi_factory

@@ -32,4 +32,18 @@ struct FactoryDeliveryPage {
     [[nodiscard]] static FactoryDeliveryPage fromJson(const kjson::Object &answer);
 };
 
+/// The server's words when the delivery list wants a leader's badge first (the answer's `copy`
+/// beside `leader_required`): each as `str`, "" for a missing one (the screen then uses its own
+/// words); a `copy` that is no map reads as all "". Value type.
+struct FactoryLeaderPrompt {
+    QString title;
+    /// The scanner's hint.
+    QString placeholder;
+    QString body;
+    /// The button that opens the scanner.
+    QString enter;
+
+    [[nodiscard]] static FactoryLeaderPrompt fromJson(const kjson::Value *copy);
+};
+
 } // namespace area::dadi_factory

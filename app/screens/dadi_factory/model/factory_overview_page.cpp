@@ -2,7 +2,25 @@
 
 #include "core/json_read.h"
 
+#include <QStringList>
+
 namespace area::dadi_factory {
+
+FactoryHistoryEntry FactoryHistoryEntry::fromJson(const kjson::Object &entry)
+{
+    FactoryHistoryEntry out;
+    out.entry = entry;
+    out.ticket = kjson::str(entry, "ticket");
+    out.searchText = QStringList{out.ticket, kjson::str(entry, "title"), kjson::str(entry, "actor"),
+                                 kjson::str(entry, "step")}
+                         .join(QLatin1Char(' '))
+                         .toLower();
+    const std::optional<double> id = kjson::number(kjson::at(entry, "ticket_id"));
+    if (id && *id >= 1 && *id < 9.0e18)
+        out.ticketId = qint64(*id);
+    out.stepKey = kjson::str(entry, "step_key");
+    return out;
+}
 
 FactoryOverviewPage FactoryOverviewPage::fromJson(const kjson::Object &answer)
 {
@@ -12,7 +30,8 @@ FactoryOverviewPage FactoryOverviewPage::fromJson(const kjson::Object &answer)
     page.kpis = kjson::textMap(kjson::at(answer, "kpis"));
     page.tabCounts = kjson::textMap(kjson::at(answer, "tab_counts"));
     page.texts = kjson::textMap(kjson::at(answer, "texts"));
-    page.history = kjson::objects(answer, "history");
+    for (const kjson::Object &entry : kjson::objects(answer, "history"))
+        page.history.append(FactoryHistoryEntry::fromJson(entry));
     return page;
 }
 

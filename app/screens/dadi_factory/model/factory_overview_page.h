@@ -6,7 +6,23 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace area::dadi_factory {
+
+/// One entry of the overview's recent history: the entry as it came (the floor's history tile
+/// draws it), its order's text, the words a search looks in (order, title, actor and step, in
+/// lower case), the work order it opens (its `ticket_id` when that is a JSON number from 1 up
+/// to 9·10¹⁸, else none: the entry opens nothing) and the step it opens on. Value type.
+struct FactoryHistoryEntry {
+    kjson::Object entry;
+    QString ticket;
+    QString searchText;
+    std::optional<qint64> ticketId;
+    QString stepKey;
+
+    [[nodiscard]] static FactoryHistoryEntry fromJson(const kjson::Object &entry);
+};
 
 /// The accepted answer of the factory overview (one whose `ok` is true; the screen shows any
 /// other as failed before it reads this): whether the user manages the panel, the key figures,
@@ -25,8 +41,8 @@ struct FactoryOverviewPage {
     QHash<QString, QString> tabCounts;
     /// The server's texts by key ("" reads as none where they are shown).
     QHash<QString, QString> texts;
-    /// The history entries as they came (the floor's history tile reads them).
-    QList<kjson::Object> history;
+    /// The history entries in list order.
+    QList<FactoryHistoryEntry> history;
 
     [[nodiscard]] static FactoryOverviewPage fromJson(const kjson::Object &answer);
 };
