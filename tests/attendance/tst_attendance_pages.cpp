@@ -5,6 +5,8 @@
 #include "screens/attendance/model/attendance_profile_page.h"
 #include "screens/attendance/model/attendance_report_page.h"
 #include "screens/attendance/model/commute_map_page.h"
+#include "screens/attendance/model/justify_day_page.h"
+#include "screens/attendance/model/month_sheet_page.h"
 #include "screens/attendance/model/summary_page.h"
 #include "screens/attendance/model/time_report_page.h"
 
@@ -319,6 +321,62 @@ QString describe(const SummaryPage &page)
     return parts.join(u" | ");
 }
 
+/// A texts map in one line, its keys sorted.
+QString describe(const QHash<QString, QString> &texts)
+{
+    QStringList keys = texts.keys();
+    keys.sort();
+    QStringList out;
+    for (const QString &k : keys)
+        out << k + u'=' + texts.value(k);
+    return out.join(u',');
+}
+
+/// The justification's input in one line: the day's texts, the target, the labels, the error
+/// messages and the categories.
+QString describe(const JustifyDayInput &input)
+{
+    QStringList categories;
+    for (const JustifyDayCategory &c : input.categories)
+        categories << c.key + u'/' + c.label + u'/' + c.icon;
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7 %8 | %9 | %10 | [%11]")
+        .arg(input.label, input.day, input.statusLabel, input.statusColor, input.ponto, input.task,
+             input.target)
+        .arg(input.targetMinutes)
+        .arg(describe(input.labels), describe(input.errors), categories.join(u','));
+}
+
+/// Recorded blocks in one line.
+QString describe(const JustifyDayPage &page)
+{
+    QStringList blocks;
+    for (const JustifyDayBlock &b : page.blocks)
+        blocks << QStringLiteral("%1/%2/%3").arg(b.category).arg(b.minutes).arg(b.note);
+    return blocks.join(u',');
+}
+
+/// The month sheet in one line: the month, the totals, the travel amount and label, E when a day
+/// is an event day, then the days.
+QString describe(const MonthSheetPage &page)
+{
+    QStringList days;
+    for (const MonthSheetDay &d : page.monthDays)
+        days << QStringLiteral("%1 %2-%3 %4/%5/%6 %7")
+                    .arg(d.date, d.inTime, d.outTime)
+                    .arg(d.lateMinutes)
+                    .arg(d.overtimeMinutes)
+                    .arg(d.workedMinutes)
+                    .arg(d.eventNote);
+    return QStringLiteral("%1 | %2 %3 %4 %5 | %6 %7%8 | [%9]")
+        .arg(page.month)
+        .arg(page.workedMinutes)
+        .arg(page.days)
+        .arg(page.lateMinutes)
+        .arg(page.overtimeMinutes)
+        .arg(page.travelYen ? QString::number(*page.travelYen) : QStringLiteral("~"),
+             page.travelLabel, flag(page.eventDay, u'E'), days.join(u','));
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -553,6 +611,137 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(CommuteMapPage::fromJson(answerOf(json))), expected);
+    }
+    void justifyDayReadsItsInput_data()
+    {
+        QTest::addColumn<QByteArray>("day");
+        QTest::addColumn<QByteArray>("labels");
+        QTest::addColumn<QByteArray>("categories");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"label":"Seg 03","day":"2025-03-03","status_label":"Falta",
+              "status_color":"\u0023dc2626","ponto":"7:00","task":"5:00","target":"8:00",
+              "target_min":480.9})")
+            << QByteArray(R"({"save":"Salvar","minutes":30,"errors":{"blocks":"Sem blocos"}})")
+            << QByteArray(R"([{"key":"meet","label":"Reunião","icon":"groups"},"x",{"key":7}])")
+            << QStringLiteral("Seg 03/2025-03-03/Falta/\u0023dc2626/7:00/5:00/8:00 480 | "
+                              "errors=,minutes=30,"
+                              "save=Salvar | blocks=Sem blocos | [meet/Reunião/groups,7//]");
+        QTest::newRow("empty") << QByteArray("{}") << QByteArray("{}") << QByteArray("[]")
+                               << QStringLiteral("////// 0 |  |  | []");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"target_min":"480","label":null})") << QByteArray(R"({"errors":[1]})")
+            << QByteArray("{}") << QStringLiteral("////// 0 | errors= |  | []");
+        QTest::newRow("a target beyond the int range")
+            << QByteArray(R"({"target_min":99999999999})") << QByteArray("no JSON")
+            << QByteArray("[") << QStringLiteral("////// 2147483647 |  |  | []");
+    }
+    void justifyDayReadsItsInput()
+    {
+        QFETCH(QByteArray, day);
+        QFETCH(QByteArray, labels);
+        QFETCH(QByteArray, categories);
+        QFETCH(QString, expected);
+        QList<kjson::Object> records;
+        if (const std::optional<kjson::Value> list = kjson::parse(categories)) {
+            if (const kjson::Array *entries = list->if_array()) {
+                for (const kjson::Value &entry : *entries)
+                    if (const kjson::Object *record = entry.if_object())
+                        records.append(*record);
+            }
+        }
+        QCOMPARE(describe(JustifyDayInput::fromJson(answerOf(day), answerOf(labels), records)),
+                 expected);
+    }
+    void justifyDayReadsTheBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"blocks":[{"category":"meet","minutes":90.5,"note":"n"},"x",
+              {"category":"x","minutes":"60"},{"minutes":null},{}]})")
+            << QStringLiteral("meet/90/n,x/30/,/30/,/30/");
+        QTest::newRow("empty answer") << QByteArray("{}") << QString();
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"blocks":{"a":{"minutes":30}}})") << QString();
+        QTest::newRow("hostile minutes")
+            << QByteArray(R"({"blocks":[{"minutes":1e300},{"minutes":-99999999999},
+              {"minutes":true}]})")
+            << QStringLiteral("/0/,/-2147483648/,/30/");
+        QTest::newRow("no JSON") << QByteArray("{\"blocks\":") << QString();
+    }
+    void justifyDayReadsTheBlocks()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(JustifyDayPage::fromJson(answerOf(json))), expected);
+    }
+    void justifyDayReadsTheSaveAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("saved") << QByteArray(R"({"ok":true})") << QStringLiteral("OK - 0 ");
+        QTest::newRow("partial") << QByteArray(R"({"ok":true,"partial":true,"remaining":45.7})")
+                                 << QStringLiteral("OK P 45 ");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false,"error":"trx_err_blocks"})")
+                                 << QStringLiteral("- - 0 trx_err_blocks");
+        QTest::newRow("flags and minutes of another kind")
+            << QByteArray(R"({"ok":"true","partial":1,"remaining":"45"})")
+            << QStringLiteral("- - 0 ");
+        QTest::newRow("no JSON") << QByteArray("<html>") << QStringLiteral("- - 0 ");
+    }
+    void justifyDayReadsTheSaveAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const JustifyDaySaved saved = JustifyDaySaved::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                     .arg(saved.ok ? QStringLiteral("OK") : QStringLiteral("-"),
+                          saved.partial ? QStringLiteral("P") : QStringLiteral("-"))
+                     .arg(saved.remainingMinutes)
+                     .arg(saved.error),
+                 expected);
+    }
+    void monthSheetReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"month":"2025-04","month_totals":{"worked_minutes":500.9,"days":3,
+              "late_minutes":15,"overtime_minutes":35,"event_travel_yen":3200},
+              "event_travel_label":" Viagem ","labels":{"event_travel":"other"},
+              "month_days":[{"date":"2025-04-01","in_time":" 08:00 ","late_minutes":15,
+              "event_day":true},{"date":"2025-04-02","overtime_minutes":35,"event_note":7},
+              {"date":"2025-04-03","out_time":"17:00","worked_minutes":480,
+              "event_note":"Feira","event_day":"true"},"junk",null]})")
+            << QStringLiteral("2025-04 | 500 3 15 35 | 3200 ViagemE | "
+                              "[2025-04-01  08:00 - 15/0/0 ,2025-04-02 - 0/35/0 ,"
+                              "2025-04-03 -17:00 0/0/480 Feira]");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | 0 0 0 0 | ~ - | []");
+        QTest::newRow("the label from labels, days as text, null days")
+            << QByteArray(R"({"month_totals":{"days":null,"event_travel_yen":"3200"},
+              "labels":{"event_travel":"Viagem"}})")
+            << QStringLiteral(" | 0 0 0 0 | ~ Viagem- | []");
+        QTest::newRow("an empty own label wins")
+            << QByteArray(R"({"month_totals":{"days":"12","event_travel_yen":0},
+              "event_travel_label":"","labels":{"event_travel":"Viagem"}})")
+            << QStringLiteral(" | 0 12 0 0 | 0 - | []");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"month":7,"month_totals":[1],"labels":"x","month_days":{"a":{}}})")
+            << QStringLiteral("7 | 0 0 0 0 | ~ - | []");
+        QTest::newRow("hostile numbers")
+            << QByteArray(R"({"month_totals":{"worked_minutes":1e300,"late_minutes":-99999999999,
+              "overtime_minutes":"40"},"month_days":[{"worked_minutes":99999999999,
+              "late_minutes":true,"event_note":""}]})")
+            << QStringLiteral(" | 0 0 -2147483648 0 | ~ - | [ - 0/0/2147483647 ]");
+        QTest::newRow("no JSON") << QByteArray("[1,") << QStringLiteral(" | 0 0 0 0 | ~ - | []");
+    }
+    void monthSheetReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MonthSheetPage::fromJson(answerOf(json))), expected);
     }
     void summaryReadsTheAnswer_data()
     {
