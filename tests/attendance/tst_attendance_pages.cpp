@@ -4,6 +4,7 @@
 #include "screens/attendance/model/attendance_hub_page.h"
 #include "screens/attendance/model/attendance_profile_page.h"
 #include "screens/attendance/model/attendance_report_page.h"
+#include "screens/attendance/model/clock_page.h"
 #include "screens/attendance/model/commute_map_page.h"
 #include "screens/attendance/model/justify_day_page.h"
 #include "screens/attendance/model/month_sheet_page.h"
@@ -355,6 +356,71 @@ QString describe(const JustifyDayPage &page)
     return blocks.join(u',');
 }
 
+/// The punch clock's page in one line: A when approvals are offered, the hero, the alerts, the
+/// requests, the profile, the schedule, the key figures, the panel, the shortcuts and the
+/// dialog texts.
+QString describe(const ClockPage &page)
+{
+    QStringList parts{flag(page.canApprove, u'A'),
+                      QStringList{page.hero.title, page.hero.sub, page.hero.status, page.hero.kana,
+                                  page.hero.myReportLabel}
+                          .join(u'/')};
+    QStringList alerts;
+    for (const ClockAlert &a : page.alerts)
+        alerts << QStringList{a.tone,
+                              a.icon,
+                              a.title,
+                              a.body,
+                              a.nativeSiteUnavailable,
+                              a.cta,
+                              a.action ? QString::fromUtf8(kjson::serialize(*a.action))
+                                       : QStringLiteral("~")}
+                      .join(u'/');
+    parts << u'[' + alerts.join(u',') + u']';
+    const auto rows = [](const QList<ClockRequestRow> &list) {
+        QStringList out;
+        for (const ClockRequestRow &r : list)
+            out << QStringList{r.color, r.statusColor, r.label, r.icon, r.period, r.statusLabel}
+                       .join(u'/');
+        return u'[' + out.join(u',') + u']';
+    };
+    parts << page.requests.title + u'/' + page.requests.monthLabel + u'/' +
+                 page.requests.scheduledLabel + u' ' + rows(page.requests.month) + u' ' +
+                 rows(page.requests.scheduled);
+    const ClockProfile &p = page.profile;
+    parts << QStringLiteral("%1/%2 %3/%4/%5/%6 %7 %8")
+                 .arg(p.section.eyebrow, p.section.title, p.avatar, p.name, p.email, p.timeLabel)
+                 .arg(p.serverEpoch)
+                 .arg(p.tzOffsetSeconds ? QString::number(*p.tzOffsetSeconds)
+                                        : QStringLiteral("~"));
+    const ClockSchedule &s = page.schedule;
+    parts << QStringList{s.section.eyebrow, s.section.title, s.window,     s.meta,
+                         s.overtimeLabel,   s.overtimeStart, s.sourceType, s.source,
+                         s.sourceName,      s.ruleLabel}
+                 .join(u'/');
+    QStringList kpis;
+    for (const ClockKpi &k : page.kpis)
+        kpis << k.tone + u'/' + k.label + u'=' + k.value + u'/' + k.icon;
+    parts << kpis.join(u',');
+    const ClockPanel &n = page.panel;
+    const auto tile = [](const ClockTile &t) {
+        return flag(t.enabled, u'E') + t.label + u'/' + t.hint + u'/' + t.state;
+    };
+    parts << QStringList{n.title,  n.hint,   n.nativeSiteUnavailable.value_or(QStringLiteral("~")),
+                         n.status, n.inTime, n.outTime,
+                         n.error}
+                     .join(u'/') +
+                 u' ' + tile(n.in) + u' ' + tile(n.out) + QStringLiteral(" w:") +
+                 n.warnings.join(u',');
+    QStringList shortcuts;
+    for (const ClockShortcut &c : page.shortcuts)
+        shortcuts << c.key + u'/' + c.label + u'/' + c.sub + u'/' + c.icon;
+    parts << page.shortcutsSection.eyebrow + u'/' + page.shortcutsSection.title + u' ' +
+                 shortcuts.join(u',');
+    parts << describe(page.dialogs);
+    return parts.join(u" | ");
+}
+
 /// The month sheet in one line: the month, the totals, the travel amount and label, E when a day
 /// is an event day, then the days.
 QString describe(const MonthSheetPage &page)
@@ -611,6 +677,66 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(CommuteMapPage::fromJson(answerOf(json))), expected);
+    }
+    void clockReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"can_approve":true,
+            "hero":{"title":"Ponto","sub":"Seg","status":"Dentro","kana":"カナ","my_report_label":"R"},
+            "alerts":[{"tone":"interval","icon":"coffee","title":"Pausa","body":"12 min",
+              "cta":"Voltar","action":{"route":"punch"}},{"title":"t","action":[1]},"x"],
+            "requests":{"title":"Pedidos","month_label":"Mês","scheduled_label":"Agendados",
+              "month":[{"color":"c","status_color":"s","label":"l","icon":"i","period":"p",
+              "status_label":"sl"},7],"scheduled":{"a":{}}},
+            "profile":{"eyebrow":"E","title":"T","avatar":"a.png","name":"Ana","email":"a@b",
+              "time_label":"Hora","server_epoch":1700000000.9,"tz_offset_seconds":-10800},
+            "schedule":{"title":"Escala","window":"08-17","meta":"m","overtime_label":"HE",
+              "overtime_start":"17:30","source_type":"rule","source":"src","source_name":"n",
+              "rule_label":"r"},
+            "kpis":[{"tone":"warn","label":"Atraso","value":"5 min","icon":"timer"},null],
+            "panel":{"title":"Bater","hint":"h","native_site_unavailable":null,"status":"st",
+              "in_time":"08:00","out_time":"","error":"e","in":{"enabled":true,"label":"In",
+              "hint":"ih","state":"done"},"out":{"enabled":"true","label":"Out"},
+              "warnings":["w1",2,null]},
+            "shortcuts":{"eyebrow":"SE","title":"ST","items":[{"key":"month","label":"Mês",
+              "sub":"s","icon":"cal"},"x"]},
+            "dialogs":{"in_title":"Entrar","n":3}})")
+            << QStringLiteral(
+                   "A | Ponto/Seg/Dentro/カナ/R | "
+                   "[interval/coffee/Pausa/12 min//Voltar/{\u0022route\u0022:\u0022punch\u0022},"
+                   "//t////~] | Pedidos/Mês/Agendados [c/s/l/i/p/sl] [] | "
+                   "E/T a.png/Ana/a@b/Hora 1700000000 -10800 | "
+                   "/Escala/08-17/m/HE/17:30/rule/src/n/r | warn/Atraso=5 min/timer | "
+                   "Bater/h//st/08:00//e EIn/ih/done -Out// w:w1,2, | SE/ST month/Mês/s/cal | "
+                   "in_title=Entrar,n=3");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral("- | //// | [] | // [] [] | / /// 0 ~ | //////base/// |  | "
+                              "//~//// -// -// w: | /  | ");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"can_approve":1,"hero":[1],"alerts":{"a":{}},"requests":"x",
+              "profile":{"server_epoch":"1700000000","tz_offset_seconds":"3600"},
+              "schedule":{"source_type":null},"kpis":"k","panel":{"in":[],"warnings":"w"},
+              "shortcuts":{"items":{}},"dialogs":["a"]})")
+            << QStringLiteral("- | //// | [] | // [] [] | / /// 0 ~ | //////base/// |  | "
+                              "//~//// -// -// w: | /  | ");
+        QTest::newRow("hostile numbers")
+            << QByteArray(R"({"profile":{"server_epoch":1e300,"tz_offset_seconds":-1e300},
+              "panel":{"native_site_unavailable":""}})")
+            << QStringLiteral("- | //// | [] | // [] [] | / /// 0 0 | //////base/// |  | "
+                              "////// -// -// w: | /  | ");
+        QTest::newRow("no JSON") << QByteArray("{\"hero\":")
+                                 << QStringLiteral(
+                                        "- | //// | [] | // [] [] | / /// 0 ~ | //////base/// |  | "
+                                        "//~//// -// -// w: | /  | ");
+    }
+    void clockReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ClockPage::fromJson(answerOf(json))), expected);
     }
     void justifyDayReadsItsInput_data()
     {
