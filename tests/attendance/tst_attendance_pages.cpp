@@ -8,6 +8,7 @@
 #include "screens/attendance/model/commute_map_page.h"
 #include "screens/attendance/model/justify_day_page.h"
 #include "screens/attendance/model/month_sheet_page.h"
+#include "screens/attendance/model/punch_answer.h"
 #include "screens/attendance/model/summary_page.h"
 #include "screens/attendance/model/time_report_page.h"
 
@@ -737,6 +738,41 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(ClockPage::fromJson(answerOf(json))), expected);
+    }
+    void punchAnswerReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"ok":true,"success_title":"Feito","success_body":"Entrada 08:00",
+              "event_date":"2025-03-07","modal_flow":{"type":"overtime_request","minutes":45.0,
+              "shortfall_url":"/s","justification_pending":{"url":"/j"}}})")
+            << QStringLiteral("OK  Feito/Entrada 08:00/2025-03-07 overtime_request 45.0 /s /j");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false,"error":"Fora do horário"})")
+                                 << QStringLiteral("- Fora do horário // ~");
+        QTest::newRow("a follow-up of another kind")
+            << QByteArray(R"({"ok":"true","modal_flow":[1]})") << QStringLiteral("-  // ~");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"ok":1,"success_title":12,"modal_flow":{"minutes":"45",
+              "justification_pending":"/j","type":null}})")
+            << QStringLiteral("-  12//  ~  ");
+        QTest::newRow("no JSON") << QByteArray("ok") << QStringLiteral("-  // ~");
+    }
+    void punchAnswerReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PunchAnswer punch = PunchAnswer::fromJson(answerOf(json));
+        QString line = QStringLiteral("%1 %2 %3/%4/%5")
+                           .arg(punch.ok ? QStringLiteral("OK") : QStringLiteral("-"), punch.error,
+                                punch.successTitle, punch.successBody, punch.eventDate);
+        if (const std::optional<PunchFollowUp> &f = punch.followUp)
+            line += QStringLiteral(" %1 %2 %3 %4")
+                        .arg(f->type, f->minutes ? kjson::str(&*f->minutes) : QStringLiteral("~"),
+                             f->shortfallUrl, f->justificationUrl);
+        else
+            line += QStringLiteral(" ~");
+        QCOMPARE(line, expected);
     }
     void justifyDayReadsItsInput_data()
     {

@@ -19,6 +19,7 @@
 #include "screens/attendance/commute_map_panel.h"
 #include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
+#include "screens/attendance/model/punch_answer.h"
 #include "screens/requests/requests.h"
 #include "ui/clock/clock_confirm_modal.h"
 #include "ui/image/image.h"
@@ -310,8 +311,9 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
         kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)
             co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-            const QString error = kjson::str(answer, "error");
+        const PunchAnswer punch = PunchAnswer::fromJson(answer);
+        if (!punch.ok) {
+            const QString &error = punch.error;
             KSnackBar::show(this, error.isEmpty() ? S::t(QStringLiteral("common_error")) : error,
                             attpal::kSnackRed);
             co_await silentLoad(false);
