@@ -4,7 +4,11 @@
 #include "screens/attendance/model/attendance_hub_page.h"
 #include "screens/attendance/model/attendance_profile_page.h"
 #include "screens/attendance/model/attendance_report_page.h"
+#include "screens/attendance/model/clock_page.h"
 #include "screens/attendance/model/commute_map_page.h"
+#include "screens/attendance/model/justify_day_page.h"
+#include "screens/attendance/model/month_sheet_page.h"
+#include "screens/attendance/model/punch_answer.h"
 #include "screens/attendance/model/summary_page.h"
 #include "screens/attendance/model/time_report_page.h"
 
@@ -319,6 +323,127 @@ QString describe(const SummaryPage &page)
     return parts.join(u" | ");
 }
 
+/// A texts map in one line, its keys sorted.
+QString describe(const QHash<QString, QString> &texts)
+{
+    QStringList keys = texts.keys();
+    keys.sort();
+    QStringList out;
+    for (const QString &k : keys)
+        out << k + u'=' + texts.value(k);
+    return out.join(u',');
+}
+
+/// The justification's input in one line: the day's texts, the target, the labels, the error
+/// messages and the categories.
+QString describe(const JustifyDayInput &input)
+{
+    QStringList categories;
+    for (const JustifyDayCategory &c : input.categories)
+        categories << c.key + u'/' + c.label + u'/' + c.icon;
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7 %8 | %9 | %10 | [%11]")
+        .arg(input.label, input.day, input.statusLabel, input.statusColor, input.ponto, input.task,
+             input.target)
+        .arg(input.targetMinutes)
+        .arg(describe(input.labels), describe(input.errors), categories.join(u','));
+}
+
+/// Recorded blocks in one line.
+QString describe(const JustifyDayPage &page)
+{
+    QStringList blocks;
+    for (const JustifyDayBlock &b : page.blocks)
+        blocks << QStringLiteral("%1/%2/%3").arg(b.category).arg(b.minutes).arg(b.note);
+    return blocks.join(u',');
+}
+
+/// The punch clock's page in one line: A when approvals are offered, the hero, the alerts, the
+/// requests, the profile, the schedule, the key figures, the panel, the shortcuts and the
+/// dialog texts.
+QString describe(const ClockPage &page)
+{
+    QStringList parts{flag(page.canApprove, u'A'),
+                      QStringList{page.hero.title, page.hero.sub, page.hero.status, page.hero.kana,
+                                  page.hero.myReportLabel}
+                          .join(u'/')};
+    QStringList alerts;
+    for (const ClockAlert &a : page.alerts)
+        alerts << QStringList{a.tone,
+                              a.icon,
+                              a.title,
+                              a.body,
+                              a.nativeSiteUnavailable,
+                              a.cta,
+                              a.action ? QString::fromUtf8(kjson::serialize(*a.action))
+                                       : QStringLiteral("~")}
+                      .join(u'/');
+    parts << u'[' + alerts.join(u',') + u']';
+    const auto rows = [](const QList<ClockRequestRow> &list) {
+        QStringList out;
+        for (const ClockRequestRow &r : list)
+            out << QStringList{r.color, r.statusColor, r.label, r.icon, r.period, r.statusLabel}
+                       .join(u'/');
+        return u'[' + out.join(u',') + u']';
+    };
+    parts << page.requests.title + u'/' + page.requests.monthLabel + u'/' +
+                 page.requests.scheduledLabel + u' ' + rows(page.requests.month) + u' ' +
+                 rows(page.requests.scheduled);
+    const ClockProfile &p = page.profile;
+    parts << QStringLiteral("%1/%2 %3/%4/%5/%6 %7 %8")
+                 .arg(p.section.eyebrow, p.section.title, p.avatar, p.name, p.email, p.timeLabel)
+                 .arg(p.serverEpoch)
+                 .arg(p.tzOffsetSeconds ? QString::number(*p.tzOffsetSeconds)
+                                        : QStringLiteral("~"));
+    const ClockSchedule &s = page.schedule;
+    parts << QStringList{s.section.eyebrow, s.section.title, s.window,     s.meta,
+                         s.overtimeLabel,   s.overtimeStart, s.sourceType, s.source,
+                         s.sourceName,      s.ruleLabel}
+                 .join(u'/');
+    QStringList kpis;
+    for (const ClockKpi &k : page.kpis)
+        kpis << k.tone + u'/' + k.label + u'=' + k.value + u'/' + k.icon;
+    parts << kpis.join(u',');
+    const ClockPanel &n = page.panel;
+    const auto tile = [](const ClockTile &t) {
+        return flag(t.enabled, u'E') + t.label + u'/' + t.hint + u'/' + t.state;
+    };
+    parts << QStringList{n.title,  n.hint,   n.nativeSiteUnavailable.value_or(QStringLiteral("~")),
+                         n.status, n.inTime, n.outTime,
+                         n.error}
+                     .join(u'/') +
+                 u' ' + tile(n.in) + u' ' + tile(n.out) + QStringLiteral(" w:") +
+                 n.warnings.join(u',');
+    QStringList shortcuts;
+    for (const ClockShortcut &c : page.shortcuts)
+        shortcuts << c.key + u'/' + c.label + u'/' + c.sub + u'/' + c.icon;
+    parts << page.shortcutsSection.eyebrow + u'/' + page.shortcutsSection.title + u' ' +
+                 shortcuts.join(u',');
+    parts << describe(page.dialogs);
+    return parts.join(u" | ");
+}
+
+/// The month sheet in one line: the month, the totals, the travel amount and label, E when a day
+/// is an event day, then the days.
+QString describe(const MonthSheetPage &page)
+{
+    QStringList days;
+    for (const MonthSheetDay &d : page.monthDays)
+        days << QStringLiteral("%1 %2-%3 %4/%5/%6 %7")
+                    .arg(d.date, d.inTime, d.outTime)
+                    .arg(d.lateMinutes)
+                    .arg(d.overtimeMinutes)
+                    .arg(d.workedMinutes)
+                    .arg(d.eventNote);
+    return QStringLiteral("%1 | %2 %3 %4 %5 | %6 %7%8 | [%9]")
+        .arg(page.month)
+        .arg(page.workedMinutes)
+        .arg(page.days)
+        .arg(page.lateMinutes)
+        .arg(page.overtimeMinutes)
+        .arg(page.travelYen ? QString::number(*page.travelYen) : QStringLiteral("~"),
+             page.travelLabel, flag(page.eventDay, u'E'), days.join(u','));
+}
+
 } // namespace
 
 /// How the attendance pages read their answers, from whole pages to broken and hostile ones.
@@ -553,6 +678,232 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(CommuteMapPage::fromJson(answerOf(json))), expected);
+    }
+    void clockReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"can_approve":true,
+            "hero":{"title":"Ponto","sub":"Seg","status":"Dentro","kana":"カナ","my_report_label":"R"},
+            "alerts":[{"tone":"interval","icon":"coffee","title":"Pausa","body":"12 min",
+              "cta":"Voltar","action":{"route":"punch"}},{"title":"t","action":[1]},"x"],
+            "requests":{"title":"Pedidos","month_label":"Mês","scheduled_label":"Agendados",
+              "month":[{"color":"c","status_color":"s","label":"l","icon":"i","period":"p",
+              "status_label":"sl"},7],"scheduled":{"a":{}}},
+            "profile":{"eyebrow":"E","title":"T","avatar":"a.png","name":"Ana","email":"a@b",
+              "time_label":"Hora","server_epoch":1700000000.9,"tz_offset_seconds":-10800},
+            "schedule":{"title":"Escala","window":"08-17","meta":"m","overtime_label":"HE",
+              "overtime_start":"17:30","source_type":"rule","source":"src","source_name":"n",
+              "rule_label":"r"},
+            "kpis":[{"tone":"warn","label":"Atraso","value":"5 min","icon":"timer"},null],
+            "panel":{"title":"Bater","hint":"h","native_site_unavailable":null,"status":"st",
+              "in_time":"08:00","out_time":"","error":"e","in":{"enabled":true,"label":"In",
+              "hint":"ih","state":"done"},"out":{"enabled":"true","label":"Out"},
+              "warnings":["w1",2,null]},
+            "shortcuts":{"eyebrow":"SE","title":"ST","items":[{"key":"month","label":"Mês",
+              "sub":"s","icon":"cal"},"x"]},
+            "dialogs":{"in_title":"Entrar","n":3}})")
+            << QStringLiteral(
+                   "A | Ponto/Seg/Dentro/カナ/R | "
+                   "[interval/coffee/Pausa/12 min//Voltar/{\u0022route\u0022:\u0022punch\u0022},"
+                   "//t////~] | Pedidos/Mês/Agendados [c/s/l/i/p/sl] [] | "
+                   "E/T a.png/Ana/a@b/Hora 1700000000 -10800 | "
+                   "/Escala/08-17/m/HE/17:30/rule/src/n/r | warn/Atraso=5 min/timer | "
+                   "Bater/h//st/08:00//e EIn/ih/done -Out// w:w1,2, | SE/ST month/Mês/s/cal | "
+                   "in_title=Entrar,n=3");
+        QTest::newRow("empty answer")
+            << QByteArray("{}")
+            << QStringLiteral("- | //// | [] | // [] [] | / /// 0 ~ | //////base/// |  | "
+                              "//~//// -// -// w: | /  | ");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"can_approve":1,"hero":[1],"alerts":{"a":{}},"requests":"x",
+              "profile":{"server_epoch":"1700000000","tz_offset_seconds":"3600"},
+              "schedule":{"source_type":null},"kpis":"k","panel":{"in":[],"warnings":"w"},
+              "shortcuts":{"items":{}},"dialogs":["a"]})")
+            << QStringLiteral("- | //// | [] | // [] [] | / /// 0 ~ | //////base/// |  | "
+                              "//~//// -// -// w: | /  | ");
+        QTest::newRow("hostile numbers")
+            << QByteArray(R"({"profile":{"server_epoch":1e300,"tz_offset_seconds":-1e300},
+              "panel":{"native_site_unavailable":""}})")
+            << QStringLiteral("- | //// | [] | // [] [] | / /// 0 0 | //////base/// |  | "
+                              "////// -// -// w: | /  | ");
+        QTest::newRow("no JSON") << QByteArray("{\"hero\":")
+                                 << QStringLiteral(
+                                        "- | //// | [] | // [] [] | / /// 0 ~ | //////base/// |  | "
+                                        "//~//// -// -// w: | /  | ");
+    }
+    void clockReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ClockPage::fromJson(answerOf(json))), expected);
+    }
+    void punchAnswerReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"ok":true,"success_title":"Feito","success_body":"Entrada 08:00",
+              "event_date":"2025-03-07","modal_flow":{"type":"overtime_request","minutes":45.0,
+              "shortfall_url":"/s","justification_pending":{"url":"/j"}}})")
+            << QStringLiteral("OK  Feito/Entrada 08:00/2025-03-07 overtime_request 45.0 /s /j");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false,"error":"Fora do horário"})")
+                                 << QStringLiteral("- Fora do horário // ~");
+        QTest::newRow("a follow-up of another kind")
+            << QByteArray(R"({"ok":"true","modal_flow":[1]})") << QStringLiteral("-  // ~");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"ok":1,"success_title":12,"modal_flow":{"minutes":"45",
+              "justification_pending":"/j","type":null}})")
+            << QStringLiteral("-  12//  ~  ");
+        QTest::newRow("no JSON") << QByteArray("ok") << QStringLiteral("-  // ~");
+    }
+    void punchAnswerReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PunchAnswer punch = PunchAnswer::fromJson(answerOf(json));
+        QString line = QStringLiteral("%1 %2 %3/%4/%5")
+                           .arg(punch.ok ? QStringLiteral("OK") : QStringLiteral("-"), punch.error,
+                                punch.successTitle, punch.successBody, punch.eventDate);
+        if (const std::optional<PunchFollowUp> &f = punch.followUp)
+            line += QStringLiteral(" %1 %2 %3 %4")
+                        .arg(f->type, f->minutes ? kjson::str(&*f->minutes) : QStringLiteral("~"),
+                             f->shortfallUrl, f->justificationUrl);
+        else
+            line += QStringLiteral(" ~");
+        QCOMPARE(line, expected);
+    }
+    void justifyDayReadsItsInput_data()
+    {
+        QTest::addColumn<QByteArray>("day");
+        QTest::addColumn<QByteArray>("labels");
+        QTest::addColumn<QByteArray>("categories");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"label":"Seg 03","day":"2025-03-03","status_label":"Falta",
+              "status_color":"\u0023dc2626","ponto":"7:00","task":"5:00","target":"8:00",
+              "target_min":480.9})")
+            << QByteArray(R"({"save":"Salvar","minutes":30,"errors":{"blocks":"Sem blocos"}})")
+            << QByteArray(R"([{"key":"meet","label":"Reunião","icon":"groups"},"x",{"key":7}])")
+            << QStringLiteral("Seg 03/2025-03-03/Falta/\u0023dc2626/7:00/5:00/8:00 480 | "
+                              "errors=,minutes=30,"
+                              "save=Salvar | blocks=Sem blocos | [meet/Reunião/groups,7//]");
+        QTest::newRow("empty") << QByteArray("{}") << QByteArray("{}") << QByteArray("[]")
+                               << QStringLiteral("////// 0 |  |  | []");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"target_min":"480","label":null})") << QByteArray(R"({"errors":[1]})")
+            << QByteArray("{}") << QStringLiteral("////// 0 | errors= |  | []");
+        QTest::newRow("a target beyond the int range")
+            << QByteArray(R"({"target_min":99999999999})") << QByteArray("no JSON")
+            << QByteArray("[") << QStringLiteral("////// 2147483647 |  |  | []");
+    }
+    void justifyDayReadsItsInput()
+    {
+        QFETCH(QByteArray, day);
+        QFETCH(QByteArray, labels);
+        QFETCH(QByteArray, categories);
+        QFETCH(QString, expected);
+        QList<kjson::Object> records;
+        if (const std::optional<kjson::Value> list = kjson::parse(categories)) {
+            if (const kjson::Array *entries = list->if_array()) {
+                for (const kjson::Value &entry : *entries)
+                    if (const kjson::Object *record = entry.if_object())
+                        records.append(*record);
+            }
+        }
+        QCOMPARE(describe(JustifyDayInput::fromJson(answerOf(day), answerOf(labels), records)),
+                 expected);
+    }
+    void justifyDayReadsTheBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"blocks":[{"category":"meet","minutes":90.5,"note":"n"},"x",
+              {"category":"x","minutes":"60"},{"minutes":null},{}]})")
+            << QStringLiteral("meet/90/n,x/30/,/30/,/30/");
+        QTest::newRow("empty answer") << QByteArray("{}") << QString();
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"blocks":{"a":{"minutes":30}}})") << QString();
+        QTest::newRow("hostile minutes")
+            << QByteArray(R"({"blocks":[{"minutes":1e300},{"minutes":-99999999999},
+              {"minutes":true}]})")
+            << QStringLiteral("/0/,/-2147483648/,/30/");
+        QTest::newRow("no JSON") << QByteArray("{\"blocks\":") << QString();
+    }
+    void justifyDayReadsTheBlocks()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(JustifyDayPage::fromJson(answerOf(json))), expected);
+    }
+    void justifyDayReadsTheSaveAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("saved") << QByteArray(R"({"ok":true})") << QStringLiteral("OK - 0 ");
+        QTest::newRow("partial") << QByteArray(R"({"ok":true,"partial":true,"remaining":45.7})")
+                                 << QStringLiteral("OK P 45 ");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false,"error":"trx_err_blocks"})")
+                                 << QStringLiteral("- - 0 trx_err_blocks");
+        QTest::newRow("flags and minutes of another kind")
+            << QByteArray(R"({"ok":"true","partial":1,"remaining":"45"})")
+            << QStringLiteral("- - 0 ");
+        QTest::newRow("no JSON") << QByteArray("<html>") << QStringLiteral("- - 0 ");
+    }
+    void justifyDayReadsTheSaveAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const JustifyDaySaved saved = JustifyDaySaved::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                     .arg(saved.ok ? QStringLiteral("OK") : QStringLiteral("-"),
+                          saved.partial ? QStringLiteral("P") : QStringLiteral("-"))
+                     .arg(saved.remainingMinutes)
+                     .arg(saved.error),
+                 expected);
+    }
+    void monthSheetReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"month":"2025-04","month_totals":{"worked_minutes":500.9,"days":3,
+              "late_minutes":15,"overtime_minutes":35,"event_travel_yen":3200},
+              "event_travel_label":" Viagem ","labels":{"event_travel":"other"},
+              "month_days":[{"date":"2025-04-01","in_time":" 08:00 ","late_minutes":15,
+              "event_day":true},{"date":"2025-04-02","overtime_minutes":35,"event_note":7},
+              {"date":"2025-04-03","out_time":"17:00","worked_minutes":480,
+              "event_note":"Feira","event_day":"true"},"junk",null]})")
+            << QStringLiteral("2025-04 | 500 3 15 35 | 3200 ViagemE | "
+                              "[2025-04-01  08:00 - 15/0/0 ,2025-04-02 - 0/35/0 ,"
+                              "2025-04-03 -17:00 0/0/480 Feira]");
+        QTest::newRow("empty answer")
+            << QByteArray("{}") << QStringLiteral(" | 0 0 0 0 | ~ - | []");
+        QTest::newRow("the label from labels, days as text, null days")
+            << QByteArray(R"({"month_totals":{"days":null,"event_travel_yen":"3200"},
+              "labels":{"event_travel":"Viagem"}})")
+            << QStringLiteral(" | 0 0 0 0 | ~ Viagem- | []");
+        QTest::newRow("an empty own label wins")
+            << QByteArray(R"({"month_totals":{"days":"12","event_travel_yen":0},
+              "event_travel_label":"","labels":{"event_travel":"Viagem"}})")
+            << QStringLiteral(" | 0 12 0 0 | 0 - | []");
+        QTest::newRow("blocks of another kind")
+            << QByteArray(R"({"month":7,"month_totals":[1],"labels":"x","month_days":{"a":{}}})")
+            << QStringLiteral("7 | 0 0 0 0 | ~ - | []");
+        QTest::newRow("hostile numbers")
+            << QByteArray(R"({"month_totals":{"worked_minutes":1e300,"late_minutes":-99999999999,
+              "overtime_minutes":"40"},"month_days":[{"worked_minutes":99999999999,
+              "late_minutes":true,"event_note":""}]})")
+            << QStringLiteral(" | 0 0 -2147483648 0 | ~ - | [ - 0/0/2147483647 ]");
+        QTest::newRow("no JSON") << QByteArray("[1,") << QStringLiteral(" | 0 0 0 0 | ~ - | []");
+    }
+    void monthSheetReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MonthSheetPage::fromJson(answerOf(json))), expected);
     }
     void summaryReadsTheAnswer_data()
     {

@@ -163,10 +163,11 @@ private Q_SLOTS:
         kDetach(KNav::instance().push(sheet), "test");
         kDrainEvents();
         QVERIFY(m_env->server->requests().isEmpty());
-        QCOMPARE(MonthSheetScreen::title(page),
+        QCOMPARE(MonthSheetScreen::title(MonthSheetPage::fromJson(page)),
                  S::t(QStringLiteral("att_month")) + QStringLiteral(" · 2025-04"));
-        QCOMPARE(sheet->findChild<QLabel *>()->text(), MonthSheetScreen::title(page));
-        const QList<KRecordRowData> rows = MonthSheetScreen::rows(page);
+        QCOMPARE(sheet->findChild<QLabel *>()->text(),
+                 MonthSheetScreen::title(MonthSheetPage::fromJson(page)));
+        const QList<KRecordRowData> rows = MonthSheetScreen::rows(MonthSheetPage::fromJson(page));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].leadingText, QString("03"));
         QCOMPARE(rows[0].title, QString("08:00 – —"));
@@ -181,9 +182,10 @@ private Q_SLOTS:
     void anEmptyMonthSheetShowsZerosAndTheEmptyState()
     {
         const kjson::Object empty;
-        QCOMPARE(MonthSheetScreen::title(empty), S::t(QStringLiteral("att_month")) + " · ");
+        QCOMPARE(MonthSheetScreen::title(MonthSheetPage::fromJson(empty)),
+                 S::t(QStringLiteral("att_month")) + " · ");
         QStringList values;
-        for (const AttFigure &f : MonthSheetScreen::figures(empty))
+        for (const AttFigure &f : MonthSheetScreen::figures(MonthSheetPage::fromJson(empty)))
             values << f.value;
         QCOMPARE(values, QStringList({"0 min", "0", "0 min", "0 min"}));
         MonthSheetScreen sheet{kjson::Object()};
@@ -220,7 +222,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, page);
         QFETCH(QString, tile);
-        const QList<AttFigure> figures = MonthSheetScreen::figures(parsed(page.toUtf8()));
+        const QList<AttFigure> figures =
+            MonthSheetScreen::figures(MonthSheetPage::fromJson(parsed(page.toUtf8())));
         QCOMPARE(figures.size(), tile.isEmpty() ? 4 : 5);
         if (!tile.isEmpty())
             QCOMPARE(figures.last().value, tile);
@@ -469,10 +472,13 @@ private Q_SLOTS:
         QCOMPARE(JustifyDayScreen::sumColour(60, 60), green);
         QCOMPARE(JustifyDayScreen::sumColour(60, 30), slate);
         QCOMPARE(JustifyDayScreen::sumColour(0, 90), green);
-        const kjson::Object labels = parsed(R"({"errors":{"overlap":"Sobreposto"}})");
-        QCOMPARE(JustifyDayScreen::errorText(labels, "trx_err_overlap"), QString("Sobreposto"));
-        QCOMPARE(JustifyDayScreen::errorText(labels, "trx_err_gone"), QString("trx_err_gone"));
-        QCOMPARE(JustifyDayScreen::errorText(parsed(R"({"errors":"no"})"), "overlap"),
+        const auto errorsOf = [](const QByteArray &labels) {
+            return JustifyDayInput::fromJson({}, parsed(labels), {}).errors;
+        };
+        const QHash<QString, QString> errors = errorsOf(R"({"errors":{"overlap":"Sobreposto"}})");
+        QCOMPARE(JustifyDayScreen::errorText(errors, "trx_err_overlap"), QString("Sobreposto"));
+        QCOMPARE(JustifyDayScreen::errorText(errors, "trx_err_gone"), QString("trx_err_gone"));
+        QCOMPARE(JustifyDayScreen::errorText(errorsOf(R"({"errors":"no"})"), "overlap"),
                  QString("overlap"));
         QCOMPARE(attpage::hm(0), QString("0:00"));
         QCOMPARE(attpage::hm(75), QString("1:15"));

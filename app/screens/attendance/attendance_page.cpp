@@ -92,14 +92,6 @@ GateState gateState(const kjson::Object &gate, bool locating, bool hasReading)
     return GateState::NoGps;
 }
 
-QHash<QString, QString> dialogs(const kjson::Object &clockPage)
-{
-    QHash<QString, QString> out;
-    for (const auto &entry : kjson::object(clockPage, "dialogs"))
-        out.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-    return out;
-}
-
 QList<ClockLocation> locations(const kjson::Object &attendancePage)
 {
     const kjson::Value *value = kjson::at(attendancePage, "locations");

@@ -34,8 +34,6 @@ enum class GateState { Off, Locating, NoGps };
 [[nodiscard]] bool assignedSite(const kjson::Object &gate);
 /// The gate state for the reading held and whether a reading runs.
 [[nodiscard]] GateState gateState(const kjson::Object &gate, bool locating, bool hasReading);
-/// The confirmation's texts: `dialogs` of the clock page, keys and values by their text form.
-[[nodiscard]] QHash<QString, QString> dialogs(const kjson::Object &clockPage);
 /// The places a punch may be made from (missing or null: the one place "EMPRESA").
 [[nodiscard]] QList<ClockLocation> locations(const kjson::Object &attendancePage);
 /// Whether leaving offers the break: "out", a break may start and none is open.

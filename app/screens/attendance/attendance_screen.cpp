@@ -19,6 +19,7 @@
 #include "screens/attendance/commute_map_panel.h"
 #include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
+#include "screens/attendance/model/punch_answer.h"
 #include "screens/requests/requests.h"
 #include "ui/clock/clock_confirm_modal.h"
 #include "ui/image/image.h"
@@ -95,12 +96,12 @@ std::optional<QColor> kpiTone(QStringView tone)
 }
 
 /// A titled section of the page: eyebrow and title of the server's object over `body`.
-QWidget *sectionPanel(const kjson::Object &source, QWidget *body, std::optional<QColor> accent,
+QWidget *sectionPanel(const ClockSection &section, QWidget *body, std::optional<QColor> accent,
                       const QString &name)
 {
     KPanelParams params;
-    params.eyebrow = kjson::str(source, "eyebrow");
-    params.title = kjson::str(source, "title");
+    params.eyebrow = section.eyebrow;
+    params.title = section.title;
     params.accent = accent;
     params.child = body;
     auto *panel = new KPanel(params);
@@ -214,7 +215,7 @@ QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, b
         redraw();
         co_return;
     }
-    m_clockPage = clock.take();
+    m_clockPage = ClockPage::fromJson(clock.take());
     m_attendancePage = attendance.take();
     m_loadError = nullptr;
     m_loading = false;
@@ -268,16 +269,13 @@ QCoro::Task<void> AttendanceScreen::confirm(QString action)
         co_await readGeo(true);
         co_return;
     }
-    const kjson::Object panel = kjson::object(m_clockPage.value_or(kjson::Object()), "panel");
-    QStringList warnings;
-    if (const kjson::Array *list = kjson::arr(kjson::at(panel, "warnings"))) {
-        for (const kjson::Value &w : *list)
-            warnings.append(kjson::str(&w));
-    }
+    const QStringList warnings = m_clockPage ? m_clockPage->panel.warnings : QStringList();
+    const QHash<QString, QString> dialogs =
+        m_clockPage ? m_clockPage->dialogs : QHash<QString, QString>();
     const bool breakChoice = attpage::offersBreak(action, attendanceOrEmpty());
-    auto choice = co_await showClockConfirmModal(
-        this, action, assigned, attpage::dialogs(m_clockPage.value_or(kjson::Object())),
-        breakChoice, lang(), attpage::locations(attendanceOrEmpty()), warnings);
+    auto choice =
+        co_await showClockConfirmModal(this, action, assigned, dialogs, breakChoice, lang(),
+                                       attpage::locations(attendanceOrEmpty()), warnings);
     if (!guard || !choice)
         co_return;
     co_await post(choice->action, choice->location);
@@ -313,8 +311,9 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
         kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)
             co_return;
-        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-            const QString error = kjson::str(answer, "error");
+        const PunchAnswer punch = PunchAnswer::fromJson(answer);
+        if (!punch.ok) {
+            const QString &error = punch.error;
             KSnackBar::show(this, error.isEmpty() ? S::t(QStringLiteral("common_error")) : error,
                             attpal::kSnackRed);
             co_await silentLoad(false);
@@ -480,13 +479,11 @@ QWidget *AttendanceScreen::page()
     }
     if (!m_clockPage)
         return content;
-    const kjson::Object &clock = *m_clockPage;
+    const ClockPage &clock = *m_clockPage;
     column->addWidget(header());
-    for (const kjson::Object &alert : kjson::objects(clock, "alerts"))
+    for (const ClockAlert &alert : clock.alerts)
         column->addWidget(alertCard(alert));
-    const kjson::Object requests = kjson::object(clock, "requests");
-    if (!kjson::objects(requests, "month").isEmpty() ||
-        !kjson::objects(requests, "scheduled").isEmpty())
+    if (!clock.requests.month.isEmpty() || !clock.requests.scheduled.isEmpty())
         column->addWidget(requestsCard());
     column->addWidget(profileCard());
     column->addWidget(scheduleCard());
@@ -507,17 +504,16 @@ QWidget *AttendanceScreen::page()
 
 QWidget *AttendanceScreen::header()
 {
-    const kjson::Object hero = kjson::object(*m_clockPage, "hero");
+    const ClockHero &hero = m_clockPage->hero;
     QList<KHeroAction> actions;
-    if (kjson::isTrue(kjson::at(*m_clockPage, "can_approve")) ||
-        kjson::isTrue(kjson::at(attendanceOrEmpty(), "can_approve"))) {
+    if (m_clockPage->canApprove || kjson::isTrue(kjson::at(attendanceOrEmpty(), "can_approve"))) {
         actions.append(
             {S::t(QStringLiteral("att_approvals")),
              KIcons::named(QStringLiteral("approval"), Qt::white),
              [] { kDetach(kPushScreen(ApprovalsArgs{}), QStringLiteral("opening the approvals")); },
              KActionKind::Dark});
     }
-    actions.append({kjson::str(hero, "my_report_label"),
+    actions.append({hero.myReportLabel,
                     KIcons::named(QStringLiteral("receipt_long"), KTheme::kNavyText),
                     [this] {
                         kDetach(kPushScreen(MonthSheetArgs{attendanceOrEmpty()}),
@@ -526,7 +522,7 @@ QWidget *AttendanceScreen::header()
                     KActionKind::Outline});
     QVBoxLayout *col = nullptr;
     auto *bottom = attColumn(col, 4);
-    const QString kana = kjson::str(hero, "kana");
+    const QString kana = hero.kana;
     if (!kana.isEmpty()) {
         auto *k = attLabel(kana, 11, QFont::Normal, KTheme::kHint);
         k->setLetterSpacing(1.5);
@@ -534,17 +530,17 @@ QWidget *AttendanceScreen::header()
     }
     auto *dot = new AttBox({attpal::kGreen, std::nullopt, false, std::nullopt, 1, 4, std::nullopt});
     dot->setFixedSize(8, 8);
-    auto *status = attLabel(kjson::str(hero, "status"), 13, QFont::Bold, attpal::kGreen, 1);
+    auto *status = attLabel(hero.status, 13, QFont::Bold, attpal::kGreen, 1);
     status->setObjectName(QStringLiteral("att-hero-status"));
-    auto *line = attRow({attLabel(kjson::str(hero, "sub") + QStringLiteral(" · "), 13,
-                                  QFont::Normal, KTheme::kSlate, 1),
-                         dot, status},
-                        4);
+    auto *line =
+        attRow({attLabel(hero.sub + QStringLiteral(" · "), 13, QFont::Normal, KTheme::kSlate, 1),
+                dot, status},
+               4);
     static_cast<QHBoxLayout *>(line->layout())->addStretch();
     col->addWidget(line);
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("schedule"), Qt::white);
-    params.title = kjson::str(hero, "title");
+    params.title = hero.title;
     params.accent = attpal::kBlue;
     params.actions = actions;
     params.bottom = bottom;
@@ -553,24 +549,23 @@ QWidget *AttendanceScreen::header()
     return head;
 }
 
-QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
+QWidget *AttendanceScreen::alertCard(const ClockAlert &alert)
 {
-    const QString toneName = kjson::str(alert, "tone");
+    const QString &toneName = alert.tone;
     const Tone tone = alertTone(toneName);
     QColor border = tone.fg;
     border.setAlphaF(0.28f);
     auto *box = new AttBox({tone.bg, std::nullopt, false, border, 1.5, 12, std::nullopt});
     box->setObjectName(QStringLiteral("att-alert"));
-    box->column()->addWidget(
-        attRow({new KIconView(KIcons::of(kjson::str(alert, "icon"), tone.fg), 18, tone.fg),
-                attLabel(kjson::str(alert, "title"), 14, QFont::Bold, tone.fg)}));
-    const QString unavailable = kjson::str(alert, "native_site_unavailable");
+    box->column()->addWidget(attRow({new KIconView(KIcons::of(alert.icon, tone.fg), 18, tone.fg),
+                                     attLabel(alert.title, 14, QFont::Bold, tone.fg)}));
+    const QString &unavailable = alert.nativeSiteUnavailable;
     const QString message =
-        attpage::minutes(unavailable.isEmpty() ? kjson::str(alert, "body") : unavailable, lang());
+        attpage::minutes(unavailable.isEmpty() ? alert.body : unavailable, lang());
     if (!message.isEmpty())
         box->column()->addWidget(attLabel(message, 13, QFont::Normal, KTheme::kInk));
-    const kjson::Object *action = kjson::obj(kjson::at(alert, "action"));
-    const QString cta = kjson::str(alert, "cta");
+    const std::optional<kjson::Object> &action = alert.action;
+    const QString &cta = alert.cta;
     if (unavailable.isEmpty() && action && !cta.isEmpty()) {
         QColor fill = tone.fg;
         QColor ink = Qt::white;
@@ -599,9 +594,9 @@ QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
 
 QWidget *AttendanceScreen::requestsCard()
 {
-    const kjson::Object requests = kjson::object(*m_clockPage, "requests");
-    const QList<kjson::Object> month = kjson::objects(requests, "month");
-    const QList<kjson::Object> scheduled = kjson::objects(requests, "scheduled");
+    const ClockRequests &requests = m_clockPage->requests;
+    const QList<ClockRequestRow> &month = requests.month;
+    const QList<ClockRequestRow> &scheduled = requests.scheduled;
     QColor border = attpal::kIndigoBorder;
     border.setAlphaF(0.3f);
     auto *box =
@@ -610,7 +605,7 @@ QWidget *AttendanceScreen::requestsCard()
     auto *headRow = attRow(
         {new KIconView(KIcons::named(QStringLiteral("checklist"), attpal::kIndigo), 18,
                        attpal::kIndigo),
-         attLabel(kjson::str(requests, "title"), 14, QFont::Bold, KTheme::kInk),
+         attLabel(requests.title, 14, QFont::Bold, KTheme::kInk),
          attPill(QString::number(month.size() + scheduled.size()), attpal::kIndigo, Qt::white)});
     auto *headLayout = static_cast<QHBoxLayout *>(headRow->layout());
     headLayout->addStretch();
@@ -640,32 +635,32 @@ QWidget *AttendanceScreen::requestsCard()
         connect(b, &QPushButton::clicked, this, [this, key] { setRequestsTab(key); });
         return b;
     };
-    auto *tabs =
-        attRow({tab(QStringLiteral("month"), kjson::str(requests, "month_label"), month.size())});
+    auto *tabs = attRow({tab(QStringLiteral("month"), requests.monthLabel, month.size())});
     if (!scheduled.isEmpty())
-        tabs->layout()->addWidget(tab(QStringLiteral("scheduled"),
-                                      kjson::str(requests, "scheduled_label"), scheduled.size()));
+        tabs->layout()->addWidget(
+            tab(QStringLiteral("scheduled"), requests.scheduledLabel, scheduled.size()));
     static_cast<QHBoxLayout *>(tabs->layout())->addStretch();
     box->column()->addWidget(tabs);
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color:%1").arg(KTheme::kCardBorder.name()));
     box->column()->addWidget(line);
-    const QList<kjson::Object> &rows = m_requestsTab == QLatin1String("month") ? month : scheduled;
+    const QList<ClockRequestRow> &rows =
+        m_requestsTab == QLatin1String("month") ? month : scheduled;
     if (rows.isEmpty()) {
         auto *dash = attLabel(QStringLiteral("—"), 13, QFont::Normal, KTheme::kHint);
         dash->setObjectName(QStringLiteral("att-req-none"));
         box->column()->addWidget(dash);
     }
-    for (const kjson::Object &r : rows)
+    for (const ClockRequestRow &r : rows)
         box->column()->addWidget(requestRow(r));
     return box;
 }
 
-QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
+QWidget *AttendanceScreen::requestRow(const ClockRequestRow &r)
 {
-    const QColor colour = KTheme::fromCss(kjson::str(r, "color"), attpal::kRowDefault);
-    const QColor status = KTheme::fromCss(kjson::str(r, "status_color"), attpal::kAmber);
+    const QColor colour = KTheme::fromCss(r.color, attpal::kRowDefault);
+    const QColor status = KTheme::fromCss(r.statusColor, attpal::kAmber);
     QColor chipFill = colour;
     chipFill.setAlphaF(0.10f);
     QColor chipBorder = colour;
@@ -676,14 +671,13 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
         {KRole::kSurfaceSubtle, std::nullopt, false, KTheme::kCardBorder, 1, 10, std::nullopt});
     box->column()->setContentsMargins(10, 8, 10, 8);
     auto *flow = new KFlowLayout(nullptr, 8, 6);
-    flow->addWidget(attPill(kjson::str(r, "label"), chipFill, colour,
-                            KIcons::of(kjson::str(r, "icon"), colour), chipBorder));
-    flow->addWidget(attLabel(kjson::str(r, "period"), 13, QFont::Normal, KTheme::kInk, 1));
-    flow->addWidget(attPill(kjson::str(r, "status_label"), statusFill, status));
+    flow->addWidget(attPill(r.label, chipFill, colour, KIcons::of(r.icon, colour), chipBorder));
+    flow->addWidget(attLabel(r.period, 13, QFont::Normal, KTheme::kInk, 1));
+    flow->addWidget(attPill(r.statusLabel, statusFill, status));
     box->column()->addLayout(flow);
     auto *tap = new AttTap(box);
     tap->setObjectName(QStringLiteral("att-req-row"));
-    const kjson::Object copy = r;
+    const kjson::Object copy = r.action;
     connect(tap, &QAbstractButton::clicked, this,
             [this, copy] { kDetach(openAction(copy), QStringLiteral("following a request row")); });
     return tap;
@@ -691,11 +685,11 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
 
 QWidget *AttendanceScreen::profileCard()
 {
-    const kjson::Object profile = kjson::object(*m_clockPage, "profile");
+    const ClockProfile &profile = m_clockPage->profile;
     QVBoxLayout *col = nullptr;
     auto *body = attColumn(col, 12);
     QWidget *avatar = nullptr;
-    const QString photo = kjson::str(profile, "avatar");
+    const QString &photo = profile.avatar;
     auto *personIcon = new KIconView(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep),
                                      28, attpal::kIndigoDeep);
     if (photo.isEmpty()) {
@@ -716,39 +710,36 @@ QWidget *AttendanceScreen::profileCard()
     avatar->setObjectName(QStringLiteral("att-avatar"));
     QVBoxLayout *nameCol = nullptr;
     auto *names = attColumn(nameCol, 2);
-    nameCol->addWidget(attLabel(kjson::str(profile, "name"), 18, QFont::Bold, KTheme::kInk));
-    nameCol->addWidget(attLabel(kjson::str(profile, "email"), 12, QFont::Normal, KTheme::kHint));
+    nameCol->addWidget(attLabel(profile.name, 18, QFont::Bold, KTheme::kInk));
+    nameCol->addWidget(attLabel(profile.email, 12, QFont::Normal, KTheme::kHint));
     col->addWidget(attRow({avatar, names}, 12));
-    const std::optional<qint64> offset = attpage::integer(kjson::at(profile, "tz_offset_seconds"));
-    auto *clock = new AttLiveClock(this, kjson::str(profile, "time_label"),
-                                   attpage::integer(profile, "server_epoch", 0), offset);
+    auto *clock =
+        new AttLiveClock(this, profile.timeLabel, profile.serverEpoch, profile.tzOffsetSeconds);
     m_clock = clock;
     col->addWidget(clock);
-    return sectionPanel(profile, body, attpal::kBlue, QStringLiteral("att-profile"));
+    return sectionPanel(profile.section, body, attpal::kBlue, QStringLiteral("att-profile"));
 }
 
 QWidget *AttendanceScreen::scheduleCard()
 {
-    const kjson::Object s = kjson::object(*m_clockPage, "schedule");
+    const ClockSchedule &s = m_clockPage->schedule;
     QVBoxLayout *col = nullptr;
     auto *body = attColumn(col, 6);
-    col->addWidget(attLabel(kjson::str(s, "window"), 22, QFont::Black, KTheme::kInk));
-    col->addWidget(attLabel(kjson::str(s, "meta"), 13, QFont::Normal, KTheme::kHint));
-    const QString overtime = kjson::str(s, "overtime_label");
+    col->addWidget(attLabel(s.window, 22, QFont::Black, KTheme::kInk));
+    col->addWidget(attLabel(s.meta, 13, QFont::Normal, KTheme::kHint));
+    const QString &overtime = s.overtimeLabel;
     if (!overtime.isEmpty()) {
         col->addWidget(
             attRow({new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate), 16,
                                   KTheme::kSlate),
                     attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "), 13,
                              QFont::Normal, KTheme::kSlate, 1),
-                    attLabel(kjson::str(s, "overtime_start"), 13, QFont::Bold, KTheme::kInk, 1)},
+                    attLabel(s.overtimeStart, 13, QFont::Bold, KTheme::kInk, 1)},
                    0));
     }
-    const kjson::Value *typeValue = kjson::at(s, "source_type");
-    const QString sourceType =
-        typeValue && !typeValue->is_null() ? kjson::str(typeValue) : QStringLiteral("base");
-    const QString source = kjson::str(s, "source");
-    const QString sourceName = kjson::str(s, "source_name");
+    const QString &sourceType = s.sourceType;
+    const QString &source = s.source;
+    const QString &sourceName = s.sourceName;
     auto *chip =
         attPill(source, sourceType == QLatin1String("base") ? KTheme::kSlate : attpal::kSourceBlue,
                 Qt::white);
@@ -761,33 +752,32 @@ QWidget *AttendanceScreen::scheduleCard()
     }
     static_cast<QHBoxLayout *>(sourceRow->layout())->addStretch();
     col->addWidget(sourceRow);
-    const QString rule = kjson::str(s, "rule_label");
+    const QString &rule = s.ruleLabel;
     if (!rule.isEmpty())
         col->addWidget(attLabel(rule, 12, QFont::Normal, KTheme::kHint));
-    return sectionPanel(s, body, KTheme::kSlate, QStringLiteral("att-schedule"));
+    return sectionPanel(s.section, body, KTheme::kSlate, QStringLiteral("att-schedule"));
 }
 
 QWidget *AttendanceScreen::kpiGrid()
 {
     QList<QWidget *> cells;
-    for (const kjson::Object &k : kjson::objects(*m_clockPage, "kpis")) {
-        const std::optional<QColor> tone = kpiTone(kjson::str(k, "tone"));
+    for (const ClockKpi &k : m_clockPage->kpis) {
+        const std::optional<QColor> tone = kpiTone(k.tone);
         QColor boxFill = tone.value_or(KTheme::kNavy);
         if (tone)
             boxFill.setAlphaF(0.14f);
         const QColor ink = tone.value_or(QColor(Qt::white));
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 2);
-        auto *l = attLabel(kjson::str(k, "label"), 12, QFont::Normal, KTheme::kHint);
+        auto *l = attLabel(k.label, 12, QFont::Normal, KTheme::kHint);
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(l);
-        auto *value = attLabel(attpage::minutes(kjson::str(k, "value"), lang()), 18, QFont::Black,
+        auto *value = attLabel(attpage::minutes(k.value, lang()), 18, QFont::Black,
                                tone.value_or(KTheme::kInk), 1);
         value->setObjectName(QStringLiteral("att-kpi-value"));
         tc->addWidget(value);
-        auto *cell = attRow(
-            {attIconBox(KIcons::of(kjson::str(k, "icon"), ink), 30, 16, boxFill, ink, 8), texts},
-            10);
+        auto *cell =
+            attRow({attIconBox(KIcons::of(k.icon, ink), 30, 16, boxFill, ink, 8), texts}, 10);
         cell->setObjectName(QStringLiteral("att-kpi"));
         cells.append(cell);
     }
@@ -800,7 +790,7 @@ QWidget *AttendanceScreen::kpiGrid()
 
 QWidget *AttendanceScreen::punchPanel()
 {
-    const kjson::Object panel = kjson::object(*m_clockPage, "panel");
+    const ClockPanel &panel = m_clockPage->panel;
     auto *card =
         new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
     card->setObjectName(QStringLiteral("att-panel"));
@@ -809,19 +799,17 @@ QWidget *AttendanceScreen::punchPanel()
     auto *head =
         new AttBox({KTheme::kNavy, std::nullopt, false, std::nullopt, 1, 12, std::nullopt});
     head->column()->setContentsMargins(14, 12, 14, 12);
-    head->column()->addWidget(attLabel(kjson::str(panel, "title"), 16, QFont::Bold, Qt::white));
-    const kjson::Value *unavailable = kjson::at(panel, "native_site_unavailable");
-    head->column()->addWidget(
-        attLabel(unavailable ? kjson::str(unavailable) : kjson::str(panel, "hint"), 12,
-                 QFont::Normal, attpal::kLightGrey));
+    head->column()->addWidget(attLabel(panel.title, 16, QFont::Bold, Qt::white));
+    head->column()->addWidget(attLabel(panel.nativeSiteUnavailable.value_or(panel.hint), 12,
+                                       QFont::Normal, attpal::kLightGrey));
     const QColor chipFill = kCssColor(KCSS_WHITE, 26);
     const QColor chipBorder = kCssColor(KCSS_WHITE, 40);
     auto *chips = new KFlowLayout(nullptr, 6, 6);
-    chips->addWidget(attPill(kjson::str(panel, "status"), chipFill, Qt::white, {}, chipBorder));
-    if (const QString in = kjson::str(panel, "in_time"); !in.isEmpty())
+    chips->addWidget(attPill(panel.status, chipFill, Qt::white, {}, chipBorder));
+    if (const QString &in = panel.inTime; !in.isEmpty())
         chips->addWidget(attPill(in, chipFill, Qt::white,
                                  KIcons::named(QStringLiteral("login"), Qt::white), chipBorder));
-    if (const QString out = kjson::str(panel, "out_time"); !out.isEmpty())
+    if (const QString &out = panel.outTime; !out.isEmpty())
         chips->addWidget(attPill(out, chipFill, Qt::white,
                                  KIcons::named(QStringLiteral("logout"), Qt::white), chipBorder));
     head->column()->addLayout(chips);
@@ -831,13 +819,10 @@ QWidget *AttendanceScreen::punchPanel()
     body->setSpacing(10);
     if (QWidget *banner = gateBanner())
         body->addWidget(banner);
-    const kjson::Object in = kjson::object(panel, "in");
-    const kjson::Object out = kjson::object(panel, "out");
-    body->addWidget(actionTile(in, QStringLiteral("in")));
-    body->addWidget(actionTile(out, QStringLiteral("out")));
-    const bool anyEnabled = geoAllowsPunch() && (kjson::isTrue(kjson::at(in, "enabled")) ||
-                                                 kjson::isTrue(kjson::at(out, "enabled")));
-    const QString error = kjson::str(panel, "error");
+    body->addWidget(actionTile(panel.in, QStringLiteral("in")));
+    body->addWidget(actionTile(panel.out, QStringLiteral("out")));
+    const bool anyEnabled = geoAllowsPunch() && (panel.in.enabled || panel.out.enabled);
+    const QString &error = panel.error;
     if (!error.isEmpty() && !anyEnabled) {
         auto *alert = new KAlert(error, attpal::kAmber,
                                  KIcons::named(QStringLiteral("schedule"), attpal::kAmber));
@@ -908,12 +893,12 @@ QWidget *AttendanceScreen::gateBanner()
     return wrap;
 }
 
-QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &action)
+QWidget *AttendanceScreen::actionTile(const ClockTile &tile, const QString &action)
 {
     const bool isIn = action == QLatin1String("in");
     const QColor accent = isIn ? attpal::kInAccent : attpal::kOutAccent;
     const QColor tint = isIn ? attpal::kInTint : attpal::kOutTint;
-    const bool enabled = kjson::isTrue(kjson::at(tile, "enabled")) && geoAllowsPunch();
+    const bool enabled = tile.enabled && geoAllowsPunch();
     QColor top = accent;
     top.setAlphaF(0.7f);
     QColor fill = tint;
@@ -923,9 +908,9 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
     box->column()->setContentsMargins(12, 14, 12, 12);
     QVBoxLayout *tc = nullptr;
     auto *texts = attColumn(tc, 2);
-    tc->addWidget(attLabel(kjson::str(tile, "label"), 17, QFont::Black, KTheme::kInk));
-    tc->addWidget(attLabel(kjson::str(tile, "hint"), 12, QFont::Normal, KTheme::kHint));
-    if (const QString state = kjson::str(tile, "state"); !state.isEmpty())
+    tc->addWidget(attLabel(tile.label, 17, QFont::Black, KTheme::kInk));
+    tc->addWidget(attLabel(tile.hint, 12, QFont::Normal, KTheme::kHint));
+    if (const QString &state = tile.state; !state.isEmpty())
         tc->addWidget(attPill(state, KTheme::kNeutralFill, KTheme::kSlate), 0, Qt::AlignLeft);
     box->column()->addWidget(
         attRow({attIconBox(KIcons::named(isIn ? QStringLiteral("login") : QStringLiteral("logout"),
@@ -946,32 +931,30 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
 
 QWidget *AttendanceScreen::shortcuts()
 {
-    const kjson::Object s = kjson::object(*m_clockPage, "shortcuts");
     QList<QWidget *> tiles;
-    for (const kjson::Object &item : kjson::objects(s, "items")) {
+    for (const ClockShortcut &item : m_clockPage->shortcuts) {
         auto *box =
             new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
         box->column()->setContentsMargins(10, 10, 10, 10);
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 1);
-        auto *title = attLabel(kjson::str(item, "label"), 13, QFont::Bold, KTheme::kInk);
+        auto *title = attLabel(item.label, 13, QFont::Bold, KTheme::kInk);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(title);
-        tc->addWidget(attLabel(kjson::str(item, "sub"), 11, QFont::Normal, KTheme::kHint, 1));
-        box->column()->addWidget(
-            attRow({attIconBox(KIcons::of(kjson::str(item, "icon"), KTheme::kSlate), 34, 18,
-                               KTheme::kNeutralFill, KTheme::kSlate, 8),
-                    texts},
-                   10));
+        tc->addWidget(attLabel(item.sub, 11, QFont::Normal, KTheme::kHint, 1));
+        box->column()->addWidget(attRow({attIconBox(KIcons::of(item.icon, KTheme::kSlate), 34, 18,
+                                                    KTheme::kNeutralFill, KTheme::kSlate, 8),
+                                         texts},
+                                        10));
         auto *tap = new AttTap(box);
-        tap->setObjectName(QStringLiteral("att-shortcut-") + kjson::str(item, "key"));
-        const kjson::Object copy = item;
+        tap->setObjectName(QStringLiteral("att-shortcut-") + item.key);
+        const kjson::Object copy = item.item;
         connect(tap, &QAbstractButton::clicked, this, [this, copy] {
             kDetach(openShortcut(copy), QStringLiteral("following a shortcut"));
         });
         tiles.append(tap);
     }
-    return sectionPanel(s,
+    return sectionPanel(m_clockPage->shortcutsSection,
                         attGrid(
                             tiles, [](int) { return 2; }, 10),
                         std::nullopt, QStringLiteral("att-shortcuts"));

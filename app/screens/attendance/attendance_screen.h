@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "foundation/punch_geo.h"
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/model/clock_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
@@ -23,7 +24,8 @@ class QScrollArea;
 /// Both pages load together; every load takes a ticket, so the answer of a load that a newer
 /// one superseded is dropped. A first load that fails shows the "no attendance context" pane
 /// (404, 409) or the failed-load pane; later failures keep the shown page. A punch runs at most
-/// once at a time; nothing of a punch touches the screen after it closed. Owned by its
+/// once at a time; nothing of a punch touches the screen after it closed. The clock page is read
+/// once into a `ClockPage`. Owned by its
 /// navigator or the shell's tab; UI thread.
 class AttendanceScreen final : public KScreen {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     explicit AttendanceScreen(LocationReader locationReader, QWidget *parent = nullptr);
     ~AttendanceScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &clockPage() const { return m_clockPage; }
+    [[nodiscard]] const std::optional<ClockPage> &clockPage() const { return m_clockPage; }
     [[nodiscard]] const std::optional<kjson::Object> &attendancePage() const
     {
         return m_attendancePage;
@@ -85,19 +87,19 @@ private:
 
     QWidget *page();
     QWidget *header();
-    QWidget *alertCard(const kjson::Object &alert);
+    QWidget *alertCard(const ClockAlert &alert);
     QWidget *requestsCard();
-    QWidget *requestRow(const kjson::Object &row);
+    QWidget *requestRow(const ClockRequestRow &row);
     QWidget *profileCard();
     QWidget *scheduleCard();
     QWidget *kpiGrid();
     QWidget *punchPanel();
     QWidget *gateBanner();
-    QWidget *actionTile(const kjson::Object &tile, const QString &action);
+    QWidget *actionTile(const ClockTile &tile, const QString &action);
     QWidget *shortcuts();
 
     LocationReader m_reader;
-    std::optional<kjson::Object> m_clockPage;
+    std::optional<ClockPage> m_clockPage;
     std::optional<kjson::Object> m_attendancePage;
     std::exception_ptr m_loadError;
     bool m_loading = true;

@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "screens/attendance/model/endpoints.h"
+#include "screens/attendance/model/punch_answer.h"
 #include "ui/clock/clock_modal_text.h"
 #include "ui/clock/clock_result_modal.h"
 
@@ -41,38 +42,36 @@ QCoro::Task<void> runClockResultFlow(QWidget *context, kjson::Object answer, QSt
                                      ClockOpenRequest openRequest, ClockOpenUrl openUrl)
 {
     QPointer<QWidget> guard(context);
+    const PunchAnswer punch = PunchAnswer::fromJson(answer);
     std::optional<kjson::Object> flow;
-    if (const kjson::Object *given = kjson::obj(kjson::at(answer, "modal_flow")))
-        flow = *given;
+    if (punch.followUp)
+        flow = punch.followUp->block;
     const QString variant = clockResultVariant(answer);
-    const QString title = kjson::str(kjson::at(answer, "success_title"));
-    const QString body = kjson::str(kjson::at(answer, "success_body"));
     QCoro::Task<std::optional<ClockResultChoice>> shown =
-        showClockResultModal(context, body, flow, lang, title, variant);
+        showClockResultModal(context, punch.successBody, flow, lang, punch.successTitle, variant);
     const std::optional<ClockResultChoice> choice = co_await std::move(shown);
-    if (!stillShown(guard) || !choice || !flow)
+    if (!stillShown(guard) || !choice || !punch.followUp)
         co_return;
-    const QString type = kjson::str(kjson::at(*flow, "type"));
+    const PunchFollowUp &followUp = *punch.followUp;
+    const QString &type = followUp.type;
     const bool primary = *choice == ClockResultChoice::primary;
 
     if ((primary && type == QLatin1String("overtime_request")) ||
         *choice == ClockResultChoice::early) {
         kjson::Object prefill;
         prefill["kind"] = "overtime";
-        const QString date = kjson::str(kjson::at(answer, "event_date"));
-        if (!date.isEmpty())
-            prefill["date"] = kjson::jstr(date);
+        if (!punch.eventDate.isEmpty())
+            prefill["date"] = kjson::jstr(punch.eventDate);
         // Only a number is handed over, unchanged; a text of digits is not.
-        if (const kjson::Value *minutes = kjson::at(*flow, "minutes");
-            minutes && minutes->is_number())
-            prefill["minutes"] = *minutes;
+        if (followUp.minutes)
+            prefill["minutes"] = *followUp.minutes;
         QCoro::Task<void> opening = openRequest(std::move(prefill));
         co_await std::move(opening);
         co_return;
     }
     if ((primary && type == QLatin1String("shortfall_report")) ||
         *choice == ClockResultChoice::shortfall) {
-        const QString url = kjson::str(kjson::at(*flow, "shortfall_url"));
+        const QString &url = followUp.shortfallUrl;
         if (!url.isEmpty()) {
             QCoro::Task<void> opening = openUrl(kClockAbsoluteUrl(url));
             co_await std::move(opening);
@@ -80,8 +79,7 @@ QCoro::Task<void> runClockResultFlow(QWidget *context, kjson::Object answer, QSt
         co_return;
     }
     if (*choice == ClockResultChoice::justification) {
-        const kjson::Object *pending = kjson::obj(kjson::at(*flow, "justification_pending"));
-        const QString url = pending ? kjson::str(kjson::at(*pending, "url")) : QString();
+        const QString &url = followUp.justificationUrl;
         if (!url.isEmpty()) {
             QCoro::Task<void> opening = openUrl(kClockAbsoluteUrl(url));
             co_await std::move(opening);
@@ -95,12 +93,11 @@ QCoro::Task<void> runClockResultFlow(QWidget *context, kjson::Object answer, QSt
             co_return;
         kjson::Object blocking;
         blocking["blocking"] = true;
-        const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
+        const PunchAnswer holiday = PunchAnswer::fromJson(reply);
         const QString noticeTitle =
-            ok ? kjson::str(kjson::at(reply, "success_title"))
-               : kClockModalText(QStringLiteral("clock_notice_title"), lang);
-        const QString noticeBody = ok ? kjson::str(kjson::at(reply, "success_body"))
-                                      : kjson::str(kjson::at(reply, "error"));
+            holiday.ok ? holiday.successTitle
+                       : kClockModalText(QStringLiteral("clock_notice_title"), lang);
+        const QString noticeBody = holiday.ok ? holiday.successBody : holiday.error;
         QCoro::Task<std::optional<ClockResultChoice>> notice = showClockResultModal(
             context, noticeBody, blocking, lang, noticeTitle, QStringLiteral("in"));
         const std::optional<ClockResultChoice> ignored = co_await std::move(notice);

@@ -63,15 +63,14 @@ QToolButton *jdStepButton(const QString &face, const QString &name, bool enabled
 
 JustifyDayScreen::JustifyDayScreen(kjson::Object day, kjson::Object labels,
                                    QList<kjson::Object> categories, QWidget *parent)
-    : KScreen(parent), m_day(std::move(day)), m_labels(std::move(labels)),
-      m_categories(std::move(categories))
+    : KScreen(parent), m_input(JustifyDayInput::fromJson(day, labels, categories))
 {
     setObjectName(QStringLiteral("JustifyDayScreen"));
     setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(attAppBar(this, QStringLiteral("jd"), kjson::str(m_day, "label")));
+    outer->addWidget(attAppBar(this, QStringLiteral("jd"), m_input.label));
     m_scroll = attPageScroll(QStringLiteral("jd-scroll"), this);
     outer->addWidget(m_scroll, 1);
     setFailurePaneArea(m_scroll);
@@ -80,7 +79,7 @@ JustifyDayScreen::JustifyDayScreen(kjson::Object day, kjson::Object labels,
 
 int JustifyDayScreen::target() const
 {
-    return attpage::minutesOf(m_day, "target_min", 0);
+    return m_input.targetMinutes;
 }
 
 int JustifyDayScreen::sum() const
@@ -113,14 +112,13 @@ QColor JustifyDayScreen::sumColour(int target, int sum)
     return kJdGreen;
 }
 
-QString JustifyDayScreen::errorText(const kjson::Object &labels, const QString &code)
+QString JustifyDayScreen::errorText(const QHash<QString, QString> &errors, const QString &code)
 {
     QString key = code;
     const qsizetype at = key.indexOf(QLatin1String("trx_err_"));
     if (at >= 0)
         key.remove(at, 8);
-    const kjson::Object errors = kjson::object(labels, "errors");
-    const QString message = kjson::str(errors, key.toStdString());
+    const QString message = errors.value(key);
     return message.isEmpty() ? code : message;
 }
 
@@ -131,15 +129,15 @@ QCoro::Task<void> JustifyDayScreen::load(KLoadTicket ticket)
         co_return;
     kjson::Object query;
     query["action"] = "day";
-    query["work_date"] = kjson::jstr(kjson::str(m_day, "day"));
+    query["work_date"] = kjson::jstr(m_input.day);
     const QString url = area::attendance::endpoints::kTimeReportPage.url();
     const kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
+    const JustifyDayPage page = JustifyDayPage::fromJson(answer);
     QList<Block> blocks;
-    for (const kjson::Object &b : kjson::objects(answer, "blocks"))
-        blocks.append({kjson::str(b, "category"), attpage::minutesOf(b, "minutes", kJdStep),
-                       kjson::str(b, "note")});
+    for (const JustifyDayBlock &b : page.blocks)
+        blocks.append({b.category, b.minutes, b.note});
     if (blocks.isEmpty())
         blocks.append({QString(), firstBlockMinutes(target()), QString()});
     m_blocks = std::move(blocks);
@@ -186,12 +184,12 @@ void JustifyDayScreen::setNote(int index, const QString &note)
 
 QString JustifyDayScreen::label(const char *key) const
 {
-    return kjson::str(m_labels, key);
+    return m_input.labels.value(QString::fromLatin1(key));
 }
 
 void JustifyDayScreen::showError(const QString &code)
 {
-    KSnackBar::show(this, errorText(m_labels, code), kJdSnackRed);
+    KSnackBar::show(this, errorText(m_input.errors, code), kJdSnackRed);
 }
 
 QCoro::Task<void> JustifyDayScreen::save()
@@ -217,18 +215,18 @@ QCoro::Task<void> JustifyDayScreen::save()
     }
     kjson::Object body;
     body["action"] = "justify";
-    body["work_date"] = kjson::jstr(kjson::str(m_day, "day"));
+    body["work_date"] = kjson::jstr(m_input.day);
     body["blocks"] = std::move(blocks);
     try {
         const QString url = area::attendance::endpoints::kTimeReportPage.url();
         const kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)
             co_return;
-        if (kjson::isTrue(kjson::at(answer, "ok"))) {
-            if (kjson::isTrue(kjson::at(answer, "partial"))) {
+        const JustifyDaySaved saved = JustifyDaySaved::fromJson(answer);
+        if (saved.ok) {
+            if (saved.partial) {
                 QString message = label("partial");
-                message.replace(QStringLiteral("{m}"),
-                                attpage::hm(attpage::integer(answer, "remaining", 0)));
+                message.replace(QStringLiteral("{m}"), attpage::hm(saved.remainingMinutes));
                 KSnackBar::show(this, message, kJdAmber);
             } else {
                 KSnackBar::show(this, label("saved"), kJdGreen);
@@ -238,7 +236,7 @@ QCoro::Task<void> JustifyDayScreen::save()
                 navigator->pop(true);
             co_return;
         }
-        showError(kjson::str(answer, "error"));
+        showError(saved.error);
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
@@ -272,17 +270,17 @@ QWidget *JustifyDayScreen::body()
     QWidget *content = attPageBody(QStringLiteral("jd-body"), column, !m_loaded);
     if (!column)
         return content;
-    const QColor colour = KTheme::fromCss(kjson::str(m_day, "status_color"), kJdAmber);
+    const QColor colour = KTheme::fromCss(m_input.statusColor, kJdAmber);
     const int total = sum();
     auto *stats = new KStatChips(
-        {{label("ponto"), kjson::str(m_day, "ponto"), std::nullopt, {}, {}, false},
-         {label("task"), kjson::str(m_day, "task"), kJdBlue, {}, {}, false},
-         {label("target"), kjson::str(m_day, "target"), kJdAmber, {}, {}, false},
+        {{label("ponto"), m_input.ponto, std::nullopt, {}, {}, false},
+         {label("task"), m_input.task, kJdBlue, {}, {}, false},
+         {label("target"), m_input.target, kJdAmber, {}, {}, false},
          {label("justified"), attpage::hm(total), sumColour(target(), total), {}, {}, false}});
     stats->setObjectName(QStringLiteral("jd-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("edit_note"), colour);
-    hero.eyebrow = kjson::str(m_day, "status_label");
+    hero.eyebrow = m_input.statusLabel;
     hero.title = label("justify");
     hero.accent = colour;
     hero.stripe = true;
@@ -346,9 +344,8 @@ QWidget *JustifyDayScreen::blockCard(int index)
     category->setObjectName(prefix + QStringLiteral("-category"));
     category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     category->setMinimumContentsLength(8);
-    for (const kjson::Object &c : m_categories)
-        category->addItem(KIcons::of(kjson::str(c, "icon"), KTheme::kSlate), kjson::str(c, "label"),
-                          kjson::str(c, "key"));
+    for (const JustifyDayCategory &c : m_input.categories)
+        category->addItem(KIcons::of(c.icon, KTheme::kSlate), c.label, c.key);
     category->setCurrentIndex(block.category.isEmpty() ? -1 : category->findData(block.category));
     connect(category, &QComboBox::currentIndexChanged, this, [this, index, category](int i) {
         setCategory(index, i < 0 ? QString() : category->itemData(i).toString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/model/justify_day_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QColor>
@@ -15,7 +16,8 @@ class QScrollArea;
 /// (one block covering the target in half hours when there are none); a failed fetch of those
 /// shows the failed-load pane with retry instead of the blocks, so an unread record is never
 /// overwritten. A successful save closes it with the result true. Every text comes from the
-/// report's `labels`. Owned by its navigator; UI thread.
+/// report's `labels`. The day, labels and categories are read once into a `JustifyDayInput`,
+/// the recorded blocks into a `JustifyDayPage`. Owned by its navigator; UI thread.
 class JustifyDayScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -54,7 +56,8 @@ public:
     /// green.
     [[nodiscard]] static QColor sumColour(int target, int sum);
     /// The message for an error code: `errors` without the first "trx_err_", else the code.
-    [[nodiscard]] static QString errorText(const kjson::Object &labels, const QString &code);
+    [[nodiscard]] static QString errorText(const QHash<QString, QString> &errors,
+                                           const QString &code);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -66,9 +69,7 @@ private:
     QString label(const char *key) const;
     void showError(const QString &code);
 
-    kjson::Object m_day;
-    kjson::Object m_labels;
-    QList<kjson::Object> m_categories;
+    JustifyDayInput m_input;
     QList<Block> m_blocks;
     bool m_loaded = false;
     bool m_saving = false;

@@ -1,7 +1,6 @@
 #include "screens/attendance/month_sheet_screen.h"
 
 #include "l10n/s.h"
-#include "screens/attendance/attendance_page.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
@@ -34,7 +33,7 @@ MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent
 {
     setObjectName(QStringLiteral("MonthSheetScreen"));
     setAutoFillBackground(true);
-    const kjson::Object page = std::move(attendancePage);
+    const MonthSheetPage page = MonthSheetPage::fromJson(attendancePage);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -61,68 +60,52 @@ MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent
     scroll->setWidget(body);
 }
 
-QString MonthSheetScreen::title(const kjson::Object &page)
+QString MonthSheetScreen::title(const MonthSheetPage &page)
 {
-    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") + kjson::str(page, "month");
+    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") + page.month;
 }
 
-QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
+QList<AttFigure> MonthSheetScreen::figures(const MonthSheetPage &page)
 {
-    const kjson::Object totals = kjson::object(page, "month_totals");
-    const kjson::Value *days = kjson::at(totals, "days");
     QList<AttFigure> tiles{
         {QStringLiteral("ms-worked"), S::t(QStringLiteral("att_worked")),
-         kMinutes(attpage::minutesOf(totals, "worked_minutes")), QStringLiteral("timer"), kMsTeal},
-        {QStringLiteral("ms-days"), S::t(QStringLiteral("att_days")),
-         days && !days->is_null() ? kjson::str(days) : QStringLiteral("0"),
+         kMinutes(page.workedMinutes), QStringLiteral("timer"), kMsTeal},
+        {QStringLiteral("ms-days"), S::t(QStringLiteral("att_days")), page.days,
          QStringLiteral("event_available"), kMsBlue},
         {QStringLiteral("ms-late"), S::t(QStringLiteral("att_late_total")),
-         kMinutes(attpage::minutesOf(totals, "late_minutes")), QStringLiteral("hourglass_empty"),
-         kMsAmber},
+         kMinutes(page.lateMinutes), QStringLiteral("hourglass_empty"), kMsAmber},
         {QStringLiteral("ms-overtime"), S::t(QStringLiteral("att_overtime_total")),
-         kMinutes(attpage::minutesOf(totals, "overtime_minutes")), QStringLiteral("more_time"),
-         kMsViolet},
+         kMinutes(page.overtimeMinutes), QStringLiteral("more_time"), kMsViolet},
     };
     // The travel allowance: a JSON number, a label, and an amount or at least one event day.
-    const std::optional<double> yen = kjson::number(kjson::at(totals, "event_travel_yen"));
-    const kjson::Value *ownLabel = kjson::at(page, "event_travel_label");
-    const QString label = (ownLabel ? kjson::str(ownLabel)
-                                    : kjson::str(kjson::object(page, "labels"), "event_travel"))
-                              .trimmed();
-    bool eventDay = false;
-    for (const kjson::Object &day : kjson::objects(page, "month_days"))
-        eventDay = eventDay || kjson::isTrue(kjson::at(day, "event_day"));
-    if (yen && !label.isEmpty() && (*yen > 0 || eventDay))
-        tiles.append(
-            {QStringLiteral("ms-travel"), label, kYen(*yen), QStringLiteral("route"), kMsTeal});
+    const std::optional<double> &yen = page.travelYen;
+    if (yen && !page.travelLabel.isEmpty() && (*yen > 0 || page.eventDay))
+        tiles.append({QStringLiteral("ms-travel"), page.travelLabel, kYen(*yen),
+                      QStringLiteral("route"), kMsTeal});
     return tiles;
 }
 
-QList<KRecordRowData> MonthSheetScreen::rows(const kjson::Object &page)
+QList<KRecordRowData> MonthSheetScreen::rows(const MonthSheetPage &page)
 {
     QList<KRecordRowData> out;
-    const QList<kjson::Object> days = kjson::objects(page, "month_days");
+    const QList<MonthSheetDay> &days = page.monthDays;
     for (auto it = days.crbegin(); it != days.crend(); ++it) {
-        const kjson::Object &day = *it;
-        const QString date = kjson::str(day, "date");
+        const MonthSheetDay &day = *it;
+        const QString &date = day.date;
         KRecordRowData row;
         row.key = QStringLiteral("ms-day-%1").arg(out.size());
         row.leadingText = date.size() >= 10 ? date.mid(8) : date;
         row.leadingSide = 34;
         row.leadingColor = KTheme::kInk;
         row.leadingGround = KRole::kSurfaceMuted;
-        row.title = msDash(kjson::str(day, "in_time")) + QStringLiteral(" – ") +
-                    msDash(kjson::str(day, "out_time"));
-        const int late = attpage::minutesOf(day, "late_minutes");
-        const int overtime = attpage::minutesOf(day, "overtime_minutes");
-        if (late > 0)
-            row.chips.append({QStringLiteral("▼") + kMinutes(late), {}, kMsRed});
-        if (overtime > 0)
-            row.chips.append({QStringLiteral("▲") + kMinutes(overtime), {}, kMsGreen});
-        const kjson::Value *note = kjson::at(day, "event_note");
-        if (note && note->is_string() && !note->get_string().empty())
-            row.chips.append({kjson::str(note), {}, std::nullopt});
-        row.trailing = kMinutes(attpage::minutesOf(day, "worked_minutes"));
+        row.title = msDash(day.inTime) + QStringLiteral(" – ") + msDash(day.outTime);
+        if (day.lateMinutes > 0)
+            row.chips.append({QStringLiteral("▼") + kMinutes(day.lateMinutes), {}, kMsRed});
+        if (day.overtimeMinutes > 0)
+            row.chips.append({QStringLiteral("▲") + kMinutes(day.overtimeMinutes), {}, kMsGreen});
+        if (!day.eventNote.isEmpty())
+            row.chips.append({day.eventNote, {}, std::nullopt});
+        row.trailing = kMinutes(day.workedMinutes);
         row.trailingColor = kMsSlate;
         out.append(row);
     }

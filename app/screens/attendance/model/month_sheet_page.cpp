@@ -1,0 +1,48 @@
+#include "screens/attendance/model/month_sheet_page.h"
+
+#include "core/json_read.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+int monthSheetMinutes(const kjson::Object &object, std::string_view key)
+{
+    return int(std::clamp<qint64>(kjson::wholeNumber(object, key), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+MonthSheetPage MonthSheetPage::fromJson(const kjson::Object &attendancePage)
+{
+    MonthSheetPage page;
+    page.month = kjson::str(attendancePage, "month");
+    const kjson::Object totals = kjson::object(attendancePage, "month_totals");
+    page.workedMinutes = monthSheetMinutes(totals, "worked_minutes");
+    page.days = kjson::textOr(totals, "days", QStringLiteral("0"));
+    page.lateMinutes = monthSheetMinutes(totals, "late_minutes");
+    page.overtimeMinutes = monthSheetMinutes(totals, "overtime_minutes");
+    page.travelYen = kjson::number(kjson::at(totals, "event_travel_yen"));
+    const kjson::Value *ownLabel = kjson::at(attendancePage, "event_travel_label");
+    page.travelLabel =
+        (ownLabel ? kjson::str(ownLabel)
+                  : kjson::str(kjson::object(attendancePage, "labels"), "event_travel"))
+            .trimmed();
+    for (const kjson::Object &day : kjson::objects(attendancePage, "month_days")) {
+        page.eventDay = page.eventDay || kjson::isTrue(kjson::at(day, "event_day"));
+        MonthSheetDay d;
+        d.date = kjson::str(day, "date");
+        d.inTime = kjson::str(day, "in_time");
+        d.outTime = kjson::str(day, "out_time");
+        d.lateMinutes = monthSheetMinutes(day, "late_minutes");
+        d.overtimeMinutes = monthSheetMinutes(day, "overtime_minutes");
+        d.workedMinutes = monthSheetMinutes(day, "worked_minutes");
+        const kjson::Value *note = kjson::at(day, "event_note");
+        if (note && note->is_string())
+            d.eventNote = kjson::str(note);
+        page.monthDays.append(std::move(d));
+    }
+    return page;
+}
