@@ -20,4 +20,11 @@ QList<Object> shapeList(const Value *value, const char *what)
     return objects(value);
 }
 
+const Object &mapRef(const Object &object, std::string_view key)
+{
+    static const Object none;
+    const Object *found = obj(at(object, key));
+    return found ? *found : none;
+}
+
 } // namespace kjson

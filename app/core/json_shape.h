@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 /// A server answer whose member has a shape its page cannot use (a list member that is no
 /// list, a map member that is no map): the load that met it fails, as any failed load does.
@@ -33,5 +34,9 @@ namespace kjson {
 {
     return shapeList(at(object, key), key);
 }
+
+/// The map member `key` of `object` as it is, by reference, or one shared empty map when the
+/// member is missing or of another kind: the tolerant read of a block that is only looked into.
+[[nodiscard]] const Object &mapRef(const Object &object, std::string_view key);
 
 } // namespace kjson

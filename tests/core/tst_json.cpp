@@ -214,6 +214,10 @@ private Q_SLOTS:
             QVERIFY(kjson::shapeMap(page, key).empty());
         }
         QVERIFY(kjson::shapeList(nullptr, "list").isEmpty());
+        // The tolerant look into a block: the member map itself, else one empty map.
+        QCOMPARE(&kjson::mapRef(page, "map"), &page.at("map").as_object());
+        for (const char *key : {"items", "text", "none", "absent"})
+            QVERIFY(kjson::mapRef(page, key).empty());
         const struct {
             bool list;
             const char *key;

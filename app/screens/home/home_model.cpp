@@ -14,24 +14,12 @@ namespace khome {
 
 namespace {
 
-const kjson::Object &noObject()
-{
-    static const kjson::Object empty;
-    return empty;
-}
-
 QColor rgb(QRgb value)
 {
     return QColor::fromRgb(value);
 }
 
 } // namespace
-
-const kjson::Object &objectAt(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : noObject();
-}
 
 QColor kpiTone(const QString &tone)
 {

@@ -9,12 +9,9 @@
 #include <string_view>
 #include <utility>
 
-/// The home screens' rules beside their page types (model/): the notifications page's member
-/// reader and the colours of the server's tone words. Pure functions; any thread.
+/// The home screens' rules beside their page types (model/): the colours of the server's tone
+/// words and the department grid. Pure functions; any thread.
 namespace khome {
-
-/// The object member `key`, or an empty object when it is absent or of another kind.
-[[nodiscard]] const kjson::Object &objectAt(const kjson::Object &object, std::string_view key);
 
 /// How many rows a work column shows before its "+N" link.
 inline constexpr int kShownRows = 5;

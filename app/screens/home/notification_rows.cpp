@@ -1,4 +1,5 @@
 #include "screens/home/notification_rows.h"
+#include "core/json_shape.h"
 #include "screens/home/home_palette.h"
 
 #include "core/media.h"
@@ -392,7 +393,7 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
         NotifPart mark;
         mark.kind = NotifPart::Chevron;
         mark.name = QStringLiteral("chevron");
-        const bool web = kjson::str(khome::objectAt(record, "target"), "route") == u"web";
+        const bool web = kjson::str(kjson::mapRef(record, "target"), "route") == u"web";
         mark.icon = web ? QStringLiteral("open_in_new") : QStringLiteral("chevron_right");
         mark.ink = KRole::kTextFaint;
         mark.rect = QRect(width - kPad - chevron, (out.height - chevron) / 2, chevron, chevron);

@@ -1,5 +1,6 @@
 #include "screens/home/notifications_screen.h"
 #include "core/attempt.h"
+#include "core/json_shape.h"
 #include "screens/home/notification_rows.h"
 
 #include "core/api.h"
@@ -384,13 +385,13 @@ QCoro::Task<void> NotificationsScreen::openRecord(int index)
         KHub::instance().bump(-qint64(ids.size()));
         kDetach(postRead(ids), QStringLiteral("marking a notification read"));
     }
-    const kjson::Object target = khome::objectAt(record, "target");
+    const kjson::Object target = kjson::mapRef(record, "target");
     const QString route = kjson::str(target, "route").trimmed();
     if (route.isEmpty() || route == u"none" || route == u"notification")
         co_return;
     const qint64 id = kjson::integer(kjson::at(target, "id"));
     const QString webUrl = kjson::str(record, "web_url");
-    const kjson::Object args = khome::objectAt(target, "args");
+    const kjson::Object args = kjson::mapRef(target, "args");
     co_await KNav::instance().openNotice(route, id, webUrl, args);
 }
 

@@ -1,17 +1,11 @@
 #include "screens/dadi_ticket/model/ticket_page.h"
 
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 #include <limits>
 
 namespace {
-
-const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
-{
-    static const kjson::Object none;
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : none;
-}
 
 DadiTicketNavTarget navTarget(const kjson::Object &target)
 {
@@ -39,7 +33,7 @@ DadiTicketSummary summaryOf(const kjson::Object &summary)
     out.team = kjson::objects(summary, "team");
     for (const kjson::Object &time : kjson::objects(summary, "times"))
         out.times.append({kjson::str(time, "label"), kjson::str(time, "value")});
-    const kjson::Object &schedule = mapAt(summary, "schedule");
+    const kjson::Object &schedule = kjson::mapRef(summary, "schedule");
     out.schedule = {kjson::str(schedule, "label"), kjson::str(schedule, "tone")};
     out.remaining = kjson::str(summary, "remaining");
     out.available = kjson::str(summary, "available");
@@ -107,7 +101,7 @@ DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
     out.stationFocus = kjson::isTrue(step, "is_station_focus");
     out.closingBadge = kjson::str(step, "closing_badge");
     out.closingWarning = kjson::str(step, "closing_warning");
-    const kjson::Object &st = mapAt(step, "st");
+    const kjson::Object &st = kjson::mapRef(step, "st");
     out.stLabel = kjson::str(st, "label");
     out.stTone = kjson::str(st, "tone");
     out.plannedLabel = kjson::str(step, "planned_label");
@@ -131,7 +125,7 @@ DadiTicketHistoryEntry DadiTicketHistoryEntry::fromJson(const kjson::Object &ent
 
 DadiTicketTimeLine DadiTicketTimeLine::fromJson(const kjson::Object &line)
 {
-    const kjson::Object &person = mapAt(line, "person");
+    const kjson::Object &person = kjson::mapRef(line, "person");
     return {kjson::str(line, "day"),       kjson::str(person, "name"),
             kjson::str(person, "photo"),   kjson::str(line, "production"),
             kjson::str(line, "justified"), kjson::isTrue(line, "active")};
@@ -144,7 +138,7 @@ DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
     out.photo = kjson::str(material, "photo");
     out.sku = kjson::str(material, "sku");
     out.spec = kjson::str(material, "spec");
-    const kjson::Object &state = mapAt(material, "state");
+    const kjson::Object &state = kjson::mapRef(material, "state");
     out.stateLabel = kjson::str(state, "label");
     out.stateTone = kjson::str(state, "tone");
     out.qtyLabel = kjson::str(material, "qty_label");
@@ -277,14 +271,14 @@ std::optional<kjson::Object> DadiTicketPage::drawingFor(const DadiTicketStep &st
 DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
 {
     DadiTicketPage page;
-    const kjson::Object &ticket = mapAt(answer, "ticket");
+    const kjson::Object &ticket = kjson::mapRef(answer, "ticket");
     page.ticket.ref = kjson::str(ticket, "ref");
     page.ticket.refLabel = kjson::str(ticket, "ref_label");
     page.ticket.title = kjson::str(ticket, "title");
     page.ticket.client = kjson::str(ticket, "client");
     page.ticket.quantity = dadiTicketQuantity(ticket);
     page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
-    page.summary = summaryOf(mapAt(answer, "summary"));
+    page.summary = summaryOf(kjson::mapRef(answer, "summary"));
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     for (const kjson::Object &step : kjson::objects(answer, "steps"))
         page.steps.append(DadiTicketStep::fromJson(step));
@@ -308,8 +302,8 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     if (page.caseTab.isEmpty() && page.gyoumuCase)
         page.caseTab = page.gyoumuCase->label(QStringLiteral("tab"));
 
-    const kjson::Object &drawing = mapAt(answer, "drawing_hero");
-    for (const auto &entry : mapAt(drawing, "steps")) {
+    const kjson::Object &drawing = kjson::mapRef(answer, "drawing_hero");
+    for (const auto &entry : kjson::mapRef(drawing, "steps")) {
         const kjson::Object *record = kjson::obj(&entry.value());
         const kjson::Value *hero = record ? kjson::at(*record, "hero") : nullptr;
         if (!kjson::obj(hero))
@@ -319,16 +313,16 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
         page.drawings.insert(kjson::qstr(entry.key()), std::move(copy));
     }
     page.drawingTexts = mapOf(drawing, "texts");
-    for (const auto &entry : mapAt(mapAt(answer, "cut_labels"), "steps")) {
+    for (const auto &entry : kjson::mapRef(kjson::mapRef(answer, "cut_labels"), "steps")) {
         if (const kjson::Object *record = kjson::obj(&entry.value()))
             page.cuts.insert(kjson::qstr(entry.key()), DadiTicketCut::fromJson(*record));
     }
 
-    const kjson::Object &reasons = mapAt(answer, "reasons");
+    const kjson::Object &reasons = kjson::mapRef(answer, "reasons");
     page.pauseReasons = kjson::textList(kjson::at(reasons, "pause"));
     page.problemReasons = kjson::textList(kjson::at(reasons, "problem"));
     for (const kjson::Object &duration : kjson::objects(reasons, "durations"))
         page.durations.append({kjson::str(duration, "label"), kjson::str(duration, "minutes")});
-    page.closingWarning = kjson::str(mapAt(answer, "texts"), "closing_warning");
+    page.closingWarning = kjson::str(kjson::mapRef(answer, "texts"), "closing_warning");
     return page;
 }

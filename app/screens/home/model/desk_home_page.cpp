@@ -1,6 +1,7 @@
 #include "screens/home/model/desk_home_page.h"
 
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 #include <QStringList>
 
@@ -9,13 +10,6 @@
 namespace area::home {
 
 namespace {
-
-const kjson::Object &mapAt(const kjson::Object &object, std::string_view key)
-{
-    static const kjson::Object empty;
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : empty;
-}
 
 /// A figure that the answer gives only as a JSON number: `wholeNumber`, or none for anything
 /// else (a text "3" included).
@@ -121,7 +115,7 @@ DeskDeptCard deptCard(const kjson::Object &card)
         s.shown = kjson::textOr(stat, "txt", QString::number(s.v));
         out.stats.append(std::move(s));
     }
-    out.trend = trendOf(mapAt(card, "trend"));
+    out.trend = trendOf(kjson::mapRef(card, "trend"));
     for (const kjson::Object &item : kjson::objects(card, "items")) {
         out.items.append({kjson::str(item, "t"), kjson::str(item, "m").trimmed(),
                           kjson::str(item, "tag").trimmed(), kjson::str(item, "tone"),
@@ -139,7 +133,7 @@ DeskDept deptOf(const kjson::Object &deptMap)
     out.title = kjson::str(deptMap, "title");
     out.empty = kjson::str(deptMap, "empty");
     out.allClear = kjson::str(deptMap, "all_clear");
-    out.myReportsLabel = kjson::str(mapAt(deptMap, "my_reports"), "label");
+    out.myReportsLabel = kjson::str(kjson::mapRef(deptMap, "my_reports"), "label");
     for (const kjson::Object &card : kjson::objects(deptMap, "cards"))
         out.cards.append(deptCard(card));
     if (const kjson::Object *company = kjson::obj(kjson::at(deptMap, "company"))) {
@@ -168,7 +162,7 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
 {
     DeskHomePage out;
 
-    const kjson::Object &hero = mapAt(page, "hero");
+    const kjson::Object &hero = kjson::mapRef(page, "hero");
     out.hero.greeting = kjson::str(hero, "greeting");
     out.hero.name = kjson::str(hero, "name");
     out.hero.kicker = kjson::str(hero, "kicker");
@@ -190,8 +184,9 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
         out.tiles.append(DeskKpi::fromJson(tile));
     }
 
-    const kjson::Object &attention = mapAt(page, "attention");
-    const bool approvalsListed = !kjson::objects(mapAt(page, "approvals"), "items").isEmpty();
+    const kjson::Object &attention = kjson::mapRef(page, "attention");
+    const bool approvalsListed =
+        !kjson::objects(kjson::mapRef(page, "approvals"), "items").isEmpty();
     out.attention.kicker = kjson::str(attention, "kicker");
     out.attention.title = kjson::str(attention, "title");
     out.attention.urgentLabel = kjson::str(attention, "urgent_label");
@@ -201,7 +196,7 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
     out.attention.urgent = workRows(attention, "urgent", approvalsListed);
     out.attention.normal = workRows(attention, "normal", false);
 
-    const kjson::Object &today = mapAt(page, "today");
+    const kjson::Object &today = kjson::mapRef(page, "today");
     out.today.label = kjson::str(today, "label");
     out.today.empty = kjson::str(today, "empty");
     for (const kjson::Object &event : kjson::objects(today, "events"))
@@ -210,7 +205,7 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
     if (const kjson::Object *deptMap = kjson::obj(kjson::at(page, "dept")))
         out.dept = deptOf(*deptMap);
 
-    const kjson::Object &notices = mapAt(page, "notifications");
+    const kjson::Object &notices = kjson::mapRef(page, "notifications");
     out.notices.label = kjson::str(notices, "label");
     out.notices.allLabel = kjson::str(notices, "all_label");
     out.notices.empty = kjson::str(notices, "empty");

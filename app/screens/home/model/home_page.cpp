@@ -1,17 +1,11 @@
 #include "screens/home/model/home_page.h"
 
 #include "core/json_read.h"
+#include "core/json_shape.h"
 
 namespace area::home {
 
 namespace {
-
-const kjson::Object &pageMap(const kjson::Object &object, std::string_view key)
-{
-    static const kjson::Object empty;
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : empty;
-}
 
 /// The entries of a list member, maps or not, that are not approval rows when `lessApprovals`.
 qsizetype entries(const kjson::Object &attention, std::string_view key, bool lessApprovals)
@@ -44,7 +38,7 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
                                  kjson::isTrue(*banner, "offday")};
     }
 
-    const kjson::Object &approvals = pageMap(answer, "approvals");
+    const kjson::Object &approvals = kjson::mapRef(answer, "approvals");
     for (const kjson::Object &row : kjson::objects(approvals, "items"))
         page.approvals.items.append(DeskWorkRow::fromJson(row));
     page.approvals.label = kjson::str(approvals, "label");
@@ -53,7 +47,7 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
 
     page.desk = DeskHomePage::fromJson(answer);
 
-    const kjson::Object &hero = pageMap(answer, "hero");
+    const kjson::Object &hero = kjson::mapRef(answer, "hero");
     page.hero.initials = kjson::str(hero, "initials");
     page.hero.avatar = kjson::str(hero, "avatar");
     page.hero.summary = kjson::str(hero, "summary");
@@ -64,11 +58,12 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &tile : kjson::objects(answer, "kpis"))
         page.kpis.append(DeskKpi::fromJson(tile));
 
-    const kjson::Object &attention = pageMap(answer, "attention");
+    const kjson::Object &attention = kjson::mapRef(answer, "attention");
     page.attentionEntries = entries(attention, "urgent", !page.approvals.items.isEmpty()) +
                             entries(attention, "normal", false);
 
-    for (const kjson::Object &item : kjson::objects(pageMap(answer, "notifications"), "items")) {
+    for (const kjson::Object &item :
+         kjson::objects(kjson::mapRef(answer, "notifications"), "items")) {
         HomeNotice notice;
         notice.title = kjson::str(item, "title");
         notice.route = kjson::textOr(item, "route", QStringLiteral("notification"));
