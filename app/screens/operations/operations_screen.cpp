@@ -49,7 +49,6 @@
 
 namespace operations_screen {
 
-
 /// The progress bar of a case: 4 high, filled by `share` (0 to 1).
 class ProgressBar final : public QWidget {
 public:
