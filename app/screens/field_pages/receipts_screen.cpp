@@ -617,6 +617,7 @@ void ReceiptsScreen::renderList()
                 continue;
             ReceiptRow r;
             r.kind = ReceiptRow::Kind::Done;
+            r.line = ReceiptLine::fromJson(row);
             r.data = row;
             rows.push_back(std::move(r));
             ++count;
@@ -639,17 +640,21 @@ void ReceiptsScreen::renderList()
                 if (field.key() != "items")
                     own.emplace(field.key(), field.value());
             }
+            const ReceiptOrderHead orderHead = ReceiptOrderHead::fromJson(order);
             ReceiptRow head;
             head.kind = ReceiptRow::Kind::Head;
+            head.head = orderHead;
             head.order = order;
             head.shownItems = int(items.size());
             rows.push_back(std::move(head));
             for (int i = 0; i < items.size(); ++i) {
                 ReceiptRow r;
                 r.kind = ReceiptRow::Kind::Item;
+                r.head = orderHead;
+                r.line = ReceiptLine::fromJson(items.at(i));
                 r.order = own;
                 r.data = items.at(i);
-                r.id = v18i(kjson::at(items.at(i), "id"));
+                r.id = r.line.id;
                 r.last = i == items.size() - 1;
                 rows.push_back(std::move(r));
             }
@@ -698,7 +703,7 @@ void ReceiptsScreen::renderList()
     }
 
     ReceiptsListContext context;
-    context.labels = page.labels;
+    context.labels = page.texts;
     context.canEdit = page.canEdit;
     context.hits = m_hits;
     context.focusId = m_focusId;
