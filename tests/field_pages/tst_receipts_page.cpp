@@ -189,6 +189,26 @@ private Q_SLOTS:
         QCOMPARE(describe(ReceiptLine::fromJson(answerOf(json))), expected);
     }
 
+    void readsThePendingTextAndPictures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with a unit")
+            << QByteArray(R"({"pending":"3","unit":"pc","photo":"/p","photo_full":"/f"})")
+            << QStringLiteral("3 pc|/p|/f");
+        QTest::newRow("without a unit")
+            << QByteArray(R"({"pending":2.5})") << QStringLiteral("2.5||");
+        QTest::newRow("a unit alone")
+            << QByteArray(R"({"unit":"kg","photo_full":7})") << QStringLiteral(" kg||7");
+    }
+    void readsThePendingTextAndPictures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReceiptLine line = ReceiptLine::fromJson(answerOf(json));
+        QCOMPARE(line.pendingText() + u'|' + line.photo + u'|' + line.photoFull, expected);
+    }
+
     void findsAnItemAndGivesTheFlowsTheirPart()
     {
         const ReceiptsPage page = ReceiptsPage::fromJson(

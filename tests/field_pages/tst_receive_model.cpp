@@ -44,6 +44,58 @@ QString fieldsText(const ReceiveFields &fields)
 class TstReceiveModel : public QObject {
     Q_OBJECT
 private slots:
+    void readsAReceiptAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("success") << QByteArray(R"({"ok":true,"message":"Recebido"})") << "ok||-";
+        QTest::newRow("no ok") << QByteArray(R"({"message":"Recebido"})") << "ok||-";
+        QTest::newRow("refused with a message")
+            << QByteArray(R"({"ok":false,"message":"Sem saldo","error":"x"})")
+            << "refused|Sem saldo|-";
+        QTest::newRow("refused with an error only")
+            << QByteArray(R"({"ok":false,"message":"","error":"Bloqueado"})")
+            << "refused|Bloqueado|-";
+        QTest::newRow("refused without a text") << QByteArray(R"({"ok":false})") << "refused||-";
+        QTest::newRow("ok of another kind is a success")
+            << QByteArray(R"({"ok":"false","message":"m"})") << "ok||-";
+        QTest::newRow("operator asked")
+            << QByteArray(R"({"ok":false,"operator_required":true})") << "refused||operator";
+        QTest::newRow("operator flag of another kind")
+            << QByteArray(R"({"operator_required":"true"})") << "ok||-";
+        QTest::newRow("hostile text")
+            << QByteArray(R"({"ok":false,"message":"<b>x</b>"})") << "refused|<b>x</b>|-";
+    }
+    void readsAReceiptAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReceiptAnswer read = ReceiptAnswer::fromJson(obj(json.constData()));
+        QCOMPARE(QStringList({QLatin1String(read.refused ? "refused" : "ok"), read.message,
+                              QLatin1String(read.operatorRequired ? "operator" : "-")})
+                     .join(u'|'),
+                 expected);
+    }
+
+    void readsTheDestinationRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("records") << QByteArray(R"({"items":[{"id":57},"x",{"id":58}]})")
+                                 << QList<qint64>{57, 58};
+        QTest::newRow("none") << QByteArray("{}") << QList<qint64>{};
+        QTest::newRow("items a map") << QByteArray(R"({"items":{"id":57}})") << QList<qint64>{};
+    }
+    void readsTheDestinationRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QList<qint64>, ids);
+        QList<qint64> read;
+        for (const kjson::Object &record : receiveDestinationRecords(obj(json.constData())))
+            read.append(DestFormState(record).id());
+        QCOMPARE(read, ids);
+    }
+
     void quantities_data()
     {
         QTest::addColumn<QByteArray>("item");

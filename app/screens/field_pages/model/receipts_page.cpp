@@ -37,6 +37,11 @@ ReceiptOrderHead ReceiptOrderHead::fromJson(const kjson::Object &order)
     return head;
 }
 
+QString ReceiptLine::pendingText() const
+{
+    return unit.isEmpty() ? pending : pending + u' ' + unit;
+}
+
 ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
 {
     ReceiptLine line;
@@ -47,6 +52,7 @@ ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
     line.po = kjson::str(row, "po");
     line.ticketCode = kjson::str(row, "ticket_code");
     line.photo = kjson::str(row, "photo");
+    line.photoFull = kjson::str(row, "photo_full");
     line.pending = kjson::str(row, "pending");
     line.ordered = kjson::str(row, "ordered");
     line.qtyValue = kjson::str(row, "qty_value");

@@ -64,6 +64,8 @@ struct ReceiptLine {
     QString po;
     QString ticketCode;
     QString photo;
+    /// The picture at full size, "" when the server sends none.
+    QString photoFull;
     QString pending;
     QString ordered;
     QString qtyValue;
@@ -82,6 +84,9 @@ struct ReceiptLine {
     bool late = false;
     qint64 daysLate = 0;
     bool canReceive = false;
+
+    /// "<pending> <unit>", the blank and unit only with a unit.
+    [[nodiscard]] QString pendingText() const;
 
     [[nodiscard]] static ReceiptLine fromJson(const kjson::Object &row);
 };

@@ -1,5 +1,6 @@
 #include "screens/field_pages/model/receive_model.h"
 
+#include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
 
 #include <QLocale>
@@ -368,6 +369,25 @@ std::optional<ReceiveFields> ReceiveInput::receiptFields(const QList<qint64> &de
     fields.append({QStringLiteral("receive_qty"), receiveHalf(quantityText).trimmed()});
     fields.append(found->toForm(QString()));
     return fields;
+}
+
+QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer)
+{
+    return kjson::objects(kjson::at(answer, "items"));
+}
+
+ReceiptAnswer ReceiptAnswer::fromJson(const kjson::Object &answer)
+{
+    ReceiptAnswer read;
+    const kjson::Value *ok = kjson::at(answer, "ok");
+    read.refused = ok && ok->is_bool() && !ok->get_bool();
+    read.operatorRequired = kjson::isTrue(answer, "operator_required");
+    if (read.refused) {
+        read.message = kjson::str(answer, "message");
+        if (read.message.isEmpty())
+            read.message = kjson::str(answer, "error");
+    }
+    return read;
 }
 
 QHash<qint64, kjson::Object> receiveItemsById(const kjson::Object &payload)

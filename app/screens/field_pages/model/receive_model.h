@@ -178,6 +178,22 @@ struct ReceiveInput {
                                                              const QString &quantityText) const;
 };
 
+/// The destination records of one answer to `action=destination` (its `items`; none when that
+/// is no list), as `DestFormState` takes them.
+[[nodiscard]] QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer);
+
+/// The answer to a receipt (`receive_part`, `receive_order`): a refusal only when `ok` is the
+/// value false (then `message`, else `error`, is its text, "" for none); any other answer,
+/// `ok` missing or of another kind included, is a success. `operator_required` counts only as
+/// the value true (the receipt is to be sent again under an operator's badge). Value type.
+struct ReceiptAnswer {
+    bool refused = false;
+    QString message;
+    bool operatorRequired = false;
+
+    [[nodiscard]] static ReceiptAnswer fromJson(const kjson::Object &answer);
+};
+
 /// The items of every order of a goods receiving payload by part id (a later one with the
 /// same id replaces an earlier one).
 [[nodiscard]] QHash<qint64, kjson::Object> receiveItemsById(const kjson::Object &payload);
