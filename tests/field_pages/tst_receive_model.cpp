@@ -77,6 +77,45 @@ private slots:
                  expected);
     }
 
+    void readsWhatTheFormShows_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a record")
+            << QByteArray(R"({"id":57,"name":"Parafuso","quantity":"8 pc",
+                "defaults":{"kind":"stock","classification":{"reason":"Item de estoque"}},
+                "zones":[{"id":"7","label":"B-04","uses":["stock"]},{"id":5,"label":"Doca",
+                "uses":["direct"]}],"stock":[{"id":3,"name":"Caixa","location":"A-1"},
+                {"id":"4","name":7}],"types":{"mro":"MRO","raw":5}})")
+            << QStringLiteral("Parafuso · 8 pc | Item de estoque | 7:B-04 | 3:Caixa:A-1,4:7: | "
+                              "mro=MRO,raw=5");
+        QTest::newRow("no quantity, no reason")
+            << QByteArray(R"({"name":"Cabo"})") << QStringLiteral("Cabo |  |  |  | ");
+        QTest::newRow("members of another kind") << QByteArray(R"({"name":["x"],"quantity":{"q":1},
+                "defaults":{"classification":"because"},"types":["a"],
+                "zones":[{"id":"z","label":{"l":1}}]})")
+                                                 << QStringLiteral(" |  | 0: |  | ");
+    }
+    void readsWhatTheFormShows()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DestFormState state(obj(json.constData()));
+        QStringList zones;
+        for (const DestZone &zone : state.zoneOptions(0))
+            zones << QString::number(zone.id) + u':' + zone.label;
+        QStringList stock;
+        for (const DestStockItem &item : state.stockItems())
+            stock << QString::number(item.id) + u':' + item.name + u':' + item.location;
+        QStringList types;
+        for (const DestStockType &type : state.stockTypes())
+            types << type.key + u'=' + type.label;
+        QCOMPARE(QStringList({state.title(), state.reason(), zones.join(u','), stock.join(u','),
+                              types.join(u',')})
+                     .join(u" | "),
+                 expected);
+    }
+
     void readsTheDestinationRecords_data()
     {
         QTest::addColumn<QByteArray>("json");

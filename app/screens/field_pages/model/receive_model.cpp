@@ -86,6 +86,47 @@ QList<kjson::Object> DestFormState::zonesFor(qint64 keep) const
     return allowed;
 }
 
+QList<DestZone> DestFormState::zoneOptions(qint64 keep) const
+{
+    QList<DestZone> options;
+    for (const kjson::Object &zone : zonesFor(keep))
+        options.append({v18i(kjson::at(zone, "id")), kjson::str(zone, "label")});
+    return options;
+}
+
+QList<DestStockItem> DestFormState::stockItems() const
+{
+    QList<DestStockItem> items;
+    items.reserve(m_stock.size());
+    for (const kjson::Object &entry : m_stock)
+        items.append({v18i(kjson::at(entry, "id")), kjson::str(entry, "name"),
+                      kjson::str(entry, "location")});
+    return items;
+}
+
+QList<DestStockType> DestFormState::stockTypes() const
+{
+    QList<DestStockType> types;
+    for (const auto &entry : kjson::object(m_record, "types"))
+        types.append({QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                      kjson::str(&entry.value())});
+    return types;
+}
+
+QString DestFormState::title() const
+{
+    QStringList title{kjson::str(m_record, "name")};
+    const QString quantity = kjson::str(m_record, "quantity");
+    if (!quantity.isEmpty())
+        title.append(quantity);
+    return title.join(QStringLiteral(" · "));
+}
+
+QString DestFormState::reason() const
+{
+    return kjson::str(kjson::object(m_defaults, "classification"), "reason");
+}
+
 std::optional<kjson::Object> DestFormState::linked() const
 {
     if (m_kind != u"stock")

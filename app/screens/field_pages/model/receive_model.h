@@ -41,6 +41,26 @@ struct DestValue {
     bool operator==(const DestValue &other) const = default;
 };
 
+/// A zone a destination form offers: its id (a tolerant integer, `v18i`) and its label.
+struct DestZone {
+    qint64 id = 0;
+    QString label;
+};
+
+/// A stock item a destination form can link to: its id (`v18i`), name and location ("" for
+/// none).
+struct DestStockItem {
+    qint64 id = 0;
+    QString name;
+    QString location;
+};
+
+/// A stock type the server offers: its key and its label.
+struct DestStockType {
+    QString key;
+    QString label;
+};
+
 /// The state of the destination form of one destination record (an entry of the answer to
 /// `action=destination`), started from the server's proposal (`defaults`), and its rules:
 /// which zones a kind may use, the link to an existing stock item, completeness. The form's
@@ -70,6 +90,16 @@ public:
     /// The zones the current kind may use, in the record's order: all for "direct", else those
     /// whose `uses` list the kind, plus the zone `keep` whatever it lists.
     [[nodiscard]] QList<kjson::Object> zonesFor(qint64 keep) const;
+    /// `zonesFor(keep)` as the form lists them.
+    [[nodiscard]] QList<DestZone> zoneOptions(qint64 keep) const;
+    /// The record's `stock` as the form lists it.
+    [[nodiscard]] QList<DestStockItem> stockItems() const;
+    /// The record's `types` map (key, its text), in its order; none when it is no map.
+    [[nodiscard]] QList<DestStockType> stockTypes() const;
+    /// The form's title: the record's `name`, and its `quantity` after " · " when there is one.
+    [[nodiscard]] QString title() const;
+    /// Why the server proposes its kind (`defaults.classification.reason`), "" for none.
+    [[nodiscard]] QString reason() const;
     /// The linked stock item (kind "stock", the first entry whose id is the stock item id).
     [[nodiscard]] std::optional<kjson::Object> linked() const;
     /// The value the form reports now.
