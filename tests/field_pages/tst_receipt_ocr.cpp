@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/file_picker.h"
+#include "core/json_read.h"
 #include "multipart.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/ocr_model.h"
@@ -286,6 +287,8 @@ private slots:
         QCOMPARE(candidates.at(1).id, qint64(5));
         QCOMPARE(candidates.at(1).quantity, quantity);
         QCOMPARE(candidates.at(1).canReceive, receivable);
+        QCOMPARE(candidates.at(0).line.name, kjson::str(items[3], "name"));
+        QCOMPARE(candidates.at(1).line.pendingValue, kjson::real(items[5], "pending_value"));
         if (!result.isEmpty())
             QCOMPARE(kjson::serialize(ocrResult(QStringLiteral("receive"), candidates.at(1), read)),
                      result);

@@ -93,6 +93,7 @@ QList<OcrCandidate> OcrAnswer::candidates(const QHash<qint64, kjson::Object> &it
         OcrCandidate candidate;
         candidate.id = id;
         candidate.item = *found;
+        candidate.line = ReceiptLine::fromJson(*found);
         candidate.score = v18i(kjson::at(match, "score"));
         candidate.why = textsOf(kjson::at(match, "why"));
         candidate.qtySuggest = kjson::number(kjson::at(match, "qty_suggest"));

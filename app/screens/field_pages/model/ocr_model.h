@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/model/receipts_page.h"
 
 #include <QHash>
 #include <QList>
@@ -33,6 +34,8 @@ struct OcrCandidate {
     qint64 id = 0;
     /// The page's item record of the part.
     kjson::Object item;
+    /// What the reader's card shows of it.
+    ReceiptLine line;
     qint64 score = 0;
     /// The match's reasons, as the server wrote them.
     QStringList why;
