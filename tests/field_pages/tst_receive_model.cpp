@@ -48,33 +48,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("success") << QByteArray(R"({"ok":true,"message":"Recebido"})") << "ok||-";
-        QTest::newRow("no ok") << QByteArray(R"({"message":"Recebido"})") << "ok||-";
+        QTest::newRow("success") << QByteArray(
+                                        R"({"ok":true,"message":"Recebido","label_url":"/l"})")
+                                 << "ok|Recebido|/l|-";
+        QTest::newRow("no ok") << QByteArray(R"({"message":"Recebido"})") << "ok|Recebido||-";
         QTest::newRow("refused with a message")
             << QByteArray(R"({"ok":false,"message":"Sem saldo","error":"x"})")
-            << "refused|Sem saldo|-";
+            << "refused|Sem saldo||-";
         QTest::newRow("refused with an error only")
             << QByteArray(R"({"ok":false,"message":"","error":"Bloqueado"})")
-            << "refused|Bloqueado|-";
-        QTest::newRow("refused without a text") << QByteArray(R"({"ok":false})") << "refused||-";
+            << "refused|Bloqueado||-";
+        QTest::newRow("refused without a text") << QByteArray(R"({"ok":false})") << "refused|||-";
         QTest::newRow("ok of another kind is a success")
-            << QByteArray(R"({"ok":"false","message":"m"})") << "ok||-";
+            << QByteArray(R"({"ok":"false","message":"m","label_url":["x"]})") << "ok|m||-";
         QTest::newRow("operator asked")
-            << QByteArray(R"({"ok":false,"operator_required":true})") << "refused||operator";
+            << QByteArray(R"({"ok":false,"operator_required":true})") << "refused|||operator";
         QTest::newRow("operator flag of another kind")
-            << QByteArray(R"({"operator_required":"true"})") << "ok||-";
+            << QByteArray(R"({"operator_required":"true"})") << "ok|||-";
         QTest::newRow("hostile text")
-            << QByteArray(R"({"ok":false,"message":"<b>x</b>"})") << "refused|<b>x</b>|-";
+            << QByteArray(R"({"ok":false,"message":"<b>x</b>"})") << "refused|<b>x</b>||-";
     }
     void readsAReceiptAnswer()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         const ReceiptAnswer read = ReceiptAnswer::fromJson(obj(json.constData()));
-        QCOMPARE(QStringList({QLatin1String(read.refused ? "refused" : "ok"), read.message,
-                              QLatin1String(read.operatorRequired ? "operator" : "-")})
-                     .join(u'|'),
-                 expected);
+        QCOMPARE(
+            QStringList({QLatin1String(read.refused ? "refused" : "ok"), read.refusalText(),
+                         read.labelUrl, QLatin1String(read.operatorRequired ? "operator" : "-")})
+                .join(u'|'),
+            expected);
     }
 
     void readsWhatTheFormShows_data()

@@ -682,10 +682,10 @@ QCoro::Task<void> ReceiveDialog::submit()
             co_return;
         }
         setBusy(false);
-        v18snack(
-            this,
-            v18err(std::make_exception_ptr(KApiError(read.message, 422, QString(), {}, answer))),
-            false);
+        v18snack(this,
+                 v18err(std::make_exception_ptr(
+                     KApiError(read.refusalText(), 422, QString(), {}, answer))),
+                 false);
         co_return;
     }
     setBusy(false);

@@ -183,6 +183,19 @@ QByteArray ocrResearchJson(const OcrFields &fields, const kjson::Object &read)
            ",\"supplier\":" + jsonText(fields.supplier) + ",\"items\":" + items + ",\"text\":\"\"}";
 }
 
+OcrChoice OcrChoice::fromJson(const kjson::Object &result)
+{
+    OcrChoice choice;
+    choice.id = v18i(kjson::at(result, "id"));
+    if (const kjson::Array *matched = kjson::arr(kjson::at(result, "hits"))) {
+        for (const kjson::Value &hit : *matched)
+            choice.hits.append(v18i(&hit));
+    }
+    choice.receive = kjson::str(result, "action") == u"receive";
+    choice.qty = kjson::number(kjson::at(result, "qty"));
+    return choice;
+}
+
 kjson::Object ocrResult(const QString &action, const OcrCandidate &chosen, const OcrAnswer &answer)
 {
     kjson::Object out;

@@ -422,12 +422,10 @@ ReceiptAnswer ReceiptAnswer::fromJson(const kjson::Object &answer)
     ReceiptAnswer read;
     const kjson::Value *ok = kjson::at(answer, "ok");
     read.refused = ok && ok->is_bool() && !ok->get_bool();
+    read.message = kjson::str(answer, "message");
+    read.error = kjson::str(answer, "error");
+    read.labelUrl = kjson::str(answer, "label_url");
     read.operatorRequired = kjson::isTrue(answer, "operator_required");
-    if (read.refused) {
-        read.message = kjson::str(answer, "message");
-        if (read.message.isEmpty())
-            read.message = kjson::str(answer, "error");
-    }
     return read;
 }
 

@@ -213,13 +213,19 @@ struct ReceiveInput {
 [[nodiscard]] QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer);
 
 /// The answer to a receipt (`receive_part`, `receive_order`): a refusal only when `ok` is the
-/// value false (then `message`, else `error`, is its text, "" for none); any other answer,
-/// `ok` missing or of another kind included, is a success. `operator_required` counts only as
-/// the value true (the receipt is to be sent again under an operator's badge). Value type.
+/// value false; any other answer, `ok` missing or of another kind included, is a success.
+/// Texts as `kjson::str` ("" for none); `operator_required` counts only as the value true (the
+/// receipt is to be sent again under an operator's badge). Value type.
 struct ReceiptAnswer {
     bool refused = false;
     QString message;
+    QString error;
+    /// The link of the received parts' labels, "" for none.
+    QString labelUrl;
     bool operatorRequired = false;
+
+    /// What a refusal says: `message`, else `error`.
+    [[nodiscard]] QString refusalText() const { return message.isEmpty() ? error : message; }
 
     [[nodiscard]] static ReceiptAnswer fromJson(const kjson::Object &answer);
 };
