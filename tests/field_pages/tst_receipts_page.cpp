@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/model/receipts_model.h"
 #include "screens/field_pages/model/receipts_page.h"
 
 #include <QTest>
@@ -207,6 +208,38 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const ReceiptLine line = ReceiptLine::fromJson(answerOf(json));
         QCOMPARE(line.pendingText() + u'|' + line.photo + u'|' + line.photoFull, expected);
+    }
+
+    void keepsTheShownItemsByPosition_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("waiting") << "waiting"
+                                 << "0:A,1:B,2:C";
+        QTest::newRow("late") << "late"
+                              << "1:B";
+        QTest::newRow("on time") << "on_time"
+                                 << "0:A,2:C";
+    }
+    void keepsTheShownItemsByPosition()
+    {
+        QFETCH(QString, scope);
+        QFETCH(QString, expected);
+        // A text among the items is no item: positions count the maps only.
+        const ReceiptsPage page = ReceiptsPage::fromJson(answerOf(R"({"orders":[{"code":"PO-1",
+            "items":[{"id":1,"name":"A"},"x",{"id":2,"name":"B","late":true},{"id":3,"name":"C"}]}],
+            "received":[{"id":9,"name":"R"}]})"));
+        ReceiptFilter filter;
+        filter.scope = scope;
+        QStringList shown;
+        for (const int index : filter.visibleIndexes(page.orders.at(0), page.dates))
+            shown << QString::number(index) + u':' + page.orderLines.at(0).at(index).name;
+        QCOMPARE(shown.join(u','), expected);
+        QCOMPARE(page.heads.at(0).code, QStringLiteral("PO-1"));
+        QCOMPARE(kjson::str(page.orderItems.at(0).at(1), "name"), QStringLiteral("B"));
+        QCOMPARE(page.receivedLines.at(0).name, QStringLiteral("R"));
+        QVERIFY_THROWS_EXCEPTION(
+            V18TypeError, (void)filter.visibleIndexes(answerOf(R"({"items":"x"})"), page.dates));
     }
 
     void findsAnItemAndGivesTheFlowsTheirPart()

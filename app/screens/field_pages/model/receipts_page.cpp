@@ -110,6 +110,18 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &order : page.orders)
         (void)v18l(kjson::at(order, "items"));
     page.received = v18l(kjson::at(answer, "received"));
+    for (const kjson::Object &order : page.orders) {
+        page.heads.append(ReceiptOrderHead::fromJson(order));
+        QList<kjson::Object> items = v18l(kjson::at(order, "items"));
+        QList<ReceiptLine> lines;
+        lines.reserve(items.size());
+        for (const kjson::Object &item : items)
+            lines.append(ReceiptLine::fromJson(item));
+        page.orderItems.append(std::move(items));
+        page.orderLines.append(std::move(lines));
+    }
+    for (const kjson::Object &row : page.received)
+        page.receivedLines.append(ReceiptLine::fromJson(row));
     page.title = v18s(kjson::at(answer, "title"));
     page.pollSeconds = v18i(kjson::at(answer, "poll_seconds"));
     page.labels = kjson::object(answer, "labels");

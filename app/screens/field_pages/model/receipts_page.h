@@ -109,6 +109,12 @@ struct ReceiptsPage {
     kjson::Object dates;
     QList<kjson::Object> orders;
     QList<kjson::Object> received;
+    /// What the list draws, read once: each order's head, its items (the maps of its `items`,
+    /// in order) with their lines, and each received row's line.
+    QList<ReceiptOrderHead> heads;
+    QList<QList<kjson::Object>> orderItems;
+    QList<QList<ReceiptLine>> orderLines;
+    QList<ReceiptLine> receivedLines;
     QString queueUrl;
     bool canOpenQueue = false;
     bool canEdit = false;
