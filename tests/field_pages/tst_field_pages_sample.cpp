@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(screen->pollTimer());
         // The work order's five references show three and the rest as a count.
         const kjson::Object workOrder = page.orders.at(1);
-        QCOMPARE(receiptRefsShown(workOrder).last(), QStringLiteral("+2"));
+        QCOMPARE(ReceiptOrderHead::fromJson(workOrder).refsShown().last(), QStringLiteral("+2"));
         // A receipt takes the part off its order and heads the received rows.
         KMultipartForm form;
         form.addField(QStringLiteral("action"), QStringLiteral("receive_part"));

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/file_picker.h"
+#include "core/json_read.h"
 #include "multipart.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/ocr_model.h"
@@ -242,6 +243,35 @@ private slots:
                  (QStringList{"PRJ-1234", "A1234"}));
     }
 
+    void readsTheChoice_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("receive")
+            << QByteArray(R"({"action":"receive","id":5,"qty":2.5,"hits":[3,"99",5]})")
+            << "5|3,99,5|receive|2.5";
+        QTest::newRow("show") << QByteArray(R"({"action":"show","id":"7","qty":null,"hits":[]})")
+                              << "7||-|none";
+        QTest::newRow("empty") << QByteArray("{}") << "0||-|none";
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"action":"Receive","id":[1],"qty":"2","hits":{"a":1}})")
+            << "0||-|none";
+    }
+    void readsTheChoice()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OcrChoice choice = OcrChoice::fromJson(obj(json.constData()));
+        QStringList hits;
+        for (const qint64 hit : choice.hits)
+            hits << QString::number(hit);
+        QCOMPARE(QStringList({QString::number(choice.id), hits.join(u','),
+                              QLatin1String(choice.receive ? "receive" : "-"),
+                              choice.qty ? QString::number(*choice.qty) : QStringLiteral("none")})
+                     .join(u'|'),
+                 expected);
+    }
+
     void candidatesAndResult_data()
     {
         QTest::addColumn<QByteArray>("five");
@@ -286,6 +316,8 @@ private slots:
         QCOMPARE(candidates.at(1).id, qint64(5));
         QCOMPARE(candidates.at(1).quantity, quantity);
         QCOMPARE(candidates.at(1).canReceive, receivable);
+        QCOMPARE(candidates.at(0).line.name, kjson::str(items[3], "name"));
+        QCOMPARE(candidates.at(1).line.pendingValue, kjson::real(items[5], "pending_value"));
         if (!result.isEmpty())
             QCOMPARE(kjson::serialize(ocrResult(QStringLiteral("receive"), candidates.at(1), read)),
                      result);

@@ -1,7 +1,9 @@
+#include "core/json_shape.h"
 #include "json_fixture.h"
 #include "test_support.h"
 
 #include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/model/receipts_model.h"
 #include "screens/field_pages/model/receipts_page.h"
 
 #include <QTest>
@@ -30,6 +32,43 @@ QString describe(const ReceiptsPage &page)
                        QString::number(page.received.size()),
                        page.queueUrl + u'/' + QLatin1String(page.canOpenQueue ? "open" : "-") +
                            u'/' + QLatin1String(page.canEdit ? "edit" : "-")}
+        .join(u" | ");
+}
+
+/// An order's head in one line: kind, code, title, first date, the label and detail links, the
+/// counts, the references and suppliers shown.
+QString describe(const ReceiptOrderHead &head)
+{
+    return QStringList{head.kind,
+                       head.code,
+                       head.title,
+                       head.firstEta,
+                       head.labelUrl + u'/' + head.detailUrl,
+                       QStringList{QString::number(head.lateItems), QString::number(head.worstDays),
+                                   QString::number(head.labelCount),
+                                   QString::number(head.receivable)}
+                           .join(u'/'),
+                       head.refsShown().join(u','),
+                       head.suppliersShown().join(u',')}
+        .join(u" | ");
+}
+
+/// An item or received row in one line: id and name, what its subtitle takes, the quantities,
+/// the date and lateness, the destination, the requester, the links, the action's flag.
+QString describe(const ReceiptLine &line)
+{
+    return QStringList{QString::number(line.id) + u'/' + line.name,
+                       QStringList{line.sku, line.supplier, line.po, line.ticketCode}.join(u','),
+                       QStringList{line.pending, line.ordered, line.qtyValue, line.unit,
+                                   QString::number(line.receivedValue),
+                                   QString::number(line.pendingValue)}
+                           .join(u'/'),
+                       line.eta + u'/' + QLatin1String(line.late ? "late" : "-") + u'/' +
+                           QString::number(line.daysLate) + u'/' + line.receivedAt,
+                       line.destKind + u'/' + line.destination,
+                       line.requester + u'/' + line.requesterPhoto + u'/' + line.photo,
+                       line.labelUrl + u'/' + line.detailUrl,
+                       QLatin1String(line.canReceive ? "receive" : "-")}
         .join(u" | ");
 }
 
@@ -87,6 +126,123 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(KShapeError, (void)ReceiptsPage::fromJson(answerOf(json)));
     }
 
+    void readsAnOrderHead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a work order")
+            << QByteArray(
+                   R"({"kind":"ticket","code":"OS-9","title":"Caixa","first_eta":"2025-03-09",
+                "label_url":"/l","detail_url":"/d","late_items":"2","worst_days":3.9,
+                "label_count":"0x3","receivable":[1,2],"refs":["A",7,null,"D","E"],
+                "suppliers":["S2",5,"S3"],"items":[{"id":1}]})")
+            << QStringLiteral("ticket | OS-9 | Caixa | 2025-03-09 | /l//d | 2/3/3/2 | A,7,,+2 | "
+                              "S2,S3");
+        QTest::newRow("a supplier order names no suppliers")
+            << QByteArray(R"({"kind":"supplier","code":12,"suppliers":["S1"],"refs":["PO-1"]})")
+            << QStringLiteral("supplier | 12 |  |  | / | 0/0/0/0 | PO-1 | ");
+        QTest::newRow("empty order")
+            << QByteArray("{}") << QStringLiteral(" |  |  |  | / | 0/0/0/0 |  | ");
+        QTest::newRow("broken members read as none")
+            << QByteArray(R"({"kind":["x"],"code":{"a":1},"late_items":"many","worst_days":true,
+                "receivable":"2","refs":{"a":"A"},"suppliers":"S1"})")
+            << QStringLiteral(" |  |  |  | / | 0/0/0/0 |  | ");
+        QTest::newRow("hostile texts stay texts")
+            << QByteArray(R"({"code":"<b>PO</b>","title":"<img src=x>","refs":["<i>r</i>"]})")
+            << QStringLiteral(" | <b>PO</b> | <img src=x> |  | / | 0/0/0/0 | <i>r</i> | ");
+    }
+    void readsAnOrderHead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ReceiptOrderHead::fromJson(answerOf(json))), expected);
+    }
+
+    void readsALine_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an expected item")
+            << QByteArray(R"({"id":"57","name":"Parafuso","sku":"P-1","supplier":"Acme",
+                "ticket_code":"OS-9","pending":"3","ordered":5,"unit":"pc","received_value":2,
+                "pending_value":3.5,"eta":"2025-03-06","late":true,"days_late":"1",
+                "dest_kind":"direct","destination":"Linha 2","requester":"Ana",
+                "requester_photo":"/a.png","photo":"/p.png","label_url":"/l","detail_url":"/d",
+                "can_receive":true})")
+            << QStringLiteral("57/Parafuso | P-1,Acme,,OS-9 | 3/5//pc/2/3.5 | "
+                              "2025-03-06/late/1/ | direct/Linha 2 | Ana//a.png//p.png | /l//d "
+                              "| receive");
+        QTest::newRow("a received row")
+            << QByteArray(R"({"id":9,"name":"Cabo","po":"PO-1","qty_value":"2.5","unit":"m",
+                "received_at":"2025-03-07 10:00"})")
+            << QStringLiteral("9/Cabo | ,,PO-1, | //2.5/m/0/0 | /-/0/2025-03-07 10:00 | / | // | "
+                              "/ | -");
+        QTest::newRow("empty row")
+            << QByteArray("{}") << QStringLiteral("0/ | ,,, | ////0/0 | /-/0/ | / | // | / | -");
+        QTest::newRow("broken members read as none")
+            << QByteArray(R"({"id":"x","name":["A"],"received_value":"2","pending_value":null,
+                "late":"true","days_late":{"d":1},"can_receive":1})")
+            << QStringLiteral("0/ | ,,, | ////0/0 | /-/0/ | / | // | / | -");
+    }
+    void readsALine()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(ReceiptLine::fromJson(answerOf(json))), expected);
+    }
+
+    void readsThePendingTextAndPictures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with a unit")
+            << QByteArray(R"({"pending":"3","unit":"pc","photo":"/p","photo_full":"/f"})")
+            << QStringLiteral("3 pc|/p|/f");
+        QTest::newRow("without a unit")
+            << QByteArray(R"({"pending":2.5})") << QStringLiteral("2.5||");
+        QTest::newRow("a unit alone")
+            << QByteArray(R"({"unit":"kg","photo_full":7})") << QStringLiteral(" kg||7");
+    }
+    void readsThePendingTextAndPictures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReceiptLine line = ReceiptLine::fromJson(answerOf(json));
+        QCOMPARE(line.pendingText() + u'|' + line.photo + u'|' + line.photoFull, expected);
+    }
+
+    void keepsTheShownItemsByPosition_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("waiting") << "waiting"
+                                 << "0:A,1:B,2:C";
+        QTest::newRow("late") << "late"
+                              << "1:B";
+        QTest::newRow("on time") << "on_time"
+                                 << "0:A,2:C";
+    }
+    void keepsTheShownItemsByPosition()
+    {
+        QFETCH(QString, scope);
+        QFETCH(QString, expected);
+        // A text among the items is no item: positions count the maps only.
+        const ReceiptsPage page = ReceiptsPage::fromJson(answerOf(R"({"orders":[{"code":"PO-1",
+            "items":[{"id":1,"name":"A"},"x",{"id":2,"name":"B","late":true},{"id":3,"name":"C"}]}],
+            "received":[{"id":9,"name":"R"}]})"));
+        ReceiptFilter filter;
+        filter.scope = scope;
+        QStringList shown;
+        for (const int index : filter.visibleIndexes(page.orders.at(0), page.dates))
+            shown << QString::number(index) + u':' + page.orderLines.at(0).at(index).name;
+        QCOMPARE(shown.join(u','), expected);
+        QCOMPARE(page.heads.at(0).code, QStringLiteral("PO-1"));
+        QCOMPARE(kjson::str(page.orderItems.at(0).at(1), "name"), QStringLiteral("B"));
+        QCOMPARE(page.receivedLines.at(0).name, QStringLiteral("R"));
+        QVERIFY_THROWS_EXCEPTION(
+            KShapeError, (void)filter.visibleIndexes(answerOf(R"({"items":"x"})"), page.dates));
+    }
+
     void findsAnItemAndGivesTheFlowsTheirPart()
     {
         const ReceiptsPage page = ReceiptsPage::fromJson(
@@ -98,6 +254,8 @@ private Q_SLOTS:
         const kjson::Object payload = page.receivePayload();
         QCOMPARE(kjson::str(kjson::object(payload, "labels"), "all"), QStringLiteral("Todos"));
         QCOMPARE(kjson::objects(payload, "orders").size(), 2);
+        QCOMPARE(page.texts.value(QStringLiteral("all")), QStringLiteral("Todos"));
+        QCOMPARE(page.texts.value(QStringLiteral("none")), QString());
     }
 };
 

@@ -447,9 +447,9 @@ private Q_SLOTS:
         const int po = headRow(list, "PO-1");
         const int os = headRow(list, "OS-9");
         QVERIFY(po >= 0 && os > po);
-        QCOMPARE(receiptRefsShown(list->rows()->row(os).order), (QStringList{"A", "B", "C", "+2"}));
-        QCOMPARE(receiptSuppliersShown(list->rows()->row(os).order), (QStringList{"S2", "S3"}));
-        QVERIFY(receiptSuppliersShown(list->rows()->row(po).order).isEmpty());
+        QCOMPARE(list->rows()->row(os).head.refsShown(), (QStringList{"A", "B", "C", "+2"}));
+        QCOMPARE(list->rows()->row(os).head.suppliersShown(), (QStringList{"S2", "S3"}));
+        QVERIFY(list->rows()->row(po).head.suppliersShown().isEmpty());
         // Print: one label without a number, three with "3"; the receive-order button only for
         // more than one receivable line.
         const QList<ReceiptRowPart> poParts = list->parts(po);

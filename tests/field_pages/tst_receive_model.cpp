@@ -44,6 +44,100 @@ QString fieldsText(const ReceiveFields &fields)
 class TstReceiveModel : public QObject {
     Q_OBJECT
 private slots:
+    void readsAReceiptAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("success") << QByteArray(
+                                        R"({"ok":true,"message":"Recebido","label_url":"/l"})")
+                                 << "ok|Recebido|/l|-";
+        QTest::newRow("no ok") << QByteArray(R"({"message":"Recebido"})") << "ok|Recebido||-";
+        QTest::newRow("refused with a message")
+            << QByteArray(R"({"ok":false,"message":"Sem saldo","error":"x"})")
+            << "refused|Sem saldo||-";
+        QTest::newRow("refused with an error only")
+            << QByteArray(R"({"ok":false,"message":"","error":"Bloqueado"})")
+            << "refused|Bloqueado||-";
+        QTest::newRow("refused without a text") << QByteArray(R"({"ok":false})") << "refused|||-";
+        QTest::newRow("ok of another kind is a success")
+            << QByteArray(R"({"ok":"false","message":"m","label_url":["x"]})") << "ok|m||-";
+        QTest::newRow("operator asked")
+            << QByteArray(R"({"ok":false,"operator_required":true})") << "refused|||operator";
+        QTest::newRow("operator flag of another kind")
+            << QByteArray(R"({"operator_required":"true"})") << "ok|||-";
+        QTest::newRow("hostile text")
+            << QByteArray(R"({"ok":false,"message":"<b>x</b>"})") << "refused|<b>x</b>||-";
+    }
+    void readsAReceiptAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReceiptAnswer read = ReceiptAnswer::fromJson(obj(json.constData()));
+        QCOMPARE(
+            QStringList({QLatin1String(read.refused ? "refused" : "ok"), read.refusalText(),
+                         read.labelUrl, QLatin1String(read.operatorRequired ? "operator" : "-")})
+                .join(u'|'),
+            expected);
+    }
+
+    void readsWhatTheFormShows_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a record")
+            << QByteArray(R"({"id":57,"name":"Parafuso","quantity":"8 pc",
+                "defaults":{"kind":"stock","classification":{"reason":"Item de estoque"}},
+                "zones":[{"id":"7","label":"B-04","uses":["stock"]},{"id":5,"label":"Doca",
+                "uses":["direct"]}],"stock":[{"id":3,"name":"Caixa","location":"A-1"},
+                {"id":"4","name":7}],"types":{"mro":"MRO","raw":5}})")
+            << QStringLiteral("Parafuso · 8 pc | Item de estoque | 7:B-04 | 3:Caixa:A-1,4:7: | "
+                              "mro=MRO,raw=5");
+        QTest::newRow("no quantity, no reason")
+            << QByteArray(R"({"name":"Cabo"})") << QStringLiteral("Cabo |  |  |  | ");
+        QTest::newRow("members of another kind") << QByteArray(R"({"name":["x"],"quantity":{"q":1},
+                "defaults":{"classification":"because"},"types":["a"],
+                "zones":[{"id":"z","label":{"l":1}}]})")
+                                                 << QStringLiteral(" |  | 0: |  | ");
+    }
+    void readsWhatTheFormShows()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DestFormState state(obj(json.constData()));
+        QStringList zones;
+        for (const DestZone &zone : state.zoneOptions(0))
+            zones << QString::number(zone.id) + u':' + zone.label;
+        QStringList stock;
+        for (const DestStockItem &item : state.stockItems())
+            stock << QString::number(item.id) + u':' + item.name + u':' + item.location;
+        QStringList types;
+        for (const DestStockType &type : state.stockTypes())
+            types << type.key + u'=' + type.label;
+        QCOMPARE(QStringList({state.title(), state.reason(), zones.join(u','), stock.join(u','),
+                              types.join(u',')})
+                     .join(u" | "),
+                 expected);
+    }
+
+    void readsTheDestinationRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("records") << QByteArray(R"({"items":[{"id":57},"x",{"id":58}]})")
+                                 << QList<qint64>{57, 58};
+        QTest::newRow("none") << QByteArray("{}") << QList<qint64>{};
+        QTest::newRow("items a map") << QByteArray(R"({"items":{"id":57}})") << QList<qint64>{};
+    }
+    void readsTheDestinationRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QList<qint64>, ids);
+        QList<qint64> read;
+        for (const kjson::Object &record : receiveDestinationRecords(obj(json.constData())))
+            read.append(DestFormState(record).id());
+        QCOMPARE(read, ids);
+    }
+
     void quantities_data()
     {
         QTest::addColumn<QByteArray>("item");

@@ -1,7 +1,6 @@
 #include "screens/field_pages/dest_form.h"
 
 #include "screens/field_pages/field_style.h"
-#include "screens/field_pages/model/field_values.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
@@ -197,12 +196,7 @@ DestForm::DestForm(DestFormState state, Changed changed, QWidget *parent)
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(dv::kCardPad, dv::kCardPad, dv::kCardPad, dv::kCardPad);
     column->setSpacing(kGap);
-    const kjson::Object &record = m_state.record();
-    QStringList title{v18s(kjson::at(record, "name"))};
-    const QString quantity = v18s(kjson::at(record, "quantity"));
-    if (!quantity.isEmpty())
-        title.append(quantity);
-    column->addWidget(dv::plain(title.join(QStringLiteral(" · ")), 14, QFont::Bold, KTheme::kText,
+    column->addWidget(dv::plain(m_state.title(), 14, QFont::Bold, KTheme::kText,
                                 name + QStringLiteral("-title")));
     m_body = new QWidget;
     m_grid = new QGridLayout(m_body);
@@ -350,8 +344,7 @@ QWidget *DestForm::kindControl()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(dv::outlined(choose, box, name + QStringLiteral("-kind-box")));
-    const kjson::Object defaults = v18m(kjson::at(m_state.record(), "defaults"));
-    const QString reason = v18s(kjson::at(v18m(kjson::at(defaults, "classification")), "reason"));
+    const QString reason = m_state.reason();
     if (!reason.isEmpty()) {
         KKitLabel *note =
             dv::plain(reason, 12, QFont::Normal, KTheme::kMuted, name + QStringLiteral("-reason"));
@@ -369,10 +362,9 @@ QWidget *DestForm::placeControl()
                          KTheme::kMuted, name + QStringLiteral("-case-note"));
     }
     QString shown;
-    for (const kjson::Object &zone : m_state.zonesFor(m_state.zoneId())) {
-        if (!m_state.otherActive() && v18i(kjson::at(zone, "id")) == m_state.zoneId() &&
-            m_state.zoneId() > 0) {
-            shown = v18s(kjson::at(zone, "label"));
+    for (const DestZone &zone : m_state.zoneOptions(m_state.zoneId())) {
+        if (!m_state.otherActive() && zone.id == m_state.zoneId() && m_state.zoneId() > 0) {
+            shown = zone.label;
             break;
         }
     }
@@ -438,11 +430,11 @@ void DestForm::fillList()
     const QString needle = m_search->text().trimmed().toLower();
     const bool other = m_state.otherActive();
     int shown = 0;
-    for (const kjson::Object &zone : m_state.zonesFor(m_state.zoneId())) {
-        const QString label = v18s(kjson::at(zone, "label"));
+    for (const DestZone &zone : m_state.zoneOptions(m_state.zoneId())) {
+        const QString &label = zone.label;
         if (!needle.isEmpty() && !label.toLower().contains(needle))
             continue;
-        const qint64 id = v18i(kjson::at(zone, "id"));
+        const qint64 id = zone.id;
         m_list->addWidget(
             new DestZoneOption(label, !other && id == m_state.zoneId(), false, [this, id] {
                 m_listOpen = false;
@@ -471,11 +463,8 @@ QWidget *DestForm::stockTypeControl()
     const QString caption = l("material_stock_type");
     QComboBox *box = dv::combo(name + QStringLiteral("-stock-type"), caption);
     box->addItem(l("receipt_destination_choose"), QString());
-    const kjson::Object types = v18m(kjson::at(m_state.record(), "types"));
-    for (const auto &entry : types) {
-        box->addItem(v18s(&entry.value()),
-                     QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())));
-    }
+    for (const DestStockType &type : m_state.stockTypes())
+        box->addItem(type.label, type.key);
     const int current = box->findData(m_state.stockType());
     box->setCurrentIndex(m_state.stockType().isEmpty() || current < 0 ? 0 : current);
     connect(box, &QComboBox::activated, this, [this, box](int index) {
@@ -491,13 +480,11 @@ QWidget *DestForm::stockItemControl()
     const QString caption = l("receipt_destination_catalog");
     QComboBox *box = dv::combo(name + QStringLiteral("-stock-item"), caption);
     box->addItem(l("receipt_destination_new"), qint64(0));
-    for (const kjson::Object &entry : m_state.stock()) {
-        const QString location = v18s(kjson::at(entry, "location"));
-        box->addItem(QStringLiteral("#") + QString::number(v18i(kjson::at(entry, "id"))) +
-                         QStringLiteral(" · ") + v18s(kjson::at(entry, "name")) +
-                         QStringLiteral(" · ") +
-                         (location.isEmpty() ? QStringLiteral("—") : location),
-                     v18i(kjson::at(entry, "id")));
+    for (const DestStockItem &entry : m_state.stockItems()) {
+        box->addItem(QStringLiteral("#") + QString::number(entry.id) + QStringLiteral(" · ") +
+                         entry.name + QStringLiteral(" · ") +
+                         (entry.location.isEmpty() ? QStringLiteral("—") : entry.location),
+                     entry.id);
     }
     const int current = box->findData(m_state.stockItemId());
     box->setCurrentIndex(current < 0 ? 0 : current);

@@ -508,7 +508,7 @@ void OcrDialog::buildCandidates()
 
 QWidget *OcrDialog::card(const OcrCandidate &candidate)
 {
-    const kjson::Object &item = candidate.item;
+    const ReceiptLine &item = candidate.line;
     const bool best = m_answer && m_answer->best == candidate.id;
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("receipt-ocr-card-box-%1").arg(candidate.id));
@@ -529,19 +529,18 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(ov::kCardPad, ov::kCardPad, ov::kCardPad, ov::kCardPad);
     row->setSpacing(ov::kGap);
-    const QString photo = v18s(kjson::at(item, "photo"));
+    const QString &photo = item.photo;
     row->addWidget(new V18Thumb(photo, ov::kThumb, QStringLiteral("inventory_2"),
                                 photo.isEmpty() ? KMediaHeaders() : v18bearer()),
                    0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(ov::plain(v18s(kjson::at(item, "name")), 14, QFont::Bold, KTheme::kText,
-                               name + QStringLiteral("-name")));
+    texts->addWidget(
+        ov::plain(item.name, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-name")));
     QStringList sub;
-    for (const char *key : {"po", "ticket_code", "supplier"}) {
-        const QString part = v18s(kjson::at(item, key));
-        if (!part.isEmpty())
-            sub.append(part);
+    for (const QString *part : {&item.po, &item.ticketCode, &item.supplier}) {
+        if (!part->isEmpty())
+            sub.append(*part);
     }
     QLabel *subLine = ov::plain(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted,
                                 name + QStringLiteral("-sub"));
@@ -562,10 +561,8 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
     row->addLayout(texts, 1);
     auto *figures = new QVBoxLayout;
     figures->setSpacing(2);
-    const QString unit = v18s(kjson::at(item, "unit"));
-    const QString pending = v18s(kjson::at(item, "pending"));
-    QLabel *pendingLabel = ov::plain(unit.isEmpty() ? pending : pending + u' ' + unit, 14,
-                                     QFont::Bold, KTheme::kText, name + QStringLiteral("-pending"));
+    QLabel *pendingLabel = ov::plain(item.pendingText(), 14, QFont::Bold, KTheme::kText,
+                                     name + QStringLiteral("-pending"));
     pendingLabel->setWordWrap(false);
     pendingLabel->setAlignment(Qt::AlignRight);
     figures->addWidget(pendingLabel);
@@ -586,7 +583,7 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
     auto *go = new QPushButton(l("purchase_receipts_ocr_go"));
     go->setObjectName(QStringLiteral("receipt-ocr-go-%1").arg(id));
     go->setProperty("kind", QStringLiteral("outlined"));
-    go->setAccessibleName(go->text().isEmpty() ? v18s(kjson::at(item, "name")) : go->text());
+    go->setAccessibleName(go->text().isEmpty() ? item.name : go->text());
     connect(go, &QPushButton::clicked, this, [this, id] { choose(QStringLiteral("show"), id); });
     actions->addWidget(go);
     if (candidate.canReceive) {

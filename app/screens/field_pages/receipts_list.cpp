@@ -2,7 +2,6 @@
 
 #include "core/media.h"
 
-#include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -115,8 +114,6 @@ public:
     [[nodiscard]] const QList<ReceiptRowPart> &parts() const { return m_parts; }
 
 private:
-    QString s(const char *key) const { return v18s(kjson::at(m_row.data, key)); }
-    QString o(const char *key) const { return v18s(kjson::at(m_row.order, key)); }
     QString l(const char *key) const { return m_context.label(key); }
 
     void part(ReceiptRowPart::Action action, const QRect &rect, const QString &name, int count = 0)
@@ -386,14 +383,14 @@ private:
         const QRect cardRect(0, kGap, m_width, 0);
         const int x0 = kStripe + kPad;
         const int inner = m_width - x0 - kPad;
-        const QString kind = o("kind");
-        const int lateItems = int(v18i(kjson::at(m_row.order, "late_items")));
+        const QString &kind = m_row.head.kind;
+        const int lateItems = int(m_row.head.lateItems);
         const QColor stripe = lateItems >= 1 ? KTone::kRed600 : KTone::kSky500;
 
         // The actions.
         QList<Chunk> actions;
-        const qint64 worst = v18i(kjson::at(m_row.order, "worst_days"));
-        const QString firstEta = o("first_eta");
+        const qint64 worst = m_row.head.worstDays;
+        const QString &firstEta = m_row.head.firstEta;
         if (worst >= 1)
             actions.append(pill(
                 QStringLiteral("schedule"),
@@ -410,8 +407,8 @@ private:
                  false, false, true));
         actions.append(iconButton(QStringLiteral("info"), l("view_details"), 0,
                                   ReceiptRowPart::Action::Details));
-        if (!o("label_url").isEmpty()) {
-            const qint64 count = v18i(kjson::at(m_row.order, "label_count"));
+        if (!m_row.head.labelUrl.isEmpty()) {
+            const qint64 count = m_row.head.labelCount;
             const QString print =
                 count < 2 ? l("logistics_print_label")
                           : receiveFmt(l("purchase_receipts_print_all"), QString::number(count));
@@ -420,8 +417,7 @@ private:
                            print + QStringLiteral(" · ") + l("purchase_receipts_print_only_hint"),
                            count >= 2 ? int(count) : 0, ReceiptRowPart::Action::Print));
         }
-        const kjson::Array *receivable = kjson::arr(kjson::at(m_row.order, "receivable"));
-        if (m_context.canEdit && receivable && receivable->size() > 1)
+        if (m_context.canEdit && m_row.head.receivable > 1)
             actions.append(button(QStringLiteral("inbox"), l("purchase_receipts_receive_order"),
                                   KTone::kGreen600, false, ReceiptRowPart::Action::ReceiveOrder));
         int actionsWidth = 0;
@@ -437,7 +433,7 @@ private:
         // The head: code badge, title, references.
         int y = cardRect.top() + kPad;
         const QFont codeFont = font(12, QFont::Bold);
-        const QString code = o("code");
+        const QString &code = m_row.head.code;
         const QString kindIcon = kind == u"ticket"     ? QStringLiteral("folder_open")
                                  : kind == u"supplier" ? QStringLiteral("local_shipping")
                                                        : QStringLiteral("description");
@@ -445,11 +441,11 @@ private:
                           kBadge);
         const int titleTop = y + kBadge + 6;
         const QFont titleFont = font(15, QFont::Bold);
-        const QString title = o("title");
+        const QString &title = m_row.head.title;
         const int titleHeight = textHeight(titleFont, title, headWidth, narrow ? 4 : 2);
         QList<Chunk> refs;
         const QFont refFont = KMonoFont::ofPixelSize(12);
-        const QStringList shownRefs = receiptRefsShown(m_row.order);
+        const QStringList shownRefs = m_row.head.refsShown();
         for (int i = 0; i < shownRefs.size(); ++i) {
             const QString t = shownRefs.at(i);
             if (i == 3) {
@@ -473,7 +469,7 @@ private:
             refs.append(c);
         }
         const QFont small = font(12, QFont::DemiBold);
-        const QStringList suppliers = receiptSuppliersShown(m_row.order);
+        const QStringList suppliers = m_row.head.suppliersShown();
         if (!suppliers.isEmpty()) {
             const QString joined = suppliers.join(QStringLiteral(" / "));
             refs.append({14 + 4 + textWidth(small, joined), 20, [=, this](const QRect &r) {
@@ -515,14 +511,14 @@ private:
     {
         const int x0 = kStripe + kPad;
         const int right = m_width - kPad;
-        const QString name = s("name");
+        const QString &name = m_row.line.name;
         QStringList subParts;
-        for (const char *key : {"sku", "supplier"}) {
-            if (!s(key).isEmpty())
-                subParts.append(s(key));
+        for (const QString *part : {&m_row.line.sku, &m_row.line.supplier}) {
+            if (!part->isEmpty())
+                subParts.append(*part);
         }
-        if (o("kind") != u"ticket" && !s("ticket_code").isEmpty())
-            subParts.append(s("ticket_code"));
+        if (m_row.head.kind != u"ticket" && !m_row.line.ticketCode.isEmpty())
+            subParts.append(m_row.line.ticketCode);
         const QString sub = subParts.join(QStringLiteral(" · "));
         const QFont nameFont = font(14, QFont::DemiBold);
         const QFont subFont = font(12);
@@ -535,15 +531,13 @@ private:
             text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
                  KTone::kSlate500, sub);
         };
-        const double receivedValue =
-            kjson::number(kjson::at(m_row.data, "received_value")).value_or(0);
-        const double pendingValue =
-            kjson::number(kjson::at(m_row.data, "pending_value")).value_or(0);
+        const double receivedValue = m_row.line.receivedValue;
+        const double pendingValue = m_row.line.pendingValue;
         const QFont qtyFont = font(18, QFont::Bold);
         const QFont ofFont = font(11);
-        const QString qty = s("pending") + QStringLiteral(" ") + s("unit");
+        const QString qty = m_row.line.pending + QStringLiteral(" ") + m_row.line.unit;
         const QString of = receivedValue > 0.00001
-                               ? receiveFmt(l("purchase_receipts_of_ordered"), s("ordered"))
+                               ? receiveFmt(l("purchase_receipts_of_ordered"), m_row.line.ordered)
                                : QString();
         const int qtyHeight = lineHeight(qtyFont) + (of.isEmpty() ? 0 : lineHeight(ofFont));
         const auto qtyBlock = [&](const QRect &r, bool alignRight) {
@@ -555,9 +549,9 @@ private:
         };
         // The date block.
         const QFont etaFont = font(13, QFont::DemiBold);
-        const QString eta = s("eta");
-        const bool late = kjson::isTrue(kjson::at(m_row.data, "late"));
-        const qint64 daysLate = v18i(kjson::at(m_row.data, "days_late"));
+        const QString &eta = m_row.line.eta;
+        const bool late = m_row.line.late;
+        const qint64 daysLate = m_row.line.daysLate;
         const QString lateText = !late ? QString()
                                  : daysLate < 1
                                      ? l("purchase_receiving_late")
@@ -580,7 +574,7 @@ private:
             }
         };
         // The destination badge.
-        const QString destKind = s("dest_kind");
+        const QString &destKind = m_row.line.destKind;
         const QColor destInk = destKind == u"direct"  ? KTone::kGreen700
                                : destKind == u"asset" ? KTone::kAmber700
                                                       : KTone::kBlue700;
@@ -590,7 +584,7 @@ private:
         const QString destIcon = destKind == u"direct"  ? QStringLiteral("build")
                                  : destKind == u"asset" ? QStringLiteral("settings")
                                                         : QStringLiteral("inventory_2");
-        const QString destination = s("destination");
+        const QString &destination = m_row.line.destination;
         const QFont destFont = font(12, QFont::Bold);
         const auto destBadge = [&](const QRect &r) {
             const int w = std::min(r.width(), 8 + 14 + 5 + textWidth(destFont, destination) + 10);
@@ -601,8 +595,7 @@ private:
                  destination, 1, Qt::AlignLeft | Qt::AlignVCenter);
         };
         // The action.
-        const bool receivable =
-            pendingValue > 0.00001 && kjson::isTrue(kjson::at(m_row.data, "can_receive"));
+        const bool receivable = pendingValue > 0.00001 && m_row.line.canReceive;
         const QFont actionFont = font(13, QFont::Bold);
         const QString actionText = l("purchase_receiving_btn");
         const int actionWidth =
@@ -618,8 +611,8 @@ private:
             }
         };
         const int actionHeight = receivable ? kAction : kLock;
-        const QString requester = s("requester");
-        const QString photo = s("requester_photo");
+        const QString &requester = m_row.line.requester;
+        const QString &photo = m_row.line.requesterPhoto;
 
         int height = 0;
         const int top = kPad - 2;
@@ -631,7 +624,7 @@ private:
                 hit ? std::optional<QColor>(m_row.id == m_context.focusId ? KTone::kAmber100
                                                                           : KTone::kAmber50)
                     : std::nullopt;
-            const int lateItems = int(v18i(kjson::at(m_row.order, "late_items")));
+            const int lateItems = int(m_row.head.lateItems);
             card(QRect(0, 0, m_width, height), false, m_row.last,
                  lateItems >= 1 ? KTone::kRed600 : KTone::kSky500, ground, !hit && late);
         };
@@ -650,7 +643,7 @@ private:
             int x = x0;
             const auto centred = [&](int h) { return top + (rowHeight - h) / 2; };
             if (m_p) {
-                thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), s("photo"),
+                thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 x += thumbSide + kSpace;
                 nameBlock(QRect(x, centred(nameBlockHeight(wName)), wName, rowHeight));
@@ -678,7 +671,7 @@ private:
             height = top + rowHeight + top;
             background();
             if (m_p) {
-                thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
+                thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 int x = colLeft;
                 nameBlock(QRect(x, top, wName, lineH));
@@ -706,7 +699,7 @@ private:
             height = y3 + row3 + top;
             background();
             if (m_p) {
-                thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
+                thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
                 qtyBlock(QRect(right - wQty, top, wQty, qtyHeight), true);
@@ -731,23 +724,24 @@ private:
         const int x0 = kStripe + kPad;
         const int right = m_width - kPad;
         const int top = kGap + kPad - 2;
-        const QString name = s("name");
+        const QString &name = m_row.line.name;
         QStringList subParts;
-        for (const char *key : {"po", "ticket_code", "supplier"}) {
-            if (!s(key).isEmpty())
-                subParts.append(s(key));
+        for (const QString *part : {&m_row.line.po, &m_row.line.ticketCode, &m_row.line.supplier}) {
+            if (!part->isEmpty())
+                subParts.append(*part);
         }
         const QString sub = subParts.join(QStringLiteral(" · "));
         const QFont nameFont = font(14, QFont::DemiBold);
         const QFont subFont = font(12);
         const QFont qtyFont = font(15, QFont::Bold);
         const QFont atFont = font(12, QFont::DemiBold);
-        const QString qty = s("qty_value") + QStringLiteral(" ") + s("unit");
-        const QString at = s("received_at").isEmpty() ? QStringLiteral("—") : s("received_at");
+        const QString qty = m_row.line.qtyValue + QStringLiteral(" ") + m_row.line.unit;
+        const QString at =
+            m_row.line.receivedAt.isEmpty() ? QStringLiteral("—") : m_row.line.receivedAt;
         QList<Chunk> buttons;
         buttons.append(iconButton(QStringLiteral("info"), l("view_details"), 0,
                                   ReceiptRowPart::Action::Details));
-        if (!s("label_url").isEmpty())
+        if (!m_row.line.labelUrl.isEmpty())
             buttons.append(iconButton(QStringLiteral("print"), l("logistics_print_label"), 0,
                                       ReceiptRowPart::Action::Print));
         const int buttonsWidth = int(buttons.size()) * (kIconBtn + 8) - 8;
@@ -777,15 +771,15 @@ private:
             height = y2 + kIconBtn + kPad - 2;
             if (m_p) {
                 card(QRect(0, kGap, m_width, height - kGap), true, true, KTone::kGreen600);
-                thumb(QRect(x0, top, thumbSide, thumbSide), s("photo"),
+                thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
                 text(QRect(right - wQty, top, wQty, lineHeight(qtyFont)), qtyFont, KTone::kSlate900,
                      qty, 1, Qt::AlignRight | Qt::AlignTop);
                 const int free = right - x0 - buttonsWidth - kSpace;
                 const int wPerson = std::max(0, free - wAt - kSpace);
-                person(QRect(x0, y2 + 8, wPerson, 24), s("requester"), s("requester_photo"), 20,
-                       true);
+                person(QRect(x0, y2 + 8, wPerson, 24), m_row.line.requester,
+                       m_row.line.requesterPhoto, 20, true);
                 check(QRect(x0 + wPerson + kSpace, y2 + 8, wAt, 24));
             }
             flow(buttons, right - buttonsWidth, y2, buttonsWidth, true);
@@ -798,7 +792,7 @@ private:
             int x = x0;
             if (m_p) {
                 card(QRect(0, kGap, m_width, height - kGap), true, true, KTone::kGreen600);
-                thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), s("photo"),
+                thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
             }
             x += thumbSide + kSpace;
@@ -806,8 +800,8 @@ private:
                 nameBlock(QRect(x, centred(nameHeight(wName)), wName, rowHeight));
             x += wName + kSpace;
             if (m_p)
-                person(QRect(x, centred(24), 180, 24), s("requester"), s("requester_photo"), 20,
-                       true);
+                person(QRect(x, centred(24), 180, 24), m_row.line.requester,
+                       m_row.line.requesterPhoto, 20, true);
             x += 180 + kSpace;
             if (m_p)
                 text(QRect(x, centred(lineHeight(qtyFont)), wQty, lineHeight(qtyFont)), qtyFont,
@@ -852,49 +846,19 @@ namespace rl = receipts_list;
 
 QString ReceiptsListContext::label(const char *key) const
 {
-    return v18s(kjson::at(labels, key));
-}
-
-namespace {
-
-QStringList refsOf(const kjson::Object &order)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(order, "refs"))) {
-        for (const kjson::Value &ref : *list)
-            out.append(v18s(&ref));
-    }
-    return out;
-}
-
-} // namespace
-
-QStringList receiptRefsShown(const kjson::Object &order)
-{
-    const QStringList all = refsOf(order);
-    QStringList shown = all.mid(0, 3);
-    if (all.size() > 3)
-        shown.append(QStringLiteral("+%1").arg(all.size() - 3));
-    return shown;
-}
-
-QStringList receiptSuppliersShown(const kjson::Object &order)
-{
-    if (v18s(kjson::at(order, "kind")) == u"supplier")
-        return {};
-    return kjson::strings(kjson::at(order, "suppliers"));
+    return labels.value(QLatin1String(key));
 }
 
 QString receiptRowTitle(const ReceiptRow &row)
 {
     if (row.kind == ReceiptRow::Kind::Head) {
-        const QString code = v18s(kjson::at(row.order, "code"));
-        const QString title = v18s(kjson::at(row.order, "title"));
+        const QString &code = row.head.code;
+        const QString &title = row.head.title;
         return code.isEmpty()    ? title
                : title.isEmpty() ? code
                                  : code + QStringLiteral(" · ") + title;
     }
-    return v18s(kjson::at(row.data, "name"));
+    return row.line.name;
 }
 
 // ---- model
@@ -1056,7 +1020,7 @@ void ReceiptsListView::press(int row, const ReceiptRowPart &part)
         return;
     const ReceiptRow copy = m_model->row(row);
     const QString detail =
-        v18s(kjson::at(copy.kind == ReceiptRow::Kind::Done ? copy.data : copy.order, "detail_url"));
+        copy.kind == ReceiptRow::Kind::Done ? copy.line.detailUrl : copy.head.detailUrl;
     switch (part.action) {
     case ReceiptRowPart::Action::Receive:
         emit receiveItem(copy.data, copy.order);
@@ -1069,11 +1033,9 @@ void ReceiptsListView::press(int row, const ReceiptRowPart &part)
         break;
     case ReceiptRowPart::Action::Print:
         if (copy.kind == ReceiptRow::Kind::Done)
-            emit printLabels(v18s(kjson::at(copy.data, "label_url")),
-                             v18s(kjson::at(copy.data, "name")));
+            emit printLabels(copy.line.labelUrl, copy.line.name);
         else
-            emit printLabels(v18s(kjson::at(copy.order, "label_url")),
-                             v18s(kjson::at(copy.order, "code")));
+            emit printLabels(copy.head.labelUrl, copy.head.code);
         break;
     case ReceiptRowPart::Action::None:
         break;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/model/receipts_page.h"
 #include "ui/kit/painted_rows_accessible.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QListView>
 #include <QSet>
@@ -23,9 +25,14 @@ namespace area::field_pages {
 struct ReceiptRow {
     enum class Kind { Head, Item, Done };
     Kind kind = Kind::Item;
-    /// The order: whole in head rows, its own fields without `items` in item rows.
+    /// What the row draws of its order (head and item rows).
+    ReceiptOrderHead head;
+    /// What it draws of its item (item rows) or of the received row.
+    ReceiptLine line;
+    /// The order as the receive dialog takes it: whole in head rows, its own fields without
+    /// `items` in item rows.
     kjson::Object order;
-    /// The item (item rows) or the received row.
+    /// The item as the receive dialog takes it (item rows).
     kjson::Object data;
     /// Head rows: how many of the order's items are shown.
     int shownItems = 0;
@@ -37,7 +44,8 @@ struct ReceiptRow {
 
 /// What every row reads besides its own data.
 struct ReceiptsListContext {
-    kjson::Object labels;
+    /// The page's texts, each as its text (`kjson::textMap`); a missing one reads "".
+    QHash<QString, QString> labels;
     bool canEdit = false;
     /// The rows the delivery-note reader matched, and the focused one.
     QSet<qint64> hits;
@@ -143,11 +151,6 @@ public:
 private:
     ReceiptsListView *m_view;
 };
-
-/// The references an order's head shows: the first three, then "+N" for the rest.
-[[nodiscard]] QStringList receiptRefsShown(const kjson::Object &order);
-/// The suppliers an order's head names: none for a supplier order.
-[[nodiscard]] QStringList receiptSuppliersShown(const kjson::Object &order);
 
 /// The accessible title of a row: the order's code and title, the item's or row's name.
 [[nodiscard]] QString receiptRowTitle(const ReceiptRow &row);

@@ -612,11 +612,13 @@ void ReceiptsScreen::renderList()
             empty->set(QStringLiteral("inbox"), l("no_results"), false);
             showEmpty = true;
         }
-        for (const kjson::Object &row : all) {
+        for (qsizetype n = 0; n < all.size(); ++n) {
+            const kjson::Object &row = all.at(n);
             if (!m_filter.showsReceived(row))
                 continue;
             ReceiptRow r;
             r.kind = ReceiptRow::Kind::Done;
+            r.line = page.receivedLines.at(n);
             r.data = row;
             rows.push_back(std::move(r));
             ++count;
@@ -627,8 +629,9 @@ void ReceiptsScreen::renderList()
             empty->set(QStringLiteral("check_circle"), l("purchase_receiving_empty"), true);
             showEmpty = true;
         }
-        for (const kjson::Object &order : orders) {
-            const QList<kjson::Object> items = m_filter.visibleItems(order, dates);
+        for (qsizetype o = 0; o < orders.size(); ++o) {
+            const kjson::Object &order = orders.at(o);
+            const QList<int> items = m_filter.visibleIndexes(order, dates);
             if (items.isEmpty())
                 continue;
             // The item rows read the order's own fields, not its items: each gets the order
@@ -639,17 +642,21 @@ void ReceiptsScreen::renderList()
                 if (field.key() != "items")
                     own.emplace(field.key(), field.value());
             }
+            const ReceiptOrderHead &orderHead = page.heads.at(o);
             ReceiptRow head;
             head.kind = ReceiptRow::Kind::Head;
+            head.head = orderHead;
             head.order = order;
             head.shownItems = int(items.size());
             rows.push_back(std::move(head));
             for (int i = 0; i < items.size(); ++i) {
                 ReceiptRow r;
                 r.kind = ReceiptRow::Kind::Item;
+                r.head = orderHead;
+                r.line = page.orderLines.at(o).at(items.at(i));
                 r.order = own;
-                r.data = items.at(i);
-                r.id = v18i(kjson::at(items.at(i), "id"));
+                r.data = page.orderItems.at(o).at(items.at(i));
+                r.id = r.line.id;
                 r.last = i == items.size() - 1;
                 rows.push_back(std::move(r));
             }
@@ -698,7 +705,7 @@ void ReceiptsScreen::renderList()
     }
 
     ReceiptsListContext context;
-    context.labels = page.labels;
+    context.labels = page.texts;
     context.canEdit = page.canEdit;
     context.hits = m_hits;
     context.focusId = m_focusId;

@@ -116,14 +116,6 @@ QString joinedNonEmpty(const QStringList &parts, const QString &separator)
     return kept.join(separator);
 }
 
-/// "<pending> <unit>", the blank and unit only with a unit.
-QString pendingText(const kjson::Object &entry)
-{
-    const QString unit = v18s(kjson::at(entry, "unit"));
-    const QString pending = v18s(kjson::at(entry, "pending"));
-    return unit.isEmpty() ? pending : pending + u' ' + unit;
-}
-
 /// Sends one receipt attempt. An answer that asks for an operator (also as a refusal) comes
 /// back as the answer, so that the operator identification can ask for a badge.
 QCoro::Task<kjson::Object> postReceipt(ReceiveFields fields, QString photo, QString document,
@@ -145,7 +137,7 @@ QCoro::Task<kjson::Object> postReceipt(ReceiveFields fields, QString photo, QStr
     if (answer)
         co_return answer.take();
     const KApiError *refusal = answer.failureAs<KApiError>();
-    if (!refusal || !kjson::isTrue(kjson::at(refusal->body(), "operator_required")))
+    if (!refusal || !area::field_pages::ReceiptAnswer::fromJson(refusal->body()).operatorRequired)
         answer.rethrow();
     co_return refusal->body();
 }
@@ -159,6 +151,10 @@ namespace rv = receive_view;
 ReceiveDialog::ReceiveDialog(ReceiveInput input, QWidget *parent)
     : QWidget(parent), m_input(std::move(input))
 {
+    if (m_input.item)
+        m_item = ReceiptLine::fromJson(*m_input.item);
+    else if (m_input.order)
+        m_order = ReceiptOrderHead::fromJson(*m_input.order);
     setObjectName(QStringLiteral("receive-dialog"));
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -239,10 +235,10 @@ QWidget *ReceiveDialog::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rv::kGap);
     QString photo;
-    if (m_input.item) {
-        photo = v18s(kjson::at(*m_input.item, "photo_full"));
+    if (m_item) {
+        photo = m_item->photoFull;
         if (photo.isEmpty())
-            photo = v18s(kjson::at(*m_input.item, "photo"));
+            photo = m_item->photo;
     }
     auto *thumb = new V18Thumb(photo, rv::kHeadThumb, QStringLiteral("inventory_2"),
                                photo.isEmpty() ? KMediaHeaders() : v18bearer());
@@ -256,17 +252,13 @@ QWidget *ReceiveDialog::buildHeader()
                                 QStringLiteral("receive-overline")));
     QString title;
     QString subtitle;
-    if (m_input.item) {
-        const kjson::Object &item = *m_input.item;
-        title = v18s(kjson::at(item, "name"));
-        subtitle =
-            rv::joinedNonEmpty({v18s(kjson::at(item, "po")), v18s(kjson::at(item, "ticket_code")),
-                                v18s(kjson::at(item, "supplier"))},
-                               QStringLiteral(" · "));
-    } else if (m_input.order) {
-        title = l("purchase_receipts_receive_order") + QStringLiteral(" · ") +
-                v18s(kjson::at(*m_input.order, "code"));
-        subtitle = v18s(kjson::at(*m_input.order, "title"));
+    if (m_item) {
+        title = m_item->name;
+        subtitle = rv::joinedNonEmpty({m_item->po, m_item->ticketCode, m_item->supplier},
+                                      QStringLiteral(" · "));
+    } else if (m_order) {
+        title = l("purchase_receipts_receive_order") + QStringLiteral(" · ") + m_order->code;
+        subtitle = m_order->title;
     }
     texts->addWidget(
         fieldLabel(title, 17, QFont::Bold, KTheme::kText, QStringLiteral("receive-title")));
@@ -294,7 +286,7 @@ QWidget *ReceiveDialog::buildFacts()
     auto *row = new QHBoxLayout(facts);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rv::kGap);
-    if (!m_input.item) {
+    if (!m_item) {
         const QString count =
             receiveFmt(l("purchase_receipts_items_count"), QString::number(m_input.ids().size()));
         row->addWidget(rv::fact(QStringLiteral("inventory_2"), l("purchase_receipts_fact_pending"),
@@ -302,15 +294,14 @@ QWidget *ReceiveDialog::buildFacts()
                        1);
         return facts;
     }
-    const kjson::Object &item = *m_input.item;
+    const ReceiptLine &item = *m_item;
     row->addWidget(rv::fact(QStringLiteral("inventory_2"), l("purchase_receipts_fact_pending"),
-                            rv::pendingText(item), false, QStringLiteral("receive-fact-pending")),
+                            item.pendingText(), false, QStringLiteral("receive-fact-pending")),
                    1);
-    const QString eta = v18s(kjson::at(item, "eta"));
+    const QString &eta = item.eta;
     if (!eta.isEmpty()) {
         row->addWidget(rv::fact(QStringLiteral("event"), l("financial_buy_items_col_arrival"), eta,
-                                kjson::isTrue(kjson::at(item, "late")),
-                                QStringLiteral("receive-fact-eta")),
+                                item.late, QStringLiteral("receive-fact-eta")),
                        1);
     }
     return facts;
@@ -323,21 +314,21 @@ QWidget *ReceiveDialog::buildOrderItems()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &entry : m_input.orderItems()) {
+    for (const kjson::Object &record : m_input.orderItems()) {
+        const ReceiptLine entry = ReceiptLine::fromJson(record);
         auto *row = new QHBoxLayout;
         row->setSpacing(rv::kGap);
-        const QString photo = v18s(kjson::at(entry, "photo"));
+        const QString &photo = entry.photo;
         row->addWidget(new V18Thumb(photo, rv::kItemThumb, QStringLiteral("inventory_2"),
                                     photo.isEmpty() ? KMediaHeaders() : v18bearer()),
                        0, Qt::AlignTop);
-        auto *name =
-            new KKitLabel(v18s(kjson::at(entry, "name")), 13, QFont::Medium, KTheme::kText);
+        auto *name = new KKitLabel(entry.name, 13, QFont::Medium, KTheme::kText);
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2);
         row->addWidget(name, 1);
         row->addWidget(
-            fieldLabel(rv::pendingText(entry).trimmed(), 13, QFont::DemiBold, KTheme::kText), 0,
+            fieldLabel(entry.pendingText().trimmed(), 13, QFont::DemiBold, KTheme::kText), 0,
             Qt::AlignTop);
         column->addLayout(row);
     }
@@ -506,7 +497,7 @@ QCoro::Task<void> ReceiveDialog::loadDestinations(KLoadTicket ticket)
         const kjson::Object answer = co_await std::move(getting);
         if (!ticket)
             co_return;
-        records.append(kjson::objects(kjson::at(answer, "items")));
+        records.append(receiveDestinationRecords(answer));
     }
     // A record whose zones or stock are not lists makes the answer unreadable.
     QList<DestFormState> states;
@@ -685,17 +676,15 @@ QCoro::Task<void> ReceiveDialog::submit()
     if (outcome && outcome.value()) {
         const kjson::Object &answer = *outcome.value();
         // A refusal that came with a success status is a failure all the same.
-        const kjson::Value *ok = kjson::at(answer, "ok");
-        if (!ok || !ok->is_bool() || ok->get_bool()) {
+        const ReceiptAnswer read = ReceiptAnswer::fromJson(answer);
+        if (!read.refused) {
             KOverlayHost::close(this, QVariant::fromValue(answer));
             co_return;
         }
-        QString message = v18s(kjson::at(answer, "message"));
-        if (message.isEmpty())
-            message = v18s(kjson::at(answer, "error"));
         setBusy(false);
         v18snack(this,
-                 v18err(std::make_exception_ptr(KApiError(message, 422, QString(), {}, answer))),
+                 v18err(std::make_exception_ptr(
+                     KApiError(read.refusalText(), 422, QString(), {}, answer))),
                  false);
         co_return;
     }

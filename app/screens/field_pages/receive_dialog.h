@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/field_pages/dest_form.h"
+#include "screens/field_pages/model/receipts_page.h"
 #include "screens/field_pages/model/receive_model.h"
 
 #include <QHash>
@@ -94,6 +95,9 @@ private:
     [[nodiscard]] QWidget *buildFooter();
 
     ReceiveInput m_input;
+    /// What the dialog shows of its item (item mode) or of its order (order mode).
+    std::optional<ReceiptLine> m_item;
+    std::optional<ReceiptOrderHead> m_order;
     QList<DestFormState> m_destinations;
     bool m_loaded = false;
     std::exception_ptr m_destError;

@@ -44,7 +44,7 @@ QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor 
 
 /// The result of a receipt: the server's message, the hint about the labels, a print button
 /// when the answer gave a label link (the dialog stays open) and "OK".
-QWidget *resultDialog(const kjson::Object &answer, const ReceiveInput &input)
+QWidget *resultDialog(const ReceiptAnswer &answer, const ReceiveInput &input)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("receive-result"));
@@ -57,14 +57,14 @@ QWidget *resultDialog(const kjson::Object &answer, const ReceiveInput &input)
     column->addWidget(mark, 0, Qt::AlignHCenter);
     column->addWidget(plain(input.label("purchase_receipts_result_title"), 17, QFont::Bold,
                             KTheme::kText, QStringLiteral("receive-result-title")));
-    column->addWidget(plain(v18s(kjson::at(answer, "message")), 14, QFont::Normal, KTheme::kText,
+    column->addWidget(plain(answer.message, 14, QFont::Normal, KTheme::kText,
                             QStringLiteral("receive-result-message")));
     column->addWidget(plain(input.label("purchase_receipts_after_label"), 12, QFont::Normal,
                             KTheme::kMuted, QStringLiteral("receive-result-after")));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(KTheme::kSpaceS);
     buttons->addStretch(1);
-    const QString url = v18s(kjson::at(answer, "label_url"));
+    const QString url = answer.labelUrl;
     if (!url.isEmpty()) {
         auto *print = new QPushButton(KIcons::named(QStringLiteral("print")),
                                       input.label("logistics_print_label"));
@@ -136,7 +136,7 @@ QCoro::Task<void> receiveFlow(QPointer<QWidget> page, std::optional<kjson::Objec
     host = rf::hostOf(page);
     if (!host || !result || !result->canConvert<kjson::Object>())
         co_return;
-    const kjson::Object answer = result->value<kjson::Object>();
+    const ReceiptAnswer answer = ReceiptAnswer::fromJson(result->value<kjson::Object>());
     // The page catches up while the result shows.
     host->reloadSilently();
     KOverlayOptions resultOptions;
@@ -173,24 +173,19 @@ QCoro::Task<void> ocrFlow(QPointer<QWidget> page)
     host = rf::hostOf(page);
     if (!host || !result || !result->canConvert<kjson::Object>())
         co_return;
-    const kjson::Object answer = result->value<kjson::Object>();
-    const qint64 id = v18i(kjson::at(answer, "id"));
-    QList<qint64> hits;
-    if (const kjson::Array *matched = kjson::arr(kjson::at(answer, "hits"))) {
-        for (const kjson::Value &hit : *matched)
-            hits.append(v18i(&hit));
-    }
+    const OcrChoice choice = OcrChoice::fromJson(result->value<kjson::Object>());
+    const qint64 id = choice.id;
+    QList<qint64> hits = choice.hits;
     hits.append(id);
     QCoro::Task<void> showing = host->showParts(hits, id);
     co_await std::move(showing);
     host = rf::hostOf(page);
-    if (!host || v18s(kjson::at(answer, "action")) != u"receive")
+    if (!host || !choice.receive)
         co_return;
     const std::optional<kjson::Object> found = host->itemById(id);
     if (!found)
         co_return;
-    const std::optional<double> qty = kjson::number(kjson::at(answer, "qty"));
-    QCoro::Task<void> receiving = receiveFlow(page, found, std::nullopt, qty);
+    QCoro::Task<void> receiving = receiveFlow(page, found, std::nullopt, choice.qty);
     co_await std::move(receiving);
 }
 

@@ -94,6 +94,7 @@ QList<OcrCandidate> OcrAnswer::candidates(const QHash<qint64, kjson::Object> &it
         OcrCandidate candidate;
         candidate.id = id;
         candidate.item = *found;
+        candidate.line = ReceiptLine::fromJson(*found);
         candidate.score = v18i(kjson::at(match, "score"));
         candidate.why = textsOf(kjson::at(match, "why"));
         candidate.qtySuggest = kjson::number(kjson::at(match, "qty_suggest"));
@@ -181,6 +182,19 @@ QByteArray ocrResearchJson(const OcrFields &fields, const kjson::Object &read)
            ",\"title\":" + jsonText(fields.title) +
            ",\"drawing_codes\":" + jsonTexts(ocrDrawingCodes(fields.title)) +
            ",\"supplier\":" + jsonText(fields.supplier) + ",\"items\":" + items + ",\"text\":\"\"}";
+}
+
+OcrChoice OcrChoice::fromJson(const kjson::Object &result)
+{
+    OcrChoice choice;
+    choice.id = v18i(kjson::at(result, "id"));
+    if (const kjson::Array *matched = kjson::arr(kjson::at(result, "hits"))) {
+        for (const kjson::Value &hit : *matched)
+            choice.hits.append(v18i(&hit));
+    }
+    choice.receive = kjson::str(result, "action") == u"receive";
+    choice.qty = kjson::number(kjson::at(result, "qty"));
+    return choice;
 }
 
 kjson::Object ocrResult(const QString &action, const OcrCandidate &chosen, const OcrAnswer &answer)

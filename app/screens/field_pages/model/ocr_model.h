@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/model/receipts_page.h"
 
 #include <QHash>
 #include <QList>
@@ -33,6 +34,8 @@ struct OcrCandidate {
     qint64 id = 0;
     /// The page's item record of the part.
     kjson::Object item;
+    /// What the reader's card shows of it.
+    ReceiptLine line;
     qint64 score = 0;
     /// The match's reasons, as the server wrote them.
     QStringList why;
@@ -82,6 +85,18 @@ struct OcrAnswer {
 /// `qty` (the suggestion for "receive", else null) and `hits`.
 [[nodiscard]] kjson::Object ocrResult(const QString &action, const OcrCandidate &chosen,
                                       const OcrAnswer &answer);
+/// What the receiving page takes from the reader's result: the chosen part (`id`, `v18i`), the
+/// parts to mark (`hits`, each entry through `v18i`, none when it is no list), whether to receive
+/// it (`action` "receive" exactly) and the quantity to offer (`qty` as a finite JSON number, else
+/// none). Nothing here fails. Value type.
+struct OcrChoice {
+    qint64 id = 0;
+    QList<qint64> hits;
+    bool receive = false;
+    std::optional<double> qty;
+
+    [[nodiscard]] static OcrChoice fromJson(const kjson::Object &result);
+};
 /// Whether a picked file is shown as a picture (.jpg, .jpeg, .png, .webp, any letter case).
 [[nodiscard]] bool ocrPreviewable(const QString &fileName);
 

@@ -34,9 +34,30 @@ bool ReceiptFilter::etaMatches(const QString &date, const kjson::Object &dates) 
 QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
                                                  const kjson::Object &dates) const
 {
-    const bool orderHit = !query.isEmpty() && v18s(kjson::at(order, "search")).contains(query);
+    const QList<kjson::Object> items = kjson::shapeList(order, "items");
     QList<kjson::Object> kept;
-    for (const kjson::Object &item : kjson::shapeList(order, "items")) {
+    for (const int index : visibleIndexes(order, dates))
+        kept.append(items.at(index));
+    return kept;
+}
+
+QList<int> ReceiptFilter::visibleIndexes(const kjson::Object &order,
+                                         const kjson::Object &dates) const
+{
+    const bool orderHit = !query.isEmpty() && v18s(kjson::at(order, "search")).contains(query);
+    QList<int> kept;
+    const kjson::Value *items = kjson::at(order, "items");
+    if (!items || items->is_null())
+        return kept;
+    if (!items->is_array())
+        throw KShapeError("not a list: items");
+    int index = -1;
+    for (const kjson::Value &entry : items->get_array()) {
+        const kjson::Object *map = kjson::obj(&entry);
+        if (!map)
+            continue;
+        ++index;
+        const kjson::Object &item = *map;
         const bool late = kjson::isTrue(kjson::at(item, "late"));
         if (scope == u"late" && !late)
             continue;
@@ -48,7 +69,7 @@ QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
             continue;
         if (!query.isEmpty() && !orderHit && !v18s(kjson::at(item, "search")).contains(query))
             continue;
-        kept.append(item);
+        kept.append(index);
     }
     return kept;
 }

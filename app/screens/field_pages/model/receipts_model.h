@@ -34,6 +34,10 @@ struct ReceiptFilter {
     /// order's own `search` keeps all its items that pass the other filters.
     [[nodiscard]] QList<kjson::Object> visibleItems(const kjson::Object &order,
                                                     const kjson::Object &dates) const;
+    /// The positions, among the maps of the order's `items` (other entries not counted), of
+    /// the items `visibleItems` keeps, in their order.
+    [[nodiscard]] QList<int> visibleIndexes(const kjson::Object &order,
+                                            const kjson::Object &dates) const;
     /// Whether a received row passes the search.
     [[nodiscard]] bool showsReceived(const kjson::Object &row) const;
 

@@ -6,6 +6,74 @@
 
 namespace area::field_pages {
 
+QStringList ReceiptOrderHead::refsShown() const
+{
+    QStringList shown = refs.mid(0, 3);
+    if (refs.size() > 3)
+        shown.append(QStringLiteral("+%1").arg(refs.size() - 3));
+    return shown;
+}
+
+QStringList ReceiptOrderHead::suppliersShown() const
+{
+    return kind == u"supplier" ? QStringList() : suppliers;
+}
+
+ReceiptOrderHead ReceiptOrderHead::fromJson(const kjson::Object &order)
+{
+    ReceiptOrderHead head;
+    head.kind = kjson::str(order, "kind");
+    head.code = kjson::str(order, "code");
+    head.title = kjson::str(order, "title");
+    head.firstEta = kjson::str(order, "first_eta");
+    head.labelUrl = kjson::str(order, "label_url");
+    head.detailUrl = kjson::str(order, "detail_url");
+    head.lateItems = v18i(kjson::at(order, "late_items"));
+    head.worstDays = v18i(kjson::at(order, "worst_days"));
+    head.labelCount = v18i(kjson::at(order, "label_count"));
+    if (const kjson::Array *receivable = kjson::arr(kjson::at(order, "receivable")))
+        head.receivable = qsizetype(receivable->size());
+    head.refs = kjson::textList(kjson::at(order, "refs"));
+    head.suppliers = kjson::strings(kjson::at(order, "suppliers"));
+    return head;
+}
+
+QString ReceiptLine::pendingText() const
+{
+    return unit.isEmpty() ? pending : pending + u' ' + unit;
+}
+
+ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
+{
+    ReceiptLine line;
+    line.id = v18i(kjson::at(row, "id"));
+    line.name = kjson::str(row, "name");
+    line.sku = kjson::str(row, "sku");
+    line.supplier = kjson::str(row, "supplier");
+    line.po = kjson::str(row, "po");
+    line.ticketCode = kjson::str(row, "ticket_code");
+    line.photo = kjson::str(row, "photo");
+    line.photoFull = kjson::str(row, "photo_full");
+    line.pending = kjson::str(row, "pending");
+    line.ordered = kjson::str(row, "ordered");
+    line.qtyValue = kjson::str(row, "qty_value");
+    line.unit = kjson::str(row, "unit");
+    line.eta = kjson::str(row, "eta");
+    line.destKind = kjson::str(row, "dest_kind");
+    line.destination = kjson::str(row, "destination");
+    line.requester = kjson::str(row, "requester");
+    line.requesterPhoto = kjson::str(row, "requester_photo");
+    line.receivedAt = kjson::str(row, "received_at");
+    line.labelUrl = kjson::str(row, "label_url");
+    line.detailUrl = kjson::str(row, "detail_url");
+    line.receivedValue = kjson::number(row, "received_value").value_or(0);
+    line.pendingValue = kjson::number(row, "pending_value").value_or(0);
+    line.late = kjson::isTrue(row, "late");
+    line.daysLate = v18i(kjson::at(row, "days_late"));
+    line.canReceive = kjson::isTrue(row, "can_receive");
+    return line;
+}
+
 QString ReceiptsPage::label(std::string_view key, const QString &fallback) const
 {
     const QString text = v18s(kjson::at(labels, key));
@@ -43,9 +111,22 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &order : page.orders)
         (void)kjson::shapeList(order, "items");
     page.received = kjson::shapeList(answer, "received");
+    for (const kjson::Object &order : page.orders) {
+        page.heads.append(ReceiptOrderHead::fromJson(order));
+        QList<kjson::Object> items = kjson::shapeList(order, "items");
+        QList<ReceiptLine> lines;
+        lines.reserve(items.size());
+        for (const kjson::Object &item : items)
+            lines.append(ReceiptLine::fromJson(item));
+        page.orderItems.append(std::move(items));
+        page.orderLines.append(std::move(lines));
+    }
+    for (const kjson::Object &row : page.received)
+        page.receivedLines.append(ReceiptLine::fromJson(row));
     page.title = v18s(kjson::at(answer, "title"));
     page.pollSeconds = v18i(kjson::at(answer, "poll_seconds"));
     page.labels = kjson::object(answer, "labels");
+    page.texts = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object stats = kjson::object(answer, "stats");
     page.stats.items = v18i(kjson::at(stats, "items"));
     page.stats.orders = v18i(kjson::at(stats, "orders"));

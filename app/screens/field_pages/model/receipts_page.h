@@ -2,8 +2,10 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string_view>
@@ -20,6 +22,75 @@ struct ReceiptStats {
     qint64 noEta = 0;
 };
 
+/// What the receiving list draws of an expected order: its card's head, and the order's fields
+/// its item rows show. Read from one order of the answer's `orders` (its `items` are not read):
+/// texts as `kjson::str` (a number as its digits), the counts as tolerant integers (`v18i`);
+/// `refs` takes every entry as its text, `suppliers` only its text entries, and a `refs`,
+/// `suppliers` or `receivable` that is no list reads as none. Nothing here fails. Value type.
+struct ReceiptOrderHead {
+    /// "ticket", "supplier", or another kind.
+    QString kind;
+    QString code;
+    QString title;
+    QString firstEta;
+    QString labelUrl;
+    QString detailUrl;
+    qint64 lateItems = 0;
+    qint64 worstDays = 0;
+    qint64 labelCount = 0;
+    /// How many entries `receivable` has (the order can be received whole from two).
+    qsizetype receivable = 0;
+    QStringList refs;
+    QStringList suppliers;
+
+    /// The references the head shows: the first three, then "+N" for the rest.
+    [[nodiscard]] QStringList refsShown() const;
+    /// The suppliers the head names: none for a supplier order.
+    [[nodiscard]] QStringList suppliersShown() const;
+
+    [[nodiscard]] static ReceiptOrderHead fromJson(const kjson::Object &order);
+};
+
+/// What the receiving list draws of one expected item or one received row. Texts as
+/// `kjson::str` (a number as its digits, "" for a missing one), the received and pending values
+/// only as finite JSON numbers (`kjson::number`; anything else 0), `days_late` and `id`
+/// as tolerant integers (`v18i`), `late` and `can_receive` only as the value true. Nothing here
+/// fails. Value type.
+struct ReceiptLine {
+    qint64 id = 0;
+    QString name;
+    QString sku;
+    QString supplier;
+    QString po;
+    QString ticketCode;
+    QString photo;
+    /// The picture at full size, "" when the server sends none.
+    QString photoFull;
+    QString pending;
+    QString ordered;
+    QString qtyValue;
+    QString unit;
+    QString eta;
+    /// "direct", "asset", or another kind (stock).
+    QString destKind;
+    QString destination;
+    QString requester;
+    QString requesterPhoto;
+    QString receivedAt;
+    QString labelUrl;
+    QString detailUrl;
+    double receivedValue = 0;
+    double pendingValue = 0;
+    bool late = false;
+    qint64 daysLate = 0;
+    bool canReceive = false;
+
+    /// "<pending> <unit>", the blank and unit only with a unit.
+    [[nodiscard]] QString pendingText() const;
+
+    [[nodiscard]] static ReceiptLine fromJson(const kjson::Object &row);
+};
+
 /// The answer of the goods receiving page (receipts_page.php), read once where it arrives.
 /// `orders`, the `items` of each order and `received` must be lists when present, else
 /// `fromJson` throws `KShapeError` (a failed load); other members of another kind read as
@@ -32,10 +103,18 @@ struct ReceiptsPage {
     QString title;
     qint64 pollSeconds = 0;
     kjson::Object labels;
+    /// `labels` with each member as its text (`kjson::textMap`), for the list's rows.
+    QHash<QString, QString> texts;
     ReceiptStats stats;
     kjson::Object dates;
     QList<kjson::Object> orders;
     QList<kjson::Object> received;
+    /// What the list draws, read once: each order's head, its items (the maps of its `items`,
+    /// in order) with their lines, and each received row's line.
+    QList<ReceiptOrderHead> heads;
+    QList<QList<kjson::Object>> orderItems;
+    QList<QList<ReceiptLine>> orderLines;
+    QList<ReceiptLine> receivedLines;
     QString queueUrl;
     bool canOpenQueue = false;
     bool canEdit = false;

@@ -1,6 +1,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "core/json_shape.h"
 
+#include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
 
 #include <QLocale>
@@ -84,6 +85,47 @@ QList<kjson::Object> DestFormState::zonesFor(qint64 keep) const
             allowed.append(zone);
     }
     return allowed;
+}
+
+QList<DestZone> DestFormState::zoneOptions(qint64 keep) const
+{
+    QList<DestZone> options;
+    for (const kjson::Object &zone : zonesFor(keep))
+        options.append({v18i(kjson::at(zone, "id")), kjson::str(zone, "label")});
+    return options;
+}
+
+QList<DestStockItem> DestFormState::stockItems() const
+{
+    QList<DestStockItem> items;
+    items.reserve(m_stock.size());
+    for (const kjson::Object &entry : m_stock)
+        items.append({v18i(kjson::at(entry, "id")), kjson::str(entry, "name"),
+                      kjson::str(entry, "location")});
+    return items;
+}
+
+QList<DestStockType> DestFormState::stockTypes() const
+{
+    QList<DestStockType> types;
+    for (const auto &entry : kjson::object(m_record, "types"))
+        types.append({QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                      kjson::str(&entry.value())});
+    return types;
+}
+
+QString DestFormState::title() const
+{
+    QStringList title{kjson::str(m_record, "name")};
+    const QString quantity = kjson::str(m_record, "quantity");
+    if (!quantity.isEmpty())
+        title.append(quantity);
+    return title.join(QStringLiteral(" · "));
+}
+
+QString DestFormState::reason() const
+{
+    return kjson::str(kjson::object(m_defaults, "classification"), "reason");
 }
 
 std::optional<kjson::Object> DestFormState::linked() const
@@ -369,6 +411,23 @@ std::optional<ReceiveFields> ReceiveInput::receiptFields(const QList<qint64> &de
     fields.append({QStringLiteral("receive_qty"), receiveHalf(quantityText).trimmed()});
     fields.append(found->toForm(QString()));
     return fields;
+}
+
+QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer)
+{
+    return kjson::objects(kjson::at(answer, "items"));
+}
+
+ReceiptAnswer ReceiptAnswer::fromJson(const kjson::Object &answer)
+{
+    ReceiptAnswer read;
+    const kjson::Value *ok = kjson::at(answer, "ok");
+    read.refused = ok && ok->is_bool() && !ok->get_bool();
+    read.message = kjson::str(answer, "message");
+    read.error = kjson::str(answer, "error");
+    read.labelUrl = kjson::str(answer, "label_url");
+    read.operatorRequired = kjson::isTrue(answer, "operator_required");
+    return read;
 }
 
 QHash<qint64, kjson::Object> receiveItemsById(const kjson::Object &payload)

@@ -41,6 +41,26 @@ struct DestValue {
     bool operator==(const DestValue &other) const = default;
 };
 
+/// A zone a destination form offers: its id (a tolerant integer, `v18i`) and its label.
+struct DestZone {
+    qint64 id = 0;
+    QString label;
+};
+
+/// A stock item a destination form can link to: its id (`v18i`), name and location ("" for
+/// none).
+struct DestStockItem {
+    qint64 id = 0;
+    QString name;
+    QString location;
+};
+
+/// A stock type the server offers: its key and its label.
+struct DestStockType {
+    QString key;
+    QString label;
+};
+
 /// The state of the destination form of one destination record (an entry of the answer to
 /// `action=destination`), started from the server's proposal (`defaults`), and its rules:
 /// which zones a kind may use, the link to an existing stock item, completeness. The form's
@@ -70,6 +90,16 @@ public:
     /// The zones the current kind may use, in the record's order: all for "direct", else those
     /// whose `uses` list the kind, plus the zone `keep` whatever it lists.
     [[nodiscard]] QList<kjson::Object> zonesFor(qint64 keep) const;
+    /// `zonesFor(keep)` as the form lists them.
+    [[nodiscard]] QList<DestZone> zoneOptions(qint64 keep) const;
+    /// The record's `stock` as the form lists it.
+    [[nodiscard]] QList<DestStockItem> stockItems() const;
+    /// The record's `types` map (key, its text), in its order; none when it is no map.
+    [[nodiscard]] QList<DestStockType> stockTypes() const;
+    /// The form's title: the record's `name`, and its `quantity` after " · " when there is one.
+    [[nodiscard]] QString title() const;
+    /// Why the server proposes its kind (`defaults.classification.reason`), "" for none.
+    [[nodiscard]] QString reason() const;
     /// The linked stock item (kind "stock", the first entry whose id is the stock item id).
     [[nodiscard]] std::optional<kjson::Object> linked() const;
     /// The value the form reports now.
@@ -176,6 +206,28 @@ struct ReceiveInput {
     [[nodiscard]] std::optional<ReceiveFields> receiptFields(const QList<qint64> &destIds,
                                                              const QHash<qint64, DestValue> &values,
                                                              const QString &quantityText) const;
+};
+
+/// The destination records of one answer to `action=destination` (its `items`; none when that
+/// is no list), as `DestFormState` takes them.
+[[nodiscard]] QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer);
+
+/// The answer to a receipt (`receive_part`, `receive_order`): a refusal only when `ok` is the
+/// value false; any other answer, `ok` missing or of another kind included, is a success.
+/// Texts as `kjson::str` ("" for none); `operator_required` counts only as the value true (the
+/// receipt is to be sent again under an operator's badge). Value type.
+struct ReceiptAnswer {
+    bool refused = false;
+    QString message;
+    QString error;
+    /// The link of the received parts' labels, "" for none.
+    QString labelUrl;
+    bool operatorRequired = false;
+
+    /// What a refusal says: `message`, else `error`.
+    [[nodiscard]] QString refusalText() const { return message.isEmpty() ? error : message; }
+
+    [[nodiscard]] static ReceiptAnswer fromJson(const kjson::Object &answer);
 };
 
 /// The items of every order of a goods receiving payload by part id (a later one with the
