@@ -70,6 +70,23 @@ QString describeServices(const DxV2Page &page)
     return out.join(QStringLiteral("; "));
 }
 
+/// The snapshot's engines, one line each: the texts, the integers, then the flags as
+/// "e" (essential), "a" (active), "t" (in turn) and "x" (exhausted), "-" for each one unset.
+QString describeEngines(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxEngineRecord &e : page.engines) {
+        const auto mark = [](bool on, QChar c) { return on ? QString(c) : QStringLiteral("-"); };
+        out.append(QStringLiteral("%1/%2/%3/%4 o%5 c%6 %7")
+                       .arg(e.id, e.label, e.model, e.type)
+                       .arg(e.order)
+                       .arg(e.cooldownS)
+                       .arg(mark(e.essential, u'e') + mark(e.active, u'a') + mark(e.inTurn, u't') +
+                            mark(e.exhausted, u'x')));
+    }
+    return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
 const QString kEmpty =
     QStringLiteral("now[] queue[] history[] | aw none done none l none h none m none avg 0 acc ''");
 
@@ -155,6 +172,38 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeServices(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void engines_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"engines\":[") << QStringLiteral("[]");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral("[]");
+        QTest::newRow("not a list")
+            << QByteArray(R"({"engines":{"id":"e1"}})") << QStringLiteral("[]");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"engines":[1,"x",null,[],{"label":"A"}]})")
+            << QStringLiteral("[/A// o0 c0 ----]");
+        QTest::newRow("full")
+            << QByteArray(R"({"engines":[{"id":"e1","label":"Contact","model":"claude",)"
+                          R"("type":"cli","order":25,"cooldown_s":"90","essential":true,)"
+                          R"("active":1,"in_turn":"1","exhausted":true},)"
+                          R"({"id":2,"label":"Orlun","order":"x","active":"true","in_turn":2}]})")
+            << QStringLiteral("[e1/Contact/claude/cli o25 c90 eatx; 2/Orlun// o0 c0 ----]");
+        // Hostile values: hexadecimal and blanks read, a real truncates, an overlong integer
+        // reads as 0, texts of other kinds take their text form.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"engines":[{"id":{"a":1},"label":7,"order":" 0x1F ",)"
+                          R"("cooldown_s":"99999999999999999999","model":null,"type":2.5},)"
+                          R"({"order":-14.9,"cooldown_s":3.7}]})")
+            << QStringLiteral("[{\u0022a\u0022:1}/7//2.5 o31 c0 ----; /// o-14 c3 ----]");
+    }
+    void engines()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeEngines(DxV2Page::fromJson(answerOf(json))), expected);
     }
 
     void banner_data()

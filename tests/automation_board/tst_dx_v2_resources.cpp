@@ -256,7 +256,9 @@ private slots:
         QFETCH(QByteArray, order);
         const Env e;
         const QByteArray json = "{\"order\":" + order + "}";
-        QCOMPARE(DxEngineFace::of(object(json.constData()), e.t, e.f).place, place);
+        QCOMPARE(
+            DxEngineFace::of(DxEngineRecord::fromJson(object(json.constData())), e.t, e.f).place,
+            place);
     }
 
     void engineChips_data()
@@ -287,7 +289,8 @@ private slots:
         QFETCH(bool, off);
         QFETCH(QByteArray, json);
         const Env e;
-        const DxEngineFace face = DxEngineFace::of(object(json.constData()), e.t, e.f);
+        const DxEngineFace face =
+            DxEngineFace::of(DxEngineRecord::fromJson(object(json.constData())), e.t, e.f);
         QCOMPARE(face.chip, chip);
         QCOMPARE(face.chipColor, QRgb(color));
         QCOMPARE(face.chipSolid, solid);
@@ -555,10 +558,12 @@ private slots:
 
     void inTurnLabel()
     {
-        QCOMPARE(dxInTurnLabel(object(R"({"engines":[{"label":"A"},{"label":"B","in_turn":1},)"
-                                      R"({"label":"C","in_turn":true}]})")),
+        QCOMPARE(dxInTurnLabel(DxV2Page::fromJson(
+                                   object(R"({"engines":[{"label":"A"},{"label":"B","in_turn":1},)"
+                                          R"({"label":"C","in_turn":true}]})"))
+                                   .engines),
                  QStringLiteral("B"));
-        QVERIFY(dxInTurnLabel(object(R"({"engines":"x"})")).isEmpty());
+        QVERIFY(dxInTurnLabel(DxV2Page::fromJson(object(R"({"engines":"x"})")).engines).isEmpty());
     }
 
     // --- glows ---------------------------------------------------------------------------

@@ -256,7 +256,7 @@ private Q_SLOTS:
         const qint64 now = dxInt(kjson::at(plain, "generated_at"));
         // Engines: places 1, 3 and 3 for the first three.
         QStringList places;
-        for (const kjson::Object &engine : dxList(kjson::at(plain, "engines")))
+        for (const DxEngineRecord &engine : DxV2Page::fromJson(plain).engines)
             places.append(DxEngineFace::of(engine, t, f).place);
         QCOMPARE(places.mid(0, 3), (QStringList{"1", "3", "3"}));
         // Ten models, the ninth with the most calls.
@@ -294,7 +294,7 @@ private Q_SLOTS:
         // without a rate; the Codex quota's five-hour window; two pools on an exhausted member.
         const kjson::Object quota = dxMap(kjson::at(plain, "quota"));
         const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
-        const QString inTurn = dxInTurnLabel(plain);
+        const QString inTurn = dxInTurnLabel(DxV2Page::fromJson(plain).engines);
         QSet<QString> kinds;
         for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
             const std::string key = "c" + std::to_string(dxInt(kjson::at(a, "idx")));

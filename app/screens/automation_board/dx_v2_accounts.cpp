@@ -112,11 +112,11 @@ std::optional<DxToneLine> dxEtaLine(std::optional<double> used, qint64 reset,
     return DxToneLine{text, e - DxFmt::nowS() >= kAcNearFull ? kAmber : kRed};
 }
 
-QString dxInTurnLabel(const kjson::Object &snapshot)
+QString dxInTurnLabel(const QList<DxEngineRecord> &engines)
 {
-    for (const kjson::Object &engine : dxList(kjson::at(snapshot, "engines"))) {
-        if (dxBool(kjson::at(engine, "in_turn")))
-            return dxStr(kjson::at(engine, "label"));
+    for (const DxEngineRecord &engine : engines) {
+        if (engine.inTurn)
+            return engine.label;
     }
     return {};
 }
@@ -482,7 +482,8 @@ QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
     const kjson::Object codex = dxMap(kjson::at(quota, "codex"));
     const QList<kjson::Object> accounts = dxList(kjson::at(quota, "accounts"));
-    const QString inTurn = dxInTurnLabel(snapshot);
+    const QString inTurn =
+        dxInTurnLabel(screen.page() ? screen.page()->engines : QList<DxEngineRecord>());
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dx2_accounts_body"));

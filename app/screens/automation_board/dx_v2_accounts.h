@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QList>
 #include <QRgb>
@@ -85,7 +86,7 @@ struct DxAccountFace {
 /// A fill rate's text: "+" and its text form when above 0, else its text form.
 [[nodiscard]] QString dxRateText(const kjson::Value *rate);
 /// The in-turn label (`_inTurn`): the `label` of the first engine in turn, or empty.
-[[nodiscard]] QString dxInTurnLabel(const kjson::Object &snapshot);
+[[nodiscard]] QString dxInTurnLabel(const QList<DxEngineRecord> &engines);
 
 /// A run of a pools line: its own colour, weight and strike-through.
 struct DxPoolRun {

@@ -295,36 +295,33 @@ QWidget *dxEngineDetail(DxV2Screen &screen, const QString &key)
     const DxText t = screen.t();
     const DxFmt f = screen.f();
     const kjson::Object snapshot = dtSnapshot(screen);
-    std::optional<kjson::Object> engine;
-    for (const kjson::Object &e : dxList(kjson::at(snapshot, "engines"))) {
-        if (dxStr(kjson::at(e, "id")) == key) {
-            engine = e;
-            break;
+    const DxEngineRecord *engine = nullptr;
+    if (screen.page()) {
+        for (const DxEngineRecord &e : screen.page()->engines) {
+            if (e.id == key) {
+                engine = &e;
+                break;
+            }
         }
     }
     if (!engine)
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &e = *engine;
-    const QString label = dxStr(kjson::at(e, "label"));
-    const auto flag = [&e](const char *k) { return dxBool(kjson::at(e, k)); };
+    const DxEngineRecord &e = *engine;
+    const QString label = e.label;
     DtView view("dx2_engine_detail");
     view.add(dxDTitle(fam, label, DxC::acc(label)), 4);
-    const qint64 place = qint64(std::round(double(dxInt(kjson::at(e, "order"))) / 10.0));
+    const qint64 place = qint64(std::round(double(e.order) / 10.0));
     view.add(dxDSub(fam, t("e_order", {{QStringLiteral("n"), kjson::Value(place)}})), 12);
     QString state;
-    if (!flag("active"))
+    if (!e.active)
         state = t("e_off");
-    else if (flag("in_turn"))
+    else if (e.inTurn)
         state = t("a_in_turn");
-    else if (flag("exhausted"))
-        state = t("e_exhausted",
-                  {{QStringLiteral("t"), kjson::jstr(f.dur(dxInt(kjson::at(e, "cooldown_s"))))}});
+    else if (e.exhausted)
+        state = t("e_exhausted", {{QStringLiteral("t"), kjson::jstr(f.dur(e.cooldownS))}});
     else
         state = t("a_free");
-    view.add(dxDl(fam, {{t("t_model"), dxStr(kjson::at(e, "model"))},
-                        {t("e_type"), dxStr(kjson::at(e, "type"))},
-                        {t("t_state"), state}}),
-             6);
+    view.add(dxDl(fam, {{t("t_model"), e.model}, {t("e_type"), e.type}, {t("t_state"), state}}), 6);
     dtAddTasks(screen, view, dtRunningOf(snapshot, [&label](const kjson::Object &task) {
                    return DxRules::accOfTask(task) == label;
                }));

@@ -45,30 +45,25 @@ QWidget *enStack(const QList<QWidget *> &children, int gap)
 
 } // namespace
 
-DxEngineFace DxEngineFace::of(const kjson::Object &engine, const DxText &t, const DxFmt &f)
+DxEngineFace DxEngineFace::of(const DxEngineRecord &engine, const DxText &t, const DxFmt &f)
 {
     DxEngineFace face;
-    const auto str = [&engine](const char *key) { return dxStr(kjson::at(engine, key)); };
-    const auto flag = [&engine](const char *key) { return dxBool(kjson::at(engine, key)); };
-    face.id = str("id");
-    face.label = str("label");
+    face.id = engine.id;
+    face.label = engine.label;
     face.color = DxC::acc(face.label);
-    face.place =
-        QString::number(qint64(std::round(double(dxInt(kjson::at(engine, "order"))) / 10.0)));
-    face.sub = str("model").isEmpty() ? str("type") : str("model");
-    if (flag("essential"))
+    face.place = QString::number(qint64(std::round(double(engine.order) / 10.0)));
+    face.sub = engine.model.isEmpty() ? engine.type : engine.model;
+    if (engine.essential)
         face.sub += QStringLiteral(" · ") + t("e_essential");
-    const bool active = flag("active");
-    face.inTurn = flag("in_turn");
+    const bool active = engine.active;
+    face.inTurn = engine.inTurn;
     face.off = !active;
     if (active && face.inTurn) {
         face.chip = t("a_in_turn");
         face.chipColor = face.color;
         face.chipSolid = true;
-    } else if (active && flag("exhausted")) {
-        face.chip =
-            t("e_exhausted",
-              {{QStringLiteral("t"), kjson::jstr(f.dur(dxInt(kjson::at(engine, "cooldown_s"))))}});
+    } else if (active && engine.exhausted) {
+        face.chip = t("e_exhausted", {{QStringLiteral("t"), kjson::jstr(f.dur(engine.cooldownS))}});
         face.chipColor = kRed;
     } else if (active) {
         face.chip = t("a_free");
@@ -263,7 +258,8 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
     const QStringList fb = screen.fb();
-    const kjson::Object &snapshot = screen.snapshot();
+    static const DxV2Page none;
+    const DxV2Page &page = screen.page() ? *screen.page() : none;
 
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
@@ -272,7 +268,7 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
 
     col->addWidget(dxH3(t("e_cascade"), fam));
     QList<QWidget *> cards;
-    for (const kjson::Object &engine : dxList(kjson::at(snapshot, "engines"))) {
+    for (const DxEngineRecord &engine : page.engines) {
         DxEngineFace face = DxEngineFace::of(engine, t, f);
         const QString id = QStringLiteral("eng:") + face.id;
         const QString label = face.label;
@@ -301,8 +297,6 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     }
     col->addWidget(header);
     QList<QWidget *> rows;
-    static const DxV2Page none;
-    const DxV2Page &page = screen.page() ? *screen.page() : none;
     for (DxModelFace &row : DxModelFace::rows(page.models, f)) {
         const QString id = QStringLiteral("model:") + QString::number(row.index);
         const QString model = row.model;

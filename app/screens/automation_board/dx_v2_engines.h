@@ -37,7 +37,7 @@ struct DxEngineFace {
     /// Switched off: drawn at half opacity.
     bool off = false;
 
-    [[nodiscard]] static DxEngineFace of(const kjson::Object &engine, const DxText &t,
+    [[nodiscard]] static DxEngineFace of(const DxEngineRecord &engine, const DxText &t,
                                          const DxFmt &f);
 };
 

@@ -76,6 +76,22 @@ DxProbeRecord DxProbeRecord::fromJson(const kjson::Object &probe)
     return out;
 }
 
+DxEngineRecord DxEngineRecord::fromJson(const kjson::Object &engine)
+{
+    DxEngineRecord out;
+    out.id = dxStr(kjson::at(engine, "id"));
+    out.label = dxStr(kjson::at(engine, "label"));
+    out.model = dxStr(kjson::at(engine, "model"));
+    out.type = dxStr(kjson::at(engine, "type"));
+    out.order = dxInt(kjson::at(engine, "order"));
+    out.cooldownS = dxInt(kjson::at(engine, "cooldown_s"));
+    out.essential = dxBool(kjson::at(engine, "essential"));
+    out.active = dxBool(kjson::at(engine, "active"));
+    out.inTurn = dxBool(kjson::at(engine, "in_turn"));
+    out.exhausted = dxBool(kjson::at(engine, "exhausted"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -88,6 +104,8 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     page.buildMs = dxInt(kjson::at(answer, "build_ms"));
     page.day0 = dxInt(kjson::at(answer, "day0"));
     page.resolver = area::automation_board::DxResolverRecord::fromJson(answer);
+    for (const kjson::Object &engine : dxList(kjson::at(answer, "engines")))
+        page.engines.append(area::automation_board::DxEngineRecord::fromJson(engine));
     for (const kjson::Object &model : dxList(kjson::at(answer, "models")))
         page.models.append(area::automation_board::DxModelRecord::fromJson(model));
     for (const kjson::Object &probe : dxList(kjson::at(answer, "probes")))

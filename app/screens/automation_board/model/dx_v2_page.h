@@ -79,6 +79,24 @@ struct DxProbeRecord {
     [[nodiscard]] static DxProbeRecord fromJson(const kjson::Object &probe);
 };
 
+/// One engine of the cascade (`engines`): `id`, `label`, `model` and `type` as text ("" when
+/// missing), `order` and `cooldown_s` as integers (0 when missing or unusable), `essential`,
+/// `active`, `in_turn` and `exhausted` with `dxBool`. Value; any thread.
+struct DxEngineRecord {
+    QString id;
+    QString label;
+    QString model;
+    QString type;
+    qint64 order = 0;
+    qint64 cooldownS = 0;
+    bool essential = false;
+    bool active = false;
+    bool inTurn = false;
+    bool exhausted = false;
+
+    [[nodiscard]] static DxEngineRecord fromJson(const kjson::Object &engine);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -90,9 +108,9 @@ struct DxProbeRecord {
 /// kept only when it is a map (any other value counts as no table, and the screen asks for the
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
-/// keeps the whole answer in the server's key order. The report resolver, the models, the
-/// probes, the assistant's slots, the brake and the stale sources are read once into records (their
-/// rules on the records). An answer that is not a JSON object fails in the client already
+/// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
+/// the probes, the assistant's slots, the brake and the stale sources are read once into records
+/// (their rules on the records). An answer that is not a JSON object fails in the client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -101,8 +119,10 @@ struct DxV2Page {
     qint64 buildMs = 0;
     qint64 day0 = 0;
     area::automation_board::DxResolverRecord resolver;
-    /// `models` and `probes`: their map elements in the server's order (anything else reads
-    /// as none); `velia.slots.total` and `.chat_reserve` as integers (0 when missing).
+    /// `engines`, `models` and `probes`: their map elements in the server's order (anything
+    /// else reads as none); `velia.slots.total` and `.chat_reserve` as integers (0 when
+    /// missing).
+    QList<area::automation_board::DxEngineRecord> engines;
     QList<area::automation_board::DxModelRecord> models;
     QList<area::automation_board::DxProbeRecord> probes;
     qint64 veliaSlots = 0;
