@@ -1,6 +1,6 @@
 #include "screens/presentations/deck_model.h"
 
-#include <QRegularExpression>
+#include "screens/presentations/model/presentations_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,11 +42,7 @@ DxPalette DxPalette::fromJson(const kjson::Value *value)
 
 std::optional<QColor> DxPalette::hex(const kjson::Value *value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^#([0-9a-fA-F]{6})$"));
-    const QString text = kjson::str(value);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    return QColor::fromRgb(QRgb(0xFF000000u | text.mid(1).toUInt(nullptr, 16)));
+    return dxlist::hexColour(value);
 }
 
 const DxPalette &DxPalette::current()

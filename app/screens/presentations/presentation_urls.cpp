@@ -1,5 +1,7 @@
 #include "screens/presentations/presentation_urls.h"
 
+#include "screens/presentations/model/presentations_page.h"
+
 #include "core/config.h"
 
 #include <QRegularExpression>
@@ -52,12 +54,7 @@ QString commonPath(const QUrl &url)
 
 QString kPresentationSafeSlug(const QString &slug)
 {
-    QString out;
-    for (const QChar c : slug.toLower()) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-')
-            out.append(c);
-    }
-    return out;
+    return dxlist::safeSlug(slug);
 }
 
 bool isPresentationListUrl(const QString &url)

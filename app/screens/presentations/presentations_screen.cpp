@@ -67,12 +67,6 @@ constexpr Text kTexts[] = {
     {"saving", "Salvando para uso offline", "オフライン用に保存中", "Saving for offline use"},
 };
 
-/// A palette colour: the deck's own when it is "#RRGGBB", else the fallback.
-QColor hexColour(const kjson::Value *value, QColor fallback)
-{
-    return DxPalette::hex(value).value_or(fallback);
-}
-
 /// A picture decoded `kPreviewWidth` wide at most (never scaled up), off the UI thread.
 QImage decodePreview(const QByteArray &bytes, const QString &file)
 {
@@ -338,19 +332,7 @@ QString PresentationsScreen::normal(const QString &lang)
 
 QString PresentationsScreen::tr(const kjson::Value *value, const QString &lang)
 {
-    if (!value || value->is_null())
-        return {};
-    if (value->is_object()) {
-        const kjson::Object &texts = value->as_object();
-        for (const QString &code :
-             {lang, QStringLiteral("en"), QStringLiteral("pt"), QStringLiteral("jp")}) {
-            const kjson::Value *entry = kjson::at(texts, code.toStdString());
-            if (entry && !entry->is_null())
-                return kjson::str(entry);
-        }
-        return {};
-    }
-    return kjson::str(value);
+    return dxlist::localText(value, lang);
 }
 
 int PresentationsScreen::columnsFor(int width)
@@ -383,13 +365,9 @@ QCoro::Task<void> PresentationsScreen::load(KLoadTicket ticket)
         const kjson::Object answer = co_await std::move(listing);
         if (!ticket)
             co_return;
-        QList<kjson::Object> decks;
-        for (const kjson::Object &summary : kjson::objects(kjson::at(answer, "decks"))) {
-            if (!PresentationStore::safeSlug(kjson::str(kjson::at(summary, "slug"))).isEmpty())
-                decks.append(summary);
-        }
-        m_decks = std::move(decks);
-        m_offlineCopy = kjson::isTrue(kjson::at(answer, "_offline"));
+        PresentationsPage listed = PresentationsPage::fromJson(answer);
+        m_decks = std::move(listed.decks);
+        m_offlineCopy = listed.offline;
     } catch (...) {
         if (!ticket)
             co_return;
@@ -464,7 +442,7 @@ void PresentationsScreen::rebuild()
         m_grid = new QGridLayout(host);
         m_grid->setContentsMargins(16, 16, 16, 16);
         m_grid->setSpacing(16);
-        for (const kjson::Object &deck : std::as_const(m_decks))
+        for (const DxDeckSummary &deck : std::as_const(m_decks))
             m_cards.append(card(deck));
         column->addWidget(host);
         column->addStretch(1);
@@ -496,14 +474,13 @@ void PresentationsScreen::resizeEvent(QResizeEvent *event)
     relayGrid();
 }
 
-QWidget *PresentationsScreen::card(const kjson::Object &deck)
+QWidget *PresentationsScreen::card(const DxDeckSummary &deck)
 {
-    const QString slug = PresentationStore::safeSlug(kjson::str(kjson::at(deck, "slug")));
-    const kjson::Object palette = kjson::object(kjson::at(deck, "palette"));
-    const QColor accent = hexColour(kjson::at(palette, "accent"), prespal::kAccent);
-    const QColor accent2 = hexColour(kjson::at(palette, "accent2"), prespal::kAccent2);
-    const QColor deep = hexColour(kjson::at(palette, "deep"), prespal::kDeep);
-    const QString title = tr(kjson::at(deck, "title"), m_lang);
+    const QString &slug = deck.slug;
+    const QColor accent = deck.accent.value_or(prespal::kAccent);
+    const QColor accent2 = deck.accent2.value_or(prespal::kAccent2);
+    const QColor deep = deck.deep.value_or(prespal::kDeep);
+    const QString title = deck.title(m_lang);
 
     auto *frame = new DeckCard(m_gridHost);
     frame->setObjectName(QStringLiteral("presentations-card-") + slug);
@@ -523,7 +500,7 @@ QWidget *PresentationsScreen::card(const kjson::Object &deck)
         new DeckPicture(slug, accent, accent2, deep, title, t(QStringLiteral("saving")), top);
     topLayout->addWidget(picture);
     layout->addWidget(top, 1);
-    const QString preview = kjson::str(kjson::at(deck, "preview_image"));
+    const QString &preview = deck.previewImage;
     if (preview.startsWith(QLatin1String("/assets/")))
         kDetach(picture->loadPreview(preview), QStringLiteral("loading a deck preview"));
 
@@ -533,7 +510,7 @@ QWidget *PresentationsScreen::card(const kjson::Object &deck)
     subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     subtitle->setContentsMargins(16, 10, 16, 0);
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(KRole::kTextBody.name()));
-    const QString sub = tr(kjson::at(deck, "subtitle"), m_lang);
+    const QString sub = deck.subtitle(m_lang);
     const QFontMetrics metrics(subtitle->font());
     // Two lines at most: the second cut with an ellipsis.
     subtitle->setText(metrics.elidedText(sub, Qt::ElideRight, 2 * 260));

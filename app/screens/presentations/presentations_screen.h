@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/presentations/model/presentations_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -37,7 +38,7 @@ public:
 
     [[nodiscard]] const QString &lang() const { return m_lang; }
     void setLang(const QString &lang);
-    [[nodiscard]] const QList<kjson::Object> &decks() const { return m_decks; }
+    [[nodiscard]] const QList<DxDeckSummary> &decks() const { return m_decks; }
     [[nodiscard]] bool offlineCopy() const { return m_offlineCopy; }
     [[nodiscard]] const QString &error() const { return m_error; }
 
@@ -48,12 +49,12 @@ protected:
 private:
     void rebuild();
     void relayGrid();
-    [[nodiscard]] QWidget *card(const kjson::Object &deck);
+    [[nodiscard]] QWidget *card(const DxDeckSummary &deck);
     void open(const QString &slug, bool kiosk);
 
     KScreenFrame m_frame;
     QString m_lang;
-    QList<kjson::Object> m_decks;
+    QList<DxDeckSummary> m_decks;
     bool m_offlineCopy = false;
     QString m_error;
     QList<QPushButton *> m_langButtons;
