@@ -398,19 +398,19 @@ qint64 DadiStockItemSheet::id() const
 
 kjson::Object DadiStockItemSheet::shownItem() const
 {
-    const kjson::Object *fresh = m_detail ? kjson::obj(kjson::at(*m_detail, "item")) : nullptr;
-    if (!fresh)
+    if (!m_detail || m_detail->item.empty())
         return m_item;
     kjson::Object merged = m_item;
-    for (const auto &entry : *fresh)
+    for (const auto &entry : m_detail->item)
         merged[entry.key()] = entry.value();
     return merged;
 }
 
 QString DadiStockItemSheet::serverText(std::string_view key, const QString &fallback) const
 {
-    const kjson::Object *texts = m_detail ? kjson::obj(kjson::at(*m_detail, "texts")) : nullptr;
-    const QString text = texts ? kjson::str(kjson::at(*texts, key)) : QString();
+    const QString text =
+        m_detail ? m_detail->texts.value(QString::fromUtf8(key.data(), qsizetype(key.size())))
+                 : QString();
     return text.isEmpty() ? fallback : text;
 }
 
@@ -418,28 +418,12 @@ bool DadiStockItemSheet::movesAllowed() const
 {
     if (!m_canManage)
         return false;
-    if (!m_detail)
-        return true;
-    const kjson::Value *manage = kjson::at(*m_detail, "can_manage");
-    return !(manage && manage->is_bool() && !manage->get_bool());
+    return !(m_detail && m_detail->refusesMoves);
 }
 
 double DadiStockItemSheet::requestedQuantity() const
 {
     return kjson::real(shownItem(), "purchase_requested_quantity", 0);
-}
-
-QList<kjson::Object> DadiStockItemSheet::detailList(std::string_view key) const
-{
-    if (!m_detail)
-        return {};
-    return kjson::objects(kjson::at(*m_detail, key));
-}
-
-QList<kjson::Object> DadiStockItemSheet::movementRows() const
-{
-    QList<kjson::Object> rows = detailList("movements");
-    return rows.isEmpty() ? detailList("history") : rows;
 }
 
 // ---- loads and actions
@@ -454,10 +438,10 @@ QCoro::Task<void> DadiStockItemSheet::loadDetail()
     try {
         QCoro::Task<kjson::Object> loading =
             KApi::instance().get(area::stock::endpoints::kDadiStockPage.url(), std::move(query));
-        kjson::Object answer = co_await std::move(loading);
+        const kjson::Object answer = co_await std::move(loading);
         if (!self || number != self->m_detailLoads)
             co_return;
-        self->m_detail = std::move(answer);
+        self->m_detail = DadiStockItemDetailPage::fromJson(answer);
         self->render();
     } catch (...) {
         // A failed detail leaves the sheet showing what it has.
@@ -853,8 +837,7 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
 
 void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
 {
-    const QList<kjson::Object> places = detailList("places");
-    if (places.isEmpty())
+    if (!m_detail || m_detail->places.isEmpty())
         return;
     auto *section = new QWidget;
     section->setObjectName(QStringLiteral("estock-sheet-places"));
@@ -862,30 +845,27 @@ void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(KTheme::kSpaceS);
     rows->addWidget(sectionHead(QStringLiteral("place"), serverText("places")));
-    for (const kjson::Object &place : places) {
+    for (const DadiStockItemPlace &place : m_detail->places) {
         QFrame *frame =
             framed(QStringLiteral("estock-sheet-place"), KTheme::kSurface, KTheme::kCardBorder);
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(10, 8, 12, 8);
         row->setSpacing(KTheme::kSpaceM);
-        const QString url = kjson::str(place, "photo_url");
-        if (url.isEmpty())
+        if (place.photoUrl.isEmpty())
             row->addWidget(photoFallback(40));
         else
-            row->addWidget(photo(url, 40));
+            row->addWidget(photo(place.photoUrl, 40));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString location = kjson::undashed(place, "location");
-        texts->addWidget(plain(location.isEmpty() ? QStringLiteral("—") : location, 14, QFont::Bold,
-                               KTheme::kInk));
-        auto *name = new ElidedLabel(kjson::str(place, "name"));
+        texts->addWidget(plain(place.location.isEmpty() ? QStringLiteral("—") : place.location, 14,
+                               QFont::Bold, KTheme::kInk));
+        auto *name = new ElidedLabel(place.name);
         name->setStyleSheet(
             QStringLiteral("color: %1; font-size: 12px;").arg(hexOf(KTheme::kMuted)));
         texts->addWidget(name);
         row->addLayout(texts, 1);
-        KKitLabel *stockLabel =
-            plain(kjson::str(place, "stock_label"), 18, QFont::ExtraBold,
-                  stockSheet::levelColor(kjson::str(place, "stock_level")), false);
+        KKitLabel *stockLabel = plain(place.stockLabel, 18, QFont::ExtraBold,
+                                      stockSheet::levelColor(place.stockLevel), false);
         stockLabel->setObjectName(QStringLiteral("estock-sheet-place-stock"));
         row->addWidget(stockLabel);
         rows->addWidget(frame);
@@ -895,8 +875,7 @@ void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
 
 void DadiStockItemSheet::buildSuppliers(QVBoxLayout *column)
 {
-    const QList<kjson::Object> suppliers = detailList("suppliers");
-    if (suppliers.isEmpty())
+    if (!m_detail || m_detail->suppliers.isEmpty())
         return;
     auto *section = new QWidget;
     section->setObjectName(QStringLiteral("estock-sheet-suppliers"));
@@ -907,16 +886,15 @@ void DadiStockItemSheet::buildSuppliers(QVBoxLayout *column)
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &supplier : suppliers) {
+    for (const DadiStockItemSupplier &supplier : m_detail->suppliers) {
         QFrame *chip =
             framed(QStringLiteral("estock-sheet-supplier"), KTheme::kSurface, KTheme::kCardBorder);
         auto *chipColumn = new QVBoxLayout(chip);
         chipColumn->setContentsMargins(12, 8, 12, 8);
         chipColumn->setSpacing(2);
-        chipColumn->addWidget(
-            plain(kjson::str(supplier, "name"), 14, QFont::Bold, KTheme::kInk, false));
-        const double purchases = kjson::real(supplier, "purchases", 0);
-        const QString last = kjson::str(supplier, "last");
+        chipColumn->addWidget(plain(supplier.name, 14, QFont::Bold, KTheme::kInk, false));
+        const double purchases = supplier.purchases;
+        const QString &last = supplier.last;
         QStringList parts;
         if (purchases > 0)
             parts.append(stock::_num(purchases) + QLatin1Char(' ') + serverText("purchases"));
@@ -943,15 +921,16 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
     rows->setSpacing(KTheme::kSpaceS);
     rows->addWidget(sectionHead(QStringLiteral("swap_vert"),
                                 serverText("movements", S::t(QStringLiteral("estock_history")))));
-    const QList<kjson::Object> movements = movementRows();
+    const QList<DadiStockItemMovement> movements =
+        m_detail ? m_detail->movements : QList<DadiStockItemMovement>();
     if (movements.isEmpty()) {
         KKitLabel *none = plain(serverText("no_movements", QStringLiteral("—")), 14, QFont::Normal,
                                 KTheme::kMuted);
         none->setObjectName(QStringLiteral("estock-sheet-no-movements"));
         rows->addWidget(none);
     }
-    for (const kjson::Object &movement : movements) {
-        const bool out = kjson::str(movement, "type") == QLatin1String("out");
+    for (const DadiStockItemMovement &movement : movements) {
+        const bool out = movement.out;
         const QColor tone = out ? KStockLook::kLevelZero : KStockLook::kLevelGood;
         QFrame *frame =
             framed(QStringLiteral("estock-sheet-movement"), KTheme::kSurface, KTheme::kCardBorder);
@@ -969,26 +948,25 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
         auto *flow = new KFlowLayout(line, KTheme::kSpaceS, 2);
         flow->setContentsMargins(0, 0, 0, 0);
         const QString amount =
-            (out ? QStringLiteral("\u2212") : QStringLiteral("+")) + kjson::str(movement, "qty");
+            (out ? QStringLiteral("\u2212") : QStringLiteral("+")) + movement.qty;
         KKitLabel *amountLabel = plain(amount, 14, QFont::Bold, tone, false);
         amountLabel->setObjectName(QStringLiteral("estock-sheet-amount"));
         amountLabel->setProperty("tone", tone);
         flow->addWidget(amountLabel);
-        const QString before = kjson::str(movement, "before");
-        const QString after = kjson::str(movement, "after");
+        const QString &before = movement.before;
+        const QString &after = movement.after;
         if (!before.isEmpty() || !after.isEmpty())
             flow->addWidget(plain(before + QStringLiteral(" → ") + after, 14, QFont::Normal,
                                   KTheme::kText, false));
-        const QString who = kjson::str(movement, "who");
+        const QString &who = movement.who;
         if (!who.isEmpty())
             flow->addWidget(plain(who, 14, QFont::Medium, KTheme::kText, false));
         texts->addWidget(line);
-        const QString notes = kjson::str(movement, "notes");
+        const QString &notes = movement.notes;
         if (!notes.isEmpty())
             texts->addWidget(plain(notes, 13, QFont::Normal, KTheme::kText));
         QStringList stamp;
-        for (std::string_view key : {std::string_view("when"), std::string_view("source")}) {
-            const QString part = kjson::str(movement, key);
+        for (const QString &part : {movement.when, movement.source}) {
             if (!part.isEmpty())
                 stamp.append(part);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/dadi_stock_item_detail_page.h"
 
 #include <QColor>
 #include <QList>
@@ -108,7 +109,7 @@ public:
     [[nodiscard]] bool wide() const { return m_wide; }
     [[nodiscard]] const QString &lang() const { return m_lang; }
 
-    [[nodiscard]] const std::optional<kjson::Object> &detail() const { return m_detail; }
+    [[nodiscard]] const std::optional<DadiStockItemDetailPage> &detail() const { return m_detail; }
     [[nodiscard]] const std::optional<kjson::Object> &editMeta() const { return m_editMeta; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool changed() const { return *m_changed; }
@@ -126,8 +127,6 @@ public:
     [[nodiscard]] bool movesAllowed() const;
     /// The open purchase request's quantity (0 when there is none or it is no number).
     [[nodiscard]] double requestedQuantity() const;
-    /// The rows of the movements section: `movements`, else `history`.
-    [[nodiscard]] QList<kjson::Object> movementRows() const;
 
     /// Loads the detail; its answer is applied only while it is the newest load.
     QCoro::Task<void> loadDetail();
@@ -170,7 +169,6 @@ private:
     void buildPlaces(QVBoxLayout *column);
     void buildSuppliers(QVBoxLayout *column);
     void buildMovements(QVBoxLayout *column);
-    [[nodiscard]] QList<kjson::Object> detailList(std::string_view key) const;
 
     const kjson::Object m_item;
     const bool m_canManage;
@@ -179,7 +177,7 @@ private:
     const bool m_wide;
     const QString m_lang;
 
-    std::optional<kjson::Object> m_detail;
+    std::optional<DadiStockItemDetailPage> m_detail;
     std::optional<kjson::Object> m_editMeta;
     bool m_busy = false;
     std::shared_ptr<bool> m_changed = std::make_shared<bool>(false);
