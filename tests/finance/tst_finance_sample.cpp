@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(host.sectionsOf({"capacity", "systems", "special", "docker_detail"}).size(),
                  host.sections.size() - 1);
         QStringList capacities;
-        for (const kjson::Object &service : host.services)
-            capacities.append(fin::HostServiceCard::of(service, host).ramCapacity);
+        for (const fin::HostServiceCard &service : host.services)
+            capacities.append(service.ramCapacity);
         QVERIFY(capacities.contains(host.t("shared")));
         QVERIFY(capacities.contains(QStringLiteral("4.0 GiB")));
     }

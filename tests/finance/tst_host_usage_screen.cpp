@@ -179,14 +179,14 @@ private slots:
         QCOMPARE(lower.size(), 2);
         QCOMPARE(lower.last().rows, (QList<QStringList>{{"erp-web", "3.5"}}));
 
-        const fin::HostServiceCard erp = fin::HostServiceCard::of(page.services.at(0), page);
+        const fin::HostServiceCard &erp = page.services.at(0);
         QCOMPARE(erp.line, QStringLiteral("ERP · 4 vCPU"));
         QCOMPARE(erp.ramNow, QStringLiteral("4.0 GiB"));
         QCOMPARE(erp.ramHint, QStringLiteral("12.35% of the host"));
         QCOMPARE(erp.ramCapacity, QStringLiteral("4.0 GiB"));
         QCOMPARE(erp.cpu, QStringLiteral("7.50%"));
         QCOMPARE(erp.disk, QStringLiteral("1.5 KiB"));
-        const fin::HostServiceCard portal = fin::HostServiceCard::of(page.services.at(1), page);
+        const fin::HostServiceCard &portal = page.services.at(1);
         QCOMPARE(portal.line, QStringLiteral(" · 2 vCPU"));
         QCOMPARE(portal.ramHint, QStringLiteral("0.00% of the host"));
         QCOMPARE(portal.ramCapacity, QStringLiteral("Shared"));

@@ -208,11 +208,11 @@ QWidget *HostUsageScreen::buildContent()
     flow->addWidget(hus::text(page.t("updated") + QStringLiteral(": ") + page.generatedAt, 13,
                               QFont::Normal, finance_style::kSlate,
                               QStringLiteral("host-usage-updated")));
-    flow->addWidget(hus::text(
-        number(kjson::at(page.counts, "systems")) + QLatin1Char(' ') + page.t("systems_count") +
-            QStringLiteral(" · ") + number(kjson::at(page.counts, "containers")) +
-            QLatin1Char(' ') + page.t("containers_online"),
-        13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
+    flow->addWidget(
+        hus::text(wholeNumber(page.systems) + QLatin1Char(' ') + page.t("systems_count") +
+                      QStringLiteral(" · ") + wholeNumber(page.containers) + QLatin1Char(' ') +
+                      page.t("containers_online"),
+                  13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
     flow->addWidget(hus::text(page.t("live"), 13, QFont::Bold, finance_style::kGreen,
                               QStringLiteral("host-usage-live")));
     // Short items: each keeps its line, the row wraps between them.
@@ -278,8 +278,7 @@ QWidget *HostUsageScreen::buildServices() const
 {
     const HostUsagePage &page = *m_page;
     QList<QWidget *> cards;
-    for (const kjson::Object &service : page.services) {
-        const HostServiceCard figures = HostServiceCard::of(service, page);
+    for (const HostServiceCard &figures : page.services) {
         const QColor blue = finance_style::kBrandBlue;
         auto *tiles = new DashboardMetrics({
             {blue, figures.ramHint, page.t("ram_now"), figures.ramNow},

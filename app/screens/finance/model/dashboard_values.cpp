@@ -136,6 +136,11 @@ QString yenAmount(double amount, QStringView lang)
     return QStringLiteral("¥") + wholeNumber(amount, lang);
 }
 
+QString wholeNumber(double amount)
+{
+    return wholeNumber(amount, dashboard_values::sessionLang());
+}
+
 QString number(const kjson::Value *value)
 {
     return number(value, dashboard_values::sessionLang());

@@ -35,6 +35,8 @@ namespace area::finance {
 /// `amount` rounded to a whole number, halves away from zero, grouped by threes as the
 /// language's locale writes it; never "-0". A value that is not finite writes as "0".
 [[nodiscard]] QString wholeNumber(double amount, QStringView lang);
+/// `wholeNumber` in the session language.
+[[nodiscard]] QString wholeNumber(double amount);
 /// "¥" followed by `wholeNumber` (the sign after the currency sign: "¥-1,500").
 [[nodiscard]] QString yenAmount(double amount, QStringView lang);
 

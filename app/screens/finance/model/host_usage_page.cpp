@@ -45,7 +45,9 @@ HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
     page.generatedAt = ds(kjson::at(answer, "generated_at"));
     page.healthNote = ds(kjson::at(answer, "health_note"));
     page.lastSync = ds(kjson::at(answer, "last_sync"));
-    page.counts = dm(kjson::at(answer, "counts"));
+    const kjson::Object counts = dm(kjson::at(answer, "counts"));
+    page.systems = dn(kjson::at(counts, "systems"));
+    page.containers = dn(kjson::at(counts, "containers"));
     const kjson::Value *available = kjson::at(answer, "available");
     page.available = available && available->is_bool() && available->get_bool();
     for (const kjson::Object &entry : dl(kjson::at(answer, "sections"))) {
@@ -70,7 +72,9 @@ HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
         }
         page.sections.append(std::move(section));
     }
-    page.services = dl(kjson::at(answer, "services"));
+    // The cards read their labels from `texts`, read above.
+    for (const kjson::Object &service : dl(kjson::at(answer, "services")))
+        page.services.append(HostServiceCard::of(service, page));
     return page;
 }
 

@@ -28,36 +28,7 @@ struct HostSection {
     QList<QStringList> rows;
 };
 
-/// The hosting report, read once where the dashboards endpoint answers ("report" = "host").
-///
-/// Reading rules: every entry is optional and read tolerantly (`ds`, `dn`): texts empty,
-/// figures 0, lists empty. `available` is true only for the JSON literal true. A section's
-/// `columns` or `rows` that is not a list reads as empty. Sections of a kind keep their order;
-/// `texts` (every label) and the services stay free-form maps, whose figures the screen writes.
-/// Nothing makes the load fail. Value type; any thread.
-struct HostUsagePage {
-    kjson::Object texts;
-    QString title;
-    QString subtitle;
-    QString status;
-    QString statusKey;
-    QString generatedAt;
-    QString healthNote;
-    QString lastSync;
-    kjson::Object counts;
-    bool available = false;
-    QList<HostSection> sections;
-    QList<kjson::Object> services;
-
-    [[nodiscard]] static HostUsagePage fromJson(const kjson::Object &answer);
-
-    /// The label of `key`; empty when the server sent none.
-    [[nodiscard]] QString t(std::string_view key) const;
-    /// The label of a key the report names (a service's `note`).
-    [[nodiscard]] QString label(const QString &key) const;
-    /// The sections of the given keys, in report order.
-    [[nodiscard]] QList<HostSection> sectionsOf(std::initializer_list<std::string_view> keys) const;
-};
+struct HostUsagePage;
 
 /// The figures of one service card, as shown.
 struct HostServiceCard {
@@ -74,6 +45,41 @@ struct HostServiceCard {
 
     [[nodiscard]] static HostServiceCard of(const kjson::Object &service,
                                             const HostUsagePage &page);
+};
+
+/// The hosting report, read once where the dashboards endpoint answers ("report" = "host").
+///
+/// Reading rules: every entry is optional and read tolerantly (`ds`, `dn`, `dm`, `dl`): texts
+/// empty, figures 0, lists empty; a `counts` that is not a map gives 0 systems and 0 containers.
+/// `available` is true only for the JSON literal true. A section's `columns` or `rows` that is
+/// not a list reads as empty. Sections of a kind keep their order; entries of `sections` and
+/// `services` that are not maps are dropped, and each service is read into its card here.
+/// `texts` (every label) stays a map, since the services name labels by key. Nothing makes the
+/// load fail. Value type; any thread.
+struct HostUsagePage {
+    kjson::Object texts;
+    QString title;
+    QString subtitle;
+    QString status;
+    QString statusKey;
+    QString generatedAt;
+    QString healthNote;
+    QString lastSync;
+    /// `counts.systems` and `counts.containers`, written by the screen as whole numbers.
+    double systems = 0;
+    double containers = 0;
+    bool available = false;
+    QList<HostSection> sections;
+    QList<HostServiceCard> services;
+
+    [[nodiscard]] static HostUsagePage fromJson(const kjson::Object &answer);
+
+    /// The label of `key`; empty when the server sent none.
+    [[nodiscard]] QString t(std::string_view key) const;
+    /// The label of a key the report names (a service's `note`).
+    [[nodiscard]] QString label(const QString &key) const;
+    /// The sections of the given keys, in report order.
+    [[nodiscard]] QList<HostSection> sectionsOf(std::initializer_list<std::string_view> keys) const;
 };
 
 } // namespace area::finance
