@@ -101,26 +101,18 @@ void DadiReportController::notify()
 
 QString DadiReportController::l(const QString &key) const
 {
-    if (!m_form)
-        return {};
-    const kjson::Value *labels = kjson::at(*m_form, "labels");
-    if (!labels || !labels->is_object())
-        return {};
-    return kjson::str(kjson::at(labels->as_object(), key.toStdString()));
+    return m_form ? m_form->l(key) : QString();
 }
 
-QList<kjson::Object> DadiReportController::types() const
+QList<ReportFormType> DadiReportController::types() const
 {
-    return m_form ? kjson::objects(*m_form, "types") : QList<kjson::Object>();
+    return m_form ? m_form->types : QList<ReportFormType>();
 }
 
-kjson::Object DadiReportController::typeMeta() const
+ReportFormType DadiReportController::typeMeta() const
 {
-    for (const kjson::Object &type : types()) {
-        if (kjson::str(type, "key") == m_values.reportType)
-            return type;
-    }
-    return {};
+    const ReportFormType *chosen = m_form ? m_form->type(m_values.reportType) : nullptr;
+    return chosen ? *chosen : ReportFormType();
 }
 
 QString DadiReportController::pageTitle() const
@@ -141,12 +133,11 @@ QCoro::Task<void> DadiReportController::load()
     if (!form) {
         m_loadError = form.failure();
     } else {
-        m_form = form.take();
-        const QList<kjson::Object> known = types();
+        m_form = ReportFormPage::fromJson(form.take());
         m_values.reportType =
-            known.isEmpty() ? QStringLiteral("bug") : kjson::str(known.first(), "key");
-        m_values.departmentId = kjson::integer(*m_form, "default_department_id");
-        m_values.incidentDate = kjson::str(*m_form, "today");
+            m_form->types.isEmpty() ? QStringLiteral("bug") : m_form->types.first().key;
+        m_values.departmentId = m_form->defaultDepartmentId;
+        m_values.incidentDate = m_form->today;
         m_messages.clear();
         addAssistant(l(QStringLiteral("pellix_intro")));
     }

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/picked_file.h"
+#include "screens/floor_requests/model/report_form_page.h"
 
 #include <QList>
 #include <QObject>
@@ -99,10 +100,12 @@ public:
     QCoro::Task<void> pellixSend(QString text);
 
     [[nodiscard]] QString l(const QString &key) const;
-    [[nodiscard]] QList<kjson::Object> types() const;
-    [[nodiscard]] kjson::Object typeMeta() const;
+    /// The report types of the form (none before it loaded).
+    [[nodiscard]] QList<ReportFormType> types() const;
+    /// The chosen report type, or an empty one when the form does not offer it.
+    [[nodiscard]] ReportFormType typeMeta() const;
     [[nodiscard]] QString pageTitle() const;
-    [[nodiscard]] const std::optional<kjson::Object> &formInfo() const { return m_form; }
+    [[nodiscard]] const std::optional<ReportFormPage> &formInfo() const { return m_form; }
     [[nodiscard]] std::exception_ptr loadError() const { return m_loadError; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] qint64 chatId() const { return m_chatId; }
@@ -137,7 +140,7 @@ private:
     void addAssistant(QString text, std::optional<kjson::Object> action = {}, bool asCard = false);
 
     QString m_pageName = QStringLiteral("Dadi");
-    std::optional<kjson::Object> m_form;
+    std::optional<ReportFormPage> m_form;
     std::exception_ptr m_loadError;
     bool m_loading = true;
     qint64 m_chatId = 0;

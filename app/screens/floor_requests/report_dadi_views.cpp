@@ -371,10 +371,9 @@ void DadiReportModal::submitManual()
 {
     DadiReportValues &values = m_c->values();
     if (values.description.trimmed().isEmpty()) {
-        const kjson::Object meta = m_c->typeMeta();
-        showNotice(kjson::at(meta, "description_label")
-                       ? kjson::str(meta, "description_label") + QStringLiteral(" ✱")
-                       : QStringLiteral("✱"),
+        const ReportFormType meta = m_c->typeMeta();
+        showNotice(meta.descriptionLabel ? *meta.descriptionLabel + QStringLiteral(" ✱")
+                                         : QStringLiteral("✱"),
                    true);
         return;
     }
@@ -507,8 +506,8 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
         const kjson::Object action = *message.action;
         QPushButton *go = report_views::button(m_c->l(titleKey), true, [this, kind, action] {
             if (kind == QLatin1String("incident")) {
-                for (const kjson::Object &type : m_c->types()) {
-                    if (kjson::str(type, "key") == QLatin1String("incident")) {
+                for (const ReportFormType &type : m_c->types()) {
+                    if (type.key == QLatin1String("incident")) {
                         m_c->values().reportType = QStringLiteral("incident");
                         break;
                     }
@@ -684,7 +683,7 @@ QWidget *DadiReportModal::typeGrid()
     auto *rows = new QVBoxLayout(grid);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    const QList<kjson::Object> types = m_c->types();
+    const QList<ReportFormType> types = m_c->types();
     for (qsizetype i = 0; i < types.size(); i += 2) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
@@ -693,8 +692,8 @@ QWidget *DadiReportModal::typeGrid()
                 row->addWidget(new QWidget, 1);
                 continue;
             }
-            const kjson::Object &type = types[j];
-            const QString key = kjson::str(type, "key");
+            const ReportFormType &type = types[j];
+            const QString key = type.key;
             const bool selected = key == m_c->values().reportType;
             auto *tile = new QPushButton;
             tile->setObjectName(QStringLiteral("dadi-report-type-") + key);
@@ -708,14 +707,12 @@ QWidget *DadiReportModal::typeGrid()
                          (selected ? ReportStyle::kAccent : ReportStyle::kLine).name()));
             auto *inner = new QVBoxLayout(tile);
             inner->setContentsMargins(12, 10, 12, 10);
-            auto *iconBox = new KFaIcon(kjson::str(type, "icon"), 13, ReportStyle::kAccent);
+            auto *iconBox = new KFaIcon(type.icon, 13, ReportStyle::kAccent);
             inner->addWidget(iconBox);
-            QLabel *title =
-                report_views::plain(kjson::str(type, "title"), 14, QFont::Bold, ReportStyle::kText);
+            QLabel *title = report_views::plain(type.title, 14, QFont::Bold, ReportStyle::kText);
             title->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(title);
-            QLabel *desc = report_views::plain(kjson::str(type, "desc"), 12, QFont::Normal,
-                                               ReportStyle::kMuted);
+            QLabel *desc = report_views::plain(type.desc, 12, QFont::Normal, ReportStyle::kMuted);
             desc->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(desc);
             tile->setMinimumHeight(inner->sizeHint().height());
@@ -763,9 +760,9 @@ QWidget *DadiReportModal::details()
         departments->setObjectName(QStringLiteral("dadi-report-department"));
         departments->addItem(m_c->l(QStringLiteral("incident_department_placeholder")), 0);
         int current = 0;
-        for (const kjson::Object &department : kjson::objects(*m_c->formInfo(), "departments")) {
-            const qint64 id = kjson::integer(department, "id");
-            departments->addItem(kjson::str(department, "name"), id);
+        for (const ReportFormDepartment &department : m_c->formInfo()->departments) {
+            const qint64 id = department.id;
+            departments->addItem(department.name, id);
             if (id != 0 && id == values.departmentId && current == 0)
                 current = departments->count() - 1;
         }
@@ -801,14 +798,14 @@ QWidget *DadiReportModal::details()
         area("incident_solution", "incident_solution_placeholder", &values.solution,
              "dadi-report-solution");
     }
-    const kjson::Object meta = m_c->typeMeta();
-    const QString descriptionLabel = kjson::str(meta, "description_label");
-    QPlainTextEdit *description = report_views::areaInput(
-        kjson::str(meta, "description_placeholder"), &values.description, 5, 9, 12000);
+    const ReportFormType meta = m_c->typeMeta();
+    const QString descriptionLabel = meta.descriptionLabel.value_or(QString());
+    QPlainTextEdit *description =
+        report_views::areaInput(meta.descriptionPlaceholder, &values.description, 5, 9, 12000);
     description->setObjectName(QStringLiteral("dadi-report-description"));
     column->addWidget(report_views::field(
         descriptionLabel.isEmpty() ? m_c->l(QStringLiteral("subject")) : descriptionLabel,
-        description, kjson::str(meta, "help")));
+        description, meta.help));
     column->addWidget(report_views::field(m_c->l(QStringLiteral("photo")), filesField(false)));
     return box;
 }

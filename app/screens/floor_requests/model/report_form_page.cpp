@@ -1,0 +1,39 @@
+#include "screens/floor_requests/model/report_form_page.h"
+
+#include "core/json_read.h"
+
+namespace area::floor_requests {
+
+const ReportFormType *ReportFormPage::type(QStringView key) const
+{
+    for (const ReportFormType &entry : types) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+ReportFormPage ReportFormPage::fromJson(const kjson::Object &answer)
+{
+    ReportFormPage page;
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
+    for (const kjson::Object &entry : kjson::objects(answer, "types")) {
+        ReportFormType type;
+        type.key = kjson::str(entry, "key");
+        type.icon = kjson::str(entry, "icon");
+        type.title = kjson::str(entry, "title");
+        type.desc = kjson::str(entry, "desc");
+        if (const kjson::Value *label = kjson::at(entry, "description_label"))
+            type.descriptionLabel = kjson::str(label);
+        type.descriptionPlaceholder = kjson::str(entry, "description_placeholder");
+        type.help = kjson::str(entry, "help");
+        page.types.append(std::move(type));
+    }
+    for (const kjson::Object &entry : kjson::objects(answer, "departments"))
+        page.departments.append({kjson::integer(entry, "id"), kjson::str(entry, "name")});
+    page.defaultDepartmentId = kjson::integer(answer, "default_department_id");
+    page.today = kjson::str(answer, "today");
+    return page;
+}
+
+} // namespace area::floor_requests
