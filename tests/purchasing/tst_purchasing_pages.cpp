@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/purchasing/model/my_purchases_page.h"
 #include "screens/purchasing/model/purchases_page.h"
 #include "screens/purchasing/model/quotations_page.h"
@@ -120,6 +121,24 @@ QString describe(const MyPurchasesPage &page)
     return parts.join(u" | ");
 }
 
+/// A request's detail in one line: its texts, then the withdrawals and the timeline steps.
+QString describe(const MyPurchaseDetailPage &d)
+{
+    QStringList parts{QStringList{d.title, d.stageLabel, d.stageColor, d.quantity, d.unit,
+                                  d.caseLabel, d.supplier, d.createdAt, d.expectedAt, d.receivedAt,
+                                  d.decidedBy, d.reason, d.where, d.notes}
+                          .join(u'/')};
+    QStringList list;
+    for (const MyPurchaseWithdrawal &w : d.withdrawals)
+        list << w.quantity + u' ' + w.unit + u'@' + w.lastAt;
+    parts << list.join(u',');
+    list.clear();
+    for (const MyPurchaseStep &t : d.timeline)
+        list << QStringList{t.label, t.at, t.by, t.note}.join(u'/');
+    parts << list.join(u',');
+    return parts.join(u" | ");
+}
+
 /// A purchases board page in one line: title, kana, subtitle, A when approvals are offered,
 /// the receive route, the web address, both tab lists, my total, page of pages, then the three
 /// blocks kept as sent (their sizes and the labels' JSON).
@@ -226,6 +245,49 @@ private slots:
         QCOMPARE(describe(MyPurchasesPage::fromJson(answerOf(json))), expected);
     }
 
+    void myPurchaseDetailReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'item':{'title':'Parafuso','stage_label':'Chegou',"
+                          "'stage_color':'rgb(0,160,0)','quantity':10,'unit':'pcs',"
+                          "'case_label':'OS 12','supplier':'Yamato','created_at':'2024-03-01',"
+                          "'expected_at':'2024-03-05 14:30','received_at':'2024-03-04',"
+                          "'decided_by':'Ana','reason':'urgente','where':'A-1','notes':'ok',"
+                          "'withdrawals':[{'quantity':2,'consumption_unit_key':'pcs',"
+                          "'last_at':'2024-03-06'},'x'],"
+                          "'timeline':[{'label':'Pedido','at':'2024-03-01','by':'Rui',"
+                          "'note':''},{'label':'Chegou'}]}}")
+            << QStringLiteral("Parafuso/Chegou/rgb(0,160,0)/10/pcs/OS 12/Yamato/2024-03-01/"
+                              "2024-03-05 14:30/2024-03-04/Ana/urgente/A-1/ok | 2 pcs@2024-03-06 | "
+                              "Pedido/2024-03-01/Rui/,Chegou///");
+        QTest::newRow("no item: an empty request")
+            << QByteArray("{}") << QStringLiteral("///////////// |  | ");
+        QTest::newRow("broken inside: lists of another kind read as none")
+            << QByteArray("{'item':{'title':['x'],'quantity':{'a':1},'withdrawals':{'a':1},"
+                          "'timeline':'all'}}")
+            << QStringLiteral("///////////// |  | ");
+    }
+    void myPurchaseDetailReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MyPurchaseDetailPage::fromJson(answerOf(json))), expected);
+    }
+    void myPurchaseDetailOfAnotherKindFailsTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("null") << QByteArray("{'item':null}");
+        QTest::newRow("list") << QByteArray("{'item':[{'title':'x'}]}");
+        QTest::newRow("text") << QByteArray("{'item':'Parafuso'}");
+        QTest::newRow("number") << QByteArray("{'item':7}");
+    }
+    void myPurchaseDetailOfAnotherKindFailsTheLoad()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(KShapeError, MyPurchaseDetailPage::fromJson(answerOf(json)));
+    }
     void purchasesReadTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -94,7 +94,7 @@ QToolButton *closeButton(QWidget *inside, const QString &name)
 }
 
 /// The detail sheet of one request.
-QWidget *detailSheet(const kjson::Object &item, const kjson::Labels &labels)
+QWidget *detailSheet(const MyPurchaseDetailPage &item, const kjson::Labels &labels)
 {
     const QString language = lang();
     auto label = [&labels](std::string_view key) {
@@ -105,41 +105,46 @@ QWidget *detailSheet(const kjson::Object &item, const kjson::Labels &labels)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 24);
     column->setSpacing(8);
-    auto *title = new KKitLabel(kjson::str(item, "title"), 20, QFont::Bold, KRole::kText);
+    auto *title = new KKitLabel(item.title, 20, QFont::Bold, KRole::kText);
     title->setObjectName(QStringLiteral("my-purchase-detail-title"));
     title->setWordWrap(true);
     column->addWidget(title);
-    auto *chip = kStatusChip(kjson::str(item, "stage_label"), kjson::str(item, "stage_color"));
+    auto *chip = kStatusChip(item.stageLabel, item.stageColor);
     chip->setObjectName(QStringLiteral("my-purchase-detail-stage"));
     column->addWidget(chip, 0, Qt::AlignLeft);
 
     struct Line {
         const char *caption;
         const char *member;
+        QString MyPurchaseDetailPage::*field;
         bool moment;
     };
     static constexpr Line kLines[] = {
-        {"qty", "quantity", false},          {"case", "case_label", false},
-        {"supplier", "supplier", false},     {"requested_at", "created_at", true},
-        {"expected", "expected_at", true},   {"received", "received_at", true},
-        {"decided_by", "decided_by", false}, {"reason", "reason", false},
-        {"where", "where", false},
+        {"qty", "quantity", &MyPurchaseDetailPage::quantity, false},
+        {"case", "case_label", &MyPurchaseDetailPage::caseLabel, false},
+        {"supplier", "supplier", &MyPurchaseDetailPage::supplier, false},
+        {"requested_at", "created_at", &MyPurchaseDetailPage::createdAt, true},
+        {"expected", "expected_at", &MyPurchaseDetailPage::expectedAt, true},
+        {"received", "received_at", &MyPurchaseDetailPage::receivedAt, true},
+        {"decided_by", "decided_by", &MyPurchaseDetailPage::decidedBy, false},
+        {"reason", "reason", &MyPurchaseDetailPage::reason, false},
+        {"where", "where", &MyPurchaseDetailPage::where, false},
     };
     for (const Line &line : kLines) {
-        QString value = kjson::str(item, line.member);
+        QString value = item.*line.field;
         if (value.isEmpty())
             continue;
         if (line.moment)
             value = mypurchases::displayMoment(value, language);
-        if (std::string_view(line.member) == "quantity")
-            value += QLatin1Char(' ') + kjson::str(item, "unit");
+        if (line.field == &MyPurchaseDetailPage::quantity)
+            value += QLatin1Char(' ') + item.unit;
         auto *row = new KKitLabel(label(line.caption) + QStringLiteral(": ") + value, 14,
                                   QFont::Normal, KRole::kText);
         row->setObjectName(QStringLiteral("my-purchase-detail-") + QLatin1String(line.member));
         row->setWordWrap(true);
         column->addWidget(row);
     }
-    const QString notes = kjson::str(item, "notes");
+    const QString &notes = item.notes;
     if (!notes.isEmpty()) {
         auto *paragraph = new KKitLabel(notes, 14, QFont::Normal, KRole::kTextSecondary);
         paragraph->setObjectName(QStringLiteral("my-purchase-detail-notes"));
@@ -181,26 +186,20 @@ QWidget *detailSheet(const kjson::Object &item, const kjson::Labels &labels)
         line->addLayout(texts, 1);
         column->addWidget(row);
     };
-    const QList<kjson::Object> withdrawals = purchasing::records(item, "withdrawals");
-    if (!withdrawals.isEmpty()) {
+    if (!item.withdrawals.isEmpty()) {
         section(label("my_withdrawals"), "my-purchase-detail-withdrawals");
-        for (const kjson::Object &w : withdrawals)
-            dense(kjson::str(w, "quantity") + QLatin1Char(' ') +
-                      kjson::str(w, "consumption_unit_key"),
-                  mypurchases::displayMoment(kjson::str(w, "last_at"), language),
-                  "my-purchase-withdrawal", false);
+        for (const MyPurchaseWithdrawal &w : item.withdrawals)
+            dense(w.quantity + QLatin1Char(' ') + w.unit,
+                  mypurchases::displayMoment(w.lastAt, language), "my-purchase-withdrawal", false);
     }
-    const QList<kjson::Object> timeline = purchasing::records(item, "timeline");
-    if (!timeline.isEmpty()) {
+    if (!item.timeline.isEmpty()) {
         section(label("timeline"), "my-purchase-detail-timeline");
-        for (const kjson::Object &t : timeline) {
+        for (const MyPurchaseStep &t : item.timeline) {
             QStringList below;
-            for (const QString &part : {mypurchases::displayMoment(kjson::str(t, "at"), language),
-                                        kjson::str(t, "by"), kjson::str(t, "note")})
+            for (const QString &part : {mypurchases::displayMoment(t.at, language), t.by, t.note})
                 if (!part.isEmpty())
                     below.append(part);
-            dense(kjson::str(t, "label"), below.join(QStringLiteral(" · ")),
-                  "my-purchase-timeline-step", true);
+            dense(t.label, below.join(QStringLiteral(" · ")), "my-purchase-timeline-step", true);
         }
     }
     column->addStretch(1);
@@ -681,18 +680,12 @@ QCoro::Task<void> MyPurchasesScreen::openRequest(MyPurchaseItem record)
     query["tab"] = kjson::jstr(m_filters.tab);
     query["id"] = kjson::jstr(record.idText);
     QString failure;
-    std::optional<kjson::Object> item;
+    std::optional<MyPurchaseDetailPage> item;
     try {
         QCoro::Task<kjson::Object> request =
             KApi::instance().get(my_purchases_screen::endpoint("my_purchases.php"), query);
         const kjson::Object answer = co_await std::move(request);
-        const kjson::Value *member = kjson::at(answer, "item");
-        if (member == nullptr)
-            item = kjson::Object();
-        else if (const kjson::Object *map = kjson::obj(member))
-            item = *map;
-        else
-            failure = S::t(QStringLiteral("common_error"));
+        item = MyPurchaseDetailPage::fromJson(answer);
     } catch (const KApiError &error) {
         failure =
             error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();

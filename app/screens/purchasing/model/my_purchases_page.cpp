@@ -1,5 +1,6 @@
 #include "screens/purchasing/model/my_purchases_page.h"
 
+#include "core/json_shape.h"
 #include "screens/purchasing/model/my_purchases_model.h"
 #include "screens/purchasing/model/purchases_model.h"
 
@@ -59,5 +60,38 @@ MyPurchasesPage MyPurchasesPage::fromJson(const kjson::Object &answer)
     page.hasMore = kjson::isTrue(kjson::at(pagination, "has_more"));
     for (const kjson::Object &record : purchasing::records(answer, "items"))
         page.items.append(MyPurchaseItem::fromJson(record));
+    return page;
+}
+
+MyPurchaseDetailPage MyPurchaseDetailPage::fromJson(const kjson::Object &answer)
+{
+    MyPurchaseDetailPage page;
+    const kjson::Value *member = kjson::at(answer, "item");
+    if (member == nullptr)
+        return page;
+    const kjson::Object *item = kjson::obj(member);
+    if (item == nullptr)
+        throw KShapeError("not an object: item");
+    page.title = kjson::str(*item, "title");
+    page.stageLabel = kjson::str(*item, "stage_label");
+    page.stageColor = kjson::str(*item, "stage_color");
+    page.quantity = kjson::str(*item, "quantity");
+    page.unit = kjson::str(*item, "unit");
+    page.caseLabel = kjson::str(*item, "case_label");
+    page.supplier = kjson::str(*item, "supplier");
+    page.createdAt = kjson::str(*item, "created_at");
+    page.expectedAt = kjson::str(*item, "expected_at");
+    page.receivedAt = kjson::str(*item, "received_at");
+    page.decidedBy = kjson::str(*item, "decided_by");
+    page.reason = kjson::str(*item, "reason");
+    page.where = kjson::str(*item, "where");
+    page.notes = kjson::str(*item, "notes");
+    for (const kjson::Object &record : purchasing::records(*item, "withdrawals"))
+        page.withdrawals.append({kjson::str(record, "quantity"),
+                                 kjson::str(record, "consumption_unit_key"),
+                                 kjson::str(record, "last_at")});
+    for (const kjson::Object &record : purchasing::records(*item, "timeline"))
+        page.timeline.append({kjson::str(record, "label"), kjson::str(record, "at"),
+                              kjson::str(record, "by"), kjson::str(record, "note")});
     return page;
 }

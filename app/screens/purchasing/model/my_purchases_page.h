@@ -69,3 +69,45 @@ struct MyPurchasesPage {
 
     [[nodiscard]] static MyPurchasesPage fromJson(const kjson::Object &answer);
 };
+
+/// A withdrawal of the requested item by the user: quantity, unit and the last one's moment,
+/// as sent. Value type.
+struct MyPurchaseWithdrawal {
+    QString quantity;
+    QString unit;
+    QString lastAt;
+};
+
+/// A step of a request's timeline: its label, moment, who and the note, as sent. Value type.
+struct MyPurchaseStep {
+    QString label;
+    QString at;
+    QString by;
+    QString note;
+};
+
+/// The answer of one request's detail (`my_purchases.php` with `tab` and `id`): its member
+/// "item". An "item" of another kind than a map (null included) fails the load with
+/// `KShapeError`; a missing "item" reads as an empty request. Within it nothing fails: texts as
+/// they come (a number as its digits, another kind as ""), "withdrawals" and "timeline" that are
+/// not lists as none (their entries that are not maps skipped). Value type.
+struct MyPurchaseDetailPage {
+    QString title;
+    QString stageLabel;
+    QString stageColor;
+    QString quantity;
+    QString unit;
+    QString caseLabel;
+    QString supplier;
+    QString createdAt;
+    QString expectedAt;
+    QString receivedAt;
+    QString decidedBy;
+    QString reason;
+    QString where;
+    QString notes;
+    QList<MyPurchaseWithdrawal> withdrawals;
+    QList<MyPurchaseStep> timeline;
+
+    [[nodiscard]] static MyPurchaseDetailPage fromJson(const kjson::Object &answer);
+};
