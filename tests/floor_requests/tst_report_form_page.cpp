@@ -30,8 +30,9 @@ QString describe(const ReportFormPage &page)
 
 } // namespace
 
-/// How the floor report's form description reads: every field, members of another kind and
-/// broken answers, which all read as empty rather than failing the load.
+/// How the floor report's answers read (the form description, a filed report's answer and the
+/// assistant's): every field, members of another kind and broken answers, which all read as
+/// empty rather than failing.
 class TestReportFormPage : public QObject {
     Q_OBJECT
 private slots:
@@ -75,6 +76,52 @@ private slots:
         QCOMPARE(page.type(u"incident")->help, QStringLiteral("Ajuda"));
         QVERIFY(!page.type(u"idea"));
         QVERIFY(!ReportFormPage().type(u"bug"));
+    }
+
+    void readsTheSubmitAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("taken") << QByteArray(R"({"ok":true,"report_id":"31"})")
+                               << QStringLiteral("T 31 ");
+        QTest::newRow("taken as success, no id")
+            << QByteArray(R"({"success":true,"report_id":0})") << QStringLiteral("T -1 ");
+        QTest::newRow("refused with a message")
+            << QByteArray(R"({"ok":"true","success":1,"message":"Sem setor"})")
+            << QStringLiteral("- -1 Sem setor");
+        QTest::newRow("broken answer") << QByteArray(R"({"ok":tr)") << QStringLiteral("- -1 ");
+    }
+    void readsTheSubmitAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReportSubmitAnswer read = ReportSubmitAnswer::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(QString(read.taken ? u'T' : u'-'))
+                     .arg(read.reportId)
+                     .arg(read.message),
+                 expected);
+    }
+
+    void readsTheAssistantAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new chat") << QByteArray(R"({"chat_id":"12"})") << QStringLiteral("12  ");
+        QTest::newRow("ready peek") << QByteArray(R"({"state":"ready","content":"Feito"})")
+                                    << QStringLiteral("0 Feito ready");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"chat_id":[1],"content":{"a":1},"state":null})")
+            << QStringLiteral("0  ");
+        QTest::newRow("broken answer") << QByteArray("[1,2]") << QStringLiteral("0  ");
+    }
+    void readsTheAssistantAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PellixAnswer read = PellixAnswer::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(read.chatId).arg(read.content, read.state),
+                 expected);
     }
 };
 

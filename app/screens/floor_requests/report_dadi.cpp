@@ -11,7 +11,6 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/requests/model/requests_args.h"
-#include "ui/theme/tone_map.h"
 
 #include <QRegularExpression>
 #include <QTextCharFormat>
@@ -191,15 +190,13 @@ QCoro::Task<bool> DadiReportController::submit(QString description, QList<RPicke
         if (!guard)
             co_return false;
         m_submitting = false;
-        if (kjson::isTrue(kjson::at(answer, "ok")) ||
-            kjson::isTrue(kjson::at(answer, kToneKey(KToneKind::Success)))) {
-            const qint64 id = kjson::integer(answer, "report_id");
-            m_reportId = id < 1 ? -1 : id;
+        const ReportSubmitAnswer read = ReportSubmitAnswer::fromJson(answer);
+        if (read.taken) {
+            m_reportId = read.reportId;
             notify();
             co_return true;
         }
-        const QString message = kjson::str(answer, "message");
-        m_submitError = message.isEmpty() ? l(QStringLiteral("submit_error")) : message;
+        m_submitError = read.message.isEmpty() ? l(QStringLiteral("submit_error")) : read.message;
         notify();
         co_return false;
     } catch (const KApiError &error) {
@@ -257,7 +254,7 @@ QCoro::Task<void> DadiReportController::exchange(QString text)
             co_await api.post(KConfig::pellix(), kjson::Value(std::move(body)));
         if (!guard)
             co_return;
-        m_chatId = kjson::integer(chat, "chat_id");
+        m_chatId = PellixAnswer::fromJson(chat).chatId;
     }
     KMultipartForm form;
     form.addField(QStringLiteral("action"), QStringLiteral("send_message"));
@@ -288,7 +285,8 @@ QCoro::Task<void> DadiReportController::exchange(QString text)
         if (!guard)
             co_return;
     }
-    co_await handleReply(kjson::str(answer, "content"));
+    const PellixAnswer reply = PellixAnswer::fromJson(answer);
+    co_await handleReply(reply.content);
 }
 
 QCoro::Task<kjson::Object> DadiReportController::peek(QString text)
@@ -306,7 +304,7 @@ QCoro::Task<kjson::Object> DadiReportController::peek(QString text)
             co_await KApi::instance().post(KConfig::pellix(), kjson::Value(body));
         if (!guard)
             co_return kjson::Object();
-        const QString state = kjson::str(answer, "state");
+        const QString state = PellixAnswer::fromJson(answer).state;
         if (state == QLatin1String("ready"))
             co_return answer;
         if (state == QLatin1String("not_sent"))

@@ -1,6 +1,7 @@
 #include "screens/floor_requests/model/report_form_page.h"
 
 #include "core/json_read.h"
+#include "ui/theme/tone_map.h"
 
 namespace area::floor_requests {
 
@@ -34,6 +35,23 @@ ReportFormPage ReportFormPage::fromJson(const kjson::Object &answer)
     page.defaultDepartmentId = kjson::integer(answer, "default_department_id");
     page.today = kjson::str(answer, "today");
     return page;
+}
+
+ReportSubmitAnswer ReportSubmitAnswer::fromJson(const kjson::Object &answer)
+{
+    ReportSubmitAnswer read;
+    read.taken = kjson::isTrue(kjson::at(answer, "ok")) ||
+                 kjson::isTrue(kjson::at(answer, kToneKey(KToneKind::Success)));
+    const qint64 id = kjson::integer(answer, "report_id");
+    read.reportId = id < 1 ? -1 : id;
+    read.message = kjson::str(answer, "message");
+    return read;
+}
+
+PellixAnswer PellixAnswer::fromJson(const kjson::Object &answer)
+{
+    return {kjson::integer(answer, "chat_id"), kjson::str(answer, "content"),
+            kjson::str(answer, "state")};
 }
 
 } // namespace area::floor_requests

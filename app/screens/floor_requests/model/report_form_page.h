@@ -52,4 +52,26 @@ struct ReportFormPage {
     [[nodiscard]] static ReportFormPage fromJson(const kjson::Object &answer);
 };
 
+/// The answer to a filed report (`report_submit.php`): taken when `ok` or `success` is the JSON
+/// true (anything else is a refusal), the new report's id (-1 when taken with none above 0), and
+/// the refusal's message ("" when none). No answer fails to read.
+struct ReportSubmitAnswer {
+    bool taken = false;
+    qint64 reportId = -1;
+    QString message;
+
+    [[nodiscard]] static ReportSubmitAnswer fromJson(const kjson::Object &answer);
+};
+
+/// An answer of the assistant's endpoint (`pellix.php`): the new chat's id (0 when unreadable),
+/// the reply's text and a peek's state ("ready", "not_sent", ...), each "" when missing. No
+/// answer fails to read.
+struct PellixAnswer {
+    qint64 chatId = 0;
+    QString content;
+    QString state;
+
+    [[nodiscard]] static PellixAnswer fromJson(const kjson::Object &answer);
+};
+
 } // namespace area::floor_requests
