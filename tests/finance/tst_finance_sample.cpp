@@ -269,7 +269,7 @@ private slots:
         const QDate today = QDate::currentDate();
         const QDate first(today.year(), today.month(), 1);
         QCOMPARE(ai.daily.size(), first.daysInMonth());
-        QCOMPARE(kjson::str(ai.daily.first(), "label"), first.toString(QStringLiteral("dd/MM")));
+        QCOMPARE(ai.daily.first().label, first.toString(QStringLiteral("dd/MM")));
         QCOMPARE(fin::dn(ai.top("fx_rate")), 150.0);
         int withoutInitials = 0;
         int withPhoto = 0;

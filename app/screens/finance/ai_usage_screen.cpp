@@ -184,7 +184,7 @@ namespace aus = ai_usage_screen;
 
 // ---- daily bars
 
-AiDailyBars::AiDailyBars(QList<kjson::Object> days, QString tokens, QString calls, QWidget *parent)
+AiDailyBars::AiDailyBars(QList<AiDay> days, QString tokens, QString calls, QWidget *parent)
     : QWidget(parent), m_days(std::move(days)), m_tokens(std::move(tokens)),
       m_calls(std::move(calls))
 {
@@ -196,8 +196,8 @@ AiDailyBars::AiDailyBars(QList<kjson::Object> days, QString tokens, QString call
 QStringList AiDailyBars::labels() const
 {
     QStringList out;
-    for (const kjson::Object &day : m_days)
-        out.append(aiDayLabel(kjson::textOrJson(day, "label")));
+    for (const AiDay &day : m_days)
+        out.append(aiDayLabel(day.label));
     return out;
 }
 
@@ -205,10 +205,9 @@ QString AiDailyBars::tipOf(int index) const
 {
     if (index < 0 || index >= m_days.size())
         return {};
-    const kjson::Object &day = m_days.at(index);
-    return kjson::textOrJson(day, "label") + aus::kSep + aus::num(day, "tokens_total") +
-           QLatin1Char(' ') + m_tokens + aus::kSep + aus::num(day, "calls") + QLatin1Char(' ') +
-           m_calls;
+    const AiDay &day = m_days.at(index);
+    return day.label + aus::kSep + wholeNumber(day.tokens) + QLatin1Char(' ') + m_tokens +
+           aus::kSep + wholeNumber(day.calls) + QLatin1Char(' ') + m_calls;
 }
 
 QSize AiDailyBars::sizeHint() const
@@ -241,8 +240,7 @@ void AiDailyBars::paintEvent(QPaintEvent *)
     const int floor = height() - labelHeight - aus::kLabelGap;
     const QStringList names = labels();
     for (int i = 0; i < m_days.size(); ++i) {
-        const double high =
-            std::clamp(dn(kjson::at(m_days.at(i), "bar")) * kUnit, 0.0, double(floor));
+        const double high = std::clamp(m_days.at(i).bar * kUnit, 0.0, double(floor));
         const QRectF bar(i * kColumn + (kColumn - kBar) / 2.0, floor - high, kBar, high);
         p.setPen(Qt::NoPen);
         p.setBrush(aus::kBlue);

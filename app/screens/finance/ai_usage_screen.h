@@ -33,8 +33,7 @@ public:
     static constexpr int kBar = 17;
     static constexpr double kUnit = 1.25;
 
-    AiDailyBars(QList<kjson::Object> days, QString tokens, QString calls,
-                QWidget *parent = nullptr);
+    AiDailyBars(QList<AiDay> days, QString tokens, QString calls, QWidget *parent = nullptr);
 
     /// The labels under the bars, in order.
     [[nodiscard]] QStringList labels() const;
@@ -47,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<kjson::Object> m_days;
+    QList<AiDay> m_days;
     QString m_tokens;
     QString m_calls;
 };

@@ -38,7 +38,9 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
     page.subtitle = ds(kjson::at(answer, "subtitle"));
     page.month = ds(kjson::at(answer, "month"));
     page.totals = dm(kjson::at(answer, "totals"));
-    page.daily = dl(kjson::at(answer, "daily"));
+    for (const kjson::Object &entry : dl(kjson::at(answer, "daily")))
+        page.daily.append({kjson::textOrJson(entry, "label"), dn(kjson::at(entry, "tokens_total")),
+                           dn(kjson::at(entry, "calls")), dn(kjson::at(entry, "bar"))});
     page.tokenParts = dl(kjson::at(answer, "token_parts"));
     page.people = dl(kjson::at(answer, "people"));
     page.subdepartments = dl(kjson::at(answer, "subdepartments"));

@@ -19,6 +19,17 @@ enum class AiPeopleSort { Tokens, Cost, Calls };
 /// The sort key's word on the wire ("tokens_total", "cost_jpy", "calls").
 [[nodiscard]] const char *aiSortKey(AiPeopleSort sort);
 
+/// One day of the report's daily bars.
+struct AiDay {
+    /// The day's `label` as text (a figure in its JSON form).
+    QString label;
+    /// `dn` of `tokens_total` and `calls`, written by the screen as whole numbers.
+    double tokens = 0;
+    double calls = 0;
+    /// `dn` of `bar`: the bar's height before scaling.
+    double bar = 0;
+};
+
 /// The AI usage report, read once where the dashboards endpoint answers ("report" = "ai").
 ///
 /// Reading rules: every entry is optional and read tolerantly through the dashboard readers
@@ -33,7 +44,8 @@ struct AiUsagePage {
     QString subtitle;
     QString month;
     kjson::Object totals;
-    QList<kjson::Object> daily;
+    /// The days of `daily` that are maps, in order.
+    QList<AiDay> daily;
     QList<kjson::Object> tokenParts;
     QList<kjson::Object> people;
     QList<kjson::Object> subdepartments;
