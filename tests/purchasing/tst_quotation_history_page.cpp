@@ -194,6 +194,35 @@ private Q_SLOTS:
             out += r.bestTotal ? u'B' : u'-';
         QCOMPARE(out, marks);
     }
+
+    /// A restore took place only with "ok" and a count above 0; its message stays as sent.
+    void readsTheRestoreAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("restored") << QByteArray(R"({"ok":true,"count":1,"message":"Restaurado"})")
+                                  << true << QStringLiteral("Restaurado");
+        QTest::newRow("restored before: count 0")
+            << QByteArray(R"({"ok":true,"count":0,"message":"Nada"})") << false
+            << QStringLiteral("Nada");
+        QTest::newRow("count as text")
+            << QByteArray(R"({"ok":true,"count":"2"})") << true << QString();
+        QTest::newRow("not ok") << QByteArray(R"({"ok":false,"count":3,"message":"Erro"})") << false
+                                << QStringLiteral("Erro");
+        QTest::newRow("empty answer") << QByteArray("{}") << false << QString();
+        QTest::newRow("broken: members of another kind")
+            << QByteArray(R"({"ok":[true],"count":{"n":1},"message":["x"]})") << false << QString();
+    }
+    void readsTheRestoreAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, restored);
+        QFETCH(QString, message);
+        const QuotationRestoreAnswer answer = QuotationRestoreAnswer::fromJson(answerOf(json));
+        QCOMPARE(answer.restored, restored);
+        QCOMPARE(answer.message, message);
+    }
 };
 
 QTEST_MAIN(TstQuotationHistoryPage)

@@ -523,9 +523,10 @@ QCoro::Task<void> QuotationHistoryScreen::restore(QuotationHistoryRecord record)
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return;
-        if (kjson::flag(kjson::at(answer, "ok")) && kjson::integer(answer, "count") > 0) {
+        const QuotationRestoreAnswer result = QuotationRestoreAnswer::fromJson(answer);
+        if (result.restored) {
             restored = true;
-            mpToast(this, kjson::str(answer, "message"));
+            mpToast(this, result.message);
         } else {
             failure = t(QStringLiteral("gyq_restore_err"));
         }

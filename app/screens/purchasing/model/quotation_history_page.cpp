@@ -125,3 +125,11 @@ QuotationHistoryPage QuotationHistoryPage::fromJson(const kjson::Object &answer)
         page.archived.append(QuotationHistoryRecord::fromJson(record));
     return page;
 }
+
+QuotationRestoreAnswer QuotationRestoreAnswer::fromJson(const kjson::Object &answer)
+{
+    QuotationRestoreAnswer out;
+    out.restored = kjson::flag(kjson::at(answer, "ok")) && kjson::integer(answer, "count") > 0;
+    out.message = kjson::str(answer, "message");
+    return out;
+}

@@ -141,3 +141,14 @@ struct QuotationHistoryPage {
 
     [[nodiscard]] static QuotationHistoryPage fromJson(const kjson::Object &answer);
 };
+
+/// The answer of a restore (`{"action":"restore"}` posted to `quotation_history_page.php`).
+/// Nothing fails: the restore took place only when "ok" is the loose flag and "count", read as
+/// a whole number, is above 0; anything else (a missing or odd member) reads as refused.
+/// `message` is the server's text as sent. Value type.
+struct QuotationRestoreAnswer {
+    bool restored = false;
+    QString message;
+
+    [[nodiscard]] static QuotationRestoreAnswer fromJson(const kjson::Object &answer);
+};
