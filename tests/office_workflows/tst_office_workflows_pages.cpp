@@ -6,7 +6,7 @@
 #include "screens/office_workflows/model/dadi_events_page.h"
 #include "screens/office_workflows/model/dadi_quote_page.h"
 #include "screens/office_workflows/model/guided_form_page.h"
-#include "screens/office_workflows/model/native_field_spec.h"
+#include "screens/office_workflows/model/native_field.h"
 #include "screens/office_workflows/model/office_request_page.h"
 #include "screens/office_workflows/model/quote_pricing.h"
 
@@ -931,38 +931,40 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        const NativeFieldSpec spec = NativeFieldSpec::fromJson(answerOf(json.constData()));
+        const NativeField field = NativeField::fromJson(answerOf(json.constData()));
         QStringList options;
-        for (const NativeFieldOption &option : spec.options)
+        for (const NativeFieldOption &option : field.options)
             options << option.value + u'=' + option.label +
                            (option.disabled ? QStringLiteral("!") : QString());
         const kjson::Object record = answerOf("{'n':null,'t':'typed','t_i18n':null}");
-        const kjson::Value current = spec.current(record);
-        const QString flags = QString(spec.disabled ? u'D' : u'-') + (spec.readonly ? u'R' : u'-') +
-                              (spec.required ? u'*' : u'-') + (spec.multiple ? u'M' : u'-');
-        QCOMPARE(QStringList({spec.key, spec.kind, spec.caption, spec.section, spec.placeholder,
-                              QStringLiteral("|"), spec.accept, QStringLiteral("|"), spec.min,
-                              QStringLiteral("|"), spec.max, QString::number(spec.maxLength), flags,
-                              options.join(u','), QString::fromUtf8(kjson::serialize(spec.value)),
-                              QString::fromUtf8(kjson::serialize(spec.i18n)),
-                              QString::fromUtf8(kjson::serialize(current)),
-                              QString::fromUtf8(kjson::serialize(kjson::Value(
-                                  kjson::jstr(spec.languageText(record, QStringLiteral("pt"))))))})
-                     .join(u' '),
-                 expected);
+        const kjson::Value current = field.current(record);
+        const QString flags = QString(field.disabled ? u'D' : u'-') +
+                              (field.readonly ? u'R' : u'-') + (field.required ? u'*' : u'-') +
+                              (field.multiple ? u'M' : u'-');
+        QCOMPARE(
+            QStringList({field.key, field.kind, field.caption, field.section, field.placeholder,
+                         QStringLiteral("|"), field.accept, QStringLiteral("|"), field.min,
+                         QStringLiteral("|"), field.max, QString::number(field.maxLength), flags,
+                         options.join(u','), QString::fromUtf8(kjson::serialize(field.value)),
+                         QString::fromUtf8(kjson::serialize(field.i18n)),
+                         QString::fromUtf8(kjson::serialize(current)),
+                         QString::fromUtf8(kjson::serialize(kjson::Value(
+                             kjson::jstr(field.languageText(record, QStringLiteral("pt"))))))})
+                .join(u' '),
+            expected);
     }
 
     void nativeFieldReadsTheRecord()
     {
-        const NativeFieldSpec spec =
-            NativeFieldSpec::fromJson(answerOf("{'name':'t','type':'i18n','i18n':{'en':'Hi'}}"));
+        const NativeField field =
+            NativeField::fromJson(answerOf("{'name':'t','type':'i18n','i18n':{'en':'Hi'}}"));
         // The record's own map wins once it holds one; a map of another kind reads as empty.
-        QCOMPARE(kjson::serialize(spec.languages(answerOf("{'t_i18n':{'pt':'Oi'}}"))),
+        QCOMPARE(kjson::serialize(field.languages(answerOf("{'t_i18n':{'pt':'Oi'}}"))),
                  QByteArray("{\"pt\":\"Oi\"}"));
-        QCOMPARE(kjson::serialize(spec.languages(answerOf("{'t_i18n':'x'}"))), QByteArray("{}"));
-        QCOMPARE(spec.languageText(answerOf("{'t_i18n':{'pt':'Oi'}}"), QStringLiteral("en")),
+        QCOMPARE(kjson::serialize(field.languages(answerOf("{'t_i18n':'x'}"))), QByteArray("{}"));
+        QCOMPARE(field.languageText(answerOf("{'t_i18n':{'pt':'Oi'}}"), QStringLiteral("en")),
                  QString());
-        QCOMPARE(spec.languageText(answerOf("{}"), QStringLiteral("en")), QStringLiteral("Hi"));
+        QCOMPARE(field.languageText(answerOf("{}"), QStringLiteral("en")), QStringLiteral("Hi"));
         // Picked files: the maps with a path, by name.
         const kjson::Object files =
             answerOf("{'f':[{'path':'/a.pdf','name':'a.pdf'},{'name':'b'},'c',{'path':null,"
@@ -971,9 +973,9 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("a.pdf"), QStringLiteral("d")}));
         QVERIFY(nativePickedFileNames(kjson::Value("x")).isEmpty());
         // The options' signature changes with a label or a disabled flag.
-        const NativeFieldSpec a = NativeFieldSpec::fromJson(
+        const NativeField a = NativeField::fromJson(
             answerOf("{'name':'s','type':'select','options':[{'value':'1','label':'A'}]}"));
-        const NativeFieldSpec b = NativeFieldSpec::fromJson(answerOf(
+        const NativeField b = NativeField::fromJson(answerOf(
             "{'name':'s','type':'select','options':[{'value':'1','label':'A','disabled':true}]}"));
         QCOMPARE(a.optionsSignature(), QStringLiteral("1|A"));
         QCOMPARE(b.optionsSignature(), QStringLiteral("1|A|x"));

@@ -1,5 +1,5 @@
 #include "core/json_read.h"
-#include "screens/office_workflows/model/native_field_spec.h"
+#include "screens/office_workflows/model/native_field.h"
 #include "screens/office_workflows/office_workflows.h"
 
 #include "core/detach.h"
@@ -212,7 +212,7 @@ QCoro::Task<void> pickDate(QPointer<NativeFormFields> form, QString key, bool wi
 struct NativeFormInput {
     QString key;
     QString kind;
-    NativeFieldSpec spec;
+    NativeField spec;
     QWidget *box = nullptr;
     QWidget *input = nullptr;
     KKitLabel *caption = nullptr;
@@ -334,7 +334,7 @@ void NativeFormFields::report(const QString &key, kjson::Value value)
     }
 }
 
-std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeFieldSpec &spec)
+std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeField &spec)
 {
     using namespace native_form;
     auto made = std::make_unique<NativeFormInput>();
@@ -546,7 +546,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeFieldSp
     return made;
 }
 
-void NativeFormFields::applyInput(NativeFormInput &in, const NativeFieldSpec &spec)
+void NativeFormFields::applyInput(NativeFormInput &in, const NativeField &spec)
 {
     using namespace native_form;
     in.spec = spec;
@@ -701,7 +701,7 @@ void NativeFormFields::setForm(const QString &identity, const QList<kjson::Objec
     std::vector<std::unique_ptr<NativeFormInput>> next;
     QStringList signature{singleColumn ? QStringLiteral("1") : QStringLiteral("2")};
     for (const kjson::Object &described : fields) {
-        const NativeFieldSpec spec = NativeFieldSpec::fromJson(described);
+        const NativeField spec = NativeField::fromJson(described);
         const QString &kind = spec.kind;
         if (kind == u"hidden")
             continue;
@@ -806,7 +806,7 @@ QString NativeFormFields::validateField(const kjson::Object &described, const kj
                                         const QString &lang)
 {
     using namespace native_form;
-    const NativeFieldSpec spec = NativeFieldSpec::fromJson(described);
+    const NativeField spec = NativeField::fromJson(described);
     const QString &kind = spec.kind;
     const bool required = spec.required;
     if (kind == u"i18n") {

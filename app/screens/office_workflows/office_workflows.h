@@ -171,7 +171,7 @@ private:
     QToolButton *m_clear;
 };
 
-struct NativeFieldSpec;
+struct NativeField;
 struct NativeFormInput;
 
 /// The controls of a server-described form: field specs (kinds "text", "textarea", "number",
@@ -218,8 +218,8 @@ public:
 
 private:
     void relayout();
-    void applyInput(NativeFormInput &input, const NativeFieldSpec &spec);
-    [[nodiscard]] std::unique_ptr<NativeFormInput> makeInput(const NativeFieldSpec &spec);
+    void applyInput(NativeFormInput &input, const NativeField &spec);
+    [[nodiscard]] std::unique_ptr<NativeFormInput> makeInput(const NativeField &spec);
 
     QString m_identity;
     QList<kjson::Object> m_fields;

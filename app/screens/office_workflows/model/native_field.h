@@ -24,7 +24,7 @@ struct NativeFieldOption {
 /// the flags only as the literal true, `options` (the map entries of a list; none for another
 /// kind), `value` the default (null when missing) and `i18n` (a map; another kind reads as an
 /// empty map). Value type.
-struct NativeFieldSpec {
+struct NativeField {
     kjson::Object raw;
     QString key;
     QString kind;
@@ -55,7 +55,7 @@ struct NativeFieldSpec {
     /// What the options show, as one text: a change of it rebuilds a choice's entries.
     [[nodiscard]] QString optionsSignature() const;
 
-    [[nodiscard]] static NativeFieldSpec fromJson(const kjson::Object &spec);
+    [[nodiscard]] static NativeField fromJson(const kjson::Object &described);
 };
 
 /// The names of the picked files a file field's value holds: each `{"path", "name"}` map of the

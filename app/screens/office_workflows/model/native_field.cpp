@@ -1,9 +1,9 @@
-#include "screens/office_workflows/model/native_field_spec.h"
+#include "screens/office_workflows/model/native_field.h"
 
 #include "core/json_read.h"
 #include "screens/office_workflows/model/workflow_values.h"
 
-namespace native_field_spec {
+namespace native_field {
 
 QString kindOf(const QString &type, bool multiple)
 {
@@ -22,9 +22,9 @@ QString kindOf(const QString &type, bool multiple)
     return known.contains(type) ? type : QStringLiteral("text");
 }
 
-} // namespace native_field_spec
+} // namespace native_field
 
-kjson::Value NativeFieldSpec::current(const kjson::Object &values) const
+kjson::Value NativeField::current(const kjson::Object &values) const
 {
     const kjson::Value *own = kjson::at(values, key.toStdString());
     if (own && !own->is_null())
@@ -32,7 +32,7 @@ kjson::Value NativeFieldSpec::current(const kjson::Object &values) const
     return value;
 }
 
-kjson::Object NativeFieldSpec::languages(const kjson::Object &values) const
+kjson::Object NativeField::languages(const kjson::Object &values) const
 {
     const kjson::Value *own = kjson::at(values, (key + QStringLiteral("_i18n")).toStdString());
     if (own && !own->is_null())
@@ -40,7 +40,7 @@ kjson::Object NativeFieldSpec::languages(const kjson::Object &values) const
     return i18n;
 }
 
-QString NativeFieldSpec::languageText(const kjson::Object &values, const QString &lang) const
+QString NativeField::languageText(const kjson::Object &values, const QString &lang) const
 {
     const kjson::Object texts = languages(values);
     if (texts.empty()) {
@@ -50,7 +50,7 @@ QString NativeFieldSpec::languageText(const kjson::Object &values, const QString
     return kjson::str(texts, lang.toStdString());
 }
 
-QString NativeFieldSpec::optionsSignature() const
+QString NativeField::optionsSignature() const
 {
     QStringList parts;
     for (const NativeFieldOption &option : options)
@@ -59,29 +59,29 @@ QString NativeFieldSpec::optionsSignature() const
     return parts.join(u'/');
 }
 
-NativeFieldSpec NativeFieldSpec::fromJson(const kjson::Object &spec)
+NativeField NativeField::fromJson(const kjson::Object &described)
 {
-    NativeFieldSpec out;
-    out.raw = spec;
-    out.key = workflow::nativeFieldKey(spec);
-    out.multiple = kjson::isTrue(spec, "multiple");
-    out.kind = native_field_spec::kindOf(kjson::str(spec, "type"), out.multiple);
-    out.caption = kjson::textOr(kjson::at(spec, "label"), out.key);
-    out.section = kjson::str(spec, "section");
-    out.placeholder = kjson::str(spec, "placeholder");
-    out.accept = kjson::str(spec, "accept");
-    out.min = kjson::str(spec, "min");
-    out.max = kjson::str(spec, "max");
-    out.maxLength = kjson::integer(kjson::at(spec, "max_length"));
-    out.disabled = kjson::isTrue(spec, "disabled");
-    out.readonly = kjson::isTrue(spec, "readonly");
-    out.required = kjson::isTrue(spec, "required");
-    for (const kjson::Object &option : kjson::objects(spec, "options"))
+    NativeField out;
+    out.raw = described;
+    out.key = workflow::nativeFieldKey(described);
+    out.multiple = kjson::isTrue(described, "multiple");
+    out.kind = native_field::kindOf(kjson::str(described, "type"), out.multiple);
+    out.caption = kjson::textOr(kjson::at(described, "label"), out.key);
+    out.section = kjson::str(described, "section");
+    out.placeholder = kjson::str(described, "placeholder");
+    out.accept = kjson::str(described, "accept");
+    out.min = kjson::str(described, "min");
+    out.max = kjson::str(described, "max");
+    out.maxLength = kjson::integer(kjson::at(described, "max_length"));
+    out.disabled = kjson::isTrue(described, "disabled");
+    out.readonly = kjson::isTrue(described, "readonly");
+    out.required = kjson::isTrue(described, "required");
+    for (const kjson::Object &option : kjson::objects(described, "options"))
         out.options.append({kjson::str(option, "value"), kjson::str(option, "label"),
                             kjson::isTrue(option, "disabled")});
-    const kjson::Value *fallback = kjson::at(spec, "value");
+    const kjson::Value *fallback = kjson::at(described, "value");
     out.value = fallback ? *fallback : kjson::Value(nullptr);
-    out.i18n = kjson::object(spec, "i18n");
+    out.i18n = kjson::object(described, "i18n");
     return out;
 }
 
