@@ -152,9 +152,10 @@ private Q_SLOTS:
         // The body as the decision builds it, the sheet's dates last.
         QCOMPARE(
             kjson::serialize(ApprovalsScreen::decisionBody(
-                kjson::parse(
-                    R"({"id":31,"kind":"purchase","receipt_deadline":"","finance_due_date":"2026-03-31"})")
-                    ->as_object(),
+                ApprovalItem::fromJson(
+                    kjson::parse(
+                        R"({"id":31,"kind":"purchase","receipt_deadline":"","finance_due_date":"2026-03-31"})")
+                        ->as_object()),
                 true, false, answerOf("", "2026-03-10", "2026-03-31"))),
             QByteArray(
                 R"({"kind":"purchase","id":31,"ticket_id":0,"decision":"approve","reason":"",)"
@@ -351,8 +352,10 @@ private Q_SLOTS:
 
     void boardFigures()
     {
-        const auto item = [](const char *json) { return kjson::parse(json)->as_object(); };
-        const kjson::Object over = item(
+        const auto item = [](const char *json) {
+            return OvertimeBoardItem::fromJson(kjson::parse(json)->as_object());
+        };
+        const OvertimeBoardItem over = item(
             R"({"board_approved_minutes":600,"board_request_minutes":120,"board_projected_minutes":720,)"
             R"("board_limit_minutes":660,"board_over_minutes":60,"board_projection":"  "})");
         QCOMPARE(ZangyoBoardUi::explanation(over), QString("10h00 + 2h00 = 12h00 > 11h00"));

@@ -33,11 +33,10 @@ constexpr int kReasonLimit = 1000;
 /// dates). Closes its overlay with a QVariantMap answer, or none when cancelled.
 class DecisionSheet final : public QWidget {
 public:
-    DecisionSheet(const kjson::Object &item, bool approve, int count, int skipped, bool panel,
+    DecisionSheet(const ApprovalItem &item, bool approve, int count, int skipped, bool panel,
                   const QString &approveCaption, const QString &rejectCaption)
-        : m_purchase(kjson::str(item, "kind") == u"purchase"), m_approve(approve),
-          m_receipt(kjson::str(item, "receipt_deadline")),
-          m_due(kjson::str(item, "finance_due_date"))
+        : m_purchase(item.kind == u"purchase"), m_approve(approve), m_receipt(item.receiptDeadline),
+          m_due(item.financeDueDate)
     {
         setObjectName(QStringLiteral("appr-decision-sheet"));
         auto *column = new QVBoxLayout(this);
@@ -60,10 +59,9 @@ public:
             subtitle = S::t(approve ? QStringLiteral("appr_bulk_hint_approve")
                                     : QStringLiteral("appr_bulk_hint_reject"));
         else if (panel)
-            subtitle = kjson::str(item, "label");
+            subtitle = item.label;
         else
-            subtitle = kjson::str(item, "person_name") + QStringLiteral(" · ") +
-                       kjson::str(item, "subtype_label");
+            subtitle = item.personName + QStringLiteral(" · ") + item.subtypeLabel;
         column->addWidget(KRequestViews::wrapped(subtitle, 13, QFont::Normal, KTheme::kHint));
         if (bulk && skipped > 0) {
             auto *skip = KRequestViews::wrapped(
@@ -198,28 +196,23 @@ QString decisionFailureText(std::exception_ptr error)
 
 } // namespace
 
-kjson::Object ApprovalsScreen::decisionBody(const kjson::Object &item, bool approve, bool panel,
+kjson::Object ApprovalsScreen::decisionBody(const ApprovalItem &item, bool approve, bool panel,
                                             const QVariantMap &answer)
 {
     kjson::Object body;
     if (panel) {
-        const kjson::Value *taskId = kjson::at(item, "task_id");
-        body["task_id"] = taskId ? *taskId : kjson::Value(nullptr);
+        body["task_id"] = item.sentTaskId;
         body["decision"] = approve ? "approve" : "return";
         body["reason"] = kjson::jstr(answer.value(QStringLiteral("reason")).toString());
         return body;
     }
-    const kjson::Value *kind = kjson::at(item, "kind");
-    const kjson::Value *id = kjson::at(item, "id");
-    const kjson::Value *ticket = kjson::at(item, "ticket_id");
-    body["kind"] = kind ? *kind : kjson::Value(nullptr);
-    body["id"] = id ? *id : kjson::Value(nullptr);
-    body["ticket_id"] = ticket && !ticket->is_null() ? *ticket : kjson::Value(0);
+    body["kind"] = item.sentKind;
+    body["id"] = item.sentId;
+    body["ticket_id"] = item.sentTicketId.is_null() ? kjson::Value(0) : item.sentTicketId;
     body["decision"] = approve ? "approve" : "reject";
-    if (kjson::str(item, "kind") == u"purchase" &&
-        !answer.contains(QStringLiteral("receipt_deadline"))) {
-        body["receipt_deadline"] = kjson::jstr(kjson::str(item, "receipt_deadline"));
-        body["finance_due_date"] = kjson::jstr(kjson::str(item, "finance_due_date"));
+    if (item.kind == u"purchase" && !answer.contains(QStringLiteral("receipt_deadline"))) {
+        body["receipt_deadline"] = kjson::jstr(item.receiptDeadline);
+        body["finance_due_date"] = kjson::jstr(item.financeDueDate);
     }
     // The sheet's answer last, in its own order.
     for (const char *key : {"reason", "receipt_deadline", "finance_due_date"}) {
@@ -230,7 +223,7 @@ kjson::Object ApprovalsScreen::decisionBody(const kjson::Object &item, bool appr
     return body;
 }
 
-QCoro::Task<kjson::Object> ApprovalsScreen::post(kjson::Object item, bool approve,
+QCoro::Task<kjson::Object> ApprovalsScreen::post(ApprovalItem item, bool approve,
                                                  QVariantMap answer, bool panel)
 {
     const QString url = panel ? area::approvals::endpoints::kPendingApprovals.url()
@@ -241,7 +234,7 @@ QCoro::Task<kjson::Object> ApprovalsScreen::post(kjson::Object item, bool approv
 }
 
 QCoro::Task<std::optional<QVariantMap>>
-ApprovalsScreen::askDecision(kjson::Object item, bool approve, int count, int skipped)
+ApprovalsScreen::askDecision(ApprovalItem item, bool approve, int count, int skipped)
 {
     auto *sheet =
         new DecisionSheet(item, approve, count, skipped, m_selected == ApprovalsScreen::kPanelKind,
@@ -257,7 +250,7 @@ ApprovalsScreen::askDecision(kjson::Object item, bool approve, int count, int sk
     co_return result->toMap();
 }
 
-QCoro::Task<void> ApprovalsScreen::decide(kjson::Object item, bool approve)
+QCoro::Task<void> ApprovalsScreen::decide(ApprovalItem item, bool approve)
 {
     QPointer<ApprovalsScreen> guard(this);
     try {
@@ -315,24 +308,22 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         if (m_bulkBusy)
             co_return;
         const bool panel = m_selected == ApprovalsScreen::kPanelKind;
-        QList<kjson::Object> chosen;
-        QList<kjson::Object> toDecide;
-        for (const kjson::Object &item : std::as_const(m_items)) {
+        int chosen = 0;
+        QList<ApprovalItem> toDecide;
+        for (const ApprovalItem &item : std::as_const(m_items)) {
             if (!m_selection.contains(idOf(item)))
                 continue;
-            chosen.append(item);
-            const kjson::Value *can = kjson::at(item, "can_approve");
-            const bool blocked = can && can->is_bool() && !can->get_bool();
-            if (!approve || !blocked)
+            ++chosen;
+            if (!approve || item.canApprove)
                 toDecide.append(item);
         }
-        const int skipped = int(chosen.size() - toDecide.size());
+        const int skipped = int(chosen - toDecide.size());
         if (toDecide.isEmpty()) {
             KSnackBar::show(this, S::t(QStringLiteral("appr_bulk_none")), KRP::kWarnText);
             co_return;
         }
         const std::optional<QVariantMap> answer =
-            co_await askDecision(kjson::Object(), approve, int(toDecide.size()), skipped);
+            co_await askDecision(ApprovalItem(), approve, int(toDecide.size()), skipped);
         if (!guard || !answer)
             co_return;
 
@@ -364,11 +355,11 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         QSet<QString> decided;
         QStringList failures;
         int processed = 0;
-        for (const kjson::Object &item : std::as_const(toDecide)) {
+        for (const ApprovalItem &item : std::as_const(toDecide)) {
             // The inbox closed mid-run: the decisions not yet sent stay undecided.
             if (!guard)
                 break;
-            const QString id = kjson::str(kjson::at(item, panel ? "task_id" : "id"));
+            const QString id = item.cardId(panel);
             const QString who = whoOf(item, panel);
             try {
                 QCoro::Task<kjson::Object> sending = post(item, approve, *answer, panel);

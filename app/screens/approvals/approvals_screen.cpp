@@ -39,20 +39,9 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-/// A whole number of a count member; a value that is not a number fails the summary.
-qint64 countOf(const kjson::Value &value, const std::string &kind)
-{
-    if (value.is_null())
-        return 0;
-    if (!value.is_number())
-        throw KShapeError("count is not a number: " + kind);
-    return kjson::integer(&value);
-}
-
 /// Quantities without decimals when they are whole.
-QString quantityText(const kjson::Value *value)
+QString quantityText(double n)
 {
-    const double n = kjson::num(value).value_or(0.0);
     if (n == std::floor(n) && std::abs(n) < 1e15)
         return QString::number(qint64(n));
     return QString::number(n, 'g', 12);
@@ -97,9 +86,9 @@ ApprovalsScreen::ApprovalsScreen(std::optional<QString> initialKind, QWidget *pa
     redraw();
 }
 
-QString ApprovalsScreen::idOf(const kjson::Object &item) const
+QString ApprovalsScreen::idOf(const ApprovalItem &item) const
 {
-    return kjson::str(kjson::at(item, m_selected == kPanelKind ? "task_id" : "id"));
+    return item.cardId(m_selected == kPanelKind);
 }
 
 QString ApprovalsScreen::approveLabel() const
@@ -116,21 +105,17 @@ QString ApprovalsScreen::rejectLabel() const
     return S::t(QStringLiteral("appr_reject"));
 }
 
-QString ApprovalsScreen::who(const kjson::Object &item) const
+QString ApprovalsScreen::who(const ApprovalItem &item) const
 {
     return whoOf(item, m_selected == kPanelKind);
 }
 
-QString ApprovalsScreen::whoOf(const kjson::Object &item, bool panel)
+QString ApprovalsScreen::whoOf(const ApprovalItem &item, bool panel)
 {
-    if (panel) {
-        const QString name = kjson::str(item, "label");
-        return name.isEmpty() ? QStringLiteral("#") + kjson::str(item, "task_id") : name;
-    }
-    QString when = kjson::str(item, "date");
-    if (when.isEmpty())
-        when = kjson::str(item, "title");
-    return (kjson::str(item, "person_name") + QLatin1Char(' ') + when).trimmed();
+    if (panel)
+        return item.label.isEmpty() ? QStringLiteral("#") + item.taskId : item.label;
+    const QString &when = item.date.isEmpty() ? item.title : item.date;
+    return (item.personName + QLatin1Char(' ') + when).trimmed();
 }
 
 // Loading -------------------------------------------------------------------------------------
@@ -149,31 +134,11 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
 
-    QStringList kinds;
-    QHash<QString, qint64> counts;
-    QHash<QString, QString> captions;
-    QList<kjson::Object> extras;
+    ApprovalsSummary summary;
     std::exception_ptr failure = answer.failure();
     if (answer) {
-        const kjson::Object &summary = *answer;
-        const KOutcome<void> read = kAttemptNow([&] {
-            if (const kjson::Value *list = kjson::at(summary, "kinds"); list && !list->is_null()) {
-                if (!list->is_array())
-                    throw KShapeError("kinds is not a list");
-                for (const kjson::Value &kind : list->get_array())
-                    kinds.append(kjson::str(&kind));
-            }
-            if (const kjson::Object *map = kjson::obj(kjson::at(summary, "counts"))) {
-                for (const auto &entry : *map)
-                    counts.insert(kjson::qstr(entry.key()),
-                                  countOf(entry.value(), std::string(entry.key())));
-            }
-            extras = kjson::shapeList(kjson::at(summary, "extra"), "extra");
-            if (const kjson::Object *map = kjson::obj(kjson::at(summary, "labels"))) {
-                for (const auto &entry : *map)
-                    captions.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-            }
-        });
+        const KOutcome<void> read =
+            kAttemptNow([&] { summary = ApprovalsSummary::fromJson(*answer); });
         failure = read.failure();
     }
     if (failure) {
@@ -183,10 +148,12 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
         redraw();
         co_return;
     }
+    QStringList &kinds = summary.kinds;
+    QHash<QString, qint64> &counts = summary.counts;
     if (!m_panelTasks.isEmpty()) {
         kinds.append(kPanelKind);
         counts.insert(kPanelKind, m_panelTasks.size());
-        captions.insert(kPanelKind, S::t(QStringLiteral("appr_panel")));
+        summary.captions.insert(kPanelKind, S::t(QStringLiteral("appr_panel")));
     }
     std::optional<QString> selected;
     if (m_initialKind && kinds.contains(*m_initialKind)) {
@@ -201,10 +168,10 @@ QCoro::Task<void> ApprovalsScreen::load(KLoadTicket ticket)
         if (!selected && !kinds.isEmpty())
             selected = kinds.first();
     }
-    m_kinds = kinds;
-    m_counts = counts;
-    m_captions = captions;
-    m_extras = extras;
+    m_kinds = std::move(summary.kinds);
+    m_counts = std::move(summary.counts);
+    m_captions = std::move(summary.captions);
+    m_extras = std::move(summary.extras);
     m_selected = selected;
     m_loading = false;
     redraw();
@@ -222,13 +189,9 @@ QCoro::Task<void> ApprovalsScreen::loadPanel()
         const kjson::Object answer = co_await KApi::instance().get(url);
         if (!guard)
             co_return;
-        QList<kjson::Object> tasks = kjson::shapeList(kjson::at(answer, "items"), "items");
-        m_panelTasks = std::move(tasks);
-        m_panelLabels.clear();
-        if (const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"))) {
-            for (const auto &entry : *labels)
-                m_panelLabels.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-        }
+        ApprovalPanel panel = ApprovalPanel::fromJson(answer);
+        m_panelTasks = std::move(panel.tasks);
+        m_panelLabels = std::move(panel.labels);
     } catch (...) {
         // A failed panel is silent: it has no tasks and keeps its captions.
         if (guard)
@@ -265,21 +228,10 @@ QCoro::Task<void> ApprovalsScreen::loadList()
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(listing));
     if (!guard)
         co_return;
-    QList<kjson::Object> items;
+    ApprovalList list;
     std::exception_ptr failure = answer.failure();
     if (answer) {
-        const KOutcome<void> read = kAttemptNow([&] {
-            const kjson::Value *list = kjson::at(*answer, "items");
-            if (!list || list->is_null())
-                return;
-            if (!list->is_array())
-                throw KShapeError("items is not a list");
-            for (const kjson::Value &item : list->get_array()) {
-                if (!item.is_object())
-                    throw KShapeError("an item is not an object");
-                items.append(item.get_object());
-            }
-        });
+        const KOutcome<void> read = kAttemptNow([&] { list = ApprovalList::fromJson(*answer); });
         failure = read.failure();
     }
     if (failure) {
@@ -291,9 +243,9 @@ QCoro::Task<void> ApprovalsScreen::loadList()
     }
     if (m_selected != kind)
         co_return; // the newly chosen kind's load ends the loading mark
-    m_items = std::move(items);
+    m_items = std::move(list.items);
     m_counts.insert(kind, m_items.size());
-    m_webUrl = kjson::str(kjson::at(*answer, "web_url"));
+    m_webUrl = std::move(list.webUrl);
     m_listLoading = false;
     m_error = nullptr;
     redraw();
@@ -328,7 +280,7 @@ void ApprovalsScreen::toggleSelected(const QString &id, bool on)
 void ApprovalsScreen::selectAllOrNone()
 {
     QSet<QString> all;
-    for (const kjson::Object &item : std::as_const(m_items))
+    for (const ApprovalItem &item : std::as_const(m_items))
         all.insert(idOf(item));
     if (m_selection.size() == all.size())
         m_selection.clear();
@@ -339,7 +291,7 @@ void ApprovalsScreen::selectAllOrNone()
 
 void ApprovalsScreen::removeDecided(const QSet<QString> &ids)
 {
-    m_items.removeIf([&](const kjson::Object &item) { return ids.contains(idOf(item)); });
+    m_items.removeIf([&](const ApprovalItem &item) { return ids.contains(idOf(item)); });
     if (m_selected)
         m_counts.insert(*m_selected, m_items.size());
 }
@@ -352,17 +304,14 @@ QCoro::Task<void> ApprovalsScreen::openExtra(QString key)
         reload();
 }
 
-QCoro::Task<void> ApprovalsScreen::openTaskPage(kjson::Object task)
+QCoro::Task<void> ApprovalsScreen::openTaskPage(ApprovalItem task)
 {
     QPointer<ApprovalsScreen> guard(this);
     KOpenParams params;
-    params.id = kjson::integer(kjson::at(task, "id"));
-    params.webUrl = kjson::str(task, "page_url");
-    if (const kjson::Object *args = kjson::obj(kjson::at(task, "args")))
-        params.args = *args;
-    QString route = kjson::str(task, "route");
-    if (route.isEmpty())
-        route = QStringLiteral("web");
+    params.id = task.number;
+    params.webUrl = task.pageUrl;
+    params.args = task.args;
+    const QString route = task.route.isEmpty() ? QStringLiteral("web") : task.route;
     co_await KNav::instance().open(route, params);
     if (guard)
         loadList();
@@ -419,8 +368,8 @@ QWidget *ApprovalsScreen::body()
     qint64 total = 0;
     for (const QString &kind : std::as_const(m_kinds))
         total += m_counts.value(kind);
-    for (const kjson::Object &extra : std::as_const(m_extras))
-        total += kjson::integer(kjson::at(extra, "count"));
+    for (const ApprovalExtra &extra : std::as_const(m_extras))
+        total += extra.count;
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("approval"), KRP::kViolet);
     hero.title = S::t(QStringLiteral("appr_title"));
@@ -437,13 +386,13 @@ QWidget *ApprovalsScreen::body()
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("appr-chips"));
     auto *flow = new KFlowLayout(chips, 8, 8);
-    for (const kjson::Object &extra : std::as_const(m_extras)) {
-        const qint64 count = kjson::integer(kjson::at(extra, "count"));
-        const QString key = kjson::str(extra, "key");
-        auto *chip = KRequestViews::styledButton(
-            kjson::str(extra, "label") + QStringLiteral("  ") + QString::number(count),
-            QStringLiteral("open_in_new"), Qt::white, KTheme::kText, KRP::kSegmentLine,
-            QStringLiteral("appr_extra_") + key);
+    for (const ApprovalExtra &extra : std::as_const(m_extras)) {
+        const qint64 count = extra.count;
+        const QString key = extra.key;
+        auto *chip =
+            KRequestViews::styledButton(extra.label + QStringLiteral("  ") + QString::number(count),
+                                        QStringLiteral("open_in_new"), Qt::white, KTheme::kText,
+                                        KRP::kSegmentLine, QStringLiteral("appr_extra_") + key);
         chip->setIcon(
             KIcons::named(QStringLiteral("open_in_new"), count > 0 ? KRP::kFailure : KRP::kGrey));
         connect(chip, &QPushButton::clicked, this, [this, key] { openExtra(key); });
@@ -479,7 +428,7 @@ QWidget *ApprovalsScreen::body()
             count->setObjectName(QStringLiteral("appr_selected"));
             row->addWidget(count, 1);
             QSet<QString> all;
-            for (const kjson::Object &item : std::as_const(m_items))
+            for (const ApprovalItem &item : std::as_const(m_items))
                 all.insert(idOf(item));
             auto *every = KRequestViews::styledButton(
                 S::t(m_selection.size() == all.size() ? QStringLiteral("appr_select_none")
@@ -501,7 +450,7 @@ QWidget *ApprovalsScreen::body()
         empty->setObjectName(QStringLiteral("appr-list-empty"));
         column->addWidget(empty);
     } else {
-        for (const kjson::Object &item : std::as_const(m_items))
+        for (const ApprovalItem &item : std::as_const(m_items))
             column->addWidget(m_selected == kPanelKind ? panelCard(item) : card(item));
     }
     if (!m_listLoading && !m_webUrl.isEmpty()) {
@@ -513,7 +462,7 @@ QWidget *ApprovalsScreen::body()
     return content;
 }
 
-QWidget *ApprovalsScreen::check(const kjson::Object &item)
+QWidget *ApprovalsScreen::check(const ApprovalItem &item)
 {
     const QString id = idOf(item);
     auto *box = new QCheckBox;
@@ -523,7 +472,7 @@ QWidget *ApprovalsScreen::check(const kjson::Object &item)
     return box;
 }
 
-QWidget *ApprovalsScreen::cardBody(const kjson::Object &item, QVBoxLayout **column,
+QWidget *ApprovalsScreen::cardBody(const ApprovalItem &item, QVBoxLayout **column,
                                    QHBoxLayout **head)
 {
     auto *content = new QWidget;
@@ -537,7 +486,7 @@ QWidget *ApprovalsScreen::cardBody(const kjson::Object &item, QVBoxLayout **colu
     return content;
 }
 
-QHBoxLayout *ApprovalsScreen::decisionButtons(const kjson::Object &item, const QString &keySuffix,
+QHBoxLayout *ApprovalsScreen::decisionButtons(const ApprovalItem &item, const QString &keySuffix,
                                               const QString &rejectText, const QString &approveText,
                                               bool approvable)
 {
@@ -563,41 +512,40 @@ QHBoxLayout *ApprovalsScreen::decisionButtons(const kjson::Object &item, const Q
     return actions;
 }
 
-QWidget *ApprovalsScreen::card(const kjson::Object &item)
+QWidget *ApprovalsScreen::card(const ApprovalItem &item)
 {
-    const QString kind = kjson::str(item, "kind");
-    const QString id = kjson::str(item, "id");
-    const bool board = kjson::isTrue(kjson::at(item, "needs_board"));
+    const QString &kind = item.kind;
+    const QString &id = item.id;
+    const bool board = item.needsBoard;
     QVBoxLayout *column = nullptr;
     QHBoxLayout *head = nullptr;
     QWidget *content = cardBody(item, &column, &head);
     auto *avatar = apprTile(KRole::kAccentTint, 36, 18);
     auto *avatarLayout = new QVBoxLayout(avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
-    auto *initial = new KKitLabel(KRequestViews::initialOf(kjson::str(item, "person_name")), 15,
-                                  QFont::Bold, KTheme::kPrimary);
+    auto *initial =
+        new KKitLabel(KRequestViews::initialOf(item.personName), 15, QFont::Bold, KTheme::kPrimary);
     initial->setObjectName(QStringLiteral("appr-initial"));
     initial->setAlignment(Qt::AlignCenter);
     avatarLayout->addWidget(initial);
     head->addWidget(avatar, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(
-        KRequestViews::wrapped(kjson::str(item, "person_name"), 14.5, QFont::Bold, KTheme::kText));
-    const QString sub = kind == u"purchase" ? kjson::str(item, "title") : kjson::str(item, "date");
+    names->addWidget(KRequestViews::wrapped(item.personName, 14.5, QFont::Bold, KTheme::kText));
+    const QString &sub = kind == u"purchase" ? item.title : item.date;
     if (!sub.isEmpty())
         names->addWidget(KRequestViews::wrapped(sub, 12.5, QFont::Normal, KTheme::kHint));
     head->addLayout(names, 1);
-    if (kjson::isTrue(kjson::at(item, "asap")))
+    if (item.asap)
         head->addWidget(
             kStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)), 0,
             Qt::AlignTop);
-    if (!kjson::str(item, "subtype_label").isEmpty())
-        head->addWidget(kStatusChip(kjson::str(item, "subtype_label"), QStringLiteral(KCSS_BRAND)),
-                        0, Qt::AlignTop);
+    if (!item.subtypeLabel.isEmpty())
+        head->addWidget(kStatusChip(item.subtypeLabel, QStringLiteral(KCSS_BRAND)), 0,
+                        Qt::AlignTop);
     column->addLayout(head);
     if (board)
-        column->addWidget(ZangyoBoardUi::badge(item), 0, Qt::AlignLeft);
+        column->addWidget(ZangyoBoardUi::badge(item.board), 0, Qt::AlignLeft);
 
     const auto info = [&](const char *key, const QString &value) {
         auto *rowView = new KInfoRow(S::t(QString::fromLatin1(key)), value);
@@ -608,62 +556,53 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
             delete rowView;
     };
     if (kind == u"overtime") {
-        info("appr_time", kMinutes(int(kjson::integer(kjson::at(item, "minutes")))));
-        info("appr_linked", kjson::str(item, "linked_label"));
+        info("appr_time", kMinutes(int(item.minutes)));
+        info("appr_linked", item.linkedLabel);
     } else if (kind == u"absence") {
-        QStringList parts{kjson::str(item, "date")};
-        const QString end = kjson::str(item, "end_date");
-        if (!end.isEmpty() && end != kjson::str(item, "date"))
-            parts.append(QStringLiteral("→ ") + end);
-        if (!kjson::str(item, "start_time").isEmpty())
-            parts.append(kjson::str(item, "start_time") + QStringLiteral("–") +
-                         kjson::str(item, "end_time"));
+        QStringList parts{item.date};
+        if (!item.endDate.isEmpty() && item.endDate != item.date)
+            parts.append(QStringLiteral("→ ") + item.endDate);
+        if (!item.startTime.isEmpty())
+            parts.append(item.startTime + QStringLiteral("–") + item.endTime);
         info("appr_period", parts.join(QLatin1Char(' ')));
     } else if (kind == u"correction") {
-        info("appr_recorded", kDashIfEmpty(kjson::str(item, "original_in_time")) +
-                                  QStringLiteral(" – ") +
-                                  kDashIfEmpty(kjson::str(item, "original_out_time")));
-        info("appr_requested", kDashIfEmpty(kjson::str(item, "requested_in_time")) +
-                                   QStringLiteral(" – ") +
-                                   kDashIfEmpty(kjson::str(item, "requested_out_time")));
+        info("appr_recorded", kDashIfEmpty(item.originalInTime) + QStringLiteral(" – ") +
+                                  kDashIfEmpty(item.originalOutTime));
+        info("appr_requested", kDashIfEmpty(item.requestedInTime) + QStringLiteral(" – ") +
+                                   kDashIfEmpty(item.requestedOutTime));
     } else if (kind == u"purchase") {
-        info("appr_supplier", kjson::str(item, "supplier"));
-        info("appr_total", kYen(kjson::num(kjson::at(item, "total_amount")).value_or(0.0)));
-        const QString code = kjson::str(item, "ticket_code");
+        info("appr_supplier", item.supplier);
+        info("appr_total", kYen(item.totalAmount));
+        const QString &code = item.ticketCode;
         info("appr_linked",
-             code.isEmpty()
-                 ? QString()
-                 : (code + QLatin1Char(' ') + kjson::str(item, "ticket_title")).trimmed());
-        const QList<kjson::Object> lines = kjson::objects(item, "items");
-        if (!lines.isEmpty()) {
+             code.isEmpty() ? QString() : (code + QLatin1Char(' ') + item.ticketTitle).trimmed());
+        if (!item.lines.isEmpty()) {
             auto *rule = new QFrame;
             rule->setFrameShape(QFrame::HLine);
             column->addWidget(rule);
-            for (const kjson::Object &line : lines) {
+            for (const ApprovalLine &line : item.lines) {
                 auto *lineRow = new QHBoxLayout;
-                lineRow->addWidget(KRequestViews::wrapped(kjson::str(line, "name"), 13,
-                                                          QFont::Normal, KTheme::kText),
-                                   1);
-                auto *quantity = KRequestViews::wrapped(
-                    QStringLiteral("× ") + quantityText(kjson::at(line, "quantity")), 13,
-                    QFont::Normal, KTheme::kHint);
+                lineRow->addWidget(
+                    KRequestViews::wrapped(line.name, 13, QFont::Normal, KTheme::kText), 1);
+                auto *quantity =
+                    KRequestViews::wrapped(QStringLiteral("× ") + quantityText(line.quantity), 13,
+                                           QFont::Normal, KTheme::kHint);
                 quantity->setObjectName(QStringLiteral("appr-quantity"));
                 lineRow->addWidget(quantity);
                 column->addLayout(lineRow);
             }
         }
-        const QList<kjson::Object> stages = kjson::objects(item, "stages");
-        if (!stages.isEmpty()) {
+        if (!item.stages.isEmpty()) {
             auto *rule = new QFrame;
             rule->setFrameShape(QFrame::HLine);
             column->addWidget(rule);
             auto *stageBox = new QWidget;
             auto *stageFlow = new KFlowLayout(stageBox, 6, 6);
-            for (const kjson::Object &stage : stages) {
-                QString text = kjson::str(stage, "label");
-                if (!kjson::str(stage, "decided_by").isEmpty())
-                    text += QStringLiteral(" · ") + kjson::str(stage, "decided_by");
-                const QString status = kjson::str(stage, "status");
+            for (const ApprovalStage &stage : item.stages) {
+                QString text = stage.label;
+                if (!stage.decidedBy.isEmpty())
+                    text += QStringLiteral(" · ") + stage.decidedBy;
+                const QString &status = stage.status;
                 stageFlow->addWidget(kStatusChip(
                     text, status == u"approved"   ? QStringLiteral(KCSS_SUCCESS)
                           : status == u"rejected" ? QStringLiteral(KCSS_DANGER_STRONG)
@@ -673,8 +612,8 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         }
     }
     if (board)
-        column->addWidget(ZangyoBoardUi::rule(item));
-    const QString reason = kjson::trimmed(kjson::at(item, "reason"));
+        column->addWidget(ZangyoBoardUi::rule(item.board));
+    const QString &reason = item.reason;
     if (!reason.isEmpty()) {
         auto *box = apprTile(KTheme::kNeutralSurface, 0, 8);
         auto *boxLayout = new QVBoxLayout(box);
@@ -684,27 +623,24 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         boxLayout->addWidget(text);
         column->addWidget(box);
     }
-    const QString comment = kjson::trimmed(kjson::at(item, "comment"));
+    const QString &comment = item.comment;
     if (!comment.isEmpty())
         column->addWidget(KRequestViews::wrapped(comment, 12, QFont::Normal, KTheme::kHint));
-    const QString blocked = kjson::trimmed(kjson::at(item, "approve_blocked_reason"));
+    const QString &blocked = item.approveBlockedReason;
     if (!blocked.isEmpty() && !board)
         column->addWidget(KRequestViews::wrapped(blocked, 12.5, QFont::DemiBold, KRP::kWarnText));
 
     if (!m_selectMode) {
-        const bool approvable =
-            !(kjson::at(item, "can_approve") && kjson::at(item, "can_approve")->is_bool() &&
-              !kjson::at(item, "can_approve")->get_bool());
         column->addLayout(decisionButtons(item, QStringLiteral("%1_%2").arg(kind, id),
                                           S::t(QStringLiteral("appr_reject")),
-                                          S::t(QStringLiteral("appr_approve")), approvable));
+                                          S::t(QStringLiteral("appr_approve")), item.canApprove));
     }
     QWidget *framed = ZangyoBoardUi::frame(board, content);
     framed->setProperty("cardId", idOf(item));
     return framed;
 }
 
-QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
+QWidget *ApprovalsScreen::panelCard(const ApprovalItem &task)
 {
     QVBoxLayout *column = nullptr;
     QHBoxLayout *head = nullptr;
@@ -717,28 +653,24 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
     head->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        KRequestViews::wrapped(kjson::str(task, "label"), 14.5, QFont::Bold, KTheme::kText));
+    texts->addWidget(KRequestViews::wrapped(task.label, 14.5, QFont::Bold, KTheme::kText));
     QStringList subline;
-    for (const char *key : {"origin_label", "dept_label"}) {
-        if (!kjson::str(task, key).isEmpty())
-            subline.append(kjson::str(task, key));
+    for (const QString *text : {&task.originLabel, &task.deptLabel}) {
+        if (!text->isEmpty())
+            subline.append(*text);
     }
     if (!subline.isEmpty())
         texts->addWidget(KRequestViews::wrapped(subline.join(QStringLiteral(" · ")), 12.5,
                                                 QFont::Normal, KTheme::kHint));
-    if (!kjson::str(task, "hint").isEmpty())
-        texts->addWidget(KRequestViews::wrapped(
-            kjson::str(task, "hint"), 12, QFont::Normal,
-            kjson::isTrue(kjson::at(task, "overdue")) ? KRP::kFailure : KTheme::kHint));
-    const QList<kjson::Object> tags = kjson::objects(task, "tags");
-    if (!tags.isEmpty()) {
+    if (!task.hint.isEmpty())
+        texts->addWidget(KRequestViews::wrapped(task.hint, 12, QFont::Normal,
+                                                task.overdue ? KRP::kFailure : KTheme::kHint));
+    if (!task.tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
-        for (const kjson::Object &tag : tags)
+        for (const ApprovalTag &tag : task.tags)
             tagFlow->addWidget(
-                kStatusChip(kjson::str(tag, "label"),
-                            KRP::kTagTones.of(kjson::str(tag, "tone")).fg.name().toUpper()));
+                kStatusChip(tag.label, KRP::kTagTones.of(tag.tone).fg.name().toUpper()));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);
@@ -747,7 +679,7 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         const QString id = idOf(task);
         QHBoxLayout *actions = decisionButtons(task, QStringLiteral("panel_") + id, rejectLabel(),
                                                approveLabel(), true);
-        if (!kjson::str(task, "page_url").isEmpty()) {
+        if (!task.pageUrl.isEmpty()) {
             auto *page = KRequestViews::styledButton(
                 S::t(QStringLiteral("appr_page")), QStringLiteral("description"), Qt::white,
                 KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_page_") + id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/model/approvals_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QHash>
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] const QStringList &kinds() const { return m_kinds; }
     [[nodiscard]] qint64 count(const QString &kind) const { return m_counts.value(kind); }
     [[nodiscard]] std::optional<QString> selectedKind() const { return m_selected; }
-    [[nodiscard]] const QList<kjson::Object> &shownItems() const { return m_items; }
+    [[nodiscard]] const QList<ApprovalItem> &shownItems() const { return m_items; }
     [[nodiscard]] const QSet<QString> &selection() const { return m_selection; }
     [[nodiscard]] bool selectionMode() const { return m_selectMode; }
     [[nodiscard]] bool bulkBusy() const { return m_bulkBusy; }
@@ -47,12 +48,12 @@ public:
     [[nodiscard]] bool summaryLoading() const { return m_loading; }
 
     /// The card identity: `task_id` on the panel, `id` otherwise (text form).
-    [[nodiscard]] QString idOf(const kjson::Object &item) const;
+    [[nodiscard]] QString idOf(const ApprovalItem &item) const;
     [[nodiscard]] QString approveLabel() const;
     [[nodiscard]] QString rejectLabel() const;
     /// How a card is named in the bulk summary.
-    [[nodiscard]] QString who(const kjson::Object &item) const;
-    [[nodiscard]] static QString whoOf(const kjson::Object &item, bool panel);
+    [[nodiscard]] QString who(const ApprovalItem &item) const;
+    [[nodiscard]] static QString whoOf(const ApprovalItem &item, bool panel);
 
     void selectKind(const QString &kind);
     void setSelectionMode(bool on);
@@ -60,10 +61,10 @@ public:
     void selectAllOrNone();
 
     /// The body of a decision on `item` with the decision sheet's `answer`.
-    [[nodiscard]] static kjson::Object decisionBody(const kjson::Object &item, bool approve,
+    [[nodiscard]] static kjson::Object decisionBody(const ApprovalItem &item, bool approve,
                                                     bool panel, const QVariantMap &answer);
 
-    QCoro::Task<void> decide(kjson::Object item, bool approve);
+    QCoro::Task<void> decide(ApprovalItem item, bool approve);
     QCoro::Task<void> bulk(bool approve);
 
 protected:
@@ -72,22 +73,22 @@ protected:
 private:
     QCoro::Task<void> loadList();
     QCoro::Task<void> loadPanel();
-    QCoro::Task<kjson::Object> post(kjson::Object item, bool approve, QVariantMap answer,
+    QCoro::Task<kjson::Object> post(ApprovalItem item, bool approve, QVariantMap answer,
                                     bool panel);
-    QCoro::Task<std::optional<QVariantMap>> askDecision(kjson::Object item, bool approve, int count,
+    QCoro::Task<std::optional<QVariantMap>> askDecision(ApprovalItem item, bool approve, int count,
                                                         int skipped);
     QCoro::Task<void> openExtra(QString key);
-    QCoro::Task<void> openTaskPage(kjson::Object task);
+    QCoro::Task<void> openTaskPage(ApprovalItem task);
     void removeDecided(const QSet<QString> &ids);
     void redraw();
     QWidget *body();
-    QWidget *cardBody(const kjson::Object &item, QVBoxLayout **column, QHBoxLayout **head);
-    QHBoxLayout *decisionButtons(const kjson::Object &item, const QString &keySuffix,
+    QWidget *cardBody(const ApprovalItem &item, QVBoxLayout **column, QHBoxLayout **head);
+    QHBoxLayout *decisionButtons(const ApprovalItem &item, const QString &keySuffix,
                                  const QString &rejectText, const QString &approveText,
                                  bool approvable);
-    QWidget *card(const kjson::Object &item);
-    QWidget *panelCard(const kjson::Object &task);
-    QWidget *check(const kjson::Object &item);
+    QWidget *card(const ApprovalItem &item);
+    QWidget *panelCard(const ApprovalItem &task);
+    QWidget *check(const ApprovalItem &item);
     QWidget *bulkBar();
 
     std::optional<QString> m_initialKind;
@@ -95,9 +96,9 @@ private:
     QHash<QString, qint64> m_counts;
     QHash<QString, QString> m_captions;
     std::optional<QString> m_selected;
-    QList<kjson::Object> m_items;
+    QList<ApprovalItem> m_items;
     QString m_webUrl;
-    QList<kjson::Object> m_extras;
+    QList<ApprovalExtra> m_extras;
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_listLoading = false;
@@ -105,7 +106,7 @@ private:
     QSet<QString> m_selection;
     bool m_bulkBusy = false;
     QSet<QString> m_posting;
-    QList<kjson::Object> m_panelTasks;
+    QList<ApprovalItem> m_panelTasks;
     QHash<QString, QString> m_panelLabels;
 
     QScrollArea *m_scroll = nullptr;

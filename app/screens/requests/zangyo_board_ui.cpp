@@ -34,15 +34,13 @@ QString hm(qint64 minutes)
            QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString badgeText(const kjson::Object &item)
+QString badgeText(const OvertimeBoardItem &board)
 {
-    const OvertimeBoardItem board = OvertimeBoardItem::fromJson(item);
     return board.badge.isEmpty() ? QStringLiteral("+") + hm(board.overMinutes) : board.badge;
 }
 
-QString explanation(const kjson::Object &item)
+QString explanation(const OvertimeBoardItem &board)
 {
-    const OvertimeBoardItem board = OvertimeBoardItem::fromJson(item);
     if (!board.projection.isEmpty())
         return board.projection;
     return hm(board.approvedMinutes) + QStringLiteral(" + ") + hm(board.requestMinutes) +
@@ -50,7 +48,7 @@ QString explanation(const kjson::Object &item)
            hm(board.limitMinutes);
 }
 
-QWidget *badge(const kjson::Object &item, QWidget *parent)
+QWidget *badge(const OvertimeBoardItem &board, QWidget *parent)
 {
     auto *pill = shape(KRP::kBadgeFill, KRP::kBadgeFill, KRP::kBadgeLine, 1, -1, parent);
     pill->setObjectName(QStringLiteral("appr_board_badge"));
@@ -59,14 +57,14 @@ QWidget *badge(const kjson::Object &item, QWidget *parent)
     row->setSpacing(5);
     row->addWidget(new KIconView(
         KIcons::named(QStringLiteral("workspace_premium"), KRP::kBadgeText), 14, KRP::kBadgeText));
-    auto *text = new KKitLabel(badgeText(item), 12, QFont::Bold, KRP::kBadgeText);
+    auto *text = new KKitLabel(badgeText(board), 12, QFont::Bold, KRP::kBadgeText);
     text->setObjectName(QStringLiteral("appr_board_badge_text"));
     row->addWidget(text);
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
 }
 
-QWidget *rule(const kjson::Object &item, QWidget *parent)
+QWidget *rule(const OvertimeBoardItem &board, QWidget *parent)
 {
     auto *box = shape(KRP::kRuleFrom, KRP::kRuleTo, KRP::kGoldLine, 1, 9, parent);
     box->setObjectName(QStringLiteral("appr_board_rule"));
@@ -82,7 +80,6 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const OvertimeBoardItem board = OvertimeBoardItem::fromJson(item);
     const QString &note = board.note;
     if (!note.isEmpty()) {
         auto *headline = new KKitLabel(note, 13, QFont::Bold, KRP::kRuleNote);
@@ -90,7 +87,7 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
         headline->setWordWrap(true);
         texts->addWidget(headline);
     }
-    auto *why = new KKitLabel(explanation(item), 12.5, QFont::Normal, KRP::kRuleText);
+    auto *why = new KKitLabel(explanation(board), 12.5, QFont::Normal, KRP::kRuleText);
     why->setObjectName(QStringLiteral("appr_board_explanation"));
     why->setWordWrap(true);
     texts->addWidget(why);

@@ -18,7 +18,7 @@ RequestDetailPage RequestDetailPage::fromJson(const kjson::Object &answer)
     page.statusLabel = kjson::str(answer, "status_label");
     page.withdrawnNotice = kjson::str(answer, "withdrawn_notice");
     page.needsBoard = kjson::isTrue(kjson::at(answer, "needs_board"));
-    page.board = answer;
+    page.board = OvertimeBoardItem::fromJson(answer);
 
     page.person.name = kjson::str(person, "name");
     page.person.photo = kjson::str(person, "photo");

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/json_shape.h"
+#include "screens/requests/model/overtime_board_item.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +39,7 @@ struct RequestDetailPerson {
 /// `KShapeError`); missing or null they read as empty, and list entries that are not maps
 /// are skipped. `linked` counts only when it is a map. Texts read as `kjson::str` does, flags
 /// only as the literal true; a chip of the person's `chips` list is shown when its text is not
-/// empty. `board` is the answer as sent, read by the shared overtime-board views when
+/// empty. `board` holds the overtime-limit figures, shown by the shared overtime-board views when
 /// `needs_board` is set (the approvals read the same fields of their items). Value type.
 struct RequestDetailPage {
     QString title;
@@ -51,7 +52,7 @@ struct RequestDetailPage {
     QString statusLabel;
     QString withdrawnNotice;
     bool needsBoard = false;
-    kjson::Object board;
+    OvertimeBoardItem board;
     struct Person {
         QString name;
         QString photo;
