@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(screen->titleText(), QStringLiteral("Fornecedores"));
         QCOMPARE(kStatChipsIn(screen).size(), 4);
         QVERIFY(screen->findChild<KTabStrip *>(QStringLiteral("dir-kinds")));
-        QCOMPARE(kjson::integer(screen->items()[12], "id"), 200);
+        QCOMPARE(screen->items()[12].id, 200);
 
         // A failed next page: no message, the rows stay, the same page asked for again.
         m_status = 500;
@@ -199,7 +199,8 @@ private Q_SLOTS:
         QCOMPARE(dialer.urls.first().toString(), QStringLiteral("tel:0312345678"));
 
         boost::json::object bare{{"id", 3}, {"name", "X"}, {"category", "  "}};
-        const KRecordRowData row = directory::row(bare, QStringLiteral("client"), "0");
+        const KRecordRowData row =
+            directory::row(DirectoryRecord::fromJson(bare), QStringLiteral("client"), "0");
         QVERIFY(row.subtitle.isEmpty());
         QVERIFY(row.trailingButton.isNull());
 
@@ -273,8 +274,8 @@ private Q_SLOTS:
 
         // A postal code alone still finds the place on the map.
         const boost::json::object postalOnly{{"postal_code", "430-0001"}, {"address", " "}};
-        QCOMPARE(directory::addressLine(postalOnly), QStringLiteral("430-0001"));
-        QCOMPARE(directory::mapQuery(postalOnly), QStringLiteral("430-0001"));
+        QCOMPARE(DirectoryRecord::fromJson(postalOnly).addressLine(), QStringLiteral("430-0001"));
+        QCOMPARE(DirectoryRecord::fromJson(postalOnly).mapQuery(), QStringLiteral("430-0001"));
     }
 
     void cardFailures()

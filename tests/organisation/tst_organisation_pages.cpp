@@ -1,8 +1,11 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_shape.h"
+
 #include "screens/organisation/model/cleaning_page.h"
 #include "screens/organisation/model/departments_page.h"
+#include "screens/organisation/model/directory_page.h"
 #include "screens/organisation/model/masters_page.h"
 #include "screens/organisation/model/service_provision_page.h"
 #include "screens/organisation/model/staff_page.h"
@@ -62,6 +65,42 @@ QString describe(const StaffPage &page)
                      .arg(p.id)
                      .arg(p.name, p.kana, p.codeLine(), p.department, p.statusLabel,
                           QString(p.active ? u'A' : u'-'), p.phone, p.email, p.webUrl);
+    return parts.join(u" | ");
+}
+
+/// A directory page in one line: the head ("~" when the answer carried none), then each record
+/// with its subtitle, address line, map query and the codes of its recent tickets (each with
+/// "+" when it kept a status tone).
+QString describe(const DirectoryPage &page)
+{
+    QStringList parts;
+    if (page.head) {
+        QStringList kinds;
+        for (const DirectoryKind &k : page.head->kinds)
+            kinds << k.value + u'=' + k.label + u'(' +
+                         (k.count ? QString::number(*k.count) : QStringLiteral("~")) + u')';
+        QStringList stats;
+        for (const OrgStat &stat : page.head->stats)
+            stats << stat.key + u'=' + stat.value;
+        QStringList statuses;
+        for (const auto &[value, label] : page.head->statuses)
+            statuses << value + u'=' + label;
+        parts << page.head->title + u' ' + stats.join(u',') + u' ' + kinds.join(u',') + u' ' +
+                     page.head->kindNote + u' ' + statuses.join(u',');
+    } else {
+        parts << QStringLiteral("~");
+    }
+    for (const DirectoryRecord &r : page.items) {
+        QStringList tickets;
+        for (const kjson::Object &t : r.recentTickets)
+            tickets << kjson::str(t, "code") +
+                           (t.contains("status_tone") ? QStringLiteral("+") : QString());
+        parts << QStringLiteral("#%1 %2 [%3] [%4] [%5] %6 %7")
+                     .arg(r.id)
+                     .arg(r.name, r.subtitle(), r.addressLine(), r.mapQuery(), r.phone,
+                          tickets.join(u','));
+    }
+    parts << QString(page.hasMore ? u'M' : u'-');
     return parts.join(u" | ");
 }
 
@@ -227,6 +266,47 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(StaffPage::fromJson(answerOf(json))), expected);
+    }
+
+    void directoryReadsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first page")
+            << QByteArray(R"({"title":"Fornecedores","stats":[{"key":"active","value":8}],
+            "kinds":[{"value":"material","label":"Materiais","count":6},
+            {"value":"service","label":"Serviços","count":"x"},3],"kind_note":"Só leitura",
+            "statuses":[{"value":"active","label":"Ativos"}],"has_more":true,
+            "items":[{"id":7,"name":"Ferro","category":" Aço ","contact":"  ",
+            "postal_code":"430-0001","address":" Hamamatsu ","phone":"053",
+            "recent_tickets":[{"code":"OS-1","status_tone":{"fg":"x"}},"no ticket",
+            {"code":"OS-2"}]}]})")
+            << QStringLiteral("Fornecedores active=8 material=Materiais(6),service=Serviços(~) "
+                              "Só leitura active=Ativos | #7 Ferro [Aço] [430-0001 Hamamatsu] "
+                              "[Hamamatsu] 053 OS-1,OS-2 | M");
+        QTest::newRow("a next page keeps the head")
+            << QByteArray(R"({"title":"ignored","items":[{"id":"9","name":3}],"has_more":"true"})")
+            << QStringLiteral("~ | #9 3 [] [] []   | -");
+        QTest::newRow("kinds that do not read")
+            << QByteArray(R"({"stats":[],"kinds":{"a":1},"statuses":"x","items":{"id":1}})")
+            << QStringLiteral("     | -");
+        QTest::newRow("postal code alone")
+            << QByteArray(R"({"items":[{"postal_code":" 430-0001 ","address":" "}]})")
+            << QStringLiteral("~ | #0  [] [430-0001] [430-0001]   | -");
+    }
+    void directoryReadsTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DirectoryPage::fromJson(answerOf(json))), expected);
+    }
+
+    void directoryRecordNeedsItsItem()
+    {
+        QCOMPARE(directoryRecordOf(answerOf(R"({"item":{"id":4,"name":"Ok"}})")).name,
+                 QStringLiteral("Ok"));
+        for (const char *json : {"{}", R"({"item":[1]})", R"({"item":"x"})"})
+            QVERIFY_THROWS_EXCEPTION(KShapeError, (void)directoryRecordOf(answerOf(json)));
     }
 
     void departmentsReadsTheAnswer_data()

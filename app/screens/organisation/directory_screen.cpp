@@ -48,20 +48,9 @@ std::optional<QColor> statColor(const QString &key)
     return std::nullopt;
 }
 
-QList<KStat> stats(const kjson::Object &header)
+QList<KStat> stats(const DirectoryHead &head)
 {
-    return orgpage::statChips(header, statColor);
-}
-
-QString subtitle(const kjson::Object &record)
-{
-    QStringList parts;
-    for (const char *key : {"category", "contact"}) {
-        const QString part = kjson::trimmed(record, key);
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    return parts.join(QStringLiteral(" · "));
+    return orgpage::statChips(head.stats, statColor);
 }
 
 QString recordIcon(const QString &type)
@@ -69,7 +58,7 @@ QString recordIcon(const QString &type)
     return isClient(type) ? QStringLiteral("apartment") : QStringLiteral("local_shipping");
 }
 
-KRecordRowData row(const kjson::Object &record, const QString &type, const QString &key)
+KRecordRowData row(const DirectoryRecord &record, const QString &type, const QString &key)
 {
     KRecordRowData out;
     out.key = key;
@@ -77,32 +66,15 @@ KRecordRowData row(const kjson::Object &record, const QString &type, const QStri
     out.leadingColor = orgpal::kRecordBlue;
     out.leadingGround = orgpal::kRecordBlueFill;
     out.leadingRound = true;
-    out.title = kjson::str(record, "name");
-    out.subtitle = subtitle(record);
+    out.title = record.name;
+    out.subtitle = record.subtitle();
     out.subtitleLines = 1;
-    if (!kjson::str(record, "phone").isEmpty()) {
+    if (!record.phone.isEmpty()) {
         out.trailingButton = KIcons::named(QStringLiteral("call"), orgpal::kStaffActive);
         out.trailingButtonLabel = S::t(QStringLiteral("common_call"));
     }
     out.tappable = true;
     return out;
-}
-
-QString addressLine(const kjson::Object &record)
-{
-    QStringList parts;
-    for (const char *key : {"postal_code", "address"}) {
-        const QString part = kjson::trimmed(record, key);
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-QString mapQuery(const kjson::Object &record)
-{
-    const QString address = kjson::trimmed(record, "address");
-    return address.isEmpty() ? kjson::trimmed(record, "postal_code") : address;
 }
 
 } // namespace directory
@@ -169,7 +141,7 @@ DirectoryScreen::DirectoryScreen(QString type, QWidget *parent)
 
 QString DirectoryScreen::titleText() const
 {
-    const QString own = kjson::str(m_header, "title");
+    const QString &own = m_head.title;
     return own.isEmpty() ? directory::typeTitle(m_type) : own;
 }
 
@@ -214,11 +186,12 @@ QCoro::Task<void> DirectoryScreen::loadPage(KLoadTicket ticket, bool more)
         co_return;
     if (!more)
         m_items.clear();
-    if (kjson::arr(kjson::at(answer, "stats")))
-        m_header = answer;
-    m_items.append(kjson::objects(answer, "items"));
+    DirectoryPage page = DirectoryPage::fromJson(answer);
+    if (page.head)
+        m_head = std::move(*page.head);
+    m_items.append(std::move(page.items));
     m_page = wanted;
-    m_hasMore = kjson::isTrue(kjson::at(answer, "has_more"));
+    m_hasMore = page.hasMore;
     m_loadingMore = false;
     m_loadingFirst = false;
     m_received = true;
@@ -251,7 +224,7 @@ void DirectoryScreen::openRecord(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    const qint64 id = kjson::integer(m_items.at(index), "id");
+    const qint64 id = m_items.at(index).id;
     // A record without a usable id has no card to open.
     if (id < 1)
         return;
@@ -261,7 +234,7 @@ void DirectoryScreen::openRecord(int index)
 void DirectoryScreen::callRecord(int index)
 {
     if (index >= 0 && index < m_items.size())
-        kCall(kjson::str(m_items.at(index), "phone"));
+        kCall(m_items.at(index).phone);
 }
 
 // ---- view
@@ -285,7 +258,7 @@ void DirectoryScreen::renderHead()
         delete item;
     }
     const bool client = directory::isClient(m_type);
-    const QList<KStat> counters = directory::stats(m_header);
+    const QList<KStat> counters = directory::stats(m_head);
     KPageHeroParams params;
     params.icon = KIcons::named(directory::recordIcon(m_type), orgpal::kRecordBlue);
     params.softIcon = true;
@@ -303,15 +276,15 @@ void DirectoryScreen::renderHead()
 
     if (!client) {
         QList<KTab> tabs;
-        for (const kjson::Object &kind : kjson::objects(m_header, "kinds")) {
+        for (const DirectoryKind &kind : std::as_const(m_head.kinds)) {
             KTab tab;
-            tab.key = kjson::str(kind, "value");
-            tab.label = kjson::str(kind, "label");
+            tab.key = kind.value;
+            tab.label = kind.label;
             tab.icon = KIcons::named(tab.key == u"service" ? QStringLiteral("build")
                                                            : QStringLiteral("inventory_2"),
                                      KTheme::kMuted);
-            if (const std::optional<double> count = kjson::number(kjson::at(kind, "count")))
-                tab.count = int(*count);
+            if (kind.count)
+                tab.count = *kind.count;
             tabs.append(std::move(tab));
         }
         if (!tabs.isEmpty()) {
@@ -319,7 +292,7 @@ void DirectoryScreen::renderHead()
             strip->setObjectName(QStringLiteral("dir-kinds"));
             connect(strip, &KTabStrip::changed, this, &DirectoryScreen::chooseKind);
             m_headSlot->addWidget(strip);
-            const QString note = kjson::str(m_header, "kind_note");
+            const QString &note = m_head.kindNote;
             if (!note.isEmpty()) {
                 auto *alert =
                     new KAlert(note, orgpal::kViewOnlyNote,
@@ -334,9 +307,7 @@ void DirectoryScreen::renderHead()
         delete item->widget();
         delete item;
     }
-    QList<std::pair<QString, QString>> statuses;
-    for (const kjson::Object &choice : kjson::objects(m_header, "statuses"))
-        statuses.append({kjson::str(choice, "value"), kjson::str(choice, "label")});
+    const QList<std::pair<QString, QString>> &statuses = m_head.statuses;
     if (!statuses.isEmpty()) {
         auto *segments = new KSegmented(statuses, m_status);
         segments->setObjectName(QStringLiteral("dir-status"));
@@ -389,17 +360,14 @@ QCoro::Task<void> DirectoryDetailScreen::load(KLoadTicket ticket)
     const kjson::Object answer = co_await std::move(pending);
     if (!ticket)
         co_return;
-    const kjson::Value *item = kjson::at(answer, "item");
-    if (!item || !item->is_object())
-        throw std::runtime_error("directory record without item");
-    m_record = item->as_object();
+    m_record = directoryRecordOf(answer);
     render();
     Q_EMIT pageShown();
 }
 
 void DirectoryDetailScreen::render()
 {
-    const kjson::Object &r = *m_record;
+    const DirectoryRecord &r = *m_record;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
@@ -409,32 +377,31 @@ void DirectoryDetailScreen::render()
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(KTheme::kSpaceS);
-    auto *name = new KKitLabel(kjson::str(r, "name"), 20, QFont::Bold, KTheme::kText);
+    auto *name = new KKitLabel(r.name, 20, QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("dird-name"));
     name->setWordWrap(true);
     cardColumn->addWidget(name);
-    const QString romaji = kjson::str(r, "romaji");
+    const QString &romaji = r.romaji;
     if (!romaji.isEmpty()) {
         auto *second = new KKitLabel(romaji, 13, QFont::Normal, KTheme::kMuted);
         second->setObjectName(QStringLiteral("dird-romaji"));
         second->setWordWrap(true);
         cardColumn->addWidget(second);
     }
-    auto *actions =
-        new KContactActions(kjson::str(r, "phone"), kjson::str(r, "email"), directory::mapQuery(r));
+    auto *actions = new KContactActions(r.phone, r.email, r.mapQuery());
     actions->setObjectName(QStringLiteral("dird-actions"));
     cardColumn->addWidget(actions);
     auto *cardView = new KCard(card);
     cardView->setObjectName(QStringLiteral("dird-card"));
     column->addWidget(cardView);
 
-    const auto plain = [&r](const char *label, const char *key) -> QWidget * {
-        return new KInfoRow(S::t(QString::fromLatin1(label)), kjson::str(r, key));
+    const auto plain = [](const char *label, const QString &value) -> QWidget * {
+        return new KInfoRow(S::t(QString::fromLatin1(label)), value);
     };
-    const QString phone = kjson::str(r, "phone");
-    const QString email = kjson::str(r, "email");
-    const QString address = directory::addressLine(r);
-    const QString mapQuery = directory::mapQuery(r);
+    const QString phone = r.phone;
+    const QString email = r.email;
+    const QString address = r.addressLine();
+    const QString mapQuery = r.mapQuery();
     auto *phoneRow = new KInfoRow(S::t(QStringLiteral("dir_phone")), phone, !phone.isEmpty(),
                                   KIcons::named(QStringLiteral("call"), orgpal::kRecordBlue));
     phoneRow->setObjectName(QStringLiteral("dird-phone"));
@@ -450,31 +417,27 @@ void DirectoryDetailScreen::render()
     connect(addressRow, &KInfoRow::clicked, this, [mapQuery] { kMap(mapQuery); });
     auto *contact = new KInfoSection(
         S::t(QStringLiteral("dir_contact")),
-        {plain("dir_contact", "contact"), phoneRow, plain("dir_fax", "fax"), mailRow, addressRow});
+        {plain("dir_contact", r.contact), phoneRow, plain("dir_fax", r.fax), mailRow, addressRow});
     contact->setObjectName(QStringLiteral("dird-contact"));
     column->addWidget(contact);
-    auto *ident = new KInfoSection(S::t(QStringLiteral("tk_sec_ident")),
-                                   {plain("dir_code", "code"), plain("dir_category", "category"),
-                                    plain("dir_payment_terms", "payment_terms"),
-                                    plain("dir_notes", "notes")});
+    auto *ident =
+        new KInfoSection(S::t(QStringLiteral("tk_sec_ident")),
+                         {plain("dir_code", r.code), plain("dir_category", r.category),
+                          plain("dir_payment_terms", r.paymentTerms), plain("dir_notes", r.notes)});
     ident->setObjectName(QStringLiteral("dird-ident"));
     column->addWidget(ident);
 
-    const QList<kjson::Object> tickets = kjson::objects(r, "recent_tickets");
-    if (!tickets.isEmpty()) {
+    if (!r.recentTickets.isEmpty()) {
         auto *title = new KSectionTitle(S::t(QStringLiteral("dir_recent_tickets")));
         title->setObjectName(QStringLiteral("dird-tickets-title"));
         column->addWidget(title);
-        for (kjson::Object ticket : tickets) {
-            // The directory's own tones are not shown: the status stays in the neutral grey.
-            ticket.erase("status_tone");
+        for (const kjson::Object &ticket : r.recentTickets)
             column->addWidget(new TicketRow(ticket));
-        }
     }
     column->addWidget(
         new KHintBar(S::t(QStringLiteral("common_view_only")),
                      KIcons::named(QStringLiteral("desktop_windows"), orgpal::kRecordBlue)));
-    auto *web = new KOpenWebButton(kjson::str(r, "web_url"));
+    auto *web = new KOpenWebButton(r.webUrl);
     web->setObjectName(QStringLiteral("dird-web"));
     column->addWidget(web);
     column->addStretch(1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/organisation/model/directory_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -26,19 +26,13 @@ namespace directory {
 /// A counter's colour by its key: "active" green, "inactive" slate, "results" violet, any
 /// other none.
 [[nodiscard]] std::optional<QColor> statColor(const QString &key);
-/// The counters of a header's `stats` (a missing or null value shows "0").
-[[nodiscard]] QList<KStat> stats(const kjson::Object &header);
+/// The counters of the head (a missing or null value shows "0").
+[[nodiscard]] QList<KStat> stats(const DirectoryHead &head);
 /// The Material icon of a record of `type`: an office building for clients, a truck else.
 [[nodiscard]] QString recordIcon(const QString &type);
-/// The row subtitle: `category` and `contact`, those not blank, joined with " · ".
-[[nodiscard]] QString subtitle(const kjson::Object &record);
 /// The list row of `record` in a directory of `type`, keyed `key`.
-[[nodiscard]] KRecordRowData row(const kjson::Object &record, const QString &type,
+[[nodiscard]] KRecordRowData row(const DirectoryRecord &record, const QString &type,
                                  const QString &key);
-/// The address row: `postal_code` and `address`, those not blank, joined with a blank.
-[[nodiscard]] QString addressLine(const kjson::Object &record);
-/// What the map searches for: the address, or the postal code when there is no address.
-[[nodiscard]] QString mapQuery(const kjson::Object &record);
 } // namespace directory
 
 /// The read-only directory of the company's clients or suppliers (routes "client" and
@@ -58,8 +52,8 @@ public:
     explicit DirectoryScreen(QString type, QWidget *parent = nullptr);
 
     [[nodiscard]] QString type() const { return m_type; }
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
-    [[nodiscard]] const kjson::Object &header() const { return m_header; }
+    [[nodiscard]] const QList<DirectoryRecord> &items() const { return m_items; }
+    [[nodiscard]] const DirectoryHead &head() const { return m_head; }
     [[nodiscard]] QString status() const { return m_status; }
     [[nodiscard]] QString kind() const { return m_kind; }
     [[nodiscard]] bool hasMore() const { return m_hasMore; }
@@ -86,8 +80,8 @@ private:
     void renderList();
 
     QString m_type;
-    QList<kjson::Object> m_items;
-    kjson::Object m_header;
+    QList<DirectoryRecord> m_items;
+    DirectoryHead m_head;
     bool m_received = false;
     bool m_hasMore = false;
     bool m_loadingMore = false;
@@ -117,7 +111,7 @@ class DirectoryDetailScreen final : public KScreen {
 public:
     DirectoryDetailScreen(QString type, qint64 id, QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<kjson::Object> &record() const { return m_record; }
+    [[nodiscard]] const std::optional<DirectoryRecord> &record() const { return m_record; }
     [[nodiscard]] QString titleText() const;
 
 Q_SIGNALS:
@@ -131,6 +125,6 @@ private:
 
     QString m_type;
     qint64 m_id;
-    std::optional<kjson::Object> m_record;
+    std::optional<DirectoryRecord> m_record;
     KScreenFrame m_frame;
 };
