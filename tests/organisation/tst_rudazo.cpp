@@ -164,7 +164,8 @@ private Q_SLOTS:
              "1/5 → 3/5 ", "Obra · Ana"},
         };
         for (const auto &[json, when, who] : reservations) {
-            const kjson::Object r = kjson::parse(json)->as_object();
+            const RudazoReservation r =
+                RudazoReservation::fromJson(kjson::parse(json)->as_object());
             QCOMPARE(rudazo::reservationWhen(r), when);
             QCOMPARE(rudazo::reservationWho(r), who);
         }
@@ -173,7 +174,7 @@ private Q_SLOTS:
             kjson::parse("{\"current\":\"3\",\"expected\":5,\"unit\":\"pcs\",\"status\":\"OK\","
                          "\"shortage_count\":\"2\"}")
                 ->as_object();
-        QCOMPARE(rudazo::quantityText(odd), QStringLiteral("0/5 pcs"));
+        QCOMPARE(rudazo::quantityText(RudazoItem::fromJson(odd)), QStringLiteral("0/5 pcs"));
         const RudazoBox oddBox = RudazoBox::fromJson(odd);
         QVERIFY(rudazo::passes(oddBox, QStringLiteral("ok"), QStringLiteral("without")));
         QVERIFY(!rudazo::passes(oddBox, QStringLiteral("OK"), QStringLiteral("all")));

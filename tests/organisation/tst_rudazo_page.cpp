@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/organisation/model/rudazo_page.h"
 
 #include <QTest>
@@ -40,6 +41,24 @@ QString describe(const RudazoPage &page)
                      .arg(b.shortageCount)
                      .arg(b.pendingReplenishments)
                      .arg(b.upcomingReservations);
+    return parts.join(u" | ");
+}
+
+/// A box's page in one line: its head, then each item and each reservation.
+QString describe(const RudazoBoxPage &page)
+{
+    QStringList parts{page.code + u' ' + page.name + u' ' + page.photoUrl + u' ' +
+                      page.statusLabel + u' ' + page.notes + u' ' + page.webUrl};
+    for (const RudazoItem &i : page.items)
+        parts << QStringLiteral("%1/%2/%3 %4/%5-%6 %7")
+                     .arg(i.name, i.code, i.photoUrl)
+                     .arg(i.current)
+                     .arg(i.expected)
+                     .arg(i.missing)
+                     .arg(i.unit);
+    for (const RudazoReservation &r : page.reservations)
+        parts << r.startDate + u'>' + r.endDate + u' ' + r.slot + u' ' + r.title + u'/' +
+                     r.responsible;
     return parts.join(u" | ");
 }
 
@@ -95,6 +114,35 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, (void)RudazoPage::fromJson(answerOf(json)));
+    }
+
+    void boxPageReadsTheBox_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray(R"({"box":{"code":"RZ-01","name":"Andaimes",
+            "photo_url":"p.jpg","status_label":"Em obra","notes":" n ","web_url":"w",
+            "items":[{"name":"Tubo","code":"T1","current":3,"expected":5,"missing":2,
+            "unit":"pcs"},"x"],"reservations":[{"start_date":"1/5","end_date":"3/5",
+            "slot":"08h","title":"Obra","responsible":"Ana"},7]}})")
+                               << QStringLiteral("RZ-01 Andaimes p.jpg Em obra  n  w | "
+                                                 "Tubo/T1/ 3/5-2 pcs | 1/5>3/5 08h Obra/Ana");
+        QTest::newRow("quantities that are no numbers")
+            << QByteArray(R"({"box":{"code":7,"items":[{"current":"3","expected":null,
+                "missing":true}],"reservations":{"a":1}}})")
+            << QStringLiteral("7      | // 0/0-0 ");
+    }
+    void boxPageReadsTheBox()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(RudazoBoxPage::fromJson(answerOf(json))), expected);
+    }
+
+    void boxPageNeedsItsBox()
+    {
+        for (const char *json : {"{}", R"({"box":[1]})", R"({"box":"RZ-01"})"})
+            QVERIFY_THROWS_EXCEPTION(KShapeError, (void)RudazoBoxPage::fromJson(answerOf(json)));
     }
 };
 

@@ -56,32 +56,28 @@ bool passes(const RudazoBox &box, const QString &status, const QString &shortage
     return true;
 }
 
-QString quantityText(const kjson::Object &item)
+QString quantityText(const RudazoItem &item)
 {
-    QString out = numberText(kjson::number(item, "current").value_or(0.0));
-    const double expected = kjson::number(item, "expected").value_or(0.0);
-    if (expected > 0)
-        out += u'/' + numberText(expected);
-    return out + u' ' + kjson::str(item, "unit");
+    QString out = numberText(item.current);
+    if (item.expected > 0)
+        out += u'/' + numberText(item.expected);
+    return out + u' ' + item.unit;
 }
 
-QString reservationWhen(const kjson::Object &reservation)
+QString reservationWhen(const RudazoReservation &reservation)
 {
-    const QString start = kjson::str(reservation, "start_date");
-    const QString end = kjson::str(reservation, "end_date");
-    QString out = start;
-    if (!end.isEmpty() && end != start)
-        out += QStringLiteral(" → ") + end;
-    return out + u' ' + kjson::str(reservation, "slot");
+    QString out = reservation.startDate;
+    if (!reservation.endDate.isEmpty() && reservation.endDate != reservation.startDate)
+        out += QStringLiteral(" → ") + reservation.endDate;
+    return out + u' ' + reservation.slot;
 }
 
-QString reservationWho(const kjson::Object &reservation)
+QString reservationWho(const RudazoReservation &reservation)
 {
     QStringList parts;
-    for (const char *key : {"title", "responsible"}) {
-        const QString part = kjson::str(reservation, key);
-        if (!part.isEmpty())
-            parts.append(part);
+    for (const QString *part : {&reservation.title, &reservation.responsible}) {
+        if (!part->isEmpty())
+            parts.append(*part);
     }
     return parts.join(QStringLiteral(" · "));
 }
@@ -466,7 +462,7 @@ QString RudazoDetailScreen::title() const
 {
     if (!m_box)
         return S::t(QStringLiteral("mod_rudazo"));
-    return kjson::str(*m_box, "code") + QStringLiteral(" · ") + kjson::str(*m_box, "name");
+    return m_box->code + QStringLiteral(" · ") + m_box->name;
 }
 
 QCoro::Task<void> RudazoDetailScreen::load(KLoadTicket ticket)
@@ -475,30 +471,27 @@ QCoro::Task<void> RudazoDetailScreen::load(KLoadTicket ticket)
     query["id"] = m_id;
     QCoro::Task<kjson::Object> pending =
         KApi::instance().get(area::organisation::endpoints::kRudazo.url(), std::move(query));
-    kjson::Object page = co_await std::move(pending);
+    const kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
-    const kjson::Object *box = kjson::obj(kjson::at(page, "box"));
-    if (!box)
-        throw std::runtime_error("rudazo: the answer holds no box");
-    m_box = *box;
+    m_box = RudazoBoxPage::fromJson(page);
     // The page follows when the load has ended (`loadingChanged`).
     Q_EMIT pageShown();
 }
 
-QWidget *RudazoDetailScreen::itemLine(const kjson::Object &item)
+QWidget *RudazoDetailScreen::itemLine(const RudazoItem &item)
 {
     auto *line = new QWidget;
     line->setObjectName(QStringLiteral("rudazo-item"));
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(10);
-    row->addWidget(new RudazoThumb(kjson::str(item, "photo_url"), 40), 0, Qt::AlignTop);
+    row->addWidget(new RudazoThumb(item.photoUrl, 40), 0, Qt::AlignTop);
 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
-    middle->addWidget(rzview::label(kjson::str(item, "name"), 13.5, QFont::Bold, orgpal::kInk));
-    const QString code = kjson::str(item, "code");
+    middle->addWidget(rzview::label(item.name, 13.5, QFont::Bold, orgpal::kInk));
+    const QString &code = item.code;
     if (!code.isEmpty())
         middle->addWidget(rzview::label(code, 12, QFont::Normal, orgpal::kMuted));
     row->addLayout(middle, 1);
@@ -509,7 +502,7 @@ QWidget *RudazoDetailScreen::itemLine(const kjson::Object &item)
     quantity->setObjectName(QStringLiteral("rudazo-item-quantity"));
     quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     end->addWidget(quantity);
-    const double missing = kjson::number(item, "missing").value_or(0.0);
+    const double missing = item.missing;
     if (missing > 0) {
         auto *short_ =
             new KKitLabel(rudazo::numberText(missing) + u' ' + S::t(QStringLiteral("gb_shortage")),
@@ -530,13 +523,13 @@ void RudazoDetailScreen::render()
         m_frame.showLoading();
         return;
     }
-    const kjson::Object &box = *m_box;
+    const RudazoBoxPage &box = *m_box;
     QVBoxLayout *column = nullptr;
     // A readable column on wide windows: the photo keeps its shape without filling the screen.
     QWidget *content = rzview::pageColumn(column, 860);
     content->setObjectName(QStringLiteral("rudazo-detail-content"));
 
-    const QString photo = kjson::str(box, "photo_url");
+    const QString &photo = box.photoUrl;
     if (kIsTrustedWebUrl(photo)) {
         KImage::Options options;
         options.url = photo;
@@ -557,16 +550,12 @@ void RudazoDetailScreen::render()
     auto *headLine = new QWidget;
     auto *headFlow = new KFlowLayout(headLine, 10, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    headFlow->addWidget(
-        new KKitLabel(kjson::str(box, "code"), 20, QFont::ExtraBold, orgpal::kBoxCode));
-    headFlow->addWidget(new KKitLabel(kjson::str(box, "name"), 17, QFont::Bold, orgpal::kInk));
-    headFlow->addWidget(
-        kStatusChip(kjson::str(box, "status_label"), QString::fromLatin1(orgpal::kBoxStatusCss)));
+    headFlow->addWidget(new KKitLabel(box.code, 20, QFont::ExtraBold, orgpal::kBoxCode));
+    headFlow->addWidget(new KKitLabel(box.name, 17, QFont::Bold, orgpal::kInk));
+    headFlow->addWidget(kStatusChip(box.statusLabel, QString::fromLatin1(orgpal::kBoxStatusCss)));
     headColumn->addWidget(headLine);
-    const QString notes = kjson::trimmed(box, "notes");
-    if (!notes.isEmpty()) {
-        auto *notesLabel =
-            rzview::label(kjson::str(box, "notes"), 13, QFont::Normal, orgpal::kMuted);
+    if (!box.notes.trimmed().isEmpty()) {
+        auto *notesLabel = rzview::label(box.notes, 13, QFont::Normal, orgpal::kMuted);
         notesLabel->setObjectName(QStringLiteral("rudazo-notes"));
         headColumn->addWidget(notesLabel);
     }
@@ -575,7 +564,7 @@ void RudazoDetailScreen::render()
     column->addWidget(headCard);
     column->addSpacing(12);
 
-    const QList<kjson::Object> items = kjson::objects(box, "items");
+    const QList<RudazoItem> &items = box.items;
     auto *itemsTitle = new KSectionTitle(S::t(QStringLiteral("gb_items")) + QStringLiteral(" (") +
                                          QString::number(items.size()) + u')');
     itemsTitle->setObjectName(QStringLiteral("rudazo-items-title"));
@@ -589,7 +578,7 @@ void RudazoDetailScreen::render()
         auto *listColumn = new QVBoxLayout(list);
         listColumn->setContentsMargins(0, 0, 0, 0);
         listColumn->setSpacing(0);
-        for (const kjson::Object &item : items)
+        for (const RudazoItem &item : items)
             listColumn->addWidget(itemLine(item));
         auto *card = new KCard(list, QMargins(14, 6, 14, 6));
         card->setObjectName(QStringLiteral("rudazo-items"));
@@ -597,7 +586,7 @@ void RudazoDetailScreen::render()
     }
     column->addSpacing(12);
 
-    const QList<kjson::Object> reservations = kjson::objects(box, "reservations");
+    const QList<RudazoReservation> &reservations = box.reservations;
     if (!reservations.isEmpty()) {
         auto *title = new KSectionTitle(S::t(QStringLiteral("gb_reservations")));
         title->setObjectName(QStringLiteral("rudazo-reservations-title"));
@@ -634,7 +623,7 @@ void RudazoDetailScreen::render()
     auto *hint = new KHintBar(S::t(QStringLiteral("gb_hint")), rzview::boxIcon(KTone::kBlue600));
     hint->setObjectName(QStringLiteral("rudazo-hint"));
     column->addWidget(hint);
-    auto *web = new KOpenWebButton(kjson::str(box, "web_url"));
+    auto *web = new KOpenWebButton(box.webUrl);
     web->setObjectName(QStringLiteral("rudazo-web"));
     column->addWidget(web);
     column->addStretch(1);

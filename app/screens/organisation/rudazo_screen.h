@@ -19,15 +19,15 @@ namespace rudazo {
 /// Whether `box` passes the status filter (the box's status lower-cased against the option
 /// value as given; "all" passes all) and the shortage filter ("only", "without", else all).
 [[nodiscard]] bool passes(const RudazoBox &box, const QString &status, const QString &shortage);
-/// An item's quantity line: `current`, "/" and `expected` when that is above 0, a blank and
-/// `unit`.
-[[nodiscard]] QString quantityText(const kjson::Object &item);
-/// A reservation's first line: `start_date`, " → " and `end_date` when that differs and is
-/// not empty, a blank and `slot`.
-[[nodiscard]] QString reservationWhen(const kjson::Object &reservation);
-/// A reservation's second line: `title` and `responsible`, the empty ones left out, joined by
-/// " · ".
-[[nodiscard]] QString reservationWho(const kjson::Object &reservation);
+/// An item's quantity line: the current quantity, "/" and the expected one when that is above
+/// 0, a blank and the unit.
+[[nodiscard]] QString quantityText(const RudazoItem &item);
+/// A reservation's first line: the start date, " → " and the end date when that differs and
+/// is not empty, a blank and the slot.
+[[nodiscard]] QString reservationWhen(const RudazoReservation &reservation);
+/// A reservation's second line: the title and the responsible person, the empty ones left
+/// out, joined by " · ".
+[[nodiscard]] QString reservationWho(const RudazoReservation &reservation);
 } // namespace rudazo
 
 /// A box's thumbnail: a `size` square on light blue with corners of 11 and a blue box icon;
@@ -98,7 +98,7 @@ public:
     explicit RudazoDetailScreen(qint64 id, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 id() const { return m_id; }
-    [[nodiscard]] const std::optional<kjson::Object> &box() const { return m_box; }
+    [[nodiscard]] const std::optional<RudazoBoxPage> &box() const { return m_box; }
     [[nodiscard]] QString title() const;
 
 Q_SIGNALS:
@@ -109,9 +109,9 @@ protected:
 
 private:
     void render();
-    [[nodiscard]] QWidget *itemLine(const kjson::Object &item);
+    [[nodiscard]] QWidget *itemLine(const RudazoItem &item);
 
     KScreenFrame m_frame;
     qint64 m_id;
-    std::optional<kjson::Object> m_box;
+    std::optional<RudazoBoxPage> m_box;
 };

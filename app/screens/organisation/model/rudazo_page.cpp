@@ -1,5 +1,7 @@
 #include "screens/organisation/model/rudazo_page.h"
 
+#include "core/json_shape.h"
+
 #include "core/json_read.h"
 
 #include <stdexcept>
@@ -53,4 +55,43 @@ RudazoPage RudazoPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &option : kjson::objects(answer, "shortage_filters"))
         page.shortageFilters.append({kjson::str(option, "value"), kjson::str(option, "label")});
     return page;
+}
+
+RudazoItem RudazoItem::fromJson(const kjson::Object &item)
+{
+    RudazoItem out;
+    out.photoUrl = kjson::str(item, "photo_url");
+    out.name = kjson::str(item, "name");
+    out.code = kjson::str(item, "code");
+    out.unit = kjson::str(item, "unit");
+    out.current = kjson::number(item, "current").value_or(0.0);
+    out.expected = kjson::number(item, "expected").value_or(0.0);
+    out.missing = kjson::number(item, "missing").value_or(0.0);
+    return out;
+}
+
+RudazoReservation RudazoReservation::fromJson(const kjson::Object &reservation)
+{
+    return {kjson::str(reservation, "start_date"), kjson::str(reservation, "end_date"),
+            kjson::str(reservation, "slot"), kjson::str(reservation, "title"),
+            kjson::str(reservation, "responsible")};
+}
+
+RudazoBoxPage RudazoBoxPage::fromJson(const kjson::Object &answer)
+{
+    const kjson::Object *box = kjson::obj(kjson::at(answer, "box"));
+    if (!box)
+        throw KShapeError("rudazo: the answer holds no box");
+    RudazoBoxPage out;
+    out.code = kjson::str(*box, "code");
+    out.name = kjson::str(*box, "name");
+    out.photoUrl = kjson::str(*box, "photo_url");
+    out.statusLabel = kjson::str(*box, "status_label");
+    out.notes = kjson::str(*box, "notes");
+    out.webUrl = kjson::str(*box, "web_url");
+    for (const kjson::Object &item : kjson::objects(*box, "items"))
+        out.items.append(RudazoItem::fromJson(item));
+    for (const kjson::Object &reservation : kjson::objects(*box, "reservations"))
+        out.reservations.append(RudazoReservation::fromJson(reservation));
+    return out;
 }

@@ -55,3 +55,46 @@ struct RudazoPage {
 
     [[nodiscard]] static RudazoPage fromJson(const kjson::Object &answer);
 };
+
+/// One item of a box: its photo, name, code and unit as they come; the current, expected and
+/// missing quantities only as JSON numbers (0 otherwise). Value type.
+struct RudazoItem {
+    QString photoUrl;
+    QString name;
+    QString code;
+    QString unit;
+    double current = 0;
+    double expected = 0;
+    double missing = 0;
+
+    [[nodiscard]] static RudazoItem fromJson(const kjson::Object &item);
+};
+
+/// One reservation of a box: its dates, slot, title and responsible person as they come.
+/// Value type.
+struct RudazoReservation {
+    QString startDate;
+    QString endDate;
+    QString slot;
+    QString title;
+    QString responsible;
+
+    [[nodiscard]] static RudazoReservation fromJson(const kjson::Object &reservation);
+};
+
+/// One box as its page shows it (`rudazo.php?id=…`): the answer's `box` map, whose texts read
+/// as they come; `items` and `reservations` of another kind read as none and their entries that
+/// are not maps are skipped. An answer without a `box` map fails the load (`KShapeError`).
+/// Value type.
+struct RudazoBoxPage {
+    QString code;
+    QString name;
+    QString photoUrl;
+    QString statusLabel;
+    QString notes;
+    QString webUrl;
+    QList<RudazoItem> items;
+    QList<RudazoReservation> reservations;
+
+    [[nodiscard]] static RudazoBoxPage fromJson(const kjson::Object &answer);
+};
