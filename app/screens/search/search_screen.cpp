@@ -27,8 +27,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -58,10 +56,10 @@ const SearchGroupKind *searchKind(const QString &key)
     return nullptr;
 }
 
-QIcon searchGroupIcon(const kjson::Object &group, const QColor &color)
+QIcon searchGroupIcon(const SearchGroup &group, const QColor &color)
 {
-    const SearchGroupKind *kind = searchKind(kjson::str(group, "key"));
-    return KIcons::of(kjson::str(group, "icon"), color,
+    const SearchGroupKind *kind = searchKind(group.key);
+    return KIcons::of(group.icon, color,
                       kind ? QString::fromLatin1(kind->icon) : QStringLiteral("search"));
 }
 
@@ -86,31 +84,6 @@ QWidget *searchBox(const QString &icon, const QString &text, const QString &name
     line->setObjectName(name);
     row->addWidget(line, 1);
     return new KCard(content, QMargins(16, 18, 16, 18));
-}
-
-/// The answer's groups; a wrong shape fails the search. A group's non-list `items` reads as
-/// empty and its non-object entries are skipped.
-QList<kjson::Object> readGroups(const kjson::Object &answer)
-{
-    QList<kjson::Object> groups;
-    const kjson::Value *value = kjson::at(answer, "groups");
-    if (!value || value->is_null())
-        return groups;
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        throw std::runtime_error("search: groups is not a list");
-    for (const kjson::Value &entry : *list) {
-        const kjson::Object *group = kjson::obj(&entry);
-        if (!group)
-            throw std::runtime_error("search: a group is not an object");
-        groups.append(*group);
-    }
-    return groups;
-}
-
-QList<kjson::Object> groupItems(const kjson::Object &group)
-{
-    return kjson::objects(kjson::at(group, "items"));
 }
 
 } // namespace
@@ -197,12 +170,11 @@ void SearchScreen::setScopeKey(const QString &key)
     rebuild();
 }
 
-QString SearchScreen::groupLabel(const kjson::Object &group)
+QString SearchScreen::groupLabel(const SearchGroup &group)
 {
-    const QString label = kjson::str(group, "label");
-    if (!label.isEmpty())
-        return label;
-    if (const SearchGroupKind *kind = searchKind(kjson::str(group, "key")))
+    if (!group.label.isEmpty())
+        return group.label;
+    if (const SearchGroupKind *kind = searchKind(group.key))
         return S::t(QString::fromLatin1(kind->text));
     return S::t(QStringLiteral("common_search"));
 }
@@ -210,8 +182,8 @@ QString SearchScreen::groupLabel(const kjson::Object &group)
 int SearchScreen::total() const
 {
     int n = 0;
-    for (const kjson::Object &group : m_groups)
-        n += int(groupItems(group).size());
+    for (const SearchGroup &group : m_groups)
+        n += int(group.items.size());
     return n;
 }
 
@@ -239,7 +211,7 @@ QCoro::Task<void> SearchScreen::search(KLoadTicket ticket, QString text, bool fo
     const bool isShort = query.size() < kMinQuery;
     if (!isShort)
         BriselWorkHabits::instance().collector().action(HabitAction::globalSearch);
-    if (isShort && !m_labels.empty()) {
+    if (isShort && m_texts.sent) {
         m_groups.clear();
         m_error = nullptr;
         m_loading = false;
@@ -258,28 +230,22 @@ QCoro::Task<void> SearchScreen::search(KLoadTicket ticket, QString text, bool fo
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket || query != m_lastQuery)
         co_return;
-    const kjson::Value *labels = answer ? kjson::at(*answer, "labels") : nullptr;
-    KOutcome<QList<kjson::Object>> groups =
-        KOutcome<QList<kjson::Object>>::failed(answer.failure());
-    if (answer) {
-        groups = kAttemptNow([&] {
-            if (labels && !labels->is_null() && !labels->is_object())
-                throw std::runtime_error("search: labels is not an object");
-            return readGroups(*answer);
-        });
-    }
-    if (!groups) {
+    KOutcome<SearchPage> page = KOutcome<SearchPage>::failed(answer.failure());
+    if (answer)
+        page = kAttemptNow([&] { return SearchPage::fromJson(*answer); });
+    if (!page) {
         if (!isShort)
-            m_error = groups.failure();
+            m_error = page.failure();
         m_loading = false;
         rebuild();
         co_return;
     }
-    m_labels = labels && labels->is_object() ? labels->as_object() : kjson::Object();
-    m_groups = groups.take();
+    SearchPage read = page.take();
+    m_texts = std::move(read.texts);
+    m_groups = std::move(read.groups);
     bool kept = false;
-    for (const kjson::Object &group : m_groups)
-        kept = kept || kjson::str(group, "key") == m_scopeKey;
+    for (const SearchGroup &group : m_groups)
+        kept = kept || group.key == m_scopeKey;
     if (!kept)
         m_scopeKey.clear();
     m_loading = false;
@@ -289,18 +255,15 @@ QCoro::Task<void> SearchScreen::search(KLoadTicket ticket, QString text, bool fo
 void SearchScreen::rebuild()
 {
     const QString query = m_field->text().trimmed();
-    const QString title = kjson::str(m_labels, "title");
+    const QString &title = m_texts.title;
     m_hero->setTitle(title.isEmpty() ? S::t(QStringLiteral("common_search")) : title);
-    m_hero->setSubtitle(kjson::str(m_labels, "subtitle"));
+    m_hero->setSubtitle(m_texts.subtitle);
     auto *stats = static_cast<KStatChips *>(m_heroStats);
     const bool settled = query.size() >= 2 && !m_loading && !m_error;
     if (settled) {
-        stats->setStats({{kjson::str(m_labels, "results"), QString::number(total()), {}, {}, {}},
-                         {kjson::str(m_labels, "modules"),
-                          QString::number(m_groups.size()),
-                          KTheme::kSlate,
-                          {},
-                          {}}});
+        stats->setStats(
+            {{m_texts.results, QString::number(total()), {}, {}, {}},
+             {m_texts.modules, QString::number(m_groups.size()), KTheme::kSlate, {}, {}}});
     }
     stats->setVisible(settled);
 
@@ -313,14 +276,13 @@ void SearchScreen::rebuild()
     }
     m_scopeBox->setVisible(!m_groups.isEmpty());
     if (!m_groups.isEmpty()) {
-        scopeLayout->addWidget(new KFieldLabel(kjson::str(m_labels, "scope")));
+        scopeLayout->addWidget(new KFieldLabel(m_texts.scope));
         QList<KSegmented::Segment> segments;
-        segments.append(
-            {QString(), QStringLiteral("%1 (%2)").arg(kjson::str(m_labels, "all")).arg(total())});
-        for (const kjson::Object &group : m_groups)
+        segments.append({QString(), QStringLiteral("%1 (%2)").arg(m_texts.all).arg(total())});
+        for (const SearchGroup &group : m_groups)
             segments.append(
-                {kjson::str(group, "key"),
-                 QStringLiteral("%1 (%2)").arg(groupLabel(group)).arg(groupItems(group).size())});
+                {group.key,
+                 QStringLiteral("%1 (%2)").arg(groupLabel(group)).arg(group.items.size())});
         auto *segmented = new KSegmented(segments, m_scopeKey);
         segmented->setObjectName(QStringLiteral("search_scope_choice"));
         connect(segmented, &KSegmented::changed, this, &SearchScreen::setScopeKey);
@@ -337,7 +299,7 @@ void SearchScreen::rebuild()
     }
     m_results = area;
     m_column->insertWidget(m_column->count() - 1, area);
-    if (!m_loading && !m_error && !m_labels.empty())
+    if (!m_loading && !m_error && m_texts.sent)
         BriselWorkHabits::instance().ready(HabitPage::search);
 }
 
@@ -359,7 +321,7 @@ QWidget *SearchScreen::results(const QString &query)
         return searchBox(QStringLiteral("search"), S::t(QStringLiteral("search_min")),
                          QStringLiteral("search_min_box"));
     if (m_groups.isEmpty()) {
-        const QString empty = kjson::str(m_labels, "empty");
+        const QString &empty = m_texts.empty;
         return searchBox(QStringLiteral("search_off"),
                          empty.isEmpty() ? S::t(QStringLiteral("common_nothing_found"))
                                          : QStringLiteral("「%1」 — %2").arg(query, empty),
@@ -369,18 +331,18 @@ QWidget *SearchScreen::results(const QString &query)
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
-    const QString resultsWord = kjson::str(m_labels, "results");
-    for (const kjson::Object &group : m_groups) {
-        const QString key = kjson::str(group, "key");
+    const QString &resultsWord = m_texts.results;
+    for (const SearchGroup &group : m_groups) {
+        const QString &key = group.key;
         if (!m_scopeKey.isEmpty() && key != m_scopeKey)
             continue;
         const QString label = groupLabel(group);
-        const QList<kjson::Object> items = groupItems(group);
+        const QList<SearchHit> &items = group.items;
         auto *body = new QWidget;
         auto *cards = new QVBoxLayout(body);
         cards->setContentsMargins(0, 0, 0, 0);
         cards->setSpacing(KTheme::kSpaceS);
-        for (const kjson::Object &item : items) {
+        for (const SearchHit &item : items) {
             auto *content = new QWidget;
             auto *row = new QHBoxLayout(content);
             row->setContentsMargins(0, 0, 0, 0);
@@ -396,12 +358,12 @@ QWidget *SearchScreen::results(const QString &query)
             row->addWidget(tile, 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            QLabel *title = searchLabel(kjson::str(item, "title"), KRole::kText, 14, 700);
+            QLabel *title = searchLabel(item.title, KRole::kText, 14, 700);
             title->setObjectName(QStringLiteral("search_hit_title"));
             texts->addWidget(title);
-            const QString scope = kjson::str(item, "scope");
+            const QString &scope = item.scope;
             texts->addWidget(searchLabel(scope.isEmpty() ? label : scope, KTheme::kHint, 12, 600));
-            const QString subtitle = kjson::str(item, "subtitle");
+            const QString &subtitle = item.subtitle;
             if (!subtitle.isEmpty()) {
                 QLabel *line = searchLabel(subtitle, KTheme::kMuted, 12, 400);
                 line->setWordWrap(false);
@@ -409,7 +371,7 @@ QWidget *SearchScreen::results(const QString &query)
                 texts->addWidget(line);
             }
             row->addLayout(texts, 1);
-            const QString route = kjson::str(item, "route");
+            const QString &route = item.route;
             auto *mark = new QLabel;
             mark->setObjectName(route == u"web" ? QStringLiteral("search_hit_web")
                                                 : QStringLiteral("search_hit_chevron"));
@@ -420,15 +382,14 @@ QWidget *SearchScreen::results(const QString &query)
             row->addWidget(mark, 0, Qt::AlignVCenter);
             auto *card = new KCard(content, QMargins(12, 12, 12, 12), true);
             card->setObjectName(QStringLiteral("search_hit"));
-            card->setAccessibleName(kjson::str(item, "title"));
+            card->setAccessibleName(item.title);
             connect(card, &QAbstractButton::clicked, card, [item] {
                 KOpenParams params;
-                params.id = kjson::integer(item, "id");
-                params.label = kjson::str(item, "title");
-                params.webUrl = kjson::str(item, "web_url");
-                const kjson::Object *args = kjson::obj(kjson::at(item, "args"));
-                params.args = args ? *args : kjson::Object();
-                kDetach(KNav::instance().open(kjson::str(item, "route"), std::move(params)),
+                params.id = item.id;
+                params.label = item.title;
+                params.webUrl = item.webUrl;
+                params.args = item.args;
+                kDetach(KNav::instance().open(item.route, std::move(params)),
                         QStringLiteral("opening a search hit"));
             });
             cards->addWidget(card);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/search/model/search_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>
@@ -28,14 +28,14 @@ public:
     static constexpr int kMinQuery = 2;
 
     [[nodiscard]] KSearchField *field() const { return m_field; }
-    [[nodiscard]] const QList<kjson::Object> &groups() const { return m_groups; }
+    [[nodiscard]] const QList<SearchGroup> &groups() const { return m_groups; }
     [[nodiscard]] const QString &scopeKey() const { return m_scopeKey; }
     [[nodiscard]] bool loading() const { return m_loading; }
     /// Chooses a result group ("" for all).
     void setScopeKey(const QString &key);
 
     /// The title of a group: its label, the known key's module name, else "Search".
-    [[nodiscard]] static QString groupLabel(const kjson::Object &group);
+    [[nodiscard]] static QString groupLabel(const SearchGroup &group);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -57,8 +57,8 @@ private:
     QWidget *m_heroStats = nullptr;
     QWidget *m_scopeBox = nullptr;
     QPointer<QWidget> m_results;
-    QList<kjson::Object> m_groups;
-    kjson::Object m_labels;
+    QList<SearchGroup> m_groups;
+    SearchTexts m_texts;
     std::exception_ptr m_error;
     bool m_loading = false;
     bool m_focused = false;
