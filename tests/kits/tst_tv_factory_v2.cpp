@@ -598,7 +598,7 @@ private Q_SLOTS:
         const QList<VaduV2Tab> tabs = rig.view->modal()->v2Tabs();
         QCOMPARE(tabs[0].count, 0);
         VaduModal *modal = rig.view->modal();
-        const kjson::Object none;
+        const factory_common::OrderCard none;
         QGraphicsItem *facts =
             drawPart(modal->scene(), factory_v2::cardFacts(*rig.view, *modal, none));
         const QString shown = allText(facts);
@@ -622,10 +622,11 @@ private Q_SLOTS:
           {"key":"b","label":"Solda","status":"paused","missing":true,"remaining_minutes":0},
           {"key":"c","label":"Pintura","status":"not_started",
            "assigned_people":[{"name":"Eva"}]}]})");
+        const factory_common::OrderCard typed = factory_common::OrderCard::fromJson(card);
         rig.view->openOrder(3);
         VaduModal *modal = rig.view->modal();
         QGraphicsItem *root =
-            drawPart(modal->scene(), factory_v2::processTable(*rig.view, *modal, card));
+            drawPart(modal->scene(), factory_v2::processTable(*rig.view, *modal, typed));
         const QList<V2Box *> lines = itemsUnder<V2Box>(root, QStringLiteral("fv2-table-line"));
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0]->fill, QColor(0xFFF8FAFC));
@@ -653,7 +654,7 @@ private Q_SLOTS:
 
         // The hours fact of an order without plan: "—" for the planned hours.
         QGraphicsItem *facts =
-            drawPart(modal->scene(), factory_v2::cardFacts(*rig.view, *modal, card));
+            drawPart(modal->scene(), factory_v2::cardFacts(*rig.view, *modal, typed));
         QCOMPARE(textUnder(facts, QStringLiteral("fv2-fact-hours")),
                  QStringLiteral("0,5h / — · Restante —"));
     }

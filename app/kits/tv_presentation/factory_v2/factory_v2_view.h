@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_live.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/factory_order_card.h"
 #include "kits/tv_presentation/model/factory_v2_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -223,8 +224,8 @@ struct Cols {
 
 /// The process tab's facts and table.
 [[nodiscard]] VaduPart cardFacts(const FactoryV2View &view, VaduModalKit &kit,
-                                 const kjson::Object &order);
+                                 const factory_common::OrderCard &order);
 [[nodiscard]] VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit,
-                                    const kjson::Object &order);
+                                    const factory_common::OrderCard &order);
 
 } // namespace factory_v2
