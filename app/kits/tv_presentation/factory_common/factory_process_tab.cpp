@@ -56,13 +56,12 @@ VaduPart itemPart(std::function<V2Item *()> make)
 }
 
 VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
-                     const std::optional<kjson::Object> &found, const QString &kind)
+                     const std::optional<OrderCard> &found, const QString &kind)
 {
     const kjson::Object *card = kjson::obj(kjson::at(answer, "card"));
     const bool fromCard = card && !card->empty();
-    const bool known = fromCard || (found && !found->empty());
-    const OrderCard order = fromCard ? OrderCard::fromJson(*card)
-                                     : OrderCard::fromJson(found.value_or(kjson::Object()));
+    const OrderCard order = fromCard ? OrderCard::fromJson(*card) : found.value_or(OrderCard());
+    const bool known = fromCard || order.known;
     VaduV2Head head;
     const kjson::Object &person = order.owner.face.empty() ? order.face.face : order.owner.face;
     if (!person.empty())

@@ -52,7 +52,7 @@ struct ProcessTabLook {
 /// the factory glyph), the kicker `kind` · code, the client and the due text, the title and
 /// the detail's web address.
 [[nodiscard]] VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
-                                   const std::optional<kjson::Object> &found, const QString &kind);
+                                   const std::optional<OrderCard> &found, const QString &kind);
 
 /// The process tab's facts and table of the detail answer's `card`.
 [[nodiscard]] VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit &kit,

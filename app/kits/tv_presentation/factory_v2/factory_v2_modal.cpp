@@ -66,7 +66,9 @@ using factory_common::loadDetail;
 
 void FactoryV2View::openOrder(qint64 id)
 {
-    const std::optional<kjson::Object> found = payloadOrder(id);
+    const std::optional<Order> entry = payloadOrder(id);
+    const std::optional<factory_common::OrderCard> found =
+        entry ? std::optional(entry->card) : std::nullopt;
     QString kind = t(QStringLiteral("orders"));
     if (kind.isEmpty())
         kind = t(QStringLiteral("c_order"));

@@ -142,7 +142,9 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
 void FactoryV3View::openOrder(qint64 id, bool bom)
 {
     touch();
-    const std::optional<kjson::Object> found = findItem(id);
+    const std::optional<kjson::Object> entry = findItem(id);
+    const std::optional<factory_common::OrderCard> found =
+        entry ? std::optional(factory_common::OrderCard::fromJson(*entry)) : std::nullopt;
     QString kind = t(QStringLiteral("orders"));
     if (kind.isEmpty())
         kind = t(QStringLiteral("c_order"));

@@ -51,6 +51,11 @@ CardStage CardStage::fromJson(const kjson::Object &stage)
     out.pausedSinceMs = kjson::integer(stage, "paused_since_ms");
     out.startedMd = kjson::textOrJson(stage, "started_md");
     out.doneMd = kjson::textOrJson(stage, "done_md");
+    out.activeCount = kjson::integer(stage, "active_count");
+    if (const kjson::Array *names = kjson::arr(kjson::at(stage, "assigned"))) {
+        for (const kjson::Value &name : *names)
+            out.assignedNames << kjson::textOrJson(&name);
+    }
     out.activePeople = factory_order_card::people(stage, "active_people");
     out.assignedPeople = factory_order_card::people(stage, "assigned_people");
     return out;
@@ -59,7 +64,9 @@ CardStage CardStage::fromJson(const kjson::Object &stage)
 OrderCard OrderCard::fromJson(const kjson::Object &card)
 {
     OrderCard out;
+    out.known = !card.empty();
     out.id = kjson::integer(card, "id");
+    out.exec = kjson::integer(card, "exec");
     out.code = kjson::textOrJson(card, "code");
     out.title = kjson::textOrJson(card, "title");
     out.client = kjson::textOrJson(card, "client");
@@ -67,12 +74,17 @@ OrderCard OrderCard::fromJson(const kjson::Object &card)
     out.owner = OrderPerson::fromJson(kjson::object(card, "owner"));
     out.face = OrderPerson::fromJson(kjson::object(card, "face"));
     out.deadline = Deadline::fromJson(kjson::object(card, "deadline"));
+    out.problem = kjson::isTrue(card, "problem");
+    out.overdue = kjson::isTrue(card, "overdue");
+    out.priority = kjson::isTrue(card, "priority");
     out.missing = kjson::isTrue(card, "missing");
     out.workedMinutes = kjson::real(card, "worked_minutes");
     out.plannedMinutes = kjson::real(card, "planned_minutes");
     out.remainingMinutes = kjson::real(card, "remaining_minutes");
     out.completed = kjson::integer(card, "completed");
     out.required = kjson::integer(card, "required");
+    out.runningPeople = kjson::integer(card, "running_people");
+    out.currentKey = kjson::textOrJson(kjson::object(card, "current"), "key");
     for (const kjson::Object &flag : kjson::objects(card, "flags"))
         out.flags.append(
             OrderFlag{kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone")});

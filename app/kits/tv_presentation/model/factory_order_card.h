@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 /// An order as the factory views' order modal shows it, without widgets: the detail answer's
 /// `card` (the process tab's facts and stage table) or, before that answer, the board's own
@@ -60,8 +61,12 @@ struct CardStage {
     qint64 pausedSinceMs = 0;
     QString startedMd;
     QString doneMd;
+    /// How many people work on the stage now ("active_count").
+    qint64 activeCount = 0;
     QList<OrderPerson> activePeople;
     QList<OrderPerson> assignedPeople;
+    /// The assigned people's names as a list of texts ("assigned"; entries read as text).
+    QStringList assignedNames;
 
     [[nodiscard]] static CardStage fromJson(const kjson::Object &stage);
 };
@@ -72,7 +77,11 @@ struct CardStage {
 /// the tolerant number (a number, or a text that reads as one; 0 otherwise); counts are whole
 /// numbers (0 when they do not read); flags are the JSON literal true only.
 struct OrderCard {
+    /// Whether the map had any member (an empty map reads as no order).
+    bool known = false;
     qint64 id = 0;
+    /// The execution number.
+    qint64 exec = 0;
     QString code;
     QString title;
     QString client;
@@ -82,12 +91,19 @@ struct OrderCard {
     OrderPerson owner;
     OrderPerson face;
     Deadline deadline;
+    bool problem = false;
+    bool overdue = false;
+    bool priority = false;
     bool missing = false;
     double workedMinutes = 0;
     double plannedMinutes = 0;
     double remainingMinutes = 0;
     qint64 completed = 0;
     qint64 required = 0;
+    /// The people at work on the order now ("running_people").
+    qint64 runningPeople = 0;
+    /// The key of the stage the order stands at ("current"'s "key").
+    QString currentKey;
     QList<OrderFlag> flags;
     QList<CardStage> stages;
 
