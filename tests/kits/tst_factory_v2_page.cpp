@@ -116,6 +116,96 @@ private Q_SLOTS:
         QVERIFY(page.attention.at(1).deadline.empty());
         QVERIFY(page.attention.at(1).flags.isEmpty());
     }
+
+    void orders_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<qint64>("nowMs");
+        QTest::newRow("none") << QByteArray("{}") << QStringList() << qint64(0);
+        QTest::newRow("cards no list")
+            << QByteArray(R"({"cards":{"code":"A"},"now_ms":"12"})") << QStringList() << qint64(12);
+        QTest::newRow("entries that are no maps are left out")
+            << QByteArray(R"({"cards":[{"code":"A"},3,null,{"code":7},{}],"now_ms":1.5})")
+            << QStringList{"A", "7", ""} << qint64(1);
+        QTest::newRow("now that is no number")
+            << QByteArray(R"({"cards":[],"now_ms":"soon"})") << QStringList() << qint64(0);
+    }
+    void orders()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QStringList, codes);
+        QFETCH(qint64, nowMs);
+        const FactoryV2Page page = FactoryV2Page::fromJson(answerOf(payload));
+        QStringList got;
+        for (const Order &order : page.orders)
+            got << order.card.code;
+        QCOMPARE(got, codes);
+        QCOMPARE(page.nowMs, nowMs);
+    }
+
+    void statusMembers_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("true") << QByteArray(R"({"overdue":true})") << "overdue" << true;
+        QTest::newRow("any member") << QByteArray(R"({"no_time":true})") << "no_time" << true;
+        QTest::newRow("false") << QByteArray(R"({"overdue":false})") << "overdue" << false;
+        QTest::newRow("one") << QByteArray(R"({"problem":1})") << "problem" << false;
+        QTest::newRow("text") << QByteArray(R"({"missing":"true"})") << "missing" << false;
+        QTest::newRow("missing") << QByteArray(R"({"problem":true})") << "overdue" << false;
+    }
+    void statusMembers()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QString, member);
+        QFETCH(bool, set);
+        QCOMPARE(Order::fromJson(answerOf(order)).isTrue(member), set);
+    }
+
+    void searchText_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral("  ");
+        QTest::newRow("order and stages")
+            << QByteArray(R"({"code":"OP-1","title":"Porta","client":"ACME","stages":[
+                {"label":"Corte","assigned_people":[{"name":"Ana"},"x"],"assigned":["Rui",4],
+                 "active_people":[{"name":"Eva"}]},7,{"label":"Solda"}]})")
+            << QStringLiteral("op-1 porta acme corte ana rui 4 eva solda");
+        QTest::newRow("people that are no maps, names that are no list")
+            << QByteArray(R"({"code":"A","stages":[{"label":"B","assigned":"Rui",
+                "active_people":{"name":"Eva"}}]})")
+            << QStringLiteral("a   b");
+    }
+    void searchText()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QString, text);
+        QCOMPARE(Order::fromJson(answerOf(order)).searchText, text);
+    }
+
+    void orderFacts()
+    {
+        const Order order = Order::fromJson(answerOf(
+            R"({"id":"12","exec":4,"status":"paused","problem":true,"overdue":"yes",
+                "priority":true,"running_people":"2","worked_minutes":"90",
+                "current":{"key":"weld"},"owner":{"name":"Ana"},
+                "flags":[{"key":"problem","label":"P"},"x"],"deadline":{"tone":"late"}})"));
+        QCOMPARE(order.card.id, 12);
+        QCOMPARE(order.card.exec, 4);
+        QCOMPARE(order.card.status, QStringLiteral("paused"));
+        QCOMPARE((QList<bool>{order.card.problem, order.card.overdue, order.card.priority}),
+                 (QList<bool>{true, false, true}));
+        QCOMPARE(order.card.runningPeople, 2);
+        QCOMPARE(order.card.workedMinutes, 90.0);
+        QCOMPARE(order.card.currentKey, QStringLiteral("weld"));
+        QCOMPARE(order.card.owner.name, QStringLiteral("Ana"));
+        QCOMPARE(order.flags.size(), 1);
+        QCOMPARE(kjson::str(order.deadline, "tone"), QStringLiteral("late"));
+        QCOMPARE(order.trueMembers, (QStringList{"problem", "priority"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFactoryV2Page)

@@ -24,6 +24,9 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
+using factory_common::CardStage;
+using factory_common::OrderCard;
+using factory_common::OrderPerson;
 
 namespace {
 
@@ -225,8 +228,8 @@ QImage paintAlone(QGraphicsItem *item, int margin = 0)
 QStringList shownCodes(const FactoryV2View &view)
 {
     QStringList codes;
-    for (const kjson::Object &o : view.shownCards())
-        codes << kjson::str(o, "code");
+    for (const factory_v2::Order &o : view.shownCards())
+        codes << o.card.code;
     return codes;
 }
 
@@ -516,8 +519,8 @@ private Q_SLOTS:
         QCOMPARE(rig.view->searchBox(), box);
         QCOMPARE(box->text(), QStringLiteral("op-12"));
         QStringList codes;
-        for (const kjson::Object &o : rig.view->shownCards())
-            codes << kjson::str(o, "code");
+        for (const factory_v2::Order &o : rig.view->shownCards())
+            codes << o.card.code;
         QCOMPARE(codes, QStringList{"OP-12"});
     }
 
@@ -598,7 +601,7 @@ private Q_SLOTS:
         const QList<VaduV2Tab> tabs = rig.view->modal()->v2Tabs();
         QCOMPARE(tabs[0].count, 0);
         VaduModal *modal = rig.view->modal();
-        const kjson::Object none;
+        const factory_common::OrderCard none;
         QGraphicsItem *facts =
             drawPart(modal->scene(), factory_v2::cardFacts(*rig.view, *modal, none));
         const QString shown = allText(facts);
@@ -622,10 +625,11 @@ private Q_SLOTS:
           {"key":"b","label":"Solda","status":"paused","missing":true,"remaining_minutes":0},
           {"key":"c","label":"Pintura","status":"not_started",
            "assigned_people":[{"name":"Eva"}]}]})");
+        const factory_common::OrderCard typed = factory_common::OrderCard::fromJson(card);
         rig.view->openOrder(3);
         VaduModal *modal = rig.view->modal();
         QGraphicsItem *root =
-            drawPart(modal->scene(), factory_v2::processTable(*rig.view, *modal, card));
+            drawPart(modal->scene(), factory_v2::processTable(*rig.view, *modal, typed));
         const QList<V2Box *> lines = itemsUnder<V2Box>(root, QStringLiteral("fv2-table-line"));
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0]->fill, QColor(0xFFF8FAFC));
@@ -653,7 +657,7 @@ private Q_SLOTS:
 
         // The hours fact of an order without plan: "—" for the planned hours.
         QGraphicsItem *facts =
-            drawPart(modal->scene(), factory_v2::cardFacts(*rig.view, *modal, card));
+            drawPart(modal->scene(), factory_v2::cardFacts(*rig.view, *modal, typed));
         QCOMPARE(textUnder(facts, QStringLiteral("fv2-fact-hours")),
                  QStringLiteral("0,5h / — · Restante —"));
     }
@@ -680,7 +684,8 @@ private Q_SLOTS:
         kjson::Object o;
         o["completed"] = done;
         o["required"] = required;
-        std::unique_ptr<V2Item> cell(factory_v2::prog(*rig.view, VaduMetrics(1920, 1080), o));
+        std::unique_ptr<V2Item> cell(
+            factory_v2::prog(*rig.view, VaduMetrics(1920, 1080), OrderCard::fromJson(o)));
         QCOMPARE(textUnder(cell.get()).section(u'|', 0, 0), text);
         const auto bars = itemsUnder<V2Item>(cell.get(), QStringLiteral("fv2-bar"));
         QCOMPARE(bars.size(), 1);
@@ -707,7 +712,7 @@ private Q_SLOTS:
             "remaining_minutes":30})");
         // The payload time is three minutes behind the tick value.
         rig.tick(180);
-        std::unique_ptr<V2Item> cell(factory_v2::hoursCell(*rig.view, m, o));
+        std::unique_ptr<V2Item> cell(factory_v2::hoursCell(*rig.view, m, OrderCard::fromJson(o)));
         auto lives = itemsUnder<factory_v2::LiveText>(cell.get());
         QCOMPARE(lives.size(), 1);
         QCOMPARE(lives[0]->text()->text(), QStringLiteral("1,6h / 2h"));
@@ -722,7 +727,8 @@ private Q_SLOTS:
 
         kjson::Object still = obj(R"({"worked_minutes":60,"missing":true,"planned_minutes":0,
             "remaining_minutes":0})");
-        std::unique_ptr<V2Item> plain(factory_v2::hoursCell(*rig.view, m, still));
+        std::unique_ptr<V2Item> plain(
+            factory_v2::hoursCell(*rig.view, m, OrderCard::fromJson(still)));
         QVERIFY(itemsUnder<factory_v2::LiveText>(plain.get()).isEmpty());
         QCOMPARE(textUnder(plain.get()), QStringLiteral("1h / —|Restante —"));
     }
@@ -755,7 +761,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         Rig rig;
         const VaduMetrics m(1920, 1080);
-        const QList<V2Span> spans = factory_v2::stageHours(*rig.view, m, obj(stage), worked);
+        const QList<V2Span> spans =
+            factory_v2::stageHours(*rig.view, m, CardStage::fromJson(obj(stage)), worked);
         QString got;
         for (const V2Span &span : spans)
             got += span.text;
@@ -774,7 +781,7 @@ private Q_SLOTS:
             {"key":"a","status":"done","label":"Corte","problem":true,"done_md":"03/01"},
             {"key":"b","status":"in_progress","label":"Solda","run_since_ms":1},
             {"key":"c","status":"not_started","label":"Pintura"}]})");
-        std::unique_ptr<V2Item> queue(factory_v2::queue(*rig.view, m, o));
+        std::unique_ptr<V2Item> queue(factory_v2::queue(*rig.view, m, OrderCard::fromJson(o)));
         queue->resize({300 + 2 * 5, factory_v2::queueH(m)});
         auto *strip = static_cast<V2Strip *>(queue.get());
         QCOMPARE(strip->items().size(), 3);
@@ -796,16 +803,16 @@ private Q_SLOTS:
                  QColor(0xFFFEF2F2));
 
         kjson::Object none = obj(R"({"stages":[]})");
-        std::unique_ptr<V2Item> empty(factory_v2::queue(*rig.view, m, none));
+        std::unique_ptr<V2Item> empty(factory_v2::queue(*rig.view, m, OrderCard::fromJson(none)));
         QCOMPARE(textUnder(empty.get()), QStringLiteral("Sem plano · Sem tempo"));
     }
 
     void facesShowThreeThenACount()
     {
         const VaduMetrics m(1920, 1080);
-        QList<kjson::Object> five;
+        QList<OrderPerson> five;
         for (int i = 0; i < 5; ++i)
-            five << obj(R"({"name":"P"})");
+            five << OrderPerson::fromJson(obj(R"({"name":"P"})"));
         std::unique_ptr<V2Item> active(factory_v2::faces(m, five, true));
         QCOMPARE(itemsUnder<V2Box>(active.get(), QStringLiteral("fv2-face-active")).size(), 3);
         const auto more = itemsUnder<V2Box>(active.get(), QStringLiteral("fv2-faces-more"));
@@ -902,8 +909,8 @@ private Q_SLOTS:
         Rig rig(answer);
         rig.view->searchBox()->setText(QStringLiteral("ana"));
         QStringList codes;
-        for (const kjson::Object &o : rig.view->shownCards())
-            codes << kjson::str(o, "code");
+        for (const factory_v2::Order &o : rig.view->shownCards())
+            codes << o.card.code;
         QCOMPARE(codes, (QStringList{"OP-1", "OP-2", "OP-3"}));
         QCOMPARE(rig.view->resumeMs(), 5000);
     }
@@ -979,7 +986,7 @@ private Q_SLOTS:
         rig.view->flush();
         QCOMPARE(rig.view->countText(), QStringLiteral("1 / 3"));
         QCOMPARE(rig.view->shownCards().size(), 1);
-        QCOMPARE(kjson::str(rig.view->shownCards().constFirst(), "code"), QStringLiteral("OP-1"));
+        QCOMPARE(rig.view->shownCards().constFirst().card.code, QStringLiteral("OP-1"));
     }
 
     void processFilterOutlivesItsProcess()

@@ -617,9 +617,14 @@ private Q_SLOTS:
 
         // Stage lines: a selected coloured process, a selected plain one, an unselected one.
         const factory_common::ProcessTabLook look = rig.view->processLook();
-        const kjson::Object cut = obj("{\"key\":\"cut\"}");
-        const kjson::Object weld = obj("{\"key\":\"weld\"}");
-        const kjson::Object bendStage = obj("{\"key\":\"bend\"}");
+        const auto stageOf = [](const char *key) {
+            factory_common::CardStage stage;
+            stage.key = QString::fromLatin1(key);
+            return stage;
+        };
+        const factory_common::CardStage cut = stageOf("cut");
+        const factory_common::CardStage weld = stageOf("weld");
+        const factory_common::CardStage bendStage = stageOf("bend");
         QCOMPARE(look.focus(cut), std::optional(QColor(0xFF0EA5E9)));
         QCOMPARE(look.glyphColor(cut), QColor(0xFF0EA5E9));
         QCOMPARE(look.labelColor(cut), std::optional(QColor(0xFF0EA5E9)));
@@ -647,14 +652,14 @@ private Q_SLOTS:
             }
             return out;
         };
-        std::unique_ptr<V2Item> running(look.clock(QStringLiteral("in_progress"), obj("{}")));
+        std::unique_ptr<V2Item> running(look.clock(QStringLiteral("in_progress"), {}));
         QCOMPARE(texts(running.get()), QStringList{"—"});
         // No copy for a paused stage without its time: the glyph alone.
-        std::unique_ptr<V2Item> paused(look.clock(QStringLiteral("paused"), obj("{}")));
+        std::unique_ptr<V2Item> paused(look.clock(QStringLiteral("paused"), {}));
         QCOMPARE(texts(paused.get()), QStringList());
 
-        kjson::Object stage;
-        stage["paused_since_ms"] = rig.view->serverNowMs() - 95 * 60000;
+        factory_common::CardStage stage;
+        stage.pausedSinceMs = rig.view->serverNowMs() - 95 * 60000;
         std::unique_ptr<V2Item> since(look.clock(QStringLiteral("paused"), stage));
         QCOMPARE(texts(since.get()), QStringList{"1h35m"});
         auto *line = dynamic_cast<factory_v3::LiveLine *>(

@@ -651,7 +651,7 @@ private Q_SLOTS:
         auto *view = qobject_cast<FactoryV2View *>(screen->view());
         QVERIFY(view);
         QVERIFY(kWaitFor([view] { return view->response().has_value(); }));
-        QCOMPARE(view->cards().size(), 14);
+        QCOMPARE(view->cardCount(), 14);
         QCOMPARE(view->t(QStringLiteral("h_orders")), QStringLiteral("Orders"));
         view->setStatusFilter(QStringLiteral("overdue"));
         view->flush();
@@ -676,7 +676,7 @@ private Q_SLOTS:
         // The sample's key figures are those of its orders; its notices an urgent one and one
         // whose type has no copy.
         const kjson::Object kpi = kjson::object(view->p(), "kpi");
-        QCOMPARE(kjson::integer(kpi, "all"), view->cards().size());
+        QCOMPARE(kjson::integer(kpi, "all"), view->cardCount());
         view->setStatusFilter(QStringLiteral("overdue"));
         QCOMPARE(kjson::integer(kpi, "overdue"), view->shownCards().size());
         view->setStatusFilter(QStringLiteral("paused"));
@@ -763,8 +763,7 @@ private Q_SLOTS:
         });
         // The pages have turned meanwhile: the first line of the page on show.
         const V2Block *orders = view->findBlock(FactoryV2View::kOrders);
-        const qint64 first = kjson::integer(
-            kjson::at(view->shownCards().at(orders->range(orders->page).first), "id"));
+        const qint64 first = view->shownCards().at(orders->range(orders->page).first).card.id;
         factoryQueries.clear();
         lines.constFirst()->tap();
         clock.advance(0ms);

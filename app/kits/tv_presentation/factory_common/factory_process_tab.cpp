@@ -55,11 +55,28 @@ VaduPart itemPart(std::function<V2Item *()> make)
     };
 }
 
-QString due(const kjson::Object &deadline)
+VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
+                     const std::optional<OrderCard> &found, const QString &kind)
 {
-    const QString date = kjson::textOrJson(deadline, "date");
-    const QString text = kjson::textOrJson(deadline, "text");
-    return date.isEmpty() ? text : text + QStringLiteral(" (") + date + u')';
+    const kjson::Object *card = kjson::obj(kjson::at(answer, "card"));
+    const bool fromCard = card && !card->empty();
+    const OrderCard order = fromCard ? OrderCard::fromJson(*card) : found.value_or(OrderCard());
+    const bool known = fromCard || order.known;
+    VaduV2Head head;
+    const kjson::Object &person = order.owner.face.empty() ? order.face.face : order.owner.face;
+    if (!person.empty())
+        head.person = person;
+    else
+        head.icon = VaduIcon{0xF275};
+    head.kicker = kind;
+    if (known) {
+        head.kicker += QStringLiteral(" · ") + order.code;
+        head.lines = {order.client, order.deadline.withDate()};
+    }
+    head.title = order.title;
+    if (detail)
+        head.webUrl = kjson::textOrJson(*detail, "web_url");
+    return head;
 }
 
 QCoro::Task<kjson::Value> loadDetail(TvV2Source *source, qint64 id, QString lang)
@@ -91,12 +108,12 @@ private:
 };
 
 /// A person with a 24 px face and the name (and `since`), blue and extra bold when at work.
-V2Item *who(const kjson::Object &person, bool now, const QString &since)
+V2Item *who(const OrderPerson &person, bool now, const QString &since)
 {
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("fv2-who"));
-    strip->add(new V2Wrap(new VaduAvatar(&person, kFaceSide)));
-    QString name = kjson::textOrJson(person, "name");
+    strip->add(new V2Wrap(new VaduAvatar(&person.face, kFaceSide)));
+    QString name = person.name;
     if (!since.isEmpty())
         name += u' ' + since;
     auto *label = new V2Text(
@@ -159,11 +176,11 @@ V2Item *dashCell()
     return cellText(QStringLiteral("—"), kTableText, 800, QColor(kModalSlate), Qt::AlignRight);
 }
 
-V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::Object &stage)
+V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const CardStage &stage)
 {
-    const QString status = kjson::textOrJson(stage, "status");
-    const bool problem = kjson::isTrue(stage, "problem");
-    const bool missing = kjson::isTrue(stage, "missing");
+    const QString &status = stage.status;
+    const bool problem = stage.problem;
+    const bool missing = stage.missing;
     const bool done = status == QLatin1String("done");
     const QColor ink = done ? QColor(kModalSlate) : QColor(0xFF14213A);
     std::optional<QColor> bg;
@@ -191,15 +208,14 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
     dotBox->fit();
     name->add(dotBox);
     const QColor glyph = look.glyphColor ? look.glyphColor(stage) : QColor(kModalSlate);
-    name->add(stageGlyphItem(stageGlyph(kjson::textOrJson(stage, "icon")), kTableText, glyph), 6);
+    name->add(stageGlyphItem(stageGlyph(stage.icon), kTableText, glyph), 6);
     const std::optional<QColor> labelInk = look.labelColor ? look.labelColor(stage) : std::nullopt;
-    auto *label =
-        cellText(kjson::textOrJson(stage, "label"), kTableText, 800, labelInk.value_or(ink));
+    auto *label = cellText(stage.label, kTableText, 800, labelInk.value_or(ink));
     label->flex = 1;
     label->loose = true;
     name->add(label, 6);
     process->add(name);
-    if (problem || kjson::isTrue(stage, "over")) {
+    if (problem || stage.over) {
         auto *chips = new V2Strip;
         if (problem) {
             VaduChipLook look(view.t(QStringLiteral("problem")), QStringLiteral("red"), 0,
@@ -207,7 +223,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
             look.size = kTableText * 0.8;
             chips->add(v2Chip(look));
         }
-        if (kjson::isTrue(stage, "over")) {
+        if (stage.over) {
             VaduChipLook look(view.t(QStringLiteral("over_plan")), QStringLiteral("amber"), 0,
                               VaduIcon{0xE098});
             look.size = kTableText * 0.8;
@@ -217,7 +233,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
     }
     if (problem) {
         QString note = view.t(QStringLiteral("m_note"));
-        const QString extra = kjson::textOrJson(stage, "problem_note");
+        const QString &extra = stage.problemNote;
         if (!extra.isEmpty())
             note += QStringLiteral(": ") + extra;
         auto *box = new V2Box;
@@ -245,19 +261,19 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
         right->add(planned);
         planned = right;
     } else {
-        planned = numCell(view, look, d(kjson::at(stage, "planned_minutes")));
+        planned = numCell(view, look, stage.plannedMinutes);
     }
-    V2Item *worked = numCell(view, look, d(kjson::at(stage, "worked_minutes")));
-    const double remaining = d(kjson::at(stage, "remaining_minutes"));
+    V2Item *worked = numCell(view, look, stage.workedMinutes);
+    const double remaining = stage.remainingMinutes;
     V2Item *left = missing && remaining == 0 ? dashCell() : numCell(view, look, remaining);
 
     // Timer: the clock chip by status, then the start and end dates.
     auto *timer = new V2Column;
-    const QString doneMd = kjson::textOrJson(stage, "done_md");
+    const QString &doneMd = stage.doneMd;
     V2Item *chip = look.clock(status, stage);
     chip->setObjectName(QStringLiteral("fv2-timer"));
     timer->add(chip);
-    const QString started = kjson::textOrJson(stage, "started_md");
+    const QString &started = stage.startedMd;
     if (!started.isEmpty()) {
         QString dates =
             view.t(QStringLiteral("started_on")).replace(QStringLiteral("{d}"), started);
@@ -269,13 +285,11 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
 
     // People: those at work now, else those assigned, else "nobody".
     auto *people = new V2Column;
-    const QList<kjson::Object> active = kjson::objects(stage, "active_people");
-    const QList<kjson::Object> assigned = kjson::objects(stage, "assigned_people");
-    if (!active.isEmpty()) {
-        for (const kjson::Object &person : active)
-            people->add(who(person, true, kjson::textOrJson(person, "since_hm")), 2);
-    } else if (!assigned.isEmpty()) {
-        for (const kjson::Object &person : assigned)
+    if (!stage.activePeople.isEmpty()) {
+        for (const OrderPerson &person : stage.activePeople)
+            people->add(who(person, true, person.sinceHm), 2);
+    } else if (!stage.assignedPeople.isEmpty()) {
+        for (const OrderPerson &person : stage.assignedPeople)
             people->add(who(person, false, {}), 2);
     } else {
         people->add(
@@ -284,7 +298,7 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const kjson::O
 
     V2Item *line = tableLine({process, state, planned, worked, left, timer, people}, bg,
                              bool(look.focus), look.focus ? look.focus(stage) : std::nullopt);
-    line->setData(0, kjson::textOrJson(stage, "key"));
+    line->setData(0, stage.key);
     return line;
 }
 
@@ -302,27 +316,24 @@ QString stageLabel(const V2View &view, const QString &status)
 }
 
 VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit &kit,
-                   const kjson::Object &order)
+                   const OrderCard &order)
 {
     QList<VaduFact> facts;
-    const kjson::Object owner = kjson::object(kjson::at(order, "owner"));
-    if (!owner.empty()) {
-        facts.append({view.t(QStringLiteral("owner")), itemPart([owner] {
-                          auto *strip = new V2Strip;
-                          strip->add(new V2Wrap(new VaduAvatar(&owner, kFaceSide)));
-                          strip->add(new V2Text(kjson::textOrJson(owner, "name"),
-                                                mstyle(kFactText, 800, QColor(0xFF14213A))),
-                                     6);
-                          return strip;
-                      })});
+    if (!order.owner.face.empty()) {
+        facts.append(
+            {view.t(QStringLiteral("owner")), itemPart([owner = order.owner] {
+                 auto *strip = new V2Strip;
+                 strip->add(new V2Wrap(new VaduAvatar(&owner.face, kFaceSide)));
+                 strip->add(new V2Text(owner.name, mstyle(kFactText, 800, QColor(0xFF14213A))), 6);
+                 return strip;
+             })});
     }
-    const kjson::Object deadline = kjson::object(kjson::at(order, "deadline"));
-    const QString date = kjson::textOrJson(deadline, "date");
-    facts.append({view.t(QStringLiteral("c_due")),
-                  kit.txt(date.isEmpty() ? kjson::textOrJson(deadline, "text")
-                                         : date + QStringLiteral(" · ") +
-                                               kjson::textOrJson(deadline, "text"))});
-    const QString status = kjson::textOrJson(order, "status");
+    const Deadline &deadline = order.deadline;
+    facts.append(
+        {view.t(QStringLiteral("c_due")),
+         kit.txt(deadline.date.isEmpty() ? deadline.text
+                                         : deadline.date + QStringLiteral(" · ") + deadline.text)});
+    const QString &status = order.status;
     QString statusText;
     if (status == QLatin1String("paused")) {
         statusText = view.t(QStringLiteral("stage_paused"));
@@ -333,10 +344,10 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
     }
     facts.append({view.t(QStringLiteral("c_status")), kit.txt(statusText)});
 
-    const bool missing = kjson::isTrue(order, "missing");
-    const double worked = d(kjson::at(order, "worked_minutes"));
-    const double planned = d(kjson::at(order, "planned_minutes"));
-    const double remaining = d(kjson::at(order, "remaining_minutes"));
+    const bool missing = order.missing;
+    const double worked = order.workedMinutes;
+    const double planned = order.plannedMinutes;
+    const double remaining = order.remainingMinutes;
     QList<V2Span> hoursLine = look.hours(worked, kFactText);
     hoursLine.append(V2Span{QStringLiteral(" / "), {}, {}, {}});
     if (missing && planned == 0)
@@ -356,15 +367,12 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
                       return item;
                   })});
     facts.append({view.t(QStringLiteral("progress")),
-                  kit.txt(QString::number(kjson::integer(kjson::at(order, "completed"))) +
-                          QStringLiteral(" / ") +
-                          QString::number(kjson::integer(kjson::at(order, "required"))))});
-    const QList<kjson::Object> flags = kjson::objects(order, "flags");
-    if (!flags.isEmpty()) {
+                  kit.txt(QString::number(order.completed) + QStringLiteral(" / ") +
+                          QString::number(order.required))});
+    if (!order.flags.isEmpty()) {
         QList<VaduChipLook> chips;
-        for (const kjson::Object &flag : flags)
-            chips.append(
-                VaduChipLook(kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone")));
+        for (const OrderFlag &flag : order.flags)
+            chips.append(VaduChipLook(flag.label, flag.tone));
         QString label = view.t(QStringLiteral("c_blockers"));
         if (label.isEmpty())
             label = view.t(QStringLiteral("legend"));
@@ -374,9 +382,9 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
 }
 
 VaduPart processTable(const V2View &view, const ProcessTabLook &look, VaduModalKit &kit,
-                      const kjson::Object &order)
+                      const OrderCard &order)
 {
-    const QList<kjson::Object> stages = kjson::objects(order, "stages");
+    const QList<CardStage> &stages = order.stages;
     if (stages.isEmpty())
         return kit.empty(view.t(QStringLiteral("no_plan")), kHourglass);
     const V2View *v = &view;
@@ -397,7 +405,7 @@ VaduPart processTable(const V2View &view, const ProcessTabLook &look, VaduModalK
                               .toUpper(),
                           11, 800, QColor(kModalGrey));
         column->add(tableLine(heads, QColor(kModalHeadBg)));
-        for (const kjson::Object &stage : stages)
+        for (const CardStage &stage : stages)
             column->add(stageLine(*v, look, stage));
         return column;
     });

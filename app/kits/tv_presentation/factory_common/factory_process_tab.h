@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/factory_order_card.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QCoro/QCoroTask>
@@ -25,14 +26,14 @@ struct ProcessTabLook {
     /// view's).
     std::function<QList<V2Span>(double minutes, qreal size)> hours;
     /// The timer chip of a stage of `status`.
-    std::function<V2Item *(const QString &status, const kjson::Object &stage)> clock;
+    std::function<V2Item *(const QString &status, const CardStage &stage)> clock;
     /// The colour of a stage line's left edge (6 px, insets 2, 6 and 8 px) or none (a
     /// transparent edge); unset: no edge, the lines inset 10 and 6 px.
-    std::function<std::optional<QColor>(const kjson::Object &stage)> focus;
+    std::function<std::optional<QColor>(const CardStage &stage)> focus;
     /// The colour of a stage's glyph (slate when unset).
-    std::function<QColor(const kjson::Object &stage)> glyphColor;
+    std::function<QColor(const CardStage &stage)> glyphColor;
     /// The colour of a stage's label; none keeps the line's ink.
-    std::function<std::optional<QColor>(const kjson::Object &stage)> labelColor;
+    std::function<std::optional<QColor>(const CardStage &stage)> labelColor;
     /// Tabular figures in the table's hours cells.
     bool tabularHours = false;
 };
@@ -40,19 +41,23 @@ struct ProcessTabLook {
 /// The stage status name (copies "done", "stage_paused", "stage_running", "not_started").
 [[nodiscard]] QString stageLabel(const V2View &view, const QString &status);
 
-/// The order's due text: the text, then the date in brackets when there is one.
-[[nodiscard]] QString due(const kjson::Object &deadline);
-
 /// The detail answer of an order as a value (null when the source has none).
 [[nodiscard]] QCoro::Task<kjson::Value> loadDetail(TvV2Source *source, qint64 id, QString lang);
 
 /// A kit element as a modal part: laid out at the part's width under the modal's item.
 [[nodiscard]] VaduPart itemPart(std::function<V2Item *()> make);
 
+/// The header of the order modal: the detail answer's `card` when it has one, else the board's
+/// entry `found` for the order; the owner's face (else the board's person of the order, else
+/// the factory glyph), the kicker `kind` · code, the client and the due text, the title and
+/// the detail's web address.
+[[nodiscard]] VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
+                                   const std::optional<OrderCard> &found, const QString &kind);
+
 /// The process tab's facts and table of the detail answer's `card`.
 [[nodiscard]] VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit &kit,
-                                 const kjson::Object &order);
+                                 const OrderCard &order);
 [[nodiscard]] VaduPart processTable(const V2View &view, const ProcessTabLook &look,
-                                    VaduModalKit &kit, const kjson::Object &order);
+                                    VaduModalKit &kit, const OrderCard &order);
 
 } // namespace factory_common

@@ -40,11 +40,6 @@ constexpr qreal kBadgeRadius = 8;
 constexpr qreal kPrioRing = 3;
 constexpr qreal kNarrowWidth = 1400;
 
-const kjson::Value *at(const kjson::Object &object, const char *key)
-{
-    return kjson::at(object, key);
-}
-
 V2TextStyle cellStyle(qreal size, int weight, QColor color)
 {
     V2TextStyle style;
@@ -194,7 +189,7 @@ public:
 
 qint64 payloadNow(const FactoryV2View &view)
 {
-    return kjson::integer(kjson::at(view.p(), "now_ms"));
+    return view.page().nowMs;
 }
 
 } // namespace
@@ -256,10 +251,11 @@ QList<V2Span> hours(const FactoryV2View &view, double minutes, qreal size)
             span(QStringLiteral("h"), QColor(kCellSlate), 700, size * 0.72)};
 }
 
-V2Item *prog(const FactoryV2View &view, const VaduMetrics &m, const kjson::Object &order)
+V2Item *prog(const FactoryV2View &view, const VaduMetrics &m,
+             const factory_common::OrderCard &order)
 {
-    const qint64 done = kjson::integer(at(order, "completed"));
-    const qint64 required = kjson::integer(at(order, "required"));
+    const qint64 done = order.completed;
+    const qint64 required = order.required;
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("fv2-prog"));
     column->add(new V2Text(QList<V2Span>{span(QString::number(done)),
@@ -275,10 +271,10 @@ V2Item *prog(const FactoryV2View &view, const VaduMetrics &m, const kjson::Objec
 }
 
 QList<V2Span> workedSpans(const FactoryV2View &view, const VaduMetrics &m,
-                          const kjson::Object &order, double worked)
+                          const factory_common::OrderCard &order, double worked)
 {
-    const double planned = factory_common::d(at(order, "planned_minutes"));
-    const bool noPlan = kjson::isTrue(order, "missing") && planned == 0;
+    const double planned = order.plannedMinutes;
+    const bool noPlan = order.missing && planned == 0;
     QList<V2Span> out = hours(view, worked, m.fs());
     out.append(span(QStringLiteral(" / "), QColor(kCellSlate)));
     if (noPlan) {
@@ -291,14 +287,15 @@ QList<V2Span> workedSpans(const FactoryV2View &view, const VaduMetrics &m,
     return out;
 }
 
-V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m, const kjson::Object &order)
+V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m,
+                  const factory_common::OrderCard &order)
 {
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("fv2-hours"));
     column->alignment = Qt::AlignRight;
     const V2TextStyle first = cellStyle(m.fs(), 900, QColor(kCellNavy));
-    const double worked = factory_common::d(at(order, "worked_minutes"));
-    const qint64 people = kjson::integer(at(order, "running_people"));
+    const double worked = order.workedMinutes;
+    const qint64 people = order.runningPeople;
     V2Text *line = nullptr;
     if (people < 1) {
         line = new V2Text(workedSpans(view, m, order, worked), first);
@@ -318,9 +315,9 @@ V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m, const kjson::
     }
     line->setShrink(true);
     line->setAlignment(Qt::AlignRight);
-    const double remaining = factory_common::d(at(order, "remaining_minutes"));
+    const double remaining = order.remainingMinutes;
     QList<V2Span> left{span(view.t(QStringLiteral("m_left")) + u' ')};
-    if (kjson::isTrue(order, "missing") && remaining == 0)
+    if (order.missing && remaining == 0)
         left.append(span(QStringLiteral("—")));
     else
         left.append(hours(view, remaining, m.fsXs()));
@@ -336,9 +333,9 @@ double queueH(const VaduMetrics &m)
     return m.fsS() * 1.3 + m.av() * 0.66 + m.fsXs() * 1.35 + 18;
 }
 
-int cardFlex(const kjson::Object &stage)
+int cardFlex(const factory_common::CardStage &stage)
 {
-    const QString status = kjson::textOrJson(stage, "status");
+    const QString &status = stage.status;
     if (status == QLatin1String("done"))
         return 62;
     if (status == QLatin1String("in_progress"))
@@ -346,9 +343,10 @@ int cardFlex(const kjson::Object &stage)
     return 100;
 }
 
-V2Item *queue(const FactoryV2View &view, const VaduMetrics &m, const kjson::Object &order)
+V2Item *queue(const FactoryV2View &view, const VaduMetrics &m,
+              const factory_common::OrderCard &order)
 {
-    const QList<kjson::Object> stages = kjson::objects(order, "stages");
+    const QList<factory_common::CardStage> &stages = order.stages;
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("fv2-queue"));
     if (stages.isEmpty()) {
@@ -362,18 +360,18 @@ V2Item *queue(const FactoryV2View &view, const VaduMetrics &m, const kjson::Obje
         strip->add(rest);
         return strip;
     }
-    const QString current = kjson::textOrJson(kjson::object(at(order, "current")), "key");
+    const QString &current = order.currentKey;
     const qreal gap = m.w > kNarrowWidth ? 5 : 3;
     for (int i = 0; i < stages.size(); ++i) {
-        const kjson::Object &stage = stages[i];
-        V2Item *card = procCard(view, m, stage, kjson::textOrJson(stage, "key") == current);
+        const factory_common::CardStage &stage = stages[i];
+        V2Item *card = procCard(view, m, stage, stage.key == current);
         card->flex = cardFlex(stage);
         strip->add(card, i == 0 ? 0 : gap);
     }
     return strip;
 }
 
-V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people, bool active)
+V2Item *faces(const VaduMetrics &m, const QList<factory_common::OrderPerson> &people, bool active)
 {
     auto *out = new V2Item;
     out->setObjectName(QStringLiteral("fv2-faces"));
@@ -394,7 +392,7 @@ V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people, bool act
             face->ring = QColor(kCellBlue);
             face->ringSpread = 2;
         }
-        face->setChild(new V2Wrap(new VaduAvatar(&people[i], s, options)));
+        face->setChild(new V2Wrap(new VaduAvatar(&people[i].face, s, options)));
         face->fit();
         face->setPos(i * (s - kFaceOverlap), 0);
     }
@@ -415,11 +413,11 @@ V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people, bool act
 }
 
 QList<V2Span> stageHours(const FactoryV2View &view, const VaduMetrics &m,
-                         const kjson::Object &stage, double worked)
+                         const factory_common::CardStage &stage, double worked)
 {
-    const double planned = factory_common::d(at(stage, "planned_minutes"));
-    const QString status = kjson::textOrJson(stage, "status");
-    const bool missing = kjson::isTrue(stage, "missing");
+    const double planned = stage.plannedMinutes;
+    const QString &status = stage.status;
+    const bool missing = stage.missing;
     const qreal size = m.fsXs();
     QString tagText = view.t(QStringLiteral("st_short"));
     if (tagText.isEmpty())
@@ -492,12 +490,12 @@ QString stageLabel(const FactoryV2View &view, const QString &status)
     return factory_common::stageLabel(view, status);
 }
 
-V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::Object &stage,
-                 bool current)
+V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m,
+                 const factory_common::CardStage &stage, bool current)
 {
     const bool narrow = m.w <= kNarrowWidth;
-    const QString status = kjson::textOrJson(stage, "status");
-    const bool problem = kjson::isTrue(stage, "problem");
+    const QString &status = stage.status;
+    const bool problem = stage.problem;
     const bool running = status == QLatin1String("in_progress");
     auto *card = new ProcessCard;
     card->setObjectName(QStringLiteral("fv2-card"));
@@ -525,7 +523,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
         card->borderWidth = 2;
     } else if (running) {
         card->border = QColor(kCellLightBlue);
-    } else if (kjson::isTrue(stage, "over") && status != QLatin1String("done")) {
+    } else if (stage.over && status != QLatin1String("done")) {
         card->border = QColor(kCellOrange);
     } else {
         card->border = QColor(kCellNeutral);
@@ -542,10 +540,9 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
     card->side = narrow ? 5 : 7;
 
     auto *head = new V2Strip;
-    head->add(factory_common::stageGlyphItem(
-        factory_common::stageGlyph(kjson::textOrJson(stage, "icon")), m.fsS() * 0.95, icon));
-    auto *label =
-        new V2Text(kjson::textOrJson(stage, "label"), cellStyle(m.fsS(), 900, QColor(kCellInk)));
+    head->add(factory_common::stageGlyphItem(factory_common::stageGlyph(stage.icon), m.fsS() * 0.95,
+                                             icon));
+    auto *label = new V2Text(stage.label, cellStyle(m.fsS(), 900, QColor(kCellInk)));
     label->flex = 1;
     head->add(label, narrow ? 3 : 5);
     if (problem) {
@@ -555,19 +552,17 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
     }
 
     auto *people = new V2Strip;
-    const QList<kjson::Object> active = kjson::objects(stage, "active_people");
-    people->add(active.isEmpty() ? faces(m, kjson::objects(stage, "assigned_people"), false)
-                                 : faces(m, active, true));
+    people->add(stage.activePeople.isEmpty() ? faces(m, stage.assignedPeople, false)
+                                             : faces(m, stage.activePeople, true));
     V2Item *chip = nullptr;
     if (running) {
-        chip = clockChip(view, VaduIcon{0xF2F2}, QColor(kCellBlue),
-                         kjson::integer(at(stage, "run_since_ms")), m.fs(), {}, true);
+        chip = clockChip(view, VaduIcon{0xF2F2}, QColor(kCellBlue), stage.runSinceMs, m.fs(), {},
+                         true);
     } else if (status == QLatin1String("paused")) {
-        chip = clockChip(view, VaduIcon{0xF04C}, QColor(kCellPausedAmber),
-                         kjson::integer(at(stage, "paused_since_ms")), m.fsS(),
-                         view.t(QStringLiteral("stage_paused")));
+        chip = clockChip(view, VaduIcon{0xF04C}, QColor(kCellPausedAmber), stage.pausedSinceMs,
+                         m.fsS(), view.t(QStringLiteral("stage_paused")));
     } else if (status == QLatin1String("done")) {
-        const QString date = kjson::textOrJson(stage, "done_md");
+        const QString &date = stage.doneMd;
         chip = clockChip(view, VaduIcon{0xF00C}, QColor(kCellGreen), 0, m.fsXs(),
                          date.isEmpty() ? view.t(QStringLiteral("done_short")) : date);
     } else {
@@ -581,11 +576,11 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
     people->resize({0, m.av() * 0.66});
 
     const V2TextStyle hoursStyle = cellStyle(m.fsXs(), 800, QColor(kCellSlateDark));
-    const double worked = factory_common::d(at(stage, "worked_minutes"));
+    const double worked = stage.workedMinutes;
     V2Item *hoursLine = nullptr;
     if (running) {
         const FactoryV2View *v = &view;
-        const qint64 count = kjson::integer(at(stage, "active_count"));
+        const qint64 count = stage.activeCount;
         hoursLine = new LiveText(
             view.live(),
             [v, m, stage, worked, count](qint64) {
@@ -600,7 +595,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m, const kjson::O
 
     card->setRows(head, people, hoursLine);
     card->resize({0, queueH(m)});
-    card->setToolTip(kjson::textOrJson(stage, "label"));
+    card->setToolTip(stage.label);
     return card;
 }
 

@@ -344,10 +344,10 @@ QString FactoryV2View::pageLabel() const
 V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot)
 {
     // The filters run once a build; the lines point into the page's orders.
-    const std::shared_ptr<const QList<kjson::Object>> all = orderList();
-    QList<std::shared_ptr<const kjson::Object>> shown;
+    const std::shared_ptr<const QList<Order>> all = orderList();
+    QList<std::shared_ptr<const Order>> shown;
     for (const qsizetype i : shownIndexes(searchText().toLower()))
-        shown.append(std::shared_ptr<const kjson::Object>(all, &all->at(i)));
+        shown.append(std::shared_ptr<const Order>(all, &all->at(i)));
     const QString count = countOf(shown.size(), all->size());
     QList<V2Item *> tail;
     const QString summary = filterSummary();
@@ -439,7 +439,7 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
         [this, m, shown](qreal) {
             QList<V2Line> lines;
             const Cols widths = cols(m);
-            for (const std::shared_ptr<const kjson::Object> &order : shown)
+            for (const std::shared_ptr<const Order> &order : shown)
                 lines.append(orderLine(m, widths, order));
             return lines;
         },
@@ -447,20 +447,20 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
 }
 
 V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
-                                std::shared_ptr<const kjson::Object> shared)
+                                std::shared_ptr<const Order> shared)
 {
-    const qint64 id = kjson::integer(kjson::at(*shared, "id"));
+    const qint64 id = shared->card.id;
     V2Line line;
     line.height = m.row() * 0.82 + queueH(m) + 3 + (m.tall() ? 8 : 6);
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, c, shared, id](std::optional<int> cell, QSizeF size,
                                             QGraphicsItem *owner) -> QGraphicsItem * {
-        const kjson::Object &order = *shared;
-        const bool problem = kjson::isTrue(order, "problem");
-        const bool overdue = kjson::isTrue(order, "overdue");
-        const QString status = kjson::textOrJson(order, "status");
-        const kjson::Object person = kjson::object(kjson::at(order, "owner"));
-        const QString ownerName = kjson::textOrJson(person, "name");
+        const factory_common::OrderCard &order = shared->card;
+        const bool problem = order.problem;
+        const bool overdue = order.overdue;
+        const QString &status = order.status;
+        const kjson::Object &person = order.owner.face;
+        const QString &ownerName = order.owner.name;
         const qreal gap = m.gap();
         const qreal pad = m.tall() ? 4 : 3;
         const qreal padX = m.padX();
@@ -471,9 +471,9 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
             face->setToolTip(
                 (t(QStringLiteral("owner")) + QStringLiteral(": ") + ownerName).toHtmlEscaped());
         V2MainOptions main;
-        main.code = kjson::textOrJson(order, "code");
+        main.code = order.code;
         QList<V2Span> sub;
-        const QString client = kjson::textOrJson(order, "client");
+        const QString &client = order.client;
         if (!client.isEmpty())
             sub << V2Span{client, {}, {}, {}};
         if (!person.empty() && !ownerName.isEmpty()) {
@@ -481,15 +481,14 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
             sub << V2Span{ownerName, QColor(kStrong), 800, {}};
         }
         main.sub = sub;
-        main.trailing = flags(m, kjson::objects(order, "flags"));
-        V2Item *title = v2Main(m, kjson::textOrJson(order, "title"), main);
+        main.trailing = flags(m, shared->flags);
+        V2Item *title = v2Main(m, order.title, main);
         title->flex = 1;
         V2Item *progress = prog(*this, m, order);
         progress->setWidth(c.stages);
         V2Item *worked = hoursCell(*this, m, order);
         worked->setWidth(c.hours);
-        V2Item *dueCell =
-            v2Due(m, kjson::object(kjson::at(order, "deadline")), t(QStringLiteral("no_due")));
+        V2Item *dueCell = v2Due(m, shared->deadline, t(QStringLiteral("no_due")));
         dueCell->setWidth(c.due);
         V2Item *cells = v2Cells({face, title, progress, worked, dueCell});
         const qreal innerW = size.width() - 2 * padX - c.exec - gap - 4;
@@ -504,9 +503,7 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
 
         auto *badgeCol = new V2Column;
         badgeCol->stretch = false;
-        badgeCol->add(exec(m, kjson::integer(kjson::at(order, "exec")), problem || overdue, c.exec,
-                           kjson::isTrue(order, "priority")),
-                      2);
+        badgeCol->add(exec(m, order.exec, problem || overdue, c.exec, order.priority), 2);
         auto *fill = new V2Item;
         fill->resize({c.exec, body->size().height() - c.exec - 2});
         badgeCol->add(fill);

@@ -19,7 +19,6 @@ constexpr QRgb kModalGreen = 0xFF16A34A;
 constexpr QRgb kModalAmber = 0xFFD97706;
 constexpr QRgb kModalWait = 0xFF94A3B8;
 constexpr qreal kTableText = 13.8;
-constexpr VaduIcon kIndustry{0xF275};
 
 /// This view's form of the shared process tab: bold slate units at 0.72, the running clock
 /// every second and the paused time, "—" for an empty copy.
@@ -28,17 +27,15 @@ factory_common::ProcessTabLook look(const FactoryV2View &view)
     factory_common::ProcessTabLook out;
     const FactoryV2View *v = &view;
     out.hours = [v](double minutes, qreal size) { return hours(*v, minutes, size); };
-    out.clock = [v](const QString &status, const kjson::Object &stage) -> V2Item * {
+    out.clock = [v](const QString &status, const factory_common::CardStage &stage) -> V2Item * {
         if (status == QLatin1String("in_progress"))
-            return clockChip(*v, VaduIcon{0xF2F2}, QColor(kModalBlue),
-                             kjson::integer(kjson::at(stage, "run_since_ms")), kTableText, {},
-                             true);
+            return clockChip(*v, VaduIcon{0xF2F2}, QColor(kModalBlue), stage.runSinceMs, kTableText,
+                             {}, true);
         if (status == QLatin1String("paused"))
-            return clockChip(*v, VaduIcon{0xF04C}, QColor(kModalAmber),
-                             kjson::integer(kjson::at(stage, "paused_since_ms")), kTableText,
-                             v->t(QStringLiteral("stage_paused")));
+            return clockChip(*v, VaduIcon{0xF04C}, QColor(kModalAmber), stage.pausedSinceMs,
+                             kTableText, v->t(QStringLiteral("stage_paused")));
         if (status == QLatin1String("done")) {
-            const QString doneMd = kjson::textOrJson(stage, "done_md");
+            const QString &doneMd = stage.doneMd;
             return clockChip(*v, VaduIcon{0xF00C}, QColor(kModalGreen), 0, kTableText * 0.9,
                              doneMd.isEmpty() ? v->t(QStringLiteral("done_short")) : doneMd);
         }
@@ -50,12 +47,14 @@ factory_common::ProcessTabLook look(const FactoryV2View &view)
 
 } // namespace
 
-VaduPart cardFacts(const FactoryV2View &view, VaduModalKit &kit, const kjson::Object &order)
+VaduPart cardFacts(const FactoryV2View &view, VaduModalKit &kit,
+                   const factory_common::OrderCard &order)
 {
     return factory_common::cardFacts(view, look(view), kit, order);
 }
 
-VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit, const kjson::Object &order)
+VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit,
+                      const factory_common::OrderCard &order)
 {
     return factory_common::processTable(view, look(view), kit, order);
 }
@@ -63,12 +62,13 @@ VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit, const kjson:
 } // namespace factory_v2
 
 using namespace factory_v2;
-using factory_common::due;
 using factory_common::loadDetail;
 
 void FactoryV2View::openOrder(qint64 id)
 {
-    const std::optional<kjson::Object> found = payloadOrder(id);
+    const std::optional<Order> entry = payloadOrder(id);
+    const std::optional<factory_common::OrderCard> found =
+        entry ? std::optional(entry->card) : std::nullopt;
     QString kind = t(QStringLiteral("orders"));
     if (kind.isEmpty())
         kind = t(QStringLiteral("c_order"));
@@ -80,40 +80,17 @@ void FactoryV2View::openOrder(qint64 id)
     ticket.load = [src, id, language] { return loadDetail(src, id, language); };
     ticket.head = [found, kind](const kjson::Object *detail,
                                 const kjson::Value &value) -> std::optional<VaduV2Head> {
-        kjson::Object order;
-        const kjson::Object *card = kjson::obj(kjson::at(value, "card"));
-        if (card && !card->empty())
-            order = *card;
-        else if (found)
-            order = *found;
-        VaduV2Head head;
-        kjson::Object person = kjson::object(kjson::at(order, "owner"));
-        if (person.empty())
-            person = kjson::object(kjson::at(order, "face"));
-        if (!person.empty())
-            head.person = person;
-        else
-            head.icon = kIndustry;
-        head.kicker = kind;
-        if (!order.empty()) {
-            head.kicker += QStringLiteral(" · ") + kjson::textOrJson(order, "code");
-            head.lines = {kjson::textOrJson(order, "client"),
-                          due(kjson::object(kjson::at(order, "deadline")))};
-        }
-        head.title = kjson::textOrJson(order, "title");
-        if (detail)
-            head.webUrl = kjson::textOrJson(*detail, "web_url");
-        return head;
+        return factory_common::orderHead(detail, value, found, kind);
     };
     ticket.tabs = [self](const kjson::Object *detail,
                          const kjson::Value &value) -> QList<VaduV2Tab> {
         QList<VaduV2Tab> tabs;
         if (!self)
             return tabs;
-        const kjson::Object card = kjson::object(kjson::at(value, "card"));
+        const factory_common::OrderCard card =
+            factory_common::OrderCard::fromJson(kjson::object(kjson::at(value, "card")));
         tabs.append(
-            {self->t(QStringLiteral("m_process")), kjson::integer(kjson::at(card, "required")),
-             [self, card](VaduModalKit &kit) {
+            {self->t(QStringLiteral("m_process")), card.required, [self, card](VaduModalKit &kit) {
                  if (!self)
                      return kit.empty({});
                  return kit.scroll({cardFacts(*self, kit, card), processTable(*self, kit, card)});

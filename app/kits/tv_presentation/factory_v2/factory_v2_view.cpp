@@ -18,58 +18,6 @@ namespace factory_v2 {
 constexpr qint64 kIdleResumeDefaultMs = 30000;
 constexpr int kSearchWidth = 180;
 
-bool contains(const QString &haystack, const QString &needle)
-{
-    return haystack.toLower().contains(needle);
-}
-
-/// The maps of a list value, without copying them (none for another kind of value).
-template <typename Fn>
-bool anyMap(const kjson::Value *list, Fn &&fn)
-{
-    if (!list || !list->is_array())
-        return false;
-    for (const kjson::Value &entry : list->as_array()) {
-        if (entry.is_object() && fn(entry.as_object()))
-            return true;
-    }
-    return false;
-}
-
-bool peopleMatch(const kjson::Object &stage, const char *key, const QString &needle)
-{
-    return anyMap(kjson::at(stage, key), [&needle](const kjson::Object &person) {
-        return contains(kjson::textOrJson(kjson::at(person, "name")), needle);
-    });
-}
-
-/// An order's searched parts joined with single spaces: code, title, client, then per stage
-/// its label and the names of its assigned, listed and active people.
-QString searchedText(const kjson::Object &order)
-{
-    QStringList parts;
-    for (const char *key : {"code", "title", "client"})
-        parts << kjson::textOrJson(kjson::at(order, key));
-    anyMap(kjson::at(order, "stages"), [&parts](const kjson::Object &stage) {
-        parts << kjson::textOrJson(kjson::at(stage, "label"));
-        anyMap(kjson::at(stage, "assigned_people"), [&parts](const kjson::Object &person) {
-            parts << kjson::textOrJson(kjson::at(person, "name"));
-            return false;
-        });
-        if (const kjson::Value *assigned = kjson::at(stage, "assigned");
-            assigned && assigned->is_array()) {
-            for (const kjson::Value &name : assigned->as_array())
-                parts << kjson::textOrJson(&name);
-        }
-        anyMap(kjson::at(stage, "active_people"), [&parts](const kjson::Object &person) {
-            parts << kjson::textOrJson(kjson::at(person, "name"));
-            return false;
-        });
-        return false;
-    });
-    return parts.join(u' ');
-}
-
 } // namespace factory_v2
 
 using namespace factory_v2;
@@ -159,57 +107,34 @@ QString FactoryV2View::searchText() const
     return m_search ? m_search->text().trimmed() : QString();
 }
 
-bool FactoryV2View::passes(const kjson::Object &order) const
+bool FactoryV2View::passes(const Order &order) const
 {
     return passes(order, searchText().toLower());
 }
 
-bool FactoryV2View::passes(const kjson::Object &order, const QString &needle) const
+bool FactoryV2View::passes(const Order &order, const QString &needle) const
 {
-    if (!passesFilters(order))
-        return false;
-    if (needle.isEmpty())
-        return true;
-    // The searched text is the parts below joined with spaces: a needle with a space may span
-    // two of them, one without lies within one.
-    if (needle.contains(u' '))
-        return contains(searchedText(order), needle);
-    for (const char *key : {"code", "title", "client"}) {
-        if (contains(kjson::textOrJson(kjson::at(order, key)), needle))
-            return true;
-    }
-    return anyMap(kjson::at(order, "stages"), [&needle](const kjson::Object &stage) {
-        if (contains(kjson::textOrJson(kjson::at(stage, "label")), needle) ||
-            peopleMatch(stage, "active_people", needle) ||
-            peopleMatch(stage, "assigned_people", needle))
-            return true;
-        // `assigned` lists names as texts.
-        const kjson::Value *assigned = kjson::at(stage, "assigned");
-        if (!assigned || !assigned->is_array())
-            return false;
-        for (const kjson::Value &name : assigned->as_array()) {
-            if (contains(kjson::textOrJson(&name), needle))
-                return true;
-        }
-        return false;
-    });
+    // The searched text holds the parts joined with spaces: a needle with a space may span two
+    // of them, one without lies within one.
+    return passesFilters(order) && (needle.isEmpty() || order.searchText.contains(needle));
 }
 
-bool FactoryV2View::passesFilters(const kjson::Object &order) const
+bool FactoryV2View::passesFilters(const Order &order) const
 {
     if (m_status != kAll) {
         if (m_status == QLatin1String("in_progress") || m_status == QLatin1String("paused")) {
-            if (kjson::textOrJson(kjson::at(order, "status")) != m_status)
+            if (order.card.status != m_status)
                 return false;
-        } else if (!kjson::isTrue(kjson::at(order, m_status.toStdString()))) {
+        } else if (!order.isTrue(m_status)) {
             return false;
         }
     }
     if (m_process != kAll) {
-        const bool open = anyMap(kjson::at(order, "stages"), [this](const kjson::Object &stage) {
-            return kjson::textOrJson(kjson::at(stage, "key")) == m_process &&
-                   kjson::textOrJson(kjson::at(stage, "status")) != QLatin1String("done");
-        });
+        const bool open =
+            std::any_of(order.card.stages.cbegin(), order.card.stages.cend(),
+                        [this](const factory_common::CardStage &stage) {
+                            return stage.key == m_process && stage.status != QLatin1String("done");
+                        });
         if (!open)
             return false;
     }
@@ -218,67 +143,40 @@ bool FactoryV2View::passesFilters(const kjson::Object &order) const
 
 QList<qsizetype> FactoryV2View::shownIndexes(const QString &needle) const
 {
-    const std::shared_ptr<const QList<kjson::Object>> all = orderList();
-    if (m_searchTexts.size() != all->size()) {
-        // The parts joined with spaces hold a needle without a space exactly when one of the
-        // parts does, so one text per order answers both kinds of needle.
-        m_searchTexts.clear();
-        m_searchTexts.reserve(all->size());
-        for (const kjson::Object &order : *all)
-            m_searchTexts.append(searchedText(order).toLower());
-    }
+    const QList<Order> &all = m_page.orders;
     QList<qsizetype> out;
-    for (qsizetype i = 0; i < all->size(); ++i) {
-        if (passesFilters(all->at(i)) && (needle.isEmpty() || m_searchTexts[i].contains(needle)))
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (passes(all.at(i), needle))
             out.append(i);
     }
     return out;
 }
 
-QList<kjson::Object> FactoryV2View::cards() const
+std::shared_ptr<const QList<Order>> FactoryV2View::orderList() const
 {
-    return kjson::objects(p(), "cards");
-}
-
-std::shared_ptr<const QList<kjson::Object>> FactoryV2View::orderList() const
-{
-    if (!m_orderList) {
-        QList<kjson::Object> all;
-        anyMap(kjson::at(p(), "cards"), [&all](const kjson::Object &order) {
-            all.append(order);
-            return false;
-        });
-        m_orderList = std::make_shared<const QList<kjson::Object>>(std::move(all));
-        m_searchTexts.clear();
-    }
+    if (!m_orderList)
+        m_orderList = std::make_shared<const QList<Order>>(m_page.orders);
     return m_orderList;
 }
 
 void FactoryV2View::onData()
 {
-    // A new page: read once beside its orders, which are copied when next asked for.
+    // A new page: read once, orders and all.
     m_page = factory_v2::FactoryV2Page::fromJson(p());
     m_orderList.reset();
 }
 
-QList<kjson::Object> FactoryV2View::shownCards() const
+QList<Order> FactoryV2View::shownCards() const
 {
-    // Only the orders that pass are copied.
-    const std::shared_ptr<const QList<kjson::Object>> all = orderList();
-    QList<kjson::Object> out;
+    QList<Order> out;
     for (const qsizetype i : shownIndexes(searchText().toLower()))
-        out.append(all->at(i));
+        out.append(m_page.orders.at(i));
     return out;
 }
 
 qsizetype FactoryV2View::cardCount() const
 {
-    qsizetype count = 0;
-    anyMap(kjson::at(p(), "cards"), [&count](const kjson::Object &) {
-        ++count;
-        return false;
-    });
-    return count;
+    return m_page.orders.size();
 }
 
 // ---- idle resume and rotation
@@ -430,10 +328,10 @@ bool FactoryV2View::eventFilter(QObject *watched, QEvent *event)
     return V2View::eventFilter(watched, event);
 }
 
-std::optional<kjson::Object> FactoryV2View::payloadOrder(qint64 id) const
+std::optional<Order> FactoryV2View::payloadOrder(qint64 id) const
 {
-    for (const kjson::Object &order : cards()) {
-        if (kjson::integer(kjson::at(order, "id")) == id)
+    for (const Order &order : m_page.orders) {
+        if (order.card.id == id)
             return order;
     }
     return std::nullopt;

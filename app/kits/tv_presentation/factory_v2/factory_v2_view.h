@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_live.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/factory_order_card.h"
 #include "kits/tv_presentation/model/factory_v2_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -67,10 +68,11 @@ public:
     /// The orders page label: page " / " pages, or "" with fewer than two pages.
     [[nodiscard]] QString pageLabel() const;
     /// Whether an order passes the three filters.
-    [[nodiscard]] bool passes(const kjson::Object &order) const;
-    /// The payload's orders (`cards`) and those that pass.
-    [[nodiscard]] QList<kjson::Object> cards() const;
-    [[nodiscard]] QList<kjson::Object> shownCards() const;
+    [[nodiscard]] bool passes(const factory_v2::Order &order) const;
+    /// The shown page, read once when it arrived.
+    [[nodiscard]] const factory_v2::FactoryV2Page &page() const { return m_page; }
+    /// The page's orders that pass, and how many orders the page has.
+    [[nodiscard]] QList<factory_v2::Order> shownCards() const;
     [[nodiscard]] qsizetype cardCount() const;
 
     // ---- idle resume and rotation
@@ -99,8 +101,8 @@ public:
     // ---- the order modal
     /// Opens the order modal for an order id.
     void openOrder(qint64 id);
-    /// The payload order of that id (none when the payload has none).
-    [[nodiscard]] std::optional<kjson::Object> payloadOrder(qint64 id) const;
+    /// The page's order of that id (none when the page has none).
+    [[nodiscard]] std::optional<factory_v2::Order> payloadOrder(qint64 id) const;
 
     bool remoteKey(VaduKey key) override;
 
@@ -117,10 +119,10 @@ protected:
 
 private:
     /// `passes` with the search text already trimmed and lower-cased.
-    [[nodiscard]] bool passes(const kjson::Object &order, const QString &needle) const;
+    [[nodiscard]] bool passes(const factory_v2::Order &order, const QString &needle) const;
     /// Whether an order passes the status and process filters.
-    [[nodiscard]] bool passesFilters(const kjson::Object &order) const;
-    /// The orders of `orderList` that pass the filters and the search `needle` (trimmed and
+    [[nodiscard]] bool passesFilters(const factory_v2::Order &order) const;
+    /// The page's orders that pass the filters and the search `needle` (trimmed and
     /// lower-cased), by their index there.
     [[nodiscard]] QList<qsizetype> shownIndexes(const QString &needle) const;
     void filtersChanged();
@@ -137,9 +139,9 @@ private:
     [[nodiscard]] V2Item *orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot);
     [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
     [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
-                                   std::shared_ptr<const kjson::Object> order);
-    /// The payload's orders, copied once a page: the lines of every build share them.
-    [[nodiscard]] std::shared_ptr<const QList<kjson::Object>> orderList() const;
+                                   std::shared_ptr<const factory_v2::Order> order);
+    /// The page's orders, held once a page: the lines of every build share them.
+    [[nodiscard]] std::shared_ptr<const QList<factory_v2::Order>> orderList() const;
     [[nodiscard]] V2Item *nowBlock(const VaduMetrics &m);
     [[nodiscard]] V2Item *attentionBlock(const VaduMetrics &m);
     [[nodiscard]] V2Item *footer(const VaduMetrics &m, qreal width);
@@ -153,12 +155,9 @@ private:
     QPointer<QGraphicsProxyWidget> m_searchProxy;
     QPointer<QComboBox> m_picker;
     QPointer<QGraphicsProxyWidget> m_pickerProxy;
-    // The shown page beside its orders, read once when it arrived.
+    // The shown page, read once when it arrived.
     factory_v2::FactoryV2Page m_page;
-    mutable std::shared_ptr<const QList<kjson::Object>> m_orderList;
-    // The searched text of each order of `m_orderList`, lower-cased: a key typed into the
-    // search box looks through these rather than through every order's stages again.
-    mutable QStringList m_searchTexts;
+    mutable std::shared_ptr<const QList<factory_v2::Order>> m_orderList;
 };
 
 /// The cells of an order line and the order modal's parts, shared by the board and the side
@@ -191,28 +190,29 @@ struct Cols {
 
 /// The progress cell: completed / required over a green bar.
 [[nodiscard]] V2Item *prog(const FactoryV2View &view, const VaduMetrics &m,
-                           const kjson::Object &order);
+                           const factory_common::OrderCard &order);
 /// The hours cell: worked / planned (live while people work) over the hours left.
 [[nodiscard]] V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m,
-                                const kjson::Object &order);
+                                const factory_common::OrderCard &order);
 /// The first line of the hours cell for `worked` minutes.
 [[nodiscard]] QList<V2Span> workedSpans(const FactoryV2View &view, const VaduMetrics &m,
-                                        const kjson::Object &order, double worked);
+                                        const factory_common::OrderCard &order, double worked);
 /// The process queue: one card per stage, or the amber no-plan tag.
 [[nodiscard]] V2Item *queue(const FactoryV2View &view, const VaduMetrics &m,
-                            const kjson::Object &order);
+                            const factory_common::OrderCard &order);
 /// The height an order line keeps for its queue.
 [[nodiscard]] double queueH(const VaduMetrics &m);
 /// Width share of a stage's card by status.
-[[nodiscard]] int cardFlex(const kjson::Object &stage);
+[[nodiscard]] int cardFlex(const factory_common::CardStage &stage);
 /// One process card.
 [[nodiscard]] V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m,
-                               const kjson::Object &stage, bool current);
+                               const factory_common::CardStage &stage, bool current);
 /// The overlapping faces of a card: three at most, then a "+n" disc.
-[[nodiscard]] V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people, bool active);
+[[nodiscard]] V2Item *faces(const VaduMetrics &m, const QList<factory_common::OrderPerson> &people,
+                            bool active);
 /// The spans of a card's hours line for `worked` minutes.
 [[nodiscard]] QList<V2Span> stageHours(const FactoryV2View &view, const VaduMetrics &m,
-                                       const kjson::Object &stage, double worked);
+                                       const factory_common::CardStage &stage, double worked);
 /// A glyph and a time: the live clock or span since `startMs`, or `fallback` ("—" when empty)
 /// when there is no start.
 [[nodiscard]] V2Item *clockChip(const FactoryV2View &view, VaduIcon icon, QColor color,
@@ -223,8 +223,8 @@ struct Cols {
 
 /// The process tab's facts and table.
 [[nodiscard]] VaduPart cardFacts(const FactoryV2View &view, VaduModalKit &kit,
-                                 const kjson::Object &order);
+                                 const factory_common::OrderCard &order);
 [[nodiscard]] VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit,
-                                    const kjson::Object &order);
+                                    const factory_common::OrderCard &order);
 
 } // namespace factory_v2

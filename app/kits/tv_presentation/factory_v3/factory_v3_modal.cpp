@@ -16,7 +16,6 @@ constexpr QRgb kSlate = 0xFF64748B;
 constexpr QRgb kFocus = 0xFFFBBF24;
 constexpr QRgb kUnit = 0xFF5B6B82;
 constexpr qreal kTableText = 13.8;
-constexpr VaduIcon kIndustry{0xF275};
 
 /// An order's id: a number truncated, else its text read as a decimal integer, else 0.
 qint64 orderId(const kjson::Object &order)
@@ -63,37 +62,38 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
     look.hours = [self](double minutes, qreal size) {
         return self ? self->hours(minutes, size, 0.8, QColor(fv3_modal::kUnit)) : QList<V2Span>{};
     };
-    const auto selectedPc = [self](const kjson::Object &stage) -> std::optional<factory_v3::Pc> {
+    using factory_common::CardStage;
+    const auto selectedPc = [self](const CardStage &stage) -> std::optional<factory_v3::Pc> {
         if (!self)
             return std::nullopt;
-        const QString key = kjson::textOrJson(stage, "key");
+        const QString &key = stage.key;
         if (!self->m_sel.contains(key))
             return std::nullopt;
         return self->pc(key);
     };
-    look.focus = [selectedPc](const kjson::Object &stage) -> std::optional<QColor> {
+    look.focus = [selectedPc](const CardStage &stage) -> std::optional<QColor> {
         const std::optional<factory_v3::Pc> colours = selectedPc(stage);
         if (!colours)
             return std::nullopt;
         return colours->own ? colours->base : QColor(fv3_modal::kFocus);
     };
-    look.glyphColor = [self](const kjson::Object &stage) {
+    look.glyphColor = [self](const CardStage &stage) {
         if (!self)
             return QColor(fv3_modal::kSlate);
-        const factory_v3::Pc colours = self->pc(kjson::textOrJson(stage, "key"));
+        const factory_v3::Pc colours = self->pc(stage.key);
         return colours.own ? colours.base : QColor(fv3_modal::kSlate);
     };
-    look.labelColor = [selectedPc](const kjson::Object &stage) -> std::optional<QColor> {
+    look.labelColor = [selectedPc](const CardStage &stage) -> std::optional<QColor> {
         const std::optional<factory_v3::Pc> colours = selectedPc(stage);
         if (colours && colours->own)
             return colours->base;
         return std::nullopt;
     };
-    look.clock = [self](const QString &status, const kjson::Object &stage) -> V2Item * {
+    look.clock = [self](const QString &status, const CardStage &stage) -> V2Item * {
         if (!self)
             return new V2Item;
         if (status == QLatin1String("in_progress")) {
-            const qint64 since = kjson::integer(kjson::at(stage, "run_since_ms"));
+            const qint64 since = stage.runSinceMs;
             const V2TextStyle style = chipStyle(QColor(fv3_modal::kBlue), fv3_modal::kTableText);
             V2Item *content = since < 1
                                   ? static_cast<V2Item *>(new V2Text(QStringLiteral("—"), style))
@@ -106,7 +106,7 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
                              fv3_modal::kTableText);
         }
         if (status == QLatin1String("paused")) {
-            const qint64 since = kjson::integer(kjson::at(stage, "paused_since_ms"));
+            const qint64 since = stage.pausedSinceMs;
             const V2TextStyle style = chipStyle(QColor(fv3_modal::kAmber), fv3_modal::kTableText);
             V2Item *content = nullptr;
             if (since >= 1) {
@@ -120,7 +120,7 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
                              fv3_modal::kTableText);
         }
         if (status == QLatin1String("done")) {
-            const QString doneMd = kjson::textOrJson(stage, "done_md");
+            const QString &doneMd = stage.doneMd;
             const QString text = doneMd.isEmpty() ? self->t(QStringLiteral("done_short")) : doneMd;
             const qreal size = fv3_modal::kTableText * 0.9;
             return clockChip(VaduIcon{0xF00C}, QColor(fv3_modal::kGreen),
@@ -142,7 +142,9 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
 void FactoryV3View::openOrder(qint64 id, bool bom)
 {
     touch();
-    const std::optional<kjson::Object> found = findItem(id);
+    const std::optional<kjson::Object> entry = findItem(id);
+    const std::optional<factory_common::OrderCard> found =
+        entry ? std::optional(factory_common::OrderCard::fromJson(*entry)) : std::nullopt;
     QString kind = t(QStringLiteral("orders"));
     if (kind.isEmpty())
         kind = t(QStringLiteral("c_order"));
@@ -154,45 +156,23 @@ void FactoryV3View::openOrder(qint64 id, bool bom)
     ticket.load = [src, id, language] { return factory_common::loadDetail(src, id, language); };
     ticket.head = [found, kind](const kjson::Object *detail,
                                 const kjson::Value &value) -> std::optional<VaduV2Head> {
-        kjson::Object order;
-        const kjson::Object *card = kjson::obj(kjson::at(value, "card"));
-        if (card && !card->empty())
-            order = *card;
-        else if (found)
-            order = *found;
-        VaduV2Head head;
-        kjson::Object person = kjson::object(kjson::at(order, "owner"));
-        if (person.empty())
-            person = kjson::object(kjson::at(order, "face"));
-        if (!person.empty())
-            head.person = person;
-        else
-            head.icon = fv3_modal::kIndustry;
-        head.kicker = kind;
-        if (!order.empty()) {
-            head.kicker += QStringLiteral(" · ") + kjson::textOrJson(order, "code");
-            head.lines = {kjson::textOrJson(order, "client"),
-                          factory_common::due(kjson::object(kjson::at(order, "deadline")))};
-        }
-        head.title = kjson::textOrJson(order, "title");
-        if (detail)
-            head.webUrl = kjson::textOrJson(*detail, "web_url");
-        return head;
+        return factory_common::orderHead(detail, value, found, kind);
     };
     ticket.tabs = [self, bom](const kjson::Object *detail,
                               const kjson::Value &value) -> QList<VaduV2Tab> {
         QList<VaduV2Tab> tabs;
         if (!self)
             return tabs;
-        const kjson::Object card = kjson::object(kjson::at(value, "card"));
-        tabs.append({self->t(QStringLiteral("m_process")),
-                     kjson::integer(kjson::at(card, "required")), [self, card](VaduModalKit &kit) {
-                         if (!self)
-                             return kit.empty({});
-                         const factory_common::ProcessTabLook look = self->processLook();
-                         return kit.scroll({factory_common::cardFacts(*self, look, kit, card),
-                                            factory_common::processTable(*self, look, kit, card)});
-                     }});
+        const factory_common::OrderCard card =
+            factory_common::OrderCard::fromJson(kjson::object(kjson::at(value, "card")));
+        tabs.append(
+            {self->t(QStringLiteral("m_process")), card.required, [self, card](VaduModalKit &kit) {
+                 if (!self)
+                     return kit.empty({});
+                 const factory_common::ProcessTabLook look = self->processLook();
+                 return kit.scroll({factory_common::cardFacts(*self, look, kit, card),
+                                    factory_common::processTable(*self, look, kit, card)});
+             }});
         if (!detail)
             return tabs;
         const QList<kjson::Object> stages = kjson::objects(*detail, "stages");

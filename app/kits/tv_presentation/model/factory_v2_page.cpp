@@ -13,6 +13,29 @@ QString FactoryV2Page::processLabel(const QString &key) const
     return key;
 }
 
+Order Order::fromJson(const kjson::Object &order)
+{
+    Order out;
+    out.card = factory_common::OrderCard::fromJson(order);
+    out.flags = kjson::objects(order, "flags");
+    out.deadline = kjson::object(order, "deadline");
+    for (const auto &member : order) {
+        if (kjson::isTrue(&member.value()))
+            out.trueMembers << kjson::qstr(member.key());
+    }
+    QStringList parts{out.card.code, out.card.title, out.card.client};
+    for (const factory_common::CardStage &stage : out.card.stages) {
+        parts << stage.label;
+        for (const factory_common::OrderPerson &person : stage.assignedPeople)
+            parts << person.name;
+        parts << stage.assignedNames;
+        for (const factory_common::OrderPerson &person : stage.activePeople)
+            parts << person.name;
+    }
+    out.searchText = parts.join(u' ').toLower();
+    return out;
+}
+
 FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload)
 {
     FactoryV2Page page;
@@ -54,6 +77,9 @@ FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload)
         a.deadline = kjson::object(entry, "deadline");
         page.attention.append(std::move(a));
     }
+    for (const kjson::Object &order : kjson::objects(payload, "cards"))
+        page.orders.append(Order::fromJson(order));
+    page.nowMs = kjson::integer(payload, "now_ms");
     return page;
 }
 

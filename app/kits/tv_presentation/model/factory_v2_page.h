@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/factory_order_card.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 /// The factory V2 board's page, without widgets: what the board shows beside its orders (the
 /// key figures, the notices, the processes of the picker, the people working now and the
@@ -57,11 +59,32 @@ struct AttentionEntry {
     kjson::Object deadline;
 };
 
-/// The page (the answer's payload) without its orders ("cards", which the board's filters,
-/// lines and order modal read from the payload). Nothing fails: a list that is not a list
-/// reads as empty, its entries that are no maps are left out; texts read any value as text
-/// ("" for none or null), numbers as whole numbers (0 when they do not read), flags as the
-/// JSON literal true only.
+/// A work order of the board ("cards"): the order as the modal reads it, with what the board's
+/// line, filters and search need beside it.
+struct Order {
+    factory_common::OrderCard card;
+    /// The flag chips and the deadline as they came (the map entries of "flags"; "deadline" as
+    /// a map, empty for another value): the board's flag strip and the kit's due cell read
+    /// them.
+    QList<kjson::Object> flags;
+    kjson::Object deadline;
+    /// The members that are the JSON literal true, in order: a key figure's status filter
+    /// ("overdue", "problem", …) keeps the orders that have its key among them.
+    QStringList trueMembers;
+    /// The searched text, lower-cased: code, title and client, then per stage its label and
+    /// the names of its assigned ("assigned_people", then "assigned") and active people,
+    /// joined with single spaces.
+    QString searchText;
+
+    [[nodiscard]] bool isTrue(const QString &member) const { return trueMembers.contains(member); }
+
+    [[nodiscard]] static Order fromJson(const kjson::Object &order);
+};
+
+/// The page (the answer's payload). Nothing fails: a list that is not a list reads as empty,
+/// its entries that are no maps are left out; texts read any value as text ("" for none or
+/// null), numbers as whole numbers (0 when they do not read), minutes as the tolerant number (a
+/// number, or a text that reads as one), flags as the JSON literal true only.
 struct FactoryV2Page {
     /// The "kpi" figures by key (a key that is missing, or no whole number, reads as 0).
     QHash<QString, qint64> kpi;
@@ -69,6 +92,10 @@ struct FactoryV2Page {
     QList<Process> processes;
     QList<WorkingEntry> nowWorking;
     QList<AttentionEntry> attention;
+    /// The work orders ("cards"), in the payload's order.
+    QList<Order> orders;
+    /// The server time the page was made at ("now_ms"; 0 when it does not read).
+    qint64 nowMs = 0;
 
     /// The key figure `key` (0 when missing).
     [[nodiscard]] qint64 figure(const QString &key) const { return kpi.value(key); }

@@ -638,7 +638,7 @@ void ZvrFenloView::openShift(const zvr_fenlo::ZvrShift &given, int givenDay,
     QStringList lines{label, row.start + u'–' + row.end, row.site};
     lines.removeAll(QString());
     info.head.lines = lines;
-    info.head.webUrl = m_zvrWeb;
+    info.head.webUrl = m_monitor.zvrWeb;
 
     // Everything the body shows is taken now; the builder runs again on each build of the modal.
     const auto [confLabel, confTone] = conf(row, day);
@@ -804,7 +804,7 @@ void ZvrFenloView::openTodo(int index)
     QStringList lines{item.name, item.site};
     lines.removeAll(QString());
     info.head.lines = lines;
-    info.head.webUrl = m_zvrWeb;
+    info.head.webUrl = m_monitor.zvrWeb;
 
     QString when = item.at;
     if (when.isEmpty())

@@ -670,7 +670,7 @@ void ZvrFenloView::openDkOp(int index)
     QStringList lines{op.period, op.cargo};
     lines.removeAll(QString());
     info.head.lines = lines;
-    info.head.webUrl = m_dkWeb;
+    info.head.webUrl = m_monitor.dkWeb;
 
     const QString stateLabel = op.stateLabel;
     const QString stateTone = zfd::toneOf(op.state);

@@ -102,12 +102,9 @@ QStringList ZvrFenloView::kinds() const
 {
     QStringList list;
     if (response()) {
-        if (const kjson::Array *boards = kjson::arr(kjson::at(*response(), "boards"))) {
-            for (const kjson::Value &entry : *boards) {
-                const QString key = kjson::textOrJson(&entry);
-                if (boardKeys().contains(key))
-                    list << key;
-            }
+        for (const QString &key : m_monitor.boards) {
+            if (boardKeys().contains(key))
+                list << key;
         }
     }
     // The logistics board follows the map and pending boards, and only while its section is
@@ -139,14 +136,7 @@ int ZvrFenloView::startIndex() const
 {
     if (!response())
         return 0;
-    QString key = kjson::textOrJson(kjson::at(*response(), "start_key"));
-    const kjson::Array *boards = kjson::arr(kjson::at(*response(), "boards"));
-    if (key.isEmpty() && boards) {
-        const qint64 start = kjson::integer(kjson::at(*response(), "start"), -1);
-        if (start >= 0 && start < qint64(boards->size()))
-            key = kjson::textOrJson(&(*boards)[std::size_t(start)]);
-    }
-    return std::max<int>(0, int(kinds().indexOf(key)));
+    return std::max<int>(0, int(kinds().indexOf(m_monitor.startBoard())));
 }
 
 void ZvrFenloView::showBoard(int index, bool user)
@@ -220,8 +210,8 @@ void ZvrFenloView::onData()
     m_zvr = zvr_fenlo::ZvrPage::fromJson(p());
     m_pending = zvr_fenlo::PendingPage::fromJson(p());
     m_daskel = zvr_fenlo::DaskelPage::fromJson(p());
-    m_dkWeb = response() ? kjson::textOrJson(kjson::at(*response(), "dk_web")) : QString();
-    m_zvrWeb = response() ? kjson::textOrJson(kjson::at(*response(), "zvr_web")) : QString();
+    m_monitor =
+        response() ? zvr_fenlo::MonitorPage::fromJson(*response()) : zvr_fenlo::MonitorPage();
     if (m_index >= kinds().size())
         m_index = 0;
     applySaved();

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/model/production_monitor/daskel_page.h"
+#include "kits/tv_presentation/model/production_monitor/monitor_page.h"
 #include "kits/tv_presentation/model/production_monitor/pending_page.h"
 #include "kits/tv_presentation/model/production_monitor/zvr_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -316,8 +317,6 @@ private:
     zvr_fenlo::ZvrPage m_zvr;
     zvr_fenlo::PendingPage m_pending;
     zvr_fenlo::DaskelPage m_daskel;
-    // The logistics board's web link (the page's `dk_web`).
-    QString m_dkWeb;
-    // The production board's web link (the page's `zvr_web`).
-    QString m_zvrWeb;
+    // The boards offered, the start board and the boards' web links.
+    zvr_fenlo::MonitorPage m_monitor;
 };
