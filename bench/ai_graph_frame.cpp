@@ -47,18 +47,18 @@ kjson::Object graphJson(const KnowledgeGraph &g)
     return out;
 }
 
-QList<kjson::Object> vaults()
+QList<ai_graph_data::GraphVault> vaults()
 {
     const QStringList colors = {QStringLiteral("#38BDF8"), QStringLiteral("#F472B6"),
                                 QStringLiteral("#34D399"), QStringLiteral("#FBBF24"),
                                 QStringLiteral("#A78BFA"), QStringLiteral("#F87171")};
-    QList<kjson::Object> out;
+    QList<ai_graph_data::GraphVault> out;
     for (int v = 0; v < KnowledgeGraph::kVaults; ++v) {
         kjson::Object vault;
         vault["key"] = kjson::jstr(QStringLiteral("brain-%1").arg(v));
         vault["color"] = kjson::jstr(colors[v]);
         vault["name"] = kjson::jstr(QStringLiteral("Brain %1").arg(v + 1));
-        out.append(std::move(vault));
+        out.append(ai_graph_data::GraphVault::fromJson(vault));
     }
     return out;
 }

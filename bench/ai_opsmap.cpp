@@ -135,7 +135,7 @@ AiOpsMapView &view()
         AiOpsMapViewState *s = out->state();
         s->wallNow = [] { return kNow; };
         (void)s->_build(mapAnswer());
-        s->liveData = liveAnswer();
+        s->liveData = aiopsmap::OpsLivePage::fromJson(liveAnswer());
         AiRng rng(7);
         for (int i = 0; i < kPulses; ++i) {
             AiOpsPulse pulse;
@@ -161,8 +161,8 @@ AiOpsMapView &view()
             }
             s->bursts.push_back(std::move(burst));
         }
-        s->recentEvents.assign(6,
-                               kjson::Object{{"kind", "resolved"}, {"lbl", "#1042"}, {"t", kNow}});
+        s->recentEvents.assign(6, aiopsmap::OpsEvent::fromJson(kjson::Object{
+                                      {"kind", "resolved"}, {"lbl", "#1042"}, {"t", kNow}}));
         s->selected = s->nodes[20];
         s->focusIndex = 2; // the layer card, without the flight into the layer
         s->caption = QStringLiteral("✅ Report answered #1042");

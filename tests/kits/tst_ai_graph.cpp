@@ -91,6 +91,28 @@ kjson::Object feedEvent(const QString &at, const QString &note, const QString &k
     return out;
 }
 
+// Brains as the state keeps them.
+QList<ai_graph_data::GraphVault> brainsOf(const QList<kjson::Object> &vaults)
+{
+    QList<ai_graph_data::GraphVault> out;
+    for (const kjson::Object &v : vaults)
+        out.append(ai_graph_data::GraphVault::fromJson(v));
+    return out;
+}
+
+// A feed event as the state keeps it.
+ai_graph_data::GraphEvent played(const kjson::Object &event)
+{
+    return ai_graph_data::GraphEvent::fromJson(event);
+}
+
+// Today's counts as the state keeps them.
+ai_graph_data::GraphToday todayOf(const kjson::Object &today)
+{
+    const kjson::Value value(today);
+    return ai_graph_data::GraphToday::fromJson(&value);
+}
+
 // A feed answer with events e<from> … (newest first: the highest number first).
 QByteArray feedOf(int from, int count, const QString &now = QStringLiteral("2026-12-31 09:00:00"),
                   int total = 7)
@@ -139,7 +161,7 @@ private:
     VuridudGraphViewState *settled(const kjson::Object &graph, QList<kjson::Object> vaults = {})
     {
         VuridudGraphViewState *state = makeState();
-        state->_vaults = std::move(vaults);
+        state->_vaults = brainsOf(vaults);
         state->clock().start();
         [&] { QVERIFY(state->_setData(graph)); }();
         [&] { QVERIFY(kWaitFor([&] { return !state->_settling; }, 20'000)); }();
@@ -374,9 +396,9 @@ private Q_SLOTS:
         QCOMPARE(state->_since, QString("2026-12-31 08:58:00"));
         // The first page fills the rows with its first five events, and queues nothing.
         QCOMPARE(int(state->_feed.size()), 5);
-        QCOMPARE(kjson::str(state->_feed.front(), "note"), QString("n-0-6"));
+        QCOMPARE(state->_feed.front().note.text(), QString("n-0-6"));
         QVERIFY(state->_queue.empty());
-        QCOMPARE(kjson::integer(state->_today, "total"), 7);
+        QCOMPARE(int(state->_today.total.value_or(0)), 7);
         // 20 s later the next poll carries the cursor.
         ticks(state, 20.1);
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kAi).size() == 4; }));
@@ -392,12 +414,12 @@ private Q_SLOTS:
         // A reboot's first page shows five rows even when they were seen.
         m_feed = feedOf(4, 6, QString(), -1);
         state->_pollFeed(true);
-        QVERIFY(kWaitFor([&] { return kjson::str(state->_feed.front(), "note") == u"n-0-9"; }));
+        QVERIFY(kWaitFor([&] { return state->_feed.front().note.text() == u"n-0-9"; }));
         QCOMPARE(int(state->_feed.size()), 5);
         QVERIFY(state->_queue.empty());
         // No "now": the cursor stays; no "today": the day's count stays.
         QCOMPARE(state->_since, QString("2026-12-31 08:58:00"));
-        QCOMPARE(kjson::integer(state->_today, "total"), 7);
+        QCOMPARE(int(state->_today.total.value_or(0)), 7);
         // Overlapping pages: only the unseen ones, oldest first, each once.
         m_feed = feedOf(8, 5, QStringLiteral("2026-12-31 09:01:30"));
         state->_pollFeed();
@@ -405,8 +427,8 @@ private Q_SLOTS:
         state->_pollFeed();
         QVERIFY(kSettle());
         QCOMPARE(int(state->_queue.size()), 3);
-        QCOMPARE(kjson::str(state->_queue[0], "note"), QString("n-0-10"));
-        QCOMPARE(kjson::str(state->_queue[2], "note"), QString("n-0-12"));
+        QCOMPARE(state->_queue[0].note.text(), QString("n-0-10"));
+        QCOMPARE(state->_queue[2].note.text(), QString("n-0-12"));
         QCOMPARE(state->_since, QString("2026-12-31 08:59:30"));
     }
 
@@ -443,7 +465,7 @@ private Q_SLOTS:
         held.at(0)->respondJson(500, QByteArray("{}"));
         QVERIFY(kSettle());
         QVERIFY(state->_live);
-        QCOMPARE(kjson::integer(state->_today, "total"), 40);
+        QCOMPARE(int(state->_today.total.value_or(0)), 40);
         QCOMPARE(state->_since, QString("2026-12-31 09:58:00"));
     }
 
@@ -513,10 +535,10 @@ private Q_SLOTS:
     void aBirthWhileSettlingDropsTheWorkersPositions()
     {
         VuridudGraphViewState *state = makeState();
-        state->_vaults = {vault("a")};
+        state->_vaults = brainsOf({vault("a")});
         state->clock().start();
         QVERIFY(state->_setData(starOf(1, 400)));
-        state->_queue.push_back(feedEvent("t", "born", "new"));
+        state->_queue.push_back(played(feedEvent("t", "born", "new")));
         state->_playQueue();
         QCOMPARE(int(state->_nodes.size()), 402);
         const QPointF placed(state->_pos[2 * 401], state->_pos[2 * 401 + 1]);
@@ -644,12 +666,13 @@ private Q_SLOTS:
         state->_tour = false;
         state->_lastInput = 1e9;
         for (int i = 0; i < 4; ++i)
-            state->_feed.push_back(feedEvent("old", "n-0-0", "read"));
+            state->_feed.push_back(played(feedEvent("old", "n-0-0", "read")));
         for (int i = 0; i < 3; ++i)
-            state->_queue.push_back(feedEvent(QStringLiteral("e%1").arg(i), "n-0-1", "updated"));
+            state->_queue.push_back(
+                played(feedEvent(QStringLiteral("e%1").arg(i), "n-0-1", "updated")));
         ticks(state, 0.02);
         QCOMPARE(int(state->_queue.size()), 2);
-        QCOMPARE(kjson::str(state->_feed.front(), "at"), QString("e0"));
+        QCOMPARE(state->_feed.front().at.text(), QString("e0"));
         ticks(state, 2.7);
         QCOMPARE(int(state->_queue.size()), 2);
         ticks(state, 0.12);
@@ -657,7 +680,7 @@ private Q_SLOTS:
         ticks(state, 2.8);
         QVERIFY(state->_queue.empty());
         QCOMPARE(int(state->_feed.size()), 5);
-        QCOMPARE(kjson::str(state->_feed.front(), "at"), QString("e2"));
+        QCOMPARE(state->_feed.front().at.text(), QString("e2"));
         // A known note only flashes.
         QVERIFY(!state->_nodes[2].flashNew);
         QVERIFY(state->_nodes[2].flash > 0);
@@ -672,7 +695,7 @@ private Q_SLOTS:
             settled(graphOf(nodes, {{0, 1}, {2, 3}}), {vault("a"), vault("b")});
         state->_tour = false;
         const auto play = [&](const kjson::Object &e) {
-            state->_queue.push_back(e);
+            state->_queue.push_back(played(e));
             state->_lastPlay = -1e9;
             state->_playQueue();
         };
@@ -710,7 +733,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !state->_cacheBusy; }));
         const qint64 picture = state->_cache.cacheKey();
         const double shotT0 = state->_shotT0;
-        state->_queue.push_back(feedEvent("x", "born", "edit_create"));
+        state->_queue.push_back(played(feedEvent("x", "born", "edit_create")));
         state->_lastPlay = -1e9;
         state->_playQueue();
         QCOMPARE(state->_shot, QString("node"));
@@ -850,15 +873,15 @@ private Q_SLOTS:
         kjson::Array nodes;
         for (int i = 0; i < 1234; ++i)
             nodes.push_back(entry(QStringLiteral("n%1").arg(i), 0, "N"));
-        state->_vaults = {vault("a"), vault("b"), vault("c")};
+        state->_vaults = brainsOf({vault("a"), vault("b"), vault("c")});
         QVERIFY(state->_setData(graphOf(nodes, {{0, 1}, {1, 2}})));
         QCOMPARE(state->_countsText(), QString("1,234 notes · 2 links · 3 brains"));
         QVERIFY(state->_setData(
             graphOf(kjson::Array{entry("a", 0, "A"), entry("b", 0, "B"), entry("c", 0, "C")})));
         QCOMPARE(state->_settlingText(), QString("Settling 3 notes…"));
-        state->_today = kjson::Object{{"total", "many"}};
+        state->_today = todayOf(kjson::Object{{"total", "many"}});
         QCOMPARE(state->_todayText(), QString("0 learned today"));
-        state->_today = kjson::Object{{"total", 4321}};
+        state->_today = todayOf(kjson::Object{{"total", 4321}});
         QCOMPARE(state->_todayText(), QString("4,321 learned today"));
     }
 
@@ -1240,7 +1263,7 @@ private Q_SLOTS:
         QCOMPARE(state->_nodeHead(14), QString(" "));
         QCOMPARE(state->_vaultColor(7), QRgb(0xFF94A3B8));
         QCOMPARE(state->_vaultText(7, "name"), QString());
-        state->_today = kjson::Object{{"by_vault", kjson::Object{{"a", 0}, {"b", 3.9}}}};
+        state->_today = todayOf(kjson::Object{{"by_vault", kjson::Object{{"a", 0}, {"b", 3.9}}}});
         QCOMPARE(state->_vaultCount(0), QString("13 notes"));
         QCOMPARE(state->_vaultCount(1), QString("1 notes · +3 learned today"));
         QCOMPARE(state->_vaultCount(2), QString());
@@ -1332,8 +1355,9 @@ private Q_SLOTS:
         const AiGraphOverlays &empty = overlaysOf(state, QSizeF(1920, 1080));
         QCOMPARE(empty.feedTitle, QString("⚡ Live"));
         QCOMPARE(empty.feedRows, QStringList{"Nothing learned in the last hours."});
-        state->_feed.push_back(feedEvent("2025-05-01 09:07:33", "n1", "edit_save", "b", "Priced"));
-        state->_feed.push_back(feedEvent("2025-05-01", "n2", "zz", "x", "Odd"));
+        state->_feed.push_back(
+            played(feedEvent("2025-05-01 09:07:33", "n1", "edit_save", "b", "Priced")));
+        state->_feed.push_back(played(feedEvent("2025-05-01", "n2", "zz", "x", "Odd")));
         QCOMPARE(overlaysOf(state, QSizeF(1920, 1080)).feedRows,
                  QStringList({"09:07|edited|Priced", "|ev_zz|Odd"}));
         // One legend line per brain in the server's order; the chosen one only off the overview.

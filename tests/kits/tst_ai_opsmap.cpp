@@ -148,13 +148,13 @@ private Q_SLOTS:
         AiOpsMapViewState *state = makeState();
         state->start();
         QVERIFY(kWaitFor([&] { return state->clock().running(); }));
-        QCOMPARE(kjson::str(*state->liveData, "total"), QString("57"));
+        QCOMPARE(state->liveData->total, 57.0);
         QCOMPARE(state->eventCount, 49);
         QCOMPARE(int(state->seenKeys.size()), 20);
         QCOMPARE(int(state->eventQueue.size()), 8);
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(state->eventQueue[std::size_t(i)].due, 0.6 + 0.7 * i);
-            QCOMPARE(kjson::str(state->eventQueue[std::size_t(i)].event, "k"),
+            QCOMPARE(state->eventQueue[std::size_t(i)].event.key,
                      QStringLiteral("e%1").arg(12 + i));
         }
         ticks(state, 5.45);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(state->eventQueue[0].due, t);
         QCOMPARE(state->eventQueue[1].due, t + 0.45);
         QCOMPARE(state->eventQueue[2].due, t + 0.9);
-        QCOMPARE(kjson::str(state->eventQueue[0].event, "k"), QString("e20"));
+        QCOMPARE(state->eventQueue[0].event.key, QString("e20"));
         // Nothing new: nothing queued.
         state->_pollLive();
         QVERIFY(kSettle());
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return state->appliedPollSeq == state->pollSeq; }));
         QVERIFY(kSettle());
         QCOMPARE(int(state->eventQueue.size()), 40);
-        QCOMPARE(kjson::str(state->eventQueue.front().event, "k"), QString("e105"));
+        QCOMPARE(state->eventQueue.front().event.key, QString("e105"));
     }
 
     void anOlderAnswerArrivingLateIsIgnored()
@@ -235,7 +235,7 @@ private Q_SLOTS:
         held.at(0)->respondJson(200, live(0, 21, 65));
         QVERIFY(kSettle());
         QCOMPARE(state->liveTotal, 70);
-        QCOMPARE(kjson::integer(*state->liveData, "total"), 70);
+        QCOMPARE(state->liveData->total, 70.0);
     }
 
     void seenKeysKeepTheNewestOnly()
@@ -265,7 +265,7 @@ private Q_SLOTS:
         const int queued = int(state->eventQueue.size());
         m_live = "{\"events\":[1],\"total\":3}";
         state->_pollLive();
-        QVERIFY(kWaitFor([&] { return kjson::isTrue(kjson::at(*state->liveData, "_stale")); }));
+        QVERIFY(kWaitFor([&] { return state->liveData->stale; }));
         QCOMPARE(int(state->eventQueue.size()), queued);
         QCOMPARE(state->liveTotal, 57);
     }
@@ -402,7 +402,8 @@ private Q_SLOTS:
         QFETCH(bool, big);
         AiOpsMapViewState *state = builtState(mapWith(0));
         state->liveTotal = 10;
-        state->_startPulse(liveEvent("a", {"nope", "root_brain", "gone"}, "ocr", big).as_object());
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(
+            liveEvent("a", {"nope", "root_brain", "gone"}, "ocr", big).as_object()));
         QVERIFY(state->pulses.empty());
         QCOMPARE(state->nodeById.value("root_brain")->flash, big ? 1.4 : 0.9);
         QCOMPARE(state->nodeById.value("root_brain")->flashColor, QRgb(0xFFA3E635));
@@ -416,19 +417,20 @@ private Q_SLOTS:
         AiOpsMapViewState *state = builtState(mapWith(0));
         state->liveTotal = 1000;
         for (int i = 0; i < 60; ++i)
-            state->_startPulse(
-                liveEvent(QString::number(i), {"root_situation", "root_result"}).as_object());
+            state->_startPulse(aiopsmap::OpsEvent::fromJson(
+                liveEvent(QString::number(i), {"root_situation", "root_result"}).as_object()));
         QCOMPARE(int(state->pulses.size()), 60);
-        state->_startPulse(liveEvent("n", {"root_situation", "root_result"}).as_object());
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(
+            liveEvent("n", {"root_situation", "root_result"}).as_object()));
         QCOMPARE(int(state->pulses.size()), 60);
         QCOMPARE(state->eventCount, 61);
-        QCOMPARE(kjson::str(state->recentEvents.front(), "k"), QString("n"));
+        QCOMPARE(state->recentEvents.front().key, QString("n"));
         QCOMPARE(int(state->recentEvents.size()), 6);
-        state->_startPulse(
-            liveEvent("b", {"root_situation", "root_result"}, "chat", true).as_object());
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(
+            liveEvent("b", {"root_situation", "root_result"}, "chat", true).as_object()));
         QCOMPARE(int(state->pulses.size()), 60);
-        QCOMPARE(kjson::str(state->pulses.front().event, "k"), QString("1"));
-        QCOMPARE(kjson::str(state->pulses.back().event, "k"), QString("b"));
+        QCOMPARE(state->pulses.front().event.key, QString("1"));
+        QCOMPARE(state->pulses.back().event.key, QString("b"));
         QCOMPARE(state->pulses.back().size, 24 + 2.5);
     }
 
@@ -453,7 +455,8 @@ private Q_SLOTS:
         AiOpsMapViewState *state = builtState(mapWith(2));
         state->liveTotal = 5;
         // n0 and n1 are 112 apart: 0.373 s.
-        state->_startPulse(liveEvent("b", {"n0", "n1"}, "brain", true).as_object());
+        state->_startPulse(
+            aiopsmap::OpsEvent::fromJson(liveEvent("b", {"n0", "n1"}, "brain", true).as_object()));
         QCOMPARE(state->nodeById.value("n0")->flash, 0.6);
         ticks(state, 0.35);
         QCOMPARE(int(state->pulses.size()), 1);
@@ -502,7 +505,7 @@ private Q_SLOTS:
         kjson::Object e = liveEvent("c", {"root_agents"}, kind, true).as_object();
         if (!label.isEmpty())
             e["lbl"] = kjson::jstr(label);
-        state->_startPulse(e);
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(e));
         QCOMPARE(*state->caption, caption);
         QCOMPARE(state->bursts.front().color, color);
     }
@@ -513,7 +516,7 @@ private Q_SLOTS:
         kjson::Object e = liveEvent("c", {"root_agents"}, "chat", true).as_object();
         // "💬 AI chat " is 11 code units.
         e["lbl"] = kjson::jstr(QString(39, u'x'));
-        state->_startPulse(e);
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(e));
         QCOMPARE(state->caption->size(), 50);
         QCOMPARE(state->bursts.front().label, state->caption->left(34));
     }
@@ -521,7 +524,7 @@ private Q_SLOTS:
     void aReloadLetsPulsesFinishOnTheirOwnNodes()
     {
         AiOpsMapViewState *state = builtState(mapWith(2));
-        state->_startPulse(liveEvent("p", {"n0", "n1"}).as_object());
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(liveEvent("p", {"n0", "n1"}).as_object()));
         const AiOpsNodePtr former = state->nodeById.value("n0");
         former->flashColor = 0xFF123456;
         QVERIFY(state->_build(mapWith(0), true));
@@ -532,7 +535,8 @@ private Q_SLOTS:
         QVERIFY(state->pulses.empty());
         QVERIFY(state->nodeById.value("root_agents")->flash == 0);
         // New events skip the node that is gone.
-        state->_startPulse(liveEvent("q", {"n0", "root_agents", "root_result"}).as_object());
+        state->_startPulse(aiopsmap::OpsEvent::fromJson(
+            liveEvent("q", {"n0", "root_agents", "root_result"}).as_object()));
         QCOMPARE(int(state->pulses.back().path.size()), 2);
     }
 
@@ -884,10 +888,10 @@ private Q_SLOTS:
             got = state->_tok(argument);
         else {
             const kjson::Value value = kjson::parse(argument.toUtf8()).value();
-            got = state->_text(&value);
+            got = state->_text(aiopsmap::LocalText::fromJson(&value));
         }
         QCOMPARE(got, result);
-        QCOMPARE(state->_text(nullptr), QString());
+        QCOMPARE(state->_text(aiopsmap::LocalText::fromJson(nullptr)), QString());
     }
 
     void textTables()

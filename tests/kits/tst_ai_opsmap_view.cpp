@@ -158,9 +158,9 @@ private Q_SLOTS:
         AiOpsMapViewState *s = v->state();
         emptyScene(s);
         // Heat 15 on "hot": one fresh event of n 15, and one too old to count.
-        s->liveData =
+        s->liveData = aiopsmap::OpsLivePage::fromJson(
             parsed("{'events':[{'t':1767157400,'n':15,'path':['hot']},"
-                   "            {'t':1767157000,'n':40,'path':['hot']},{'t':'x','path':'hot'}]}");
+                   "            {'t':1767157000,'n':40,'path':['hot']},{'t':'x','path':'hot'}]}"));
         for (const AiOpsNodePtr &node : s->nodes) {
             node->x = 0;
             node->y = 0;
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, shown);
         const kjson::Value value = kjson::parse(json.toUtf8()).value();
-        QCOMPARE(AiOpsPainter::_compact(&value), shown);
+        QCOMPARE(aiopsmap::compactFigure(&value), shown);
     }
 
     void pulsesRiseAndTheirGhostsWaitForTheTrail()
@@ -473,7 +473,8 @@ private Q_SLOTS:
         QFETCH(QList<double>, heights);
         QFETCH(int, dots);
         AiOpsMapView *v = view();
-        v->state()->liveData = kjson::parse(live.toUtf8()).value().as_object();
+        v->state()->liveData =
+            aiopsmap::OpsLivePage::fromJson(kjson::parse(live.toUtf8()).value().as_object());
         Q_EMIT v->state()->changed();
         const AiOpsOverlays &o = v->overlays();
         QCOMPARE(int(o.bars.size()), int(heights.size()));
@@ -493,9 +494,11 @@ private Q_SLOTS:
         AiOpsMapViewState *s = v->state();
         s->recentEvents.clear();
         for (int i = 0; i < 5; ++i)
-            s->recentEvents.push_back(parsed("{'kind':'chat','t':1}"));
-        s->recentEvents.push_front(parsed("{'kind':'resolved','lbl':'#1042','t':1767157407}"));
-        s->recentEvents.push_back(parsed("{'kind':'xyz'}"));
+            s->recentEvents.push_back(
+                aiopsmap::OpsEvent::fromJson(parsed("{'kind':'chat','t':1}")));
+        s->recentEvents.push_front(aiopsmap::OpsEvent::fromJson(
+            parsed("{'kind':'resolved','lbl':'#1042','t':1767157407}")));
+        s->recentEvents.push_back(aiopsmap::OpsEvent::fromJson(parsed("{'kind':'xyz'}")));
         Q_EMIT s->changed();
         const AiOpsOverlays &o = v->overlays();
         QCOMPARE(int(o.eventLines.size()), 4);
@@ -504,7 +507,7 @@ private Q_SLOTS:
         QCOMPARE(o.eventLines[0].dot, QRgb(0xFFFBBF24));
         QCOMPARE(o.eventLines[1].text, QString("💬 AI chat"));
         // A kind without a look: the blue dot, no emoji, the kind itself.
-        s->recentEvents.push_front(parsed("{'kind':'xyz','lbl':''}"));
+        s->recentEvents.push_front(aiopsmap::OpsEvent::fromJson(parsed("{'kind':'xyz','lbl':''}")));
         Q_EMIT s->changed();
         QCOMPARE(v->overlays().eventLines[0].dot, QRgb(0xFF2196F3));
         QCOMPARE(v->overlays().eventLines[0].text.trimmed(), QString("xyz"));
@@ -528,7 +531,7 @@ private Q_SLOTS:
     {
         AiOpsMapView *v = view();
         AiOpsMapViewState *s = v->state();
-        s->liveData = parsed(
+        s->liveData = aiopsmap::OpsLivePage::fromJson(parsed(
             "{'state':{"
             "            'cascade':{'in_use':'tamsel','accounts':["
             "              {'engine_id':'tamsel','label':'Claude Tamsel Velmar','exhausted':true},"
@@ -541,7 +544,7 @@ private Q_SLOTS:
             "{'name':'late','started':1767157500},{'name':'unknown'}],"
             "                   'today':9},"
             "            'velia':{'vibe_runs':2}},"
-            "          'counts':{'velia':5,'ocr':'x'}}");
+            "          'counts':{'velia':5,'ocr':'x'}}"));
         Q_EMIT s->changed();
         const AiOpsOverlays &o = v->overlays();
         QCOMPARE(int(o.chips.size()), 3);
@@ -559,11 +562,11 @@ private Q_SLOTS:
         QCOMPARE(o.velia, QString("2 code running · 5 events"));
         QCOMPARE(o.offline, QString("1"));
         // Nothing running; no state at all.
-        s->liveData = parsed("{'state':{'ops':{'running':[]}}}");
+        s->liveData = aiopsmap::OpsLivePage::fromJson(parsed("{'state':{'ops':{'running':[]}}}"));
         Q_EMIT s->changed();
         QVERIFY(v->overlays().noneRunning);
         QCOMPARE(v->overlays().running, QStringList{"none running right now"});
-        s->liveData = parsed("{'state':[1]}");
+        s->liveData = aiopsmap::OpsLivePage::fromJson(parsed("{'state':[1]}"));
         Q_EMIT s->changed();
         QCOMPARE(v->overlays().resolver, QString("0/0 working · 0 queued · 0 today"));
         QVERIFY(v->overlays().chips.empty());
@@ -641,8 +644,7 @@ private Q_SLOTS:
         const int rebuilds = v->rebuildCount();
         m_liveStatus = 500;
         v->state()->_pollLive();
-        QVERIFY(
-            kWaitFor([v] { return kjson::isTrue(kjson::at(*v->state()->liveData, "_stale")); }));
+        QVERIFY(kWaitFor([v] { return v->state()->liveData->stale; }));
         QCOMPARE(v->overlays().liveDot, QRgb(0xFF64748B));
         QCOMPARE(v->overlays().resolver, resolver);
         QCOMPARE(int(v->overlays().bars.size()), 3);

@@ -6,6 +6,7 @@
 #include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/detach.h"
+#include "core/json_shape.h"
 #include "core/timers.h"
 #include "kits/tv_presentation/ai/ai_graph_layout.h"
 
@@ -46,29 +47,6 @@ QString failureText(const std::exception_ptr &failure)
     if (const auto *other = kFailureAs<std::exception>(failure))
         return QString::fromUtf8(other->what());
     return QStringLiteral("unknown failure");
-}
-
-// A value as text: a text as it is, another scalar written out, "null" when absent or null.
-QString textForm(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return QStringLiteral("null");
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    if (value->is_int64())
-        return QString::number(value->get_int64());
-    if (value->is_uint64())
-        return QString::number(value->get_uint64());
-    return kjson::textOrJson(value);
-}
-
-// A JSON number held within the integers (truncated toward zero).
-std::optional<int> whole(const kjson::Value &value)
-{
-    const std::optional<double> n = kjson::number(&value);
-    if (!n)
-        return std::nullopt;
-    return int(std::trunc(aiClamp(*n, -2e9, 2e9)));
 }
 
 // The node sprite: a solid white disc with a soft rim.
@@ -176,7 +154,7 @@ void VuridudGraphViewState::rebuild()
 int VuridudGraphViewState::_vaultIndex(const QString &key) const
 {
     for (qsizetype i = 0; i < _vaults.size(); ++i) {
-        if (ai_graph_data::textForm(kjson::at(_vaults.at(i), "key")) == key)
+        if (_vaults.at(i).key == key)
             return int(i);
     }
     return -1;
@@ -186,7 +164,8 @@ QRgb VuridudGraphViewState::_vaultColor(int vault) const
 {
     if (vault < 0 || vault >= _vaults.size())
         return graph_style::kUnknownVault;
-    return aiHex(ai_graph_data::textForm(kjson::at(_vaults.at(vault), "color"))).rgba();
+    return aiHex(_vaults.at(vault).texts.value(QStringLiteral("color"), QStringLiteral("null")))
+        .rgba();
 }
 
 QRgb VuridudGraphViewState::_nodeColor(int vault) const
@@ -254,19 +233,19 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
         failBoot(ai_graph_data::failureText(graph.failure()));
         co_return;
     }
-    const std::optional<QList<kjson::Object>> vaults =
-        aiStrictObjects(kjson::at(bootstrap.value(), "vaults"));
-    if (!vaults) {
+    std::optional<ai_graph_data::GraphBootPage> brains;
+    try {
+        brains = ai_graph_data::GraphBootPage::fromJson(bootstrap.value());
+    } catch (const KShapeError &) {
         failBoot(QStringLiteral("the vaults are not a list of objects"));
         co_return;
     }
-    const kjson::Value *today = kjson::at(bootstrap.value(), "today");
     if (!_setData(graph.value())) {
         failBoot(QStringLiteral("a node or link entry is malformed"));
         co_return;
     }
-    _vaults = *vaults;
-    _today = kjson::object(today);
+    _vaults = std::move(brains->vaults);
+    _today = std::move(brains->today);
     rebuild();
     co_await pollTask(true);
     if (!ticket || !self)
@@ -283,13 +262,6 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
     connect(_rebootTimer, &KTimer::timeout, this, &VuridudGraphViewState::_boot);
     _rebootTimer->start();
     clock().start();
-}
-
-QString VuridudGraphViewState::_evKey(const kjson::Object &event)
-{
-    return ai_graph_data::textForm(kjson::at(event, "at")) + u'|' +
-           ai_graph_data::textForm(kjson::at(event, "note")) + u'|' +
-           ai_graph_data::textForm(kjson::at(event, "kind"));
 }
 
 void VuridudGraphViewState::markSeen(const QString &key)
@@ -326,10 +298,10 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
         }
         co_return;
     }
-    const kjson::Object &page = answer.value();
+    const ai_graph_data::GraphFeedPage page =
+        ai_graph_data::GraphFeedPage::fromJson(answer.value());
     if (newest) {
-        const kjson::Value *now = kjson::at(page, "now");
-        QString text = now && !now->is_null() ? ai_graph_data::textForm(now) : QString();
+        QString text = page.now;
         const qsizetype blank = text.indexOf(u' ');
         if (blank >= 0)
             text[blank] = u'T';
@@ -337,7 +309,7 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
         if (!text.isEmpty() && at.isValid())
             _since = at.addSecs(-120).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    const std::optional<QList<kjson::Object>> events = aiStrictObjects(kjson::at(page, "events"));
+    const std::optional<QList<ai_graph_data::GraphEvent>> &events = page.events;
     if (!events) {
         if (newest) {
             _live = false;
@@ -345,9 +317,9 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
         }
         co_return;
     }
-    std::vector<const kjson::Object *> fresh;
-    for (const kjson::Object &event : *events) {
-        const QString key = _evKey(event);
+    std::vector<const ai_graph_data::GraphEvent *> fresh;
+    for (const ai_graph_data::GraphEvent &event : *events) {
+        const QString key = event.key();
         if (_seen.contains(key))
             continue;
         markSeen(key);
@@ -370,8 +342,8 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
     }
     if (newest) {
         m_appliedPoll = poll.seq();
-        if (const kjson::Object *today = kjson::obj(kjson::at(page, "today")))
-            _today = *today;
+        if (page.today)
+            _today = *page.today;
         _live = true;
     }
     rebuild();
@@ -381,63 +353,39 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
 
 bool VuridudGraphViewState::_setData(const kjson::Object &graph)
 {
+    std::optional<ai_graph_data::GraphData> data;
+    try {
+        data = ai_graph_data::GraphData::fromJson(graph);
+    } catch (const KShapeError &) {
+        return false;
+    }
     std::vector<AiGraphNode> nodes;
     QHash<QString, int> index;
-    const kjson::Value *rawNodes = kjson::at(graph, "nodes");
-    if (rawNodes && !rawNodes->is_null()) {
-        const kjson::Array *list = kjson::arr(rawNodes);
-        if (!list)
-            return false;
-        nodes.reserve(list->size());
-        for (const kjson::Value &entry : *list) {
-            const kjson::Array *item = kjson::arr(&entry);
-            if (!item || item->size() != 6)
-                return false;
-            const std::optional<int> vault = ai_graph_data::whole((*item)[1]);
-            const std::optional<int> weight = ai_graph_data::whole((*item)[3]);
-            const std::optional<int> level = ai_graph_data::whole((*item)[5]);
-            const kjson::Value &time = (*item)[4];
-            const std::optional<double> seconds =
-                time.is_null() ? std::optional<double>(0) : kjson::number(&time);
-            if (!vault || !weight || !level || !seconds)
-                return false;
-            AiGraphNode node;
-            node.id = ai_graph_data::textForm(&(*item)[0]);
-            node.vault = *vault;
-            node.title = (*item)[2].is_null() ? QString() : ai_graph_data::textForm(&(*item)[2]);
-            node.weight = *weight;
-            node.time = *seconds;
-            node.level = *level;
-            node.radius = std::min(std::sqrt(std::max(0, node.weight)) * 0.7 + 2.1 +
-                                       (node.level == 2 ? ai_graph_data::kHubBonus : 0),
-                                   ai_graph_data::kMaxRadius);
-            index.insert(node.id, int(nodes.size()));
-            nodes.push_back(std::move(node));
-        }
+    nodes.reserve(data->notes.size());
+    for (const ai_graph_data::GraphNote &note : data->notes) {
+        AiGraphNode node;
+        node.id = note.id;
+        node.vault = note.vault;
+        node.title = note.title;
+        node.weight = note.weight;
+        node.time = note.time;
+        node.level = note.level;
+        node.radius = std::min(std::sqrt(std::max(0, node.weight)) * 0.7 + 2.1 +
+                                   (node.level == 2 ? ai_graph_data::kHubBonus : 0),
+                               ai_graph_data::kMaxRadius);
+        index.insert(node.id, int(nodes.size()));
+        nodes.push_back(std::move(node));
     }
     const int n = int(nodes.size());
     std::vector<std::int32_t> links;
     std::vector<double> factors;
-    const kjson::Value *rawLinks = kjson::at(graph, "links");
-    if (rawLinks && !rawLinks->is_null()) {
-        const kjson::Array *list = kjson::arr(rawLinks);
-        if (!list)
-            return false;
-        for (const kjson::Value &entry : *list) {
-            const kjson::Array *item = kjson::arr(&entry);
-            if (!item || item->size() != 2)
-                return false;
-            const std::optional<int> a = ai_graph_data::whole((*item)[0]);
-            const std::optional<int> b = ai_graph_data::whole((*item)[1]);
-            if (!a || !b)
-                return false;
-            if (*a == *b || *a < 0 || *b < 0 || *a >= n || *b >= n)
-                continue;
-            links.push_back(*a);
-            links.push_back(*b);
-            factors.push_back(
-                nodes[std::size_t(*a)].level > 0 || nodes[std::size_t(*b)].level > 0 ? 1.35 : 1);
-        }
+    for (const auto &[a, b] : data->links) {
+        if (a == b || a < 0 || b < 0 || a >= n || b >= n)
+            continue;
+        links.push_back(a);
+        links.push_back(b);
+        factors.push_back(nodes[std::size_t(a)].level > 0 || nodes[std::size_t(b)].level > 0 ? 1.35
+                                                                                             : 1);
     }
     std::vector<std::vector<int>> adj(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i + 1 < links.size(); i += 2) {

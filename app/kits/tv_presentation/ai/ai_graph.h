@@ -7,9 +7,9 @@
 // note flashes, a learned one is born beside its brain's root hub). The state loads and polls,
 // the painter draws from it, the view puts both on an `AiViewSurface` with the top bar.
 
-#include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai/ai_view_state.h"
+#include "kits/tv_presentation/model/ai_graph/graph_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/runtime/ticket_source.h"
 
@@ -62,11 +62,6 @@ inline constexpr QRgb kCard = 0xFF262626; // the card at 94 %, feed rows at 90 %
 inline constexpr QRgb kGrey = 0xFF9CA3AF;
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 } // namespace graph_style
-
-namespace ai_graph_data {
-/// A value as text: a text as it is, another scalar written out, "null" when absent or null.
-[[nodiscard]] QString textForm(const kjson::Value *value);
-} // namespace ai_graph_data
 
 /// One note of the graph.
 struct AiGraphNode {
@@ -186,9 +181,9 @@ public:
     // ---- Data and feed
     void _boot();
     void _pollFeed(bool first = false);
-    [[nodiscard]] static QString _evKey(const kjson::Object &event);
     /// Replaces nodes, links and positions from a graph answer, fits the camera and starts
-    /// the layout; false (nothing changed) when a node or link entry is malformed.
+    /// the layout; false (nothing changed) when it does not read (see
+    /// `ai_graph_data::GraphData`).
     bool _setData(const kjson::Object &graph);
     void _startSim(const std::vector<double> &pos, const std::vector<double> &factors);
     void _buildCache();
@@ -256,7 +251,7 @@ public:
     /// The time of a feed row: characters 11 to 15 of `at`; empty when shorter than 16.
     [[nodiscard]] static QString _feedTime(const QString &at);
     /// The brain text of `key` ("name", "icon", "what" …) of vault `vault`; empty when missing.
-    [[nodiscard]] QString _vaultText(int vault, std::string_view key) const;
+    [[nodiscard]] QString _vaultText(int vault, const QString &key) const;
 
     [[nodiscard]] AiViewSurface *surface() const { return m_surface; }
     [[nodiscard]] const VaduHost &host() const { return m_host; }
@@ -267,13 +262,13 @@ public:
 
     // ---- The state (read by the painter, the overlays and tests)
     int _repaint = 0;
-    QList<kjson::Object> _vaults;
+    QList<ai_graph_data::GraphVault> _vaults;
     std::vector<AiGraphNode> _nodes;
     QHash<QString, int> _noteIndex;
     std::vector<std::int32_t> _links;
     std::vector<std::vector<int>> _adj;
     QList<float> _pos;
-    kjson::Object _today;
+    ai_graph_data::GraphToday _today;
     bool _settling = false;
     bool _live = false;
     bool _loaded = false;
@@ -304,8 +299,8 @@ public:
     QString _since;
     QSet<QString> _seen;
     std::deque<QString> _seenOrder;
-    std::deque<kjson::Object> _feed;
-    std::deque<kjson::Object> _queue;
+    std::deque<ai_graph_data::GraphEvent> _feed;
+    std::deque<ai_graph_data::GraphEvent> _queue;
     double _lastPlay = -1e9;
     double _lastLog = 0;
     double _gZoom = 1;

@@ -19,12 +19,6 @@ QColor withOpacity(QRgb color, double opacity)
     return c;
 }
 
-// A text as text: a string as it is, another scalar written out, empty when absent or null.
-QString textOf(const kjson::Value *value)
-{
-    return !value || value->is_null() ? QString() : ai_graph_data::textForm(value);
-}
-
 // One run of a line: a text in a style.
 struct Run {
     QString text;
@@ -99,11 +93,11 @@ QString joined(const QList<Run> &runs)
 
 // ---- Texts
 
-QString VuridudGraphViewState::_vaultText(int vault, std::string_view key) const
+QString VuridudGraphViewState::_vaultText(int vault, const QString &key) const
 {
     if (vault < 0 || vault >= _vaults.size())
         return {};
-    return ai_graph_overlays::textOf(kjson::at(_vaults.at(vault), key));
+    return _vaults.at(vault).text(key);
 }
 
 QString VuridudGraphViewState::_nodeHead(int node) const
@@ -111,7 +105,8 @@ QString VuridudGraphViewState::_nodeHead(int node) const
     if (node < 0 || std::size_t(node) >= _nodes.size())
         return {};
     const AiGraphNode &n = _nodes[std::size_t(node)];
-    QString head = _vaultText(n.vault, "icon") + u' ' + _vaultText(n.vault, "name");
+    QString head = _vaultText(n.vault, QStringLiteral("icon")) + u' ' +
+                   _vaultText(n.vault, QStringLiteral("name"));
     if (n.level >= 1)
         head += QStringLiteral(" · ") + _tr(QStringLiteral("hub"));
     return head;
@@ -136,10 +131,9 @@ QString VuridudGraphViewState::_vaultCount(int vault) const
     const auto notes = std::count_if(_nodes.begin(), _nodes.end(),
                                      [vault](const AiGraphNode &n) { return n.vault == vault; });
     QString out = aiFmt(double(notes)) + u' ' + _tr(QStringLiteral("notes"));
-    const kjson::Object byVault = kjson::object(kjson::at(_today, "by_vault"));
-    const std::optional<double> today =
-        kjson::number(kjson::at(byVault, _vaultText(vault, "key").toStdString()));
-    const double count = today && std::isfinite(*today) ? std::trunc(*today) : 0;
+    const auto found = _today.byVault.constFind(_vaultText(vault, QStringLiteral("key")));
+    const double count =
+        found != _today.byVault.cend() && std::isfinite(*found) ? std::trunc(*found) : 0;
     if (count >= 1)
         out += QStringLiteral(" · +") + aiFmt(count) + u' ' + _tr(QStringLiteral("today"));
     return out;
@@ -202,15 +196,16 @@ void VuridudGraphViewState::paintOverlays(AiCanvas &canvas, QSizeF size, double 
             title = node.title;
             lines.append({{_nodeMeta(_hl), style(15 * s, graph_style::kGrey)}});
         } else {
-            color = aiHex(_vaultText(_tourVault, "color")).rgba();
-            lines.append({{_vaultText(_tourVault, "icon") + u' ' + _vaultText(_tourVault, "name") +
-                               QStringLiteral("  "),
-                           style(24 * s, graph_style::kWhite, 700)},
-                          {_vaultCount(_tourVault), style(17 * s, color, 700)}});
+            color = aiHex(_vaultText(_tourVault, QStringLiteral("color"))).rgba();
+            lines.append(
+                {{_vaultText(_tourVault, QStringLiteral("icon")) + u' ' +
+                      _vaultText(_tourVault, QStringLiteral("name")) + QStringLiteral("  "),
+                  style(24 * s, graph_style::kWhite, 700)},
+                 {_vaultCount(_tourVault), style(17 * s, color, 700)}});
             for (const char *key : {"what", "how", "use"}) {
                 lines.append(
                     {{_tr(QLatin1String(key)) + QStringLiteral("  "), style(15 * s, color, 700)},
-                     {_vaultText(_tourVault, key), style(15 * s, text)}});
+                     {_vaultText(_tourVault, QLatin1String(key)), style(15 * s, text)}});
             }
         }
         const QFont titleFont = vaduFont(26 * s, 700);
@@ -266,17 +261,17 @@ void VuridudGraphViewState::paintOverlays(AiCanvas &canvas, QSizeF size, double 
                          QPointF(rect.left(), y + 10 * s), feedW, true);
             out.feedRows.append(empty);
         }
-        for (const kjson::Object &item : _feed) {
-            const QRgb color = _vaultColor(_vaultIndex(ov::textOf(kjson::at(item, "vault"))));
+        for (const ai_graph_data::GraphEvent &item : _feed) {
+            const QRgb color = _vaultColor(_vaultIndex(item.vault.text()));
             const QRectF row(rect.left(), y, feedW, rowH);
             p.setPen(Qt::NoPen);
             p.setBrush(ov::withOpacity(graph_style::kCard, 0.9));
             p.drawRoundedRect(row, 8 * s, 8 * s);
             p.setBrush(QColor::fromRgba(color));
             p.drawRoundedRect(QRectF(row.left(), row.top(), 5 * s, rowH), 2.5 * s, 2.5 * s);
-            const QString time = _feedTime(ov::textOf(kjson::at(item, "at")));
-            const QString kind = _tr(QStringLiteral("ev_") + ov::textOf(kjson::at(item, "kind")));
-            const QString title = ov::textOf(kjson::at(item, "title"));
+            const QString time = _feedTime(item.at.text());
+            const QString kind = _tr(QStringLiteral("ev_") + item.kind.text());
+            const QString title = item.title.text();
             QList<ov::Run> runs;
             if (!time.isEmpty())
                 runs.append({time + QStringLiteral("  "), style(14 * s, graph_style::kGrey)});
@@ -303,7 +298,7 @@ void VuridudGraphViewState::paintOverlays(AiCanvas &canvas, QSizeF size, double 
         for (qsizetype v = 0; v < _vaults.size(); ++v) {
             const bool chosen = v == _tourVault && _shot != u"overview";
             const QRgb color = chosen ? graph_style::kWhite : graph_style::kGrey;
-            const QString name = _vaultText(int(v), "name");
+            const QString name = _vaultText(int(v), QStringLiteral("name"));
             out.legend.append(name);
             out.legendColors.append(color);
             out.legendBold.append(chosen);
@@ -311,7 +306,7 @@ void VuridudGraphViewState::paintOverlays(AiCanvas &canvas, QSizeF size, double 
                 continue;
             const double d = 10 * s;
             p.setPen(Qt::NoPen);
-            p.setBrush(aiHex(_vaultText(int(v), "color")));
+            p.setBrush(aiHex(_vaultText(int(v), QStringLiteral("color"))));
             p.drawEllipse(QRectF(margin, y + (lineH - d) / 2, d, d));
             const AiTextStyle look = style(15 * s, color, chosen ? 700 : 400);
             const double textH = QFontMetricsF(look.font()).height();

@@ -49,18 +49,6 @@ bool learning(const QString &kind)
     return kind == u"new" || kind == u"edit_create" || kind == u"remembered" || kind == u"proposed";
 }
 
-QString textOf(const kjson::Object &event, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(event, key);
-    if (!value || value->is_null())
-        return QStringLiteral("null");
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    if (value->is_int64())
-        return QString::number(value->get_int64());
-    return kjson::textOrJson(value);
-}
-
 // Notes the surface's new size for the state.
 class SizeWatch final : public QObject {
 public:
@@ -155,14 +143,14 @@ void VuridudGraphViewState::_playQueue()
     if (_queue.empty() || now - _lastPlay < kPlayEvery)
         return;
     _lastPlay = now;
-    const kjson::Object event = std::move(_queue.front());
+    const ai_graph_data::GraphEvent event = std::move(_queue.front());
     _queue.pop_front();
     _feed.push_front(event);
     while (int(_feed.size()) > kFeedRows)
         _feed.pop_back();
     rebuild();
-    const QString note = ai_graph_tour::textOf(event, "note");
-    const bool learned = ai_graph_tour::learning(ai_graph_tour::textOf(event, "kind"));
+    const QString note = event.note.form();
+    const bool learned = ai_graph_tour::learning(event.kind.form());
     if (const auto found = _noteIndex.constFind(note); found != _noteIndex.cend()) {
         AiGraphNode &node = _nodes[std::size_t(*found)];
         node.flash = now;
@@ -172,7 +160,7 @@ void VuridudGraphViewState::_playQueue()
     }
     if (!learned)
         return;
-    const int vault = _vaultIndex(ai_graph_tour::textOf(event, "vault"));
+    const int vault = _vaultIndex(event.vault.form());
     if (vault < 0)
         return;
     int hub = -1;
@@ -186,7 +174,7 @@ void VuridudGraphViewState::_playQueue()
     const double u2 = _rng.generateDouble();
     AiGraphNode born;
     born.id = note;
-    born.title = ai_graph_tour::textOf(event, "title");
+    born.title = event.title.form();
     born.vault = vault;
     born.weight = 1;
     born.level = 0;
@@ -233,8 +221,8 @@ void VuridudGraphViewState::_nextShot()
         return;
     }
     QList<int> recent;
-    for (const kjson::Object &row : _feed) {
-        const int v = _vaultIndex(ai_graph_tour::textOf(row, "vault"));
+    for (const ai_graph_data::GraphEvent &row : _feed) {
+        const int v = _vaultIndex(row.vault.form());
         if (v >= 0)
             recent.append(v);
     }
@@ -467,9 +455,7 @@ double textWidth(const QFont &font, const QString &text)
 
 QString VuridudGraphViewState::_todayText() const
 {
-    const kjson::Value *total = kjson::at(_today, "total");
-    const std::optional<double> count = total ? kjson::number(total) : std::nullopt;
-    return aiFmt(count.value_or(0)) + u' ' + _tr(QStringLiteral("today"));
+    return aiFmt(_today.total.value_or(0)) + u' ' + _tr(QStringLiteral("today"));
 }
 
 QString VuridudGraphViewState::_countsText() const

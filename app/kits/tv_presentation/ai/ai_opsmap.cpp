@@ -3,6 +3,7 @@
 #include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/detach.h"
+#include "core/json_shape.h"
 #include "core/timers.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
@@ -96,13 +97,6 @@ QString failureText(const std::exception_ptr &failure)
     return QStringLiteral("unknown failure");
 }
 
-// Every item of the list at `key` as an object: none when absent or null, nothing when the
-// value is not a list or an item is not an object.
-std::optional<QList<kjson::Object>> strictObjects(const kjson::Object &answer, std::string_view key)
-{
-    return aiStrictObjects(kjson::at(answer, key));
-}
-
 double distance(const AiOpsNode &a, const AiOpsNode &b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -111,15 +105,6 @@ double distance(const AiOpsNode &a, const AiOpsNode &b)
 } // namespace
 
 namespace aiopsmap {
-
-QString textForm(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return QStringLiteral("null");
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    return kjson::textOrJson(value);
-}
 
 QRgb kindColor(const QString &kind)
 {
@@ -269,37 +254,38 @@ QCoro::Task<void> AiOpsMapViewState::pollTask()
     // An answer older than one already applied would step the state back.
     if (seq < appliedPollSeq)
         co_return;
-    std::optional<QList<kjson::Object>> events;
-    std::optional<double> total = 0;
+    std::optional<aiopsmap::OpsLivePage> page;
     if (answer) {
-        events = strictObjects(answer.value(), "events");
-        const kjson::Value *rawTotal = kjson::at(answer.value(), "total");
-        if (rawTotal && !rawTotal->is_null())
-            total = kjson::number(rawTotal);
+        try {
+            page = aiopsmap::OpsLivePage::fromJson(answer.value());
+        } catch (const KShapeError &) {
+            // Read below as a failed poll.
+        }
     }
-    if (!answer || !events || !total) {
+    if (!page) {
         if (liveData)
-            (*liveData)["_stale"] = true;
+            liveData->stale = true;
         Q_EMIT changed();
         co_return;
     }
     appliedPollSeq = seq;
-    liveTotal = int(std::trunc(aiClamp(*total, -2e9, 2e9)));
-    m_seenLimit = std::max<int>(kMinSeenKeys, int(events->size()) * 2);
+    const QList<aiopsmap::OpsEvent> &events = page->events;
+    liveTotal = int(std::trunc(aiClamp(page->total, -2e9, 2e9)));
+    m_seenLimit = std::max<int>(kMinSeenKeys, int(events.size()) * 2);
     const double t = _t();
     if (firstPoll) {
-        const int replay = int(std::min<qsizetype>(kFirstReplay, events->size()));
+        const int replay = int(std::min<qsizetype>(kFirstReplay, events.size()));
         eventCount = std::max(0, liveTotal - replay);
-        for (const kjson::Object &event : *events)
-            markSeen(aiopsmap::textForm(kjson::at(event, "k")));
-        const qsizetype from = events->size() - replay;
+        for (const aiopsmap::OpsEvent &event : events)
+            markSeen(event.key);
+        const qsizetype from = events.size() - replay;
         for (int i = 0; i < replay; ++i)
-            eventQueue.push_back({t + kFirstDelay + kFirstSpacing * i, events->at(from + i)});
+            eventQueue.push_back({t + kFirstDelay + kFirstSpacing * i, events.at(from + i)});
         firstPoll = false;
     } else {
         int i = 0;
-        for (const kjson::Object &event : *events) {
-            const QString key = aiopsmap::textForm(kjson::at(event, "k"));
+        for (const aiopsmap::OpsEvent &event : events) {
+            const QString &key = event.key;
             if (seenKeys.contains(key))
                 continue;
             markSeen(key);
@@ -313,7 +299,7 @@ QCoro::Task<void> AiOpsMapViewState::pollTask()
         seenKeys.erase(seenOrder.front());
         seenOrder.pop_front();
     }
-    liveData = answer.value();
+    liveData = std::move(page);
     Q_EMIT changed();
 }
 
@@ -325,19 +311,21 @@ void AiOpsMapViewState::markSeen(const QString &key)
 
 bool AiOpsMapViewState::_build(const kjson::Object &answer, bool keepCamera)
 {
-    std::optional<QList<kjson::Object>> items = strictObjects(answer, "nodes");
-    std::optional<QList<kjson::Object>> linkItems = strictObjects(answer, "links");
-    if (!items || !linkItems)
+    std::optional<aiopsmap::OpsMapPage> page;
+    try {
+        page = aiopsmap::OpsMapPage::fromJson(answer);
+    } catch (const KShapeError &) {
         return false;
+    }
     QHash<QString, AiOpsNodePtr> former;
     for (const AiOpsNodePtr &node : nodes)
         former.insert(node->id(), node);
     std::vector<AiOpsNodePtr> built;
     QHash<QString, AiOpsNodePtr> byId;
-    built.reserve(std::size_t(items->size()));
-    for (kjson::Object &item : *items) {
+    built.reserve(std::size_t(page->nodes.size()));
+    for (const aiopsmap::OpsNodeRecord &item : std::as_const(page->nodes)) {
         auto node = std::make_shared<AiOpsNode>();
-        node->raw = std::move(item);
+        node->record = item;
         const QString id = node->id();
         if (const AiOpsNodePtr old = former.value(id)) {
             node->phase = old->phase;
@@ -349,14 +337,10 @@ bool AiOpsMapViewState::_build(const kjson::Object &answer, bool keepCamera)
         byId.insert(id, node);
     }
     std::vector<AiOpsLink> builtLinks;
-    for (const kjson::Object &item : *linkItems) {
-        AiOpsLink link{aiopsmap::textForm(kjson::at(item, "source")),
-                       aiopsmap::textForm(kjson::at(item, "target")), QString()};
-        if (!byId.contains(link.source) || !byId.contains(link.target))
+    for (const aiopsmap::OpsLinkRecord &item : std::as_const(page->links)) {
+        if (!byId.contains(item.source) || !byId.contains(item.target))
             continue;
-        const kjson::Value *kind = kjson::at(item, "kind");
-        link.kind = !kind || kind->is_null() ? QStringLiteral("tree") : aiopsmap::textForm(kind);
-        builtLinks.push_back(std::move(link));
+        builtLinks.push_back({item.source, item.target, item.kind});
     }
     nodes = std::move(built);
     nodeById = std::move(byId);
@@ -365,7 +349,7 @@ bool AiOpsMapViewState::_build(const kjson::Object &answer, bool keepCamera)
     if (selected)
         selected = nodeById.value(selected->id());
     _positions();
-    mapData = answer;
+    mapData = std::move(page);
     loaded = true;
     statusText.clear();
     Q_EMIT changed();
@@ -406,7 +390,7 @@ void AiOpsMapViewState::_frame()
     }
     // Due events: only the head is tested.
     while (!eventQueue.empty() && eventQueue.front().due <= t) {
-        const kjson::Object event = std::move(eventQueue.front().event);
+        const aiopsmap::OpsEvent event = std::move(eventQueue.front().event);
         eventQueue.pop_front();
         _startPulse(event);
     }
@@ -462,25 +446,20 @@ int AiOpsMapViewState::sparkCount(AiQuality quality)
     return quality == AiQuality::low ? kSparksLow : kSparksOther;
 }
 
-void AiOpsMapViewState::_startPulse(const kjson::Object &event)
+void AiOpsMapViewState::_startPulse(const aiopsmap::OpsEvent &event)
 {
     // An event that cannot be read plays nothing.
-    const kjson::Value *rawPath = kjson::at(event, "path");
-    const kjson::Value *rawBig = kjson::at(event, "big");
-    const kjson::Value *rawN = kjson::at(event, "n");
-    if ((rawPath && !rawPath->is_null() && !rawPath->is_array()) ||
-        (rawBig && !rawBig->is_null() && !kjson::number(rawBig)) ||
-        (rawN && !rawN->is_null() && !kjson::number(rawN)))
+    if (!event.playable)
         return;
     std::vector<AiOpsNodePtr> path;
-    if (const kjson::Array *list = kjson::arr(rawPath)) {
-        for (const kjson::Value &element : *list) {
-            if (AiOpsNodePtr node = nodeById.value(aiopsmap::textForm(&element)))
+    if (event.path) {
+        for (const QString &id : *event.path) {
+            if (AiOpsNodePtr node = nodeById.value(id))
                 path.push_back(std::move(node));
         }
     }
-    const QRgb color = aiopsmap::kindColor(aiopsmap::textForm(kjson::at(event, "kind")));
-    const bool big = kjson::number(rawBig).value_or(0) == 1;
+    const QRgb color = aiopsmap::kindColor(event.kindKey());
+    const bool big = event.big;
     eventCount = std::min(liveTotal, eventCount + 1);
     recentEvents.push_front(event);
     if (int(recentEvents.size()) > kMaxRecent)
@@ -491,7 +470,7 @@ void AiOpsMapViewState::_startPulse(const kjson::Object &event)
                 return;
             pulses.pop_front();
         }
-        const double n = kjson::number(rawN).value_or(1);
+        const double n = event.n.value_or(1);
         AiOpsPulse pulse;
         pulse.size = (big ? kBigSize : kNormalSize) +
                      std::min(kMaxSizeBonus, 2.5 * std::log2(std::max(n + 1, 1e-9)));
@@ -514,18 +493,15 @@ void AiOpsMapViewState::_flash(AiOpsNode &node, QRgb color, double amount)
     node.flashColor = color;
 }
 
-void AiOpsMapViewState::_burst(const AiOpsNodePtr &node, QRgb color, const kjson::Object &event)
+void AiOpsMapViewState::_burst(const AiOpsNodePtr &node, QRgb color,
+                               const aiopsmap::OpsEvent &event)
 {
     if (int(bursts.size()) >= kMaxBursts)
         bursts.pop_front();
-    const QString kind = aiopsmap::textForm(kjson::at(event, "kind"));
+    const QString kind = event.kindKey();
     QString text = aiopsmap::kindEmoji(kind) + u' ' + _kind(kind);
-    const kjson::Value *rawLabel = kjson::at(event, "lbl");
-    if (rawLabel && !rawLabel->is_null() && kind != u"ops_done") {
-        const QString label = aiopsmap::textForm(rawLabel);
-        if (!label.isEmpty())
-            text += u' ' + label;
-    }
+    if (!event.label.isEmpty() && kind != u"ops_done")
+        text += u' ' + event.label;
     AiOpsBurst burst;
     burst.node = node;
     burst.color = color;

@@ -6,9 +6,9 @@
 // flights, the unattended tour and the user's wheel, tap, pinch and drag; and the map's own
 // texts. The painter and the overlays read the state directly.
 
-#include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai/ai_view_state.h"
+#include "kits/tv_presentation/model/ai_opsmap/opsmap_page.h"
 
 #include <QColor>
 #include <QHash>
@@ -40,10 +40,6 @@ namespace aiopsmap {
 inline constexpr std::array<const char *, 7> kLevels{
     "situation", "engine", "brain", "context", "agents", "capabilities", "result"};
 
-/// The text form of a JSON value: a text as it is, another scalar converted ("12", "0.5",
-/// "true"), a list or object as compact JSON, and "null" when absent or null.
-[[nodiscard]] QString textForm(const kjson::Value *value);
-
 /// An event kind's colour (0xFF38BDF8 for a kind the map does not know).
 [[nodiscard]] QRgb kindColor(const QString &kind);
 /// Whether the map has a colour and an emoji of its own for the kind.
@@ -71,17 +67,17 @@ struct Texts {
 /// One node of the tree. Shared by the model, pulses and bursts: a reload replaces the model's
 /// nodes, and a pulse or burst in flight keeps its own until it ends.
 struct AiOpsNode {
-    kjson::Object raw; ///< the node's object as received
-    double x = 0;      ///< world units (set by the layout), y downwards
+    aiopsmap::OpsNodeRecord record; ///< the node as the map answer gave it
+    double x = 0;                   ///< world units (set by the layout), y downwards
     double y = 0;
     double flash = 0; ///< raised by pulses and bursts, falls by 1.6 per second
     QRgb flashColor = 0xFFFFFFFF;
     double phase = 0; ///< radians; offsets the node's breathing
 
-    [[nodiscard]] QString id() const { return aiopsmap::textForm(kjson::at(raw, "id")); }
-    [[nodiscard]] QString level() const { return aiopsmap::textForm(kjson::at(raw, "level")); }
-    [[nodiscard]] bool root() const { return kjson::str(raw, "kind") == u"root"; }
-    [[nodiscard]] bool inUse() const { return kjson::isTrue(kjson::at(raw, "in_use")); }
+    [[nodiscard]] const QString &id() const { return record.id; }
+    [[nodiscard]] const QString &level() const { return record.level; }
+    [[nodiscard]] bool root() const { return record.root; }
+    [[nodiscard]] bool inUse() const { return record.inUse; }
 };
 using AiOpsNodePtr = std::shared_ptr<AiOpsNode>;
 
@@ -98,7 +94,7 @@ struct AiOpsPulse {
     QRgb color = 0;
     bool big = false;
     double size = 0; ///< glow diameter of the head in pixels at zoom 1 or less
-    kjson::Object event;
+    aiopsmap::OpsEvent event;
     int seg = 0;          ///< index of the path node the pulse is leaving
     double progress = 0;  ///< 0 to 1 along the segment
     QList<QPointF> trail; ///< the head's last screen positions, newest first (the painter's)
@@ -116,7 +112,7 @@ struct AiOpsBurst {
 /// An event waiting for its pulse.
 struct AiOpsQueued {
     double due = 0; ///< clock seconds
-    kjson::Object event;
+    aiopsmap::OpsEvent event;
 };
 
 /// A camera view: centre in world units and pixels per world unit.
@@ -177,12 +173,12 @@ public:
     // ---- Loading and the feed
     void _load();
     void _pollLive();
-    /// Builds the model from a map answer; false (nothing changed) when an item of "nodes" or
-    /// "links" is not an object, or either is not a list.
+    /// Reads a map answer into the model; false (nothing changed) when it does not read (see
+    /// `aiopsmap::OpsMapPage`).
     bool _build(const kjson::Object &answer, bool keepCamera = false);
     void _frame() override;
-    void _startPulse(const kjson::Object &event);
-    void _burst(const AiOpsNodePtr &node, QRgb color, const kjson::Object &event);
+    void _startPulse(const aiopsmap::OpsEvent &event);
+    void _burst(const AiOpsNodePtr &node, QRgb color, const aiopsmap::OpsEvent &event);
     static void _flash(AiOpsNode &node, QRgb color, double amount);
     /// Sparks of a burst at a quality: 50 at low, 110 otherwise.
     [[nodiscard]] static int sparkCount(AiQuality quality);
@@ -211,12 +207,12 @@ public:
     [[nodiscard]] QStringList _sl(const QString &key) const;
     [[nodiscard]] QString _kind(const QString &kind) const;
     [[nodiscard]] QString _tok(const QString &word) const;
-    [[nodiscard]] QString _text(const kjson::Value *value) const;
+    [[nodiscard]] QString _text(const aiopsmap::LocalText &text) const;
     [[nodiscard]] static QString _hhmm(double seconds) { return aiopsmap::hhmm(seconds); }
 
     // ---- The state (read by the painter, the overlays and tests)
-    std::optional<kjson::Object> mapData;
-    std::optional<kjson::Object> liveData;
+    std::optional<aiopsmap::OpsMapPage> mapData;
+    std::optional<aiopsmap::OpsLivePage> liveData;
     std::vector<AiOpsNodePtr> nodes;
     QHash<QString, AiOpsNodePtr> nodeById;
     std::vector<AiOpsLink> links;
@@ -231,7 +227,7 @@ public:
     std::deque<AiOpsQueued> eventQueue;
     int liveTotal = 0;
     int eventCount = 0;
-    std::deque<kjson::Object> recentEvents;
+    std::deque<aiopsmap::OpsEvent> recentEvents;
     std::deque<AiOpsPulse> pulses;
     std::deque<AiOpsBurst> bursts;
     std::optional<QString> caption;

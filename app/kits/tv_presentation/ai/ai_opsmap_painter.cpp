@@ -5,11 +5,9 @@
 
 #include <QLineF>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -62,31 +60,6 @@ QRgb opBlend(QRgb a, QRgb b, double f)
     const auto mixOne = [f](int x, int y) { return int(std::lround(x + (y - x) * f)); };
     return qRgba(mixOne(qRed(a), qRed(b)), mixOne(qGreen(a), qGreen(b)), mixOne(qBlue(a), qBlue(b)),
                  mixOne(qAlpha(a), qAlpha(b)));
-}
-
-// The shortest decimal form of a number that round-trips.
-QString opShortest(double value)
-{
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (error != std::errc())
-        return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buffer.data(), qsizetype(end - buffer.data()));
-}
-
-// The text form of a value, "" when absent or null.
-QString opText(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    return aiopsmap::textForm(value);
-}
-
-// The text form of a node's "status", "ok" when absent.
-QString opStatus(const AiOpsNode &node)
-{
-    const kjson::Value *status = kjson::at(node.raw, "status");
-    return !status || status->is_null() ? QStringLiteral("ok") : aiopsmap::textForm(status);
 }
 
 } // namespace
@@ -142,55 +115,20 @@ QPointF AiOpsPainter::pulseHead(QPointF from, QPointF to, double u)
     return {from.x() + (to.x() - from.x()) * e, from.y() + (to.y() - from.y()) * e - 0.6 * lift};
 }
 
-QHash<QString, double> AiOpsPainter::heat(const kjson::Object *live, double now)
+QHash<QString, double> AiOpsPainter::heat(const aiopsmap::OpsLivePage *live, double now)
 {
     QHash<QString, double> out;
     if (!live)
         return out;
-    const kjson::Array *events = kjson::arr(kjson::at(*live, "events"));
-    if (!events)
-        return out;
-    for (const kjson::Value &item : *events) {
-        const kjson::Object *event = kjson::obj(&item);
-        if (!event)
-            continue;
+    for (const aiopsmap::OpsEvent &event : live->events) {
         // A value of the wrong type counts as absent.
-        const double t = kjson::number(kjson::at(*event, "t")).value_or(0);
-        if (t < now - kHeatWindow)
+        if (event.t < now - kHeatWindow || !event.path)
             continue;
-        const double n = kjson::number(kjson::at(*event, "n")).value_or(1);
-        const kjson::Array *path = kjson::arr(kjson::at(*event, "path"));
-        if (!path)
-            continue;
-        for (const kjson::Value &id : *path)
-            out[aiopsmap::textForm(&id)] += n;
+        const double n = event.n.value_or(1);
+        for (const QString &id : *event.path)
+            out[id] += n;
     }
     return out;
-}
-
-QString AiOpsPainter::_compact(const kjson::Value *value)
-{
-    const QString text = aiopsmap::textForm(value);
-    if (value && value->is_string()) {
-        static const QRegularExpression kPlain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-        if (!kPlain.match(text).hasMatch())
-            return text;
-    }
-    bool ok = false;
-    const double n = text.toDouble(&ok);
-    if (!ok || !std::isfinite(n))
-        return text;
-    if (n >= 1'000'000) {
-        const double m = n / 1'000'000;
-        return QString::number(m, 'f', n < 10'000'000 ? 1 : 0) + u'M';
-    }
-    if (n >= 1'000) {
-        const double k = n / 1'000;
-        return QString::number(k, 'f', n < 10'000 ? 1 : 0) + u'k';
-    }
-    if (n == std::trunc(n) && std::fabs(n) < 1e15)
-        return QString::number(qint64(n));
-    return opShortest(n);
 }
 
 void AiOpsPainter::glow(QPointF at, double size, QRgb color, double opacity)
@@ -279,19 +217,13 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
     }
 
     // 3. Heat and 4. live state.
-    const kjson::Object *live = s.liveData ? &*s.liveData : nullptr;
+    const aiopsmap::OpsLivePage *live = s.liveData ? &*s.liveData : nullptr;
     const QHash<QString, double> heats = heat(live, s._now());
     QSet<QString> thinking;
     QString inUseEngine = QStringLiteral("engine_");
     if (live) {
-        if (const kjson::Object *state = kjson::obj(kjson::at(*live, "state"))) {
-            if (const kjson::Array *list = kjson::arr(kjson::at(*state, "thinking"))) {
-                for (const kjson::Value &id : *list)
-                    thinking.insert(aiopsmap::textForm(&id));
-            }
-            if (const kjson::Object *cascade = kjson::obj(kjson::at(*state, "cascade")))
-                inUseEngine += opText(kjson::at(*cascade, "in_use"));
-        }
+        thinking = QSet<QString>(live->thinking.cbegin(), live->thinking.cend());
+        inUseEngine += live->inUse;
     }
 
     // 5. Nodes.
@@ -306,7 +238,7 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
         shown.push_back(node.get());
         const QString id = node->id();
         const bool root = node->root();
-        const QString status = opStatus(*node);
+        const QString &status = node->record.status;
         const bool off = status == u"off";
         const double f = node->flash;
         QRgb c = layerColor(node->level());
@@ -421,7 +353,7 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
     for (const AiOpsNode *node : shown) {
         const QPointF at = screen(node->x, node->y);
         const bool root = node->root();
-        const QString status = opStatus(*node);
+        const QString &status = node->record.status;
         const bool off = status == u"off";
         const bool inUse = node->inUse();
         const bool selected = s.selected.get() == node;
@@ -453,11 +385,10 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
         const double valueSize = (root ? 9.5 : 6.2) * k;
         bool valueShown = false;
         if (textShown || record) {
-            title = s._text(kjson::at(node->raw, "label"));
-            const kjson::Value *rawValue = kjson::at(node->raw, "value");
-            if (!opText(rawValue).isEmpty()) {
-                value = _compact(rawValue);
-                const QString unit = opText(kjson::at(node->raw, "unit"));
+            title = s._text(node->record.label);
+            if (!node->record.value.isEmpty()) {
+                value = node->record.valueShort;
+                const QString &unit = node->record.unit;
                 if (!unit.isEmpty())
                     value += u' ' + s._tok(unit);
             }

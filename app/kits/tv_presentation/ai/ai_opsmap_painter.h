@@ -4,8 +4,8 @@
 // stands (halos, links, nodes with heat, status and live marks, pulses, bursts, the two sprite
 // batches, the node cards). It writes only the pulses' trails.
 
-#include "core/json.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/model/ai_opsmap/opsmap_page.h"
 
 #include <QHash>
 #include <QPointF>
@@ -98,9 +98,6 @@ public:
     /// When set, each frame is described there (cleared at the start of the frame).
     AiOpsFrameRecord *record = nullptr;
 
-    /// The short form of a node value ("1.2M", "15k", "3.25"; a text that is not a plain
-    /// decimal number unchanged).
-    [[nodiscard]] static QString _compact(const kjson::Value *value);
     /// A layer's colour (the blue 0xFF2196F3 for a level the map does not know).
     [[nodiscard]] static QRgb layerColor(const QString &level);
     /// The index of a level among the seven layers, −1 when none.
@@ -115,7 +112,7 @@ public:
     [[nodiscard]] static QPointF pulseHead(QPointF from, QPointF to, double u);
     /// Each node id's heat: the "n" (1 when absent) of every event of the live answer no older
     /// than 300 s before `now` (Unix seconds) along whose path it lies.
-    [[nodiscard]] static QHash<QString, double> heat(const kjson::Object *live, double now);
+    [[nodiscard]] static QHash<QString, double> heat(const aiopsmap::OpsLivePage *live, double now);
 
 private:
     void glow(QPointF at, double size, QRgb color, double opacity);

@@ -53,40 +53,11 @@ constexpr std::array<OvLangChoice, 4> kOvPills{{
     {"tl", "Tagalog"},
 }};
 
-QString ovText(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    return aiopsmap::textForm(value);
-}
-
-// A count "as it comes", 0 when missing.
-QString ovCount(const kjson::Value *value)
-{
-    const QString text = ovText(value);
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-double ovNumber(const kjson::Value *value)
-{
-    return kjson::number(value).value_or(0);
-}
-
 QString ovNumberText(double value)
 {
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
-}
-
-const kjson::Object *ovObject(const kjson::Object *parent, std::string_view key)
-{
-    return parent ? kjson::obj(kjson::at(*parent, key)) : nullptr;
-}
-
-const kjson::Array *ovList(const kjson::Object *parent, std::string_view key)
-{
-    return parent ? kjson::arr(kjson::at(*parent, key)) : nullptr;
 }
 
 QColor ovRgba(QRgb color, double opacity = 1)
@@ -361,7 +332,7 @@ void AiOpsMapView::layTop(AiOpsOverlays &out, QPainter *painter)
     const double W = out.size.width();
     const double mid = 36 * s;
     const double pad = 18 * s;
-    const kjson::Object *live = m_state->liveData ? &*m_state->liveData : nullptr;
+    const aiopsmap::OpsLivePage *live = m_state->liveData ? &*m_state->liveData : nullptr;
 
     // What the right end needs: live dot and word, clock, pills.
     const QString liveWord = m_state->_s(QStringLiteral("live"));
@@ -503,7 +474,7 @@ void AiOpsMapView::layTop(AiOpsOverlays &out, QPainter *painter)
     r -= 18 * s + liveSize.width();
     ovLabel(m_labels, painter, liveWord, 15 * s, kOvText, 700,
             QPointF(r, mid - liveSize.height() / 2), 4000);
-    const bool stale = !live || kjson::isTrue(kjson::at(*live, "_stale"));
+    const bool stale = !live || live->stale;
     out.liveDot = stale ? kOvSlateDot : kOvAmberDot;
     ovDot(painter, QPointF(r - 6 * s - 4.5 * s, mid), 9 * s, out.liveDot);
 
@@ -571,12 +542,13 @@ QString AiOpsMapView::cleanLabel(const QString &label)
     return out;
 }
 
-AiOpsOverlays::AccountMark AiOpsMapView::chip(const kjson::Object &account, const QString &inUse)
+AiOpsOverlays::AccountMark AiOpsMapView::chip(const aiopsmap::OpsAccount &account,
+                                              const QString &inUse)
 {
     AiOpsOverlays::AccountMark out;
-    out.text = cleanLabel(ovText(kjson::at(account, "label")));
-    const bool used = !inUse.isEmpty() && ovText(kjson::at(account, "engine_id")) == inUse;
-    const bool exhausted = kjson::isTrue(kjson::at(account, "exhausted"));
+    out.text = cleanLabel(account.label);
+    const bool used = !inUse.isEmpty() && account.engineId == inUse;
+    const bool exhausted = account.exhausted;
     out.border = used ? kOvAmber : 0x334A5A7A;
     out.color = used ? kOvAmber : exhausted ? 0xFFFCA5A5 : kOvPale;
     out.fill = exhausted ? 0x33EF4444 : 0x00000000;
@@ -590,9 +562,8 @@ void AiOpsMapView::layNowCard(AiOpsOverlays &out, QPainter *painter)
         return;
     const double s = out.scale;
     out.nowCard = true;
-    const kjson::Object *live = m_state->liveData ? &*m_state->liveData : nullptr;
-    const kjson::Object *state = ovObject(live, "state");
-    const kjson::Object *counts = ovObject(live, "counts");
+    static const aiopsmap::OpsLivePage kNone;
+    const aiopsmap::OpsLivePage &live = m_state->liveData ? *m_state->liveData : kNone;
     const double now = m_state->_now();
     const double width = 420 * s;
     const double pad = 14 * s;
@@ -608,14 +579,8 @@ void AiOpsMapView::layNowCard(AiOpsOverlays &out, QPainter *painter)
         double height;
     };
     std::vector<Line> lines;
-    const kjson::Object *cascade = ovObject(state, "cascade");
-    const QString inUse = cascade ? ovText(kjson::at(*cascade, "in_use")) : QString();
-    if (const kjson::Array *accounts = ovList(cascade, "accounts")) {
-        for (const kjson::Value &item : *accounts) {
-            if (const kjson::Object *account = kjson::obj(&item))
-                out.chips.push_back(chip(*account, inUse));
-        }
-    }
+    for (const aiopsmap::OpsAccount &account : live.accounts)
+        out.chips.push_back(chip(account, live.inUse));
     // The chips go beside the label when all fit, else on lines of their own below it.
     const QString cascadeLabel = m_state->_s(QStringLiteral("cascade_turn"));
     const double chipHeight =
@@ -658,64 +623,46 @@ void AiOpsMapView::layNowCard(AiOpsOverlays &out, QPainter *painter)
         return 10 * s + std::max(ovMeasure(m_labels, l, 14 * s, 400).height(),
                                  ovMeasure(m_labels, v, 15 * s, 700).height());
     };
-    const kjson::Object *resolver = ovObject(state, "resolver");
-    const kjson::Array *working = ovList(resolver, "working");
-    out.resolver = QString::number(working ? working->size() : 0) + u'/' +
-                   ovCount(resolver ? kjson::at(*resolver, "workers") : nullptr) + u' ' +
+    out.resolver = QString::number(live.resolverWorking) + u'/' + live.resolverWorkers + u' ' +
                    m_state->_s(QStringLiteral("working")) + QStringLiteral(" · ") +
-                   ovCount(resolver ? kjson::at(*resolver, "queue") : nullptr) + u' ' +
-                   m_state->_s(QStringLiteral("queue")) + QStringLiteral(" · ") +
-                   ovCount(resolver ? kjson::at(*resolver, "today") : nullptr) + u' ' +
+                   live.resolverQueue + u' ' + m_state->_s(QStringLiteral("queue")) +
+                   QStringLiteral(" · ") + live.resolverToday + u' ' +
                    m_state->_s(QStringLiteral("today"));
     const QString resolverLabel = m_state->_s(QStringLiteral("resolver_now"));
     lines.push_back(
         {Line::row, resolverLabel, out.resolver, rowHeight(resolverLabel, out.resolver)});
     lines.push_back({Line::divider, {}, {}, 10});
 
-    const kjson::Object *ops = ovObject(state, "ops");
-    const kjson::Array *running = ovList(ops, "running");
-    out.delegate = QString::number(running ? running->size() : 0) + u' ' +
-                   m_state->_s(QStringLiteral("running")) + QStringLiteral(" · ") +
-                   ovCount(ops ? kjson::at(*ops, "today") : nullptr) + u' ' +
-                   m_state->_s(QStringLiteral("today"));
+    out.delegate = QString::number(live.running.size()) + u' ' +
+                   m_state->_s(QStringLiteral("running")) + QStringLiteral(" · ") + live.opsToday +
+                   u' ' + m_state->_s(QStringLiteral("today"));
     const QString delegateLabel = m_state->_s(QStringLiteral("delegar_now"));
     lines.push_back(
         {Line::row, delegateLabel, out.delegate, rowHeight(delegateLabel, out.delegate)});
     const double agentHeight =
         ovMeasure(m_labels, QStringLiteral("Ag"), 13 * s, 400).height() + 4 * s;
-    if (!running || running->empty()) {
+    if (live.running.isEmpty()) {
         out.noneRunning = true;
         out.running.append(m_state->_s(QStringLiteral("none_running")));
         lines.push_back({Line::dim, out.running.back(), {}, agentHeight});
     } else {
         int shown = 0;
-        for (const kjson::Value &item : *running) {
+        for (const aiopsmap::OpsRun &run : live.running) {
             if (shown++ >= 6)
                 break;
-            const kjson::Object *agent = kjson::obj(&item);
-            const QString name = agent ? ovText(kjson::at(*agent, "name")) : QString();
-            const QString model = agent ? ovText(kjson::at(*agent, "model")) : QString();
-            const std::optional<double> started =
-                agent ? kjson::number(kjson::at(*agent, "started")) : std::nullopt;
-            const QString line = name + QStringLiteral(" · ") + model + QStringLiteral(" · ") +
-                                 ago(now - started.value_or(now));
+            const QString line = run.name + QStringLiteral(" · ") + run.model +
+                                 QStringLiteral(" · ") + ago(now - run.started.value_or(now));
             out.running.append(line);
             lines.push_back({Line::agent, line, {}, agentHeight});
         }
     }
     lines.push_back({Line::divider, {}, {}, 14});
 
-    const kjson::Object *velia = ovObject(state, "velia");
-    out.velia = ovCount(velia ? kjson::at(*velia, "vibe_runs") : nullptr) + u' ' +
-                m_state->_s(QStringLiteral("vibe")) + QStringLiteral(" · ") +
-                ovNumberText((counts ? ovNumber(kjson::at(*counts, "velia")) : 0) +
-                             (counts ? ovNumber(kjson::at(*counts, "ocr")) : 0)) +
-                u' ' + m_state->_s(QStringLiteral("events"));
+    out.velia = live.vibeRuns + u' ' + m_state->_s(QStringLiteral("vibe")) + QStringLiteral(" · ") +
+                ovNumberText(live.veliaEvents) + u' ' + m_state->_s(QStringLiteral("events"));
     const QString veliaLabel = m_state->_s(QStringLiteral("velia_now"));
     lines.push_back({Line::row, veliaLabel, out.velia, rowHeight(veliaLabel, out.velia)});
-    const kjson::Object *map = m_state->mapData ? &*m_state->mapData : nullptr;
-    const kjson::Array *offline = ovList(map, "offline");
-    out.offline = QString::number(offline ? offline->size() : 0);
+    out.offline = QString::number(m_state->mapData ? m_state->mapData->offline : 0);
     const QString offlineLabel = m_state->_s(QStringLiteral("offline"));
     lines.push_back({Line::row, offlineLabel, out.offline, rowHeight(offlineLabel, out.offline)});
 
@@ -788,28 +735,22 @@ void AiOpsMapView::layDetailCard(AiOpsOverlays &out, QPainter *painter)
         return;
     const double s = out.scale;
     out.detailCard = true;
-    const kjson::Object &raw = node->raw;
+    const aiopsmap::OpsNodeRecord &record = node->record;
     const QRgb color = AiOpsPainter::layerColor(node->level());
     out.detailBorder = color;
-    out.detailTitle = m_state->_text(kjson::at(raw, "label"));
-    const QString value = ovText(kjson::at(raw, "value"));
+    out.detailTitle = m_state->_text(record.label);
+    const QString &value = record.value;
     if (!value.isEmpty()) {
-        const QString unit = m_state->_tok(ovText(kjson::at(raw, "unit")));
+        const QString unit = m_state->_tok(record.unit);
         out.detailValue = unit.isEmpty() ? value : value + u' ' + unit;
         out.detailValueColor = node->inUse() ? kOvAmber : color;
     }
-    out.detailDesc = m_state->_text(kjson::at(raw, "desc"));
-    if (const kjson::Object *meta = kjson::obj(kjson::at(raw, "meta"))) {
-        for (const auto &entry : *meta) {
-            if (out.meta.size() >= 5)
-                break;
-            QString key = kjson::qstr(entry.key());
-            key.replace(u' ', u'_');
-            const kjson::Value &v = entry.value();
-            const QString shown =
-                v.is_object() || v.is_array() ? QString() : m_state->_tok(ovText(&v));
-            out.meta.append(m_state->_tok(key) + QStringLiteral(": ") + shown);
-        }
+    out.detailDesc = m_state->_text(record.desc);
+    for (const auto &[key, text] : record.meta) {
+        if (out.meta.size() >= 5)
+            break;
+        out.meta.append(m_state->_tok(key) + QStringLiteral(": ") +
+                        (text.isEmpty() ? QString() : m_state->_tok(text)));
     }
 
     const double W = out.size.width();
@@ -883,24 +824,21 @@ void AiOpsMapView::layTimeline(AiOpsOverlays &out, QPainter *painter)
     const QSizeF heading = ovSpaced(painter, m_state->_s(QStringLiteral("timeline")).toUpper(),
                                     12 * s, 600, 1.2 * s, kOvMuted, QPointF(innerLeft, top));
     Q_UNUSED(heading);
-    const kjson::Object *live = m_state->liveData ? &*m_state->liveData : nullptr;
-    std::vector<double> hist;
-    if (const kjson::Array *list = ovList(live, "hist")) {
-        for (const kjson::Value &v : *list)
-            hist.push_back(std::max(0.0, ovNumber(&v)));
-    }
-    const kjson::Array *big = ovList(live, "hist_big");
+    static const aiopsmap::OpsLivePage kNone;
+    const aiopsmap::OpsLivePage &live = m_state->liveData ? *m_state->liveData : kNone;
+    const QList<double> &hist = live.hist;
+    const QList<bool> &big = live.histBig;
     if (!hist.empty()) {
         const double m = std::max(1.0, *std::max_element(hist.begin(), hist.end()));
         const double bw = leftWidth / double(hist.size());
-        for (std::size_t i = 0; i < hist.size(); ++i) {
-            const double h = std::max(2.0, 56 * s * hist[i] / m);
+        for (qsizetype i = 0; i < hist.size(); ++i) {
+            const double h = std::max(2.0, 56 * s * hist.at(i) / m);
             const QRectF bar(innerLeft + bw * double(i) + 1.5 * s, bottom - h,
                              std::max(0.0, bw - 3 * s), h);
             out.bars.push_back(bar);
             if (painter)
                 painter->fillRect(bar, QColor::fromRgba(kOvBar));
-            if (big && i < big->size() && ovNumber(&(*big)[i]) > 0) {
+            if (i < big.size() && big.at(i)) {
                 const QPointF c(bar.center().x(), bar.top() - 3 * s - 3 * s);
                 out.bigDots.push_back(c);
                 ovDot(painter, c, 6 * s, kOvAmber);
@@ -914,17 +852,16 @@ void AiOpsMapView::layTimeline(AiOpsOverlays &out, QPainter *painter)
     const int count = std::min(out.eventRoom, int(m_state->recentEvents.size()));
     double y = bottom - lineHeight * count;
     for (int i = 0; i < count; ++i) {
-        const kjson::Object &event = m_state->recentEvents[std::size_t(i)];
-        const QString kind = ovText(kjson::at(event, "kind"));
+        const aiopsmap::OpsEvent &event = m_state->recentEvents[std::size_t(i)];
+        const QString &kind = event.kind;
         const bool known = aiopsmap::knownKind(kind);
         AiOpsOverlays::EventLine line;
         line.dot = known ? aiopsmap::kindColor(kind) : AiOpsPainter::kFallbackLayer;
         const QString emoji = known ? aiopsmap::kindEmoji(kind) : QString();
         line.text = emoji + u' ' + m_state->_kind(kind);
-        const QString lbl = ovText(kjson::at(event, "lbl"));
-        if (!lbl.isEmpty())
-            line.text += QStringLiteral(" · ") + lbl;
-        line.time = m_state->_hhmm(kjson::number(kjson::at(event, "t")).value_or(0));
+        if (!event.label.isEmpty())
+            line.text += QStringLiteral(" · ") + event.label;
+        line.time = m_state->_hhmm(event.t);
         const double lineTop = y + 2 * s;
         const double mid = lineTop + (lineHeight - 2 * s) / 2;
         ovDot(painter, QPointF(rightLeft + 3.5 * s, mid), 7 * s, line.dot);

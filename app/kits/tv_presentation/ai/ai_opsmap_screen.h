@@ -118,7 +118,7 @@ public:
     /// A cascade account's label without a leading "Claude " and a trailing " Velmar".
     [[nodiscard]] static QString cleanLabel(const QString &label);
     /// The look of a cascade account's chip.
-    [[nodiscard]] static AiOpsOverlays::AccountMark chip(const kjson::Object &account,
+    [[nodiscard]] static AiOpsOverlays::AccountMark chip(const aiopsmap::OpsAccount &account,
                                                          const QString &inUse);
 
     /// Paints the background gradient of `size` (for the surface's frames and checks).

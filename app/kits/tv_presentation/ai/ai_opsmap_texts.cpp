@@ -96,20 +96,7 @@ QString AiOpsMapViewState::_tok(const QString &word) const
     return aiopsmap::texts().words.value(lang).value(word, word);
 }
 
-QString AiOpsMapViewState::_text(const kjson::Value *value) const
+QString AiOpsMapViewState::_text(const aiopsmap::LocalText &text) const
 {
-    if (!value || value->is_null())
-        return {};
-    if (const kjson::Object *map = kjson::obj(value)) {
-        const std::string lang = _lang().toStdString();
-        const kjson::Value *chosen = kjson::at(*map, lang);
-        if (!chosen || chosen->is_null())
-            chosen = kjson::at(*map, "pt");
-        if (!chosen || chosen->is_null())
-            chosen = kjson::at(*map, "en");
-        if (!chosen || chosen->is_null())
-            return {};
-        return aiopsmap::textForm(chosen);
-    }
-    return aiopsmap::textForm(value);
+    return text.in(_lang());
 }
