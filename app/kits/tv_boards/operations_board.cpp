@@ -79,7 +79,7 @@ OperationsBoard::OperationsBoard(const TvBoardContext &context, QWidget *parent)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
-    readDomains();
+    readPage();
     m_slideTimer->setSingleShot(true);
     m_flashTimer->setSingleShot(true);
     connect(m_slideTimer, &KTimer::timeout, this,
@@ -109,7 +109,7 @@ void OperationsBoard::setContext(const TvBoardContext &context)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
-    readDomains();
+    readPage();
     if (m_index >= slides())
         m_index = -1;
     checkOs();
@@ -123,34 +123,15 @@ void OperationsBoard::flush()
 
 int OperationsBoard::slides() const
 {
-    return int(m_slideDomains.size());
+    return int(m_page.slides.size());
 }
 
-const kjson::Object &OperationsBoard::data() const
+void OperationsBoard::readPage()
 {
-    static const kjson::Object kNone;
-    const kjson::Object *found = kjson::obj(kjson::at(*m_context.data, "data"));
-    return found ? *found : kNone;
-}
-
-QString OperationsBoard::copy(const char *key) const
-{
-    const kjson::Object *copies = kjson::obj(kjson::at(*m_context.data, "copy"));
-    return copies ? tvb::s(kjson::at(*copies, key)) : QString();
-}
-
-QString OperationsBoard::label(const char *key) const
-{
-    const kjson::Object *labels = kjson::obj(kjson::at(data(), "labels"));
-    return labels ? tvb::s(kjson::at(*labels, key)) : QString();
-}
-
-void OperationsBoard::readDomains()
-{
-    // Every build asks for the domains several times: copying the map each time cost more
-    // than the slide's own drawing.
-    m_domains = kjson::objects(kjson::at(data(), "domains"));
-    m_slideDomains = tvo::slideDomains(m_domains);
+    if (m_pageSource == m_context.data)
+        return;
+    m_pageSource = m_context.data;
+    m_page = tvb::OperationsPage::fromJson(*m_pageSource);
 }
 
 void OperationsBoard::setRunning(bool running)
@@ -172,7 +153,7 @@ void OperationsBoard::setRunning(bool running)
         checkOs();
     } else {
         // Shown again: the current slide starts a full period, a flash its 18 s.
-        m_period = tvo::slideMs(*m_context.data);
+        m_period = m_page.slideMs;
         m_slideEnds = tvb::nowMs() + m_period;
         m_slideTimer->start(std::chrono::milliseconds(m_period));
         if (m_flashOn)
@@ -187,7 +168,7 @@ void OperationsBoard::step(int index)
     if (!m_running)
         return;
     m_index = index;
-    m_period = tvo::slideMs(*m_context.data);
+    m_period = m_page.slideMs;
     m_slideEnds = tvb::nowMs() + m_period;
     m_slideTimer->start(std::chrono::milliseconds(m_period));
     m_frame->rebuild();
@@ -195,9 +176,7 @@ void OperationsBoard::step(int index)
 
 void OperationsBoard::checkOs()
 {
-    const QList<kjson::Object> orders = kjson::objects(kjson::at(*m_context.data, "os"));
-    const QString newest =
-        orders.isEmpty() ? QString() : tvb::s(kjson::at(orders.first(), "created_at"));
+    const QString &newest = m_page.newestOs;
     if (newest.isEmpty())
         return;
     if (!m_lastOs.isEmpty() && !(newest > m_lastOs))
@@ -211,10 +190,9 @@ void OperationsBoard::checkOs()
 
 QString OperationsBoard::positionText() const
 {
-    const QList<kjson::Object> &domains = m_slideDomains;
+    const QList<tvb::OperationsDomain> &domains = m_page.slides;
     const int n = int(domains.size());
-    const QString name = m_index >= 0 && m_index < n ? tvb::s(kjson::at(domains[m_index], "label"))
-                                                     : label("overview");
+    const QString name = m_index >= 0 && m_index < n ? domains[m_index].label : label("overview");
     return tvo::positionText(m_index >= 0 && m_index < n ? m_index : -1, n + 1, name);
 }
 
@@ -224,9 +202,9 @@ void OperationsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     const qreal height = metrics.h;
     if (!(width > 0) || !(height > 0))
         return;
-    const QList<kjson::Object> &domains = m_slideDomains;
+    const QList<tvb::OperationsDomain> &domains = m_page.slides;
     tob::place(header(width), root, {0, 0});
-    V2Item *foot = footer(width, domains);
+    V2Item *foot = footer(width);
     tob::place(foot, root, {0, height - 46});
     stage(root, QRectF(0, 50, width, std::max<qreal>(0, height - 50 - 46)), domains);
 }
@@ -256,7 +234,7 @@ V2Item *OperationsBoard::header(qreal width)
     // Logo and titles in the left half of the free width.
     const qreal side = std::max<qreal>(0, (width - tray->size().width()) / 2 - 28);
     auto *left = new V2Strip;
-    const QString logo = tvb::s(kjson::at(kjson::object(kjson::at(data(), "center")), "logo"));
+    const QString &logo = m_page.logo;
     tvb::Avatar::Config picture;
     picture.photo = logo;
     picture.size = 30;
@@ -279,7 +257,7 @@ V2Item *OperationsBoard::header(qreal width)
     return bar;
 }
 
-V2Item *OperationsBoard::footer(qreal width, const QList<kjson::Object> &domains)
+V2Item *OperationsBoard::footer(qreal width)
 {
     auto *foot = new tob::Painted({width, 46}, [](QPainter &painter, const QRectF &box) {
         painter.fillRect(box.adjusted(0, 3, 0, 0), Qt::white);
@@ -313,13 +291,11 @@ V2Item *OperationsBoard::footer(qreal width, const QList<kjson::Object> &domains
     leftPart->add(new tvb::Line(copy("live"), tob::st(11, tob::kSlate, 800)), 7);
     leftPart->flex = 1;
     row->add(leftPart);
-    Q_UNUSED(domains);
     auto *position = new tvb::Line(positionText(), tob::st(12, tob::kInk, 900), Qt::AlignHCenter);
     position->setObjectName(QStringLiteral("position"));
     row->add(position, 12);
     auto *rightPart = new V2Strip;
-    auto *updated = new tvb::Line(copy("updated") + QLatin1Char(' ') +
-                                      tvb::s(kjson::at(*m_context.data, "updated")) +
+    auto *updated = new tvb::Line(copy("updated") + QLatin1Char(' ') + m_page.updated +
                                       QStringLiteral(" · ") + copy("auto"),
                                   tob::st(11, tob::kSlate, 700), Qt::AlignRight);
     updated->flex = 1;
@@ -356,7 +332,7 @@ V2Item *OperationsBoard::footer(qreal width, const QList<kjson::Object> &domains
 
 V2Item *OperationsBoard::sideClock()
 {
-    const QString lang = tvb::s(kjson::at(data(), "lang"));
+    const QString lang = m_page.lang;
     auto *clock = new tvb::Ticker1s(
         {170 - 64, 44},
         [lang](QPainter &painter, const QRectF &box, const QDateTime &jst) {
@@ -387,15 +363,14 @@ V2Item *OperationsBoard::sideClock()
 }
 
 void OperationsBoard::stage(QGraphicsItem *parent, const QRectF &box,
-                            const QList<kjson::Object> &domains)
+                            const QList<tvb::OperationsDomain> &domains)
 {
     V2Item *back = tob::backdrop(box.size());
     tob::place(back, parent, box.topLeft());
     const int n = int(domains.size());
-    const std::optional<kjson::Object> current =
-        m_index >= 0 && m_index < n ? std::optional(domains[m_index]) : std::nullopt;
-    const QColor accent =
-        current ? tvb::hexColor(tvb::s(kjson::at(*current, "color"))) : tob::kBlue;
+    const tvb::OperationsDomain *current =
+        m_index >= 0 && m_index < n ? &domains[m_index] : nullptr;
+    const QColor accent = current ? tvb::hexColor(current->color) : tob::kBlue;
 
     tob::place(sideClock(), back, {14, 14});
     tob::place(rail(domains, {170, std::max<qreal>(0, box.height() - 94 - 14)}), back, {14, 94});
@@ -425,15 +400,14 @@ V2Item *OperationsBoard::pill(const QString &text, qreal size)
     return result;
 }
 
-V2Item *OperationsBoard::titleBlock(const std::optional<kjson::Object> &current, int slides,
-                                    QColor accent)
+V2Item *OperationsBoard::titleBlock(const tvb::OperationsDomain *current, int slides, QColor accent)
 {
     const qreal width = 345.6;
     auto *column = new V2Column;
     column->stretch = false;
     column->add(
         new tvb::Line(QStringLiteral("BRISEL · LIVE SYSTEM"), tob::st(10.5, tob::kBlue, 900, 2.2)));
-    const QString name = current ? tvb::s(kjson::at(*current, "label")) : label("overview");
+    const QString name = current ? current->label : label("overview");
     // The name over its white shadow, 2 below.
     auto *nameBox = new V2Item;
     auto *shadow = new tvb::Txt(name, tob::st(38, Qt::white, 900, -0.8, 1.02), 2);
@@ -445,20 +419,16 @@ V2Item *OperationsBoard::titleBlock(const std::optional<kjson::Object> &current,
     tob::place(title, nameBox, {0, 0});
     nameBox->resize({width, title->size().height() + 2});
     column->add(nameBox, 6);
-    const QString sub = current
-                            ? tvb::s(kjson::at(*current, "sub"))
-                            : tvb::s(kjson::at(kjson::object(kjson::at(data(), "center")), "sub"));
+    const QString sub = current ? current->sub : m_page.centerSub;
     auto *subText = new tvb::Txt(sub, tob::st(13.5, QColor(0x53, 0x67, 0x7C), 700, 0, 1.3), 3);
     subText->resize({width, 0});
     column->add(subText, 6);
     auto *figures = new V2Strip;
-    const QString figure = current ? tvb::s(kjson::at(*current, "value")) : QString::number(slides);
+    const QString figure = current ? current->value : QString::number(slides);
     auto *value = new tvb::Line(figure, tob::st(44, accent, 900, -1, 1.0));
     value->setObjectName(QStringLiteral("slide-figure"));
     figures->add(value);
-    V2Item *metric = pill(current ? tvb::s(kjson::at(*current, "metric")).toUpper()
-                                  : QStringLiteral("LIVE DOMAINS"),
-                          10);
+    V2Item *metric = pill(current ? current->metric.toUpper() : QStringLiteral("LIVE DOMAINS"), 10);
     metric->setObjectName(QStringLiteral("slide-metric"));
     figures->add(metric, 9);
     if (figures->size().width() > width) {
@@ -470,7 +440,7 @@ V2Item *OperationsBoard::titleBlock(const std::optional<kjson::Object> &current,
     return column;
 }
 
-V2Item *OperationsBoard::rail(const QList<kjson::Object> &domains, QSizeF size)
+V2Item *OperationsBoard::rail(const QList<tvb::OperationsDomain> &domains, QSizeF size)
 {
     auto *clip = tvb::box(nullptr, Qt::transparent, 0, {});
     clip->resize({size.width() + 30, size.height()});
@@ -479,21 +449,19 @@ V2Item *OperationsBoard::rail(const QList<kjson::Object> &domains, QSizeF size)
     const qreal cardHeight = 42;
     const qreal gap = n > 1 ? std::max<qreal>(6, (size.height() - n * cardHeight) / (n - 1)) : 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const kjson::Object &domain = domains[i];
-        const QColor color = tvb::hexColor(tvb::s(kjson::at(domain, "color")));
+        const tvb::OperationsDomain &domain = domains[i];
+        const QColor color = tvb::hexColor(domain.color);
         const bool on = i == m_index;
         auto *row = new V2Strip;
-        V2Box *tile =
-            tvb::box(new V2Glyph(tvo::domainIcon(tvb::s(kjson::at(domain, "icon"))), 14, color),
-                     mixWhite(color, 0.13), 8, {});
+        V2Box *tile = tvb::box(new V2Glyph(tvo::domainIcon(domain.icon), 14, color),
+                               mixWhite(color, 0.13), 8, {});
         tile->minSize = {27, 27};
         tile->fit();
         row->add(tile);
-        auto *name = new tvb::Txt(tvb::s(kjson::at(domain, "label")),
-                                  tob::st(10.5, tob::kSlateDark, 900, 0, 1.1), 2);
+        auto *name = new tvb::Txt(domain.label, tob::st(10.5, tob::kSlateDark, 900, 0, 1.1), 2);
         name->flex = 1;
         row->add(name, 7);
-        row->add(new tvb::Line(tvb::s(kjson::at(domain, "value")), tob::st(13, color, 900)), 5);
+        row->add(new tvb::Line(domain.value, tob::st(13, color, 900)), 5);
         row->resize({170 - 18, 40});
         name->resize({name->size().width(), 0});
         row->resize({170 - 18, 40});
@@ -510,14 +478,13 @@ V2Item *OperationsBoard::rail(const QList<kjson::Object> &domains, QSizeF size)
     return clip;
 }
 
-V2Item *OperationsBoard::route(const QList<kjson::Object> &domains)
+V2Item *OperationsBoard::route(const QList<tvb::OperationsDomain> &domains)
 {
     auto *bars = new V2Strip;
     for (qsizetype i = 0; i < domains.size(); ++i) {
         const bool on = i == m_index;
         auto *bar = new V2Box;
-        bar->fill =
-            on ? tvb::hexColor(tvb::s(kjson::at(domains[i], "color"))) : QColor(0xCB, 0xD5, 0xE1);
+        bar->fill = on ? tvb::hexColor(domains[i].color) : QColor(0xCB, 0xD5, 0xE1);
         bar->radius = 2.5;
         bar->minSize = {on ? 36.0 : 20.0, 5};
         bar->fit();
@@ -536,7 +503,7 @@ V2Item *OperationsBoard::route(const QList<kjson::Object> &domains)
 
 V2Item *OperationsBoard::flash(qreal maxHeight)
 {
-    const QList<kjson::Object> orders = kjson::objects(kjson::at(*m_context.data, "os"));
+    const QList<tvb::OperationsOrder> &orders = m_page.orders;
     const qreal inner = 333 - 28;
     auto *column = new V2Column;
     auto *head = new V2Strip;
@@ -554,15 +521,12 @@ V2Item *OperationsBoard::flash(qreal maxHeight)
     column->add(head);
     qreal used = head->size().height() + 28;
     bool first = true;
-    for (const kjson::Object &order : orders) {
+    for (const tvb::OperationsOrder &order : orders) {
         auto *row = new V2Strip;
-        row->add(new tvb::Line(tvb::s(kjson::at(order, "ref")),
-                               tob::st(13, QColor(0xFB, 0xBF, 0x24), 900)));
+        row->add(new tvb::Line(order.ref, tob::st(13, QColor(0xFB, 0xBF, 0x24), 900)));
         auto *lines = new V2Column;
-        lines->add(new tvb::Line(tvb::s(kjson::at(order, "title")),
-                                 tob::st(12, QColor(0xE2, 0xE8, 0xF0), 700)));
-        lines->add(new tvb::Line(tvb::s(kjson::at(order, "dept")) + QStringLiteral(" · ") +
-                                     tvb::s(kjson::at(order, "time")),
+        lines->add(new tvb::Line(order.title, tob::st(12, QColor(0xE2, 0xE8, 0xF0), 700)));
+        lines->add(new tvb::Line(order.dept + QStringLiteral(" · ") + order.time,
                                  tob::st(10, tob::kGrey, 700)));
         lines->flex = 1;
         row->add(lines, 8);
@@ -593,16 +557,18 @@ V2Item *OperationsBoard::flash(qreal maxHeight)
     return panel;
 }
 
-V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
-                                const QList<kjson::Object> &domains, QColor accent, QSizeF size)
+V2Item *OperationsBoard::detail(const tvb::OperationsDomain *current,
+                                const QList<tvb::OperationsDomain> &domains, QColor accent,
+                                QSizeF size)
 {
     V2Box *panel = tob::card(nullptr, QColor(255, 255, 255, 230), tob::alpha(tob::kGrey, 0.28), 0,
                              {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 10}, 28});
     panel->resize(size);
     panel->setClip(true);
     panel->setObjectName(QStringLiteral("detail"));
-    const kjson::Object domain = current.value_or(kjson::Object());
-    const QList<kjson::Object> tiles = kjson::objects(kjson::at(domain, "summary"));
+    static const tvb::OperationsDomain kNone;
+    const tvb::OperationsDomain &domain = current ? *current : kNone;
+    const QList<tvb::OperationsTile> &tiles = domain.summary;
     const qreal inner = size.width() - 28;
 
     // Header: the accent dot, "LIVE FEED" over the name and the value chip.
@@ -617,16 +583,13 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
     auto *names = new V2Column;
     names->add(new tvb::Line(QStringLiteral("LIVE FEED"), tob::st(9, tob::kSlate, 900, 1.4)));
     auto *nameRow = new V2Strip;
-    auto *name = new tvb::Line(
-        current ? tvb::s(kjson::at(domain, "label"))
-                : tvb::s(kjson::at(kjson::object(kjson::at(data(), "center")), "label")),
-        tob::st(17, tob::kInk, 900));
+    auto *name =
+        new tvb::Line(current ? domain.label : m_page.centerLabel, tob::st(17, tob::kInk, 900));
     name->flex = 1;
     nameRow->add(name);
     if (!tiles.isEmpty()) {
-        V2Box *chip =
-            tvb::box(new tvb::Line(tvb::s(kjson::at(domain, "value")), tob::st(13, accent, 900)),
-                     mixWhite(accent, 0.12), 6, QMarginsF(8, 0, 8, 0));
+        V2Box *chip = tvb::box(new tvb::Line(domain.value, tob::st(13, accent, 900)),
+                               mixWhite(accent, 0.12), 6, QMarginsF(8, 0, 8, 0));
         chip->minSize = {0, 24};
         chip->fit();
         chip->setObjectName(QStringLiteral("value-chip"));
@@ -646,26 +609,21 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
 
     if (tiles.isEmpty()) {
         auto *figures = new V2Strip;
-        figures->add(new tvb::Line(current ? tvb::s(kjson::at(domain, "value"))
-                                           : QString::number(domains.size()),
+        figures->add(new tvb::Line(current ? domain.value : QString::number(domains.size()),
                                    tob::st(30, accent, 900, -0.5, 1.0)));
-        figures->add(pill(current ? tvb::s(kjson::at(domain, "metric")).toUpper()
-                                  : QStringLiteral("LIVE DOMAINS"),
-                          9),
+        figures->add(pill(current ? domain.metric.toUpper() : QStringLiteral("LIVE DOMAINS"), 9),
                      10);
         tob::place(figures, panel, {14, y});
         y += figures->size().height();
     } else {
         const qreal tileWidth = (inner - 5 * qreal(tiles.size() - 1)) / qreal(tiles.size());
         for (qsizetype i = 0; i < tiles.size(); ++i) {
-            const auto [fill, ink] = tvo::summaryTone(tvb::s(kjson::at(tiles[i], "key")));
+            const auto [fill, ink] = tvo::summaryTone(tiles[i].key);
             auto *content = new V2Column;
-            auto *value = new tvb::Line(tvb::s(kjson::at(tiles[i], "value")), tob::st(17, ink, 900),
-                                        Qt::AlignLeft);
+            auto *value = new tvb::Line(tiles[i].value, tob::st(17, ink, 900), Qt::AlignLeft);
             value->resize({tileWidth - 16, 0});
             content->add(value);
-            auto *caption =
-                new tvb::Line(tvb::s(kjson::at(tiles[i], "label")), tob::st(9, ink, 900));
+            auto *caption = new tvb::Line(tiles[i].label, tob::st(9, ink, 900));
             caption->resize({tileWidth - 16, 0});
             content->add(caption, 1);
             V2Box *tile = tvb::box(content, fill, 7, QMarginsF(8, 6, 8, 6));
@@ -678,37 +636,24 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
         }
     }
     y += 6 + 4;
-    const QString id = current ? tvb::s(kjson::at(domain, "id")) : QStringLiteral("overview");
-    QList<kjson::Object> items;
-    if (current) {
-        items = kjson::objects(kjson::at(domain, "items"));
-    } else {
-        for (const kjson::Object &each : domains) {
-            kjson::Object item;
-            item["title"] = kjson::jstr(tvb::s(kjson::at(each, "label")));
-            item["meta"] = kjson::jstr(tvb::s(kjson::at(each, "value")) + QStringLiteral(" · ") +
-                                       tvb::s(kjson::at(each, "metric")));
-            item["status"] = kjson::jstr(tvo::overviewStatus(kjson::at(each, "value")));
-            item["_domain"] = each;
-            items.append(item);
-        }
-    }
+    const QString id = current ? domain.id : QStringLiteral("overview");
+    const QList<tvb::OperationsItem> &items = current ? domain.items : m_page.overview;
     V2Item *body =
         list(id, items, domain, accent, {inner, std::max<qreal>(0, size.height() - y - 12)});
     tob::place(body, panel, {14, y});
     return panel;
 }
 
-V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &items,
-                              const kjson::Object &domain, QColor accent, QSizeF size)
+V2Item *OperationsBoard::list(const QString &id, const QList<tvb::OperationsItem> &items,
+                              const tvb::OperationsDomain &domain, QColor accent, QSizeF size)
 {
-    if (id == u"tasks" && !kjson::objects(kjson::at(domain, "task_groups")).isEmpty())
+    if (id == u"tasks" && !domain.taskGroups.isEmpty())
         return taskBoard(domain, accent, size);
     auto *clip = tvb::box(nullptr, Qt::transparent, 0, {});
     clip->resize(size);
     clip->setClip(true);
     clip->setObjectName(QStringLiteral("list"));
-    const QList<kjson::Object> absent = kjson::objects(kjson::at(domain, "absent"));
+    const QList<tvb::OperationsPerson> &absent = domain.absent;
     const bool withAbsent = id == u"people" && !absent.isEmpty();
     const tvo::ListLayout layout = tvo::listLayout(id);
     const tvo::Shown shown = tvo::shown(id, items.size(), size.height(), withAbsent);
@@ -722,7 +667,7 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
     }
     qreal y = 0;
     if (chart) {
-        V2Item *flowChart = financeChart(domain, size.width());
+        V2Item *flowChart = financeChart(domain.chart, size.width());
         tob::place(flowChart, clip, {0, 0});
         y = 108;
     }
@@ -749,7 +694,7 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
                           tob::st(20, accent, 900));
         more->setObjectName(QStringLiteral("more-count"));
         row->add(more);
-        row->add(new tvb::Line(tvb::s(kjson::at(domain, "label")), tob::st(12, accent, 900)), 8);
+        row->add(new tvb::Line(domain.label, tob::st(12, accent, 900)), 8);
         V2Box *tile = tvb::box(row, mixWhite(accent, 0.06), 10, {}, mixWhite(accent, 0.42));
         tile->resize({size.width(), 44});
         tile->setObjectName(QStringLiteral("more"));
@@ -758,20 +703,20 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
     return clip;
 }
 
-V2Item *OperationsBoard::absence(const QList<kjson::Object> &people, qreal width)
+V2Item *OperationsBoard::absence(const QList<tvb::OperationsPerson> &people, qreal width)
 {
     const QColor brown(0x92, 0x40, 0x0E);
     auto *row = new V2Strip;
     row->add(new V2Glyph(VaduIcon{0xF46D}, 13, brown));
     row->add(new tvb::Line(label("absentToday"), tob::st(10.5, brown, 900)), 4);
     auto *names = new V2Strip;
-    for (const kjson::Object &person : people) {
+    for (const tvb::OperationsPerson &person : people) {
         auto *entry = new V2Strip;
         entry->add(new tob::Painted({1, 20}, [](QPainter &painter, const QRectF &box) {
             painter.fillRect(box, QColor(0xFD, 0xE6, 0x8A));
         }));
-        const QString photo = tvb::s(kjson::at(person, "avatar"));
-        const QString who = tvb::s(kjson::at(person, "name"));
+        const QString &photo = person.avatar;
+        const QString &who = person.name;
         if (!photo.isEmpty()) {
             tvb::Avatar::Config face;
             face.photo = photo;
@@ -779,7 +724,7 @@ V2Item *OperationsBoard::absence(const QList<kjson::Object> &people, qreal width
             face.size = 21;
             entry->add(new tvb::Avatar(face, m_context.host), 6);
         }
-        const QString reason = tvb::s(kjson::at(person, "reason"));
+        const QString &reason = person.reason;
         auto *text = new tvb::Line(reason.isEmpty() ? who : who + QStringLiteral(" · ") + reason,
                                    tob::st(9.5, QColor(0x78, 0x35, 0x0F), 700));
         if (text->size().width() > 115)
@@ -803,15 +748,6 @@ V2Item *OperationsBoard::absence(const QList<kjson::Object> &people, qreal width
 
 V2Item *OperationsBoard::newsDock(QSizeF size)
 {
-    const QList<kjson::Object> &all = m_domains;
-    const auto source = [&all](const char *id) -> const kjson::Object & {
-        static const kjson::Object kNone;
-        for (const kjson::Object &domain : all) {
-            if (tvb::s(kjson::at(domain, "id")) == QLatin1String(id))
-                return domain;
-        }
-        return kNone;
-    };
     V2Box *dock = tob::card(nullptr, QColor(255, 255, 255, 237), tob::alpha(tob::kGrey, 0.3), 13,
                             {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 8}, 24});
     dock->resize(size);
@@ -826,7 +762,9 @@ V2Item *OperationsBoard::newsDock(QSizeF size)
         head->add(new tvb::Line(title, tob::st(11.5, tob::kSlateDark, 900)), 8);
         tob::place(head, dock, {x + 11, 9});
         qreal y = 9 + 15 + 5;
-        const QList<kjson::Object> entries = kjson::objects(kjson::at(source(id), "items"));
+        const tvb::OperationsDomain *source = m_page.domain(QLatin1String(id));
+        static const QList<tvb::OperationsItem> kNoItems;
+        const QList<tvb::OperationsItem> &entries = source ? source->items : kNoItems;
         if (entries.isEmpty()) {
             auto *none = new tvb::Line(QStringLiteral("—"), tob::st(12, tob::kGrey, 900));
             none->setObjectName(QStringLiteral("dock-empty"));
@@ -834,30 +772,29 @@ V2Item *OperationsBoard::newsDock(QSizeF size)
             return;
         }
         for (qsizetype i = 0; i < std::min<qsizetype>(4, entries.size()); ++i) {
-            const kjson::Object &entry = entries[i];
+            const tvb::OperationsItem &entry = entries[i];
             auto *row = new V2Strip;
             auto *lead =
-                new tvb::Line(events ? tvo::eventDay(entry) : tvb::two(i + 1),
+                new tvb::Line(events ? entry.day : tvb::two(i + 1),
                               tob::st(10, events ? QColor(0x52, 0x64, 0x7B) : tob::kGrey, 900));
             lead->resize({events ? 64.0 : 42.0, 0});
             lead->setObjectName(QStringLiteral("dock-lead"));
             row->add(lead);
-            QString text = tvb::s(kjson::at(entry, "title"));
+            const QString &text = entry.title;
             auto *title = new tvb::Line(text.isEmpty() ? QStringLiteral("—") : text,
                                         tob::st(11, QColor(0x17, 0x20, 0x33), 700));
             title->flex = 1;
             row->add(title, 7);
             if (events) {
-                const QList<kjson::Object> people =
-                    kjson::objects(kjson::at(entry, "participants"));
+                const QList<tvb::OperationsPerson> &people = entry.participants;
                 auto *stack = new V2Item;
                 const qreal side = 22;
                 const qsizetype count = std::min<qsizetype>(4, people.size());
                 const qreal stackWidth = count > 0 ? qreal(count - 1) * (side - 6) + side : 0;
                 for (qsizetype p = 0; p < count; ++p) {
                     tvb::Avatar::Config face;
-                    face.photo = tvb::s(kjson::at(people[p], "avatar"));
-                    face.name = tvb::s(kjson::at(people[p], "name"));
+                    face.photo = people[p].avatar;
+                    face.name = people[p].name;
                     face.size = side;
                     face.border = Qt::white;
                     tob::place(new tvb::Avatar(face, m_context.host), stack,
@@ -867,8 +804,8 @@ V2Item *OperationsBoard::newsDock(QSizeF size)
                 row->add(stack, 7);
             } else {
                 tvb::Avatar::Config face;
-                face.photo = tvb::s(kjson::at(entry, "author_avatar"));
-                face.name = tvb::s(kjson::at(entry, "author"));
+                face.photo = entry.authorAvatar;
+                face.name = entry.author;
                 face.size = 20;
                 if (face.photo.isEmpty() && face.name.trimmed().isEmpty())
                     face.icon = VaduIcon{0xF007};

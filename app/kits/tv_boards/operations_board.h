@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/model/operations_page.h"
 #include "kits/tv_boards/tv_boards.h"
 
 #include <QGraphicsWidget>
@@ -17,7 +18,9 @@ class VaduMetrics;
 /// Laid out on the kit's 1280-wide canvas.
 ///
 /// Made by the frame for the first "operations" map and kept over the frame's rebuilds: the
-/// slide, its timer and the last service order seen stay while new maps arrive. The slide and
+/// slide, its timer and the last service order seen stay while new maps arrive. It draws from
+/// the map decoded once per map object (`tvb::OperationsPage`, where the reading rules are
+/// written). The slide and
 /// flash timers and the one-second redraws run while the board is shown; shown again, the
 /// current slide starts a full period. Owned by the frame; UI thread.
 class OperationsBoard final : public TvBoard {
@@ -49,36 +52,35 @@ private:
     void setRunning(bool running);
 
     V2Item *header(qreal width);
-    V2Item *footer(qreal width, const QList<kjson::Object> &domains);
+    V2Item *footer(qreal width);
     V2Item *sideClock();
-    void stage(QGraphicsItem *parent, const QRectF &box, const QList<kjson::Object> &domains);
-    V2Item *titleBlock(const std::optional<kjson::Object> &current, int slides, QColor accent);
-    V2Item *rail(const QList<kjson::Object> &domains, QSizeF size);
-    V2Item *route(const QList<kjson::Object> &domains);
+    void stage(QGraphicsItem *parent, const QRectF &box,
+               const QList<tvb::OperationsDomain> &domains);
+    V2Item *titleBlock(const tvb::OperationsDomain *current, int slides, QColor accent);
+    V2Item *rail(const QList<tvb::OperationsDomain> &domains, QSizeF size);
+    V2Item *route(const QList<tvb::OperationsDomain> &domains);
     V2Item *flash(qreal maxHeight);
-    V2Item *detail(const std::optional<kjson::Object> &current, const QList<kjson::Object> &domains,
-                   QColor accent, QSizeF size);
-    V2Item *list(const QString &id, const QList<kjson::Object> &items, const kjson::Object &domain,
-                 QColor accent, QSizeF size);
-    V2Item *feed(const QString &id, const kjson::Object &item, QSizeF size);
+    V2Item *detail(const tvb::OperationsDomain *current,
+                   const QList<tvb::OperationsDomain> &domains, QColor accent, QSizeF size);
+    V2Item *list(const QString &id, const QList<tvb::OperationsItem> &items,
+                 const tvb::OperationsDomain &domain, QColor accent, QSizeF size);
+    V2Item *feed(const QString &id, const tvb::OperationsItem &item, QSizeF size);
     /// The month's cash flow of the finance domain, 108 high, above its department cards.
-    V2Item *financeChart(const kjson::Object &domain, qreal width);
+    V2Item *financeChart(const tvb::OperationsChart &chart, qreal width);
     /// The tasks domain's groups side by side, each listing its entries' task counts.
-    V2Item *taskBoard(const kjson::Object &domain, QColor accent, QSizeF size);
-    V2Item *absence(const QList<kjson::Object> &people, qreal width);
+    V2Item *taskBoard(const tvb::OperationsDomain &domain, QColor accent, QSizeF size);
+    V2Item *absence(const QList<tvb::OperationsPerson> &people, qreal width);
     V2Item *newsDock(QSizeF size);
     V2Item *pill(const QString &text, qreal size);
 
-    /// The map's "data" (an empty map without one), kept by `m_context`.
-    [[nodiscard]] const kjson::Object &data() const;
-    [[nodiscard]] QString copy(const char *key) const;
-    [[nodiscard]] QString label(const char *key) const;
-    /// Reads the domains of the map in `m_context` once for every build and slide step.
-    void readDomains();
+    [[nodiscard]] QString copy(const char *key) const { return m_page.text(key); }
+    [[nodiscard]] QString label(const char *key) const { return m_page.label(key); }
+    /// Reads the map in `m_context` into `m_page` when it is another map object.
+    void readPage();
 
     TvBoardContext m_context;
-    QList<kjson::Object> m_domains;      ///< every domain of the map
-    QList<kjson::Object> m_slideDomains; ///< those with a slide of their own
+    std::shared_ptr<const kjson::Object> m_pageSource;
+    tvb::OperationsPage m_page;
     VaduFrame *m_frame;
     tvb::Seconds *m_seconds;
     KTimer *m_slideTimer;

@@ -1,6 +1,5 @@
 // The operations board's feed cards: one arrangement of status bar, avatar or icon tile, texts,
-// tags and small charts per domain id, read tolerantly from the item map.
-#include "core/json_read.h"
+// tags and small charts per domain id, drawn from the item as the page read it.
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_boards/operations_parts.h"
@@ -64,15 +63,15 @@ V2Box *clipRow(const QList<V2Item *> &children, qreal height, qreal width)
 }
 
 /// The avatar stack: neighbours overlap by 6, later persons on top, each with a white ring.
-V2Item *people(const QList<kjson::Object> &persons, qreal size, const BoardHost &host)
+V2Item *people(const QList<tvb::OperationsPerson> &persons, qreal size, const BoardHost &host)
 {
     const qreal step = size - 6;
     const qreal width = persons.isEmpty() ? 0 : (persons.size() - 1) * step + size;
     auto *stack = new tob::Painted({width, size}, [](QPainter &, const QRectF &) {});
     for (qsizetype i = 0; i < persons.size(); ++i) {
         tvb::Avatar::Config face;
-        face.photo = kjson::textOrJson(persons[i], "avatar");
-        face.name = kjson::textOrJson(persons[i], "name");
+        face.photo = persons[i].avatar;
+        face.name = persons[i].name;
         face.size = size;
         face.border = QColor(0xFF, 0xFF, 0xFF);
         auto *avatar = new tvb::Avatar(face, host);
@@ -126,10 +125,10 @@ VaduIcon fa(const char *name)
 
 } // namespace tvb_operations_feed
 
-V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSizeF size)
+V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item, QSizeF size)
 {
     using namespace tvb_operations_feed;
-    const QString status = kjson::textOrJson(item, "status");
+    const QString &status = item.status;
     const qreal inner = size.width() - 16;
     const qreal high = size.height() - 14;
     auto *row = new V2Strip;
@@ -152,44 +151,38 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
     };
 
     if (id == u"overview") {
-        const kjson::Object domain = kjson::object(kjson::at(item, "_domain"));
-        const QColor color = tvb::hexColor(kjson::textOrJson(domain, "color"));
+        const QColor color = tvb::hexColor(item.domainColor);
         row->add(tob::statusBar(status, false, 40, 5));
-        row->add(iconTile(tvo::domainIcon(kjson::textOrJson(domain, "icon")), 31, 15, color,
-                          mixWhite(color, 0.13)),
+        row->add(iconTile(tvo::domainIcon(item.domainIcon), 31, 15, color, mixWhite(color, 0.13)),
                  8);
-        row->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"), {},
-                            inner - 52),
-                 8);
+        row->add(tob::texts(item.title, item.meta, {}, inner - 52), 8);
     } else if (id == u"factory") {
-        const bool overdue = kjson::isTrue(kjson::at(item, "overdue"));
+        const bool overdue = item.overdue;
         row->add(tob::statusBar(status, true, std::min<qreal>(44, high), 7));
         auto *c = column();
         const qreal w = inner - 15;
-        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
         title->resize({w, 0});
         c->add(title);
-        QString state = kjson::textOrJson(item, "state_label");
-        const auto [stateBg, stateFg] = tvo::factoryStateTone(kjson::textOrJson(item, "state_key"));
+        QString state = item.stateLabel;
+        const auto [stateBg, stateFg] = tvo::factoryStateTone(item.stateKey);
         QList<V2Item *> states{
             chip(state.isEmpty() ? QStringLiteral("—") : state, stateBg, stateFg)};
         if (overdue)
             states.append(
                 chip(label("overdue"), QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)));
         c->add(clipRow(states, 16, w), 2);
-        const QString meta = kjson::textOrJson(item, "meta");
+        const QString meta = item.meta;
         if (!meta.isEmpty()) {
             auto *line = new tvb::Line(meta, tob::st(10, tob::kSlate, 700));
             line->resize({w, 0});
             c->add(line, 2);
         }
         QList<V2Item *> steps;
-        const kjson::Value *remaining = kjson::at(item, "remaining");
-        if (const kjson::Array *list = kjson::arr(remaining))
-            for (const kjson::Value &entry : *list)
-                steps.append(chip(tvb::s(&entry), QColor(0xFF, 0xF7, 0xED),
-                                  QColor(0x9A, 0x34, 0x12), QColor(0xFE, 0xD7, 0xAA), 6));
-        if (const qint64 more = tvo::remainingSurplus(item); more > 0)
+        for (const QString &entry : item.remaining)
+            steps.append(chip(entry, QColor(0xFF, 0xF7, 0xED), QColor(0x9A, 0x34, 0x12),
+                              QColor(0xFE, 0xD7, 0xAA), 6));
+        if (const qint64 more = item.remainingMore; more > 0)
             steps.append(chip(QLatin1Char('+') + QString::number(more), QColor(0xF1, 0xF5, 0xF9),
                               QColor(0x47, 0x55, 0x69), tob::kRule, 6));
         if (!steps.isEmpty())
@@ -199,32 +192,30 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             frameBorder = QColor(0xFE, 0xCA, 0xCA);
     } else if (id == u"people") {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 36, 9),
-                 8);
+        row->add(avatar(item.avatar, item.title, 36, 9), 8);
         auto *c = column();
         const qreal w = inner - 59;
-        auto *title =
-            new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12.5, tob::kDark, 900));
+        auto *title = new tvb::Line(item.title, tob::st(12.5, tob::kDark, 900));
         title->resize({w, 0});
         c->add(title);
         auto *times = new V2Strip;
-        const QString in = kjson::textOrJson(item, "in_time");
+        const QString in = item.inTime;
         times->add(timeTag(QStringLiteral("IN"), in.isEmpty() ? QStringLiteral("—") : in,
                            QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)));
-        if (const QString out = kjson::textOrJson(item, "out_time"); !out.isEmpty())
+        if (const QString out = item.outTime; !out.isEmpty())
             times->add(timeTag(QStringLiteral("OUT"), out, QColor(0xFF, 0xED, 0xD5),
                                QColor(0xC2, 0x41, 0x0C)),
                        5);
         times->setObjectName(QStringLiteral("feed-times"));
         c->add(times, 3);
-        if (const QString detail = kjson::textOrJson(item, "detail"); !detail.isEmpty()) {
+        if (const QString detail = item.detail; !detail.isEmpty()) {
             auto *line = new tvb::Line(detail, tob::st(10, tob::kSlateDark, 700));
             line->resize({w, 0});
             c->add(line, 3);
         }
         row->add(c, 8);
     } else if (id == u"ai-usage") {
-        const qint64 rank = qint64(std::trunc(tvb::num0(kjson::at(item, "rank"))));
+        const qint64 rank = item.rank;
         const auto [badgeBg, badgeFg] = tvo::rankTone(rank);
         auto *number =
             new tvb::Txt(QString::number(rank), tob::st(10.5, badgeFg, 900), 1, Qt::AlignHCenter);
@@ -233,20 +224,18 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         badge->fit();
         badge->setObjectName(QStringLiteral("feed-rank"));
         row->add(badge);
-        row->add(
-            avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 32, 16), 8);
+        row->add(avatar(item.avatar, item.title, 32, 16), 8);
         auto *c = column();
         const qreal w = inner - 70;
         auto *head = new V2Strip;
-        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
         title->flex = 1;
         head->add(title);
-        if (const QString share = kjson::textOrJson(item, "share"); !share.isEmpty())
+        if (const QString share = item.share; !share.isEmpty())
             head->add(tag(share, QColor(0xEE, 0xEC, 0xFF), QColor(0x4F, 0x46, 0xE5)), 6);
         head->resize({w, 16});
         c->add(head);
-        auto *dept =
-            new tvb::Line(kjson::textOrJson(item, "department"), tob::st(9.5, tob::kSlate, 700));
+        auto *dept = new tvb::Line(item.department, tob::st(9.5, tob::kSlate, 700));
         dept->resize({w, 0});
         c->add(dept, 2);
         auto *figures = new V2Strip;
@@ -256,23 +245,19 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             t->resize({w / 3, 0});
             figures->add(t);
         };
-        third(kjson::textOrJson(item, "calls") + QLatin1Char(' ') + label("aiCalls"),
-              tob::kSlateDark, 800);
-        third(kjson::textOrJson(item, "tokens") + QLatin1Char(' ') + label("aiTokens"),
-              tob::kSlateDark, 800);
-        third(kjson::textOrJson(item, "cost"), QColor(0xBE, 0x12, 0x3C), 900, Qt::AlignRight);
+        third(item.calls + QLatin1Char(' ') + label("aiCalls"), tob::kSlateDark, 800);
+        third(item.tokens + QLatin1Char(' ') + label("aiTokens"), tob::kSlateDark, 800);
+        third(item.cost, QColor(0xBE, 0x12, 0x3C), 900, Qt::AlignRight);
         c->add(figures, 3);
         row->add(c, 8);
     } else if (id == u"reports") {
-        const auto [pillBg, pillFg] = tvo::reportTone(kjson::textOrJson(item, "status_key"));
+        const auto [pillBg, pillFg] = tvo::reportTone(item.statusKey);
         row->add(tob::statusBar(status, false, std::min<qreal>(32, high), 5));
-        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "meta"), 32, 16),
-                 8);
+        row->add(avatar(item.avatar, item.meta, 32, 16), 8);
         auto *c = column();
-        c->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"), {},
-                          inner - 190));
+        c->add(tob::texts(item.title, item.meta, {}, inner - 190));
         row->add(c, 8);
-        if (const QString detail = kjson::textOrJson(item, "detail"); !detail.isEmpty()) {
+        if (const QString detail = item.detail; !detail.isEmpty()) {
             V2Box *pill = tag(detail, pillBg, pillFg, 20);
             if (pill->size().width() > 128)
                 pill->resize({128, pill->size().height()});
@@ -281,14 +266,13 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         }
     } else if (id == u"zangyo-limit") {
         row->add(tob::statusBar(status, false, std::min<qreal>(38, high), 5));
-        row->add(
-            avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 32, 16), 8);
+        row->add(avatar(item.avatar, item.title, 32, 16), 8);
         auto *c = column();
         const qreal w = inner - 53;
         auto *head = new V2Strip;
-        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
         head->add(title);
-        const qint64 pending = qint64(std::trunc(tvb::num0(kjson::at(item, "pending_count"))));
+        const qint64 pending = item.pendingCount;
         if (pending > 0) {
             V2Box *badge = tag(QStringLiteral("! ") + QString::number(pending) + QLatin1Char(' ') +
                                    label(tvo::overtimePendingLabel(pending)).toUpper(),
@@ -299,17 +283,16 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         head->resize({w, 16});
         c->add(head);
         auto *lines = new V2Strip;
-        auto *meta = new tvb::Line(kjson::textOrJson(item, "meta"), tob::st(9.5, tob::kSlate, 700));
+        auto *meta = new tvb::Line(item.meta, tob::st(9.5, tob::kSlate, 700));
         meta->flex = 1;
         lines->add(meta);
-        auto *detail =
-            new tvb::Line(kjson::textOrJson(item, "detail"), tob::st(9.5, tob::kSlateDark, 700));
+        auto *detail = new tvb::Line(item.detail, tob::st(9.5, tob::kSlateDark, 700));
         detail->flex = 1;
         lines->add(detail, 8);
         lines->resize({w, 13});
         c->add(lines, 2);
         QList<V2Item *> days;
-        for (const tvo::DayMark &day : tvo::overtimeTags(item)) {
+        for (const tvo::DayMark &day : item.days) {
             const bool done = day.kind == tvo::DayMark::Kind::Done;
             const bool more = day.kind == tvo::DayMark::Kind::More;
             V2Box *t = tag(day.text,
@@ -327,19 +310,17 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             c->add(clipRow(days, 17, w), 4);
         row->add(c, 8);
     } else if (id == u"finance-month") {
-        const double scale = tvo::departmentScale(m_slideDomains);
+        const double scale = m_page.departmentScale;
         row->add(tob::statusBar(status, false, std::min<qreal>(40, high), 5));
         row->add(
             iconTile(fa("building"), 25, 12, QColor(0x04, 0x78, 0x57), QColor(0xD1, 0xFA, 0xE5)),
             8);
         const qreal free = inner - 5 - 8 - 25 - 8 * 3;
         auto *name = new V2Column;
-        auto *title =
-            new tvb::Line(kjson::textOrJson(item, "title"), tob::st(11.5, tob::kDark, 900));
+        auto *title = new tvb::Line(item.title, tob::st(11.5, tob::kDark, 900));
         title->resize({free * 65 / 248, 0});
         name->add(title);
-        auto *pending =
-            new tvb::Line(kjson::textOrJson(item, "pending"), tob::st(9, tob::kSlate, 700));
+        auto *pending = new tvb::Line(item.pending, tob::st(9, tob::kSlate, 700));
         pending->resize({free * 65 / 248, 0});
         name->add(pending, 2);
         name->resize({free * 65 / 248, high});
@@ -347,11 +328,11 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         auto *flow = new V2Column;
         const qreal flowWidth = free * 125 / 248;
         auto *amounts = new V2Strip;
-        auto *out = new tvb::Line(QStringLiteral("↑ ") + kjson::textOrJson(item, "outflow"),
+        auto *out = new tvb::Line(QStringLiteral("↑ ") + item.outflow,
                                   tob::st(10, QColor(0xBE, 0x12, 0x3C), 800));
         out->flex = 1;
         amounts->add(out);
-        auto *in = new tvb::Txt(QStringLiteral("↓ ") + kjson::textOrJson(item, "inflow"),
+        auto *in = new tvb::Txt(QStringLiteral("↓ ") + item.inflow,
                                 tob::st(10, QColor(0x04, 0x78, 0x57), 800), 1, Qt::AlignRight);
         in->flex = 1;
         amounts->add(in);
@@ -359,23 +340,21 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         flow->add(amounts);
         V2Item *bar =
             diverging(QColor(0xE9, 0xEE, 0xF4), QColor(0x10, 0xB9, 0x81), QColor(0xF4, 0x3F, 0x5E),
-                      tvb::num0(kjson::at(item, "outflow_value")),
-                      tvb::num0(kjson::at(item, "inflow_value")), scale, 9, 2);
+                      item.outflowValue, item.inflowValue, scale, 9, 2);
         bar->resize({flowWidth, 12});
         flow->add(bar, 3);
         flow->resize({flowWidth, high});
         row->add(flow, 8);
-        const bool loss = tvb::num0(kjson::at(item, "net_value")) < 0;
+        const bool loss = item.netValue < 0;
         const QColor netBg = loss ? QColor(0xFE, 0xE2, 0xE2) : QColor(0xDC, 0xFC, 0xE7);
         const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
         auto *net = new V2Column;
         const qreal netWidth = free * 58 / 248 - 12;
-        auto *caption = new tvb::Txt(kjson::textOrJson(item, "net_label").toUpper(),
-                                     tob::st(8, netFg, 900), 1, Qt::AlignRight);
+        auto *caption =
+            new tvb::Txt(item.netLabel.toUpper(), tob::st(8, netFg, 900), 1, Qt::AlignRight);
         caption->resize({netWidth, 0});
         net->add(caption);
-        auto *amount = new tvb::Txt(kjson::textOrJson(item, "net"), tob::st(11, netFg, 900), 1,
-                                    Qt::AlignRight);
+        auto *amount = new tvb::Txt(item.net, tob::st(11, netFg, 900), 1, Qt::AlignRight);
         amount->resize({netWidth, 0});
         net->add(amount, 1);
         V2Box *box = tvb::box(net, netBg, 8, QMarginsF(6, 3, 6, 3));
@@ -383,35 +362,33 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         box->setObjectName(loss ? QStringLiteral("feed-net-loss") : QStringLiteral("feed-net"));
         row->add(box, 8);
     } else if (id == u"cleaning") {
-        const QColor dept =
-            tvb::hexColor(kjson::textOrJson(item, "department_color"), QColor(0x0F, 0x76, 0x6E));
-        const bool municipal = kjson::isTrue(kjson::at(item, "is_municipal"));
+        const QColor dept = tvb::hexColor(item.departmentColor, QColor(0x0F, 0x76, 0x6E));
+        const bool municipal = item.municipal;
         const QColor violet(0x6D, 0x28, 0xD9);
         const QColor lilac(0xED, 0xE9, 0xFE);
         row->add(tob::statusBar(status, false, std::min<qreal>(36, high), 5));
         row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
                            : iconTile(fa("broom"), 30, 14, dept, mixWhite(dept, 0.13)),
                  8);
-        const QList<kjson::Object> all = kjson::objects(kjson::at(item, "participants"));
-        const QList<kjson::Object> shown = all.mid(0, 4);
+        const QList<tvb::OperationsPerson> shown = item.participants.mid(0, 4);
         const qreal stackBox = shown.isEmpty() ? 0 : qreal(shown.size()) * 20 + 7;
         const qreal w = inner - 5 - 8 - 30 - 8 - (stackBox > 0 ? stackBox + 8 : 0);
         auto *c = column();
-        auto *title = new tvb::Line(kjson::textOrJson(item, "title"), tob::st(12, tob::kDark, 900));
+        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
         title->resize({w, 0});
         c->add(title);
         auto *tags = new V2Strip;
-        const QString department = kjson::textOrJson(item, "department");
+        const QString department = item.department;
         tags->add(tag(department.isEmpty() ? QStringLiteral("—") : department,
                       municipal ? lilac : mixWhite(dept, 0.12), municipal ? violet : dept));
-        if (const QString origin = kjson::textOrJson(item, "origin"); !origin.isEmpty())
+        if (const QString origin = item.origin; !origin.isEmpty())
             tags->add(tag(origin, lilac, violet), 4);
-        auto *meta = new tvb::Line(kjson::textOrJson(item, "meta"), tob::st(9.5, tob::kSlate, 700));
+        auto *meta = new tvb::Line(item.meta, tob::st(9.5, tob::kSlate, 700));
         meta->flex = 1;
         tags->add(meta, 6);
         tags->resize({w, 15});
         c->add(tags, 3);
-        if (const QString detail = kjson::textOrJson(item, "detail"); !detail.isEmpty()) {
+        if (const QString detail = item.detail; !detail.isEmpty()) {
             auto *line = new tvb::Line(detail, tob::st(9.5, tob::kSlateDark, 700));
             line->resize({w, 0});
             c->add(line, 3);
@@ -433,28 +410,25 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         }
     } else if (id == u"agents") {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 36, 9),
-                 8);
+        row->add(avatar(item.avatar, item.title, 36, 9), 8);
         auto *c = column();
         const qreal w = inner - 59;
-        c->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"),
-                          kjson::textOrJson(item, "detail"), w));
+        c->add(tob::texts(item.title, item.meta, item.detail, w));
         auto *foot = new V2Strip;
         tvb::Avatar::Config face;
-        face.photo = kjson::textOrJson(item, "requester_avatar");
-        face.name = kjson::textOrJson(item, "requester");
+        face.photo = item.requesterAvatar;
+        face.name = item.requester;
         face.size = 18;
         face.icon = fa("user");
         foot->add(new tvb::Avatar(face, m_context.host));
         const auto orDash = [](const QString &v) { return v.isEmpty() ? QStringLiteral("—") : v; };
-        auto *who = new tvb::Line(label("requester") + QStringLiteral(": ") +
-                                      orDash(kjson::textOrJson(item, "requester")),
-                                  tob::st(9.5, tob::kSlateDark, 700));
+        auto *who =
+            new tvb::Line(label("requester") + QStringLiteral(": ") + orDash(item.requester),
+                          tob::st(9.5, tob::kSlateDark, 700));
         who->flex = 1;
         foot->add(who, 5);
         foot->add(new V2Glyph(fa("hourglass-half"), 10, tob::kSlate), 8);
-        auto *when = new tvb::Line(label("forecast") + QStringLiteral(": ") +
-                                       orDash(kjson::textOrJson(item, "forecast")),
+        auto *when = new tvb::Line(label("forecast") + QStringLiteral(": ") + orDash(item.forecast),
                                    tob::st(9.5, tob::kSlateDark, 700));
         when->flex = 1;
         foot->add(when, 4);
@@ -467,11 +441,8 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
         row->add(c, 8);
     } else {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(kjson::textOrJson(item, "avatar"), kjson::textOrJson(item, "title"), 36, 9),
-                 8);
-        row->add(tob::texts(kjson::textOrJson(item, "title"), kjson::textOrJson(item, "meta"),
-                            kjson::textOrJson(item, "detail"), inner - 59),
-                 8);
+        row->add(avatar(item.avatar, item.title, 36, 9), 8);
+        row->add(tob::texts(item.title, item.meta, item.detail, inner - 59), 8);
     }
     row->resize({inner, high});
     V2Box *frame = tvb::box(row, frameFill, 10, QMarginsF(8, 7, 8, 7), frameBorder);
@@ -493,13 +464,12 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
     return frame;
 }
 
-V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
+V2Item *OperationsBoard::financeChart(const tvb::OperationsChart &chart, qreal width)
 {
     using namespace tvb_operations_feed;
-    const kjson::Object chart = kjson::object(kjson::at(domain, "chart"));
     const QColor rose(0xBE, 0x12, 0x3C);
     const QColor green(0x04, 0x78, 0x57);
-    const bool loss = tvb::num0(kjson::at(chart, "net_value")) < 0;
+    const bool loss = chart.netValue < 0;
     const QColor netBg = loss ? QColor(0xFE, 0xE2, 0xE2) : QColor(0xDC, 0xFC, 0xE7);
     const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
     const qreal inner = width - 24;
@@ -511,9 +481,8 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
     title->flex = 1;
     head->add(title, 7);
     auto *net = new V2Strip;
-    net->add(new tvb::Line(kjson::textOrJson(chart, "net_label").toUpper() + QLatin1Char(' '),
-                           tob::st(8.5, netFg, 900)));
-    net->add(new tvb::Line(kjson::textOrJson(chart, "net"), tob::st(14, netFg, 900)));
+    net->add(new tvb::Line(chart.netLabel.toUpper() + QLatin1Char(' '), tob::st(8.5, netFg, 900)));
+    net->add(new tvb::Line(chart.net, tob::st(14, netFg, 900)));
     V2Box *netBox = tvb::box(net, netBg, 8, QMarginsF(8, 2, 8, 2));
     netBox->fit();
     netBox->setObjectName(loss ? QStringLiteral("finance-net-loss")
@@ -524,38 +493,36 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
 
     const qreal half = (inner - 22) / 2;
     auto *totals = new V2Strip;
-    const auto side = [&](const char *caption, const char *amount, QColor color) {
+    const auto side = [&](const QString &caption, const QString &amount, QColor color) {
         auto *part = new V2Strip;
-        auto *left =
-            new tvb::Line(kjson::textOrJson(chart, caption).toUpper(), tob::st(8.5, color, 900));
+        auto *left = new tvb::Line(caption.toUpper(), tob::st(8.5, color, 900));
         left->flex = 1;
         part->add(left);
-        part->add(new tvb::Line(kjson::textOrJson(chart, amount), tob::st(12, color, 800)), 6);
+        part->add(new tvb::Line(amount, tob::st(12, color, 800)), 6);
         part->resize({half, 16});
         return part;
     };
-    totals->add(side("outflow_label", "outflow", rose));
-    totals->add(side("inflow_label", "inflow", green), 22);
+    totals->add(side(chart.outflowLabel, chart.outflow, rose));
+    totals->add(side(chart.inflowLabel, chart.inflow, green), 22);
     column->add(totals, 7);
 
-    V2Item *bar = diverging(QColor(0xF1, 0xF5, 0xF9), QColor(0x16, 0xA3, 0x4A),
-                            QColor(0xDC, 0x26, 0x26), tvb::num0(kjson::at(chart, "outflow_value")),
-                            tvb::num0(kjson::at(chart, "inflow_value")),
-                            std::max(1.0, tvb::num0(kjson::at(chart, "scale"))), 15, 1);
+    V2Item *bar =
+        diverging(QColor(0xF1, 0xF5, 0xF9), QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0x26, 0x26),
+                  chart.outflowValue, chart.inflowValue, chart.scale, 15, 1);
     bar->resize({inner, 18});
     bar->setObjectName(QStringLiteral("finance-diverging"));
     column->add(bar, 6);
 
     auto *legend = new V2Strip;
-    auto *out = new tvb::Line(QStringLiteral("● ") + kjson::textOrJson(chart, "outflow_label"),
-                              tob::st(8.5, tob::kSlate, 800));
+    auto *out =
+        new tvb::Line(QStringLiteral("● ") + chart.outflowLabel, tob::st(8.5, tob::kSlate, 800));
     out->flex = 1;
     legend->add(out);
     auto *middle = new tvb::Txt(label("financeByDepartment").toUpper(),
                                 tob::st(8.5, tob::kSlate, 900), 1, Qt::AlignHCenter);
     middle->flex = 1;
     legend->add(middle);
-    auto *in = new tvb::Txt(kjson::textOrJson(chart, "inflow_label") + QStringLiteral(" ●"),
+    auto *in = new tvb::Txt(chart.inflowLabel + QStringLiteral(" ●"),
                             tob::st(8.5, tob::kSlate, 800), 1, Qt::AlignRight);
     in->flex = 1;
     legend->add(in);
@@ -572,10 +539,10 @@ V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
     return panel;
 }
 
-V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, QSizeF size)
+V2Item *OperationsBoard::taskBoard(const tvb::OperationsDomain &domain, QColor accent, QSizeF size)
 {
     using namespace tvb_operations_feed;
-    const QList<kjson::Object> groups = kjson::objects(kjson::at(domain, "task_groups"));
+    const QList<tvb::OperationsTaskGroup> &groups = domain.taskGroups;
     const int rows = tvo::taskEntries(size.height());
     const QColor line(0xDB, 0xE4, 0xEE);
     const qreal width = groups.isEmpty()
@@ -586,13 +553,12 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
     board->setClip(true);
     board->setObjectName(QStringLiteral("task-board"));
 
-    const auto count = [&](const kjson::Value *value, const char *key, QColor color, bool first,
-                           qreal cell) {
+    const auto count = [&](double value, const char *key, QColor color, bool first, qreal cell) {
         auto *column = new V2Column;
         column->alignment = Qt::AlignHCenter;
         column->stretch = false;
-        auto *number = new tvb::Line(QString::number(qint64(std::trunc(tvb::num0(value)))),
-                                     tob::st(15, color, 900));
+        auto *number =
+            new tvb::Line(QString::number(qint64(std::trunc(value))), tob::st(15, color, 900));
         number->setObjectName(QStringLiteral("task-count"));
         column->add(number);
         auto *caption =
@@ -610,9 +576,9 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
     };
 
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        const kjson::Object &group = groups[g];
-        const bool building = tvb::s(kjson::at(group, "icon")) == u"fa-building";
-        const QList<kjson::Object> entries = kjson::objects(kjson::at(group, "items"));
+        const tvb::OperationsTaskGroup &group = groups[g];
+        const bool building = group.icon == u"fa-building";
+        const QList<tvb::OperationsTaskEntry> &entries = group.entries;
         auto *column = tvb::box(nullptr, QColor(0xFF, 0xFF, 0xFF, 209), 12, {}, line);
         column->resize({width, size.height()});
         column->setClip(true);
@@ -620,10 +586,9 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
         tob::place(column, board, {qreal(g) * (width + 8), 0});
 
         auto *head = new V2Strip;
-        auto *icon = new tvb::IconItem(tvb::faIcon(tvb::s(kjson::at(group, "icon"))), 13, accent);
+        auto *icon = new tvb::IconItem(tvb::faIcon(group.icon), 13, accent);
         head->add(icon);
-        auto *name =
-            new tvb::Line(tvb::s(kjson::at(group, "label")), tob::st(11.5, tob::kDark, 900));
+        auto *name = new tvb::Line(group.label, tob::st(11.5, tob::kDark, 900));
         name->flex = 1;
         head->add(name, 6);
         auto *number = new tvb::Txt(QString::number(entries.size()), tob::st(10.5, tob::kDark, 900),
@@ -646,7 +611,7 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
             continue;
         }
         for (int i = 0; i < std::min<int>(rows, int(entries.size())); ++i) {
-            const kjson::Object &entry = entries[i];
+            const tvb::OperationsTaskEntry &entry = entries[i];
             auto *row = new tob::Painted({width - 2, 76}, [](QPainter &painter, const QRectF &box) {
                 painter.fillRect(box, Qt::white);
                 painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1),
@@ -654,7 +619,7 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
             });
             row->setObjectName(QStringLiteral("task-entry"));
             tob::place(row, column, {1, 35 + qreal(i) * 76});
-            if (tvb::num0(kjson::at(entry, "overdue")) > 0) {
+            if (entry.overdue > 0) {
                 auto *mark = new tob::Painted({4, 76}, [](QPainter &painter, const QRectF &box) {
                     painter.fillRect(box, QColor(0xEF, 0x44, 0x44));
                 });
@@ -662,24 +627,20 @@ V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, Q
                 tob::place(mark, row, {0, 0});
             }
             tvb::Avatar::Config face;
-            face.photo = tvb::s(kjson::at(entry, "avatar"));
-            face.name = tvb::s(kjson::at(entry, "title"));
+            face.photo = entry.avatar;
+            face.name = entry.title;
             face.size = 30;
             face.icon = fa(building ? "building" : "user");
             tob::place(new tvb::Avatar(face, m_context.host), row, {10, 8});
-            auto *title =
-                new tvb::Line(tvb::s(kjson::at(entry, "title")), tob::st(11.5, tob::kDark, 900));
+            auto *title = new tvb::Line(entry.title, tob::st(11.5, tob::kDark, 900));
             title->resize({width - 2 - 47 - 10, 0});
             tob::place(title, row, {47, 8 + (30 - title->size().height()) / 2});
             const qreal cell = (width - 2 - 47 - 10) / 3;
-            tob::place(
-                count(kjson::at(entry, "open"), "tasksOpen", QColor(0x1D, 0x4E, 0xD8), true, cell),
-                row, {47, 40});
-            tob::place(count(kjson::at(entry, "today"), "tasksToday", QColor(0xD9, 0x77, 0x06),
-                             false, cell),
-                       row, {47 + cell, 40});
-            tob::place(count(kjson::at(entry, "overdue"), "tasksOverdue", QColor(0xDC, 0x26, 0x26),
-                             false, cell),
+            tob::place(count(entry.open, "tasksOpen", QColor(0x1D, 0x4E, 0xD8), true, cell), row,
+                       {47, 40});
+            tob::place(count(entry.today, "tasksToday", QColor(0xD9, 0x77, 0x06), false, cell), row,
+                       {47 + cell, 40});
+            tob::place(count(entry.overdue, "tasksOverdue", QColor(0xDC, 0x26, 0x26), false, cell),
                        row, {47 + 2 * cell, 40});
         }
     }

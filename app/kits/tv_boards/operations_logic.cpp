@@ -31,25 +31,6 @@ const QHash<QString, VaduIcon> &domainIcons()
 
 namespace tvol = tvb_operations;
 
-qint64 tvb::operations::slideMs(const kjson::Object &board)
-{
-    const std::optional<double> value = kjson::number(kjson::at(board, "slide_ms"));
-    if (!value)
-        return 7'000;
-    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*value), -1e15, 1e15)), 3'000, 60'000);
-}
-
-QList<kjson::Object> tvb::operations::slideDomains(const QList<kjson::Object> &all)
-{
-    QList<kjson::Object> result;
-    for (const kjson::Object &domain : all) {
-        const QString id = tvb::s(kjson::at(domain, "id"));
-        if (id != u"calendar" && id != u"announcements")
-            result.append(domain);
-    }
-    return result;
-}
-
 QString tvb::operations::dateLabel(const QDateTime &jst, const QString &lang)
 {
     const QDate d = jst.date();
@@ -101,24 +82,6 @@ double tvb::operations::progress(qint64 endsMs, qint64 nowMs, qint64 periodMs)
     if (periodMs <= 0)
         return 1;
     return std::clamp(1.0 - double(endsMs - nowMs) / double(periodMs), 0.0, 1.0);
-}
-
-QString tvb::operations::overviewStatus(const kjson::Value *value)
-{
-    if (value && value->is_number())
-        return tvb::num0(value) > 0 ? QStringLiteral("active") : QStringLiteral("idle");
-    if (value && value->is_string()) {
-        const QString text = tvb::s(value);
-        bool ok = false;
-        const double number = text.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number) && number > 0)
-            return QStringLiteral("active");
-        for (const QChar c : text) {
-            if (c >= u'1' && c <= u'9')
-                return QStringLiteral("active");
-        }
-    }
-    return QStringLiteral("idle");
 }
 
 tvb::operations::ListLayout tvb::operations::listLayout(const QString &id)
@@ -227,60 +190,9 @@ QList<VaduIcon> tvb::operations::stripIcons()
     return icons;
 }
 
-QString tvb::operations::eventDay(const kjson::Object &event)
-{
-    const QString label = tvb::s(kjson::at(event, "day_label"));
-    if (!label.isEmpty())
-        return label;
-    const QString start = tvb::s(kjson::at(event, "start")).leftJustified(10, QLatin1Char(' '));
-    return start.mid(5, 5).replace(QLatin1Char('-'), QLatin1Char('/'));
-}
-
-QString tvb::operations::overtimeDay(const QString &date)
-{
-    return date.leftJustified(10, QLatin1Char(' '))
-        .mid(5, 5)
-        .replace(QLatin1Char('-'), QLatin1Char('/'));
-}
-
-QString tvb::operations::overtimeDuration(double minutes)
-{
-    const qint64 whole = std::isfinite(minutes) ? std::max<qint64>(0, std::llround(minutes)) : 0;
-    return QString::number(whole / 60) + QLatin1Char('h') + tvb::two(whole % 60);
-}
-
-QList<tvb::operations::DayMark> tvb::operations::overtimeTags(const kjson::Object &item)
-{
-    QList<DayMark> tags;
-    qsizetype dropped = 0;
-    const auto add = [&](const char *key, qsizetype keep, DayMark::Kind kind, const char *mark) {
-        const QList<kjson::Object> entries = kjson::objects(kjson::at(item, key));
-        const qsizetype from = std::max<qsizetype>(0, entries.size() - keep);
-        dropped += from;
-        for (qsizetype i = from; i < entries.size(); ++i)
-            tags.append({QString::fromUtf8(mark) +
-                             overtimeDay(tvb::s(kjson::at(entries[i], "date"))) + QLatin1Char(' ') +
-                             overtimeDuration(tvb::num0(kjson::at(entries[i], "minutes"))),
-                         kind});
-    };
-    add("daily", 4, DayMark::Kind::Done, "\u2713 ");
-    add("pending", 3, DayMark::Kind::Pending, "! ");
-    if (dropped > 0)
-        tags.append({QLatin1Char('+') + QString::number(dropped), DayMark::Kind::More});
-    return tags;
-}
-
 const char *tvb::operations::overtimePendingLabel(qint64 count)
 {
     return count == 1 ? "zangyoPending" : "zangyoPendingPlural";
-}
-
-qint64 tvb::operations::remainingSurplus(const kjson::Object &item)
-{
-    const kjson::Value *list = kjson::at(item, "remaining");
-    const qint64 listed = list && list->is_array() ? qint64(list->as_array().size()) : 0;
-    const qint64 total = qint64(std::trunc(tvb::num0(kjson::at(item, "remaining_count"))));
-    return std::max<qint64>(0, total - listed);
 }
 
 std::pair<QColor, QColor> tvb::operations::rankTone(qint64 rank)
@@ -320,17 +232,6 @@ std::pair<QColor, QColor> tvb::operations::reportTone(const QString &key)
     if (key == u"awaiting_confirmation")
         return {QColor(0xED, 0xE9, 0xFE), QColor(0x6D, 0x28, 0xD9)};
     return {QColor(0xF1, 0xF5, 0xF9), QColor(0x47, 0x55, 0x69)};
-}
-
-double tvb::operations::departmentScale(const QList<kjson::Object> &domains)
-{
-    for (const kjson::Object &domain : domains) {
-        if (tvb::s(kjson::at(domain, "id")) != u"finance-month")
-            continue;
-        const kjson::Object chart = kjson::object(kjson::at(domain, "chart"));
-        return std::max(1.0, tvb::num0(kjson::at(chart, "department_scale")));
-    }
-    return 1;
 }
 
 int tvb::operations::taskEntries(qreal height)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/operations_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QColor>
@@ -8,16 +9,11 @@
 #include <QList>
 #include <QString>
 
-/// The operations board's rules without drawing: its slide period and slide domains, the side
-/// clock's date, the footer's position text and countdown, how many feed cards the detail
-/// panel shows, the tones of summary tiles and status bars, the diverging bar's fractions and
-/// the domain icons. Pure functions; UI thread.
+/// The operations board's rules without drawing (those that read the map are in
+/// model/operations_page.h): the side clock's date, the footer's position text and countdown, how
+/// many feed cards the detail panel shows, the tones of summary tiles and status bars, the
+/// diverging bar's fractions and the domain icons. Pure functions; UI thread.
 namespace tvb::operations {
-
-/// `slide_ms` truncated, 7000 when missing or not a number, clamped to 3000..60000.
-[[nodiscard]] qint64 slideMs(const kjson::Object &board);
-/// The domains shown on slides: every domain but "calendar" and "announcements", in order.
-[[nodiscard]] QList<kjson::Object> slideDomains(const QList<kjson::Object> &all);
 
 /// The side clock's date by language: jp "3月05日(水)", pt "qua., 05 de mar.", else
 /// "Wed, Mar 05".
@@ -32,10 +28,6 @@ namespace tvb::operations {
 [[nodiscard]] qint64 secondsLeft(qint64 endsMs, qint64 nowMs);
 /// The footer bar's share of the slide period gone, 0..1.
 [[nodiscard]] double progress(qint64 endsMs, qint64 nowMs, qint64 periodMs);
-
-/// An overview card's status: "active" for a number above 0, a text that reads as one, or a
-/// text holding a digit 1 to 9; "idle" otherwise.
-[[nodiscard]] QString overviewStatus(const kjson::Value *value);
 
 /// How the detail panel lays out the items of a domain id.
 struct ListLayout {
@@ -67,34 +59,14 @@ struct Shown {
 /// 3 % and at most all of it.
 [[nodiscard]] double divergingFraction(double value, double scale);
 
-/// An overtime day tag of a feed card: its text and whether it is a pending request (amber),
-/// a day done (green) or the count of dropped entries (grey).
-struct DayMark {
-    enum class Kind { Done, Pending, More };
-    QString text;
-    Kind kind = Kind::Done;
-};
-/// The MM/DD of a YYYY-MM-DD day: the text padded to 10, its characters 6 to 10, "-" as "/".
-[[nodiscard]] QString overtimeDay(const QString &date);
-/// Minutes rounded (halves away from zero), negatives as 0, as "1h05".
-[[nodiscard]] QString overtimeDuration(double minutes);
-/// The day tags of an overtime item: the last 4 of `daily`, the last 3 of `pending`, then
-/// "+N" for the entries dropped.
-[[nodiscard]] QList<DayMark> overtimeTags(const kjson::Object &item);
 /// The pending tag's label key: "zangyoPending" for exactly one request, else the plural.
 [[nodiscard]] const char *overtimePendingLabel(qint64 count);
-/// The "+N" of a factory card's remaining steps: `remaining_count` above the listed entries,
-/// else 0.
-[[nodiscard]] qint64 remainingSurplus(const kjson::Object &item);
 /// (badge, number) colours of an AI usage rank: gold, silver, bronze, then light grey.
 [[nodiscard]] std::pair<QColor, QColor> rankTone(qint64 rank);
 /// (background, text) of a factory state chip's `state_key`.
 [[nodiscard]] std::pair<QColor, QColor> factoryStateTone(const QString &key);
 /// (background, text) of a report pill's `status_key`.
 [[nodiscard]] std::pair<QColor, QColor> reportTone(const QString &key);
-/// The finance department cards' shared scale: `chart.department_scale` of the domain
-/// "finance-month", at least 1.
-[[nodiscard]] double departmentScale(const QList<kjson::Object> &domains);
 
 /// The entries each task board column shows in `height`: 36 for the header, 76 per entry,
 /// at least 1.
@@ -104,8 +76,5 @@ struct DayMark {
 [[nodiscard]] VaduIcon domainIcon(const QString &key);
 /// The slide strip's eleven icons: the overview's grid, then the domains' in their fixed order.
 [[nodiscard]] QList<VaduIcon> stripIcons();
-
-/// A news dock event's day: its `day_label`, else the MM/DD of its `start`.
-[[nodiscard]] QString eventDay(const kjson::Object &event);
 
 } // namespace tvb::operations

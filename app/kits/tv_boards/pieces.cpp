@@ -84,32 +84,9 @@ const QHash<QString, char32_t> &fallbackIcons()
 
 } // namespace tvb_pieces
 
-QString tvb::s(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    return kjson::textOrJson(value);
-}
-
 QString tvb::two(qint64 n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-double tvb::num0(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return 0;
-    double result = 0;
-    if (value->is_number()) {
-        result = value->to_number<double>();
-    } else {
-        bool ok = false;
-        result = s(value).trimmed().toDouble(&ok);
-        if (!ok)
-            return 0;
-    }
-    return std::isfinite(result) ? result : 0;
 }
 
 QColor tvb::hexColor(const QString &text, const QColor &fallback)

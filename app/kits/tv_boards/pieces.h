@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/board_values.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/theme/mix_white.h"
@@ -12,18 +13,14 @@
 #include <functional>
 #include <optional>
 
-/// The small pieces every board of the TV boards kit is built from: tolerant readers of board
-/// map values, colour helpers, the Japan clock, the pager and the icon lookup by Font Awesome
-/// class text. Pure functions (the clock reads the kit clock); UI thread.
+/// The small pieces every board of the TV boards kit is built from (the readers of board map
+/// values `tvb::s` and `tvb::num0` are in model/board_values.h): colour helpers, the Japan clock,
+/// the pager and the icon lookup by Font Awesome class text. Pure functions (the clock reads the
+/// kit clock); UI thread.
 namespace tvb {
 
-/// A value as text: "" for null or missing, a number in decimal, "true"/"false".
-[[nodiscard]] QString s(const kjson::Value *value);
 /// A whole number as text, left-padded with "0" to two characters.
 [[nodiscard]] QString two(qint64 n);
-/// A value as a number: a number unchanged, else its text parsed as a number; 0 otherwise.
-/// Non-finite results give 0.
-[[nodiscard]] double num0(const kjson::Value *value);
 /// A copy of an object value; an empty map otherwise.
 [[nodiscard]] kjson::Object map(const kjson::Value *value);
 /// The object items of a list value, in order; an empty list otherwise.
