@@ -475,20 +475,21 @@ private Q_SLOTS:
     void thePanelsReadTheirNumbersTolerantly()
     {
         // Meters: a text and a number of 45 draw alike, a word draws the sliver.
-        QCOMPARE(flow_tv::d0(nullptr), 0.0);
-        const kjson::Value text45 = kjson::jstr(QStringLiteral("45"));
-        const kjson::Value num45 = 45;
-        const kjson::Value word = kjson::jstr(QStringLiteral("x"));
-        const kjson::Value inf = std::numeric_limits<double>::infinity();
-        QCOMPARE(flow_tv::meterShare(flow_tv::d0(&text45)), 0.45);
-        QCOMPARE(flow_tv::meterShare(flow_tv::d0(&num45)), 0.45);
-        QCOMPARE(flow_tv::meterShare(flow_tv::d0(&word)), 0.03);
-        QCOMPARE(flow_tv::d0(&inf), 0.0);
+        const auto progressOf = [](kjson::Value value) {
+            kjson::Object record;
+            record["progress"] = std::move(value);
+            return FlowTvRecord::fromJson(record).progress;
+        };
+        QCOMPARE(FlowTvRecord::fromJson({}).progress, 0.0);
+        QCOMPARE(flow_tv::meterShare(progressOf(kjson::jstr(QStringLiteral("45")))), 0.45);
+        QCOMPARE(flow_tv::meterShare(progressOf(45)), 0.45);
+        QCOMPARE(flow_tv::meterShare(progressOf(kjson::jstr(QStringLiteral("x")))), 0.03);
+        QCOMPARE(progressOf(std::numeric_limits<double>::infinity()), 0.0);
         QCOMPARE(flow_tv::meterShare(250), 1.0);
         // Steps: below 1 the reference is 1; 0 and less keep a 4 % bar.
-        QList<kjson::Object> small(2);
-        small[0]["value"] = 0.5;
-        small[1]["value"] = 0.25;
+        QList<FlowTvRecord> small(2);
+        small[0].amount = 0.5;
+        small[1].amount = 0.25;
         QCOMPARE(flow_tv::stepReference(small), 1.0);
         QCOMPARE(flow_tv::stepShare(0.5, 1), 0.5);
         QCOMPARE(flow_tv::stepShare(0.25, 1), 0.25);

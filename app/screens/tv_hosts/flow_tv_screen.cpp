@@ -30,17 +30,6 @@ using namespace wall_items;
 
 // ---- readers and shares
 
-double flow_tv::d0(const kjson::Value *value)
-{
-    if (value && value->is_number()) {
-        const std::optional<double> n = kjson::num(value);
-        return n && std::isfinite(*n) ? *n : 0;
-    }
-    bool ok = false;
-    const double parsed = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(parsed) ? parsed : 0;
-}
-
 QString flow_tv::pos2(int index)
 {
     return QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
@@ -56,11 +45,11 @@ double flow_tv::stepShare(double value, double reference)
     return std::clamp(value / reference * 100.0, 4.0, 100.0) / 100.0;
 }
 
-double flow_tv::stepReference(const QList<kjson::Object> &stages)
+double flow_tv::stepReference(const QList<FlowTvRecord> &stages)
 {
     double top = 1;
-    for (const kjson::Object &stage : stages)
-        top = std::max(top, d0(kjson::at(stage, "value")));
+    for (const FlowTvRecord &stage : stages)
+        top = std::max(top, stage.amount);
     return top;
 }
 
@@ -84,9 +73,9 @@ double flow_tv::coverageShare(double coverage)
     return std::clamp(coverage, 0.0, 100.0) / 100.0;
 }
 
-QString flow_tv::gaugeFigure(const QList<kjson::Object> &kpis)
+QString flow_tv::gaugeFigure(const QList<FlowTvRecord> &kpis)
 {
-    return kpis.size() >= 6 ? kjson::str(kpis[5], "value") : QStringLiteral("0%");
+    return kpis.size() >= 6 ? kpis[5].value : QStringLiteral("0%");
 }
 
 // ---- the kept drawings
@@ -208,7 +197,6 @@ void flow_tv::ArrowPainter::draw(QPainter &painter, QSizeF size) const
 
 namespace flow_tv_screen {
 
-using flow_tv::d0;
 using flow_tv::pos2;
 
 const QList<std::pair<QString, QString>> kLangs = {
@@ -275,27 +263,21 @@ private:
 class Builder {
 public:
     Builder(FlowTvScreen &screen, QGraphicsScene *scene)
-        : s(screen), scene(scene), page(screen.answer()),
-          data(kjson::object(kjson::at(page, "data"))), accent(screen.accent())
+        : s(screen), scene(scene), page(screen.page()), accent(screen.accent())
     {
     }
 
     FlowTvScreen &s;
     QGraphicsScene *scene;
-    const kjson::Object &page;
-    kjson::Object data;
+    const FlowTvPage &page;
     QColor accent;
 
-    [[nodiscard]] QList<kjson::Object> list(const kjson::Object &from, std::string_view key) const
-    {
-        return kjson::objects(kjson::at(from, key));
-    }
     [[nodiscard]] QString t(const char *key) const { return s.t(QString::fromLatin1(key)); }
-    [[nodiscard]] QString period() const { return kjson::str(data, "period"); }
-    [[nodiscard]] QList<kjson::Object> rows() const { return list(data, "table_rows"); }
-    [[nodiscard]] QColor tone(const kjson::Object &record) const
+    [[nodiscard]] const QString &period() const { return page.period; }
+    [[nodiscard]] const QList<FlowTvRecord> &rows() const { return page.tableRows; }
+    [[nodiscard]] QColor tone(const FlowTvRecord &record) const
     {
-        return st::flowTone(kjson::str(record, "tone"));
+        return st::flowTone(record.tone);
     }
 
     V2Item *root(const QRectF &rect, qreal z = 0) const
@@ -390,7 +372,7 @@ public:
     // ---- the contents
 
     /// `_bars`: the side panel's bars, each an equal share of the height.
-    void bars(V2Item *in, const QList<kjson::Object> &records) const
+    void bars(V2Item *in, const QList<FlowTvRecord> &records) const
     {
         const QSizeF size = in->size();
         if (records.isEmpty()) {
@@ -399,7 +381,7 @@ public:
         }
         const qreal h = size.height() / records.size();
         for (int i = 0; i < records.size(); ++i) {
-            const kjson::Object &bar = records[i];
+            const FlowTvRecord &bar = records[i];
             const QColor colour = tone(bar);
             auto *barItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
                                   QStringLiteral("flow-bar-%1").arg(i));
@@ -408,7 +390,7 @@ public:
                 rule(row, QRectF(12, 0, size.width() - 24, 1));
             const qreal mid = h / 2;
             text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
-            const QString value = kjson::str(bar, "value");
+            const QString value = bar.value;
             const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
             const qreal vw =
                 std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
@@ -417,24 +399,21 @@ public:
             const qreal x = 44;
             const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
             const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
-            const double progress = d0(kjson::at(bar, "progress"));
+            const double progress = bar.progress;
             if (h >= 46) {
-                text(row, kjson::str(bar, "title"), ts(13, 700, st::kFlowInk),
-                     QRectF(x, mid - 20, w, 17));
-                text(row, kjson::str(bar, "meta"), ts(11, 500, st::kFlowMuted),
-                     QRectF(x, mid - 3, w, 14));
+                text(row, bar.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
+                text(row, bar.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
                 meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
             } else {
                 // A short bar keeps its title and meter; its note goes.
-                text(row, kjson::str(bar, "title"), ts(12, 700, st::kFlowInk),
-                     QRectF(x, mid - 11, w, 15));
+                text(row, bar.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
                 meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
             }
         }
     }
 
     /// `_list`: the table rows, each an equal share of the height.
-    void table(V2Item *in, const QList<kjson::Object> &records) const
+    void table(V2Item *in, const QList<FlowTvRecord> &records) const
     {
         const QSizeF size = in->size();
         if (records.isEmpty()) {
@@ -451,7 +430,7 @@ public:
         const qreal valueW = free * 36 / 166;
         const qreal meterW = free * 30 / 166;
         for (int i = 0; i < records.size(); ++i) {
-            const kjson::Object &row = records[i];
+            const FlowTvRecord &row = records[i];
             const QColor colour = tone(row);
             auto *rowItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
                                   QStringLiteral("flow-row-%1").arg(i));
@@ -460,27 +439,24 @@ public:
                 rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
             const qreal mid = h / 2;
             qreal x = pad;
-            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), kjson::str(row, "code"), 12,
-                               accent),
+            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
                   QStringLiteral("flow-code-%1").arg(i));
             x += codeW + gap;
             const bool twoLines = h >= 34;
-            text(line, kjson::str(row, "title"), ts(13, 700, st::kFlowInk),
+            text(line, row.title, ts(13, 700, st::kFlowInk),
                  QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
             if (twoLines)
-                text(line, kjson::str(row, "meta"), ts(11, 500, st::kFlowMuted),
-                     QRectF(x, mid + 1, titleW, 14));
+                text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14));
             x += titleW + gap;
-            status(line, QRectF(x, mid - 11, statusW - 6, 22), kjson::str(row, "status"), colour,
+            status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
                    QStringLiteral("flow-status-%1").arg(i));
             x += statusW + gap;
-            text(line, kjson::str(row, "value"), ts(13, 700, st::kFlowInk, true),
+            text(line, row.value, ts(13, 700, st::kFlowInk, true),
                  QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
             if (twoLines)
-                text(line, kjson::str(row, "unit"), ts(11, 500, st::kFlowMuted),
-                     QRectF(x, mid + 1, valueW, 14));
+                text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14));
             x += valueW + gap;
-            meter(line, QRectF(x, mid - 3, meterW, 6), d0(kjson::at(row, "progress")), colour,
+            meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
                   QStringLiteral("flow-meter-table-%1").arg(i));
         }
     }
@@ -499,13 +475,13 @@ public:
     /// `_portfolio`: the "cmr" cards.
     void portfolio(V2Item *in, int cols) const
     {
-        const QList<kjson::Object> records = rows();
+        const QList<FlowTvRecord> &records = rows();
         if (records.isEmpty()) {
             empty(in, in->size(), "fa-circle-info", QStringLiteral("flow-empty-table"));
             return;
         }
         cardsGrid(in, int(records.size()), cols, 8, 108, [&](const QRectF &r, int i) {
-            const kjson::Object &row = records[i];
+            const FlowTvRecord &row = records[i];
             const QColor colour = tone(row);
             V2Box *c = named(box(in, r, st::kWhite, 8, st::kFlowLine, 1),
                              QStringLiteral("flow-card-%1").arg(i));
@@ -513,17 +489,16 @@ public:
             box(c, QRectF(0, 0, r.width(), 3), colour);
             const qreal w = r.width() - 24;
             const qreal statusW = std::min<qreal>(120, w * 0.45);
-            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), kjson::str(row, "code"), 12,
-                         colour);
-            status(c, QRectF(12 + w - statusW, 9, statusW, 22), kjson::str(row, "status"), colour);
-            text(c, kjson::str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(12, 33, w, 17));
-            text(c, kjson::str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(12, 51, w, 14));
+            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), row.code, 12, colour);
+            status(c, QRectF(12 + w - statusW, 9, statusW, 22), row.status, colour);
+            text(c, row.title, ts(13, 700, st::kFlowInk), QRectF(12, 33, w, 17));
+            text(c, row.meta, ts(11, 500, st::kFlowMuted), QRectF(12, 51, w, 14));
             const V2TextStyle big = ts(20, 800, colour, true);
-            const QString value = kjson::str(row, "value");
+            const QString value = row.value;
             const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
             named(text(c, value, big, QRectF(12, r.height() - 36, vw, 26)),
                   QStringLiteral("flow-card-value-%1").arg(i));
-            text(c, kjson::str(row, "unit"), ts(11, 500, st::kFlowMuted),
+            text(c, row.unit, ts(11, 500, st::kFlowMuted),
                  QRectF(12 + vw + 5, r.height() - 29, std::max<qreal>(0, w - vw - 5), 16));
         });
     }
@@ -531,13 +506,13 @@ public:
     /// `_routeCards`: the "logistics" cards; an empty value leaves the value line and meter out.
     void routeCards(V2Item *in, int cols) const
     {
-        const QList<kjson::Object> records = rows();
+        const QList<FlowTvRecord> &records = rows();
         if (records.isEmpty()) {
             empty(in, in->size(), "fa-circle-info", QStringLiteral("flow-empty-table"));
             return;
         }
         cardsGrid(in, int(records.size()), cols, 7, 112, [&](const QRectF &r, int i) {
-            const kjson::Object &row = records[i];
+            const FlowTvRecord &row = records[i];
             const QColor colour = tone(row);
             V2Box *c = named(box(in, r, st::kFlowLane.lighter(102), 8, st::kFlowLine, 1),
                              QStringLiteral("flow-route-card-%1").arg(i));
@@ -545,27 +520,26 @@ public:
             box(c, QRectF(0, 0, 4, r.height()), colour);
             const qreal w = r.width() - 26;
             const qreal statusW = std::min<qreal>(110, w * 0.45);
-            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), kjson::str(row, "code"), 12,
-                         colour);
-            status(c, QRectF(14 + w - statusW, 7, statusW, 22), kjson::str(row, "status"), colour);
-            text(c, kjson::str(row, "title"), ts(13, 700, st::kFlowInk), QRectF(14, 31, w, 17));
-            text(c, kjson::str(row, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 49, w, 14));
-            const QString value = kjson::str(row, "value");
+            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), row.code, 12, colour);
+            status(c, QRectF(14 + w - statusW, 7, statusW, 22), row.status, colour);
+            text(c, row.title, ts(13, 700, st::kFlowInk), QRectF(14, 31, w, 17));
+            text(c, row.meta, ts(11, 500, st::kFlowMuted), QRectF(14, 49, w, 14));
+            const QString value = row.value;
             if (value.isEmpty())
                 return;
             const V2TextStyle big = ts(18, 800, colour, true);
             const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
             named(text(c, value, big, QRectF(14, 68, vw, 24)),
                   QStringLiteral("flow-route-value-%1").arg(i));
-            text(c, kjson::str(row, "unit"), ts(11, 500, st::kFlowMuted),
+            text(c, row.unit, ts(11, 500, st::kFlowMuted),
                  QRectF(14 + vw + 5, 73, std::max<qreal>(0, w - vw - 5), 16));
-            meter(c, QRectF(14, 97, w, 5), d0(kjson::at(row, "progress")), colour,
+            meter(c, QRectF(14, 97, w, 5), row.progress, colour,
                   QStringLiteral("flow-meter-route-%1").arg(i));
         });
     }
 
     /// `_taskCard`; answers its height.
-    qreal taskCard(QGraphicsItem *in, qreal y, qreal w, const kjson::Object &task,
+    qreal taskCard(QGraphicsItem *in, qreal y, qreal w, const FlowTvRecord &task,
                    const QString &name) const
     {
         const qreal h = 112;
@@ -575,20 +549,18 @@ public:
         box(c, QRectF(0, 0, 4, h), colour);
         const qreal iw = w - 16 - 26;
         const V2TextStyle statusStyle = ts(10, 800, colour);
-        const QString state = kjson::str(task, "status");
+        const QString state = task.status;
         const qreal sw = std::min(V2Text(state, statusStyle).naturalWidth() + 2, iw * 0.5);
-        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), kjson::str(task, "code"), 11, colour);
+        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), task.code, 11, colour);
         text(c, state, statusStyle, QRectF(14 + iw - sw, 8, sw, 16), Qt::AlignRight);
         QFont titleFont = vaduFont(13, 700);
-        new WrapText(c, kjson::str(task, "title"), titleFont, st::kFlowInk, QRectF(14, 27, iw, 34),
-                     2);
-        text(c, kjson::str(task, "meta"), ts(11, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
+        new WrapText(c, task.title, titleFont, st::kFlowInk, QRectF(14, 27, iw, 34), 2);
+        text(c, task.meta, ts(11, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
         rule(c, QRectF(14, 82, iw, 1));
         const V2TextStyle unitStyle = ts(11, 500, st::kFlowMuted);
-        const QString unit = kjson::str(task, "unit");
+        const QString unit = task.unit;
         const qreal uw = std::min(V2Text(unit, unitStyle).naturalWidth() + 2, iw * 0.4);
-        text(c, kjson::str(task, "value"), ts(13, 700, st::kFlowInk, true),
-             QRectF(14, 87, iw - uw - 6, 18));
+        text(c, task.value, ts(13, 700, st::kFlowInk, true), QRectF(14, 87, iw - uw - 6, 18));
         text(c, unit, unitStyle, QRectF(14 + iw - uw, 87, uw, 18), Qt::AlignRight);
         return h + 8;
     }
@@ -600,10 +572,7 @@ public:
         V2Box *lane = named(box(parent, rect, st::kFlowLane, 12, st::kFlowLine, 1),
                             QStringLiteral("flow-lane-") + key);
         lane->setClip(true);
-        const kjson::Object lanes = kjson::object(kjson::at(page, "lanes"));
-        const QByteArray k = key.toLatin1();
-        const QList<kjson::Object> tasks =
-            kjson::objects(kjson::at(lanes, std::string_view(k.constData(), size_t(k.size()))));
+        const QList<FlowTvRecord> tasks = page.lanes.value(key);
         V2Box *head = box(lane, QRectF(0, 0, rect.width(), 39), st::kWhite);
         box(head, QRectF(0, 36, rect.width(), 3), colour);
         const qreal cw = 26;
@@ -644,7 +613,7 @@ public:
     void gaugePanel(QGraphicsItem *parent, const QRectF &rect) const
     {
         V2Box *frame = named(card(parent, rect), QStringLiteral("flow-panel-gauge"));
-        const QList<kjson::Object> legend = list(page, "legend");
+        const QList<FlowTvRecord> &legend = page.legend;
         const qreal pad = 14;
         const qreal legendH = legend.isEmpty() ? 0 : 50;
         const qreal space = 16;
@@ -653,14 +622,14 @@ public:
                          rect.height() - 2 * pad - legendH - (legendH > 0 ? space : 0)}));
         const qreal total = side + (legendH > 0 ? space + legendH : 0);
         qreal y = (rect.height() - total) / 2;
-        const double share = flow_tv::coverageShare(d0(kjson::at(page, "coverage")));
+        const double share = flow_tv::coverageShare(page.coverage);
         const auto *previous =
             static_cast<const flow_tv::GaugePainter *>(s.m_previous.value("flow-gauge"));
         auto *gauge = new flow_tv::GaugePainter(
             frame, QRectF((rect.width() - side) / 2, y, side, side), share, accent, previous);
         named(gauge, QStringLiteral("flow-gauge"));
         const qreal figureSize = std::clamp<qreal>(side * 0.19, 16, 36);
-        named(text(gauge, flow_tv::gaugeFigure(list(data, "kpis")), ts(figureSize, 800, accent),
+        named(text(gauge, flow_tv::gaugeFigure(page.kpis), ts(figureSize, 800, accent),
                    QRectF(22, side / 2 - figureSize * 0.95, side - 44, figureSize * 1.3),
                    Qt::AlignHCenter, true),
               QStringLiteral("flow-gauge-figure"));
@@ -679,10 +648,8 @@ public:
             cell->setClip(true);
             named(box(cell, QRectF(0, 0, cw, 3), colour),
                   QStringLiteral("flow-legend-tone-%1").arg(i));
-            text(cell, kjson::str(legend[i], "label"), ts(11, 600, st::kFlowMuted),
-                 QRectF(8, 8, cw - 16, 15));
-            text(cell, kjson::str(legend[i], "value"), ts(15, 800, colour, true),
-                 QRectF(8, 25, cw - 16, 19));
+            text(cell, legend[i].label, ts(11, 600, st::kFlowMuted), QRectF(8, 8, cw - 16, 15));
+            text(cell, legend[i].value, ts(15, 800, colour, true), QRectF(8, 25, cw - 16, 19));
         }
     }
 
@@ -696,7 +663,7 @@ public:
     /// `_dxNodes`.
     void dxNodes(V2Item *in) const
     {
-        const QList<kjson::Object> stages = list(data, "pipeline");
+        const QList<FlowTvRecord> &stages = page.pipeline;
         if (stages.isEmpty())
             return;
         const QSizeF size = in->size();
@@ -705,7 +672,7 @@ public:
         const qreal w = (size.width() - 24) / n;
         const qreal h = size.height() / lines;
         for (int i = 0; i < stages.size(); ++i) {
-            const kjson::Object &stage = stages[i];
+            const FlowTvRecord &stage = stages[i];
             const QColor colour = tone(stage);
             const qreal x = 12 + (i % n) * w;
             const qreal mid = (i / n) * h + h / 2;
@@ -718,10 +685,10 @@ public:
             label->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
             label->resize(QSizeF(tw, 16));
             label->setPos(x + 44, mid - 20);
-            V2Text *cut = text(label, kjson::str(stage, "label"), ts(11, 600, st::kFlowMuted),
-                               QRectF(0, 0, 4000, 16));
+            V2Text *cut =
+                text(label, stage.label, ts(11, 600, st::kFlowMuted), QRectF(0, 0, 4000, 16));
             Q_UNUSED(cut);
-            named(text(in, kjson::str(stage, "display"), ts(20, 800, colour, true),
+            named(text(in, stage.display, ts(20, 800, colour, true),
                        QRectF(x + 44, mid - 3, tw, 24), Qt::AlignLeft, true),
                   QStringLiteral("flow-dx-%1").arg(i));
             if (arrow)
@@ -733,7 +700,7 @@ public:
     /// `_steps`.
     void steps(V2Item *in) const
     {
-        const QList<kjson::Object> stages = list(data, "pipeline");
+        const QList<FlowTvRecord> &stages = page.pipeline;
         if (stages.isEmpty())
             return;
         const double reference = flow_tv::stepReference(stages);
@@ -743,7 +710,7 @@ public:
         const qreal w = size.width() / n;
         const qreal h = size.height() / lines;
         for (int i = 0; i < stages.size(); ++i) {
-            const kjson::Object &stage = stages[i];
+            const FlowTvRecord &stage = stages[i];
             const QColor colour = tone(stage);
             const qreal x = (i % n) * w;
             const qreal top = (i / n) * h;
@@ -752,13 +719,12 @@ public:
             const qreal iw = w - 28;
             const qreal y = top + (h - 62) / 2;
             text(in, pos2(i), ts(11, 800, colour, true), QRectF(x + 14, y, 30, 26));
-            named(text(in, kjson::str(stage, "display"), ts(22, 800, st::kFlowInk, true),
+            named(text(in, stage.display, ts(22, 800, st::kFlowInk, true),
                        QRectF(x + 44, y, iw - 30, 26), Qt::AlignRight, true),
                   QStringLiteral("flow-step-%1").arg(i));
-            text(in, kjson::str(stage, "label"), ts(12, 700, st::kFlowStageInk),
-                 QRectF(x + 14, y + 28, iw, 17));
+            text(in, stage.label, ts(12, 700, st::kFlowStageInk), QRectF(x + 14, y + 28, iw, 17));
             named(new Meter(in, QRectF(x + 14, y + 52, iw, 6), st::kFlowTrack, colour,
-                            flow_tv::stepShare(d0(kjson::at(stage, "value")), reference)),
+                            flow_tv::stepShare(stage.amount, reference)),
                   QStringLiteral("flow-step-bar-%1").arg(i));
         }
     }
@@ -766,7 +732,7 @@ public:
     /// `_routeLine`: stops joined by connectors drawn under them.
     void routeLine(V2Item *in) const
     {
-        const QList<kjson::Object> stages = list(data, "pipeline");
+        const QList<FlowTvRecord> &stages = page.pipeline;
         if (stages.isEmpty())
             return;
         const QSizeF size = in->size();
@@ -775,7 +741,7 @@ public:
         const qreal w = (size.width() - 24) / n;
         const qreal h = size.height() / lines;
         for (int i = 0; i < stages.size(); ++i) {
-            const kjson::Object &stage = stages[i];
+            const FlowTvRecord &stage = stages[i];
             const QColor colour = tone(stage);
             const qreal x = 12 + (i % n) * w;
             const qreal mid = (i / n) * h + h / 2;
@@ -801,9 +767,8 @@ public:
             // The texts sit on a plate of the panel's white so the line runs behind the circles
             // and reads as one.
             const qreal tw = std::max<qreal>(0, w - 29 - 12 - 10);
-            text(in, kjson::str(stage, "label"), ts(11, 700, st::kFlowMuted),
-                 QRectF(x + 37, mid - 21, tw, 16));
-            named(text(in, kjson::str(stage, "display"), ts(18, 800, colour, true),
+            text(in, stage.label, ts(11, 700, st::kFlowMuted), QRectF(x + 37, mid - 21, tw, 16));
+            named(text(in, stage.display, ts(18, 800, colour, true),
                        QRectF(x + 37, mid - 4, tw, 24), Qt::AlignLeft, true),
                   QStringLiteral("flow-stop-%1").arg(i));
         }
@@ -812,7 +777,7 @@ public:
     /// `_zvrFunnel`: arrow stages 6 apart.
     void funnel(V2Item *in) const
     {
-        const QList<kjson::Object> stages = list(data, "pipeline");
+        const QList<FlowTvRecord> &stages = page.pipeline;
         if (stages.isEmpty())
             return;
         const QSizeF size = in->size();
@@ -824,7 +789,7 @@ public:
         const qreal rowH = (size.height() - 2 * pad) / lines;
         const qreal h = std::min<qreal>(88, std::max<qreal>(0, rowH));
         for (int i = 0; i < stages.size(); ++i) {
-            const kjson::Object &stage = stages[i];
+            const FlowTvRecord &stage = stages[i];
             const QColor colour = tone(stage);
             const bool first = i == 0;
             const QString name = QStringLiteral("flow-arrow-%1").arg(i);
@@ -834,9 +799,8 @@ public:
             auto *arrow = named(new flow_tv::ArrowPainter(in, r, colour, first, previous), name);
             const qreal left = first ? 10 : 18;
             const qreal iw = std::max<qreal>(0, w - left - 14);
-            text(arrow, kjson::str(stage, "label"), ts(12, 700, st::kFlowStageInk),
-                 QRectF(left, 18, iw, 17));
-            named(text(arrow, kjson::str(stage, "display"), ts(24, 800, colour, true),
+            text(arrow, stage.label, ts(12, 700, st::kFlowStageInk), QRectF(left, 18, iw, 17));
+            named(text(arrow, stage.display, ts(24, 800, colour, true),
                        QRectF(left, std::max<qreal>(35, h - 14 - 30), iw, 30), Qt::AlignLeft, true),
                   QStringLiteral("flow-funnel-%1").arg(i));
         }
@@ -854,12 +818,11 @@ public:
         V2Box *bar =
             named(card(parent, QRectF(x, y, w, h), st::kWhite, 14), QStringLiteral("flow-header"));
         box(bar, QRectF(0, 0, 5, h), accent);
-        const kjson::Object meta = kjson::object(kjson::at(page, "meta"));
         const qreal tile = 48;
         V2Box *icon = box(bar, QRectF(18, (rowH - tile) / 2, tile, tile), mixWhite(accent, 0.11),
                           12, mixWhite(accent, 0.35), 1);
-        named(new FaGlyph(icon, QRectF(0, 0, tile, tile),
-                          QStringLiteral("fas ") + kjson::str(meta, "icon"), 22, accent),
+        named(new FaGlyph(icon, QRectF(0, 0, tile, tile), QStringLiteral("fas ") + page.meta.icon,
+                          22, accent),
               QStringLiteral("flow-icon"));
         // Right to left: the language block, the back button, the clock, the live mark.
         const qreal chipW = 34;
@@ -905,8 +868,7 @@ public:
             named(text(bar, s.clockText(), ts(twoRows ? 20 : 24, 800, accent, true),
                        QRectF(right - clockW, cy + rowH / 2 - 26, clockW, 30), Qt::AlignRight),
                   QStringLiteral("flow-clock"));
-        named(text(bar, QStringLiteral("JST · ") + kjson::str(page, "date"),
-                   ts(11, 600, st::kFlowMuted),
+        named(text(bar, QStringLiteral("JST · ") + page.date, ts(11, 600, st::kFlowMuted),
                    QRectF(right - clockW, cy + rowH / 2 + 6, clockW, 16), Qt::AlignRight),
               QStringLiteral("flow-date"));
         right -= clockW + 14;
@@ -922,15 +884,14 @@ public:
         // The titles take what is left (the whole row above the controls on two rows).
         const qreal tx = 18 + tile + 14;
         const qreal tw = std::max<qreal>(0, (twoRows ? w - 14 : right) - tx);
-        const QString kicker = kjson::str(meta, "code") + QStringLiteral(" · ") + period();
+        const QString kicker = page.meta.code + QStringLiteral(" · ") + period();
         named(text(bar, kicker.toUpper(), ts(11, 800, accent), QRectF(tx, 9, tw, 15)),
               QStringLiteral("flow-kicker"));
         V2TextStyle titleStyle = ts(titleSize, 800, st::kFlowInk);
         titleStyle.letterSpacing = -0.035 * titleSize;
-        named(
-            text(bar, kjson::str(meta, "title"), titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
-            QStringLiteral("flow-title"));
-        named(text(bar, kjson::str(meta, "subtitle"), ts(12, 500, st::kFlowMuted),
+        named(text(bar, page.meta.title, titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
+              QStringLiteral("flow-title"));
+        named(text(bar, page.meta.subtitle, ts(12, 500, st::kFlowMuted),
                    QRectF(tx, 24 + titleSize * 1.25, tw, 16)),
               QStringLiteral("flow-subtitle"));
         return h;
@@ -939,7 +900,7 @@ public:
     /// `_kpis`: n tiles a row, the last row filled with empty cells; answers the height.
     qreal kpis(QGraphicsItem *parent, qreal x, qreal y, qreal w, int n) const
     {
-        const QList<kjson::Object> tiles = list(data, "kpis");
+        const QList<FlowTvRecord> &tiles = page.kpis;
         if (tiles.isEmpty())
             return 0;
         const qreal gap = 10;
@@ -953,24 +914,22 @@ public:
                 named(group(parent, r), QStringLiteral("flow-kpi-empty-%1").arg(i));
                 continue;
             }
-            const kjson::Object &kpi = tiles[i];
+            const FlowTvRecord &kpi = tiles[i];
             const QColor colour = tone(kpi);
             V2Box *tileBox = named(card(parent, r), QStringLiteral("flow-kpi-%1").arg(i));
             box(tileBox, QRectF(0, 0, tw, 3), colour);
             const qreal icon = 38;
             V2Box *iconBox = box(tileBox, QRectF(12, (tileH - icon) / 2 + 1, icon, icon),
                                  mixWhite(colour, 0.1), 10);
-            new FaGlyph(iconBox, QRectF(0, 0, icon, icon),
-                        QStringLiteral("fas ") + kjson::str(kpi, "icon"), 17, colour);
+            new FaGlyph(iconBox, QRectF(0, 0, icon, icon), QStringLiteral("fas ") + kpi.icon, 17,
+                        colour);
             const qreal vx = 12 + icon + 12;
             const qreal vw = std::max<qreal>(0, tw - vx - 10);
-            text(tileBox, kjson::str(kpi, "label"), ts(11, 600, st::kFlowMuted),
-                 QRectF(vx, 12, vw, 15));
-            named(text(tileBox, kjson::str(kpi, "value"), ts(24, 800, st::kFlowInk, true),
-                       QRectF(vx, 28, vw, 30), Qt::AlignLeft, true),
+            text(tileBox, kpi.label, ts(11, 600, st::kFlowMuted), QRectF(vx, 12, vw, 15));
+            named(text(tileBox, kpi.value, ts(24, 800, st::kFlowInk, true), QRectF(vx, 28, vw, 30),
+                       Qt::AlignLeft, true),
                   QStringLiteral("flow-kpi-value-%1").arg(i));
-            text(tileBox, kjson::str(kpi, "note").toUpper(), ts(10, 800, colour),
-                 QRectF(vx, 59, vw, 14));
+            text(tileBox, kpi.note.toUpper(), ts(10, 800, colour), QRectF(vx, 59, vw, 14));
         }
         return lines * tileH + (lines - 1) * gap;
     }
@@ -1038,13 +997,11 @@ public:
     /// The side panel: `side_title` over the bars.
     void side(QGraphicsItem *parent, const QRectF &rect, const QString &badge) const
     {
-        bars(panel(parent, rect, kjson::str(data, "side_title"), badge, QStringLiteral("side")),
-             list(data, "side_rows"));
+        bars(panel(parent, rect, page.sideTitle, badge, QStringLiteral("side")), page.sideRows);
     }
     void tablePanel(QGraphicsItem *parent, const QRectF &rect, const QString &badge) const
     {
-        table(panel(parent, rect, kjson::str(data, "table_title"), badge, QStringLiteral("table")),
-              rows());
+        table(panel(parent, rect, page.tableTitle, badge, QStringLiteral("table")), rows());
     }
 
     /// Splits `rect` across by `parts`, `gap` apart.
@@ -1089,18 +1046,16 @@ public:
         const auto rest = [&] { return QRectF(pad, y, inner, std::max<qreal>(0, bottom - y)); };
         if (key == u"zvr") {
             const QList<QRectF> parts = split(band(170), {170, 70}, gap);
-            const kjson::Object meta = kjson::object(kjson::at(page, "meta"));
             funnel(panel(top, parts[0], t("flow"),
-                         kjson::str(meta, "code") + QStringLiteral(" · ") + period(),
+                         page.meta.code + QStringLiteral(" · ") + period(),
                          QStringLiteral("funnel")));
             side(top, parts[1], t("month"));
             tablePanel(top, rest(), countBadge("reports"));
         } else if (key == u"logistics") {
-            routeLine(panel(top, band(122), t("flow"),
-                            QStringLiteral("TARLO · ") + kjson::str(page, "md"),
+            routeLine(panel(top, band(122), t("flow"), QStringLiteral("TARLO · ") + page.md,
                             QStringLiteral("route")));
             const QList<QRectF> parts = split(rest(), {170, 70}, gap);
-            routeCards(panel(top, parts[0], kjson::str(data, "table_title"), countBadge("routes"),
+            routeCards(panel(top, parts[0], page.tableTitle, countBadge("routes"),
                              QStringLiteral("table")),
                        3);
             side(top, parts[1], t("last_7"));
@@ -1108,9 +1063,8 @@ public:
             steps(panel(top, band(120), t("flow"), QStringLiteral("CMR · ") + period(),
                         QStringLiteral("steps")));
             const QList<QRectF> parts = split(rest(), {165, 70}, gap);
-            portfolio(panel(top, parts[0], kjson::str(data, "table_title"), t("portfolio"),
-                            QStringLiteral("table")),
-                      2);
+            portfolio(
+                panel(top, parts[0], page.tableTitle, t("portfolio"), QStringLiteral("table")), 2);
             side(top, parts[1], t("signals"));
         } else if (key == u"dx") {
             dxNodes(panel(top, band(124), t("flow"), QStringLiteral("DX · ") + period(),
@@ -1170,8 +1124,7 @@ public:
             taskLanes(top, {a, b, c});
         } else {
             const QString count = QString::number(rows().size());
-            V2Item *in = panel(top, section(520), kjson::str(data, "table_title"), count,
-                               QStringLiteral("table"));
+            V2Item *in = panel(top, section(520), page.tableTitle, count, QStringLiteral("table"));
             if (key == u"logistics")
                 routeCards(in, 1);
             else if (key == u"cmr")
@@ -1231,11 +1184,7 @@ QColor FlowTvScreen::accent() const
 
 QString FlowTvScreen::t(const QString &key) const
 {
-    const kjson::Object texts = kjson::object(kjson::at(answer(), "t"));
-    const QByteArray utf8 = key.toUtf8();
-    const QString text =
-        kjson::str(kjson::at(texts, std::string_view(utf8.constData(), size_t(utf8.size()))));
-    return text.isEmpty() ? key : text;
+    return m_page.t(key);
 }
 
 void FlowTvScreen::checkAnswer(const kjson::Object &) const
@@ -1256,6 +1205,7 @@ void FlowTvScreen::loadStarting()
 
 void FlowTvScreen::applyAnswer()
 {
+    m_page = FlowTvPage::fromJson(answer());
     m_view->show();
     rebuild();
 }
@@ -1283,7 +1233,7 @@ QString FlowTvScreen::clockText() const
 
 QList<V2Span> FlowTvScreen::statusSpans() const
 {
-    const QString updated = kjson::str(kjson::at(answer(), "updated"));
+    const QString &updated = m_page.updated;
     return {V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
             V2Span{updated, {}, 700, {}},
             V2Span{QStringLiteral(" · "), {}, {}, {}},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/tv_presentation/tv_presentation.h"
+#include "screens/tv_hosts/model/flow_tv_page.h"
 #include "screens/tv_hosts/wall_display.h"
 
 #include <QColor>
@@ -15,13 +16,10 @@ class QGraphicsObject;
 class QGraphicsScene;
 class QGraphicsView;
 
-/// The readers, shares and drawings of the flow display. Pure except the painters (UI
+/// The shares and drawings of the flow display. Pure except the painters (UI
 /// thread).
 namespace flow_tv {
 
-/// A number of the page: a number as it is (a non-finite one 0), anything else read from its
-/// text form as a decimal number, 0 when that fails.
-[[nodiscard]] double d0(const kjson::Value *value);
 /// A position from 1 as two digits ("01", "02", …).
 [[nodiscard]] QString pos2(int index);
 /// The filled share of a progress meter: `progress` percent held between 3 and 100.
@@ -29,7 +27,7 @@ namespace flow_tv {
 /// The filled share of a step's bar: value ÷ reference held between 4 % and 100 %.
 [[nodiscard]] double stepShare(double value, double reference);
 /// The largest stage value, at least 1.
-[[nodiscard]] double stepReference(const QList<kjson::Object> &stages);
+[[nodiscard]] double stepReference(const QList<FlowTvRecord> &stages);
 /// The overlay key the display runs under: "time_tasking_tv", else "<panel>_flow_tv".
 [[nodiscard]] QString overlayKeyOf(const QString &panel);
 /// The icon of stop `index` (from 0) of the route line.
@@ -37,7 +35,7 @@ namespace flow_tv {
 /// The gauge's filled share: `coverage` percent held between 0 and 100.
 [[nodiscard]] double coverageShare(double coverage);
 /// The gauge's centre figure: the sixth key figure's value, "0%" with fewer.
-[[nodiscard]] QString gaugeFigure(const QList<kjson::Object> &kpis);
+[[nodiscard]] QString gaugeFigure(const QList<FlowTvRecord> &kpis);
 
 /// A drawing that keeps its picture until its inputs or its size change: a new one with the
 /// same inputs takes over the picture of the one it replaces and draws nothing.
@@ -127,6 +125,8 @@ public:
     [[nodiscard]] QColor accent() const;
     /// The display text of `key`: `t[key]` as text, or the key when that is empty.
     [[nodiscard]] QString t(const QString &key) const;
+    /// The page of the last answer (empty before the first).
+    [[nodiscard]] const FlowTvPage &page() const { return m_page; }
     /// Seconds until the next load (may be below 0 while a load outlasts it).
     [[nodiscard]] qint64 countdown() const { return m_countdown; }
     [[nodiscard]] bool wide() const { return width() >= 900; }
@@ -163,6 +163,7 @@ private:
     [[nodiscard]] QList<V2Span> statusSpans() const;
 
     QString m_panel;
+    FlowTvPage m_page;
     QGraphicsView *m_view;
     QGraphicsScene *m_scene;
     qint64 m_countdown = kCountdown;
