@@ -652,7 +652,7 @@ private Q_SLOTS:
         chip.fill(Qt::white);
         {
             QPainter p(&chip);
-            kPaintChip(p, chip.rect(), style, text, {}, lead);
+            kPaintChip(p, chip.rect(), style, text, QIcon(), lead);
         }
         QImage expected(size, QImage::Format_ARGB32_Premultiplied);
         expected.fill(Qt::white);
@@ -840,6 +840,73 @@ private Q_SLOTS:
         // Unscaled, the padding stays as given.
         QCOMPARE(kChip.withPadding(QMargins(8, 4, 8, 4)).shownPadding(), QMargins(8, 4, 8, 4));
         KTheme::apply(QStringLiteral("en"), 1.0);
+    }
+
+    void aWrappingTextBreaksAndCutsItsLastLine_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        const QString words = QStringLiteral("alfa beta gama delta");
+        QTest::newRow("fits on one") << 2 << QStringLiteral("alfa") << QStringList{"alfa"};
+        QTest::newRow("two lines")
+            << 2 << QStringLiteral("alfa beta") << QStringList{"alfa", "beta"};
+        QTest::newRow("two lines, the second cut") << 2 << words << QStringList{"alfa", "beta…"};
+        QTest::newRow("three lines, the third cut")
+            << 3 << words << QStringList{"alfa", "beta", "gama…"};
+        QTest::newRow("four lines") << 4 << words << QStringList{"alfa", "beta", "gama", "delta"};
+        QTest::newRow("one line: cut") << 1 << words << QStringList{"…"};
+    }
+    void aWrappingTextBreaksAndCutsItsLastLine()
+    {
+        // A room as wide as "alfa", "beta" or "gama" and a little more (no two words fit, nor
+        // "delta" cut by less than an ellipsis' worth).
+        QFETCH(int, lines);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        const KChipStyle style =
+            kChip.withPadding(QMargins(5, 2, 5, 2)).withSlack(0).withTextAtStart().withWrap(lines);
+        const QFontMetrics metrics(style.font());
+        int widest = 0;
+        for (const QString &word : QStringList{"alfa", "beta", "gama", "delta"})
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        const int room = std::max(widest, metrics.horizontalAdvance(QStringLiteral("alfa "))) + 1;
+        if (metrics.horizontalAdvance(QStringLiteral("alfa beta")) <= room)
+            QSKIP("this machine's font sets two words in the room of one");
+        if (lines == 1)
+            expected = QStringList{metrics.elidedText(text, Qt::ElideRight, room)};
+        else if (expected.last().endsWith(u'…'))
+            expected.last() = metrics.elidedText(text.mid(text.indexOf(expected.last().chopped(1))),
+                                                 Qt::ElideRight, room);
+        QCOMPARE(style.shownLines(text, room + 10), expected);
+        int textWidth = 0;
+        for (const QString &line : expected)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        const QSize size = style.sizeWithin(text, room + 10);
+        QCOMPARE(size, QSize((lines == 1 ? room : std::min(room, textWidth)) + 10,
+                             int(expected.size()) * metrics.height() + 4));
+        // Painted: each line in its own line of the font from the top of the room.
+        QImage chip(QSize(room + 10, size.height()), QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        QImage drawn = chip;
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text);
+        }
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.tone.bg);
+            p.drawRoundedRect(QRectF(drawn.rect()), size.height() / 2.0, size.height() / 2.0);
+            p.setFont(style.font());
+            p.setPen(style.tone.fg);
+            for (int i = 0; i < expected.size(); ++i)
+                p.drawText(QRect(5, 2 + i * metrics.height(), room, metrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | (lines == 1 ? Qt::TextSingleLine : 0),
+                           expected.at(i));
+        }
+        QCOMPARE(chip, drawn);
     }
 };
 
