@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace mail_test;
@@ -49,6 +50,15 @@ QStringList labelsNamed(QWidget *root, const char *name)
         out << label->text();
     return out;
 }
+
+/// A tile under a chip: counts the clicks that reach it.
+class ClickCounter final : public QWidget {
+public:
+    int releases = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
+};
 
 } // namespace
 
@@ -108,6 +118,39 @@ private Q_SLOTS:
         chip.setScan(scanOf("{\"status\":\"other\"}"));
         QCOMPARE(chip.label(), QStringLiteral("Can’t verify"));
         QCOMPARE(chip.border(), velmail::palette::kScanWarnBorder);
+    }
+
+    void aTapOnTheChipIsTheChipsWhenItAsksAConfirmation_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("chips");
+        QTest::newRow("checking") << QString() << false;
+        QTest::newRow("safe") << QStringLiteral("{\"status\":\"safe\"}") << false;
+        QTest::newRow("warn") << QStringLiteral("{\"status\":\"warn\"}") << true;
+        QTest::newRow("danger") << QStringLiteral("{\"status\":\"danger\"}") << true;
+    }
+    void aTapOnTheChipIsTheChipsWhenItAsksAConfirmation()
+    {
+        // A verdict that asks a confirmation takes the click (its tile does not open as well);
+        // another lets it through to the tile.
+        QFETCH(QString, json);
+        QFETCH(bool, chips);
+        MailEnv env(false);
+        ClickCounter tile;
+        tile.resize(300, 60);
+        int taps = 0;
+        std::optional<AttachmentScan> scan;
+        if (!json.isEmpty())
+            scan = scanOf(json.toUtf8().constData());
+        auto *chip = new velmail::ScanChip(
+            scan, [&] { ++taps; }, &tile);
+        chip->move(10, 10);
+        chip->resize(chip->sizeHint());
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        QCOMPARE(taps, chips ? 1 : 0);
+        QCOMPARE(tile.releases, chips ? 0 : 1);
     }
 
     void oneRequestPerAttachmentAndFailuresAskAgain()

@@ -214,8 +214,8 @@ private Q_SLOTS:
         auto *breakdown = child<KPanel>("site_report-breakdown");
         QVERIFY(breakdown);
         QStringList chips;
-        for (const KMetaChip *chip : breakdown->findChildren<KMetaChip *>())
-            chips << chip->chip().label;
+        for (const KChipLabel *chip : kMetaChipsIn(breakdown))
+            chips << kMetaChipOf(chip).label;
         QCOMPARE(chips, (QStringList{"PT 12", "JA 2", "Vendas 5"}));
         QVERIFY(child<KSectionTitle>("site_report-conversations-title")
                     ->findChildren<QLabel *>()

@@ -292,9 +292,8 @@ private Q_SLOTS:
         }
         QVERIFY(!detail->findChild<QFrame *>("md-person-5"));
         QStringList needs;
-        for (KMetaChip *chip :
-             detail->findChild<QWidget *>("md-needs-chips")->findChildren<KMetaChip *>())
-            needs << chip->chip().label;
+        for (KChipLabel *chip : kMetaChipsIn(detail->findChild<QWidget *>("md-needs-chips")))
+            needs << kMetaChipOf(chip).label;
         QCOMPARE(needs, (QStringList{"2", "Café"}));
         auto *facts = detail->findChild<KRecordList *>("md-facts");
         QCOMPARE(facts->rowCount(), 2);

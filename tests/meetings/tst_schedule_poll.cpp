@@ -76,16 +76,16 @@ kjson::Object patched(kjson::Object page, const char *key, const char *patch)
     return page;
 }
 
-QList<KMetaChip *> chipsIn(QWidget *root)
+QList<KChipLabel *> chipsIn(QWidget *root)
 {
-    return root ? root->findChildren<KMetaChip *>() : QList<KMetaChip *>();
+    return kMetaChipsIn(root);
 }
 
 QStringList chipTexts(QWidget *root)
 {
     QStringList out;
-    for (KMetaChip *chip : chipsIn(root))
-        out << chip->chip().label;
+    for (KChipLabel *chip : chipsIn(root))
+        out << kMetaChipOf(chip).label;
     return out;
 }
 
@@ -325,10 +325,10 @@ private Q_SLOTS:
         serve(pollPage());
         SchedulePollScreen *screen = open();
         QWidget *header = find<QWidget>(screen, "sp-header");
-        const QList<KMetaChip *> chips = chipsIn(header);
+        const QList<KChipLabel *> chips = chipsIn(header);
         QVERIFY(!chips.isEmpty());
-        QCOMPARE(chips.first()->chip().label, QStringLiteral("Aberta"));
-        QCOMPARE(*chips.first()->chip().color, QColor(0x1E, 0x5D, 0xC8));
+        QCOMPARE(kMetaChipOf(chips.first()).label, QStringLiteral("Aberta"));
+        QCOMPARE(*kMetaChipOf(chips.first()).color, QColor(0x1E, 0x5D, 0xC8));
         // No break, location or purpose: none of their chips, and no purpose box.
         QCOMPARE(
             chipTexts(header).mid(1),
@@ -346,7 +346,7 @@ private Q_SLOTS:
             {"sp-option-3-c2", QColor(0x7C, 0x3A, 0xED)},
             {"sp-option-3-c3", QColor(0x47, 0x55, 0x69)}};
         for (const auto &[name, colour] : ranks)
-            QCOMPARE(*chipsIn(find<QWidget>(screen, name)).first()->chip().color, colour);
+            QCOMPARE(*kMetaChipOf(chipsIn(find<QWidget>(screen, name)).first()).color, colour);
         auto *allFree = find<QLabel>(screen, "sp-option-3-busy");
         QCOMPARE(allFree->text(), QStringLiteral("Todos livres"));
         QCOMPARE(allFree->palette().color(QPalette::WindowText), QColor(0x16, 0xA3, 0x4A));
@@ -359,10 +359,10 @@ private Q_SLOTS:
         // Members: "any time" alone, whatever the choices say; ranked chips; not answered.
         QCOMPARE(chipTexts(find<QWidget>(screen, "sp-member-0")), QStringList{"Qualquer"});
         QCOMPARE(find<QLabel>(screen, "sp-member-0-comment")->text(), QStringLiteral("💬 Tarde"));
-        const QList<KMetaChip *> bo = chipsIn(find<QWidget>(screen, "sp-member-1"));
+        const QList<KChipLabel *> bo = chipsIn(find<QWidget>(screen, "sp-member-1"));
         QCOMPARE(bo.size(), 3);
-        QCOMPARE(bo.at(1)->chip().label, QStringLiteral("2a\uFF1AQua"));
-        QCOMPARE(*bo.at(1)->chip().color, QColor(0x7C, 0x3A, 0xED));
+        QCOMPARE(kMetaChipOf(bo.at(1)).label, QStringLiteral("2a\uFF1AQua"));
+        QCOMPARE(*kMetaChipOf(bo.at(1)).color, QColor(0x7C, 0x3A, 0xED));
         QCOMPARE(chipTexts(find<QWidget>(screen, "sp-member-2")), QStringList{"Sem resposta"});
 
         // The poll's own trusted address is the bar's and the organiser's.
@@ -397,10 +397,10 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(mine).filter("Encerrada").size(), 1);
         QVERIFY(!mine->findChild<QComboBox *>());
         QVERIFY(!mine->findChild<QPushButton *>());
-        QCOMPARE(*find<KMetaChip>(screen, "sp-not-answered")->chip().color,
+        QCOMPARE(*kMetaChipOf(find<KChipLabel>(screen, "sp-not-answered")).color,
                  QColor(0xDC, 0x26, 0x26));
         QVERIFY(find<KAlert>(screen, "sp-expired-help"));
-        QCOMPARE(*chipsIn(find<QWidget>(screen, "sp-header")).first()->chip().color,
+        QCOMPARE(*kMetaChipOf(chipsIn(find<QWidget>(screen, "sp-header")).first()).color,
                  QColor(0xD9, 0x77, 0x06));
         m_env->navigator->pop();
 

@@ -145,9 +145,9 @@ private Q_SLOTS:
     void countersFiltersAndSearch()
     {
         DadiContractsScreen *screen = open();
-        QCOMPARE(find<KMetaChip>("dadi-contracts-count-quoting")->chip().label,
+        QCOMPARE(kMetaChipOf(find<KChipLabel>("dadi-contracts-count-quoting")).label,
                  QStringLiteral("Rascunhos: 3"));
-        QCOMPARE(find<KMetaChip>("dadi-contracts-count-signed")->chip().label,
+        QCOMPARE(kMetaChipOf(find<KChipLabel>("dadi-contracts-count-signed")).label,
                  QStringLiteral("Assinados: 0"));
 
         find<QPushButton>("dadi-contracts-dx")->click();
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(card(2));
         QVERIFY(!card(1));
         // A list of counts counts as none.
-        QCOMPARE(find<KMetaChip>("dadi-contracts-count-signed")->chip().label,
+        QCOMPARE(kMetaChipOf(find<KChipLabel>("dadi-contracts-count-signed")).label,
                  QStringLiteral("Assinados: 0"));
     }
 

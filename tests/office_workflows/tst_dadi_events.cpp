@@ -24,9 +24,9 @@ QByteArray withCount(QByteArray page, const char *title)
 QStringList chipTexts(QWidget *card)
 {
     QStringList out;
-    for (const KMetaChip *chip :
-         card->findChildren<KMetaChip *>(QStringLiteral("dadi-event-metric")))
-        out << chip->chip().label;
+    for (const KChipLabel *chip :
+         card->findChildren<KChipLabel *>(QStringLiteral("dadi-event-metric")))
+        out << kMetaChipOf(chip).label;
     return out;
 }
 

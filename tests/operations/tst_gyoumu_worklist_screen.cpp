@@ -321,8 +321,8 @@ private Q_SLOTS:
         m_env->recordScreens();
         GyoumuWorklistScreen *screen = open(QStringLiteral("delivery"), kDeliveryLinks);
         QVERIFY(!screen->isWide());
-        QCOMPARE(find<KMetaChip>(screen, "gyoumu-customer")->chip().label, QString());
-        QCOMPARE(find<KMetaChip>(screen, "gyoumu-due")->chip().label,
+        QCOMPARE(kMetaChipOf(find<KChipLabel>(screen, "gyoumu-customer")).label, QString());
+        QCOMPARE(kMetaChipOf(find<KChipLabel>(screen, "gyoumu-due")).label,
                  QStringLiteral(" 2024-05-31"));
         QVERIFY(find(screen, "gyoumu-step-link"));
         QVERIFY(!find(screen, "gyoumu-step-done"));

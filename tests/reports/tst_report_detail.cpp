@@ -173,10 +173,10 @@ private Q_SLOTS:
                  QStringLiteral("kind=report&id=7"));
 
         QCOMPARE(screen->barTitle(), QStringLiteral("#7 · Printer jam"));
-        auto *reopened = screen->findChild<KMetaChip *>(QStringLiteral("report-detail-reopened"));
+        auto *reopened = screen->findChild<KChipLabel *>(QStringLiteral("report-detail-reopened"));
         QVERIFY(reopened);
         // Without labels every label reads empty; the program's own texts stay.
-        QCOMPARE(reopened->chip().label, QStringLiteral(" ×2"));
+        QCOMPARE(kMetaChipOf(reopened).label, QStringLiteral(" ×2"));
         QCOMPARE(screen->l(QStringLiteral("reopened")), QString());
         auto *refresh = screen->findChild<QToolButton *>(QStringLiteral("report-detail-refresh"));
         QVERIFY(refresh);
@@ -577,8 +577,9 @@ private Q_SLOTS:
         QCOMPARE(below->findChildren<RFileRow *>().size(), 1);
         QVERIFY(below->findChildren<QWidget *>(QStringLiteral("report-detail-comment-thumb"))
                     .isEmpty());
-        auto *count = screen->findChild<KMetaChip *>(QStringLiteral("report-detail-comment-count"));
-        QCOMPARE(count->chip().label, QStringLiteral("3"));
+        auto *count =
+            screen->findChild<KChipLabel *>(QStringLiteral("report-detail-comment-count"));
+        QCOMPARE(kMetaChipOf(count).label, QStringLiteral("3"));
     }
 
     void paintedCommentsShowTranslateAndCopyTheirText()
@@ -665,8 +666,9 @@ private Q_SLOTS:
         // A reload keeps what was shown.
         click(QStringLiteral("report-detail-refresh"));
         QVERIFY(kWaitFor([&] { return pageGets() == 2 && screen->timelineShown() == 30; }));
-        auto *count = screen->findChild<KMetaChip *>(QStringLiteral("report-detail-comment-count"));
-        QCOMPARE(count->chip().label, QStringLiteral("30"));
+        auto *count =
+            screen->findChild<KChipLabel *>(QStringLiteral("report-detail-comment-count"));
+        QCOMPARE(kMetaChipOf(count).label, QStringLiteral("30"));
     }
 
     void contextLinks()

@@ -464,8 +464,7 @@ private Q_SLOTS:
         QCOMPARE(values.first()->property("tone").toString(), QString("#0891b2"));
         QCOMPARE(values.last()->property("tone").toString(), QString("#0f172a"));
         QVERIFY(!detail->findChild<QWidget *>("rd-linked"));
-        QCOMPARE(
-            detail->findChild<QWidget *>("rd-person-chips")->findChildren<KMetaChip *>().size(), 2);
+        QCOMPARE(kMetaChipsIn(detail->findChild<QWidget *>("rd-person-chips")).size(), 2);
         QVERIFY(detail->findChild<QWidget *>("request-avatar"));
     }
 

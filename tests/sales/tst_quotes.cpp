@@ -239,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(second->findChildren<QWidget *>("quote-review").isEmpty());
         // A customer chip only with a client name; the name alone without a number.
         QVERIFY(!first->findChild<QWidget *>("quote-client"));
-        QCOMPARE(second->findChild<KMetaChip *>("quote-client")->chip().label,
+        QCOMPARE(kMetaChipOf(second->findChild<KChipLabel *>("quote-client")).label,
                  QStringLiteral("Acme"));
         // An empty amount is a light grey dash; an empty rate adds no line.
         QStringList figures;

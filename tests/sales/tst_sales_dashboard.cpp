@@ -266,13 +266,14 @@ private Q_SLOTS:
              [&] { QVERIFY(!find("sales-achievement")); }},
             {"99.9 is red", [](boost::json::object &r) { r["achievement"] = 99.9; },
              [&] {
-                 QVERIFY(find<KMetaChip>("sales-achievement")->chip().label.startsWith(u"99.9% "));
-                 QCOMPARE(*find<KMetaChip>("sales-achievement")->chip().color,
+                 QVERIFY(kMetaChipOf(find<KChipLabel>("sales-achievement"))
+                             .label.startsWith(u"99.9% "));
+                 QCOMPARE(*kMetaChipOf(find<KChipLabel>("sales-achievement")).color,
                           QColor(0xDC, 0x26, 0x26));
              }},
             {"100 is green", [](boost::json::object &r) { r["achievement"] = 100; },
              [&] {
-                 QCOMPARE(*find<KMetaChip>("sales-achievement")->chip().color,
+                 QCOMPARE(*kMetaChipOf(find<KChipLabel>("sales-achievement")).color,
                           QColor(0x16, 0xA3, 0x4A));
              }},
             {"130 fills the bar, a word leaves it empty",

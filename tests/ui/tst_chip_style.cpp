@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,63 @@ int textRoom(const KChipStyle &style, int width)
     return width - style.padding.left() - style.padding.right() - icon;
 }
 
+// The meta chips as they painted themselves: the label in at most two lines (the first broken
+// where the text breaks, the second cut), an 11-pixel icon beside the first line.
+QStringList oldMetaLines(const QFont &font, const QString &label, int width)
+{
+    if (QFontMetrics(font).horizontalAdvance(label) <= width)
+        return {label};
+    QTextLayout layout(label, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int cut = first.textLength();
+    if (cut >= label.size())
+        return {label};
+    return {label.left(cut).trimmed(),
+            QFontMetrics(font).elidedText(label.mid(cut).trimmed(), Qt::ElideRight, width)};
+}
+
+QSize oldMetaSize(const KMetaChipData &chip, int maxWidth)
+{
+    const QFont font = KKitStyle::font(11, QFont::DemiBold);
+    const QFontMetrics fm(font);
+    const int iconPart = chip.icon.isNull() ? 0 : 15;
+    const QStringList lines = oldMetaLines(font, chip.label, std::max(1, maxWidth - 14 - iconPart));
+    int textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+    return {std::min(maxWidth, 14 + iconPart + textWidth), 6 + int(lines.size()) * fm.height()};
+}
+
+void oldMetaPaint(QPainter &p, const QRect &r, const KMetaChipData &chip)
+{
+    const QFont font = KKitStyle::font(11, QFont::DemiBold);
+    const QColor fg = chip.color ? *chip.color : KTheme::kHint;
+    const QColor bg = chip.color ? KKitStyle::withAlpha(*chip.color, 0.1) : KTheme::kNeutralFill;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(r), 6, 6);
+    const QFontMetrics fm(font);
+    int x = r.x() + 7;
+    if (!chip.icon.isNull()) {
+        KKitStyle::paintIcon(p, QRectF(x, r.y() + 3 + (fm.height() - 11) / 2.0, 11, 11), chip.icon,
+                             fg);
+        x += 15;
+    }
+    p.setFont(font);
+    p.setPen(fg);
+    const int room = std::max(1, r.right() + 1 - 7 - x);
+    int y = r.y() + 3;
+    for (const QString &line : oldMetaLines(font, chip.label, room)) {
+        p.drawText(QRect(x, y, room, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += fm.height();
+    }
+    p.restore();
+}
 } // namespace
 
 class TstChipStyle : public QObject {
@@ -652,7 +710,7 @@ private Q_SLOTS:
         chip.fill(Qt::white);
         {
             QPainter p(&chip);
-            kPaintChip(p, chip.rect(), style, text, {}, lead);
+            kPaintChip(p, chip.rect(), style, text, QIcon(), lead);
         }
         QImage expected(size, QImage::Format_ARGB32_Premultiplied);
         expected.fill(Qt::white);
@@ -840,6 +898,134 @@ private Q_SLOTS:
         // Unscaled, the padding stays as given.
         QCOMPARE(kChip.withPadding(QMargins(8, 4, 8, 4)).shownPadding(), QMargins(8, 4, 8, 4));
         KTheme::apply(QStringLiteral("en"), 1.0);
+    }
+
+    void aWrappingTextBreaksAndCutsItsLastLine_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        const QString words = QStringLiteral("alfa beta gama delta");
+        QTest::newRow("fits on one") << 2 << QStringLiteral("alfa") << QStringList{"alfa"};
+        QTest::newRow("two lines")
+            << 2 << QStringLiteral("alfa beta") << QStringList{"alfa", "beta"};
+        QTest::newRow("two lines, the second cut") << 2 << words << QStringList{"alfa", "beta…"};
+        QTest::newRow("three lines, the third cut")
+            << 3 << words << QStringList{"alfa", "beta", "gama…"};
+        QTest::newRow("four lines") << 4 << words << QStringList{"alfa", "beta", "gama", "delta"};
+        QTest::newRow("one line: cut") << 1 << words << QStringList{"…"};
+    }
+    void aWrappingTextBreaksAndCutsItsLastLine()
+    {
+        // A room as wide as "alfa", "beta" or "gama" and a little more (no two words fit, nor
+        // "delta" cut by less than an ellipsis' worth).
+        QFETCH(int, lines);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        const KChipStyle style =
+            kChip.withPadding(QMargins(5, 2, 5, 2)).withSlack(0).withTextAtStart().withWrap(lines);
+        const QFontMetrics metrics(style.font());
+        int widest = 0;
+        for (const QString &word : QStringList{"alfa", "beta", "gama", "delta"})
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        const int room = std::max(widest, metrics.horizontalAdvance(QStringLiteral("alfa "))) + 1;
+        if (metrics.horizontalAdvance(QStringLiteral("alfa beta")) <= room)
+            QSKIP("this machine's font sets two words in the room of one");
+        if (lines == 1)
+            expected = QStringList{metrics.elidedText(text, Qt::ElideRight, room)};
+        else if (expected.last().endsWith(u'…'))
+            expected.last() = metrics.elidedText(text.mid(text.indexOf(expected.last().chopped(1))),
+                                                 Qt::ElideRight, room);
+        QCOMPARE(style.shownLines(text, room + 10), expected);
+        int textWidth = 0;
+        for (const QString &line : expected)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        const QSize size = style.sizeWithin(text, room + 10);
+        QCOMPARE(size, QSize((lines == 1 ? room : std::min(room, textWidth)) + 10,
+                             int(expected.size()) * metrics.height() + 4));
+        // Painted: each line in its own line of the font from the top of the room.
+        QImage chip(QSize(room + 10, size.height()), QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        QImage drawn = chip;
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text);
+        }
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.tone.bg);
+            p.drawRoundedRect(QRectF(drawn.rect()), size.height() / 2.0, size.height() / 2.0);
+            p.setFont(style.font());
+            p.setPen(style.tone.fg);
+            for (int i = 0; i < expected.size(); ++i)
+                p.drawText(QRect(5, 2 + i * metrics.height(), room, metrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | (lines == 1 ? Qt::TextSingleLine : 0),
+                           expected.at(i));
+        }
+        QCOMPARE(chip, drawn);
+    }
+
+    void theMetaChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<int>("maxWidth");
+        const QString labels[] = {
+            QString(),
+            QStringLiteral("3"),
+            QStringLiteral("Aguardando aprovação"),
+            QStringLiteral("Aguardando aprovação do gerente regional de vendas e compras"),
+            QStringLiteral("承認待ち・経理部の確認が必要です"),
+        };
+        for (const QString &label : labels)
+            for (bool icon : {false, true})
+                for (int maxWidth : {100000, 120, 60})
+                    QTest::addRow("%s%s, %d", qPrintable(label.left(12)), icon ? ", icon" : "",
+                                  maxWidth)
+                        << label << icon << (maxWidth != 60) << maxWidth;
+    }
+    void theMetaChipsPaintAsTheyDid()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, icon);
+        QFETCH(bool, coloured);
+        QFETCH(int, maxWidth);
+        QPixmap mark(11, 11);
+        mark.fill(Qt::transparent);
+        {
+            QPainter m(&mark);
+            m.fillRect(2, 2, 7, 7, Qt::black);
+        }
+        const KMetaChipData data{label, icon ? QIcon(mark) : QIcon(),
+                                 coloured ? std::optional<QColor>(QColor(0x0F, 0x76, 0x6E))
+                                          : std::nullopt};
+        const QSize size = oldMetaSize(data, maxWidth);
+        QCOMPARE(KMetaChipPaint::size(data, maxWidth), size);
+        QImage before(size + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            oldMetaPaint(p, QRect(QPoint(2, 2), size), data);
+        }
+        {
+            QPainter p(&after);
+            KMetaChipPaint::paint(p, QRect(QPoint(2, 2), size), data);
+        }
+        QCOMPARE(after, before);
+        // As a widget: sized to one line, its data kept and found.
+        QWidget root;
+        KChipLabel *chip = kMetaChip(data, &root);
+        new KChipLabel(QStringLiteral("other"), kChip, {}, &root);
+        QCOMPARE(chip->sizeHint(), oldMetaSize(data, 100000));
+        QCOMPARE(chip->accessibleName(), label);
+        QCOMPARE(kMetaChipOf(chip).label, label);
+        QCOMPARE(kMetaChipOf(chip).color.has_value(), coloured);
+        QCOMPARE(kMetaChipsIn(&root), QList<KChipLabel *>{chip});
+        QCOMPARE(kMetaChipOf(&root).label, QString());
     }
 };
 

@@ -275,9 +275,13 @@ void ScanChip::paintEvent(QPaintEvent *)
 
 void ScanChip::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A verdict that asks a confirmation keeps its click (the tile under it would open the file
+    // as well); another lets it through to the tile.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        m_onTap)
+        m_onTap && m_scan && m_scan->needsConfirm()) {
         m_onTap();
+        return;
+    }
     QWidget::mouseReleaseEvent(event);
 }
 

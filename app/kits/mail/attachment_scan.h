@@ -60,7 +60,8 @@ void clearScanCache();
 [[nodiscard]] QString scanReasonText(const L &l, const ScanReason &reason);
 
 /// The verdict's small rounded chip (icon and label; tip on hover): "Checking…" while none is
-/// known. UI thread.
+/// known. A click on a verdict that asks a confirmation is the chip's (`onTap`); another reaches
+/// the widget under it. UI thread.
 class ScanChip final : public QWidget {
     Q_OBJECT
 public:

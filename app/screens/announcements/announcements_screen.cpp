@@ -524,15 +524,15 @@ void AnnouncementDetailScreen::rebuild()
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
-    chipRow->addWidget(new KMetaChip({m_item.scopeLabel, QIcon(), accent}));
+    chipRow->addWidget(kMetaChip({m_item.scopeLabel, QIcon(), accent}));
     chipRow->addWidget(
-        new KMetaChip({m_item.createdAt, KIcons::named(QStringLiteral("schedule"), KTheme::kMuted),
-                       std::nullopt}));
+        kMetaChip({m_item.createdAt, KIcons::named(QStringLiteral("schedule"), KTheme::kMuted),
+                   std::nullopt}));
     const QString &expires = m_item.expiresAt;
     if (!expires.isEmpty())
-        chipRow->addWidget(new KMetaChip(
-            {m_labels.expires + QStringLiteral(": ") + expires,
-             KIcons::named(QStringLiteral("event_busy"), KTheme::kMuted), std::nullopt}));
+        chipRow->addWidget(
+            kMetaChip({m_labels.expires + QStringLiteral(": ") + expires,
+                       KIcons::named(QStringLiteral("event_busy"), KTheme::kMuted), std::nullopt}));
     chipRow->addStretch(1);
 
     KPageHeroParams hero;

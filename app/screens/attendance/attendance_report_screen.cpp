@@ -429,23 +429,22 @@ QWidget *AttendanceReportScreen::dayRow(const AttendanceReportDay &row,
         auto *chips = new QWidget;
         chips->setObjectName(prefix + QStringLiteral("-chips"));
         auto *flow = new KFlowLayout(chips, 6, 6);
-        flow->addWidget(
-            new KMetaChip({labels.worked + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
+        flow->addWidget(kMetaChip({labels.worked + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
         const int pause = row.breakTime;
         if (pause > 0)
-            flow->addWidget(new KMetaChip(
-                {labels.breakTime + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
+            flow->addWidget(
+                kMetaChip({labels.breakTime + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
         const int late = row.late;
         if (late > 0)
             flow->addWidget(
-                new KMetaChip({labels.late + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
+                kMetaChip({labels.late + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
         const qint64 overtime = qint64(row.overtime) + row.zangyo;
         if (overtime > 0)
             flow->addWidget(
-                new KMetaChip({labels.overtime + QLatin1Char(' ') + kHm(overtime), {}, kArOrange}));
+                kMetaChip({labels.overtime + QLatin1Char(' ') + kHm(overtime), {}, kArOrange}));
         const int shortfall = row.shortfall;
         if (shortfall > 0)
-            flow->addWidget(new KMetaChip(
+            flow->addWidget(kMetaChip(
                 {S::t(QStringLiteral("attr_shortfall")) + QLatin1Char(' ') + arMin(shortfall),
                  {},
                  kArRed}));

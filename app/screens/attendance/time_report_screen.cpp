@@ -289,8 +289,8 @@ QWidget *TimeReportScreen::dayCard(const TimeReportDay &day, const TimeReportLab
 
     auto *heading = new QHBoxLayout;
     heading->addWidget(attLabel(day.label, 15, QFont::Bold, KTheme::kInk), 1);
-    heading->addWidget(new KMetaChip({day.statusLabel, KIcons::of(day.statusIcon, colour), colour}),
-                       0, Qt::AlignTop);
+    heading->addWidget(kMetaChip({day.statusLabel, KIcons::of(day.statusIcon, colour), colour}), 0,
+                       Qt::AlignTop);
     column->addLayout(heading);
 
     auto *figures = new QGridLayout;
@@ -307,8 +307,8 @@ QWidget *TimeReportScreen::dayCard(const TimeReportDay &day, const TimeReportLab
         column->addWidget(attLabel(just, 12, QFont::Normal, KTheme::kHint));
     const QString &acceptedBy = day.acceptedBy;
     if (!acceptedBy.isEmpty()) {
-        auto *chip = new KMetaChip(
-            {acceptedBy, KIcons::named(QStringLiteral("verified"), kTrGreen), kTrGreen});
+        auto *chip =
+            kMetaChip({acceptedBy, KIcons::named(QStringLiteral("verified"), kTrGreen), kTrGreen});
         column->addWidget(chip, 0, Qt::AlignLeft);
     }
     const bool canJustify = day.canJustify;

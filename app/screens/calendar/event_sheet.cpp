@@ -51,7 +51,7 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
     type.label = kjson::str(item, "type_label");
     type.icon = KIcons::of(kjson::str(item, "icon"), accent);
     type.color = accent;
-    auto *typeChip = new KMetaChip(type, body);
+    auto *typeChip = kMetaChip(type, body);
     typeChip->setObjectName(QStringLiteral("cal-event-type"));
     chips->addWidget(typeChip);
     chips->addStretch(1);
@@ -60,7 +60,7 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
         KMetaChipData statusData;
         statusData.label = status;
         statusData.color = KTheme::fromCss(kjson::str(item, "status_text"), calpal::kSlate);
-        auto *statusChip = new KMetaChip(statusData, body);
+        auto *statusChip = kMetaChip(statusData, body);
         statusChip->setObjectName(QStringLiteral("cal-event-status"));
         chips->addWidget(statusChip);
     }

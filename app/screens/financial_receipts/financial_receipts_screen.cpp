@@ -400,7 +400,7 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
             chip.label = kjson::str(windows.at(i), "label") + QStringLiteral("  ") +
                          windowText(windows.at(i), i == 0, deptLabels);
             chip.color = rc::kCard;
-            auto *shown = new KMetaChip(chip);
+            auto *shown = kMetaChip(chip);
             shown->setObjectName(QStringLiteral("rc-window-%1").arg(i));
             shown->setAccessibleName(chip.label);
             chips->addWidget(shown);
@@ -562,7 +562,7 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
         KMetaChipData chip;
         chip.label = brand;
         chip.color = rc::kCard;
-        first->addWidget(new KMetaChip(chip));
+        first->addWidget(kMetaChip(chip));
     }
     if (kjson::str(row, "source") == QLatin1String("ocr"))
         first->addWidget(frs::label(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));

@@ -282,7 +282,7 @@ QWidget *EventDetailScreen::buildPage()
     lines->setSpacing(KTheme::kSpaceS);
     auto *chips = new QWidget;
     auto *chipRow = new KFlowLayout(chips);
-    auto *status = new KMetaChip(KMetaChipData{page.status.label, {}, page.status.color});
+    auto *status = kMetaChip(KMetaChipData{page.status.label, {}, page.status.color});
     status->setObjectName(QStringLiteral("event-status"));
     chipRow->addWidget(status);
     lines->addWidget(chips);
@@ -553,14 +553,14 @@ EventRowSheet::EventRowSheet(const ProductionRow &row, const V19Labels &labels, 
     chips->setObjectName(QStringLiteral("event_row_chips"));
     auto *flow = new KFlowLayout(chips);
     const QColor status = checklistColor(row.status);
-    flow->addWidget(new KMetaChip(KMetaChipData{row.kindLabel, {}, std::nullopt}));
-    flow->addWidget(new KMetaChip(KMetaChipData{row.statusLabel, {}, status}));
+    flow->addWidget(kMetaChip(KMetaChipData{row.kindLabel, {}, std::nullopt}));
+    flow->addWidget(kMetaChip(KMetaChipData{row.statusLabel, {}, status}));
     // The priority shows for every row; red only when urgent.
     const bool urgent = row.priority == u"urgent";
-    flow->addWidget(new KMetaChip(KMetaChipData{
+    flow->addWidget(kMetaChip(KMetaChipData{
         row.priorityLabel, {}, urgent ? std::optional<QColor>(pal::kEventsAlert) : std::nullopt}));
     if (row.overdue)
-        flow->addWidget(new KMetaChip(KMetaChipData{
+        flow->addWidget(kMetaChip(KMetaChipData{
             labels["overdue"], KIcons::named(QStringLiteral("schedule"), pal::kEventsAlert),
             pal::kEventsAlert}));
     column->addWidget(chips);

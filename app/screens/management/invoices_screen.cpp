@@ -228,11 +228,11 @@ QWidget *InvoiceDetailScreen::buildPage()
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("invoice-chips"));
     auto *flow = new KFlowLayout(chips, V19StampChain::kGap, V19StampChain::kGap);
-    auto *status = new KMetaChip(KMetaChipData{page.statusLabel, {}, page.statusColor});
+    auto *status = kMetaChip(KMetaChipData{page.statusLabel, {}, page.statusColor});
     status->setObjectName(QStringLiteral("invoice-status"));
     flow->addWidget(status);
     if (!page.approvalLabel.isEmpty()) {
-        auto *approval = new KMetaChip(
+        auto *approval = kMetaChip(
             KMetaChipData{page.approvalLabel,
                           KIcons::named(QStringLiteral("approval"), pal::kWaiting), pal::kWaiting});
         approval->setObjectName(QStringLiteral("invoice-approval"));

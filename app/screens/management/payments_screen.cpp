@@ -324,7 +324,7 @@ PaymentDetailScreen::PaymentDetailScreen(PaymentsPage page, PaymentStatement sta
         chips->setObjectName(QStringLiteral("payment-chips"));
         auto *flow = new KFlowLayout(chips, V19StampChain::kGap, V19StampChain::kGap);
         for (const KMetaChipData &data : chipData)
-            flow->addWidget(new KMetaChip(data));
+            flow->addWidget(kMetaChip(data));
         inner->addWidget(chips);
     }
     if (!m_statement.paLabel.isEmpty()) {

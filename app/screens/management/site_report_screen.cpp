@@ -286,16 +286,16 @@ QWidget *SiteReportScreen::buildPage()
         auto *flow = new KFlowLayout(wrap, KTheme::kSpaceS, KTheme::kSpaceS);
         for (const SiteReportCount &count : page.byLang)
             flow->addWidget(
-                new KMetaChip({count.key.toUpper() + u' ' + QString::number(count.count),
-                               KIcons::named(QStringLiteral("translate"), pal::kSiteLanguage),
-                               pal::kSiteLanguage},
-                              wrap));
+                kMetaChip({count.key.toUpper() + u' ' + QString::number(count.count),
+                           KIcons::named(QStringLiteral("translate"), pal::kSiteLanguage),
+                           pal::kSiteLanguage},
+                          wrap));
         for (const SiteReportCount &count : page.byDept)
             flow->addWidget(
-                new KMetaChip({count.key + u' ' + QString::number(count.count),
-                               KIcons::named(QStringLiteral("apartment"), pal::kSiteDepartment),
-                               pal::kSiteDepartment},
-                              wrap));
+                kMetaChip({count.key + u' ' + QString::number(count.count),
+                           KIcons::named(QStringLiteral("apartment"), pal::kSiteDepartment),
+                           pal::kSiteDepartment},
+                          wrap));
         KPanelParams panel;
         panel.title = labels["languages"] + QStringLiteral(" · ") + labels["departments"];
         panel.child = wrap;

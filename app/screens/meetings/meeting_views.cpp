@@ -44,7 +44,7 @@ QWidget *mtg::chipRow(const QList<KMetaChipData> &chips)
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 6, 6);
     for (const KMetaChipData &chip : chips)
-        flow->addWidget(new KMetaChip(chip));
+        flow->addWidget(kMetaChip(chip));
     return host;
 }
 

@@ -409,7 +409,7 @@ QWidget *SchedulePollScreen::myAnswer(const SchedulePollMe &me)
     auto *column = bareColumn(body, KTheme::kSpaceM);
     QWidget *notAnswered = nullptr;
     if (!me.responded) {
-        notAnswered = new KMetaChip({l("not_answered"), {}, mtg::kRed});
+        notAnswered = kMetaChip({l("not_answered"), {}, mtg::kRed});
         notAnswered->setObjectName(QStringLiteral("sp-not-answered"));
     }
     column->addWidget(new KSectionTitle(l("my_answer"), notAnswered));
@@ -537,9 +537,9 @@ QWidget *SchedulePollScreen::optionRow(const SchedulePollResult &option, qint64 
     top->setSpacing(6);
     top->addWidget(boldLine(option.when, KTheme::kText), 1);
     if (leader)
-        top->addWidget(new KMetaChip({l("leader"), {}, mtg::kGreen}));
+        top->addWidget(kMetaChip({l("leader"), {}, mtg::kGreen}));
     if (decidedOn)
-        top->addWidget(new KMetaChip({l("st_decided"), {}, mtg::kGreen}));
+        top->addWidget(kMetaChip({l("st_decided"), {}, mtg::kGreen}));
     column->addLayout(top);
 
     QLabel *count =

@@ -483,10 +483,10 @@ QWidget *DadiContractsScreen::filtersCard()
                                                             {"pending_signature", "pending"},
                                                             {"signed", "signed"}};
     for (const auto &[state, caption] : states) {
-        auto *chip = new KMetaChip({c(caption) + QStringLiteral(": ") +
-                                        QString::number(m_page.count(QString::fromLatin1(state))),
-                                    {},
-                                    std::nullopt});
+        auto *chip = kMetaChip({c(caption) + QStringLiteral(": ") +
+                                    QString::number(m_page.count(QString::fromLatin1(state))),
+                                {},
+                                std::nullopt});
         chip->setObjectName(QStringLiteral("dadi-contracts-count-") + QLatin1String(state));
         counters->addWidget(chip);
     }
@@ -548,7 +548,7 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     names->addWidget(workflowPlainLabel(row.companyName, 14, QFont::Normal, KRole::kTextMuted));
     head->addLayout(names, 1);
     const QString &state = row.workflowState;
-    auto *chip = new KMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
+    auto *chip = kMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
     chip->setObjectName(QStringLiteral("dadi-contracts-quote-state"));
     head->addWidget(chip, 0, Qt::AlignTop);
     card->column()->addLayout(head);

@@ -259,7 +259,7 @@ QWidget *DadiEventsScreen::eventCard(const DadiEventRow &item)
     head->addWidget(workflowPlainLabel(item.title, 18, QFont::Bold, KRole::kText), 1);
     const QString &status = item.statusLabel;
     if (!status.isEmpty())
-        head->addWidget(new KMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
+        head->addWidget(kMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
     card->column()->addLayout(head);
     card->column()->addWidget(workflowPlainLabel(item.city + QStringLiteral(" · ") + item.dates, 14,
                                                  QFont::Normal, KRole::kTextMuted));
@@ -269,10 +269,10 @@ QWidget *DadiEventsScreen::eventCard(const DadiEventRow &item)
     metricRow->setObjectName(QStringLiteral("dadi-event-metrics"));
     auto *flow = new KFlowLayout(metricRow, KTheme::kSpaceS, KTheme::kSpaceS);
     for (const DadiEventMetric &metric : item.metrics) {
-        auto *chip = new KMetaChip({c(dde::metricCaption(metric.key)) + QStringLiteral(": ") +
-                                        dde::numberText(metric.value),
-                                    {},
-                                    std::nullopt});
+        auto *chip = kMetaChip({c(dde::metricCaption(metric.key)) + QStringLiteral(": ") +
+                                    dde::numberText(metric.value),
+                                {},
+                                std::nullopt});
         chip->setObjectName(QStringLiteral("dadi-event-metric"));
         flow->addWidget(chip);
     }

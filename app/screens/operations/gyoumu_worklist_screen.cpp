@@ -1222,8 +1222,8 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
                              page.label("products_unit")));
     flow->addWidget(gs::label(group.title, 14, QFont::Bold, KTheme::kText, false));
     flow->addWidget(
-        new KMetaChip({group.client, KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
-                       std::nullopt}));
+        kMetaChip({group.client, KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
+                   std::nullopt}));
     first->addWidget(flowHost, 1);
     if (QWidget *web = webButton(group.webUrl))
         first->addWidget(web, 0, Qt::AlignTop);
@@ -1306,7 +1306,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
                 const QString value = row.cell(key);
                 if (key == u"part" || value == u"—")
                     continue;
-                chips->addWidget(new KMetaChip(
+                chips->addWidget(kMetaChip(
                     {(col.label + QLatin1Char(' ') + value).trimmed(), QIcon(), std::nullopt}));
             }
             texts->addWidget(chipsHost);
@@ -1446,13 +1446,13 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const area::operations::GyoumuGroup
             auto *chipsHost = new QWidget;
             auto *chips = new KFlowLayout(chipsHost, 6, 6);
             chips->setContentsMargins(0, 0, 0, 0);
-            auto *customerChip = new KMetaChip(
+            auto *customerChip = kMetaChip(
                 {customer.join(QStringLiteral(" · ")),
                  KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey), std::nullopt});
             customerChip->setObjectName(QStringLiteral("gyoumu-customer"));
             chips->addWidget(customerChip);
             const QString dueLabel = columns.size() > 3 ? columns.at(3).label : QString();
-            auto *dueChip = new KMetaChip(
+            auto *dueChip = kMetaChip(
                 {dueLabel + QLatin1Char(' ') + row.cell(QStringLiteral("due")),
                  KIcons::named(QStringLiteral("calendar_today"), ops::kGyoumuGrey), std::nullopt});
             dueChip->setObjectName(QStringLiteral("gyoumu-due"));

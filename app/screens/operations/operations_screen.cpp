@@ -509,14 +509,14 @@ QWidget *OperationsScreen::buildCounts()
 {
     QWidget *host = row();
     auto *flow = static_cast<KFlowLayout *>(host->layout());
-    auto *orders = new KMetaChip(
+    auto *orders = kMetaChip(
         KMetaChipData{label("orders") + QStringLiteral(" · ") + m_data->orders,
                       KIcons::named(QStringLiteral("assignment"), ops::kCaseTeal), ops::kCaseTeal});
     orders->setObjectName(QStringLiteral("operations-orders"));
     flow->addWidget(orders);
-    auto *tasks = new KTapArea(new KMetaChip(
-        KMetaChipData{label("tasks") + QStringLiteral(" · ") + m_data->tasks,
-                      KLucide::icon(QStringLiteral("clipboard-list")), std::nullopt}));
+    auto *tasks = new KTapArea(
+        kMetaChip(KMetaChipData{label("tasks") + QStringLiteral(" · ") + m_data->tasks,
+                                KLucide::icon(QStringLiteral("clipboard-list")), std::nullopt}));
     tasks->setObjectName(QStringLiteral("operations-tasks"));
     connect(tasks, &KTapArea::clicked, this, &OperationsScreen::openTasks);
     flow->addWidget(tasks);

@@ -311,9 +311,9 @@ void TicketsScreen::renderHead()
     params.title = page.title;
     params.subtitle = page.subtitle;
     params.accent = ops::kListAccent;
-    auto *chip = new KMetaChip({positionText(page),
-                                KIcons::of(QStringLiteral("local_offer"), ops::kListAccent),
-                                ops::kListAccent});
+    auto *chip =
+        kMetaChip({positionText(page), KIcons::of(QStringLiteral("local_offer"), ops::kListAccent),
+                   ops::kListAccent});
     chip->setObjectName(QStringLiteral("tks-position"));
     auto *bottom = new QWidget;
     auto *row = new QHBoxLayout(bottom);

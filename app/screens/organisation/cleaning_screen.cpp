@@ -95,7 +95,7 @@ QWidget *chip(const QString &value, const QString &icon, std::optional<QColor> c
 {
     const QIcon mark =
         icon.isEmpty() ? QIcon() : KIcons::named(icon, color.value_or(orgpal::kMuted));
-    auto *shown = new KMetaChip(KMetaChipData{value, mark, color});
+    auto *shown = kMetaChip(KMetaChipData{value, mark, color});
     if (!name.isEmpty())
         shown->setObjectName(name);
     return shown;

@@ -365,15 +365,14 @@ StaffDetailScreen::StaffDetailScreen(StaffPerson person, QWidget *parent)
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(6);
     chips->addStretch(1);
-    chips->addWidget(new KMetaChip(
+    chips->addWidget(kMetaChip(
         {m_person.codeLine(), KIcons::named(QStringLiteral("badge"), KTheme::kMuted), {}}));
     if (!m_person.department.isEmpty())
-        chips->addWidget(new KMetaChip(
-            {m_person.department, KIcons::named(QStringLiteral("apartment"), orgpal::kRecordBlue),
-             orgpal::kRecordBlue}));
-    chips->addWidget(
-        new KMetaChip({m_person.statusLabel, QIcon(),
-                       m_person.active ? orgpal::kStaffActive : orgpal::kStaffInactive}));
+        chips->addWidget(kMetaChip({m_person.department,
+                                    KIcons::named(QStringLiteral("apartment"), orgpal::kRecordBlue),
+                                    orgpal::kRecordBlue}));
+    chips->addWidget(kMetaChip({m_person.statusLabel, QIcon(),
+                                m_person.active ? orgpal::kStaffActive : orgpal::kStaffInactive}));
     chips->addStretch(1);
     cardColumn->addWidget(chipsHost);
     auto *cardView = new KCard(card, QMargins(16, 20, 16, 20));

@@ -47,7 +47,7 @@ QWidget *plib::badge(const QString &label, bool on)
     data.label = label;
     if (on)
         data.color = kAccent;
-    auto *chip = new KMetaChip(data);
+    auto *chip = kMetaChip(data);
     chip->setObjectName(on ? QStringLiteral("pl-badge-on") : QStringLiteral("pl-badge-off"));
     chip->setAccessibleName(label);
     return chip;

@@ -238,9 +238,9 @@ QWidget *ReportCenterScreen::searchCard()
     auto *end = new QHBoxLayout(trailing);
     end->setContentsMargins(0, 0, 0, 0);
     end->setSpacing(KTheme::kSpaceS);
-    auto *total = new KMetaChip({QString::number(m_page->total),
-                                 KIcons::named(QStringLiteral("storage"), reportspal::kLink),
-                                 reportspal::kLink});
+    auto *total =
+        kMetaChip({QString::number(m_page->total),
+                   KIcons::named(QStringLiteral("storage"), reportspal::kLink), reportspal::kLink});
     total->setObjectName(QStringLiteral("report-center-total"));
     end->addWidget(total);
     auto *toggle = new QToolButton;

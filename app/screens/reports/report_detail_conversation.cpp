@@ -115,7 +115,7 @@ QWidget *ReportDetailScreen::conversation()
     KPanelParams params;
     params.title = l(QStringLiteral("conversation"));
     params.icon = KIcons::named(QStringLiteral("forum"), KTheme::kChosen);
-    auto *count = new KMetaChip({QString::number(comments), {}, KTheme::kChosen});
+    auto *count = kMetaChip({QString::number(comments), {}, KTheme::kChosen});
     count->setObjectName(QStringLiteral("report-detail-comment-count"));
     params.trailing = count;
     params.child = body;

@@ -427,7 +427,7 @@ QWidget *ReportDetailScreen::hero()
     chips->setObjectName(QStringLiteral("report-detail-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     const QColor typeColour = incident ? KRole::kWarning : KTheme::kChosen;
-    auto *type = new KMetaChip(
+    auto *type = kMetaChip(
         {facts.typeLabel,
          KIcons::named(incident ? QStringLiteral("warning_amber") : QStringLiteral("bug_report"),
                        typeColour),
@@ -438,24 +438,23 @@ QWidget *ReportDetailScreen::hero()
     const qint64 reopened = facts.reopenCount;
     if (reopened > 0) {
         const QColor red = KRole::kDanger;
-        auto *chip = new KMetaChip(
+        auto *chip = kMetaChip(
             {l(QStringLiteral("reopened")) + QStringLiteral(" ×") + QString::number(reopened),
              KIcons::named(QStringLiteral("replay"), red), red});
         chip->setObjectName(QStringLiteral("report-detail-reopened"));
         flow->addWidget(chip);
     }
     if (!facts.openAge.isEmpty()) {
-        auto *age = new KMetaChip({facts.openAge,
-                                   KIcons::named(QStringLiteral("schedule"), reportspal::kSlate),
-                                   std::nullopt});
+        auto *age =
+            kMetaChip({facts.openAge, KIcons::named(QStringLiteral("schedule"), reportspal::kSlate),
+                       std::nullopt});
         age->setObjectName(QStringLiteral("report-detail-age"));
         flow->addWidget(age);
     }
     if (facts.qaHumanReview) {
         const QColor purple = KTone::kViolet600;
-        auto *review =
-            new KMetaChip({l(QStringLiteral("qa_human_review")),
-                           KIcons::named(QStringLiteral("person_search"), purple), purple});
+        auto *review = kMetaChip({l(QStringLiteral("qa_human_review")),
+                                  KIcons::named(QStringLiteral("person_search"), purple), purple});
         review->setObjectName(QStringLiteral("report-detail-review"));
         flow->addWidget(review);
     }
@@ -676,7 +675,7 @@ QWidget *ReportDetailScreen::photosPanel()
     KPanelParams params;
     params.title = l(QStringLiteral("photos"));
     params.icon = KIcons::named(QStringLiteral("photo_library"), KTheme::kChosen);
-    params.trailing = new KMetaChip({QString::number(photos.size()), {}, KTheme::kChosen});
+    params.trailing = kMetaChip({QString::number(photos.size()), {}, KTheme::kChosen});
     params.child = grid;
     auto *panel = new KPanel(std::move(params));
     panel->setObjectName(QStringLiteral("report-detail-photos"));
@@ -755,7 +754,7 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                 new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
         row->addLayout(texts, 1);
         const QColor tone = task.status == u"done" ? KRole::kSuccess : reportspal::kLink;
-        row->addWidget(new KMetaChip({task.statusLabel, {}, tone}), 0, Qt::AlignTop);
+        row->addWidget(kMetaChip({task.statusLabel, {}, tone}), 0, Qt::AlignTop);
         const qint64 taskId = task.id;
         QPointer<ReportDetailScreen> self(this);
         auto *tap = new RdetTapArea(content, [self, taskId] {
@@ -921,7 +920,7 @@ QWidget *ReportDetailScreen::reporterCard()
         auto *chips = new QWidget;
         auto *flow = new KFlowLayout(chips, 4, 4);
         for (const QString &department : departments)
-            flow->addWidget(new KMetaChip({department, {}, KRole::kSuccess}));
+            flow->addWidget(kMetaChip({department, {}, KRole::kSuccess}));
         chips->setMaximumWidth(220);
         row(l(QStringLiteral("department")), chips);
     }

@@ -451,7 +451,7 @@ void KRequestRoadmapSheet::rebuild()
         if (roadmapDark(m_brightness))
             flow->addWidget(new KKitLabel(tag.product, 12, QFont::Bold, pal.muted(), head));
         else
-            flow->addWidget(new KMetaChip({tag.product, {}, KTone::kNavyText}, head));
+            flow->addWidget(kMetaChip({tag.product, {}, KTone::kNavyText}, head));
     }
     column->addWidget(head);
 

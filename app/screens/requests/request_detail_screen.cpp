@@ -91,7 +91,7 @@ QWidget *chipRow(const QList<KMetaChipData> &chips)
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 6, 6);
     for (const KMetaChipData &chip : chips)
-        flow->addWidget(new KMetaChip(chip));
+        flow->addWidget(kMetaChip(chip));
     return host;
 }
 
@@ -319,7 +319,7 @@ QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
     auto *row = new QHBoxLayout(chips);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    auto *number = new KMetaChip(
+    auto *number = kMetaChip(
         {numberText(page.numberLabel, page.id), KIcons::named(QStringLiteral("sell"), tone), tone});
     number->setObjectName(QStringLiteral("rd-number"));
     number->setAccessibleName(numberText(page.numberLabel, page.id));

@@ -429,7 +429,7 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
     }
     QWidget *chip = nullptr;
     if (!summary.statusLabel.isEmpty())
-        chip = new KMetaChip(
+        chip = kMetaChip(
             KMetaChipData{summary.statusLabel, {}, canCreate ? KRP::kGreen : KRP::kSlate});
     QList<QWidget *> parts{formPanel(formColumn(summaryParts), summary.title,
                                      QStringLiteral("fact_check"), std::nullopt, chip)};

@@ -425,7 +425,7 @@ QWidget *QuotesScreen::buildCard(const QuoteRow &item, const QHash<QString, QStr
     first->addWidget(caseLabel);
     if (item.draftKept) {
         auto *draft =
-            new KMetaChip({labels.value(QStringLiteral("draft")), QIcon(), salespal::kQuoteAmber});
+            kMetaChip({labels.value(QStringLiteral("draft")), QIcon(), salespal::kQuoteAmber});
         draft->setObjectName(QStringLiteral("quote-draft"));
         first->addWidget(draft);
     }
@@ -451,7 +451,7 @@ QWidget *QuotesScreen::buildCard(const QuoteRow &item, const QHash<QString, QStr
     KFlowLayout *facts = nullptr;
     QWidget *factLine = qs::flow(facts, 6);
     const auto chip = [&facts](const QString &name, const QString &icon, const QString &value) {
-        auto *fact = new KMetaChip({value, KIcons::named(icon, salespal::kMuted), std::nullopt});
+        auto *fact = kMetaChip({value, KIcons::named(icon, salespal::kMuted), std::nullopt});
         fact->setObjectName(name);
         facts->addWidget(fact);
     };

@@ -510,7 +510,7 @@ QWidget *SalesDashboardScreen::headerBlock()
     auto *flow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
     const double achievement = m_page->achievement;
     if (achievement > 0) {
-        auto *chip = new KMetaChip(KMetaChipData{
+        auto *chip = kMetaChip(KMetaChipData{
             m_page->achievementText + QStringLiteral("% ") + t(QStringLiteral("meta_achievement")),
             KIcons::named(QStringLiteral("flag")),
             achievement >= 100 ? salesdash::kAccent : salesdash::kDanger});
@@ -518,7 +518,7 @@ QWidget *SalesDashboardScreen::headerBlock()
         flow->addWidget(chip);
     }
     if (m_page->alertCount > 0) {
-        auto *chip = new KMetaChip(KMetaChipData{
+        auto *chip = kMetaChip(KMetaChipData{
             m_page->alertCountText + QLatin1Char(' ') + t(QStringLiteral("alerts_active")),
             KIcons::named(QStringLiteral("notifications")), salesdash::kDanger});
         chip->setObjectName(QStringLiteral("sales-alert-chip"));

@@ -302,8 +302,8 @@ QWidget *SalesRevenueScreen::headerBlock()
             if (self)
                 self->openInvoices();
         }));
-    auto *chip = new KMetaChip(KMetaChipData{t(QStringLiteral("internal")),
-                                             KIcons::named(QStringLiteral("lock")), std::nullopt});
+    auto *chip = kMetaChip(KMetaChipData{t(QStringLiteral("internal")),
+                                         KIcons::named(QStringLiteral("lock")), std::nullopt});
     chip->setObjectName(QStringLiteral("sales-internal-chip"));
     flow->addWidget(chip);
     column->addWidget(row);

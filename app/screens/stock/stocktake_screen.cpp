@@ -503,7 +503,7 @@ QWidget *StocktakeScreen::makeHero()
         KMetaChipData data;
         data.label = label(key) + QStringLiteral(": ") + value;
         data.color = colour;
-        auto *chip = new KMetaChip(data);
+        auto *chip = kMetaChip(data);
         chip->setObjectName(QString::fromLatin1(name));
         flow->addWidget(chip);
     }

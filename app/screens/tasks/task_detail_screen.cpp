@@ -305,7 +305,7 @@ QWidget *TaskDetailScreen::hero(const kjson::Object &task)
     params.title = readerText(task, QStringLiteral("title"), m_original);
     const bool personal = kjson::str(task, "scope") == u"personal";
     const QColor scopeColour = personal ? taskspal::kPersonal : taskspal::kOfficial;
-    auto *scope = new KMetaChip(
+    auto *scope = kMetaChip(
         {label(personal ? "personal" : "official"),
          KIcons::named(personal ? QStringLiteral("lock_person") : QStringLiteral("apartment"),
                        scopeColour),
@@ -627,10 +627,9 @@ QWidget *TaskDetailScreen::viewers()
             task_detail::text(viewer.at, 11.5, QFont::Normal, taskspal::kMuted, false));
         lines.append(line);
     }
-    return task_detail::panel(
-        QStringLiteral("task_viewers"), label("viewers"), QStringLiteral("visibility"),
-        task_detail::column(lines),
-        new KMetaChip({QString::number(list.size()), {}, taskspal::kOfficial}));
+    return task_detail::panel(QStringLiteral("task_viewers"), label("viewers"),
+                              QStringLiteral("visibility"), task_detail::column(lines),
+                              kMetaChip({QString::number(list.size()), {}, taskspal::kOfficial}));
 }
 
 QWidget *TaskDetailScreen::history()

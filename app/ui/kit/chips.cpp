@@ -8,7 +8,6 @@
 #include "ui/theme/theme.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 // ---- stat chips
 
@@ -93,97 +92,54 @@ int KStatChips::heightForWidth(int width) const
 // ---- meta chips
 
 namespace {
-constexpr int kMetaPadH = 7;
-constexpr int kMetaPadV = 3;
-constexpr int kMetaIcon = 11;
-constexpr qreal kMetaRadius = 6;
-
-QFont metaFont()
-{
-    return KKitStyle::font(11, QFont::DemiBold);
-}
-
-// Lays the label out in at most two lines, the second cut with an ellipsis.
-QStringList metaLines(const QString &label, int width)
-{
-    if (KKitStyle::advance(metaFont(), label) <= width)
-        return {label};
-    const QFontMetrics fm(metaFont());
-    QTextLayout layout(label, metaFont());
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(width);
-    layout.endLayout();
-    const int cut = first.textLength();
-    if (cut >= label.size())
-        return {label};
-    return {label.left(cut).trimmed(),
-            fm.elidedText(label.mid(cut).trimmed(), Qt::ElideRight, width)};
-}
-
+constexpr char kMetaProperty[] = "kMetaChip";
 } // namespace
+
+KChipStyle kMetaChipStyle(const KMetaChipData &chip)
+{
+    const QColor fg = chip.color ? *chip.color : KTheme::kHint;
+    const QColor bg = chip.color ? KKitStyle::withAlpha(*chip.color, 0.1) : KTheme::kNeutralFill;
+    KChipStyle style = kMetaChipLook.withTone({fg, bg, Qt::transparent});
+    if (!chip.icon.isNull())
+        style = style.withIcon(kMetaChipIcon, kMetaChipIconGap).withExactIcon();
+    return style;
+}
 
 namespace KMetaChipPaint {
 
 QSize size(const KMetaChipData &chip, int maxWidth)
 {
-    const QFontMetrics fm(metaFont());
-    const int iconPart = chip.icon.isNull() ? 0 : kMetaIcon + 4;
-    const int textRoom = qMax(1, maxWidth - 2 * kMetaPadH - iconPart);
-    const QStringList lines = metaLines(chip.label, textRoom);
-    int textWidth = 0;
-    for (const QString &line : lines)
-        textWidth = qMax(textWidth, KKitStyle::advance(metaFont(), line));
-    return {qMin(maxWidth, 2 * kMetaPadH + iconPart + textWidth),
-            2 * kMetaPadV + int(lines.size()) * fm.height()};
+    return kMetaChipStyle(chip).sizeWithin(chip.label, maxWidth);
 }
 
 void paint(QPainter &p, const QRect &r, const KMetaChipData &chip)
 {
-    const QColor fg = chip.color ? *chip.color : KTheme::kHint;
-    const QColor bg = chip.color ? KKitStyle::withAlpha(*chip.color, 0.1) : KTheme::kNeutralFill;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(bg);
-    p.drawRoundedRect(QRectF(r), kMetaRadius, kMetaRadius);
-    const QFontMetrics fm(metaFont());
-    int x = r.x() + kMetaPadH;
-    if (!chip.icon.isNull()) {
-        KKitStyle::paintIcon(
-            p, QRectF(x, r.y() + kMetaPadV + (fm.height() - kMetaIcon) / 2.0, kMetaIcon, kMetaIcon),
-            chip.icon, fg);
-        x += kMetaIcon + 4;
-    }
-    p.setFont(metaFont());
-    p.setPen(fg);
-    const int room = qMax(1, r.right() + 1 - kMetaPadH - x);
-    int y = r.y() + kMetaPadV;
-    for (const QString &line : metaLines(chip.label, room)) {
-        p.drawText(QRect(x, y, room, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += fm.height();
-    }
-    p.restore();
+    kPaintChip(p, r, kMetaChipStyle(chip), chip.label, chip.icon);
 }
 
 } // namespace KMetaChipPaint
 
-KMetaChip::KMetaChip(KMetaChipData chip, QWidget *parent) : QWidget(parent), m_chip(std::move(chip))
+KChipLabel *kMetaChip(KMetaChipData chip, QWidget *parent)
 {
-    setAccessibleName(m_chip.label);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
+    auto *label = new KChipLabel(chip.label, kMetaChipStyle(chip), chip.icon, parent);
+    label->setProperty(kMetaProperty, QVariant::fromValue(std::move(chip)));
+    return label;
 }
 
-QSize KMetaChip::sizeHint() const
+KMetaChipData kMetaChipOf(const QWidget *chip)
 {
-    return KMetaChipPaint::size(m_chip, 100000);
+    return chip ? chip->property(kMetaProperty).value<KMetaChipData>() : KMetaChipData();
 }
 
-void KMetaChip::paintEvent(QPaintEvent *)
+QList<KChipLabel *> kMetaChipsIn(const QObject *root)
 {
-    QPainter p(this);
-    KMetaChipPaint::paint(p, QRect(QPoint(), KMetaChipPaint::size(m_chip, width())), m_chip);
+    QList<KChipLabel *> chips;
+    if (!root)
+        return chips;
+    for (KChipLabel *chip : root->findChildren<KChipLabel *>())
+        if (chip->property(kMetaProperty).isValid())
+            chips.append(chip);
+    return chips;
 }
 
 // ---- status and tone chips

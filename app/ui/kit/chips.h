@@ -88,27 +88,43 @@ struct KMetaChipData {
     std::optional<QColor> color;
 };
 
-/// The painting of a meta chip, shared by the widget and the record-list rows.
+Q_DECLARE_METATYPE(KMetaChipData)
+
+/// The meta chip: 11-pixel demi-bold text at the left, 7 pixels at the sides and 3 above and
+/// below, corners of 6, an 11-pixel icon 4 before the text (centred to the half pixel beside
+/// the first line, in the text's colour), measured to the text's advance exactly; a label too
+/// wide takes a second line, cut.
+inline constexpr int kMetaChipPadX = 7;
+inline constexpr int kMetaChipPadY = 3;
+inline constexpr int kMetaChipIcon = 11;
+inline constexpr int kMetaChipIconGap = 4;
+inline constexpr qreal kMetaChipRadius = 6;
+inline constexpr int kMetaChipLines = 2;
+inline constexpr KChipStyle kMetaChipLook =
+    kChip.withFont(11, QFont::DemiBold)
+        .withPadding({kMetaChipPadX, kMetaChipPadY, kMetaChipPadX, kMetaChipPadY})
+        .withRadius(kMetaChipRadius)
+        .withSlack(0)
+        .withTextAtStart()
+        .withWrap(kMetaChipLines);
+/// The look of `chip`: in its colour (or slate on light slate), with room for its icon when it
+/// has one.
+[[nodiscard]] KChipStyle kMetaChipStyle(const KMetaChipData &chip);
+
+/// The painting of a meta chip in rows (`kPaintChip` in `kMetaChipStyle`).
 namespace KMetaChipPaint {
 /// The chip's size when at most `maxWidth` pixels wide.
 [[nodiscard]] QSize size(const KMetaChipData &chip, int maxWidth);
 void paint(QPainter &p, const QRect &r, const KMetaChipData &chip);
 } // namespace KMetaChipPaint
 
-/// A meta chip as a widget. Owned by its parent; UI thread.
-class KMetaChip final : public QWidget {
-    Q_OBJECT
-public:
-    explicit KMetaChip(KMetaChipData chip, QWidget *parent = nullptr);
-    [[nodiscard]] const KMetaChipData &chip() const { return m_chip; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    KMetaChipData m_chip;
-};
+/// A meta chip as a widget: a chip label in `kMetaChipStyle(chip)`, its data kept
+/// (`kMetaChipOf`). Owned by its parent; UI thread.
+[[nodiscard]] KChipLabel *kMetaChip(KMetaChipData chip, QWidget *parent = nullptr);
+/// The data a meta chip shows (an empty one for any other widget).
+[[nodiscard]] KMetaChipData kMetaChipOf(const QWidget *chip);
+/// The meta chips under `root`, in the order they were made.
+[[nodiscard]] QList<KChipLabel *> kMetaChipsIn(const QObject *root);
 
 /// The kit's status and tone pills: 12-pixel demi-bold text, 10 pixels at the sides, 24 high,
 /// measured to the text's advance exactly and drawn over the whole pill.

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,11 @@ int KChipStyle::markRoom() const
 
 QFont KChipStyle::font() const
 {
-    return KKitStyle::font(fontPx, weight);
+    if (letterSpacing == 0)
+        return KKitStyle::font(fontPx, weight);
+    QFont f = KKitStyle::font(fontPx, weight);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
 }
 
 QFont KChipStyle::leadFont() const
@@ -67,7 +72,7 @@ QSize paddingRoom(const KChipStyle &style)
 
 QSize KChipStyle::sizeFor(const QString &text, const QString &lead) const
 {
-    const QFont f = font();
+    const QFont f = sizeFont();
     const int icon = markRoom();
     const int line = roundUp ? int(std::ceil(QFontMetricsF(f).height())) : QFontMetrics(f).height();
     const QSize pad = paddingRoom(*this);
@@ -100,8 +105,10 @@ QString KChipStyle::shownText(const QString &text, int width, const QString &lea
     return QFontMetrics(f).elidedText(text, elide, std::max(0, room));
 }
 
-void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon, const QString &lead)
+namespace {
+
+void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+               const QIcon &icon, const KChipIconPainter *iconPainter, const QString &lead)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -130,7 +137,8 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
         p.drawRoundedRect(box, radius, radius);
     }
     QRect inner = rect.marginsRemoved(style.shownPadding());
-    const QString shown = style.shownText(text, rect.width(), lead);
+    const QString shown =
+        style.maxLines > 1 ? QString() : style.shownText(text, rect.width(), lead);
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.dot.isValid()) {
         p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, style.dotLineWidth)
@@ -144,16 +152,28 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
             p.drawRoundedRect(QRectF(dot), style.dotRadius, style.dotRadius);
         inner.setLeft(inner.left() + style.dotSize + style.dotGap);
     }
+    // A wrapping chip's icon sits beside its first line, another's in the middle of the chip.
+    const bool wraps = style.maxLines > 1;
+    const int lineHeight = wraps ? QFontMetrics(style.font()).height() : 0;
+    const int markTop = wraps ? inner.top() : rect.top();
+    const int markSpan = wraps ? lineHeight : rect.height();
     if (style.iconSize > 0) {
         const int x = style.iconAtEnd ? inner.right() + 1 - style.iconSize : inner.left();
-        if (!icon.isNull() && style.iconExact) {
-            const QRectF iconRect(x, rect.top() + (rect.height() - style.iconSize) / 2.0,
-                                  style.iconSize, style.iconSize);
+        if (iconPainter && *iconPainter) {
+            const QRectF box = style.iconExact
+                                   ? QRectF(x, markTop + (markSpan - style.iconSize) / 2.0,
+                                            style.iconSize, style.iconSize)
+                                   : QRectF(x, markTop + (markSpan - style.iconSize) / 2,
+                                            style.iconSize, style.iconSize);
+            (*iconPainter)(p, box, style.iconInk.isValid() ? style.iconInk : style.tone.fg);
+        } else if (!icon.isNull() && style.iconExact) {
+            const QRectF iconRect(x, markTop + (markSpan - style.iconSize) / 2.0, style.iconSize,
+                                  style.iconSize);
             KKitStyle::paintIcon(p, iconRect, icon,
                                  style.iconInk.isValid() ? style.iconInk : style.tone.fg);
         } else if (!icon.isNull()) {
-            const QRect iconRect(x, rect.top() + (rect.height() - style.iconSize) / 2,
-                                 style.iconSize, style.iconSize);
+            const QRect iconRect(x, markTop + (markSpan - style.iconSize) / 2, style.iconSize,
+                                 style.iconSize);
             icon.paint(&p, iconRect);
         }
         if (style.iconAtEnd)
@@ -161,6 +181,20 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
         else
             inner.setLeft(inner.left() + style.iconSize + style.iconGap);
         align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    if (wraps) {
+        // Line under line from the top of the room, as the text breaks.
+        p.setFont(style.font());
+        p.setPen(style.tone.fg);
+        const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
+        const int room = std::max(1, inner.width());
+        int y = inner.top();
+        for (const QString &line : style.shownLines(text, rect.width())) {
+            p.drawText(QRect(inner.left(), y, room, lineHeight), int(align) | clip, line);
+            y += lineHeight;
+        }
+        p.restore();
+        return;
     }
     if (style.lead) {
         // The lead whole, in a box of its advance; the text after its gap.
@@ -178,6 +212,20 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
     p.drawText(inner, int(align) | Qt::TextSingleLine | clip, shown);
     p.restore();
+}
+
+} // namespace
+
+void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+                const QIcon &icon, const QString &lead)
+{
+    paintChip(p, rect, style, text, icon, nullptr, lead);
+}
+
+void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+                const KChipIconPainter &icon, const QString &lead)
+{
+    paintChip(p, rect, style, text, QIcon(), &icon, lead);
 }
 
 KChipLabel::KChipLabel(QString text, KChipStyle style, QIcon icon, QWidget *parent)
@@ -228,8 +276,81 @@ QSize KChipLabel::minimumSizeHint() const
     return {std::min(least.width(), sizeHint().width()), least.height()};
 }
 
+void KChipLabel::setIcon(QIcon icon)
+{
+    m_icon = std::move(icon);
+    update();
+}
+
+void KChipLabel::setIconPainter(KChipIconPainter painter)
+{
+    m_iconPainter = std::move(painter);
+    update();
+}
+
 void KChipLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
+    if (m_iconPainter)
+        kPaintChip(p, rect(), m_style, m_text, m_iconPainter, m_lead);
+    else
+        kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
 }
+
+QStringList KChipStyle::shownLines(const QString &text, int width) const
+{
+    if (maxLines <= 1)
+        return {shownText(text, width)};
+    const QMargins pad = shownPadding();
+    const int room = std::max(1, width - pad.left() - pad.right() - markRoom());
+    const QFont f = font();
+    QStringList lines;
+    QString rest = text;
+    while (lines.size() + 1 < maxLines) {
+        if (KKitStyle::advance(f, rest) <= room) {
+            lines.append(rest);
+            return lines;
+        }
+        QTextLayout layout(rest, f);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(room);
+        layout.endLayout();
+        const int cut = first.textLength();
+        if (cut >= rest.size()) {
+            lines.append(rest);
+            return lines;
+        }
+        lines.append(rest.left(cut).trimmed());
+        rest = rest.mid(cut).trimmed();
+    }
+    lines.append(QFontMetrics(f).elidedText(rest, elide, room));
+    return lines;
+}
+
+QSize KChipStyle::sizeWithin(const QString &text, int maxWidth) const
+{
+    if (maxLines <= 1) {
+        const QSize whole = sizeFor(text);
+        return {std::min(whole.width(), maxWidth), whole.height()};
+    }
+    const QFont f = font();
+    const QSize pad = paddingRoom(*this);
+    const int marks = markRoom();
+    const QStringList lines = shownLines(text, maxWidth);
+    int textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = std::max(textWidth, KKitStyle::advance(f, line));
+    const int tall = int(lines.size()) * QFontMetrics(f).height();
+    const int h =
+        height > 0 ? height : std::max(std::max(tall, iconSize) + pad.height(), minHeight);
+    const int w = std::min(maxWidth, textWidth + marks + pad.width() + slack);
+    return {std::max(w, minWidth), h};
+}
+
+QFont KChipStyle::sizeFont() const
+{
+    return sizedInWeight ? KKitStyle::font(fontPx, sizeWeight) : font();
+}
+
+// -- more options below

@@ -8,10 +8,14 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QPainter;
 class QRect;
+class QRectF;
 
 /// How a chip looks: a small rounded label (a status, a kind, a count, a tag) with an
 /// optional icon before its text (or after it, a filter's close mark) and an optional dot
@@ -299,6 +303,50 @@ struct KChipStyle {
     [[nodiscard]] QSize minimumSize() const;
     /// `text` as it fits a chip `width` pixels wide.
     [[nodiscard]] QString shownText(const QString &text, int width, const QString &lead = {}) const;
+
+    /// The most lines a text too wide for its room takes: each line ends where the text would
+    /// break, the last is cut. The lines run down from the top of the room, each a line of the
+    /// font high, the icon beside the first; a chip of such a style has no lead. 1: one line,
+    /// cut.
+    int maxLines = 1;
+    /// Up to `lines` lines of text (a label that wraps rather than being cut at once).
+    [[nodiscard]] constexpr KChipStyle withWrap(int lines) const
+    {
+        KChipStyle style = *this;
+        style.maxLines = lines;
+        return style;
+    }
+    /// The lines `text` takes in a chip `width` pixels wide (one, cut, for a style that does not
+    /// wrap).
+    [[nodiscard]] QStringList shownLines(const QString &text, int width) const;
+    /// The size of a chip of `text` at most `maxWidth` wide: as `sizeFor`, the text on as many
+    /// lines as it then takes.
+    [[nodiscard]] QSize sizeWithin(const QString &text, int maxWidth) const;
+
+    /// Measured as its text in `sizeWeight` rather than the drawn weight (a row of choices
+    /// whose chosen one is bold keeps its widths whichever is chosen).
+    bool sizedInWeight = false;
+    QFont::Weight sizeWeight = QFont::Bold;
+    [[nodiscard]] constexpr KChipStyle withSizeWeight(QFont::Weight w) const
+    {
+        KChipStyle style = *this;
+        style.sizedInWeight = true;
+        style.sizeWeight = w;
+        return style;
+    }
+    /// The font the chip is measured in.
+    [[nodiscard]] QFont sizeFont() const;
+
+    /// Pixels added after each letter (a spaced-out caption's letters); 0: the font's own.
+    qreal letterSpacing = 0;
+    [[nodiscard]] constexpr KChipStyle withLetterSpacing(qreal px) const
+    {
+        KChipStyle style = *this;
+        style.letterSpacing = px;
+        return style;
+    }
+
+    // -- more options below
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
@@ -308,6 +356,14 @@ inline constexpr KChipStyle kChip{};
 /// when the style has room for one), the lead (when the style has one) and the text, cut to fit.
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
                 const QIcon &icon = {}, const QString &lead = {});
+
+/// Draws a chip's icon into `box` (where the style puts its icon: centred to the fraction of a
+/// pixel for an exact icon) in `ink` (the icon's tint): a mark the chip draws itself rather than
+/// an icon's picture (a kind's own vector sign).
+using KChipIconPainter = std::function<void(QPainter &p, const QRectF &box, const QColor &ink)>;
+/// `kPaintChip` with an icon drawn by `icon`.
+void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+                const KChipIconPainter &icon, const QString &lead = {});
 
 /// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
 /// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
@@ -323,6 +379,10 @@ public:
     /// space and the text.
     void setLeadText(QString lead);
     [[nodiscard]] const QString &leadText() const { return m_lead; }
+    /// The icon (a style with room for one draws it).
+    void setIcon(QIcon icon);
+    /// An icon the chip draws itself, in place of the icon's picture (none: the icon).
+    void setIconPainter(KChipIconPainter painter);
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const KChipStyle &chipStyle() const { return m_style; }
     /// The text as it fits the current width.
@@ -338,4 +398,5 @@ private:
     QString m_lead;
     KChipStyle m_style;
     QIcon m_icon;
+    KChipIconPainter m_iconPainter;
 };
