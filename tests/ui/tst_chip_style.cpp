@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/automation_board/automation_board_palette.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
@@ -622,6 +623,73 @@ private Q_SLOTS:
         }
         QCOMPARE(paint(style), expected);
         QVERIFY(paint(style.withSquareDot(-1)) != expected);
+    }
+
+    void aChipInFamiliesOfItsOwnKeepsTheBoardsLook_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("solid");
+        QTest::addColumn<int>("width");
+        QTest::newRow("a count: at least 24 wide") << QStringLiteral("3") << false << 0;
+        QTest::newRow("a state") << QStringLiteral("Em execução") << false << 0;
+        QTest::newRow("solid") << QStringLiteral("codex") << true << 0;
+        QTest::newRow("Japanese") << QStringLiteral("実行中・待機") << false << 0;
+        QTest::newRow("squeezed: cut") << QStringLiteral("Aguardando aprovação") << false << 60;
+    }
+    void aChipInFamiliesOfItsOwnKeepsTheBoardsLook()
+    {
+        // The operations dashboard draws its text in the language's families at whole pixels
+        // and its chips as pills half a pixel inside: a chip in those families is measured and
+        // drawn as the board did by hand.
+        QFETCH(QString, text);
+        QFETCH(bool, solid);
+        QFETCH(int, width);
+        const QStringList families = KTheme::families(QStringLiteral("jp"));
+        const QRgb ink = dx_palette::kCyan;
+        const KChipStyle style = dx_palette::dxChipIn(ink, solid).withFamilies(families);
+        QCOMPARE(kChip.families, nullptr);
+        // One kept list per distinct list.
+        QCOMPARE(kChip.withFamilies(families).families, style.families);
+        QFont font;
+        font.setFamilies(families);
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        QCOMPARE(style.font(), font);
+        const QFontMetricsF metrics(font);
+        const QSize natural(std::max(int(std::ceil(metrics.horizontalAdvance(text))) + 16, 24),
+                            int(std::ceil(metrics.height())) + 4);
+        QCOMPARE(style.sizeFor(text), natural);
+        const QSize size(width > 0 ? width : natural.width(), natural.height());
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(QColor::fromRgba(dx_palette::kBackground));
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            if (solid) {
+                q.setPen(Qt::NoPen);
+                q.setBrush(QColor::fromRgba(ink));
+            } else {
+                q.setPen(QPen(QColor::fromRgba(ink), 1));
+                q.setBrush(dx_palette::withOpacity(ink, 0.10));
+            }
+            q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            q.setFont(font);
+            q.setPen(QColor::fromRgba(solid ? dx_palette::kOnChip : ink));
+            const QRect inner = expected.rect().adjusted(7, 1, -7, -1);
+            q.drawText(inner, Qt::AlignCenter,
+                       metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromRgba(dx_palette::kBackground));
+        {
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, text);
+        }
+        QCOMPARE(image, expected);
+        if (width > 0)
+            QVERIFY(style.shownText(text, width) != text);
     }
 
     void aLeadIsDrawnWholeBeforeTheText()

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
 {
@@ -29,12 +30,12 @@ int KChipStyle::markRoom() const
 
 QFont KChipStyle::font() const
 {
-    return KKitStyle::font(fontPx, weight);
+    return families ? familiesFont(weight) : KKitStyle::font(fontPx, weight);
 }
 
 QFont KChipStyle::leadFont() const
 {
-    return KKitStyle::font(fontPx, leadWeight);
+    return families ? familiesFont(leadWeight) : KKitStyle::font(fontPx, leadWeight);
 }
 
 int KChipStyle::leadRoom(const QString &text) const
@@ -232,4 +233,25 @@ void KChipLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
+}
+
+KChipStyle KChipStyle::withFamilies(const QStringList &list) const
+{
+    // A style is a value copied freely: it points at one kept copy of each list.
+    static std::list<QStringList> kept;
+    auto found = std::find(kept.begin(), kept.end(), list);
+    if (found == kept.end())
+        found = kept.insert(kept.end(), list);
+    KChipStyle style = *this;
+    style.families = &*found;
+    return style;
+}
+
+QFont KChipStyle::familiesFont(QFont::Weight w) const
+{
+    QFont f;
+    f.setFamilies(families ? *families : QStringList());
+    f.setPixelSize(std::max(1, int(std::lround(fontPx))));
+    f.setWeight(w);
+    return f;
 }

@@ -299,6 +299,14 @@ struct KChipStyle {
     [[nodiscard]] QSize minimumSize() const;
     /// `text` as it fits a chip `width` pixels wide.
     [[nodiscard]] QString shownText(const QString &text, int width, const QString &lead = {}) const;
+    /// Font families of the chip's own, for a board drawn at fixed pixel sizes in its
+    /// language's families: the text (and the lead) in these families at `fontPx` rounded to
+    /// whole pixels, whatever the text scale. Null: the application's font at the text scale.
+    const QStringList *families = nullptr;
+    /// The font in `list` (each distinct list kept once for the program's life; UI thread).
+    [[nodiscard]] KChipStyle withFamilies(const QStringList &list) const;
+    /// The font in `families` at `w`.
+    [[nodiscard]] QFont familiesFont(QFont::Weight w) const;
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
