@@ -1,3 +1,4 @@
+#include "kits/calendar/tokens.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/automation_board/automation_board_palette.h"
 #include "screens/floor_requests/floor_requests_style.h"
@@ -7,6 +8,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>
@@ -690,6 +692,67 @@ private Q_SLOTS:
         QCOMPARE(image, expected);
         if (width > 0)
             QVERIFY(style.shownText(text, width) != text);
+    }
+
+    void aChipAtFractionsOfAPixelKeepsItsIconOnWholePixels_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("whole pixels") << QPointF(2, 1) << false << false << "external";
+        QTest::newRow("fractions") << QPointF(3.3, 2.7) << false << false << "internal";
+        QTest::newRow("fractions, icon") << QPointF(5.55, 1.5) << false << true << "visitor";
+        QTest::newRow("compact, icon") << QPointF(1.875, 3.25) << true << true << "visitor";
+        QTest::newRow("compact") << QPointF(0.4, 0.6) << true << false << "external";
+    }
+    void aChipAtFractionsOfAPixelKeepsItsIconOnWholePixels()
+    {
+        // A calendar line places its scope badge after a measured time: the ground and the
+        // text sit at the fractions, the icon on whole pixels, as the line drew it by hand.
+        QFETCH(QPointF, at);
+        QFETCH(bool, compact);
+        QFETCH(bool, icon);
+        QFETCH(QString, scope);
+        const KChipStyle style = kcalScopeBadgeStyle(scope, compact, icon);
+        const QString text = QStringLiteral("Vis 3");
+        const int pad = compact ? 3 : 4;
+        const int iconSide = KTheme::px(compact ? 9 : 11);
+        const int h = KTheme::px(compact ? 11 : 15);
+        const QFont font = KKitStyle::font(compact ? 8.5 : 10, QFont::Bold);
+        const int w =
+            2 * pad + QFontMetrics(font).horizontalAdvance(text) + (icon ? iconSide + 2 : 0);
+        QCOMPARE(style.sizeFor(text), QSize(w, h));
+        const QIcon group = KIcons::named(QStringLiteral("group"), style.tone.fg);
+        const QSize size(w + 8, h + 6);
+        const QRectF box(at, QSizeF(w, h));
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(style.tone.line, 1));
+            q.setBrush(style.tone.bg);
+            q.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            qreal x = box.left() + pad;
+            if (icon) {
+                group.paint(
+                    &q, QRect(int(x), int(box.top() + (h - iconSide) / 2.0), iconSide, iconSide));
+                x += iconSide + 2;
+            }
+            q.setPen(style.tone.fg);
+            q.setFont(font);
+            q.drawText(QRectF(x, box.top(), box.right() - x, h), Qt::AlignLeft | Qt::AlignVCenter,
+                       text);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            kPaintChip(p, box, style, text, icon ? group : QIcon());
+        }
+        QCOMPARE(image, expected);
     }
 
     void aLeadIsDrawnWholeBeforeTheText()

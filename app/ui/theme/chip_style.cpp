@@ -255,3 +255,28 @@ QFont KChipStyle::familiesFont(QFont::Weight w) const
     f.setWeight(w);
     return f;
 }
+
+void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
+                const QIcon &icon, const QString &lead)
+{
+    const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
+    const QRect whole(corner, QSize(int(std::lround(box.width())), int(std::lround(box.height()))));
+    p.save();
+    p.translate(box.topLeft() - QPointF(corner));
+    kPaintChip(p, whole, style, text, QIcon(), lead);
+    p.restore();
+    if (style.iconSize <= 0 || icon.isNull() || style.iconAtEnd)
+        return;
+    p.save();
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
+    const qreal left = box.left() + style.shownPadding().left() +
+                       (style.dot.isValid() ? style.dotSize + style.dotGap : 0);
+    const qreal top = box.top() + (box.height() - style.iconSize) / 2.0;
+    if (style.iconExact)
+        KKitStyle::paintIcon(p, QRectF(left, top, style.iconSize, style.iconSize), icon,
+                             style.iconInk.isValid() ? style.iconInk : style.tone.fg);
+    else
+        icon.paint(&p, QRect(int(left), int(top), style.iconSize, style.iconSize));
+    p.restore();
+}

@@ -347,3 +347,9 @@ private:
     KChipStyle m_style;
     QIcon m_icon;
 };
+
+/// Paints one chip of `style` into `box`, a box of whole pixels at fractions of a pixel (a chip
+/// on a line of text): the ground, the border, the lead and the text moved by the fractions,
+/// the icon before the text on whole pixels, its corner cut down to them.
+void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
+                const QIcon &icon = {}, const QString &lead = {});
