@@ -3,7 +3,9 @@
 // The calendar screens' meanings on the theme's roles and tones: the month and list, the event
 // sheet and form, the filters, the availability and resource boards. One name per meaning.
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QColor>
 
@@ -45,6 +47,30 @@ inline constexpr QColor kResource = KTone::kBrand;
 inline constexpr QColor kTodayFill = KTone::kBrandTint;
 inline constexpr QColor kWeekday = KTone::kCharcoal;
 inline constexpr QColor kNoState = KTone::kSteelGrey;
+
+/// A free time of the availability finder: the times in bold dark green, then two spaces and
+/// the length in plain grey (14 pixels), after a 16-pixel add mark 12 from the left and 6
+/// before the text; 34 high, 12 free at the end, a line of the free green at half strength
+/// (90 % under the pointer) half a pixel inside, corners of the theme's small radius, measured
+/// to the texts' advances.
+inline constexpr KChipStyle kFreeSlotChip = kChip.withFont(14, QFont::Normal)
+                                                .withLead(QFont::Bold, 0, kFreeMark)
+                                                .withLeadSlack(1)
+                                                .withIcon(16, 6)
+                                                .withHeight(34)
+                                                .withPadding(QMargins(12, 0, 12, 0))
+                                                .withSlack(0)
+                                                .withBorder(KTheme::kRadiusSmall)
+                                                .withInset()
+                                                .withTextOverPadding();
+/// The free time's ground and line, idle and under the pointer, its length's ink.
+[[nodiscard]] inline KChipStyle freeSlotChip(bool hovered)
+{
+    QColor line = kFree;
+    line.setAlphaF(hovered ? 0.9 : 0.5);
+    return kFreeSlotChip.withTone(
+        KToneColors{KTheme::kMuted, hovered ? kFreeHover : kFreeIdle, line});
+}
 
 } // namespace calpal
 

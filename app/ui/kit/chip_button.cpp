@@ -68,7 +68,9 @@ const KChipStyle &KChipButton::shownStyle() const
 {
     if (!isEnabled() && m_disabledStyle)
         return *m_disabledStyle;
-    return isChecked() && m_checkedStyle ? *m_checkedStyle : m_style;
+    if (isChecked() && m_checkedStyle)
+        return *m_checkedStyle;
+    return m_hoverStyle && isTappable() && isEnabled() && underMouse() ? *m_hoverStyle : m_style;
 }
 
 QString KChipButton::shownText() const
@@ -99,7 +101,10 @@ void KChipButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead);
-    paintFeedback(p);
+    if (!m_hoverStyle)
+        paintFeedback(p);
+    else if (isTappable() && isEnabled())
+        KKitStyle::paintInteraction(p, tapShape(), false, isDown(), showsKeyboardFocus());
 }
 
 QPainterPath KChipButton::tapShape() const
@@ -110,4 +115,11 @@ QPainterPath KChipButton::tapShape() const
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     return path;
+}
+
+void KChipButton::setHoverStyle(KChipStyle style)
+{
+    m_hoverStyle = style;
+    updateGeometry();
+    update();
 }

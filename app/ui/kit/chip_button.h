@@ -30,9 +30,13 @@ public:
     void setCheckedStyle(KChipStyle style);
     /// The look while disabled (a choice that is locked).
     void setDisabledStyle(KChipStyle style);
+    /// The look under the pointer (of the same size), for a chip whose hover is a look of its
+    /// own (a free time turning a deeper green): shown instead of the kit's hover shade; press
+    /// and keyboard focus stay the kit's.
+    void setHoverStyle(KChipStyle style);
     void setChipIcon(QIcon icon);
-    /// The style drawn now: the disabled one while disabled, the checked one while checked, else
-    /// the plain one.
+    /// The style drawn now: the disabled one while disabled, the checked one while checked, the
+    /// hover one under the pointer, else the plain one.
     [[nodiscard]] const KChipStyle &shownStyle() const;
     /// The text as it fits the current width.
     [[nodiscard]] QString shownText() const;
@@ -52,4 +56,5 @@ private:
     std::optional<KChipStyle> m_checkedStyle;
     std::optional<KChipStyle> m_disabledStyle;
     QIcon m_icon;
+    std::optional<KChipStyle> m_hoverStyle;
 };
