@@ -177,7 +177,12 @@ void KCalPill::paintEvent(QPaintEvent *)
     }
     const QFont font = KKitStyle::font(13, QFont::DemiBold);
     const int room = width() - x - 12 - (m_trailing.isEmpty() ? 0 : 22);
-    const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, qMax(0, room));
+    // The pill is measured to its text's rounded advance: at its own size it shows all of its
+    // text (the eliding measures fractions of a pixel and would cut it).
+    const QFontMetrics metrics(font);
+    const QString shown = metrics.horizontalAdvance(m_text) <= room
+                              ? m_text
+                              : metrics.elidedText(m_text, Qt::ElideRight, qMax(0, room));
     p.setFont(font);
     p.setPen(fg);
     p.drawText(QRect(x, 0, qMax(0, room), height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
