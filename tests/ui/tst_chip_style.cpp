@@ -1,10 +1,13 @@
 #include "kits/calendar/tokens.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/calendar/calendar_palette.h"
+#include "screens/calendar/filter_sheet.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
@@ -15,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 #include <algorithm>
@@ -753,6 +757,87 @@ private Q_SLOTS:
             kPaintChip(p, box, style, text, icon ? group : QIcon());
         }
         QCOMPARE(image, expected);
+    }
+
+    void aPillWithTwoIconsAndAnOutlineAPixelInsideKeepsItsLook_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("endIcon");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<int>("squeeze");
+        QTest::newRow("icon") << "person" << QString() << false << false << 0;
+        QTest::newRow("icon, chosen") << "public" << QString() << true << false << 0;
+        QTest::newRow("text alone, hovered") << QString() << QString() << false << true << 0;
+        QTest::newRow("end mark") << QString() << "close" << false << false << 0;
+        QTest::newRow("both, chosen, hovered") << "checklist"
+                                               << "close" << true << true << 0;
+        QTest::newRow("both, squeezed: cut") << "person"
+                                             << "close" << false << false << 30;
+    }
+    void aPillWithTwoIconsAndAnOutlineAPixelInsideKeepsItsLook()
+    {
+        // The calendar's filter pill: an icon before the text and a remove mark after it, each
+        // in its own ink, an outline a pixel inside and the kit's shade under the marks, drawn
+        // as the sheet drew its pills by hand.
+        QFETCH(QString, icon);
+        QFETCH(QString, endIcon);
+        QFETCH(bool, chosen);
+        QFETCH(bool, hovered);
+        QFETCH(int, squeeze);
+        const QString text = QStringLiteral("Ana Lima (eu)");
+        std::unique_ptr<KChipButton> pill(kcalFilterPill(text, icon, endIcon));
+        kcalChoosePill(pill.get(), chosen);
+        QCOMPARE(kcalPillChosen(pill.get()), chosen);
+        const QFont font = KKitStyle::font(13, QFont::DemiBold);
+        const QFontMetrics metrics(font);
+        int w = 12 + metrics.horizontalAdvance(text) + 12;
+        if (!icon.isEmpty())
+            w += 18 + 6;
+        if (!endIcon.isEmpty())
+            w += 6 + 16;
+        const QSize natural(w, std::max(38, metrics.height() + 16));
+        QCOMPARE(pill->sizeHint(), natural);
+        const QSize size(natural.width() - squeeze, natural.height());
+        pill->resize(size);
+        pill->setAttribute(Qt::WA_UnderMouse, hovered);
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QPainterPath shape =
+                KKitStyle::roundedPath(QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10);
+            q.fillPath(shape, chosen ? calpal::kChosen : QColor(Qt::white));
+            q.strokePath(shape, QPen(chosen ? calpal::kChosen : calpal::kFieldBorder, 1));
+            KKitStyle::paintInteraction(q, shape, hovered, false, false);
+            const QColor fg = chosen ? QColor(Qt::white) : calpal::kInk;
+            int x = 12;
+            const int cy = size.height() / 2;
+            if (!icon.isEmpty()) {
+                KKitStyle::paintIcon(q, QRectF(x, cy - 9, 18, 18), KIcons::named(icon),
+                                     chosen ? fg : calpal::kChosen);
+                x += 24;
+            }
+            const int room = size.width() - x - 12 - (endIcon.isEmpty() ? 0 : 22);
+            q.setFont(font);
+            q.setPen(fg);
+            // A text whose rounded advance fits is shown whole.
+            const QString shown = metrics.horizontalAdvance(text) <= room
+                                      ? text
+                                      : metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+            q.drawText(QRect(x, 0, std::max(0, room), size.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, shown);
+            if (!endIcon.isEmpty())
+                KKitStyle::paintIcon(q, QRectF(size.width() - 12 - 16, cy - 8, 16, 16),
+                                     KIcons::named(endIcon), chosen ? fg : calpal::kMuted);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        pill->render(&image, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(image, expected);
+        QCOMPARE(pill->shownText() == text, squeeze == 0);
     }
 
     void aLeadIsDrawnWholeBeforeTheText()

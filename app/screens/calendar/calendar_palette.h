@@ -72,6 +72,36 @@ inline constexpr KChipStyle kFreeSlotChip = kChip.withFont(14, QFont::Normal)
         KToneColors{KTheme::kMuted, hovered ? kFreeHover : kFreeIdle, line});
 }
 
+/// A pill of the filter sheet: 13-pixel semibold text 12 from the ends, at least 38 high (8
+/// above and below the text), corners of 10 on a ground whose 1-pixel outline sits a pixel
+/// inside, measured to the text's advance; an 18-pixel icon 6 before the text and a 16-pixel
+/// end mark (a chosen person's remove mark) 6 after it, both centred exactly.
+inline constexpr KChipStyle kFilterPill = kChip.withFont(13, QFont::DemiBold)
+                                              .withPadding(QMargins(12, 8, 12, 8))
+                                              .withMinHeight(38)
+                                              .withSlack(0)
+                                              .withBorder(10)
+                                              .withGroundInset(1)
+                                              .withTextAtStart();
+inline constexpr int kFilterPillIcon = 18;
+inline constexpr int kFilterPillIconGap = 6;
+inline constexpr int kFilterPillEndIcon = 16;
+inline constexpr int kFilterPillEndIconGap = 6;
+/// The pill with room for an icon and an end mark as asked: chosen, white on the calendar's blue;
+/// not, dark text on white in a grey line, the icon in the blue and the end mark grey.
+[[nodiscard]] inline KChipStyle filterPill(bool icon, bool endIcon, bool chosen)
+{
+    KChipStyle style = chosen ? kFilterPill.withTone(KToneColors{Qt::white, kChosen, kChosen})
+                              : kFilterPill.withTone(KToneColors{kInk, Qt::white, kFieldBorder});
+    if (icon)
+        style = style.withIcon(kFilterPillIcon, kFilterPillIconGap)
+                    .withExactIcon(chosen ? QColor(Qt::white) : kChosen);
+    if (endIcon)
+        style = style.withEndIcon(kFilterPillEndIcon, kFilterPillEndIconGap,
+                                  chosen ? QColor(Qt::white) : kMuted);
+    return style;
+}
+
 } // namespace calpal
 
 // The same meanings for style sheets.

@@ -100,7 +100,18 @@ QSize KChipButton::minimumSizeHint() const
 void KChipButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead);
+    if (m_shadeUnder) {
+        // The ground, the shade, then the marks and the text on a clear ground.
+        const KChipStyle &style = shownStyle();
+        kPaintChip(p, rect(), style, QString());
+        paintFeedback(p);
+        KChipStyle content = style;
+        content.tone.bg = Qt::transparent;
+        content.border = false;
+        kPaintChip(p, rect(), content, m_text, m_icon, m_lead, m_endIcon);
+        return;
+    }
+    kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead, m_endIcon);
     if (!m_hoverStyle)
         paintFeedback(p);
     else if (isTappable() && isEnabled())
@@ -110,7 +121,8 @@ void KChipButton::paintEvent(QPaintEvent *)
 QPainterPath KChipButton::tapShape() const
 {
     const KChipStyle &style = shownStyle();
-    const QRectF box(rect());
+    const qreal in = style.groundInset;
+    const QRectF box = QRectF(rect()).adjusted(in, in, -in, -in);
     const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
@@ -121,5 +133,17 @@ void KChipButton::setHoverStyle(KChipStyle style)
 {
     m_hoverStyle = style;
     updateGeometry();
+    update();
+}
+
+void KChipButton::setEndIcon(QIcon icon)
+{
+    m_endIcon = std::move(icon);
+    update();
+}
+
+void KChipButton::setShadeUnderContent(bool under)
+{
+    m_shadeUnder = under;
     update();
 }

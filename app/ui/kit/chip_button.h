@@ -35,6 +35,11 @@ public:
     /// and keyboard focus stay the kit's.
     void setHoverStyle(KChipStyle style);
     void setChipIcon(QIcon icon);
+    /// The icon after the text, for a style with room for one (`withEndIcon`).
+    void setEndIcon(QIcon icon);
+    /// Hover, press and focus drawn over the ground and under the icons and the text, for a
+    /// chip whose marks stay crisp under the shade.
+    void setShadeUnderContent(bool under);
     /// The style drawn now: the disabled one while disabled, the checked one while checked, the
     /// hover one under the pointer, else the plain one.
     [[nodiscard]] const KChipStyle &shownStyle() const;
@@ -57,4 +62,6 @@ private:
     std::optional<KChipStyle> m_disabledStyle;
     QIcon m_icon;
     std::optional<KChipStyle> m_hoverStyle;
+    QIcon m_endIcon;
+    bool m_shadeUnder = false;
 };

@@ -25,7 +25,7 @@ int KChipStyle::markRoom() const
 {
     const int icon = iconSize > 0 ? iconSize + iconGap : 0;
     const int mark = dot.isValid() ? dotSize + dotGap : 0;
-    return icon + mark;
+    return icon + mark + (endIconSize > 0 ? endIconSize + endIconGap : 0);
 }
 
 QFont KChipStyle::font() const
@@ -102,7 +102,7 @@ QString KChipStyle::shownText(const QString &text, int width, const QString &lea
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon, const QString &lead)
+                const QIcon &icon, const QString &lead, const QIcon &endIcon)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -114,7 +114,9 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
     p.setBrush(style.tone.bg);
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
-        const qreal in = style.insetByLine ? style.lineWidth / 2 : 0.5;
+        const qreal in = style.groundInset > 0 ? style.groundInset
+                         : style.insetByLine   ? style.lineWidth / 2
+                                               : 0.5;
         const QRectF ground = box.adjusted(in, in, -in, -in);
         const qreal groundRadius = style.radius >= 0           ? style.radius
                                    : style.insetRoundsByHeight ? box.height() / 2
@@ -144,6 +146,14 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
         else
             p.drawRoundedRect(QRectF(dot), style.dotRadius, style.dotRadius);
         inner.setLeft(inner.left() + style.dotSize + style.dotGap);
+    }
+    if (style.endIconSize > 0) {
+        const QRectF endRect(inner.right() + 1 - style.endIconSize,
+                             rect.top() + (rect.height() - style.endIconSize) / 2.0,
+                             style.endIconSize, style.endIconSize);
+        KKitStyle::paintIcon(p, endRect, endIcon,
+                             style.endIconInk.isValid() ? style.endIconInk : style.tone.fg);
+        inner.setRight(inner.right() - style.endIconSize - style.endIconGap);
     }
     if (style.iconSize > 0) {
         const int x = style.iconAtEnd ? inner.right() + 1 - style.iconSize : inner.left();

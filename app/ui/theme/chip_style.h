@@ -307,15 +307,40 @@ struct KChipStyle {
     [[nodiscard]] KChipStyle withFamilies(const QStringList &list) const;
     /// The font in `families` at `w`.
     [[nodiscard]] QFont familiesFont(QFont::Weight w) const;
+    /// A second icon after the text (a chosen person's remove mark beside a leading icon):
+    /// `endIconSize` wide at the end of the padding, `endIconGap` after the text, centred to
+    /// the fraction of a pixel and tinted in `endIconInk` (invalid: the text's colour); 0: none.
+    int endIconSize = 0;
+    int endIconGap = 0;
+    QColor endIconInk{};
+    /// The ground (and its border) this far inside the chip's rectangle, for an inset chip
+    /// whose outline sat a whole pixel inside; 0: as `inset` and `insetByLine` say.
+    qreal groundInset = 0;
+    [[nodiscard]] constexpr KChipStyle withEndIcon(int side, int gap, QColor ink = {}) const
+    {
+        KChipStyle style = *this;
+        style.endIconSize = side;
+        style.endIconGap = gap;
+        style.endIconInk = ink;
+        return style;
+    }
+    /// An inset ground `px` inside.
+    [[nodiscard]] constexpr KChipStyle withGroundInset(qreal px) const
+    {
+        KChipStyle style = withInset();
+        style.groundInset = px;
+        return style;
+    }
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
 inline constexpr KChipStyle kChip{};
 
 /// Paints one chip of `style` into `rect`: ground, border, icon (already in its colour; drawn
-/// when the style has room for one), the lead (when the style has one) and the text, cut to fit.
+/// when the style has room for one), the lead (when the style has one), the text, cut to fit,
+/// and the end icon (when the style has room for one).
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon = {}, const QString &lead = {});
+                const QIcon &icon = {}, const QString &lead = {}, const QIcon &endIcon = {});
 
 /// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
 /// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
